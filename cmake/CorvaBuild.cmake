@@ -1,0 +1,113 @@
+# Build helpers shared by every folder of the project.
+
+find_program(CORVA_CCACHE ccache)
+if(CORVA_CCACHE)
+  # CI builds in a fresh clone elsewhere: hash relative paths so the cache hits.
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CORVA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CORVA_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# Executables export their symbols so that managed code finds the flat entry points by name.
+set(CORVA_EXPORT_LINK_OPTIONS -Wl,--export-dynamic)
+
+# Folder where tests may create files; each test gets its own XDG folders below it.
+set(CORVA_TEST_SCRATCH ${CMAKE_BINARY_DIR}/TestScratch)
+
+macro(corva_add_subdirectory_if_present dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# Adds every listed topic folder that exists; lets subsystems grow folder by folder.
+function(corva_add_topics)
+  foreach(topic IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${topic}/CMakeLists.txt)
+      add_subdirectory(${topic})
+    endif()
+  endforeach()
+endfunction()
+
+# The environment every test runs in: headless graphics and audio, Mono crash handling
+# that cannot turn an abort into a pass, a fixed locale, and private XDG folders.
+function(corva_set_test_environment test)
+  set(scratch ${CORVA_TEST_SCRATCH}/${test})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+    EGL_PLATFORM=surfaceless
+    SDL_VIDEODRIVER=offscreen
+    SDL_AUDIODRIVER=dummy
+    MONO_DEBUG=no-gdb-backtrace
+    MONO_CRASH_NOFILE=1
+    LC_ALL=C.UTF-8
+    HOME=${scratch}/home
+    XDG_DATA_HOME=${scratch}/data
+    XDG_CACHE_HOME=${scratch}/cache
+    XDG_CONFIG_HOME=${scratch}/config
+    CORVA_TEST_SCRATCH=${scratch}
+    CORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+    CORVA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata)
+endfunction()
+
+# corva_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds])
+# One GoogleTest binary registered as one CTest entry.
+function(corva_add_gtest)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_options(${T_NAME} PRIVATE ${CORVA_EXPORT_LINK_OPTIONS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  corva_set_test_environment(${T_NAME})
+  if(T_LABELS)
+    set_property(TEST ${T_NAME} PROPERTY LABELS ${T_LABELS})
+  endif()
+  if(T_TIMEOUT)
+    set_property(TEST ${T_NAME} PROPERTY TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
+
+find_program(CORVA_MCS mcs)
+find_program(CORVA_MONO mono)
+
+# corva_add_csharp_assembly(NAME target OUTPUT file.dll|file.exe SOURCES ... [REFERENCES ...] [DEPENDS ...])
+# Compiles a managed assembly with mcs. REFERENCES are assembly paths or names (System.Core).
+# The target's property CORVA_ASSEMBLY_PATH holds the built file.
+function(corva_add_csharp_assembly)
+  cmake_parse_arguments(A "" "NAME;OUTPUT" "SOURCES;REFERENCES;DEPENDS" ${ARGN})
+  if(NOT CORVA_MCS)
+    message(FATAL_ERROR "mcs (package mono-mcs) is needed to build ${A_NAME}")
+  endif()
+  get_filename_component(ext ${A_OUTPUT} EXT)
+  if(ext STREQUAL ".exe")
+    set(kind exe)
+  else()
+    set(kind library)
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${A_OUTPUT})
+  set(sources)
+  foreach(src IN LISTS A_SOURCES)
+    get_filename_component(abs ${src} ABSOLUTE)
+    list(APPEND sources ${abs})
+  endforeach()
+  set(refs)
+  foreach(ref IN LISTS A_REFERENCES)
+    list(APPEND refs -r:${ref})
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CORVA_MCS} -nologo -warnaserror+ -target:${kind} -out:${out} ${refs} ${sources}
+    DEPENDS ${sources} ${A_DEPENDS}
+    COMMENT "Compiling managed assembly ${A_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${A_NAME} ALL DEPENDS ${out})
+  set_property(TARGET ${A_NAME} PROPERTY CORVA_ASSEMBLY_PATH ${out})
+endfunction()
+
+# corva_add_mono_test(NAME test ASSEMBLY target [ARGS ...])
+# Runs a managed test program with the mono command; its exit code is the result.
+function(corva_add_mono_test)
+  cmake_parse_arguments(M "" "NAME;ASSEMBLY" "ARGS" ${ARGN})
+  get_property(path TARGET ${M_ASSEMBLY} PROPERTY CORVA_ASSEMBLY_PATH)
+  add_test(NAME ${M_NAME} COMMAND ${CORVA_MONO} --debug ${path} ${M_ARGS})
+  corva_set_test_environment(${M_NAME})
+endfunction()
