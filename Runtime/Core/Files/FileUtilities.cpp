@@ -184,9 +184,8 @@ bool CreateDirectory(const std::string& path)
 
 bool CreateDirectoryRecursive(const std::string& path)
 {
-    std::string parent = DeleteLastPathNameComponent(path);
-    if (parent.empty() && IsAbsoluteFilePath(path))
-        parent = "/";
+    const std::string parent =
+        path.rfind('/') == 0 ? std::string(1, '/') : DeleteLastPathNameComponent(path);
     if (IsDirectoryCreated(parent))
     {
         if (IsDirectoryCreated(path))
