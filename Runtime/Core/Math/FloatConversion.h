@@ -1,0 +1,27 @@
+#pragma once
+// Float-to-integer conversions that behave the same on every target.
+//
+// The engine was written for a processor whose float-to-int instruction saturates: values beyond
+// the int32 range clamp to its ends and NaN gives 0. On x86-64 the plain cast yields INT_MIN for
+// all of those (and is undefined in C++), so every conversion of a value that comes from data or
+// from arithmetic that may leave the range goes through these helpers.
+
+#include <cmath>
+#include <cstdint>
+
+// Truncates towards zero; saturates at the int32 limits; NaN gives 0.
+inline int32_t FloatToIntSaturated(float f)
+{
+    if (!(f == f))
+        return 0;
+    if (f >= 2147483648.0f)
+        return INT32_MAX;
+    if (f <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(f);
+}
+
+inline int32_t FloorfToIntSaturated(float f)
+{
+    return FloatToIntSaturated(std::floor(f));
+}
