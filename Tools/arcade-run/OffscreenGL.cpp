@@ -1,0 +1,76 @@
+#include "Tools/arcade-run/OffscreenGL.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+
+OffscreenGL::~OffscreenGL()
+{
+    if (context != nullptr)
+    {
+        if (!textures.empty())
+            glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+    }
+    if (display != nullptr)
+        eglTerminate(display);
+}
+
+bool OffscreenGL::Create(std::string& error)
+{
+    // Without a display server the default EGL display exists only on the surfaceless platform.
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    EGLDisplay eglDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, nullptr, nullptr))
+    {
+        error = "no EGL display could be opened";
+        return false;
+    }
+    display = eglDisplay;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext eglContext = eglCreateContext(eglDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    if (eglContext == EGL_NO_CONTEXT)
+    {
+        error = "no GL ES 2 context could be created";
+        return false;
+    }
+    if (!eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext))
+    {
+        eglDestroyContext(eglDisplay, eglContext);
+        error = "the GL ES context could not be made current without a surface";
+        return false;
+    }
+    context = eglContext;
+    return true;
+}
+
+unsigned OffscreenGL::CreateTexture(int width, int height, int bytesPerPixel)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLenum format = bytesPerPixel == 4 ? GL_RGBA : GL_RGB;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    textures.push_back(texture);
+    return texture;
+}
+
+std::vector<uint8_t> OffscreenGL::ReadTexture(unsigned texture, int width, int height)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
