@@ -94,6 +94,7 @@ std::string Scratch(const std::string& name)
     const char* root = getenv("CORVA_TEST_SCRATCH");
     std::string base = root != nullptr ? root : "/tmp";
     const std::string path = base + "/" + name;
+    std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
 }
