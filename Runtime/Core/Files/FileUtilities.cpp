@@ -102,7 +102,7 @@ bool WriteBytesToFile(const void* data, size_t length, const std::string& path)
 int64_t GetFileLength(const std::string& path)
 {
     File file;
-    if (!file.Open(path, kFileReadMode))
+    if (!file.Open(path, kFileReadMode, kFileOptionSilentFail))
         return 0;
     const int64_t size = file.GetSize();
     file.Close();

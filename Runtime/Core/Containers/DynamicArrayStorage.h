@@ -1,0 +1,10 @@
+#pragma once
+// Labelled storage behind dynamic_array, kept out of line so the template header stays light.
+
+#include <cstddef>
+
+// The "DynamicArray" memory label.
+constexpr int kDynamicArrayDefaultLabel = 57;
+
+void* DynamicArrayAllocate(size_t bytes, size_t alignment, int label);
+void DynamicArrayFree(void* block, int label);

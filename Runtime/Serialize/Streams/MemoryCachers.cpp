@@ -1,0 +1,84 @@
+#include "Runtime/Serialize/Streams/MemoryCachers.h"
+
+#include <cstring>
+
+MemoryCacherReadBlocks::MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize)
+    : m_TotalLength(totalLength), m_BlockSize(blockSize)
+{
+    const size_t count = blockSize ? (totalLength + blockSize - 1) / blockSize : 0;
+    m_Blocks.assign(blocks, blocks + count);
+}
+
+int MemoryCacherReadBlocks::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
+{
+    const size_t begin = index * m_BlockSize;
+    if (index >= m_Blocks.size() || begin >= m_TotalLength)
+    {
+        *start = *end = nullptr;
+        return 0;
+    }
+    const size_t bytes = m_TotalLength - begin < m_BlockSize ? m_TotalLength - begin : m_BlockSize;
+    *start = m_Blocks[index];
+    *end = m_Blocks[index] + bytes;
+    return 0;
+}
+
+void MemoryCacherReadBlocks::DirectRead(void* destination, size_t position, size_t size)
+{
+    UInt8* out = static_cast<UInt8*>(destination);
+    while (size > 0 && position < m_TotalLength)
+    {
+        const size_t index = position / m_BlockSize;
+        UInt8* start;
+        UInt8* end;
+        LockCacheBlock(index, &start, &end);
+        const size_t offset = position - index * m_BlockSize;
+        const size_t available = (size_t)(end - start) - offset;
+        const size_t piece = available < size ? available : size;
+        memcpy(out, start + offset, piece);
+        UnlockCacheBlock(index);
+        out += piece;
+        position += piece;
+        size -= piece;
+    }
+}
+
+int MemoryCacheReader::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
+{
+    const size_t begin = index * kMemoryCacheBlockSize;
+    ++m_LockCount;
+    if (m_Data->size() <= begin)
+    {
+        *start = *end = nullptr;
+        return m_LockCount;
+    }
+    const size_t left = m_Data->size() - begin;
+    *start = m_Data->data() + begin;
+    *end = *start + (left < kMemoryCacheBlockSize ? left : kMemoryCacheBlockSize);
+    return m_LockCount;
+}
+
+void MemoryCacheReader::DirectRead(void* destination, size_t position, size_t size)
+{
+    if (position > m_Data->size())
+        return;
+    const size_t available = m_Data->size() - position;
+    memcpy(destination, m_Data->data() + position, size < available ? size : available);
+}
+
+void MemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
+{
+    const size_t needed = (index + 1) * kMemoryCacheBlockSize;
+    if (m_Data->size() < needed)
+        m_Data->resize_initialized(needed, 0);
+    ++m_LockCount;
+    *start = m_Data->data() + index * kMemoryCacheBlockSize;
+    *end = *start + kMemoryCacheBlockSize;
+}
+
+bool MemoryCacheWriter::CompleteWriting(size_t size)
+{
+    m_Data->resize_initialized(size, 0);
+    m_Data->shrink_to_fit();
+    return true;
+}

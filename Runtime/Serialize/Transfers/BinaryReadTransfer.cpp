@@ -1,0 +1,123 @@
+#include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
+#include "Runtime/Serialize/Transfers/FileReferences.h"
+
+void BinaryReadTransfer::RefuseField(const char* what, long long value)
+{
+    ErrorString(FormatString("Refusing field '%s' of '%s': %s %lld does not fit in the %zu bytes left",
+                             m_FieldName ? m_FieldName : "", m_Stream.GetCacher()->GetPathName().c_str(), what, value,
+                             m_Stream.GetRemaining()));
+    m_Stream.MarkFailed();
+}
+
+bool BinaryReadTransfer::ReadCount(size_t minimumElementSize, size_t& count)
+{
+    SInt32 value = 0;
+    m_Stream.Read(value);
+    count = 0;
+    if (m_Stream.IsOutOfBounds())
+        return false;
+    const size_t remaining = m_Stream.GetRemaining();
+    const size_t elementSize = minimumElementSize ? minimumElementSize : 1;
+    if (value < 0 || (size_t)value > remaining / elementSize)
+    {
+        RefuseField("element count", value);
+        return false;
+    }
+    count = (size_t)value;
+    return true;
+}
+
+void BinaryReadTransfer::TransferString(std::string& data)
+{
+    if (m_Stream.HasActiveResourceImage())
+    {
+        ReadResourceImageArray(data);
+        return;
+    }
+    size_t length;
+    if (!ReadCount(1, length))
+    {
+        data.clear();
+        return;
+    }
+    data.resize(length);
+    if (length > 0)
+        m_Stream.ReadDirect(data.data(), length);
+}
+
+void BinaryReadTransfer::TransferStringVector(std::vector<std::string>& data)
+{
+    if (m_Stream.HasActiveResourceImage())
+    {
+        ReadResourceImageArray(data);
+        return;
+    }
+    size_t count;
+    if (!ReadCount(4, count))
+    {
+        data.clear();
+        return;
+    }
+    data.resize(count);
+    for (std::string& element : data)
+    {
+        TransferString(element);
+        Align();
+    }
+}
+
+void BinaryReadTransfer::TransferPPtr(SInt32& instanceID)
+{
+    SInt32 fileID = 0, pathID = 0;
+    m_Stream.Read(fileID);
+    m_Stream.Read(pathID);
+    instanceID = (m_Flags & kTransferFileReferences) ? FileReferenceToInstanceID(fileID, pathID) : fileID;
+}
+
+void BinaryReadTransfer::ReadTypelessDataSize(UInt32& byteCount)
+{
+    m_Stream.Read(byteCount);
+    if (!m_Stream.IsOutOfBounds() && byteCount > m_Stream.GetRemaining())
+    {
+        RefuseField("byte count", byteCount);
+        byteCount = 0;
+    }
+}
+
+void BinaryReadTransfer::TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags)
+{
+    const char* outer = m_FieldName;
+    m_FieldName = name;
+    ReadTypelessDataSize(byteCount);
+    m_FieldName = outer;
+}
+
+void BinaryReadTransfer::ReadTypelessData(UInt32 byteCount, void* destination)
+{
+    if (byteCount > 0)
+    {
+        if (destination)
+            m_Stream.ReadDirect(destination, byteCount);
+        else
+            m_Stream.Skip(byteCount);
+    }
+    // The writer pads an empty block too; skipping the padding the same way keeps the two in step.
+    Align();
+}
+
+void BinaryReadTransfer::ReadResourceImageArray(dynamic_array<UInt8>& data)
+{
+    UInt32 size = 0, offset = 0;
+    m_Stream.Read(size);
+    m_Stream.Read(offset);
+    const UInt8* bytes = m_Stream.ResolveResourceImageData(offset, size);
+    m_Stream.ClearActiveResourceImage();
+    if (bytes)
+        data.assign_external(const_cast<UInt8*>(bytes), const_cast<UInt8*>(bytes) + size);
+    else
+        data.clear();
+}

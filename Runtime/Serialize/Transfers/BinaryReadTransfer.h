@@ -1,0 +1,101 @@
+#pragma once
+// Reads an object's fields back from bytes. The caller attaches the stream:
+// GetStream().Init(cacher, start, length), transfer, GetStream().End().
+// Counts and lengths come from outside: one that cannot fit in what is left of the object's range
+// is refused with a logged error naming the field, nothing is allocated for it, and the stream is
+// marked failed so the caller sees the read fail.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Serialize/Streams/CacheStreamReader.h"
+#include "Runtime/Serialize/Transfers/SerializeTraits.h"
+#include "Runtime/Serialize/Transfers/TransferFlags.h"
+
+class BinaryReadTransfer
+{
+public:
+    explicit BinaryReadTransfer(UInt32 flags = 0) : m_Flags(flags) {}
+
+    UInt32 GetFlags() const { return m_Flags; }
+    CacheStreamReader& GetStream() { return m_Stream; }
+    static constexpr bool IsReading() { return true; }
+    static constexpr bool IsWriting() { return false; }
+    static constexpr bool IsRemapPPtrTransfer() { return false; }
+    static constexpr bool IsBuildingTypeTree() { return false; }
+    bool HasFailed() const { return m_Stream.IsOutOfBounds(); }
+
+    template <class T>
+    void Transfer(T& data, const char* name, UInt32 metaFlags = 0)
+    {
+        const char* outer = m_FieldName;
+        m_FieldName = name;
+        SerializeTraits<T>::Transfer(data, *this);
+        m_FieldName = outer;
+    }
+
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        m_Stream.Read(data);
+    }
+
+    template <class Container>
+    void TransferSTLStyleArray(Container& data, UInt32 metaFlags = 0)
+    {
+        typedef typename Container::value_type T;
+        if (m_Stream.HasActiveResourceImage())
+        {
+            ReadResourceImageArray(data);
+            return;
+        }
+        size_t count;
+        if (!ReadCount(SerializeTraits<T>::kMinimumSerializedSize, count))
+        {
+            ResizeContainer(data, 0);
+            return;
+        }
+        ResizeContainer(data, count);
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+        {
+            if (count > 0)
+                m_Stream.ReadDirect(&*data.begin(), count * sizeof(T));
+        }
+        else
+        {
+            for (auto& element : data)
+                SerializeTraits<T>::Transfer(element, *this);
+        }
+    }
+
+    void Align() { m_Stream.Align(); }
+    void ReadDirect(void* destination, size_t size) { m_Stream.ReadDirect(destination, size); }
+    void TransferString(std::string& data);
+    void TransferStringVector(std::vector<std::string>& data);
+    void TransferPPtr(SInt32& instanceID);
+    void TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags = 0);
+    void TransferTypelessData(UInt32 byteCount, void* data) { ReadTypelessData(byteCount, data); }
+    void ReadTypelessDataSize(UInt32& byteCount);
+    // A null destination skips the bytes.
+    void ReadTypelessData(UInt32 byteCount, void* destination);
+
+private:
+    // Reads an element count and checks it against the bytes left in the range.
+    bool ReadCount(size_t minimumElementSize, size_t& count);
+    void RefuseField(const char* what, long long value);
+
+    template <class Container>
+    void ReadResourceImageArray(Container& data)
+    {
+        UInt32 size = 0, offset = 0;
+        m_Stream.Read(size);
+        m_Stream.Read(offset);
+        m_Stream.ClearActiveResourceImage();
+    }
+    void ReadResourceImageArray(dynamic_array<UInt8>& data);
+
+    UInt32 m_Flags;
+    void* m_UserData = nullptr;
+    CacheStreamReader m_Stream;
+    const char* m_FieldName = "";
+};
