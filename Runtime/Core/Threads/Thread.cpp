@@ -76,16 +76,18 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         }
     }
 
+    // Set before the thread exists: its entry function may already ask for a join.
+    m_HasThread = true;
     const int created = pthread_create(&m_Thread, usedAttributes, ThreadEntry, this);
     if (usedAttributes)
         pthread_attr_destroy(usedAttributes);
     if (created != 0)
     {
         ErrorString(FormatString("Failed to create thread '%s' (error %d)", m_Name ? m_Name : "", created));
+        m_HasThread = false;
         m_Running.store(false, std::memory_order_release);
         return;
     }
-    m_HasThread = true;
 
     int policy;
     sched_param parameters;
@@ -109,9 +111,6 @@ int Thread::WaitForExit(bool signalQuit)
         const int result = pthread_join(m_Thread, nullptr);
         if (result != 0)
             ErrorString(FormatString("Error joining threads: %d", result));
-        // A thread that cannot join itself is let go, so its resources return when it ends.
-        if (self)
-            pthread_detach(m_Thread);
         m_HasThread = false;
     }
 
