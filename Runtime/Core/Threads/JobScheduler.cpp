@@ -1,9 +1,9 @@
 #include "Runtime/Core/Threads/JobScheduler.h"
 
 #include <exception>
-#include <vector>
 
 #include "Platform/System/ProcessorCount.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -25,7 +25,8 @@ struct JobGroup
     std::atomic<int> jobCount{0};
     // What the owner asked BeginGroup for; only the owner reads it.
     int reservedCount = 0;
-    std::vector<JobInfo> jobs;
+    // Under the "DynamicArray" label; written only by the owner, before the job count covers an entry.
+    dynamic_array<JobInfo> jobs{kDynamicArrayDefaultLabel};
     Semaphore done;
 };
 
@@ -166,7 +167,8 @@ int JobScheduler::BeginGroup(int jobCount)
     const size_t capacity = ((size_t)jobCount + kJobArrayStep - 1) / kJobArrayStep * kJobArrayStep;
     if (group.jobs.capacity() < capacity)
         group.jobs.reserve(capacity);
-    group.jobs.resize((size_t)jobCount);
+    // Entries are written by SubmitJob before any worker can see them.
+    group.jobs.resize_uninitialized((size_t)jobCount);
     return found;
 }
 
