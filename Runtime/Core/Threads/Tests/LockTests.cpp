@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "Platform/System/ProcessorCount.h"
 #include "Runtime/Core/Threads/LightweightLock.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Tests/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Threads/ThreadSpecificValue.h"
 
 using ThreadTesting::LogCapture;
 
@@ -213,4 +217,37 @@ TEST(Semaphore, FailuresNameTheOperationAndTheCode)
                                  0),
                   0u)
             << lines[i];
+}
+
+TEST(ThreadSpecificValue, EachThreadSeesOnlyItsOwnValue)
+{
+    ThreadSpecificValue value;
+    EXPECT_EQ(value.GetValue(), nullptr);
+    int mine = 1;
+    value.SetValue(&mine);
+
+    int theirs = 2;
+    void* seenBeforeSet = &mine;
+    void* seenAfterSet = nullptr;
+    RunOnOtherThread([&] {
+        seenBeforeSet = value.GetValue();
+        value.SetValue(&theirs);
+        seenAfterSet = value.GetValue();
+    });
+    EXPECT_EQ(seenBeforeSet, nullptr);
+    EXPECT_EQ(seenAfterSet, &theirs);
+    EXPECT_EQ(value.GetValue(), &mine);
+
+    // A second key is independent of the first.
+    ThreadSpecificValue other;
+    EXPECT_EQ(other.GetValue(), nullptr);
+    value.SetValue(nullptr);
+    EXPECT_EQ(value.GetValue(), nullptr);
+}
+
+TEST(ProcessorCount, IsAtLeastOneAndNoMoreThanTheMachineHas)
+{
+    const int count = GetProcessorCount();
+    EXPECT_GE(count, 1);
+    EXPECT_LE(count, (int)sysconf(_SC_NPROCESSORS_CONF));
 }
