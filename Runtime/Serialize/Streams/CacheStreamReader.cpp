@@ -30,6 +30,7 @@ void CacheStreamReader::Init(CacheReaderBase& cacher, size_t start, size_t lengt
 {
     m_Cacher = &cacher;
     m_BlockSize = cacher.GetCacheSize();
+    m_FileLength = cacher.GetFileLength();
     m_Minimum = start;
     m_Maximum = start + length;
     m_OutOfBounds = false;
@@ -49,9 +50,8 @@ bool CacheStreamReader::CheckPosition(size_t position, size_t size)
             m_Cacher->GetPathName().c_str(), end, sign, limit));
         m_OutOfBounds = true;
     };
-    const size_t fileLength = m_Cacher->GetFileLength();
-    if (end > fileLength)
-        report(">", fileLength);
+    if (end > m_FileLength)
+        report(">", m_FileLength);
     if (end > m_Maximum)
         report(">", m_Maximum);
     if (position < m_Minimum)
@@ -61,8 +61,12 @@ bool CacheStreamReader::CheckPosition(size_t position, size_t size)
 
 void CacheStreamReader::Seek(size_t position)
 {
-    if (!CheckPosition(position, 0))
-        return;
+    if (CheckPosition(position, 0))
+        MoveTo(position);
+}
+
+void CacheStreamReader::MoveTo(size_t position)
+{
     const size_t index = position / m_BlockSize;
     if (!m_HasBlock || index != m_BlockIndex)
     {
@@ -80,12 +84,6 @@ size_t CacheStreamReader::End()
     return position;
 }
 
-size_t CacheStreamReader::GetRemaining() const
-{
-    const size_t position = GetPosition();
-    return (m_OutOfBounds || position >= m_Maximum) ? 0 : m_Maximum - position;
-}
-
 void CacheStreamReader::ReadSlow(void* destination, size_t size)
 {
     UInt8* out = static_cast<UInt8*>(destination);
@@ -95,12 +93,12 @@ void CacheStreamReader::ReadSlow(void* destination, size_t size)
         memset(out, 0, size);
         return;
     }
-    Seek(position);
+    MoveTo(position);
     const size_t inBlock = (size_t)(m_BlockEnd - m_Cursor) < size ? (size_t)(m_BlockEnd - m_Cursor) : size;
     memcpy(out, m_Cursor, inBlock);
     if (inBlock < size)
     {
-        Seek(position + size);
+        MoveTo(position + size);
         memcpy(out + inBlock, m_BlockStart, size - inBlock);
     }
     else
@@ -131,8 +129,7 @@ void CacheStreamReader::ReadDirect(void* destination, size_t size)
         position += first;
         size -= first;
     }
-    const size_t fileLength = m_Cacher->GetFileLength();
-    const size_t limit = fileLength < position + size ? fileLength : position + size;
+    const size_t limit = m_FileLength < position + size ? m_FileLength : position + size;
     const size_t wholeBlocks = limit > position ? (limit - position) / m_BlockSize : 0;
     if (wholeBlocks > 0)
     {
@@ -141,7 +138,7 @@ void CacheStreamReader::ReadDirect(void* destination, size_t size)
         out += bytes;
         position += bytes;
         size -= bytes;
-        Seek(position);
+        MoveTo(position);
     }
     while (size > 0)
     {
@@ -158,16 +155,6 @@ void CacheStreamReader::Skip(size_t size)
         m_Cursor += size;
     else
         Seek(GetPosition() + size);
-}
-
-void CacheStreamReader::Align()
-{
-    const size_t offset = (size_t)(m_Cursor - m_BlockStart);
-    const size_t aligned = (offset + 3) & ~(size_t)3;
-    if (m_BlockStart + aligned <= m_BlockEnd)
-        m_Cursor = m_BlockStart + aligned;
-    else
-        Seek(m_BlockIndex * m_BlockSize + aligned);
 }
 
 void CacheStreamReader::SetResourceImages(ResourceImage* const images[3])

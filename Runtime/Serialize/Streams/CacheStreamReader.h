@@ -52,12 +52,25 @@ public:
     // Any size; whole blocks are copied straight from the cacher.
     void ReadDirect(void* destination, size_t size);
     void Skip(size_t size);
-    void Align();
+    // To the next multiple of 4 of the absolute position (block sizes are multiples of 4).
+    void Align()
+    {
+        const size_t offset = (size_t)(m_Cursor - m_BlockStart);
+        const size_t aligned = (offset + 3) & ~(size_t)3;
+        if (aligned <= (size_t)(m_BlockEnd - m_BlockStart))
+            m_Cursor = m_BlockStart + aligned;
+        else
+            Seek(m_BlockIndex * m_BlockSize + aligned);
+    }
 
     size_t GetPosition() const { return (size_t)(m_Cursor - m_BlockStart) + m_BlockIndex * m_BlockSize; }
     size_t GetMaximumPosition() const { return m_Maximum; }
     // Bytes left before the end of the range (0 once out of bounds).
-    size_t GetRemaining() const;
+    size_t GetRemaining() const
+    {
+        const size_t position = GetPosition();
+        return (m_OutOfBounds || position >= m_Maximum) ? 0 : m_Maximum - position;
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     // Marks the stream as failed, as a failed position check does (used for refused fields).
     void MarkFailed() { m_OutOfBounds = true; }
@@ -73,6 +86,8 @@ public:
 
 private:
     bool CheckPosition(size_t position, size_t size);
+    // Seek without the position check, for callers that made it already.
+    void MoveTo(size_t position);
     void LockBlock(size_t index);
     void UnlockBlock();
 
@@ -83,6 +98,8 @@ private:
     size_t m_BlockIndex = 0;
     bool m_HasBlock = false;
     size_t m_BlockSize = 0;
+    // The source's length, taken at Init: one cursor reads one range of an unchanging source.
+    size_t m_FileLength = 0;
     size_t m_Minimum = 0;
     size_t m_Maximum = 0;
     bool m_OutOfBounds = false;

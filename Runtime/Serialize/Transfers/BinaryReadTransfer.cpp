@@ -13,24 +13,6 @@ void BinaryReadTransfer::RefuseField(const char* what, long long value)
     m_Stream.MarkFailed();
 }
 
-bool BinaryReadTransfer::ReadCount(size_t minimumElementSize, size_t& count)
-{
-    SInt32 value = 0;
-    m_Stream.Read(value);
-    count = 0;
-    if (m_Stream.IsOutOfBounds())
-        return false;
-    const size_t remaining = m_Stream.GetRemaining();
-    const size_t elementSize = minimumElementSize ? minimumElementSize : 1;
-    if (value < 0 || (size_t)value > remaining / elementSize)
-    {
-        RefuseField("element count", value);
-        return false;
-    }
-    count = (size_t)value;
-    return true;
-}
-
 void BinaryReadTransfer::TransferString(std::string& data)
 {
     if (m_Stream.HasActiveResourceImage())
@@ -81,11 +63,12 @@ void BinaryReadTransfer::TransferPPtr(SInt32& instanceID)
 void BinaryReadTransfer::ReadTypelessDataSize(UInt32& byteCount)
 {
     m_Stream.Read(byteCount);
-    if (!m_Stream.IsOutOfBounds() && byteCount > m_Stream.GetRemaining())
-    {
+    if (byteCount <= m_Stream.GetRemaining())
+        return;
+    // A stream that already failed can still hand out bytes of its locked block: never trust them.
+    if (!m_Stream.IsOutOfBounds())
         RefuseField("byte count", byteCount);
-        byteCount = 0;
-    }
+    byteCount = 0;
 }
 
 void BinaryReadTransfer::TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags)

@@ -81,7 +81,21 @@ public:
 
 private:
     // Reads an element count and checks it against the bytes left in the range.
-    bool ReadCount(size_t minimumElementSize, size_t& count);
+    bool ReadCount(size_t minimumElementSize, size_t& count)
+    {
+        SInt32 value = 0;
+        m_Stream.Read(value);
+        const UInt64 elementSize = minimumElementSize ? minimumElementSize : 1;
+        if (value >= 0 && (UInt64)value * elementSize <= m_Stream.GetRemaining())
+        {
+            count = (size_t)value;
+            return true;
+        }
+        count = 0;
+        if (!m_Stream.IsOutOfBounds())
+            RefuseField("element count", value);
+        return false;
+    }
     void RefuseField(const char* what, long long value);
 
     template <class Container>

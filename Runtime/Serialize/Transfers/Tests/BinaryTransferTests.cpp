@@ -276,3 +276,29 @@ TEST(BinaryTransfer, ReadsStopAtTheObjectsRange)
     EXPECT_EQ(log.CountContaining("Position out of bounds! 8 > 4"), 1u);
 }
 } // namespace
+
+namespace
+{
+struct AfterFailure
+{
+    std::vector<SInt32> m_Ints;
+    UInt32 m_Count = 0;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Ints, "m_Ints");
+        transfer.TransferTypeless(m_Count, "m_Raw");
+    }
+};
+
+TEST(BinaryTransfer, CountsReadAfterAFailureAreNotTrusted)
+{
+    // The first count fails; the typeless count that follows lies inside the locked block and
+    // would be read back as 0xFFFF: it must come back as 0 without a second message.
+    ScopedLogCapture log;
+    AfterFailure object;
+    EXPECT_FALSE(ReadFromBytes(object, Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(object.m_Count, 0u);
+    EXPECT_EQ(log.CountContaining("Refusing field"), 1u);
+}
+} // namespace
