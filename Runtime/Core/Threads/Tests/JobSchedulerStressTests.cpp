@@ -14,10 +14,12 @@ using ThreadTesting::LogCapture;
 namespace
 {
 // Bounded both ways: each producer stops after its rounds or at the deadline, whichever is first.
-constexpr int kProducers = 20;
+constexpr int kProducers = 17;
 constexpr int kRoundsPerProducer = 2000;
 constexpr int kMaxJobsPerGroup = 600;
-constexpr auto kTimeBudget = std::chrono::milliseconds(1500);
+constexpr int kChildrenPerParent = 40;
+// Per worker count tried; two counts are tried.
+constexpr auto kTimeBudget = std::chrono::milliseconds(750);
 
 struct Cell
 {
@@ -32,6 +34,42 @@ void* MarkRun(void* data)
     return reinterpret_cast<char*>(cell) + 1;
 }
 
+// A job that runs a group of its own from inside the scheduler and checks it; when no group is
+// free it does the children's work itself.
+struct ParentJob
+{
+    JobScheduler* scheduler = nullptr;
+    Cell children[kChildrenPerParent];
+    std::atomic<int> childFaults{0};
+    std::atomic<int> refusedGroups{0};
+};
+
+void* RunChildren(void* data)
+{
+    ParentJob* parent = static_cast<ParentJob*>(data);
+    for (Cell& child : parent->children)
+    {
+        child.runs.store(0, std::memory_order_relaxed);
+        child.result = nullptr;
+    }
+    const int group = parent->scheduler->BeginGroup(kChildrenPerParent);
+    if (group < 0)
+        parent->refusedGroups.fetch_add(1, std::memory_order_relaxed);
+    for (Cell& child : parent->children)
+    {
+        if (group < 0 || !parent->scheduler->SubmitJob(group, MarkRun, &child, &child.result))
+            child.result = MarkRun(&child);
+    }
+    if (group >= 0)
+        parent->scheduler->WaitForGroup(group);
+    for (const Cell& child : parent->children)
+    {
+        if (child.runs.load(std::memory_order_relaxed) != 1 || child.result != reinterpret_cast<const char*>(&child) + 1)
+            parent->childFaults.fetch_add(1, std::memory_order_relaxed);
+    }
+    return parent;
+}
+
 struct Totals
 {
     std::atomic<long> jobs{0};
@@ -41,6 +79,8 @@ struct Totals
     std::atomic<long> doubled{0};
     std::atomic<long> wrongResults{0};
     std::atomic<long> refusedJobs{0};
+    std::atomic<long> parents{0};
+    std::atomic<long> childFaults{0};
 };
 
 struct Producer
@@ -50,6 +90,7 @@ struct Producer
     uint32_t seed = 1;
     std::chrono::steady_clock::time_point deadline;
     std::vector<Cell> cells = std::vector<Cell>(kMaxJobsPerGroup);
+    ParentJob parent;
 
     uint32_t Next()
     {
@@ -83,7 +124,19 @@ void* Produce(void* data)
         else
         {
             totals.groups.fetch_add(1);
-            for (int i = 0; i < count; ++i)
+            // Some groups also carry a job that runs a nested group.
+            void* parentResult = nullptr;
+            const bool withParent = count > 0 && (producer->Next() % 16) == 0;
+            if (withParent)
+            {
+                producer->parent.scheduler = &scheduler;
+                producer->parent.childFaults.store(0);
+                producer->parent.refusedGroups.store(0);
+                // The last reserved slot goes to the parent; the cells fill the others.
+                if (!scheduler.SubmitJob(group, RunChildren, &producer->parent, &parentResult))
+                    totals.refusedJobs.fetch_add(1);
+            }
+            for (int i = 0; i < count - (withParent ? 1 : 0); ++i)
             {
                 Cell& cell = producer->cells[(size_t)i];
                 if (!scheduler.SubmitJob(group, MarkRun, &cell, &cell.result))
@@ -93,6 +146,18 @@ void* Produce(void* data)
                     Thread::Sleep(0.0002);
             }
             scheduler.WaitForGroup(group);
+            if (withParent)
+            {
+                totals.parents.fetch_add(1);
+                if (parentResult != &producer->parent)
+                    totals.childFaults.fetch_add(1);
+                totals.childFaults.fetch_add(producer->parent.childFaults.load());
+                totals.refusedGroups.fetch_add(producer->parent.refusedGroups.exchange(0));
+                // The cell the parent displaced counts as run.
+                Cell& last = producer->cells[(size_t)count - 1];
+                last.runs.store(1);
+                last.result = reinterpret_cast<char*>(&last) + 1;
+            }
         }
 
         for (int i = 0; i < count; ++i)
@@ -116,8 +181,9 @@ TEST(JobSchedulerStress, ManyProducersAndGroupsLoseAndDoubleNoJob)
 {
     LogCapture log;
     Totals totals;
+    for (int workers : {1, 4})
     {
-        JobScheduler scheduler(4);
+        JobScheduler scheduler(workers);
         std::vector<Producer> producers(kProducers);
         std::vector<Thread> threads(kProducers);
         const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
@@ -125,7 +191,7 @@ TEST(JobSchedulerStress, ManyProducersAndGroupsLoseAndDoubleNoJob)
         {
             producers[(size_t)i].scheduler = &scheduler;
             producers[(size_t)i].totals = &totals;
-            producers[(size_t)i].seed = 12345u + (uint32_t)i;
+            producers[(size_t)i].seed = 12345u + (uint32_t)(i + 100 * workers);
             producers[(size_t)i].deadline = deadline;
             threads[(size_t)i].Run(Produce, &producers[(size_t)i]);
         }
@@ -136,10 +202,13 @@ TEST(JobSchedulerStress, ManyProducersAndGroupsLoseAndDoubleNoJob)
     EXPECT_EQ(totals.doubled.load(), 0);
     EXPECT_EQ(totals.wrongResults.load(), 0);
     EXPECT_EQ(totals.refusedJobs.load(), 0);
+    EXPECT_EQ(totals.childFaults.load(), 0);
     EXPECT_GT(totals.groups.load(), 0);
-    // Twenty producers share sixteen groups: every refusal was logged, and nothing else was.
+    EXPECT_GT(totals.parents.load(), 0);
+    // Seventeen producers and their nested groups share sixteen groups: every refusal was logged, and
+    // nothing else was.
     EXPECT_EQ(log.Count("JobScheduler: too many job groups"), totals.refusedGroups.load());
     EXPECT_EQ((long)log.Take().size(), totals.refusedGroups.load());
-    printf("%ld jobs in %ld groups, %ld groups refused and run by their producer\n", totals.jobs.load(),
-           totals.groups.load(), totals.refusedGroups.load());
+    printf("%ld jobs in %ld groups (%ld with a nested group), %ld groups refused and run by their producer\n",
+           totals.jobs.load(), totals.groups.load(), totals.parents.load(), totals.refusedGroups.load());
 }
