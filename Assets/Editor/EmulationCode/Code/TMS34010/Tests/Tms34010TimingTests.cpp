@@ -1,0 +1,2 @@
+#include <gtest/gtest.h>
+static int placeholder2;
