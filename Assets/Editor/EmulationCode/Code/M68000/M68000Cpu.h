@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Assets/Editor/EmulationCode/Code/Chips/SoundLatch/SoundCommandLatch.h"
 #include "Assets/Editor/EmulationCode/Code/M68000/M68000MemoryMap.h"
 
 class M68000Cpu;
@@ -109,6 +110,7 @@ public:
     uint8_t stopped = 0;
     // The last text given to Halt, for diagnostics; null until the first report.
     const char* haltReason = nullptr;
+    SoundCommandLatch soundLatch;
 
 private:
     uint64_t ImageLimit() const;

@@ -323,4 +323,30 @@ void MoveByteAbsoluteLongToD7(M68000Cpu& c)
 {
     MoveToDataReg<1>(c);
 }
+
+namespace
+{
+// The looping sounds of the board that uses this variant.
+bool IsLoopingSound(uint32_t command)
+{
+    return (command >= 1 && command <= 3) || command == 6 || command == 7 || (command >= 0x30 && command <= 0x34);
+}
+}  // namespace
+
+// The board's program loads each sound command with this instruction at one place; the byte it
+// reads there is captured for the front-end. A new looping sound is preceded by a stop entry.
+void MoveByteAbsoluteLongToD7SoundCapture(M68000Cpu& c)
+{
+    MoveToDataReg<1>(c);
+    if (c.pc != 0xBB7A)
+        return;
+    uint32_t command = c.registers[7] & 0xFF;
+    if (IsLoopingSound(command))
+    {
+        if (c.lastLoopingSound != 0)
+            c.soundLatch.playedSounds.Add(kPlayedSoundStop, int(command));
+        c.lastLoopingSound = int32_t(command);
+    }
+    c.soundLatch.playedSounds.Add(kPlayedSoundStart, int(command));
+}
 }  // namespace M68000Ops

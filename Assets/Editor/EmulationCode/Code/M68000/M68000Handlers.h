@@ -134,6 +134,7 @@ void StoreConditionByte(M68000Cpu& c, uint8_t value);
 void BclrAbsoluteLongEndSliceVariant2(M68000Cpu& c);
 void BclrAbsoluteLongEndSliceVariant3(M68000Cpu& c);
 void MoveByteAbsoluteLongToD7(M68000Cpu& c);
+void MoveByteAbsoluteLongToD7SoundCapture(M68000Cpu& c);
 void BranchToSelfDoesNothing(M68000Cpu& c);
 void BraShortWithStackRead(M68000Cpu& c);
 void MoveWordToDataReg(M68000Cpu& c);

@@ -235,6 +235,7 @@ void M68000Cpu::SelectBoardVariant(int variant)
         break;
     case 3:
         in.Single(0x08B9, BclrAbsoluteLongEndSliceVariant3);
+        in.Single(0x1E39, MoveByteAbsoluteLongToD7SoundCapture);
         break;
     case 4:
         in.Single(0x4A79, kTest[1]);

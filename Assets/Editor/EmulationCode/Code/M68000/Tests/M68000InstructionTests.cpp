@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Assets/Editor/EmulationCode/Code/M68000/Tests/M68000TestMachine.h"
 
@@ -812,5 +813,61 @@ TEST(M68000BoardVariant, VariantThreeBclrEndsTheSliceAtItsAddresses)
         else
             EXPECT_EQ(m.cpu.pc, end);
     }
+}
+}  // namespace
+
+namespace
+{
+// Runs MOVE.B ($2000).L,D7 ending at the given address with the byte placed at $2000.
+void CaptureByte(M68000TestMachine& m, uint32_t end, uint8_t byte)
+{
+    m.cpu.pc = end - 6;
+    m.Code({0x1E39, 0x0000, 0x2000});
+    m.Poke8(0x2000, byte);
+    m.Step();
+    ASSERT_EQ(m.cpu.pc, end);
+    ASSERT_EQ(m.cpu.registers[7] & 0xFF, byte);
+}
+
+std::vector<int32_t> Sounds(const M68000TestMachine& m)
+{
+    std::vector<int32_t> out;
+    for (int i = 0; i < m.cpu.soundLatch.playedSounds.Count(); ++i)
+        out.push_back(m.cpu.soundLatch.playedSounds.At(i));
+    return out;
+}
+
+TEST(M68000BoardVariant, VariantThreeCapturesSoundCommands)
+{
+    M68000TestMachine m;
+    m.cpu.SelectBoardVariant(3);
+    CaptureByte(m, 0xBB7A, 0x02);  // first loop: no stop entry
+    CaptureByte(m, 0xBB7A, 0x31);  // a new loop after 0x02
+    CaptureByte(m, 0xBB7A, 0x20);  // not a loop
+    CaptureByte(m, 0xBB80, 0x05);  // elsewhere: no capture
+    EXPECT_EQ(Sounds(m), (std::vector<int32_t>{(3 << 16) | 0x02, (10 << 16) | 0x31, (3 << 16) | 0x31,
+                                               (3 << 16) | 0x20}));
+    EXPECT_EQ(m.cpu.lastLoopingSound, 0x31);
+}
+
+TEST(M68000BoardVariant, VariantFourHandlers)
+{
+    M68000TestMachine m;
+    m.cpu.SelectBoardVariant(4);
+    m.Code({0x6EFE});  // BGT.S to itself: does nothing at all
+    m.cpu.flagZ = 0;
+    EXPECT_EQ(m.Step(), 4);
+    EXPECT_EQ(m.cpu.pc, M68000TestMachine::kCode + 2);
+
+    M68000TestMachine n;
+    n.cpu.SelectBoardVariant(4);
+    // A 16-bit bus lets the program address 0x1A3AE fold onto the small test image.
+    n.cpu.memoryMap.fields[M68000MemoryMap::kAddressMask] = 0xFFFF;
+    n.Poke16(0xA3AE, 0x60F6);
+    n.cpu.pc = 0x1A3B0 - 2;
+    n.cpu.registers[0] = 1;
+    // The stack byte read costs a bus read on top of the branch.
+    EXPECT_EQ(n.Step(), 4 + 4 + 6);
+    EXPECT_EQ(n.cpu.pc, 0x1A3B0u - 10);
 }
 }  // namespace

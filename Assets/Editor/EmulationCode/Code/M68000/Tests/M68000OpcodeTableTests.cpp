@@ -171,8 +171,9 @@ TEST(M68000BoardVariant, VariantThreeReplacesOnlyItsEntries)
     int changed = 0;
     for (uint32_t op = 0; op < 0x10000; ++op)
         changed += m.cpu.opcodeTable[op] != before[op];
-    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(changed, 2);
     EXPECT_EQ(m.cpu.opcodeTable[0x08B9], BclrAbsoluteLongEndSliceVariant3);
+    EXPECT_EQ(m.cpu.opcodeTable[0x1E39], MoveByteAbsoluteLongToD7SoundCapture);
 }
 
 TEST(M68000BoardVariant, VariantsAlreadyInTheTableChangeNothing)
