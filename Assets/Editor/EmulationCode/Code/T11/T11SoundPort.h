@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Assets/Editor/EmulationCode/Code/Framework/PlayedSoundList.h"
+
 struct T11Cpu;
 
 class T11SoundPort
@@ -21,4 +23,5 @@ public:
     uint8_t argument = 0;
     T11Cpu* cpu = nullptr;
     int32_t coinCount = 0;
+    PlayedSoundList playedSounds;  // the frame's sound entries
 };
