@@ -1,0 +1,205 @@
+#include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxMachine.h"
+
+#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
+#include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxData.h"
+
+#include <cstring>
+
+namespace
+{
+struct Fill
+{
+    uint16_t first, last; // inclusive offsets into the bank ROM
+    uint8_t value;
+};
+
+// Bank-ROM patches that take the attract-mode texts and the start-up tests out of the way.
+constexpr Fill kBankRomPatches[] = {
+    {0x1502, 0x1509, 0x20}, {0x15D1, 0x15D8, 0x20}, {0x13D9, 0x13E8, 0x20}, {0x2F46, 0x2F6A, 0x20},
+    {0x0942, 0x099B, 0x00}, {0x099D, 0x0A76, 0x00}, {0x0A78, 0x0A7D, 0x00}, {0x0A7F, 0x0A84, 0x00},
+    {0x0A86, 0x0A95, 0x00}, {0x0C11, 0x0C60, 0x00},
+};
+
+// Video-RAM bytes that the conversion wipes when they hold one of their listed values.
+struct Wipe
+{
+    uint16_t address;
+    uint8_t values[3];
+    int count;
+};
+constexpr Wipe kWipes[] = {
+    {0x6141, {0x0F}, 1}, {0x6142, {0x0F}, 1}, {0x6143, {0x0F}, 1}, {0x6144, {0x0F}, 1},
+    {0x6145, {0x0F}, 1}, {0x6242, {0x0F}, 1}, {0x6245, {0x0F}, 1}, {0x6241, {0xF0, 0xFF, 0x0F}, 3},
+    {0x6243, {0xF0, 0xFF, 0x0F}, 3}, {0x6244, {0xF0}, 1},
+};
+
+constexpr uint16_t kHighScoreRamTable = 0xB260;
+} // namespace
+
+SkyraxMachine::~SkyraxMachine()
+{
+    Shutdown();
+}
+
+bool SkyraxMachine::Initialize()
+{
+    delete[] pixels;
+    pixels = new uint8_t[kBitmapRows * kBitmapColumns]();
+    return true;
+}
+
+void SkyraxMachine::ReleaseCpu()
+{
+    if (cpu != nullptr)
+    {
+        cpu->Release();
+        delete cpu;
+        cpu = nullptr;
+    }
+    board.SetProcessor(nullptr);
+}
+
+void SkyraxMachine::Shutdown()
+{
+    delete[] pixels;
+    pixels = nullptr;
+    ReleaseCpu();
+    board.Release();
+}
+
+bool SkyraxMachine::InitializeMemory()
+{
+    // A processor left from an earlier session points into the buffers about to be replaced.
+    ReleaseCpu();
+    if (!board.Initialize())
+        return false;
+    memcpy(board.cmos, skyraxDefaultCmos.cells, SkyraxBoard::kCmosSize);
+    return true;
+}
+
+void SkyraxMachine::InitializeCpu()
+{
+    ReleaseCpu();
+    cpu = new M6809Cpu(&board);
+    board.SetProcessor(cpu);
+    cpu->Initialize();
+}
+
+void SkyraxMachine::UpdateControls(int player, unsigned bits)
+{
+    board.inputWord = bits;
+}
+
+void SkyraxMachine::RunFrame()
+{
+    if (cpu == nullptr)
+        return;
+    board.playedSounds.Clear();
+    for (int line = 0; line < kLinesPerFrame; ++line)
+    {
+        board.SetScanline(line);
+        cpu->Execute(kCyclesPerLine);
+        if ((line & 7) == 7)
+        {
+            for (int row = line - 7; row <= line; ++row)
+                ConvertVideoLine(row);
+        }
+    }
+}
+
+void SkyraxMachine::ConvertVideoLine(int row)
+{
+    const uint8_t* ram = board.ram;
+    uint8_t* out = pixels + row * kBitmapColumns;
+    for (int pair = 0; pair < kBitmapColumns / 2; ++pair)
+    {
+        const uint8_t b = ram[pair * 256 + row];
+        out[2 * pair] = board.paletteRegisters[b >> 4];
+        out[2 * pair + 1] = board.paletteRegisters[b & 15];
+    }
+    uint8_t* video = board.ram;
+    for (const Wipe& w : kWipes)
+    {
+        for (int i = 0; i < w.count; ++i)
+        {
+            if (video[w.address] == w.values[i])
+            {
+                video[w.address] = 0;
+                break;
+            }
+        }
+    }
+}
+
+bool SkyraxMachine::RunToAddress(uint16_t address, uint32_t limit, uint32_t* steps)
+{
+    uint32_t n = 0;
+    uint16_t pc = 0;
+    cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
+    while (pc != address)
+    {
+        if (n == limit)
+        {
+            if (steps)
+                *steps = n;
+            return false;
+        }
+        cpu->Execute(1);
+        ++n;
+        cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
+    }
+    if (steps)
+        *steps = n;
+    return true;
+}
+
+void SkyraxMachine::PatchBankRom()
+{
+    for (const Fill& f : kBankRomPatches)
+        memset(board.bankRom + f.first, f.value, f.last - f.first + 1u);
+}
+
+void SkyraxMachine::AddCoin()
+{
+    UpdateControls(0, 0x1000);
+    RunFrame();
+}
+
+void SkyraxMachine::PressStart()
+{
+    UpdateControls(0, 0x20);
+    RunFrame();
+}
+
+void SkyraxMachine::ReadHighScores(uint8_t* out) const
+{
+    memcpy(out, board.cmos + kHighScoreCmosStart, kHighScoreBytes);
+}
+
+void SkyraxMachine::WriteHighScores(const uint8_t* in)
+{
+    memcpy(board.cmos + kHighScoreCmosStart, in, kHighScoreBytes);
+    // The game keeps a working copy of the table in RAM; clear it so that the game rebuilds it
+    // from the CMOS.
+    static const uint8_t kEmptyEntry[12] = {0, 0, 0, 0, 0, 0, 2, 0x20, 2, 0x20, 2, 0x20};
+    for (int entry = 0; entry < 8; ++entry)
+        for (int i = 0; i < 12; ++i)
+            board.Write8(kHighScoreRamTable + entry * 12 + i, kEmptyEntry[i]);
+}
+
+void SkyraxMachine::ConvertFrame(const RenderTarget& target) const
+{
+    for (int y = 0; y < kRenderRows; ++y)
+    {
+        const uint8_t* in = pixels + (y + kFirstRenderedRow) * kBitmapColumns;
+        uint8_t* out = target.pixels + y * target.rowBytes;
+        for (int x = 0; x < kRenderColumns; ++x)
+        {
+            const uint8_t* rgb = skyraxColourTable.rgb[in[x]];
+            out[3 * x] = rgb[0];
+            out[3 * x + 1] = rgb[1];
+            out[3 * x + 2] = rgb[2];
+        }
+    }
+}
