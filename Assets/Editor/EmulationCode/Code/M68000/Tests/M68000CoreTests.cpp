@@ -234,6 +234,62 @@ TEST(M68000Core, SecondScheduledInterruptDoesNotOverwriteTheFirst)
     EXPECT_EQ(m.cpu.savedCycles, 5000);
 }
 
+TEST(M68000Core, ScheduledInterruptIsRaisedWhenTheDelayEndsAndTheBudgetComesBack)
+{
+    M68000TestMachine m;
+    for (uint32_t a = M68000TestMachine::kCode; a < 0x3000; a += 2)
+        m.Poke16(a, kNop);
+    m.Poke32(0x78, 0x3000);  // level 6
+    m.Poke16(0x3000, 0x60FE);  // the handler loops on itself
+    // A board that raises the scheduled level when the delay has run out, as a sound board's
+    // answer would arrive.
+    int raised = 0;
+    m.cpu.onTimeslice = [&](M68000TestCpu& cpu) {
+        if (cpu.scheduledLevel == 0)
+            return 1;
+        cpu.cycles = cpu.savedCycles;
+        int level = cpu.scheduledLevel;
+        cpu.savedCycles = 0;
+        cpu.scheduledLevel = 0;
+        cpu.RequestInterrupt(level);
+        ++raised;
+        return 0;
+    };
+    m.cpu.cycles = 2000;
+    m.cpu.ScheduleInterrupt(40, 6);
+    m.cpu.Execute();
+    EXPECT_EQ(raised, 1);
+    // Forty cycles run ten NOPs before the interrupt (plus one that drives the budget below 0).
+    EXPECT_EQ(m.Peek32(0x4000 - 4), M68000TestMachine::kCode + 2 * 11);
+    EXPECT_EQ(m.cpu.pc & ~1u, 0x3000u);
+    EXPECT_EQ(m.cpu.timeslices, 2) << "the restored budget ran to its end";
+}
+
+TEST(M68000Core, RandomInstructionWordsRunWithoutLeavingTheImage)
+{
+    // Program words come from ROM images: any word, with any register contents, must run.
+    M68000TestMachine m;
+    uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (uint32_t a = 0; a < M68000TestMachine::kImageSize; a += 2)
+        m.Poke16(a, uint16_t(next() >> 16));
+    for (int round = 0; round < 200; ++round)
+    {
+        for (uint32_t& r : m.cpu.registers)
+            r = next();
+        m.cpu.pc = next() & (M68000TestMachine::kImageSize - 2);
+        m.cpu.sr = uint16_t(next() & 0x271F);
+        m.cpu.stopped = 0;
+        m.cpu.cycles = 4000;
+        m.cpu.Execute();
+    }
+    for (uint32_t i = 0; i < M68000TestMachine::kGuardBytes; ++i)
+        ASSERT_EQ(m.image[M68000TestMachine::kImageSize + i], M68000TestMachine::kGuardValue);
+}
+
 TEST(M68000Core, StopWaitsForAnInterrupt)
 {
     M68000TestMachine m;

@@ -79,47 +79,70 @@ bool StartsWith(const std::string& s, const char* prefix)
     return s.rfind(prefix, 0) == 0;
 }
 
-// The one table of cases the core is not expected to match, with the reason for each row.
-Masks ClassifyCase(const std::string& family, uint16_t opcode, const Json& initial, const Json& final)
+bool IsFamily(const std::string& family, const char* name)
+{
+    return family == name;
+}
+
+int EaModeOf(uint16_t opcode)
+{
+    return (opcode >> 3) & 7;
+}
+
+// The one table of cases the core is not expected to match exactly. Skip rows leave the case
+// unrun; mask rows leave the named status-register bits out of the comparison. Every row that
+// applies to a case is used.
+struct CaseRow
+{
+    bool (*applies)(const std::string& family, uint16_t opcode, uint16_t finalSr);
+    bool skip;
+    uint16_t srIgnored;
+    const char* reason;
+};
+
+const CaseRow kCaseRows[] = {
+    {[](const std::string& f, uint16_t, uint16_t) {
+         return IsFamily(f, "NBCD") || IsFamily(f, "SBCD") || IsFamily(f, "CHK") || StartsWith(f, "NEGX") ||
+                StartsWith(f, "SUBX");
+     },
+     true, 0, "instruction not carried by the core (its word takes the illegal-instruction exception)"},
+    {[](const std::string& f, uint16_t op, uint16_t) {
+         return (IsFamily(f, "ABCD") || StartsWith(f, "ADDX")) && (op & 8) != 0;
+     },
+     true, 0, "memory form -(Ay),-(Ax) not carried by the core"},
+    {[](const std::string& f, uint16_t op, uint16_t) {
+         int mode = EaModeOf(op);
+         return IsFamily(f, "Scc") && (mode == 3 || mode == 5 || mode == 7);
+     },
+     true, 0, "Scc with (An)+, d16(An), absolute or PC-relative operands not carried by the core"},
+    {[](const std::string&, uint16_t, uint16_t) { return true; }, false, kUnimplementedSrBits,
+     "the core keeps every status-register bit written; the chip reads its unimplemented bits as 0"},
+    {[](const std::string& f, uint16_t, uint16_t) { return IsFamily(f, "ABCD"); }, false, kN | kV,
+     "ABCD leaves N and V unchanged (undefined on the chip)"},
+    {[](const std::string& f, uint16_t, uint16_t sr) {
+         return (IsFamily(f, "DIVU") || IsFamily(f, "DIVS")) && (sr & kV) != 0;
+     },
+     false, kN | kZ, "a division overflow leaves N and Z unchanged"},
+};
+
+Masks ClassifyCase(const std::string& family, uint16_t opcode, uint16_t finalSr)
 {
     Masks m;
-    // Rows that skip: no handler in this core (the default handler takes the illegal-
-    // instruction exception instead).
-    if (family == "NBCD" || family == "SBCD" || family == "CHK" || StartsWith(family, "NEGX") ||
-        StartsWith(family, "SUBX"))
-    {
-        m.skip = true;
-        m.reason = "instruction not carried by the core";
-        return m;
-    }
-    if ((family == "ABCD" || StartsWith(family, "ADDX")) && (opcode & 8))
-    {
-        m.skip = true;
-        m.reason = "memory form -(Ay),-(Ax) not carried by the core";
-        return m;
-    }
-    if (family == "Scc" && (((opcode >> 3) & 7) == 3 || ((opcode >> 3) & 7) == 5 || ((opcode >> 3) & 7) == 7))
-    {
-        m.skip = true;
-        m.reason = "Scc with (An)+, d16(An) or absolute/PC modes not carried by the core";
-        return m;
-    }
     // A stopped chip does not prefetch: its final pc is the next instruction itself.
     if (family == "STOP")
         m.prefetchAhead = 0;
-    // Rows that mask.
-    m.srIgnored = kUnimplementedSrBits;
-    if (family == "ABCD")
+    for (const CaseRow& row : kCaseRows)
     {
-        m.srIgnored |= kN | kV;  // left unchanged by the core; undefined on the chip
-        m.reason = "ABCD leaves N and V unchanged";
+        if (!row.applies(family, opcode, finalSr))
+            continue;
+        if (row.skip)
+        {
+            m.skip = true;
+            m.reason = row.reason;
+            return m;
+        }
+        m.srIgnored |= row.srIgnored;
     }
-    if ((family == "DIVU" || family == "DIVS") && (uint16_t(final["sr"].get<uint32_t>()) & kV))
-    {
-        m.srIgnored |= kN | kZ;  // left unchanged on overflow by the core
-        m.reason = "division overflow leaves N and Z unchanged";
-    }
-    (void)initial;
     return m;
 }
 
@@ -247,7 +270,7 @@ M68000VectorFileResult RunM68000VectorFile(const std::string& path)
         {
             // The opcode is the first prefetch word.
             uint16_t opcode = uint16_t(initial.at("prefetch").at(0).get<uint32_t>());
-            Masks masks = ClassifyCase(family, opcode, initial, final);
+            Masks masks = ClassifyCase(family, opcode, uint16_t(final.at("sr").get<uint32_t>()));
             if (masks.skip)
             {
                 ++result.skipped;
