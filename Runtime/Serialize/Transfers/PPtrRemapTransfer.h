@@ -37,6 +37,7 @@ public:
     UInt32 GetFlags() const { return m_Flags; }
     void SetIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     UInt32 GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
+    bool WritesBack() const { return m_WriteBack; }
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }
     static constexpr bool IsRemapPPtrTransfer() { return true; }

@@ -1,0 +1,201 @@
+#include "Runtime/Core/Objects/DenseHashMapInt.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+constexpr size_t kMinimumBuckets = 32;
+
+size_t PowerOfTwoAtLeast(size_t n)
+{
+    size_t size = kMinimumBuckets;
+    while (size < n)
+        size *= 2;
+    return size;
+}
+
+DenseHashMapInt::Bucket* AllocateBuckets(size_t count, int32_t emptyKey)
+{
+    void* memory = nullptr;
+    if (posix_memalign(&memory, 16, count * sizeof(DenseHashMapInt::Bucket)) != 0)
+        throw std::bad_alloc();
+    DenseHashMapInt::Bucket* buckets = static_cast<DenseHashMapInt::Bucket*>(memory);
+    for (size_t i = 0; i < count; ++i)
+        buckets[i] = {emptyKey, nullptr};
+    return buckets;
+}
+} // namespace
+
+DenseHashMapInt::DenseHashMapInt(size_t bucketHint, int32_t emptyKey, int32_t deletedKey)
+    : m_DeletedKey(deletedKey), m_EmptyKey(emptyKey)
+{
+    m_BucketCount = (uint32_t)PowerOfTwoAtLeast(bucketHint);
+    ResetThresholds();
+    m_Buckets = AllocateBuckets(m_BucketCount, m_EmptyKey);
+}
+
+DenseHashMapInt::~DenseHashMapInt()
+{
+    free(m_Buckets);
+}
+
+uint32_t DenseHashMapInt::Hash(int32_t key)
+{
+    // Robert Jenkins' 32-bit integer mix.
+    uint32_t a = (uint32_t)key;
+    a = (a + 0x7ed55d16) + (a << 12);
+    a = (a ^ 0xc761c23c) ^ (a >> 19);
+    a = (a + 0x165667b1) + (a << 5);
+    a = (a + 0xd3a2646c) ^ (a << 9);
+    a = (a + 0xfd7046c5) + (a << 3);
+    a = (a ^ 0xb55a4f09) ^ (a >> 16);
+    return a;
+}
+
+void DenseHashMapInt::ResetThresholds()
+{
+    m_ShrinkThreshold = (uint32_t)(m_BucketCount * 0.2);
+    m_EnlargeThreshold = (uint32_t)(m_BucketCount * 0.5);
+}
+
+size_t DenseHashMapInt::FindPosition(int32_t key, bool& found) const
+{
+    const size_t mask = m_BucketCount - 1;
+    size_t bucket = Hash(key) & mask;
+    size_t insertAt = SIZE_MAX;
+    for (size_t probe = 1;; ++probe)
+    {
+        const int32_t held = m_Buckets[bucket].key;
+        if (held == m_EmptyKey)
+        {
+            found = false;
+            return insertAt != SIZE_MAX ? insertAt : bucket;
+        }
+        if (held == key)
+        {
+            found = true;
+            return bucket;
+        }
+        if (held == m_DeletedKey && m_DeletedCount != 0 && insertAt == SIZE_MAX)
+            insertAt = bucket;
+        bucket = (bucket + probe) & mask;
+    }
+}
+
+void* DenseHashMapInt::Find(int32_t key) const
+{
+    if (size() == 0 || key == m_EmptyKey || key == m_DeletedKey)
+        return nullptr;
+    bool found;
+    const size_t position = FindPosition(key, found);
+    return found ? m_Buckets[position].value : nullptr;
+}
+
+bool DenseHashMapInt::Contains(int32_t key) const
+{
+    if (size() == 0 || key == m_EmptyKey || key == m_DeletedKey)
+        return false;
+    bool found;
+    FindPosition(key, found);
+    return found;
+}
+
+bool DenseHashMapInt::Insert(int32_t key, void* value)
+{
+    if (key == m_EmptyKey || key == m_DeletedKey)
+        return false;
+    ResizeFor(1);
+    bool found;
+    const size_t position = FindPosition(key, found);
+    if (found)
+        return false;
+    if (m_Buckets[position].key == m_DeletedKey)
+        --m_DeletedCount;
+    else
+        ++m_ElementCount;
+    m_Buckets[position] = {key, value};
+    return true;
+}
+
+bool DenseHashMapInt::Erase(int32_t key)
+{
+    if (size() == 0 || key == m_EmptyKey || key == m_DeletedKey)
+        return false;
+    bool found;
+    const size_t position = FindPosition(key, found);
+    if (!found)
+        return false;
+    m_Buckets[position] = {m_DeletedKey, nullptr};
+    ++m_DeletedCount;
+    m_ConsiderShrink = true;
+    return true;
+}
+
+void DenseHashMapInt::Clear()
+{
+    free(m_Buckets);
+    m_BucketCount = (uint32_t)kMinimumBuckets;
+    m_Buckets = AllocateBuckets(m_BucketCount, m_EmptyKey);
+    m_ElementCount = 0;
+    m_DeletedCount = 0;
+    m_ConsiderShrink = false;
+    ResetThresholds();
+}
+
+size_t DenseHashMapInt::SizeFor(size_t live, size_t minimum)
+{
+    size_t size = PowerOfTwoAtLeast(minimum);
+    while ((double)live >= size * 0.5)
+        size *= 2;
+    return size;
+}
+
+void DenseHashMapInt::MaybeShrink()
+{
+    const size_t live = size();
+    if (live < m_ShrinkThreshold && m_BucketCount > kMinimumBuckets)
+    {
+        size_t target = m_BucketCount / 2;
+        while (target > kMinimumBuckets && (double)live < target * 0.2)
+            target /= 2;
+        Rebuild(target);
+    }
+    m_ConsiderShrink = false;
+}
+
+void DenseHashMapInt::ResizeFor(size_t extra)
+{
+    if (m_ConsiderShrink)
+        MaybeShrink();
+    if (m_ElementCount + extra <= m_EnlargeThreshold)
+        return;
+    const size_t needed = SizeFor(m_ElementCount + extra, kMinimumBuckets);
+    if (m_BucketCount >= needed)
+        return;
+    Rebuild(SizeFor(size() + extra, kMinimumBuckets));
+}
+
+void DenseHashMapInt::Rebuild(size_t buckets)
+{
+    const size_t live = size();
+    const size_t count = SizeFor(live, buckets);
+    Bucket* fresh = AllocateBuckets(count, m_EmptyKey);
+    const size_t mask = count - 1;
+    for (size_t i = 0; i < m_BucketCount; ++i)
+    {
+        const Bucket& old = m_Buckets[i];
+        if (old.key == m_EmptyKey || old.key == m_DeletedKey)
+            continue;
+        size_t bucket = Hash(old.key) & mask;
+        for (size_t probe = 1; fresh[bucket].key != m_EmptyKey; ++probe)
+            bucket = (bucket + probe) & mask;
+        fresh[bucket] = old;
+    }
+    free(m_Buckets);
+    m_Buckets = fresh;
+    m_BucketCount = (uint32_t)count;
+    m_ElementCount = (uint32_t)live;
+    m_DeletedCount = 0;
+    ResetThresholds();
+}

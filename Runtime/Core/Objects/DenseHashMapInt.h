@@ -1,0 +1,69 @@
+#pragma once
+// Open-addressing hash map from int32 keys to pointers: the instance-ID map. Buckets are a
+// power of two (at least 32); probes step by 1, 2, 3, ... (triangular offsets); the table grows
+// past half full and, on the first insertion after an erase, shrinks below a fifth full.
+
+#include <cstddef>
+#include <cstdint>
+
+class DenseHashMapInt
+{
+public:
+    struct Bucket
+    {
+        int32_t key;
+        void* value;
+    };
+
+    // bucketHint: the table starts with the smallest power of two >= max(32, hint) buckets.
+    explicit DenseHashMapInt(size_t bucketHint = 32, int32_t emptyKey = -1, int32_t deletedKey = -2);
+    ~DenseHashMapInt();
+    DenseHashMapInt(const DenseHashMapInt&) = delete;
+    DenseHashMapInt& operator=(const DenseHashMapInt&) = delete;
+
+    // Null when absent.
+    void* Find(int32_t key) const;
+    bool Contains(int32_t key) const;
+    // False (and the old value kept) when the key is already present.
+    bool Insert(int32_t key, void* value);
+    bool Erase(int32_t key);
+    void Clear();
+
+    size_t size() const { return m_ElementCount - m_DeletedCount; }
+    size_t bucket_count() const { return m_BucketCount; }
+    size_t element_count() const { return m_ElementCount; }
+    size_t deleted_count() const { return m_DeletedCount; }
+
+    // Visits live entries in bucket order.
+    template <class Function>
+    void ForEach(Function&& function) const
+    {
+        for (size_t i = 0; i < m_BucketCount; ++i)
+        {
+            const Bucket& bucket = m_Buckets[i];
+            if (bucket.key != m_EmptyKey && bucket.key != m_DeletedKey)
+                function(bucket.key, bucket.value);
+        }
+    }
+
+    static uint32_t Hash(int32_t key);
+    // Bucket index where key lives or would be inserted; used by tests of the probe sequence.
+    size_t FindPosition(int32_t key, bool& found) const;
+
+private:
+    void ResizeFor(size_t extra);
+    void MaybeShrink();
+    void Rebuild(size_t buckets);
+    static size_t SizeFor(size_t live, size_t minimum);
+    void ResetThresholds();
+
+    uint32_t m_DeletedCount = 0;
+    int32_t m_DeletedKey;
+    int32_t m_EmptyKey;
+    Bucket* m_Buckets = nullptr;
+    uint32_t m_BucketCount = 0;
+    uint32_t m_ElementCount = 0;
+    uint32_t m_ShrinkThreshold = 0;
+    uint32_t m_EnlargeThreshold = 0;
+    bool m_ConsiderShrink = false;
+};
