@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/PerlinNoise.h"
+#include "Runtime/Core/Math/WindSources.h"
+
+namespace
+{
+TEST(PerlinNoise2D, PermutationIsTheReferenceTableTwice)
+{
+    const int start[6] = {151, 160, 137, 91, 90, 15};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(start[i], kPerlinPermutation[i]);
+    bool seen[256] = {};
+    for (int i = 0; i < 256; ++i)
+    {
+        ASSERT_GE(kPerlinPermutation[i], 0);
+        ASSERT_LT(kPerlinPermutation[i], 256);
+        EXPECT_FALSE(seen[kPerlinPermutation[i]]) << i;
+        seen[kPerlinPermutation[i]] = true;
+        EXPECT_EQ(kPerlinPermutation[i], kPerlinPermutation[i + 256]);
+    }
+}
+
+TEST(PerlinNoise2D, ReferenceValues)
+{
+    // Values of the reference improved noise at z = 0, computed independently in double precision.
+    struct Case
+    {
+        float x, y;
+        double expected, tolerance;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0, 0.0},
+        {0.5f, 0.5f, -0.25, 1e-7},
+        {1.25f, 3.5f, -0.336181640625, 1e-7},
+        {3.7f, 0.2f, 0.04907823744, 2e-6},
+        {10.1f, 7.9f, -0.00600665472, 5e-6},
+        {100.3f, 200.6f, 0.1495200576, 5e-5},
+        {255.5f, 1.5f, 0.0, 1e-7},
+        {256.5f, 1.5f, 0.25, 1e-7},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.expected, PerlinNoise2D(c.x, c.y), c.tolerance) << c.x << ", " << c.y;
+}
+
+TEST(PerlinNoise2D, MirroredZeroOnTheGridAndPeriodic)
+{
+    EXPECT_EQ(PerlinNoise2D(1.25f, 3.5f), PerlinNoise2D(-1.25f, 3.5f));
+    EXPECT_EQ(PerlinNoise2D(1.25f, 3.5f), PerlinNoise2D(1.25f, -3.5f));
+    EXPECT_EQ(PerlinNoise2D(0.7f, 0.3f), PerlinNoise2D(-0.7f, -0.3f));
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            EXPECT_EQ(0.0f, PerlinNoise2D(float(x), float(y)));
+    EXPECT_EQ(PerlinNoise2D(0.5f, 1.5f), PerlinNoise2D(256.5f, 1.5f));
+    for (float x = 0.0f; x < 4.0f; x += 0.37f)
+        for (float y = 0.0f; y < 4.0f; y += 0.29f)
+        {
+            float n = PerlinNoise2D(x, y);
+            EXPECT_LE(std::fabs(n), 1.0f);
+        }
+}
+
+TEST(PerlinNoise2D, ExtremeInputsStayInTheTable)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    PerlinNoise2D(nan, 0.5f);
+    PerlinNoise2D(3e9f, -3e9f);
+    PerlinNoise2D(inf, 1.0f);
+    EXPECT_TRUE(std::isfinite(PerlinNoise2D(3e9f, 0.5f)));
+}
+
+struct ConstantWind : IWindSource
+{
+    Vector4f force;
+    mutable float lastTime = -1.0f;
+    Vector4f ComputeWindForce(const AABB&, float time) const override
+    {
+        lastTime = time;
+        return force;
+    }
+};
+
+TEST(WindSources, EmptyListGivesNoWind)
+{
+    EXPECT_TRUE(GetWindSourceList().IsEmpty());
+    const AABB boxes[] = {AABB::zero, AABB(Vector3f(100, -5, 3), Vector3f(2, 2, 2))};
+    for (const AABB& b : boxes)
+        EXPECT_EQ(Vector4f(0, 0, 0, 0), ComputeWindAtBounds(b));
+}
+
+double FixedWindTime()
+{
+    return 12.5;
+}
+
+TEST(WindSources, SourcesSumInListOrder)
+{
+    ConstantWind a, b;
+    a.force = Vector4f(1, 0, 0, 0.5f);
+    b.force = Vector4f(0, 2, -1, 0.25f);
+    WindSourceNode na, nb;
+    na.source = &a;
+    nb.source = &b;
+    WindSourceList& list = GetWindSourceList();
+    list.PushBack(na);
+    list.PushBack(nb);
+    SetWindTimeFunction(&FixedWindTime);
+    EXPECT_EQ(Vector4f(1, 2, -1, 0.75f), ComputeWindAtBounds(AABB::zero));
+    EXPECT_EQ(12.5f, a.lastTime);
+    list.Remove(na);
+    EXPECT_FALSE(na.IsInList());
+    EXPECT_EQ(Vector4f(0, 2, -1, 0.25f), ComputeWindAtBounds(AABB::zero, 3.0f));
+    EXPECT_EQ(3.0f, b.lastTime);
+    list.Clear();
+    EXPECT_FALSE(nb.IsInList());
+    EXPECT_TRUE(list.IsEmpty());
+    SetWindTimeFunction(nullptr);
+}
+}  // namespace
