@@ -148,6 +148,15 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
                FILE* err)
 {
     const char* word = machine.word.c_str();
+    if (machine.setUp == nullptr || machine.updateControls == nullptr || machine.runForOneFrame == nullptr ||
+        machine.render == nullptr || machine.getPlayedSounds == nullptr || machine.dispose == nullptr ||
+        machine.layers < 1 || (machine.bytesPerPixel != 3 && machine.bytesPerPixel != 4) ||
+        machine.textureWidth < 1 || machine.textureHeight < 1)
+    {
+        fprintf(err, "arcade-run: %s: its registration lacks an entry point or has a bad texture description\n",
+                word);
+        return 1;
+    }
     if (roms.size() != machine.romFiles.size())
     {
         fprintf(err, "arcade-run: %s: %zu ROM images given, %zu expected\n", word, roms.size(),
@@ -214,6 +223,8 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
             }
         }
         int32_t played[kPlayedSoundSlots];
+        for (int32_t& slot : played)
+            slot = -1;
         machine.getPlayedSounds(handle, played, kPlayedSoundSlots);
         if (sounds != nullptr)
             fprintf(sounds, "frame %d:", frame);

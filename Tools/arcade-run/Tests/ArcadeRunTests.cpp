@@ -185,6 +185,18 @@ TEST(ArcadeRun, MissingOrShortRomFileNamesTheFileAndTheSize)
     EXPECT_EQ(s_Fake.program, std::vector<uint8_t>(6, 0x11));
 }
 
+TEST(ArcadeRun, IncompleteRegistrationIsRefused)
+{
+    RunnerMachine incomplete = *FindRunnerMachine("Fakebed");
+    incomplete.getPlayedSounds = nullptr;
+    RunnerOptions options;
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    EXPECT_EQ(RunMachine(incomplete, incomplete.testRoms(), options, out, err), 1);
+    fclose(out);
+    fclose(err);
+}
+
 TEST(ArcadeRun, TestRomRunWritesFramesAndSoundsPerFrame)
 {
     // The home-made ROM assembled by z80asm at build time: ld a,0x42 / out (1),a / halt.
