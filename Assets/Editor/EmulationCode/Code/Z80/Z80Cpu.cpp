@@ -1,5 +1,6 @@
 #include "Assets/Editor/EmulationCode/Code/Z80/Z80Cpu.h"
 
+#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/Z80/Z80Flags.h"
 
 #include <cstring>
@@ -227,6 +228,13 @@ void Z80Cpu::Reset()
 
 int32_t Z80Cpu::Execute(const int32_t* schedule)
 {
+    if (memory == nullptr || schedule == nullptr)
+    {
+        // Running without an image would read and write through a null pointer.
+        EmulationError("Z80Cpu::Execute: refused, %s", memory == nullptr ? "there is no memory image (Initialize first)"
+                                                                         : "the schedule is null");
+        return carriedCycles;
+    }
     uint8_t* const mem = memory;
     const uint16_t writeProtect = writeProtectBelow;
     Z80Flags f = LoadF(F);

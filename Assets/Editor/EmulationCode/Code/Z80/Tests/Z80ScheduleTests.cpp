@@ -1,6 +1,7 @@
 // The schedule of slices: carried overshoot, slice-end interrupt requests by mode, dropped requests,
 // block instructions across slice ends, the memory-write path and Reset.
 
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
 #include "Assets/Editor/EmulationCode/Code/Z80/Tests/Z80TestCpu.h"
 
 #include <gtest/gtest.h>
@@ -211,5 +212,10 @@ TEST(Z80Schedule, ResetAndReinitialise)
     EXPECT_EQ(cpu.writeProtectBelow, 0x8000);
     cpu.Release();
     EXPECT_EQ(cpu.memory, nullptr);
+    // Without an image Execute runs nothing and keeps the carried counter.
+    EmulationLogCapture log;
+    cpu.carriedCycles = -4;
+    EXPECT_EQ(cpu.RunSlice(100), -4);
+    EXPECT_TRUE(log.Contains("Z80Cpu::Execute", "no memory image"));
 }
 } // namespace
