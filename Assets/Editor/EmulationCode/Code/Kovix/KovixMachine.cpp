@@ -177,12 +177,6 @@ void KovixMachine::Compose(int mode)
 {
     if (!cpu)
         return;
-    memcpy(outputPalette, colorTable, sizeof(outputPalette));
-    for (int i = 0; i < 256; ++i)
-        outputPalette[i * 4 + 3] = 0xFF;
-    if (mode == 1 || mode == 2)
-        outputPalette[3] = 0;
-
     if (cpu->bankA != lastBankA || cpu->bankB != lastBankB)
     {
         if (playfieldLayer)
@@ -214,6 +208,14 @@ void KovixMachine::Compose(int mode)
         layer->originY = 0;
         layer->Render(sx, sy);
     }
+
+    // The palette is taken after the layers have converted the colour RAM, so that a
+    // colour change shows in the frame that is being composed.
+    memcpy(outputPalette, colorTable, sizeof(outputPalette));
+    for (int i = 0; i < 256; ++i)
+        outputPalette[i * 4 + 3] = 0xFF;
+    if (mode == 1 || mode == 2)
+        outputPalette[3] = 0;
 }
 
 void KovixMachine::GetHighScoreTable(uint8_t* out) const
