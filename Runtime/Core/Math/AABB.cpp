@@ -6,6 +6,11 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#define CORVA_MATH_SSE 1
+#endif
+
 void AABB::Encapsulate(const Vector3f& p)
 {
     Vector3f lo = Min(m_Center - m_Extent, p);
@@ -59,11 +64,35 @@ MinMaxAABB AABBUnion(const MinMaxAABB& a, const MinMaxAABB& b)
 
 void TransformAABB(const AABB& in, const Matrix4x4f& m, AABB& out)
 {
+#if CORVA_MATH_SSE
+    // Columns in registers (the fourth lane is ignored); the same operations in the same order as
+    // the scalar form, so the results are identical.
+    const __m128 signMask = _mm_set1_ps(-0.0f);
+    __m128 c0 = _mm_loadu_ps(&m.m_Data[0]);
+    __m128 c1 = _mm_loadu_ps(&m.m_Data[4]);
+    __m128 c2 = _mm_loadu_ps(&m.m_Data[8]);
+    __m128 c3 = _mm_loadu_ps(&m.m_Data[12]);
+    const Vector3f& c = in.m_Center;
+    const Vector3f& e = in.m_Extent;
+    __m128 center = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(c.x)), _mm_mul_ps(c1, _mm_set1_ps(c.y))),
+                   _mm_mul_ps(c2, _mm_set1_ps(c.z))),
+        c3);
+    __m128 extent = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(signMask, _mm_mul_ps(c0, _mm_set1_ps(e.x))),
+                                          _mm_andnot_ps(signMask, _mm_mul_ps(c1, _mm_set1_ps(e.y)))),
+                               _mm_andnot_ps(signMask, _mm_mul_ps(c2, _mm_set1_ps(e.z))));
+    alignas(16) float rc[4], re[4];
+    _mm_store_ps(rc, center);
+    _mm_store_ps(re, extent);
+    out.m_Center = Vector3f(rc[0], rc[1], rc[2]);
+    out.m_Extent = Vector3f(re[0], re[1], re[2]);
+#else
     Matrix3x3f r;
     r.FromMatrix4x4(m);
     Vector3f extent = RotateExtents(r, in.m_Extent);
     out.m_Center = m.MultiplyPoint3(in.m_Center);
     out.m_Extent = extent;
+#endif
 }
 
 void TransformAABBPositionRotation(const AABB& in, const Vector3f& position, const Quaternionf& rotation, AABB& out)

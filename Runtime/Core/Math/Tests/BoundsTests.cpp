@@ -96,6 +96,33 @@ TEST(AABB, Transforms)
     EXPECT_VEC3_NEAR(Vector3f(2, 4, 6), out.m_Center, 0.0f);
 }
 
+TEST(AABB, TransformKernelEqualsTheScalarFormula)
+{
+    // The vectorised transform must give exactly the per-product formula.
+    Matrix4x4f m;
+    m.SetTRS(Vector3f(3, -1, 2), EulerToQuaternion(Vector3f(0.7f, -1.3f, 2.1f)), Vector3f(1.5f, -0.5f, 2.0f));
+    m[3] = 9.0f;  // ignored fourth row
+    uint32_t state = 99;
+    auto next = [&state]() {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1 << 24) * 20.0f - 10.0f;
+    };
+    for (int i = 0; i < 500; ++i)
+    {
+        AABB in(Vector3f(next(), next(), next()), Vector3f(std::fabs(next()), std::fabs(next()), std::fabs(next())));
+        AABB out;
+        TransformAABB(in, m, out);
+        for (int r = 0; r < 3; ++r)
+        {
+            float center = m.Get(r, 0) * in.m_Center.x + m.Get(r, 1) * in.m_Center.y + m.Get(r, 2) * in.m_Center.z + m.Get(r, 3);
+            float extent = std::fabs(m.Get(r, 0) * in.m_Extent.x) + std::fabs(m.Get(r, 1) * in.m_Extent.y) +
+                           std::fabs(m.Get(r, 2) * in.m_Extent.z);
+            ASSERT_EQ(center, out.m_Center[r]) << i;
+            ASSERT_EQ(extent, out.m_Extent[r]) << i;
+        }
+    }
+}
+
 TEST(AABB, CornersAndPointDistance)
 {
     Vector3f c[8];
