@@ -1,0 +1,173 @@
+#include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoMachine.h"
+
+#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
+#include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoData.h"
+
+#include <cstring>
+
+PlenzoMachine::~PlenzoMachine()
+{
+    Shutdown();
+}
+
+bool PlenzoMachine::Initialize()
+{
+    delete[] pixels;
+    pixels = new uint8_t[kBitmapRows * kBitmapColumns]();
+    return true;
+}
+
+void PlenzoMachine::ReleaseCpu()
+{
+    if (cpu != nullptr)
+    {
+        cpu->Release();
+        delete cpu;
+        cpu = nullptr;
+    }
+    board.SetProcessor(nullptr);
+}
+
+void PlenzoMachine::Shutdown()
+{
+    delete[] pixels;
+    pixels = nullptr;
+    ReleaseCpu();
+    board.Release();
+}
+
+bool PlenzoMachine::InitializeMemory()
+{
+    ReleaseCpu();
+    if (!board.Initialize())
+        return false;
+    memcpy(board.cmos, plenzoDefaultCmos.cells, PlenzoBoard::kCmosSize);
+    return true;
+}
+
+void PlenzoMachine::InitializeCpu()
+{
+    ReleaseCpu();
+    cpu = new M6809Cpu(&board);
+    board.SetProcessor(cpu);
+    cpu->Initialize();
+}
+
+void PlenzoMachine::UpdateControls(int player, unsigned bits)
+{
+    board.inputWord = bits;
+}
+
+void PlenzoMachine::RunFrame()
+{
+    if (cpu == nullptr)
+        return;
+    board.playedSounds.Clear();
+    for (int line = 0; line < kLinesPerFrame; ++line)
+    {
+        board.SetScanline(line);
+        cpu->Execute(kCyclesPerLine);
+        if ((line & 7) == 7)
+        {
+            for (int row = line - 7; row <= line; ++row)
+                ConvertVideoLine(row);
+        }
+    }
+}
+
+void PlenzoMachine::ConvertVideoLine(int row)
+{
+    const uint8_t* ram = board.ram;
+    uint8_t* out = pixels + row * kBitmapColumns;
+    for (int pair = 0; pair < kBitmapColumns / 2; ++pair)
+    {
+        const uint8_t b = ram[pair * 256 + row];
+        out[2 * pair] = board.paletteRegisters[b >> 4];
+        out[2 * pair + 1] = board.paletteRegisters[b & 15];
+    }
+    // While the game's state bytes at 0xA011-0xA013 hold 7, 0x3F, 5, rows 189-195 of column
+    // pairs 28-123 are blanked.
+    if (board.Read8(0xA011) == 7 && board.Read8(0xA012) == 0x3F && board.Read8(0xA013) == 5)
+    {
+        for (int k = 0; k < 96; ++k)
+            memset(board.ram + 0x1CBD + k * 0x100, 0, 7);
+    }
+}
+
+bool PlenzoMachine::RunToAddress(uint16_t address, uint32_t limit, uint32_t* steps)
+{
+    uint32_t n = 0;
+    uint16_t pc = 0;
+    cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
+    while (pc != address && n < limit)
+    {
+        cpu->Execute(1);
+        ++n;
+        cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
+    }
+    if (steps)
+        *steps = n;
+    return pc == address;
+}
+
+void PlenzoMachine::PatchCmos()
+{
+    for (int k = 0; k < 80; ++k)
+    {
+        board.cmos[0x30 + 2 * k] = 0xF0;
+        board.cmos[0x31 + 2 * k] = 0xFA;
+    }
+}
+
+void PlenzoMachine::AddCoin(int player)
+{
+    if (player != 0 && player != 1)
+        return;
+    UpdateControls(player, 0x100000);
+    for (int frame = 0; frame < 10; ++frame)
+        RunFrame();
+}
+
+void PlenzoMachine::PressStart(int player)
+{
+    if (player != 0 && player != 1)
+        return;
+    board.inputWord = player == 0 ? 0x2020 : 0x1010;
+    RunFrame();
+}
+
+void PlenzoMachine::ReadHighScores(uint8_t* out) const
+{
+    for (int i = 0; i < kPlenzoHighScoreBytes; ++i)
+    {
+        const int cell = PlenzoHighScoreCell(i);
+        out[i] = uint8_t(((board.cmos[cell] & 0x0F) << 4) | (board.cmos[cell + 1] & 0x0F));
+    }
+}
+
+void PlenzoMachine::WriteHighScores(const uint8_t* in)
+{
+    for (int i = 0; i < kPlenzoHighScoreBytes; ++i)
+    {
+        const int cell = PlenzoHighScoreCell(i);
+        board.cmos[cell] = uint8_t(0xF0 | (in[i] >> 4));
+        board.cmos[cell + 1] = uint8_t(0xF0 | (in[i] & 0x0F));
+    }
+}
+
+void PlenzoMachine::ConvertFrame(const RenderTarget& target) const
+{
+    for (int y = 0; y < kRenderRows; ++y)
+    {
+        const uint8_t* in = pixels + (y + kFirstRenderedRow) * kBitmapColumns;
+        uint8_t* out = target.pixels + y * target.rowBytes;
+        for (int x = 0; x < kRenderColumns; ++x)
+        {
+            const uint8_t* rgb = plenzoColourTable.rgb[in[x]];
+            out[3 * x] = rgb[0];
+            out[3 * x + 1] = rgb[1];
+            out[3 * x + 2] = rgb[2];
+        }
+    }
+}

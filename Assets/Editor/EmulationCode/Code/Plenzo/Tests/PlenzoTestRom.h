@@ -1,0 +1,28 @@
+#pragma once
+
+// The home-made Plenzo test program and what it draws, shared by the tests and the ROM
+// writer that gives arcade-run the same images.
+
+#include <cstdint>
+#include <vector>
+
+struct PlenzoTestRom
+{
+    std::vector<uint8_t> baseRom; // 0x3000 bytes, 0xD000-0xFFFF
+    std::vector<uint8_t> bankRom; // 0x9000 bytes
+};
+
+// The program: colour registers value * 0x11, PIA 1 interrupting on CA1 (line 240), its
+// port B driving the sound board, PIA 0 port A reading the controls with CB2 choosing the
+// byte; then from 0xE07C once per frame:
+//  - frame counter (incremented by the interrupt) to video RAM 0x6432 (column pair 100,
+//    row 50), control byte 1 (CB2 high) to 0x6433;
+//  - blitter: a solid 0x99 fill of column pairs 0x20-0x23, rows 0x30-0x33; over it the 4 x 4
+//    sprite at 0xF000 with zero pixels transparent; then, with the bank ROM switched in,
+//    2 x 2 bytes from bank ROM 0x0100 to column pairs 0x50-0x51, rows 0x30-0x31;
+//  - when control bit 5 is set, the sound idle value 0x3F and command 5.
+PlenzoTestRom BuildPlenzoTestRom();
+
+constexpr uint16_t kPlenzoTestCounter = 0xA000;
+constexpr uint16_t kPlenzoTestSprite = 0xF000;
+extern const uint8_t kPlenzoTestSpriteBytes[16];
