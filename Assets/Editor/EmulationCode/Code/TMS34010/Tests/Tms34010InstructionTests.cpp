@@ -135,15 +135,15 @@ const InstructionCase kArithmeticCases[] = {
     {"MOVY A1,A0", {0xEE20}, {{A0, 0x11112222}, {A1, 0x33334444}}, "0000", {{A0, 0x33332222}}, "0000", 1, 1, -1, -1},
 };
 
-void RunCase(const InstructionCase& c)
+// Each case gets its own 256-bit slot of one program, so one processor serves the whole table.
+void RunCase(Tms34010Rig& rig, uint32_t slot, const InstructionCase& c)
 {
     SCOPED_TRACE(c.name);
-    Tms34010Rig rig;
-    std::initializer_list<uint16_t> none = {};
-    (void)none;
-    for (size_t i = 0; i < c.code.size(); ++i)
-        rig.Place(Tms34010Rig::kSmallBase + 16 * (uint32_t)i, {c.code[i]});
-    Tms34010Cpu& cpu = rig.Start(Tms34010Rig::kSmallBase);
+    Tms34010Cpu& cpu = *rig.cpu;
+    std::memset(cpu.registers, 0, sizeof(cpu.registers));
+    cpu.SetStatus(0x00000010);
+    ASSERT_TRUE(cpu.JumpTo(slot));
+    cpu.scanlineBudget = 1000;
     for (const RegValue& r : c.before)
         cpu.registers[r.index] = r.value;
     if (c.fieldSize0 >= 0)
@@ -160,14 +160,21 @@ void RunCase(const InstructionCase& c)
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(cpu.registers[i], expected[i]) << "register index " << i;
     EXPECT_EQ(Flags(cpu), c.flagsAfter) << "flags N C Z V";
-    EXPECT_EQ(cpu.GetPc(), Tms34010Rig::kSmallBase + 16u * (uint32_t)c.words);
+    EXPECT_EQ(cpu.GetPc(), slot + 16u * (uint32_t)c.words);
 }
 }
 
 TEST(Tms34010Instructions, ArithmeticLogicShiftsMultiplyDivideAndXY)
 {
-    for (const InstructionCase& c : kArithmeticCases)
-        RunCase(c);
+    Tms34010Rig rig;
+    const int count = (int)(sizeof(kArithmeticCases) / sizeof(kArithmeticCases[0]));
+    ASSERT_LE(count * 0x100, 0x10000);
+    for (int i = 0; i < count; ++i)
+        for (size_t w = 0; w < kArithmeticCases[i].code.size(); ++w)
+            rig.Place(Tms34010Rig::kSmallBase + 0x100 * (uint32_t)i + 16 * (uint32_t)w, {kArithmeticCases[i].code[w]});
+    rig.Start(Tms34010Rig::kSmallBase);
+    for (int i = 0; i < count; ++i)
+        RunCase(rig, Tms34010Rig::kSmallBase + 0x100 * (uint32_t)i, kArithmeticCases[i]);
 }
 
 namespace

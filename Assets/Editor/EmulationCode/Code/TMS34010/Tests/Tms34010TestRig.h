@@ -38,3 +38,13 @@ public:
     std::vector<uint8_t> cmos;
     std::unique_ptr<Tms34010Cpu> cpu;
 };
+
+// The home-made display program (board type 0, variant 0, program at 0xFFC00000): sets up the
+// display registers with the display interrupt on the last visible line, fills colour RAM and
+// rows 0-31 of video RAM with a pattern, enables interrupts and waits; the display interrupt
+// counts itself in the RAM word at 0x01000000. With `busy` the program redraws the pattern
+// forever instead of waiting (a full budget every scanline).
+void PlaceDisplayTestProgram(Tms34010Rig& rig, bool busy);
+
+// RGB565 of a 15-bit colour-RAM word (5 bits each of red, green and blue).
+uint16_t Tms34010TestRgb565(uint16_t colour);
