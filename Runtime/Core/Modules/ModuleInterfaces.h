@@ -1,0 +1,105 @@
+#pragma once
+// Slots through which the core reaches optional modules (audio, physics, 2D physics, animation,
+// legacy-animation networking, terrain). A module installs its implementation when it starts and
+// stores null when it is torn down; callers test the slot on every use and skip the work when it
+// is empty. A slot owns nothing.
+
+#include "Runtime/Core/Math/MeshCollisionData.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+class Object;
+
+class IAudio
+{
+public:
+    virtual void SetPause(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+
+protected:
+    ~IAudio() = default;
+};
+
+// The physics module; its mesh operations serve the mesh collision data.
+class IPhysics : public IMeshCollisionPhysics
+{
+public:
+    IPhysics() = default;
+    IPhysics(const IPhysics&) = delete;
+    IPhysics& operator=(const IPhysics&) = delete;
+    virtual void CapsuleColliderSetHeight(Object* collider, float height) = 0;
+
+protected:
+    ~IPhysics() = default;
+};
+
+class IRaycast
+{
+public:
+    IRaycast() = default;
+    IRaycast(const IRaycast&) = delete;
+    IRaycast& operator=(const IRaycast&) = delete;
+
+protected:
+    ~IRaycast() = default;
+};
+
+class IPhysics2D
+{
+protected:
+    ~IPhysics2D() = default;
+};
+
+class IAnimation
+{
+public:
+    IAnimation() = default;
+    IAnimation(const IAnimation&) = delete;
+    IAnimation& operator=(const IAnimation&) = delete;
+
+protected:
+    ~IAnimation() = default;
+};
+
+class IAnimationStateNetworkProvider
+{
+protected:
+    ~IAnimationStateNetworkProvider() = default;
+};
+
+class ITerrainManager
+{
+protected:
+    ~ITerrainManager() = default;
+};
+
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);
+IPhysics* GetIPhysics();
+// Also installs the physics module as the mesh collision data's physics.
+void SetIPhysics(IPhysics* physics);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* raycast);
+// The 2D physics hooks reach their manager themselves; nothing reads this slot.
+void SetIPhysics2D(IPhysics2D* physics2D);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* animation);
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* terrain);
+
+// The raycast module's batch query helpers, over segment records.
+struct RaycastSegment
+{
+    int index;
+    Vector3f minimum;
+    Vector3f maximum;
+};
+struct AABB;
+struct MinMaxAABB;
+MinMaxAABB SegmentBoundsUnion(const RaycastSegment* segments, int count);
+bool SegmentOverlapsAny(const RaycastSegment& segment, const AABB* boxes, int count);
