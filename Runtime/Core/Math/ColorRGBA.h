@@ -33,6 +33,17 @@ struct ColorRGBA32
 
     bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
+
+    // Serialized as one 32-bit "rgba" word in the form above.
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        uint32_t rgba = GetUInt32();
+        transfer.Transfer(rgba, "rgba");
+        if constexpr (TransferFunction::IsReading())
+            *this = FromUInt32(rgba);
+    }
 };
 
 static_assert(sizeof(ColorRGBA32) == 4, "colour bytes are stored as one word");

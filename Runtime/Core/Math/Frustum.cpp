@@ -143,7 +143,7 @@ struct PolygonList
 }  // namespace
 
 void FrustumBoxHullPoints(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                          std::vector<Vector3f>& outPoints)
+                          dynamic_array<Vector3f>& outPoints)
 {
     const Plane boxPlanes[6] = {
         Plane(0, 1, 0, -box.m_Min.y), Plane(0, -1, 0, box.m_Max.y), Plane(1, 0, 0, -box.m_Min.x),

@@ -4,7 +4,8 @@
 // and the spot light pyramid.
 
 #include <cstdint>
-#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
 
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -40,7 +41,7 @@ void ProjectClippedPolygonsBounds(const Vector3f* vertices, const uint8_t* verte
 // The vertices of the frustum's faces clipped to the box, each followed by its exit point through
 // the box travelling against direction (when the exit is found). Empty when nothing is inside.
 void FrustumBoxHullPoints(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                          std::vector<Vector3f>& outPoints);
+                          dynamic_array<Vector3f>& outPoints);
 
 void BoundingSphereOfFrustumCorners(const Vector3f corners[8], Vector3f& outCenter, float& outRadius);
 // The sphere through four points; undefined for coplanar points.

@@ -48,6 +48,13 @@ public:
     ColorRGBA32 Evaluate(float time) const;
     void BuildOptimizedTable(GradientOptimizedTable& table) const;
 
+    // Serialized fields: key0-7 ("ColorRGBA"), ctime0-7 and atime0-7 ("UInt16"), m_NumColorKeys and
+    // m_NumAlphaKeys ("UInt8"), each with meta flags 1, then alignment; 68 bytes. Script fields of
+    // this type are typed "GradientNEW". Reading repairs the key counts.
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     // Repairs key counts read from data: below two becomes the constant of the first key, above
     // eight is cut to eight (beyond that the arrays would be read past their end).
     void RepairKeyCountsAfterRead();
@@ -59,6 +66,27 @@ public:
     uint8_t m_NumColorKeys;
     uint8_t m_NumAlphaKeys;
 };
+
+template <class TransferFunction>
+void Gradient::Transfer(TransferFunction& transfer)
+{
+    static const char* const kKeyNames[kMaxKeys] = {"key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7"};
+    static const char* const kColorTimeNames[kMaxKeys] = {"ctime0", "ctime1", "ctime2", "ctime3",
+                                                          "ctime4", "ctime5", "ctime6", "ctime7"};
+    static const char* const kAlphaTimeNames[kMaxKeys] = {"atime0", "atime1", "atime2", "atime3",
+                                                          "atime4", "atime5", "atime6", "atime7"};
+    for (int i = 0; i < kMaxKeys; ++i)
+        transfer.Transfer(m_Keys[i], kKeyNames[i], 1);
+    for (int i = 0; i < kMaxKeys; ++i)
+        transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i], 1);
+    for (int i = 0; i < kMaxKeys; ++i)
+        transfer.Transfer(m_AlphaTimes[i], kAlphaTimeNames[i], 1);
+    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", 1);
+    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", 1);
+    transfer.Align();
+    if constexpr (TransferFunction::IsReading())
+        RepairKeyCountsAfterRead();
+}
 
 // Quantises a time in [0, 1] to 16 bits: negatives and NaN give 0, values above 1 give 65535.
 uint16_t NormalizedFloatToUInt16(float x);

@@ -147,9 +147,10 @@ TEST(Frustum, HullPointsOfAFrustumInsideABox)
     Vector3f corners[8];
     BoxAsFrustum(Vector3f(-1, -1, -1), Vector3f(1, 1, 1), corners);
     MinMaxAABB box(Vector3f(-10, -10, -100), Vector3f(10, 10, 100));
-    std::vector<Vector3f> points;
+    dynamic_array<Vector3f> points;
     FrustumBoxHullPoints(corners, Vector3f(0, 0, 1), box, points);
-    ASSERT_EQ(48u, points.size());  // 24 face vertices, each with its exit point
+    ASSERT_EQ(48u, points.size());
+    EXPECT_EQ(48u, points.capacity());  // room reserved once  // 24 face vertices, each with its exit point
     for (size_t i = 0; i < points.size(); i += 2)
     {
         const Vector3f& v = points[i];
@@ -160,7 +161,7 @@ TEST(Frustum, HullPointsOfAFrustumInsideABox)
         EXPECT_VEC3_NEAR(Vector3f(v.x, v.y, -100), points[i + 1], 1e-4f);
     }
 
-    std::vector<Vector3f> outside;
+    dynamic_array<Vector3f> outside;
     FrustumBoxHullPoints(corners, Vector3f(0, 0, 1), MinMaxAABB(Vector3f(5, 5, 5), Vector3f(6, 6, 6)), outside);
     EXPECT_TRUE(outside.empty());
 }
@@ -171,7 +172,7 @@ TEST(Frustum, HullPointsOfAPartlyCoveredBox)
     Vector3f corners[8];
     BoxAsFrustum(Vector3f(-1, -1, -1), Vector3f(1, 1, 1), corners);
     MinMaxAABB box(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
-    std::vector<Vector3f> points;
+    dynamic_array<Vector3f> points;
     FrustumBoxHullPoints(corners, Vector3f(0, 1, 0), box, points);
     ASSERT_FALSE(points.empty());
     for (const Vector3f& p : points)
