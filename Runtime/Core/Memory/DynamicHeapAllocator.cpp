@@ -1,0 +1,425 @@
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/AllocationHeader.h"
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/TlsfPool.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+namespace
+{
+int FloorLog2(size_t x)
+{
+    return 63 - __builtin_clzll(x);
+}
+
+// Rounded up to 1/32 of its power of two, which keeps pools from fragmenting into odd sizes.
+size_t RoundRequest(size_t r)
+{
+    if (r < 33)
+        return r;
+    const size_t step = size_t(1) << (FloorLog2(r) - 5);
+    if (r > SIZE_MAX - step)
+        return 0;
+    return (r + step - 1) & ~(step - 1);
+}
+} // namespace
+
+template <class LL>
+void DynamicHeapAllocator<LL>::PoolList::PushFront(PoolElement* pool)
+{
+    pool->prev = nullptr;
+    pool->next = head;
+    if (head)
+        head->prev = pool;
+    head = pool;
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::PoolList::Unlink(PoolElement* pool)
+{
+    if (pool->prev)
+        pool->prev->next = pool->next;
+    else
+        head = pool->next;
+    if (pool->next)
+        pool->next->prev = pool->prev;
+    pool->next = pool->prev = nullptr;
+}
+
+template <class LL>
+DynamicHeapAllocator<LL>::DynamicHeapAllocator(size_t poolIncrementSize, size_t splitSize, bool useLocking,
+                                               const char* name)
+    : BaseAllocator(name), m_UseLocking(useLocking), m_RequestSize(poolIncrementSize), m_SplitLimit(splitSize)
+{
+    m_Mutex.RegisterForFork();
+}
+
+template <class LL>
+DynamicHeapAllocator<LL>::~DynamicHeapAllocator()
+{
+    {
+        AllocatorLock lock(&m_Mutex);
+        for (PoolList* list : {&m_SmallPools, &m_LargePools})
+        {
+            while (PoolElement* pool = list->head)
+            {
+                list->Unlink(pool);
+                LL::Free(pool->memory);
+                LL::Free(pool);
+            }
+        }
+        m_Bitmap.Release();
+    }
+    m_Mutex.UnregisterForFork();
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
+{
+    m_Bitmap.Set(block);
+    RegisterAllocationStats(size, kBookkeepingPerAllocation);
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::UncountBlock(void* block, size_t size)
+{
+    m_Bitmap.Clear(block, m_UseLocking);
+    RegisterDeallocationStats(size, kBookkeepingPerAllocation);
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::FinishBlock(void* raw, size_t size, int align, PoolElement* pool)
+{
+    void* block = AllocationHeader::Write(raw, size, align);
+    if (pool)
+    {
+        ++pool->allocationCount;
+        pool->allocationSize += size;
+    }
+    CountBlock(block, size);
+    return block;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateInPool(PoolElement* pool, size_t rawSize)
+{
+    return TlsfPool::Allocate(pool->tlsf, rawSize);
+}
+
+template <class LL>
+typename DynamicHeapAllocator<LL>::PoolElement* DynamicHeapAllocator<LL>::CreatePool(PoolList& list, size_t size)
+{
+    if (size < TlsfPool::GetMinPoolBytes())
+        return nullptr;
+    void* memory = LL::Malloc(size);
+    if (!memory)
+        return nullptr;
+    auto* pool = static_cast<PoolElement*>(LL::Malloc(sizeof(PoolElement)));
+    TlsfPool::Control* tlsf = pool ? TlsfPool::Create(memory, size) : nullptr;
+    if (!tlsf)
+    {
+        LL::Free(pool);
+        LL::Free(memory);
+        return nullptr;
+    }
+    pool->tlsf = tlsf;
+    pool->memory = memory;
+    pool->size = size;
+    pool->allocationCount = 0;
+    pool->allocationSize = 0;
+    list.PushFront(pool);
+    m_TotalReservedBytes += size;
+    return pool;
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::ReleasePool(PoolList& list, PoolElement* pool)
+{
+    list.Unlink(pool);
+    TlsfPool::Destroy(pool->tlsf);
+    LL::Free(pool->memory);
+    m_TotalReservedBytes -= pool->size;
+    LL::Free(pool);
+}
+
+template <class LL>
+typename DynamicHeapAllocator<LL>::PoolElement* DynamicHeapAllocator<LL>::FindPool(const void* raw,
+                                                                                   PoolList** list) const
+{
+    for (const PoolList* candidate : {&m_SmallPools, &m_LargePools})
+    {
+        for (PoolElement* pool = candidate->head; pool; pool = pool->next)
+        {
+            const char* start = static_cast<const char*>(pool->memory);
+            if (raw >= start && raw < start + pool->size)
+            {
+                if (list)
+                    *list = const_cast<PoolList*>(candidate);
+                return pool;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateLarge(size_t size, int align, size_t rawSize)
+{
+    auto* record = static_cast<LargeAllocation*>(LL::Malloc(sizeof(LargeAllocation)));
+    void* raw = record ? LL::Malloc(rawSize) : nullptr;
+    if (!raw)
+    {
+        LL::Free(record);
+        return nullptr;
+    }
+    record->allocation = raw;
+    record->size = size;
+    record->returnedPtr = FinishBlock(raw, size, align, nullptr);
+    record->next = m_FirstLargeAllocation;
+    m_FirstLargeAllocation = record;
+    m_TotalReservedBytes += size;
+    return record->returnedPtr;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::Allocate(size_t size, int align)
+{
+    size_t rawSize = AllocationHeader::RawSize(size, align);
+    if (rawSize != 0)
+        rawSize = RoundRequest(rawSize);
+    if (rawSize == 0 || size > (SIZE_MAX >> 1))
+        return nullptr;
+
+    bool reportLargeFailure = false;
+    void* block = nullptr;
+    {
+        AllocatorLock lock(LockForUse());
+        PoolList& list = ListFor(rawSize);
+        const bool large = size >= m_RequestSize / 4;
+
+        if (list.head)
+        {
+            if (void* raw = AllocateInPool(list.head, rawSize))
+                return FinishBlock(raw, size, align, list.head);
+        }
+        if (!large)
+        {
+            for (PoolElement* pool = list.head ? list.head->next : nullptr; pool; pool = pool->next)
+            {
+                if (void* raw = AllocateInPool(pool, rawSize))
+                {
+                    list.Unlink(pool);
+                    list.PushFront(pool);
+                    return FinishBlock(raw, size, align, pool);
+                }
+            }
+            // Halve the pool request after each refusal while it stays above twice the request.
+            for (size_t poolSize = m_RequestSize; poolSize > 2 * size; poolSize /= 2)
+            {
+                PoolElement* pool = CreatePool(list, poolSize);
+                if (!pool)
+                    continue;
+                if (void* raw = AllocateInPool(pool, rawSize))
+                    return FinishBlock(raw, size, align, pool);
+                // A pool too small for the request after halving serves nothing: give it back.
+                ReleasePool(list, pool);
+                break;
+            }
+        }
+        block = AllocateLarge(size, align, rawSize);
+        reportLargeFailure = !block;
+    }
+    if (reportLargeFailure)
+        PrintfToConsole("DynamicHeapAllocator out of memory - Could not get memory for large allocation\n");
+    return block;
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::Deallocate(void* block)
+{
+    if (!block)
+        return;
+    bool unknown = false;
+    {
+        AllocatorLock lock(LockForUse());
+        if (!m_Bitmap.Test(block))
+        {
+            unknown = true;
+        }
+        else
+        {
+            const size_t size = AllocationHeader::GetSize(block);
+            void* raw = AllocationHeader::GetRaw(block);
+            UncountBlock(block, size);
+            PoolList* list = nullptr;
+            if (PoolElement* pool = FindPool(raw, &list))
+            {
+                --pool->allocationCount;
+                pool->allocationSize -= size;
+                TlsfPool::Free(pool->tlsf, raw);
+                if (pool->allocationCount == 0)
+                    ReleasePool(*list, pool);
+                return;
+            }
+            LargeAllocation** link = &m_FirstLargeAllocation;
+            while (*link && (*link)->allocation != raw)
+                link = &(*link)->next;
+            if (LargeAllocation* record = *link)
+            {
+                *link = record->next;
+                m_TotalReservedBytes -= record->size;
+                LL::Free(record->allocation);
+                LL::Free(record);
+                return;
+            }
+            unknown = true;
+        }
+    }
+    // Logged outside the lock: the log allocates, and may come back to this heap.
+    if (unknown)
+        ErrorString("Could not find reallocpointer in LargeAllocationlist");
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
+{
+    if (!block)
+        return Allocate(size, align);
+    const size_t rawSize = AllocationHeader::RawSize(size, align);
+    if (rawSize == 0 || size > (SIZE_MAX >> 1))
+        return nullptr;
+
+    size_t oldSize;
+    {
+        AllocatorLock lock(LockForUse());
+        if (!m_Bitmap.Test(block))
+            return nullptr;
+        oldSize = AllocationHeader::GetSize(block);
+        void* raw = AllocationHeader::GetRaw(block);
+        const size_t oldOffset = static_cast<char*>(block) - static_cast<char*>(raw);
+        if (PoolElement* pool = FindPool(raw, nullptr))
+        {
+            UncountBlock(block, oldSize);
+            pool->allocationSize -= oldSize;
+            void* newRaw = TlsfPool::Reallocate(pool->tlsf, raw, rawSize);
+            if (newRaw)
+            {
+                // TLSF may have moved the data to another block of the same pool.
+                const size_t newOffset = AllocationHeader::PaddingFor(newRaw, align) + AllocationHeader::kHeaderSize;
+                if (newOffset != oldOffset)
+                    memmove(static_cast<char*>(newRaw) + newOffset, static_cast<char*>(newRaw) + oldOffset,
+                            oldSize < size ? oldSize : size);
+                void* newBlock = AllocationHeader::Write(newRaw, size, align);
+                pool->allocationSize += size;
+                CountBlock(newBlock, size);
+                return newBlock;
+            }
+            pool->allocationSize += oldSize;
+            CountBlock(block, oldSize);
+        }
+    }
+    void* newBlock = Allocate(size, align);
+    if (!newBlock)
+        return nullptr;
+    memcpy(newBlock, block, oldSize < size ? oldSize : size);
+    Deallocate(block);
+    return newBlock;
+}
+
+template <class LL>
+bool DynamicHeapAllocator<LL>::Contains(const void* block)
+{
+    AllocatorLock lock(m_UseLocking || !Thread::CurrentThreadIsMainThread() ? &m_Mutex : nullptr);
+    return m_Bitmap.Test(block);
+}
+
+template <class LL>
+bool DynamicHeapAllocator<LL>::CheckIntegrity()
+{
+    AllocatorLock lock(&m_Mutex);
+    for (const PoolList* list : {&m_SmallPools, &m_LargePools})
+    {
+        for (PoolElement* pool = list->head; pool; pool = pool->next)
+        {
+            TlsfPool::Check(pool->tlsf);
+            TlsfPool::Walk(pool->tlsf, nullptr, nullptr);
+        }
+    }
+    return true;
+}
+
+namespace
+{
+struct HistogramWalk
+{
+    int* counts;
+    int bucketCount;
+    bool used;
+};
+
+void AddToHistogram(void*, size_t size, bool used, void* user)
+{
+    auto* walk = static_cast<HistogramWalk*>(user);
+    if (used != walk->used || size == 0)
+        return;
+    int bucket = FloorLog2(size);
+    if (bucket > walk->bucketCount - 1)
+        bucket = walk->bucketCount - 1;
+    ++walk->counts[bucket];
+}
+} // namespace
+
+template <class LL>
+void DynamicHeapAllocator<LL>::GetFreeBlockHistogram(int* counts, int bucketCount)
+{
+    if (bucketCount <= 0)
+        return;
+    memset(counts, 0, sizeof(int) * (size_t)bucketCount);
+    AllocatorLock lock(&m_Mutex);
+    HistogramWalk walk{counts, bucketCount, false};
+    for (const PoolList* list : {&m_SmallPools, &m_LargePools})
+        for (PoolElement* pool = list->head; pool; pool = pool->next)
+            TlsfPool::Walk(pool->tlsf, AddToHistogram, &walk);
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::GetUsedBlockHistogram(int* counts, int bucketCount)
+{
+    if (bucketCount <= 0)
+        return;
+    AllocatorLock lock(&m_Mutex);
+    HistogramWalk walk{counts, bucketCount, true};
+    for (const PoolList* list : {&m_SmallPools, &m_LargePools})
+        for (PoolElement* pool = list->head; pool; pool = pool->next)
+            TlsfPool::Walk(pool->tlsf, AddToHistogram, &walk);
+}
+
+template <class LL>
+size_t DynamicHeapAllocator<LL>::GetBlockSize(const void* block) const
+{
+    return AllocationHeader::GetSize(block);
+}
+
+template <class LL>
+int DynamicHeapAllocator<LL>::GetPoolCount() const
+{
+    int count = 0;
+    for (const PoolList* list : {&m_SmallPools, &m_LargePools})
+        for (PoolElement* pool = list->head; pool; pool = pool->next)
+            ++count;
+    return count;
+}
+
+template <class LL>
+int DynamicHeapAllocator<LL>::GetLargeAllocationCount() const
+{
+    int count = 0;
+    for (LargeAllocation* record = m_FirstLargeAllocation; record; record = record->next)
+        ++count;
+    return count;
+}
+
+template class DynamicHeapAllocator<LowLevelAllocator>;

@@ -1,0 +1,87 @@
+#pragma once
+// A heap of pools, each managed with the two-level segregated-fit method, plus a list of large
+// allocations taken from the system one by one. The memory manager's fallback heap is one of
+// these: it serves the whole process before the manager is set up and after its clean-up.
+
+#include "Runtime/Core/Memory/AddressBitmap.h"
+#include "Runtime/Core/Memory/AllocatorMutex.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+
+namespace TlsfPool
+{
+struct Control;
+}
+
+template <class LLAllocator>
+class DynamicHeapAllocator : public BaseAllocator
+{
+public:
+    // Requests whose raw size is below splitSize use their own pool list (0: one list for all).
+    DynamicHeapAllocator(size_t poolIncrementSize, size_t splitSize, bool useLocking, const char* name);
+    ~DynamicHeapAllocator() override;
+
+    void* Allocate(size_t size, int align) override;
+    void* Reallocate(void* block, size_t size, int align) override;
+    void Deallocate(void* block) override;
+    bool Contains(const void* block) override;
+    bool CheckIntegrity() override;
+    void GetFreeBlockHistogram(int* counts, int bucketCount) override;
+    void GetUsedBlockHistogram(int* counts, int bucketCount) override;
+    size_t GetBlockSize(const void* block) const override;
+    void* GetBlockHandle(void* block) const override { return block; }
+
+    int GetPoolCount() const;
+    int GetLargeAllocationCount() const;
+
+    static constexpr size_t kBookkeepingPerAllocation = 7 + 16;
+
+private:
+    struct PoolElement
+    {
+        PoolElement* next;
+        PoolElement* prev;
+        TlsfPool::Control* tlsf;
+        void* memory;
+        size_t size;
+        uint32_t allocationCount;
+        size_t allocationSize;
+    };
+    struct PoolList
+    {
+        PoolElement* head = nullptr;
+        void PushFront(PoolElement* pool);
+        void Unlink(PoolElement* pool);
+    };
+    struct LargeAllocation
+    {
+        LargeAllocation* next;
+        void* allocation;
+        void* returnedPtr;
+        size_t size;
+    };
+
+    AllocatorMutex* LockForUse() { return m_UseLocking ? &m_Mutex : nullptr; }
+    PoolList& ListFor(size_t rawSize) { return m_SplitLimit > rawSize ? m_SmallPools : m_LargePools; }
+    void* AllocateInPool(PoolElement* pool, size_t rawSize);
+    PoolElement* CreatePool(PoolList& list, size_t size);
+    void ReleasePool(PoolList& list, PoolElement* pool);
+    PoolElement* FindPool(const void* raw, PoolList** list) const;
+    void* AllocateLarge(size_t size, int align, size_t rawSize);
+    void* FinishBlock(void* raw, size_t size, int align, PoolElement* pool);
+    void CountBlock(void* block, size_t size);
+    void UncountBlock(void* block, size_t size);
+
+    PoolList m_SmallPools;
+    PoolList m_LargePools;
+    AllocatorMutex m_Mutex;
+    bool m_UseLocking;
+    size_t m_RequestSize;
+    size_t m_SplitLimit;
+    LargeAllocation* m_FirstLargeAllocation = nullptr;
+    // Exact set of live blocks, so that a double free or a foreign pointer inside a pool never
+    // reaches the pool's free lists.
+    AddressBitmap m_Bitmap;
+};
+
+class LowLevelAllocator;
+extern template class DynamicHeapAllocator<LowLevelAllocator>;

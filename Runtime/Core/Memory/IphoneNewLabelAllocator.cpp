@@ -1,0 +1,79 @@
+#include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// The system heap returns 16-byte-aligned blocks; larger alignments take the aligned form.
+constexpr int kSystemAlignment = 16;
+
+void* SystemAllocate(size_t size, int align)
+{
+    if (align <= kSystemAlignment)
+        return malloc(size);
+    void* block = nullptr;
+    return posix_memalign(&block, (size_t)align, size) == 0 ? block : nullptr;
+}
+} // namespace
+
+void* IphoneNewLabelAllocator::Allocate(size_t size, int align)
+{
+    void* block = SystemAllocate(size, align);
+    if (block && !m_Bitmap.Set(block))
+    {
+        // Outside the bitmap's range: the block could never be recognised again.
+        free(block);
+        return nullptr;
+    }
+    return block;
+}
+
+void IphoneNewLabelAllocator::Deallocate(void* block)
+{
+    // The bit goes before the block does, so that an address the system hands out again to
+    // another thread is never cleared by this call.
+    if (block && m_Bitmap.Clear(block, false))
+        free(block);
+}
+
+void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
+{
+    if (!block)
+        return Allocate(size, align);
+    if (!m_Bitmap.Clear(block, false))
+        return nullptr;
+    void* moved = nullptr;
+    if (align <= kSystemAlignment)
+    {
+        moved = realloc(block, size ? size : 1);
+    }
+    else
+    {
+        moved = SystemAllocate(size, align);
+        if (moved)
+        {
+            const size_t old = malloc_usable_size(block);
+            memcpy(moved, block, old < size ? old : size);
+            free(block);
+        }
+    }
+    if (!moved)
+    {
+        m_Bitmap.Set(block);
+        return nullptr;
+    }
+    if (!m_Bitmap.Set(moved))
+    {
+        free(moved);
+        return nullptr;
+    }
+    return moved;
+}
+
+size_t IphoneNewLabelAllocator::GetBlockSize(const void* block) const
+{
+    return m_Bitmap.Test(block) ? malloc_usable_size(const_cast<void*>(block)) : 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// new/delete memory straight from the system heap. The system heap here has no safe block-size
+// query for arbitrary addresses, so the allocator keeps a lock-free presence bitmap of the
+// blocks it handed out: ownership, double frees and foreign pointers are answered from it
+// without touching the memory around a pointer.
+
+#include "Runtime/Core/Memory/AddressBitmap.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+
+class IphoneNewLabelAllocator : public BaseAllocator
+{
+public:
+    IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete") {}
+    // The bitmap stays: threads outside the engine may still ask it about their blocks while the
+    // manager shuts down.
+    ~IphoneNewLabelAllocator() override {}
+
+    void* Allocate(size_t size, int align) override;
+    void* Reallocate(void* block, size_t size, int align) override;
+    void Deallocate(void* block) override;
+    bool Contains(const void* block) override { return m_Bitmap.Test(block); }
+    // The system heap's usable size of the block.
+    size_t GetBlockSize(const void* block) const override;
+
+private:
+    AddressBitmap m_Bitmap{false};
+};

@@ -1,0 +1,155 @@
+// The global allocation operators of every executable: each form goes through the memory
+// manager under the NewDelete label with 16-byte alignment, so that everything the process
+// allocates with new, the emulation cores and the linked C++ libraries included, is labelled.
+// Built as an object file of its own and linked into each executable, because an archive
+// member defining operator new is not guaranteed to be pulled in.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace
+{
+constexpr int kNewAlignment = 16;
+
+// A plain operator new may not return null. Running out of memory is fatal to the engine: the
+// manager has reported it, the streams are flushed and the process exits with its own status
+// instead of crashing later on a null block. An installed new-handler gets its standard chance
+// to free memory first.
+void* AllocateOrStop(size_t size, size_t align, const char* file)
+{
+    if (size == 0)
+        size = 4;
+    MemoryManager& manager = GetMemoryManager();
+    for (;;)
+    {
+        if (void* block = manager.Allocate(size, (int)align, kMemNewDelete, 0, file, 0))
+            return block;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            break;
+        handler();
+    }
+    if (!manager.IsActive())
+    {
+        // Before the manager's set-up the failure has not been reported yet.
+        char text[160];
+        const int length = snprintf(text, sizeof(text), "Could not allocate memory: %zu bytes for %s\n", size, file);
+        if (length > 0)
+            (void)!write(STDERR_FILENO, text, (size_t)length < sizeof(text) ? (size_t)length : sizeof(text) - 1);
+    }
+    fflush(nullptr);
+    _exit(kOutOfMemoryExitCode);
+}
+
+void* AllocateOrNull(size_t size, size_t align, const char* file) noexcept
+{
+    if (size == 0)
+        size = 4;
+    return GetMemoryManager().Allocate(size, (int)align, kMemNewDelete, 0, file, 0);
+}
+
+size_t NewAlignment(std::align_val_t align)
+{
+    const size_t a = (size_t)align;
+    return a < kNewAlignment ? kNewAlignment : a;
+}
+
+void Release(void* block) noexcept
+{
+    if (block)
+        GetMemoryManager().Deallocate(block, kMemNewDelete);
+}
+} // namespace
+
+void* operator new(size_t size)
+{
+    return AllocateOrStop(size, kNewAlignment, "Overloaded New");
+}
+void* operator new[](size_t size)
+{
+    return AllocateOrStop(size, kNewAlignment, "Overloaded New[]");
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size, kNewAlignment, "Overloaded New");
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size, kNewAlignment, "Overloaded New[]");
+}
+void* operator new(size_t size, std::align_val_t align)
+{
+    return AllocateOrStop(size, NewAlignment(align), "Overloaded New");
+}
+void* operator new[](size_t size, std::align_val_t align)
+{
+    return AllocateOrStop(size, NewAlignment(align), "Overloaded New[]");
+}
+void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size, NewAlignment(align), "Overloaded New");
+}
+void* operator new[](size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size, NewAlignment(align), "Overloaded New[]");
+}
+
+void operator delete(void* block) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, size_t) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, size_t) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, size_t, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, size_t, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+
+// Referenced by the memory tests to prove that this object is part of the executable.
+extern "C" int CorvaMemoryOperatorsLinked()
+{
+    return 1;
+}

@@ -1,0 +1,176 @@
+#include "Runtime/Core/Memory/StackAllocator.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace
+{
+uintptr_t AlignUp(uintptr_t value, size_t align)
+{
+    return (value + align - 1) & ~(uintptr_t)(align - 1);
+}
+
+size_t HeaderSizeFor(size_t align)
+{
+    return (align + StackAllocator::kHeaderSize - 1) & ~(align - 1);
+}
+} // namespace
+
+StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocator(name)
+{
+    m_Block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
+    m_BlockSize = m_Block ? blockSize : 0;
+    m_TotalReservedBytes = m_BlockSize;
+}
+
+StackAllocator::~StackAllocator()
+{
+    LowLevelAllocator::Free(m_Block);
+}
+
+BaseAllocator* StackAllocator::Overflow() const
+{
+    return GetMemoryManager().GetAllocator(kMemTempOverflow);
+}
+
+bool StackAllocator::InBlock(const void* block) const
+{
+    const char* p = static_cast<const char*>(block);
+    return m_LastAlloc && p >= m_Block + kHeaderSize && p < Top() && p <= m_LastAlloc;
+}
+
+void* StackAllocator::Allocate(size_t size, int align)
+{
+    const size_t a = (size_t)(align < 16 ? 16 : align);
+    const size_t header = HeaderSizeFor(a);
+    const uintptr_t block = (uintptr_t)m_Block;
+    const uintptr_t start = AlignUp((uintptr_t)Top(), a);
+    const uintptr_t end = block + m_BlockSize;
+    if (m_Block && start - block < m_BlockSize && size <= m_BlockSize && end - start >= AlignUp(size + header, a))
+    {
+        char* p = reinterpret_cast<char*>(start + header);
+        Header* h = HeaderOf(p);
+        h->previous = m_LastAlloc;
+        h->sizeAndFreed = size << 1;
+        m_LastAlloc = p;
+        RegisterAllocationStats(size, 8);
+        return p;
+    }
+    BaseAllocator* overflow = Overflow();
+    void* p = overflow ? overflow->Allocate(size, RaiseAlignment((int)a)) : nullptr;
+    if (p)
+    {
+        m_OverflowBytes += overflow->GetBlockSize(p);
+        if (m_OverflowBytes > m_PeakOverflowBytes)
+            m_PeakOverflowBytes = m_OverflowBytes;
+    }
+    return p;
+}
+
+void StackAllocator::Deallocate(void* block)
+{
+    if (!block)
+        return;
+    char* p = static_cast<char*>(block);
+    if (p == m_LastAlloc)
+    {
+        RegisterDeallocationStats(SizeOf(p), 8);
+        m_LastAlloc = HeaderOf(p)->previous;
+        while (m_LastAlloc && IsFreed(m_LastAlloc))
+            m_LastAlloc = HeaderOf(m_LastAlloc)->previous;
+        return;
+    }
+    if (InBlock(p))
+    {
+        // Freed twice while still below the top: the first free already took it off the books.
+        if (!IsFreed(p))
+        {
+            RegisterDeallocationStats(SizeOf(p), 8);
+            HeaderOf(p)->sizeAndFreed |= 1;
+        }
+        return;
+    }
+    if (BaseAllocator* overflow = Overflow())
+    {
+        if (!overflow->Contains(p))
+            return;
+        // Blocks of the overflow allocator that this stack did not hand out may come here too.
+        const size_t size = overflow->GetBlockSize(p);
+        m_OverflowBytes -= size < m_OverflowBytes ? size : m_OverflowBytes;
+        overflow->Deallocate(p);
+    }
+}
+
+void* StackAllocator::Reallocate(void* block, size_t size, int align)
+{
+    if (!block)
+        return Allocate(size, align);
+    const size_t a = (size_t)(align < 16 ? 16 : align);
+    char* p = static_cast<char*>(block);
+    if (p == m_LastAlloc || InBlock(p))
+    {
+        const size_t oldSize = SizeOf(p);
+        const bool aligned = ((uintptr_t)p & (a - 1)) == 0;
+        const size_t spaceLeft = (size_t)(m_Block + m_BlockSize - Top());
+        if (aligned && (p == m_LastAlloc || size <= oldSize) && spaceLeft + oldSize > size)
+        {
+            RegisterDeallocationStats(oldSize, 8);
+            RegisterAllocationStats(size, 8);
+            HeaderOf(p)->sizeAndFreed = size << 1 | (HeaderOf(p)->sizeAndFreed & 1);
+            return p;
+        }
+        void* moved = Allocate(size, align);
+        if (!moved)
+            return nullptr;
+        memcpy(moved, p, oldSize < size ? oldSize : size);
+        Deallocate(p);
+        return moved;
+    }
+    BaseAllocator* overflow = Overflow();
+    if (!overflow || !overflow->Contains(p))
+        return nullptr;
+    const size_t oldSize = overflow->GetBlockSize(p);
+    void* moved = overflow->Reallocate(p, size, RaiseAlignment((int)a));
+    if (moved)
+    {
+        m_OverflowBytes -= oldSize < m_OverflowBytes ? oldSize : m_OverflowBytes;
+        m_OverflowBytes += overflow->GetBlockSize(moved);
+        if (m_OverflowBytes > m_PeakOverflowBytes)
+            m_PeakOverflowBytes = m_OverflowBytes;
+    }
+    return moved;
+}
+
+bool StackAllocator::Contains(const void* block)
+{
+    if (block == m_LastAlloc && block)
+        return true;
+    if (InBlock(block))
+        return true;
+    BaseAllocator* overflow = Overflow();
+    return overflow && overflow->Contains(block);
+}
+
+size_t StackAllocator::GetBlockSize(const void* block) const
+{
+    if (block == m_LastAlloc || InBlock(block))
+        return SizeOf(block);
+    BaseAllocator* overflow = Overflow();
+    return overflow ? overflow->GetBlockSize(block) : 0;
+}
+
+bool StackAllocator::SetBlockSize(size_t size)
+{
+    if (m_LastAlloc)
+        return false;
+    char* block = static_cast<char*>(LowLevelAllocator::Realloc(m_Block, size));
+    if (!block)
+        return false;
+    m_Block = block;
+    m_BlockSize = size;
+    m_TotalReservedBytes = size;
+    return true;
+}

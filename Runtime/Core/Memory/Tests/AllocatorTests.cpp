@@ -1,0 +1,485 @@
+// The allocators on their own. This binary never sets the memory manager up, so everything
+// else in it (and the stack allocator's overflow) is served by the fallback heap.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/Memory/AddressBitmap.h"
+#include "Runtime/Core/Memory/CorvaDefaultAllocator.h"
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
+#include "Runtime/Core/Memory/Tests/ConsoleCapture.h"
+#include "Runtime/Core/Memory/TlsfPool.h"
+
+extern "C" int CorvaMemoryOperatorsLinked();
+
+namespace
+{
+using DefaultAllocator = CorvaDefaultAllocator<LowLevelAllocator>;
+using HeapAllocator = DynamicHeapAllocator<LowLevelAllocator>;
+
+void Fill(void* block, size_t size, unsigned seed)
+{
+    auto* bytes = static_cast<unsigned char*>(block);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = (unsigned char)(seed + i * 7);
+}
+
+bool Holds(const void* block, size_t size, unsigned seed)
+{
+    auto* bytes = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i] != (unsigned char)(seed + i * 7))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(AddressBitmap, SetClearTestAndTableRelease)
+{
+    AddressBitmap bitmap;
+    alignas(16) static char region[64];
+    EXPECT_FALSE(bitmap.Test(region));
+    EXPECT_TRUE(bitmap.Set(region));
+    EXPECT_FALSE(bitmap.Set(region)) << "a second set reports the bit as taken";
+    EXPECT_TRUE(bitmap.Test(region));
+    EXPECT_FALSE(bitmap.Test(region + 16));
+    EXPECT_FALSE(bitmap.Test(region + 1)) << "unaligned addresses are never present";
+    const size_t tables = bitmap.GetTableBytes();
+    EXPECT_GT(tables, 0u);
+    EXPECT_TRUE(bitmap.Clear(region, true));
+    EXPECT_FALSE(bitmap.Clear(region, true));
+    EXPECT_FALSE(bitmap.Test(region));
+    EXPECT_LT(bitmap.GetTableBytes(), tables) << "the empty leaf was released";
+    // Beyond the user address space nothing can be recorded.
+    EXPECT_FALSE(bitmap.Set(reinterpret_cast<void*>(uintptr_t(1) << 50)));
+}
+
+TEST(DefaultAllocator, AlignmentSizeAndExactStatistics)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    // The first block creates the bitmap's upper tables, which stay; its leaf goes with it.
+    allocator.Deallocate(allocator.Allocate(1, 16));
+    const size_t bookkeepingBefore = allocator.GetBookKeepingMemorySize();
+    EXPECT_EQ(0u, allocator.GetReservedMemorySize());
+    for (int align : {16, 32, 64, 256, 4096})
+    {
+        void* block = allocator.Allocate(100, align);
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(0u, (uintptr_t)block % (uintptr_t)align) << align;
+        EXPECT_EQ(100u, allocator.GetBlockSize(block));
+        EXPECT_TRUE(allocator.Contains(block));
+        EXPECT_EQ(100u, allocator.GetAllocatedMemorySize());
+        EXPECT_EQ(1u, allocator.GetNumberOfAllocations());
+        allocator.Deallocate(block);
+        EXPECT_FALSE(allocator.Contains(block));
+        EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
+        EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
+    }
+    EXPECT_EQ(bookkeepingBefore, allocator.GetBookKeepingMemorySize());
+
+    void* a = allocator.Allocate(40, 16);
+    void* b = allocator.Allocate(1000, 16);
+    EXPECT_EQ(1040u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(1040u, allocator.GetPeakAllocatedMemorySize());
+    allocator.Deallocate(a);
+    EXPECT_EQ(1000u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(1040u, allocator.GetPeakAllocatedMemorySize()) << "the peak stays";
+    allocator.Deallocate(b);
+    EXPECT_EQ(0u, allocator.GetReservedMemorySize());
+}
+
+TEST(DefaultAllocator, ReallocateKeepsContentsWhenTheOffsetChanges)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    // A large alignment makes the padding depend on where the system puts the raw block, so a
+    // move changes the offset in most runs; the contents must survive either way.
+    for (int round = 0; round < 20; ++round)
+    {
+        void* block = allocator.Allocate(300, 256);
+        Fill(block, 300, (unsigned)round);
+        void* grown = allocator.Reallocate(block, 100000 + round * 4096, 256);
+        ASSERT_NE(nullptr, grown);
+        EXPECT_EQ(0u, (uintptr_t)grown % 256);
+        EXPECT_TRUE(Holds(grown, 300, (unsigned)round));
+        void* shrunk = allocator.Reallocate(grown, 50, 256);
+        ASSERT_NE(nullptr, shrunk);
+        EXPECT_TRUE(Holds(shrunk, 50, (unsigned)round));
+        EXPECT_EQ(50u, allocator.GetBlockSize(shrunk));
+        EXPECT_EQ(50u, allocator.GetAllocatedMemorySize());
+        allocator.Deallocate(shrunk);
+    }
+    EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
+}
+
+TEST(DefaultAllocator, DoubleFreeAndForeignPointersAreIgnored)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    void* block = allocator.Allocate(64, 16);
+    void* other = allocator.Allocate(64, 16);
+    allocator.Deallocate(block);
+    allocator.Deallocate(block);
+    alignas(16) char local[32];
+    EXPECT_FALSE(allocator.Contains(local));
+    allocator.Deallocate(local);
+    EXPECT_EQ(64u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(1u, allocator.GetNumberOfAllocations());
+    allocator.Deallocate(other);
+    EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
+}
+
+TEST(DefaultAllocator, HugeRequestsFailWithoutWrappingAround)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    EXPECT_EQ(nullptr, allocator.Allocate(SIZE_MAX, 16));
+    EXPECT_EQ(nullptr, allocator.Allocate(SIZE_MAX - 20, 16));
+    EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
+}
+
+TEST(DynamicHeap, AlignmentAndHeaderSizes)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    std::vector<void*> blocks;
+    for (int align : {16, 32, 64, 128, 1024, 4096})
+    {
+        void* block = heap.Allocate(200, align);
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(0u, (uintptr_t)block % (uintptr_t)align) << align;
+        EXPECT_EQ(200u, heap.GetBlockSize(block));
+        EXPECT_TRUE(heap.Contains(block));
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(6u * 200u, heap.GetAllocatedMemorySize());
+    EXPECT_TRUE(heap.CheckIntegrity());
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    EXPECT_EQ(0u, heap.GetAllocatedMemorySize());
+}
+
+TEST(DynamicHeap, PoolIsReleasedWithItsLastBlock)
+{
+    const size_t poolSize = 64 * 1024;
+    HeapAllocator heap(poolSize, 0, true, "ALLOC_HEAP_TEST");
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+    void* a = heap.Allocate(100, 16);
+    void* b = heap.Allocate(100, 16);
+    EXPECT_EQ(1, heap.GetPoolCount());
+    EXPECT_EQ(poolSize, heap.GetReservedMemorySize());
+    heap.Deallocate(a);
+    EXPECT_EQ(1, heap.GetPoolCount());
+    heap.Deallocate(b);
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+}
+
+TEST(DynamicHeap, QuarterPoolRequestsBecomeLargeAllocations)
+{
+    const size_t poolSize = 64 * 1024;
+    HeapAllocator heap(poolSize, 0, true, "ALLOC_HEAP_TEST");
+    // With an empty heap the first pool cannot exist yet: the request goes to the large list.
+    void* large = heap.Allocate(poolSize / 4, 16);
+    ASSERT_NE(nullptr, large);
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(1, heap.GetLargeAllocationCount());
+    EXPECT_EQ(poolSize / 4, heap.GetReservedMemorySize());
+    EXPECT_TRUE(heap.Contains(large));
+    Fill(large, poolSize / 4, 3);
+    // Smaller requests make a pool; a later quarter-pool request that fits in it stays there.
+    void* small = heap.Allocate(64, 16);
+    EXPECT_EQ(1, heap.GetPoolCount());
+    void* pooled = heap.Allocate(poolSize / 4, 16);
+    EXPECT_EQ(1, heap.GetLargeAllocationCount());
+    EXPECT_TRUE(Holds(large, poolSize / 4, 3));
+    heap.Deallocate(large);
+    EXPECT_EQ(0, heap.GetLargeAllocationCount());
+    EXPECT_FALSE(heap.Contains(large));
+    heap.Deallocate(pooled);
+    heap.Deallocate(small);
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+}
+
+TEST(DynamicHeap, NewPoolsWhenFullAndReallocateAcrossPools)
+{
+    const size_t poolSize = 16 * 1024;
+    HeapAllocator heap(poolSize, 0, true, "ALLOC_HEAP_TEST");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i)
+    {
+        void* block = heap.Allocate(1000, 16);
+        ASSERT_NE(nullptr, block);
+        Fill(block, 1000, (unsigned)i);
+        blocks.push_back(block);
+    }
+    EXPECT_GT(heap.GetPoolCount(), 5);
+    EXPECT_EQ(100u * 1000u, heap.GetAllocatedMemorySize());
+    // Growing a block past what its pool holds moves it and keeps its bytes.
+    void* grown = heap.Reallocate(blocks[0], 3000, 16);
+    ASSERT_NE(nullptr, grown);
+    EXPECT_TRUE(Holds(grown, 1000, 0));
+    blocks[0] = grown;
+    void* huge = heap.Reallocate(blocks[1], poolSize, 16);
+    ASSERT_NE(nullptr, huge);
+    EXPECT_TRUE(Holds(huge, 1000, 1));
+    EXPECT_EQ(1, heap.GetLargeAllocationCount());
+    blocks[1] = huge;
+    EXPECT_EQ(99u * 1000u + 3000u + poolSize - 1000u, heap.GetAllocatedMemorySize());
+    for (size_t i = 2; i < blocks.size(); ++i)
+        EXPECT_TRUE(Holds(blocks[i], 1000, (unsigned)i)) << i;
+    EXPECT_TRUE(heap.CheckIntegrity());
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+}
+
+TEST(DynamicHeap, DoubleFreeAndForeignPointerDoNotCorruptThePool)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    ConsoleCapture console;
+    void* keep = heap.Allocate(100, 16);
+    void* a = heap.Allocate(100, 16);
+    Fill(keep, 100, 9);
+    heap.Deallocate(a);
+    heap.Deallocate(a);
+    // Inside the pool's memory, but never handed out.
+    heap.Deallocate(static_cast<char*>(keep) + 48);
+    EXPECT_EQ(2, console.CountContaining("Could not find reallocpointer in LargeAllocationlist"));
+    EXPECT_TRUE(Holds(keep, 100, 9));
+    EXPECT_EQ(100u, heap.GetAllocatedMemorySize());
+    // The pool still works: the freed space is handed out once, not twice.
+    void* b = heap.Allocate(100, 16);
+    void* c = heap.Allocate(100, 16);
+    EXPECT_NE(b, c);
+    heap.Deallocate(b);
+    heap.Deallocate(c);
+    heap.Deallocate(keep);
+    EXPECT_EQ(0, heap.GetPoolCount());
+}
+
+TEST(DynamicHeap, Histograms)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    void* block = heap.Allocate(1000, 16);
+    int freeCounts[32];
+    int usedCounts[32] = {};
+    heap.GetFreeBlockHistogram(freeCounts, 32);
+    heap.GetUsedBlockHistogram(usedCounts, 32);
+    int used = 0, freeBlocks = 0;
+    for (int i = 0; i < 32; ++i)
+    {
+        used += usedCounts[i];
+        freeBlocks += freeCounts[i];
+    }
+    EXPECT_EQ(1, used);
+    EXPECT_EQ(1, freeBlocks);
+    // The used block's raw size is a little above 1000 bytes: bucket floor(log2) = 9 or 10.
+    EXPECT_EQ(1, usedCounts[9] + usedCounts[10]);
+    heap.Deallocate(block);
+}
+
+TEST(StackAllocator, LifoOutOfOrderFreeAndOverflow)
+{
+    BaseAllocator* overflow = GetMemoryManager().GetAllocator(kMemTempOverflow);
+    ASSERT_NE(nullptr, overflow);
+    StackAllocator stack(4096, "ALLOC_TEMP_TEST");
+    EXPECT_EQ(4096u, stack.GetReservedMemorySize());
+
+    char* a = static_cast<char*>(stack.Allocate(100, 16));
+    char* b = static_cast<char*>(stack.Allocate(200, 16));
+    char* c = static_cast<char*>(stack.Allocate(50, 64));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_EQ(0u, (uintptr_t)c % 64);
+    EXPECT_EQ(350u, stack.GetAllocatedMemorySize());
+    EXPECT_EQ(3u, stack.GetNumberOfAllocations());
+    EXPECT_TRUE(stack.Contains(b));
+
+    // b first: it stays marked below c; freeing c drops the top past both.
+    stack.Deallocate(b);
+    EXPECT_EQ(150u, stack.GetAllocatedMemorySize());
+    char* d = static_cast<char*>(stack.Allocate(10, 16));
+    EXPECT_GT(d, c) << "the top has not moved down yet";
+    stack.Deallocate(d);
+    stack.Deallocate(c);
+    char* e = static_cast<char*>(stack.Allocate(10, 16));
+    EXPECT_EQ(e, b) << "the top dropped past c and the freed b";
+    EXPECT_GT(e, a);
+    stack.Deallocate(e);
+    stack.Deallocate(a);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(0u, stack.GetAllocatedMemorySize());
+
+    // Too big for what is left: served by the TempOverflow label's allocator.
+    const size_t overflowBefore = overflow->GetAllocatedMemorySize();
+    void* f = stack.Allocate(1000, 16);
+    void* big = stack.Allocate(5000, 16);
+    ASSERT_NE(nullptr, big);
+    EXPECT_FALSE(stack.InBlock(big));
+    EXPECT_TRUE(overflow->Contains(big));
+    EXPECT_EQ(5000u, stack.GetOverflowBytes());
+    EXPECT_EQ(overflowBefore + 5000u, overflow->GetAllocatedMemorySize());
+    EXPECT_TRUE(stack.Contains(big));
+    stack.Deallocate(big);
+    EXPECT_EQ(0u, stack.GetOverflowBytes());
+    EXPECT_EQ(5000u, stack.GetPeakOverflowBytes());
+    EXPECT_EQ(overflowBefore, overflow->GetAllocatedMemorySize());
+    stack.Deallocate(f);
+}
+
+TEST(StackAllocator, ReallocateInPlaceAndMoving)
+{
+    StackAllocator stack(4096, "ALLOC_TEMP_TEST");
+    char* a = static_cast<char*>(stack.Allocate(64, 16));
+    Fill(a, 64, 1);
+    // The last allocation grows in place.
+    EXPECT_EQ(a, stack.Reallocate(a, 512, 16));
+    EXPECT_EQ(512u, stack.GetBlockSize(a));
+    char* b = static_cast<char*>(stack.Allocate(32, 16));
+    Fill(b, 32, 2);
+    // A block below the top that grows moves up and keeps its contents.
+    char* moved = static_cast<char*>(stack.Reallocate(a, 600, 16));
+    ASSERT_NE(nullptr, moved);
+    EXPECT_GT(moved, b);
+    EXPECT_TRUE(Holds(moved, 64, 1));
+    // Growing past the block moves to the overflow allocator.
+    char* out = static_cast<char*>(stack.Reallocate(moved, 10000, 16));
+    ASSERT_NE(nullptr, out);
+    EXPECT_FALSE(stack.InBlock(out));
+    EXPECT_TRUE(Holds(out, 64, 1));
+    EXPECT_EQ(10000u, stack.GetOverflowBytes());
+    stack.Deallocate(out);
+    stack.Deallocate(b);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(0u, stack.GetOverflowBytes());
+    EXPECT_TRUE(stack.SetBlockSize(8192));
+    EXPECT_EQ(8192u, stack.GetReservedMemorySize());
+}
+
+TEST(TLSAllocatorTest, ThreadWithoutStackGetsNothingAndSecondInstanceIsReported)
+{
+    ConsoleCapture console;
+    {
+        TLSAllocator<StackAllocator> first("ALLOC_TEMP_THREAD");
+        EXPECT_EQ(0, console.CountContaining("Only one instance of the TLS allocator"));
+        TLSAllocator<StackAllocator> second("ALLOC_TEMP_THREAD");
+        EXPECT_EQ(1, console.CountContaining("Only one instance of the TLS allocator"));
+    }
+    TLSAllocator<StackAllocator> temp("ALLOC_TEMP_THREAD");
+    EXPECT_FALSE(temp.IsAssigned());
+    EXPECT_EQ(nullptr, temp.Allocate(16, 16));
+
+    std::thread worker([&temp] {
+        void* memory = MallocWithLabel(sizeof(StackAllocator), 16, kMemManager, 0, "", 0);
+        temp.ThreadInitialize(new (memory) StackAllocator(1024, "ALLOC_TEMP_THREAD"));
+        EXPECT_TRUE(temp.IsAssigned());
+        void* block = temp.Allocate(100, 16);
+        EXPECT_NE(nullptr, block);
+        EXPECT_TRUE(temp.Contains(block));
+        EXPECT_EQ(100u, temp.GetAllocatedMemorySize());
+        EXPECT_TRUE(temp.TryDeallocate(block));
+        temp.ThreadCleanup();
+        EXPECT_FALSE(temp.IsAssigned());
+    });
+    worker.join();
+    EXPECT_FALSE(temp.IsAssigned());
+}
+
+TEST(IphoneNewLabelAllocatorTest, AlignmentOwnershipAndDoubleFree)
+{
+    IphoneNewLabelAllocator allocator;
+    EXPECT_STREQ("IOS new_delete", allocator.GetName());
+    for (int align : {16, 32, 64, 4096})
+    {
+        void* block = allocator.Allocate(24, align);
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(0u, (uintptr_t)block % (uintptr_t)align);
+        EXPECT_TRUE(allocator.Contains(block));
+        EXPECT_GE(allocator.GetBlockSize(block), 24u);
+        allocator.Deallocate(block);
+        EXPECT_FALSE(allocator.Contains(block));
+        // A second free finds no bit and leaves the system heap alone.
+        allocator.Deallocate(block);
+    }
+    void* block = allocator.Allocate(10, 16);
+    Fill(block, 10, 4);
+    void* grown = allocator.Reallocate(block, 100000, 16);
+    ASSERT_NE(nullptr, grown);
+    EXPECT_TRUE(Holds(grown, 10, 4));
+    EXPECT_TRUE(allocator.Contains(grown));
+    void* aligned = allocator.Reallocate(grown, 200, 256);
+    ASSERT_NE(nullptr, aligned);
+    EXPECT_EQ(0u, (uintptr_t)aligned % 256);
+    EXPECT_TRUE(Holds(aligned, 10, 4));
+    allocator.Deallocate(aligned);
+    EXPECT_EQ(0u, allocator.GetAllocatedMemorySize()) << "the system heap keeps the books";
+}
+
+TEST(GlobalOperators, NewAndDeleteGoThroughTheManager)
+{
+    EXPECT_EQ(1, CorvaMemoryOperatorsLinked());
+    MemoryManager& manager = GetMemoryManager();
+    ASSERT_FALSE(manager.IsActive()) << "this binary runs without the set-up";
+    BaseAllocator* fallback = manager.GetAllocator(kMemNewDelete);
+    ASSERT_EQ(static_cast<BaseAllocator*>(manager.GetFallbackAllocator()), fallback);
+
+    const size_t before = fallback->GetAllocatedMemorySize();
+    const uint32_t countBefore = fallback->GetNumberOfAllocations();
+    char* bytes = new char[1234];
+    EXPECT_TRUE(fallback->Contains(bytes));
+    EXPECT_EQ(before + 1234u, fallback->GetAllocatedMemorySize());
+    EXPECT_EQ(countBefore + 1, fallback->GetNumberOfAllocations());
+    EXPECT_EQ(0u, (uintptr_t)bytes % 16);
+    delete[] bytes;
+    EXPECT_EQ(before, fallback->GetAllocatedMemorySize());
+
+    // new(0) is served with a real block of 4 bytes.
+    char* empty = static_cast<char*>(::operator new(0));
+    EXPECT_EQ(before + 4u, fallback->GetAllocatedMemorySize());
+    ::operator delete(empty);
+
+    struct alignas(256) Wide
+    {
+        char data[300];
+    };
+    auto wide = std::make_unique<Wide>();
+    EXPECT_EQ(0u, (uintptr_t)wide.get() % 256);
+    EXPECT_TRUE(fallback->Contains(wide.get()));
+    wide.reset();
+
+    int* none = new (std::nothrow) int(5);
+    EXPECT_TRUE(fallback->Contains(none));
+    delete none;
+    EXPECT_EQ(before, fallback->GetAllocatedMemorySize());
+}
+
+TEST(GlobalOperators, ManyThreadsAllocateConcurrently)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([t] {
+            std::vector<std::unique_ptr<std::vector<int>>> items;
+            for (int i = 0; i < 5000; ++i)
+            {
+                items.push_back(std::make_unique<std::vector<int>>((size_t)(i % 50 + 1), t));
+                if (i % 3 == 0)
+                    items.erase(items.begin() + (long)(items.size() / 2));
+            }
+            for (auto& item : items)
+                ASSERT_EQ(t, item->front());
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_TRUE(GetMemoryManager().GetFallbackAllocator()->CheckIntegrity());
+}
