@@ -176,6 +176,9 @@ public:
     uint8_t* ioRegisters = nullptr;
     uint8_t* videoRam = nullptr;     // pixel plane; the palette plane follows 0x40000 bytes higher
     WriteHandler* writeTables[kWriteSizeCount] = {};
+    // Boards with image ROM banks: the 128 page pointers of each bank; the board control
+    // register copies one bank over the image ROM window's entries.
+    uint8_t* imageRomBankPages[4][128] = {};
 
     // Board state.
     uint32_t shadowFill[2] = {};
@@ -223,5 +226,6 @@ private:
     void DecodeProgram();
     void PatchDecodedProgram();
     void UnpackImageRomPlanes(const uint8_t* imageRom);
+    void SelectImageRomBank(uint32_t bank);
     DecodedInstruction* EntryAt(uint32_t bitAddress);
 };

@@ -156,6 +156,16 @@ const PageHandlers kDmaHandlers = {{WriteNothing, WriteNothing, DmaWrite4, Write
 const PageHandlers kSpecialHandlers = {{WriteNothing, WriteNothing, SpecialWrite4, WriteNothing, WriteNothing,
                                         SpecialWrite<8>, SpecialWrite<16>, SpecialWrite<32>, SpecialWriteOther}};
 
+// The later boards merge a 1-bit special write into its 16-bit word.
+void SpecialWrite1Word(Cpu& cpu, uint32_t a, uint32_t v)
+{
+    uint32_t s = a & 15, base = a - s;
+    SpecialWrite<16>(cpu, base, (cpu.ReadBits(base, 16) & ~(1u << s)) | ((v & 1) << s));
+}
+const PageHandlers kLaterSpecialHandlers = {{SpecialWrite1Word, WriteNothing, SpecialWrite4, WriteNothing,
+                                             WriteNothing, SpecialWrite<8>, SpecialWrite<16>, SpecialWrite<32>,
+                                             SpecialWriteOther}};
+
 void InstallPages(Cpu& cpu, uint32_t firstPage, uint32_t lastPage, const PageHandlers& handlers)
 {
     if (lastPage >= Cpu::kPageCount)
@@ -421,6 +431,18 @@ int Tms34010Cpu::BuildMemoryMap(const uint8_t* programRom, const uint8_t* imageR
     videoRam = pageTable[0];
     ioRegisters = HostByte(kIoBase);
 
+    if (config.imageRomBanks)
+    {
+        // Bank b is the 128 pages at imageRomStart + b x 0x4000000.
+        uint32_t banks = config.imageRomBanks < 4 ? config.imageRomBanks : 4;
+        for (uint32_t b = 0; b < banks; ++b)
+            for (uint32_t p = 0; p < 128; ++p)
+            {
+                uint32_t page = (config.imageRomStart >> 19) + b * 128 + p;
+                imageRomBankPages[b][p] = page < kPageCount ? pageTable[page] : openBusPage;
+            }
+    }
+
     CopyIntoWindow(*this, config.programRomBase, windows[2].bytes, programRom, config.programRomLength);
     if (config.boardType == 1 && (config.variant == 1 || config.variant == 2))
         UnpackImageRomPlanes(imageRom);
@@ -455,9 +477,10 @@ void Tms34010Cpu::BuildIoHandlers()
                  kColourRamHandlers);
     uint32_t dmaPage = WindowPage(c.dmaStart);
     InstallPages(*this, dmaPage ? dmaPage - 1 : 0, dmaPage, kDmaHandlers);
-    InstallPages(*this, WindowPage(kIoBase), WindowPage(kIoBase), kSpecialHandlers);
-    InstallPages(*this, WindowPage(c.soundCommandAddress), WindowPage(c.soundCommandAddress), kSpecialHandlers);
-    InstallPages(*this, WindowPage(c.boardControlAddress), WindowPage(c.boardControlAddress), kSpecialHandlers);
+    const PageHandlers& special = c.boardType <= 1 ? kSpecialHandlers : kLaterSpecialHandlers;
+    InstallPages(*this, WindowPage(kIoBase), WindowPage(kIoBase), special);
+    InstallPages(*this, WindowPage(c.soundCommandAddress), WindowPage(c.soundCommandAddress), special);
+    InstallPages(*this, WindowPage(c.boardControlAddress), WindowPage(c.boardControlAddress), special);
 }
 
 // ---- special writes ----
@@ -566,6 +589,19 @@ void Tms34010Cpu::WriteBoardControl(uint32_t value)
         if (page != cmosPage)
             SelectCmosPage(page);
     }
+    else if (config.boardType == 2 && ((old ^ v) & 0x80))
+        SelectImageRomBank((v >> 7) & 1);
+    else if (config.boardType == 3 && ((old ^ v) & 0x300))
+        SelectImageRomBank((v >> 8) & 3);
+}
+
+void Tms34010Cpu::SelectImageRomBank(uint32_t bank)
+{
+    if (!config.imageRomBanks || bank >= config.imageRomBanks || bank >= 4)
+        return;
+    uint32_t first = config.imageRomStart >> 19;
+    for (uint32_t p = 0; p < 128 && first + p < kPageCount; ++p)
+        pageTable[first + p] = imageRomBankPages[bank][p];
 }
 
 void Tms34010Cpu::SetInputPorts(uint32_t value, uint32_t highValue)

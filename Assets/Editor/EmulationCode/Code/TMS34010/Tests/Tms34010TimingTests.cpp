@@ -506,3 +506,65 @@ TEST(Tms34010Graphics, ShiftRegisterTransfers)
     EXPECT_EQ(cpu.videoRam[511 * 512 + 5], 10);   // rewritten by the transfer at row 511
     EXPECT_EQ(cpu.videoRam[0x40000 + 5], 11);
 }
+
+// ---- program patches of the shipped variants ----
+
+TEST(Tms34010Patches, Variant0DecodesOneLongAsPatchedAndSkipsAfterOneNop)
+{
+    Tms34010Rig rig(0, 0, true);
+    rig.Place(0xFFF6E230, {0x09E0});           // MOVI IL,A0 whose long is the word pair at 0xFFF6E240
+    rig.PlaceLong(0xFFF6E240, 0x12345678);
+    rig.Place(0xFFF48EC0, {0x0300, 0x0020, 0x0021});   // NOP; REV A0; REV A1
+    Tms34010Cpu& cpu = rig.Start(0xFFF6E230);
+    cpu.scanlineBudget = 100;
+    rig.Step();
+    EXPECT_EQ(cpu.registers[A0], 0xFFC000F0u);
+    EXPECT_EQ(cpu.ReadLong(0xFFF6E240), 0x12345678u);   // ROM reads still see the stored value
+    cpu.JumpTo(0xFFF48EC0);
+    rig.Step();
+    EXPECT_EQ(cpu.GetPc(), 0xFFF48EE0u);
+    rig.Step();
+    EXPECT_EQ(cpu.registers[A1], 8u);
+}
+
+TEST(Tms34010Patches, Variant1EntryPatches)
+{
+    Tms34010Rig rig(1, 1, true);
+    rig.config.idlePatchList = nullptr;
+    rig.Place(0xFFD1FE20, {0x0021});   // REV A1, copied to 0xFFD1FB60
+    rig.Place(0xFFD1FB60, {0x0022});
+    rig.Place(0xFFC21340, {0x0023});   // becomes a NOP
+    rig.Place(0xFFD1EDA0, {0x0024});   // becomes the VCOUNT wait
+    Tms34010Cpu& cpu = rig.Start(0xFFD1FB60);
+    cpu.scanlineBudget = 100;
+    rig.Step();
+    EXPECT_EQ(cpu.registers[A1], 8u);
+    EXPECT_EQ(cpu.registers[A2], 0u);
+    cpu.JumpTo(0xFFC21340);
+    rig.Step();
+    EXPECT_EQ(cpu.registers[A3], 0u);
+    cpu.JumpTo(0xFFD1EDA0);
+    cpu.IoRegisterWord(Tms34010Cpu::kVCOUNT) = 77;
+    rig.Step();
+    EXPECT_EQ(cpu.registers[A0], 77u);
+    EXPECT_EQ(cpu.registers[A4], 0u);
+    EXPECT_EQ(cpu.scanlineBudget, 0);
+}
+
+TEST(Tms34010Patches, ImageRomBanksFollowTheBoardControlRegister)
+{
+    Tms34010Rig rig(2, 6);
+    rig.config.imageRomEnd = rig.config.imageRomStart + 2 * 0x4000000;
+    rig.config.imageRomBanks = 2;
+    rig.imageRom.assign(2 * 0x800000, 0);
+    rig.imageRom[0] = 0x11;
+    rig.imageRom[0x800000] = 0x22;   // first byte of bank 1
+    rig.config.imageRomLength = (uint32_t)rig.imageRom.size();
+    Tms34010Cpu& cpu = rig.Start(kBase);
+    const uint32_t image = rig.config.imageRomStart;
+    EXPECT_EQ(cpu.ReadByte(image), 0x11u);
+    IoWrite(cpu, rig.config.boardControlAddress, 0x80);
+    EXPECT_EQ(cpu.ReadByte(image), 0x22u);
+    IoWrite(cpu, rig.config.boardControlAddress, 0x00);
+    EXPECT_EQ(cpu.ReadByte(image), 0x11u);
+}
