@@ -40,19 +40,6 @@ DenseHashMapInt::~DenseHashMapInt()
     free(m_Buckets);
 }
 
-uint32_t DenseHashMapInt::Hash(int32_t key)
-{
-    // Robert Jenkins' 32-bit integer mix.
-    uint32_t a = (uint32_t)key;
-    a = (a + 0x7ed55d16) + (a << 12);
-    a = (a ^ 0xc761c23c) ^ (a >> 19);
-    a = (a + 0x165667b1) + (a << 5);
-    a = (a + 0xd3a2646c) ^ (a << 9);
-    a = (a + 0xfd7046c5) + (a << 3);
-    a = (a ^ 0xb55a4f09) ^ (a >> 16);
-    return a;
-}
-
 void DenseHashMapInt::ResetThresholds()
 {
     m_ShrinkThreshold = (uint32_t)(m_BucketCount * 0.2);
@@ -81,15 +68,6 @@ size_t DenseHashMapInt::FindPosition(int32_t key, bool& found) const
             insertAt = bucket;
         bucket = (bucket + probe) & mask;
     }
-}
-
-void* DenseHashMapInt::Find(int32_t key) const
-{
-    if (size() == 0 || key == m_EmptyKey || key == m_DeletedKey)
-        return nullptr;
-    bool found;
-    const size_t position = FindPosition(key, found);
-    return found ? m_Buckets[position].value : nullptr;
 }
 
 bool DenseHashMapInt::Contains(int32_t key) const

@@ -22,7 +22,22 @@ public:
     DenseHashMapInt& operator=(const DenseHashMapInt&) = delete;
 
     // Null when absent.
-    void* Find(int32_t key) const;
+    void* Find(int32_t key) const
+    {
+        if (m_ElementCount == m_DeletedCount || key == m_EmptyKey || key == m_DeletedKey)
+            return nullptr;
+        const size_t mask = m_BucketCount - 1;
+        size_t bucket = Hash(key) & mask;
+        for (size_t probe = 1;; ++probe)
+        {
+            const Bucket& held = m_Buckets[bucket];
+            if (held.key == key)
+                return held.value;
+            if (held.key == m_EmptyKey)
+                return nullptr;
+            bucket = (bucket + probe) & mask;
+        }
+    }
     bool Contains(int32_t key) const;
     // False (and the old value kept) when the key is already present.
     bool Insert(int32_t key, void* value);
@@ -46,7 +61,18 @@ public:
         }
     }
 
-    static uint32_t Hash(int32_t key);
+    // Robert Jenkins' 32-bit integer mix.
+    static uint32_t Hash(int32_t key)
+    {
+        uint32_t a = (uint32_t)key;
+        a = (a + 0x7ed55d16) + (a << 12);
+        a = (a ^ 0xc761c23c) ^ (a >> 19);
+        a = (a + 0x165667b1) + (a << 5);
+        a = (a + 0xd3a2646c) ^ (a << 9);
+        a = (a + 0xfd7046c5) + (a << 3);
+        a = (a ^ 0xb55a4f09) ^ (a >> 16);
+        return a;
+    }
     // Bucket index where key lives or would be inserted; used by tests of the probe sequence.
     size_t FindPosition(int32_t key, bool& found) const;
 

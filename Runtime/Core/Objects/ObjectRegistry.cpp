@@ -19,13 +19,14 @@ struct EventCallbackNode
 EventCallbackNode*& EventCallbackList(Object& object);
 void ClearInstanceID(Object& object);
 
+DenseHashMapInt* g_InstanceIDMap = nullptr;
+
 namespace
 {
 constexpr size_t kInstanceIDMapBucketHint = 131072;
 constexpr int kInitialRuntimeCounter = -10;
 constexpr int kReservedRuntimeCounter = -10000;
 
-DenseHashMapInt* g_InstanceIDMap = nullptr;
 int g_RuntimeCounter = kInitialRuntimeCounter;
 unsigned char g_DisallowImmediateDestroy = 0;
 PersistentObjectSource* g_PersistentSource = nullptr;
@@ -71,7 +72,9 @@ void StaticDestroyObjectRegistry()
 
 DenseHashMapInt& GetInstanceIDMap()
 {
-    return Map();
+    if (!g_InstanceIDMap)
+        StaticInitializeObjectRegistry();
+    return *g_InstanceIDMap;
 }
 
 void LockObjectRegistry()
@@ -82,13 +85,6 @@ void LockObjectRegistry()
 void UnlockObjectRegistry()
 {
     RegistryLock().Unlock();
-}
-
-Object* FindInstanceID(int instanceID)
-{
-    if (instanceID == 0)
-        return nullptr;
-    return static_cast<Object*>(Map().Find(instanceID));
 }
 
 Object* FindInstanceIDLocked(int instanceID)

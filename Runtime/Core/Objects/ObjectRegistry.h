@@ -22,7 +22,7 @@ void LockObjectRegistry();
 void UnlockObjectRegistry();
 
 // Map lookup only: no lock, no loading.
-Object* FindInstanceID(int instanceID);
+inline Object* FindInstanceID(int instanceID);
 Object* FindInstanceIDLocked(int instanceID);
 // Main thread: lookup, else load; other threads: lookup under the lock, else load and integrate.
 Object* InstanceIDToObjectThreadSafe(int instanceID);
@@ -59,6 +59,16 @@ void SetDisallowImmediateDestroy(unsigned char value);
 
 // The instance-ID map itself (for tests and the registry's own users).
 DenseHashMapInt& GetInstanceIDMap();
+extern DenseHashMapInt* g_InstanceIDMap;
 // Creates and frees the map and the event pool (the static initialisation list runs them).
 void StaticInitializeObjectRegistry();
 void StaticDestroyObjectRegistry();
+
+#include "Runtime/Core/Objects/DenseHashMapInt.h"
+
+inline Object* FindInstanceID(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    return static_cast<Object*>(GetInstanceIDMap().Find(instanceID));
+}

@@ -28,7 +28,14 @@ public:
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
     bool IsNull() const { return m_InstanceID == 0; }
 
-    T* Resolve() const { return static_cast<T*>(ResolvePPtr(m_InstanceID, T::ClassID)); }
+    T* Resolve() const
+    {
+        // The common case inline: a live object of the expected class.
+        Object* object = FindInstanceID(m_InstanceID);
+        if (object && (T::ClassID == Object::ClassID || Object::IsDerivedFrom(object->GetClassID(), T::ClassID)))
+            return static_cast<T*>(object);
+        return static_cast<T*>(ResolvePPtr(m_InstanceID, T::ClassID));
+    }
     operator T*() const { return Resolve(); }
     T* operator->() const { return Resolve(); }
     T& operator*() const { return *Resolve(); }
