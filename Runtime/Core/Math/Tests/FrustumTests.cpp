@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Frustum.h"
+#include "Runtime/Core/Math/Intersection.h"
 #include "Runtime/Core/Math/Tests/MathTestHelpers.h"
 
 namespace
@@ -45,6 +46,30 @@ TEST(Frustum, PlanesOfAKnownProjection)
     ExpectPlaneNear(Plane(1, 0, 0, 2), planes[0], 1e-6f);
     ExpectPlaneNear(Plane(0, -1, 0, 1), planes[3], 1e-6f);
     ExpectPlaneNear(Plane(0, 0, 1, 4), planes[5], 1e-6f);
+}
+
+TEST(Frustum, CullingWithExtractedPlanes)
+{
+    Matrix4x4f p;
+    p.SetPerspective(90.0f, 1.0f, 1.0f, 10.0f);
+    Plane planes[6];
+    ExtractFrustumPlanes(p, planes);
+    struct Case
+    {
+        Vector3f center;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{0, 0, -5}, true},     // straight ahead
+        {{0, 0, 5}, false},     // behind the camera
+        {{20, 0, -5}, false},   // far to the right
+        {{5.5f, 0, -5}, true},  // overlapping the right plane
+        {{0, 0, -0.5f}, true},  // straddling the near plane
+        {{0, 0, -11.5f}, false},  // beyond the far plane
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.visible, IntersectAABBFrustum(AABB(c.center, Vector3f(1, 1, 1)), planes))
+            << c.center.x << " " << c.center.z;
 }
 
 TEST(Frustum, CornersFromTheInverseProjection)
