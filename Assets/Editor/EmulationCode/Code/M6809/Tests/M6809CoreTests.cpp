@@ -100,6 +100,52 @@ TEST_F(M6809Core, MaskedIrqIsTakenWhenAndccUnmasksIt)
     EXPECT_EQ(bus->memory[0x5FF4], 0xC0);   // E set, F kept
 }
 
+TEST_F(M6809Core, EntryInsideASliceIsChargedToTheNextSliceAndOnlyTheLastCounts)
+{
+    Load(0x1000, {0x1C, 0xEF}); // ANDCC #$EF with an IRQ pending
+    cpu->SetInputLine(M6809Cpu::kIrqLine, 1);
+    EXPECT_EQ(cpu->Execute(3), 3); // the entry's 19 cycles are not charged to this slice
+    EXPECT_EQ(PC(), 0x8000);
+    EXPECT_EQ(cpu->Execute(65), 65); // 46 left: 23 NOPs
+    EXPECT_EQ(PC(), 0x8000 + 23);
+    // Two entries before the next slice, IRQ (19) then NMI (18): only the last is charged.
+    cpu->SetInputLine(M6809Cpu::kIrqLine, 0);
+    SetCC(0x00);
+    cpu->SetInputLine(M6809Cpu::kIrqLine, 1);  // 19
+    cpu->SetInputLine(M6809Cpu::kNmiLine, 1);  // 18 replaces it
+    EXPECT_EQ(cpu->Execute(65), 66);            // 47 left: 24 NOPs
+    EXPECT_EQ(PC(), 0x7000 + 24);
+}
+
+TEST_F(M6809Core, FirqEndingACwaiKeepsTheEntireStateOnTheStack)
+{
+    Load(0x1000, {0x3C, 0xBF});  // CWAI #$BF: clears F, keeps I
+    Load(0x9000, {0x3B});        // FIRQ handler: RTI
+    cpu->Execute(1);
+    ASSERT_TRUE(cpu->IsWaitingForInterrupt());
+    cpu->SetInputLine(M6809Cpu::kIrqLine, 1); // masked by I: keeps waiting
+    EXPECT_TRUE(cpu->IsWaitingForInterrupt());
+    cpu->SetInputLine(M6809Cpu::kFirqLine, 1);
+    EXPECT_EQ(PC(), 0x9000);
+    EXPECT_EQ(S(), 0x6000 - 12);
+    cpu->SetInputLine(M6809Cpu::kFirqLine, 0);
+    EXPECT_EQ(cpu->Execute(1), 10 + 15); // the FIRQ entry, then an RTI pulling everything
+    EXPECT_EQ(PC(), 0x1002);
+    EXPECT_EQ(S(), 0x6000);
+    EXPECT_EQ(CC(), 0x90); // E from the stacked CC, F clear, I kept
+}
+
+TEST_F(M6809Core, NmiEndsACwaiWithoutStackingAgain)
+{
+    Load(0x1000, {0x3C, 0xFF});
+    cpu->Execute(1);
+    cpu->SetInputLine(M6809Cpu::kNmiLine, 1);
+    EXPECT_FALSE(cpu->IsWaitingForInterrupt());
+    EXPECT_EQ(PC(), 0x7000);
+    EXPECT_EQ(S(), 0x6000 - 12);
+    EXPECT_EQ(bus->Peek16(0x5FFE), 0x1002);
+}
+
 TEST_F(M6809Core, NmiIsEdgeTriggeredAndNeverMasked)
 {
     cpu->SetInputLine(M6809Cpu::kNmiLine, 1);
