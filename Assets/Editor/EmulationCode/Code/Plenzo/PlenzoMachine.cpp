@@ -61,7 +61,8 @@ void PlenzoMachine::UpdateControls(int player, unsigned bits)
 
 void PlenzoMachine::RunFrame()
 {
-    if (cpu == nullptr)
+    // Nothing runs before the processor and the pixel buffer exist.
+    if (cpu == nullptr || pixels == nullptr)
         return;
     board.playedSounds.Clear();
     for (int line = 0; line < kLinesPerFrame; ++line)

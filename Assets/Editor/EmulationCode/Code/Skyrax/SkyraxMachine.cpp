@@ -93,7 +93,8 @@ void SkyraxMachine::UpdateControls(int player, unsigned bits)
 
 void SkyraxMachine::RunFrame()
 {
-    if (cpu == nullptr)
+    // Nothing runs before the processor and the pixel buffer exist.
+    if (cpu == nullptr || pixels == nullptr)
         return;
     board.playedSounds.Clear();
     for (int line = 0; line < kLinesPerFrame; ++line)

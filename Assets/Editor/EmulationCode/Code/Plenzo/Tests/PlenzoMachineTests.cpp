@@ -226,6 +226,17 @@ TEST_F(PlenzoMachineTest, BadInputIsRefused)
     EXPECT_TRUE(log.Contains("Plenzo_Render", "smaller than the 308 x 240 frame"));
 }
 
+TEST_F(PlenzoMachineTest, FramesWithoutThePixelBufferDoNothing)
+{
+    const PlenzoTestRom rom = BuildPlenzoTestRom();
+    ASSERT_EQ(Plenzo_InitializeMem(), 1);
+    ASSERT_EQ(Plenzo_InitializeBaseRom(rom.baseRom.data(), int(rom.baseRom.size())), 1);
+    ASSERT_EQ(Plenzo_InitializeCPU(), 1);
+    Plenzo_RunForOneFrame(); // Plenzo_Initialize was never called
+    Plenzo_SkipStartup();
+    EXPECT_EQ(Plenzo_ReadMem8(0xA000), 0);
+}
+
 TEST_F(PlenzoMachineTest, BootSkipOfAProgramThatNeverArrivesStopsWithAnError)
 {
     EmulationLogCapture log;

@@ -210,6 +210,17 @@ TEST_F(SkyraxMachineTest, BadInputIsRefused)
     EXPECT_TRUE(log.Contains("Skyrax_Render", "smaller than the 300 x 240 frame"));
 }
 
+TEST_F(SkyraxMachineTest, FramesWithoutThePixelBufferDoNothing)
+{
+    const SkyraxTestRom rom = BuildSkyraxTestRom();
+    ASSERT_EQ(Skyrax_InitializeMem(), 1);
+    ASSERT_EQ(Skyrax_InitializeBaseRom(rom.baseRom.data(), int(rom.baseRom.size())), 1);
+    ASSERT_EQ(Skyrax_InitializeCPU(), 1);
+    Skyrax_RunForOneFrame(); // Skyrax_Initialize was never called
+    Skyrax_SkipStartup();
+    EXPECT_EQ(Skyrax_ReadMem8(0xA000), 0);
+}
+
 TEST_F(SkyraxMachineTest, BootSkipOfAProgramThatNeverArrivesStopsWithAnError)
 {
     EmulationLogCapture log;
