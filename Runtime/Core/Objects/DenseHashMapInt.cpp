@@ -1,7 +1,6 @@
 #include "Runtime/Core/Objects/DenseHashMapInt.h"
 
-#include <cstdlib>
-#include <new>
+#include "Runtime/Core/Memory/MemoryManager.h"
 
 namespace
 {
@@ -17,10 +16,8 @@ size_t PowerOfTwoAtLeast(size_t n)
 
 DenseHashMapInt::Bucket* AllocateBuckets(size_t count, int32_t emptyKey)
 {
-    void* memory = nullptr;
-    if (posix_memalign(&memory, 16, count * sizeof(DenseHashMapInt::Bucket)) != 0)
-        throw std::bad_alloc();
-    DenseHashMapInt::Bucket* buckets = static_cast<DenseHashMapInt::Bucket*>(memory);
+    DenseHashMapInt::Bucket* buckets = static_cast<DenseHashMapInt::Bucket*>(
+        MallocWithLabel(count * sizeof(DenseHashMapInt::Bucket), 16, kMemSTL, kAllocateOptionNone, "DenseHashMapInt", 0));
     for (size_t i = 0; i < count; ++i)
         buckets[i] = {emptyKey, nullptr};
     return buckets;
@@ -37,7 +34,7 @@ DenseHashMapInt::DenseHashMapInt(size_t bucketHint, int32_t emptyKey, int32_t de
 
 DenseHashMapInt::~DenseHashMapInt()
 {
-    free(m_Buckets);
+    FreeWithLabel(m_Buckets, kMemSTL);
 }
 
 void DenseHashMapInt::ResetThresholds()
@@ -112,7 +109,7 @@ bool DenseHashMapInt::Erase(int32_t key)
 
 void DenseHashMapInt::Clear()
 {
-    free(m_Buckets);
+    FreeWithLabel(m_Buckets, kMemSTL);
     m_BucketCount = (uint32_t)kMinimumBuckets;
     m_Buckets = AllocateBuckets(m_BucketCount, m_EmptyKey);
     m_ElementCount = 0;
@@ -170,7 +167,7 @@ void DenseHashMapInt::Rebuild(size_t buckets)
             bucket = (bucket + probe) & mask;
         fresh[bucket] = old;
     }
-    free(m_Buckets);
+    FreeWithLabel(m_Buckets, kMemSTL);
     m_Buckets = fresh;
     m_BucketCount = (uint32_t)count;
     m_ElementCount = (uint32_t)live;
