@@ -217,6 +217,23 @@ TEST_F(M6809Core, LineRaisedInsideABusAccessIsEnteredAfterTheInstruction)
     EXPECT_EQ(bus->memory[0x5FF3], 0x11);    // A
 }
 
+// Mended: EXG that unmasks through its first register enters the interrupt only after its
+// second register is written, so the handler's state is not changed behind its back.
+TEST_F(M6809Core, ExgUnmaskingThroughCcEntersAfterBothWrites)
+{
+    Load(0x1000, {0x1E, 0xA9}); // EXG CC,B
+    cpu->SetInputLine(M6809Cpu::kIrqLine, 1);
+    const uint8_t b = 0x00;
+    cpu->SetRegister(M6809Cpu::kRegisterB, &b);
+    cpu->Execute(1);
+    EXPECT_EQ(PC(), 0x8000);
+    EXPECT_EQ(bus->memory[0x5FF4], 0x80); // stacked CC: the exchanged 0x00 with E
+    EXPECT_EQ(bus->memory[0x5FF6], 0x50); // stacked B: the old CC
+    uint8_t now = 0;
+    cpu->GetRegister(M6809Cpu::kRegisterB, &now);
+    EXPECT_EQ(now, 0x50);
+}
+
 TEST_F(M6809Core, NmiRaisedInsideABusAccessWaitsForTheInstructionBoundary)
 {
     Load(0x1000, {0xB7, 0x20, 0x00}); // STA $2000
