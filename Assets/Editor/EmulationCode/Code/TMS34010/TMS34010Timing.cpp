@@ -9,6 +9,8 @@
 int Tms34010Cpu::RunFrame()
 {
     playedSounds.Clear();
+    if (!decodedProgram || !pcEntry)
+        return 1;   // not initialized: there is no program to run
     int lines = 0;
     for (;;)
     {

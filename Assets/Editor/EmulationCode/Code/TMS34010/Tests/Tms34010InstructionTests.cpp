@@ -67,6 +67,7 @@ const InstructionCase kArithmeticCases[] = {
     {"BTST 3,A0 clear", {0x1F80}, {{A0, 0}}, "0000", {}, "0010", 1, 1, -1, -1},
     {"MOVE A1,A0", {0x4C20}, {{A1, 0x80000000}}, "0101", {{A0, 0x80000000}}, "1100", 1, 1, -1, -1},
     {"MOVE A1,B0 (other file)", {0x4E20}, {{A1, 0x1234}}, "0000", {{B0, 0x1234}, {A0, 0}}, "0000", 1, 1, -1, -1},
+    {"ADDK 1,B15 (register field 31) adds to A15", {0x103F}, {{SP, 7}}, "0000", {{SP, 8}, {B15Slot, 0}}, "0000", 1, 1, -1, -1},
     {"MOVE B1,A15 reaches SP", {0x4E3F}, {{B1, 0x5678}}, "0000", {{SP, 0x5678}}, "0000", 1, 1, -1, -1},
     {"ADDK 32,A0 (K field 0)", {0x1000}, {{A0, 1}}, "0000", {{A0, 33}}, "0000", 1, 1, -1, -1},
     {"SUBK 1,A0 borrow", {0x1420}, {{A0, 0}}, "0000", {{A0, 0xFFFFFFFF}}, "1100", 1, 1, -1, -1},
@@ -379,4 +380,46 @@ TEST(Tms34010Instructions, UnassignedOpcodeEndsTheScanlineAndGoesOn)
     mods.Step();
     EXPECT_EQ(cpu2.scanlineBudget, 1);
     EXPECT_EQ(cpu2.registers[A0], 7u);
+}
+
+TEST(Tms34010Instructions, FieldMovesOfEverySizeThroughTheInstructions)
+{
+    // MOVE A1,*A0,1 then MOVE *A0,A2,1 with field 1 of every size, sign-extended, at bit
+    // positions across byte and word boundaries; expected memory from a bit-by-bit model.
+    Tms34010Rig rig;
+    rig.Place(kBase, {0x8220,    // MOVE A1,*A0,1
+                      0x8602});  // MOVE *A0,A2,1
+    Tms34010Cpu& cpu = rig.Start(kBase);
+    uint8_t* ram = cpu.HostByte(0x01000000);
+    const uint32_t positions[] = {0, 1, 3, 7, 8, 13, 15, 16, 17, 31, 33};
+    for (uint32_t bits = 1; bits <= 32; ++bits)
+        for (uint32_t p : positions)
+        {
+            SCOPED_TRACE(testing::Message() << bits << " bits at bit " << p);
+            uint8_t model[16];
+            for (int i = 0; i < 16; ++i)
+                model[i] = ram[i] = (uint8_t)(0x3C + 71 * i);
+            const uint32_t value = 0xB5E3A7C1u ^ (bits * 0x01010101u);
+            for (uint32_t n = 0; n < bits; ++n)
+            {
+                uint32_t bit = p + n;
+                model[bit / 8] = (uint8_t)((model[bit / 8] & ~(1 << (bit % 8))) | (((value >> n) & 1) << (bit % 8)));
+            }
+            cpu.JumpTo(kBase);
+            cpu.SetFieldSize1((bits & 31) | 0x20);
+            cpu.registers[A0] = 0x01000000 + p;
+            cpu.registers[A1] = value;
+            cpu.scanlineBudget = 100;
+            EXPECT_EQ(rig.Step(), 1);
+            ASSERT_EQ(std::memcmp(ram, model, 16), 0);
+            EXPECT_EQ(rig.Step(), 1);
+            uint32_t mask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+            uint32_t expected = value & mask;
+            if (bits < 32 && ((value >> (bits - 1)) & 1))
+                expected |= ~mask;
+            EXPECT_EQ(cpu.registers[A2], expected);
+            EXPECT_EQ(cpu.flagN, expected >> 31);
+            EXPECT_EQ(cpu.flagZ, expected == 0 ? 1u : 0u);
+            EXPECT_EQ(cpu.flagV, 0u);
+        }
 }
