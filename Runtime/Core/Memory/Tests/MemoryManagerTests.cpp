@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/GfxMemoryTracker.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
@@ -463,6 +464,32 @@ TEST(MemoryManagerLifecycle, CleanupRoutesBackToTheFallbackHeap)
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ("cleanup ok\n", output);
+}
+
+TEST(GfxMemoryTracker, RegisterTwiceWarnsWithBothCallSites)
+{
+    ConsoleCapture console;
+    const int total = GetRegisteredGfxMemory();
+    static char texture[64];
+    static char buffer[64];
+    RegisterGfxMemoryAllocation(texture, 4096, nullptr, "Texture2D.cpp", 10);
+    RegisterGfxMemoryAllocation(buffer, 100, texture, "VBO.cpp", 20);
+    EXPECT_EQ(total + 4196, GetRegisteredGfxMemory());
+    RegisterGfxMemoryAllocation(texture, 512, nullptr, "RenderTexture.cpp", 30);
+    char expected[256];
+    snprintf(expected, sizeof(expected),
+             "allocation 0x%p already registered @ Texture2D.cpp:l10 size 4096; now calling from RenderTexture.cpp:l30 "
+             "size 512?",
+             (void*)texture);
+    EXPECT_EQ(1, console.CountContaining(expected));
+    EXPECT_EQ(total + 4196, GetRegisteredGfxMemory());
+    UnregisterGfxMemoryAllocation(texture);
+    EXPECT_EQ(total + 100, GetRegisteredGfxMemory());
+    UnregisterGfxMemoryAllocation(texture);
+    UnregisterGfxMemoryAllocation(nullptr);
+    UnregisterGfxMemoryAllocation(buffer);
+    EXPECT_EQ(total, GetRegisteredGfxMemory());
+    EXPECT_EQ(0u, GetRegisteredGfxAllocationCount());
 }
 
 int main(int argc, char** argv)
