@@ -423,3 +423,85 @@ TEST(Tms34010Instructions, FieldMovesOfEverySizeThroughTheInstructions)
             EXPECT_EQ(cpu.flagV, 0u);
         }
 }
+
+namespace
+{
+const uint32_t R = 0x01000000;   // work RAM
+
+struct MemoryWord
+{
+    uint32_t address;
+    uint16_t value;
+};
+
+struct MemoryMoveCase
+{
+    const char* name;
+    std::vector<uint16_t> code;
+    std::vector<RegValue> before;
+    std::vector<MemoryWord> memoryBefore;
+    std::vector<RegValue> after;
+    std::vector<MemoryWord> memoryAfter;
+    int cost;
+    int words;
+};
+
+const MemoryMoveCase kMemoryMoveCases[] = {
+    {"MOVE *A0,*A1,0", {0x8801}, {{A0, R}, {A1, R + 0x40}}, {{R, 0xBEEF}}, {}, {{R + 0x40, 0xBEEF}}, 1, 1},
+    {"MOVE *A0+,A1,1", {0x9601}, {{A0, R}}, {{R, 0x5678}, {R + 16, 0x1234}}, {{A1, 0x12345678}, {A0, R + 32}}, {}, 1, 1},
+    {"MOVE A1,-*A0,0", {0xA020}, {{A0, R + 0x20}, {A1, 0xABCD}}, {}, {{A0, R + 0x10}}, {{R + 0x10, 0xABCD}}, 1, 1},
+    {"MOVE -*A0,-*A1,0", {0xA801}, {{A0, R + 0x20}, {A1, R + 0x80}}, {{R + 0x10, 0x4444}}, {{A0, R + 0x10}, {A1, R + 0x70}}, {{R + 0x70, 0x4444}}, 1, 1},
+    {"MOVE *A0(0x30),A1,0 zero-extends", {0xB401, 0x0030}, {{A0, R}}, {{R + 0x30, 0x8001}}, {{A1, 0x8001}}, {}, 2, 2},
+    {"MOVE *A0(-16),*A1+,0", {0xD001, 0xFFF0}, {{A0, R + 0x20}, {A1, R + 0x50}}, {{R + 0x10, 0x7777}}, {{A1, R + 0x60}}, {{R + 0x50, 0x7777}}, 2, 2},
+    {"MOVE @0x01000010,@0x01000090,1", {0x07C0, 0x0010, 0x0100, 0x0090, 0x0100}, {}, {{R + 0x10, 0x2222}, {R + 0x20, 0x1111}}, {}, {{R + 0x90, 0x2222}, {R + 0xA0, 0x1111}}, 5, 5},
+    {"MOVE @0x01000010,*A1+,0", {0xD401, 0x0010, 0x0100}, {{A1, R + 0xB0}}, {{R + 0x10, 0x3333}}, {{A1, R + 0xC0}}, {{R + 0xB0, 0x3333}}, 3, 3},
+    {"MOVE *A0(0x10),*A1(0x20),0", {0xB801, 0x0010, 0x0020}, {{A0, R}, {A1, R + 0x100}}, {{R + 0x10, 0x5151}}, {}, {{R + 0x120, 0x5151}}, 3, 3},
+    {"MOVE A1,*A0(0x40),1", {0xB220, 0x0040}, {{A0, R}, {A1, 0xDEADBEEF}}, {}, {}, {{R + 0x40, 0xBEEF}, {R + 0x50, 0xDEAD}}, 2, 2},
+    {"MOVE A1,@0x01000060,0", {0x0581, 0x0060, 0x0100}, {{A1, 0x12345678}}, {}, {}, {{R + 0x60, 0x5678}, {R + 0x70, 0}}, 3, 3},
+    {"MOVE @0x01000060,A1,1", {0x07A1, 0x0060, 0x0100}, {}, {{R + 0x60, 0x0001}, {R + 0x70, 0x8000}}, {{A1, 0x80000001}}, {}, 3, 3},
+    {"MOVB A1,*A0", {0x8C20}, {{A0, R + 8}, {A1, 0x1234}}, {}, {}, {{R, 0x3400}}, 1, 1},
+    {"MOVB *A0,A1 sign-extends", {0x8E01}, {{A0, R + 8}}, {{R, 0x8000}}, {{A1, 0xFFFFFF80}}, {}, 1, 1},
+    {"MOVB *A0,*A1", {0x9C01}, {{A0, R}, {A1, R + 0x18}}, {{R, 0x00AB}}, {}, {{R + 0x10, 0xAB00}}, 1, 1},
+    {"MOVB A1,*A0(5) across bytes", {0xAC20, 0x0005}, {{A0, R}, {A1, 0xFF}}, {}, {}, {{R, 0x1FE0}}, 2, 2},
+    {"MOVB *A0(8),A1", {0xAE01, 0x0008}, {{A0, R}}, {{R, 0x7F00}}, {{A1, 0x7F}}, {}, 2, 2},
+    {"MOVB *A0(0),*A1(8)", {0xBC01, 0x0000, 0x0008}, {{A0, R}, {A1, R + 0x10}}, {{R, 0x0042}}, {}, {{R + 0x10, 0x4200}}, 3, 3},
+    {"MOVB A1,@0x01000020", {0x05E1, 0x0020, 0x0100}, {{A1, 0x99}}, {}, {}, {{R + 0x20, 0x0099}}, 3, 3},
+    {"MOVB @0x01000028,A1", {0x07E1, 0x0028, 0x0100}, {}, {{R + 0x20, 0x0100}}, {{A1, 1}}, {}, 3, 3},
+    {"MOVB @0x01000000,@0x01000038", {0x0340, 0x0000, 0x0100, 0x0038, 0x0100}, {}, {{R, 0x00C0}}, {}, {{R + 0x30, 0xC000}}, 5, 5},
+};
+}
+
+TEST(Tms34010Instructions, FieldAndByteMovesInEveryAddressingMode)
+{
+    Tms34010Rig rig;
+    const int count = (int)(sizeof(kMemoryMoveCases) / sizeof(kMemoryMoveCases[0]));
+    for (int i = 0; i < count; ++i)
+        for (size_t w = 0; w < kMemoryMoveCases[i].code.size(); ++w)
+            rig.Place(kBase + 0x100 * (uint32_t)i + 16 * (uint32_t)w, {kMemoryMoveCases[i].code[w]});
+    Tms34010Cpu& cpu = rig.Start(kBase);
+    for (int i = 0; i < count; ++i)
+    {
+        const MemoryMoveCase& c = kMemoryMoveCases[i];
+        SCOPED_TRACE(c.name);
+        const uint32_t slot = kBase + 0x100 * (uint32_t)i;
+        std::memset(cpu.HostByte(R), 0, 0x100);
+        std::memset(cpu.registers, 0, sizeof(cpu.registers));
+        cpu.SetStatus(0x00000010);
+        cpu.JumpTo(slot);
+        cpu.scanlineBudget = 1000;
+        for (const RegValue& r : c.before)
+            cpu.registers[r.index] = r.value;
+        for (const MemoryWord& m : c.memoryBefore)
+            cpu.StoreBits(m.address, m.value, 16);
+        uint32_t expected[32];
+        std::memcpy(expected, cpu.registers, sizeof(expected));
+        for (const RegValue& r : c.after)
+            expected[r.index] = r.value;
+        EXPECT_EQ(rig.Step(), c.cost);
+        for (int r = 0; r < 32; ++r)
+            EXPECT_EQ(cpu.registers[r], expected[r]) << "register index " << r;
+        for (const MemoryWord& m : c.memoryAfter)
+            EXPECT_EQ(cpu.ReadWord(m.address), m.value) << "word at " << std::hex << m.address;
+        EXPECT_EQ(cpu.GetPc(), slot + 16u * (uint32_t)c.words);
+    }
+}
