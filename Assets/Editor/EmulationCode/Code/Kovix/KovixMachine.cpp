@@ -3,8 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixAlphaLayer.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixFrame.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixGraphics.h"
-#include "Assets/Editor/EmulationCode/Code/Kovix/KovixLayers.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixPaletteMapper.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixPlayfieldLayer.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixPriorityLayer.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixSpriteLayer.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixSoundBoard.h"
 #include "Assets/Editor/EmulationCode/Code/T11/T11Cpu.h"
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixGraphics.h"
-#include "Assets/Editor/EmulationCode/Code/Kovix/KovixLayers.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixAlphaLayer.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixPlayfieldLayer.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixPriorityLayer.h"
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixSpriteLayer.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/Tests/KovixReference.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/Tests/KovixTestRom.h"

@@ -1,0 +1,43 @@
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixAlphaLayer.h"
+
+#include <cstring>
+
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixFrame.h"
+#include "Assets/Editor/EmulationCode/Code/Video/Layers/PaletteMapper.h"
+#include "Assets/Editor/EmulationCode/Code/T11/T11Cpu.h"
+
+KovixAlphaLayer::KovixAlphaLayer(T11Cpu* owner, const uint8_t* characters)
+    : cpu(owner)
+{
+    source = characters;
+    videoRam = owner->windowBufferA;
+}
+
+int KovixAlphaLayer::Render(int, int)
+{
+    uint8_t* frame = KovixFrame::Target();
+    if (!frame)
+        return 0;
+    if (mapper)
+        mapper->Update();
+    const uint8_t* map = static_cast<const uint8_t*>(videoRam);
+    const uint8_t* characters = static_cast<const uint8_t*>(source);
+    for (int row = 0; row < 48; ++row)
+        for (int column = 0; column < 64; ++column)
+        {
+            const uint16_t word = KovixFrame::Word(map + 2 * (row * 64 + column));
+            const int code = word & 0x3FF;
+            // Native cell (column, row) is the frame block at x = 8 row, y = 8 (63 - column);
+            // the decoded character is already stored in the frame's orientation.
+            uint8_t* block = frame + (8 * (63 - column)) * KovixFrame::kWidth + 8 * row;
+            const int base = mapper ? mapper->ColorBase((word >> 13) & 7) : 0;
+            const uint8_t* ch = characters + code * 64;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                {
+                    const uint8_t p = code ? ch[y * 8 + x] : 0;
+                    block[y * KovixFrame::kWidth + x] = p ? static_cast<uint8_t>(base + p) : 0;
+                }
+        }
+    return 1;
+}
