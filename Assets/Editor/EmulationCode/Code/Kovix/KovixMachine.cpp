@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixAlphaLayer.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixFrame.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixGraphics.h"
@@ -226,29 +227,30 @@ void KovixMachine::Compose(int mode)
 void KovixMachine::GetHighScoreTable(uint8_t* out) const
 {
     const uint8_t* low = cpu->LowMemory();
+    HighScoreRecord* records = reinterpret_cast<HighScoreRecord*>(out);
     for (int i = 0; i < kHighScoreRecords; ++i)
     {
-        uint8_t* record = out + 7 * i;
-        record[0] = low[kScoreLowWords + 2 * i];
-        record[1] = low[kScoreLowWords + 2 * i + 1];
-        record[2] = low[kScoreHighBytes + i];
-        record[3] = 0;
+        // Score bits 0-15 from the word table, bits 16-23 from the byte table; byte 3 is 0.
+        records[i].score[0] = low[kScoreLowWords + 2 * i];
+        records[i].score[1] = low[kScoreLowWords + 2 * i + 1];
+        records[i].score[2] = low[kScoreHighBytes + i];
+        records[i].score[3] = 0;
         for (int k = 0; k < 3; ++k)
-            record[4 + k] = low[kInitials[k] + i];
+            records[i].initials[k] = low[kInitials[k] + i];
     }
 }
 
 void KovixMachine::SetHighScoreTable(const uint8_t* in)
 {
     uint8_t* low = cpu->LowMemory();
+    const HighScoreRecord* records = reinterpret_cast<const HighScoreRecord*>(in);
     for (int i = 0; i < kHighScoreRecords; ++i)
     {
-        const uint8_t* record = in + 7 * i;
-        low[kScoreLowWords + 2 * i] = record[0];
-        low[kScoreLowWords + 2 * i + 1] = record[1];
-        low[kScoreHighBytes + i] = record[2];
+        low[kScoreLowWords + 2 * i] = records[i].score[0];
+        low[kScoreLowWords + 2 * i + 1] = records[i].score[1];
+        low[kScoreHighBytes + i] = records[i].score[2];
         for (int k = 0; k < 3; ++k)
-            low[kInitials[k] + i] = record[4 + k];
+            low[kInitials[k] + i] = records[i].initials[k];
     }
     // The game reads the table back while the wheel sweeps through its range.
     for (int n = 90; n >= 1; --n)

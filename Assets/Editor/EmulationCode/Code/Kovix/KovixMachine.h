@@ -21,7 +21,7 @@ class KovixMachine : public ArcadeMachine
 public:
     static constexpr int kFixedRomSize = 0x8000;
     static constexpr int kPagedRomKb = 384;
-    static constexpr int kHighScoreRecords = 25;
+    static constexpr int kHighScoreRecords = 25;  // 7-byte records, 175 bytes
 
     KovixMachine() = default;
     KovixMachine(const KovixMachine&) = delete;
