@@ -562,6 +562,16 @@ void MovbAbsoluteBoth(Cpu& c, uint32_t source, uint32_t destination)
 
 // ---- multiple-register moves ----
 
+// Boards 2 and 3 start the blitter when the program pushes registers into the DMA block.
+inline bool StartsBlitFromStack(const Cpu& c, uint32_t rp)
+{
+    const Tms34010Config& b = c.config;
+    if (b.boardType != 2 && b.boardType != 3)
+        return false;
+    const uint32_t trigger = b.dmaStart + 32;
+    return rp == trigger || (b.boardType == 3 && (rp | b.dmaMirrorBits) == trigger);
+}
+
 void Mmtm(Cpu& c, uint32_t list, uint32_t op)
 {
     Skip(c, 1);
@@ -574,9 +584,20 @@ void Mmtm(Cpu& c, uint32_t list, uint32_t op)
         if (!(list & (1u << bit)))
             continue;
         uint32_t index = bit == 0 ? Cpu::kStackRegister : file + (uint32_t)(15 - bit);
+        const uint32_t before = rp;
         rp -= 32;
         position -= 32;
-        c.StoreBits(position, c.registers[index], 32);
+        const uint32_t value = c.registers[index];
+        if (StartsBlitFromStack(c, before))
+        {
+            // A register list pushed into the DMA block: the high half is the control write.
+            uint32_t control = c.config.dmaStart + 16;
+            c.StoreBits(c.config.dmaStart, value & 0xFFFF, 16);
+            if (c.HandleSpecialWrite(control, value >> 16))
+                c.StoreBits(control, value >> 16, 16);
+        }
+        else
+            c.StoreBits(position, value, 32);
         ++moved;
     }
     Charge(c, 1 + 4 * moved);

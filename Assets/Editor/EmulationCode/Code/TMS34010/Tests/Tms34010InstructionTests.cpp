@@ -259,12 +259,10 @@ TEST(Tms34010Instructions, ProgramFlowInsideRom)
         for (const RegValue& r : c.before)
             cpu.registers[r.index] = r.value;
         SetFlags(cpu, c.flagsBefore);
-        int cost = 0;
-        // Padding NOPs run first where a row starts further into its code.
-        while (cpu.GetPc() < kBase + 16 * (uint32_t)(c.code.size() - 1) && c.code[(cpu.GetPc() - kBase) / 16] == 0x0300 &&
-               c.code.size() > 1)
+        // Leading NOPs pad rows whose instruction jumps backward; they run first.
+        while (c.code.size() > 1 && c.code[(cpu.GetPc() - kBase) / 16] == 0x0300)
             rig.Step();
-        cost = rig.Step();
+        int cost = rig.Step();
         EXPECT_EQ(cpu.GetPc(), c.expectedPc);
         EXPECT_EQ(cost, c.cost);
         for (const RegValue& r : c.after)

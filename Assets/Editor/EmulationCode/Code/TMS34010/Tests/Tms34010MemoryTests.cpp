@@ -551,3 +551,22 @@ TEST(Tms34010Config, BoardsAndVariants)
     EXPECT_EQ(extended.decodeLimit, 0xFFB0E000u);
     EXPECT_STREQ(extended.dmaRegisterNames[15], "CONFIG");
 }
+
+TEST(Tms34010Memory, RegisterListPushedIntoTheDmaBlockStartsTheBlitterOnBoardType2)
+{
+    Tms34010Rig rig(2, 6);
+    rig.Place(kBase, {0x0980, 0x4000});   // MMTM A0,A1
+    Tms34010Cpu& cpu = rig.Start(kBase);
+    std::vector<uint16_t> controls;
+    cpu.dmaControlContext = &controls;
+    cpu.dmaControlHandler = [](void* context, Tms34010Cpu&, uint16_t control) {
+        static_cast<std::vector<uint16_t>*>(context)->push_back(control);
+        return 0;
+    };
+    cpu.registers[A0] = 0x01A80000 + 32;
+    cpu.registers[A1] = 0x8001BEEF;
+    rig.Step();
+    EXPECT_EQ(cpu.ReadWord(0x01A80000), 0xBEEFu);          // low half stored
+    EXPECT_EQ(controls, (std::vector<uint16_t>{0x8001}));  // high half is the control write (0x01A80010)
+    EXPECT_EQ(cpu.registers[A0], 0x01A80000u);
+}
