@@ -422,7 +422,8 @@ TEST(T11Instructions, ProgramControl)
         // MOV PC,R1 ; ADD #10,R1 ; MOV R1,PC ; INC R2 ; INC R3
         {"MOV R1,PC", {{2, 0}, {3, 0}}, {}, 0, {0010701, 0062701, 0x0008, 0010107, 0005202, 0005203}, 0,
          {R(2, 0), R(3, 1)}},
-        // MOV PC,R1 ; ADD #10,R1 ; JSR PC,R1 (jumps to R1's value) ; INC R2 ; INC R3
+        // MOV PC,R1 ; ADD #10,R1 ; JSR PC,R1 ; INC R2 ; INC R3
+        // By design a register destination jumps to the register's value (a PDP-11 would trap).
         {"JSR PC,R1 register destination", {{2, 0}, {3, 0}}, {}, 0,
          {0010701, 0062701, 0x0008, 0004701, 0005202, 0005203}, 0, {R(2, 0), R(3, 1), R(6, 0x07FE)}},
         // MOV PC,R1 ; ADD #20,R1 ; MOV R1,@#100 ; MOV #100,R1 ; JSR PC,@(R1)+ ; BR .+10 ;
