@@ -2,7 +2,6 @@
 
 namespace
 {
-WindSourceList g_WindSources;
 WindTimeFunction g_WindTimeFunction = nullptr;
 }  // namespace
 
@@ -49,7 +48,10 @@ void WindSourceList::Clear()
 
 WindSourceList& GetWindSourceList()
 {
-    return g_WindSources;
+    // Built on first use, so that static constructors of other files may already add sources;
+    // torn down at exit, which unlinks whatever is left.
+    static WindSourceList list;
+    return list;
 }
 
 void SetWindTimeFunction(WindTimeFunction function)
@@ -59,8 +61,9 @@ void SetWindTimeFunction(WindTimeFunction function)
 
 Vector4f ComputeWindAtBounds(const AABB& bounds, float time)
 {
+    const WindSourceList& list = GetWindSourceList();
     Vector4f sum(0.0f, 0.0f, 0.0f, 0.0f);
-    for (const WindSourceNode* n = g_WindSources.begin(); n != g_WindSources.end(); n = n->next)
+    for (const WindSourceNode* n = list.begin(); n != list.end(); n = n->next)
         if (n->source)
             sum = sum + n->source->ComputeWindForce(bounds, time);
     return sum;
@@ -68,7 +71,7 @@ Vector4f ComputeWindAtBounds(const AABB& bounds, float time)
 
 Vector4f ComputeWindAtBounds(const AABB& bounds)
 {
-    if (g_WindSources.IsEmpty())
+    if (GetWindSourceList().IsEmpty())
         return Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     const float time = g_WindTimeFunction ? static_cast<float>(g_WindTimeFunction()) : 0.0f;
     return ComputeWindAtBounds(bounds, time);
