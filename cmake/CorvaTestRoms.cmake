@@ -24,6 +24,34 @@ function(corva_assemble_z80)
   set(${Z_NAME}_FILE ${out} PARENT_SCOPE)
 endfunction()
 
+find_program(CORVA_M68K_AS m68k-linux-gnu-as)
+find_program(CORVA_M68K_LD m68k-linux-gnu-ld)
+
+# corva_assemble_m68k(NAME name SOURCE file.s CPU 68000|68010 [DEPENDS included files...])
+# Assembles with Debian's m68k-linux-gnu-as and links at address 0 into the flat image
+# ${CMAKE_CURRENT_BINARY_DIR}/name.bin; creates the target `name` and sets `name_FILE` in the caller's scope.
+function(corva_assemble_m68k)
+  cmake_parse_arguments(M "" "NAME;SOURCE;CPU" "DEPENDS" ${ARGN})
+  if(NOT CORVA_M68K_AS OR NOT CORVA_M68K_LD)
+    message(FATAL_ERROR "m68k-linux-gnu-as and -ld (package binutils-m68k-linux-gnu) are needed to build ${M_NAME}")
+  endif()
+  if(NOT M_CPU)
+    set(M_CPU 68000)
+  endif()
+  get_filename_component(source ${M_SOURCE} ABSOLUTE)
+  get_filename_component(sourceDir ${source} DIRECTORY)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${M_NAME}.o)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${M_NAME}.bin)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CORVA_M68K_AS} -m${M_CPU} -I${sourceDir} -o ${object} ${source}
+    COMMAND ${CORVA_M68K_LD} -Ttext=0 -e 0 --oformat binary -o ${out} ${object}
+    DEPENDS ${source} ${M_DEPENDS}
+    COMMENT "Assembling test ROM ${M_NAME}"
+    VERBATIM)
+  add_custom_target(${M_NAME} DEPENDS ${out})
+  set(${M_NAME}_FILE ${out} PARENT_SCOPE)
+endfunction()
+
 # corva_embed_file(TARGET target SYMBOL symbol FILE path [DEPENDS producer-target])
 # Builds `path` into `target` as extern "C" const unsigned char symbol[] and const size_t symbol_size
 # (declare them with CORVA_EMBEDDED_FILE(symbol) from Tools/arcade-run/EmbeddedFile.h). The target must be
