@@ -114,7 +114,7 @@ idle:
 playfield_table:
         .set k,0
         .rept 1024
-        .byte 0, k&15, 0, (((k>>5)&3)<<2)|(((k>>7)&3)<<4)
+        .byte 0, k&15, 0, (((k>>5)&3)<<2)+(((k>>7)&3)<<4)   | "|" starts a comment here: add the disjoint bits
         .set k,k+1
         .endr
 
