@@ -3,25 +3,25 @@
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 
 template <class T>
-T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot)
+T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot, size_t count)
 {
     T* table = slot.load(std::memory_order_acquire);
     if (table)
         return table;
     // Zero bytes are valid empty atomics: the table is used as it comes from calloc.
-    T* created = static_cast<T*>(LowLevelAllocator::Calloc(1, sizeof(T)));
+    T* created = static_cast<T*>(LowLevelAllocator::Calloc(count, sizeof(T)));
     if (!created)
         return nullptr;
     if (slot.compare_exchange_strong(table, created, std::memory_order_acq_rel))
     {
-        m_TableBytes.fetch_add(sizeof(T), std::memory_order_relaxed);
+        m_TableBytes.fetch_add(count * sizeof(T), std::memory_order_relaxed);
         return created;
     }
     LowLevelAllocator::Free(created);
     return table;
 }
 
-AddressBitmap::Leaf* AddressBitmap::FindLeaf(uintptr_t address) const
+std::atomic<uint64_t>* AddressBitmap::FindWord(uintptr_t address) const
 {
     if (address >> kAddressBits)
         return nullptr;
@@ -31,11 +31,16 @@ AddressBitmap::Leaf* AddressBitmap::FindLeaf(uintptr_t address) const
     Middle* middle = root[address >> kMiddleShift].load(std::memory_order_acquire);
     if (!middle)
         return nullptr;
-    return middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)].load(std::memory_order_acquire);
+    Leaf* leaf = middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)].load(std::memory_order_acquire);
+    if (!leaf)
+        return nullptr;
+    return &leaf->words[(address >> (kGranuleShift + 6)) & (kLeafWords - 1)];
 }
 
-AddressBitmap::Leaf* AddressBitmap::GetOrCreateLeaf(uintptr_t address)
+std::atomic<uint64_t>* AddressBitmap::GetOrCreateWord(uintptr_t address)
 {
+    if (std::atomic<uint64_t>* word = FindWord(address))
+        return word;
     if (address >> kAddressBits)
         return nullptr;
     std::atomic<Middle*>* root = m_Root.load(std::memory_order_acquire);
@@ -54,44 +59,44 @@ AddressBitmap::Leaf* AddressBitmap::GetOrCreateLeaf(uintptr_t address)
             LowLevelAllocator::Free(created);
         }
     }
-    Middle* middle = GetOrCreate(root[address >> kMiddleShift]);
+    Middle* middle = GetOrCreate(root[address >> kMiddleShift], 1);
     if (!middle)
         return nullptr;
-    return GetOrCreate(middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)]);
+    Leaf* leaf = GetOrCreate(middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)], 1);
+    if (!leaf)
+        return nullptr;
+    return &leaf->words[(address >> (kGranuleShift + 6)) & (kLeafWords - 1)];
 }
 
 bool AddressBitmap::Set(const void* address)
 {
     const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    Leaf* leaf = GetOrCreateLeaf(a);
-    if (!leaf)
+    std::atomic<uint64_t>* word = GetOrCreateWord(a);
+    if (!word)
         return false;
-    const size_t bit = (a >> kGranuleShift) & (kLeafWords * 64 - 1);
-    const uint64_t mask = uint64_t(1) << (bit & 63);
-    if (leaf->words[bit >> 6].fetch_or(mask, std::memory_order_acq_rel) & mask)
+    const uint64_t mask = uint64_t(1) << ((a >> kGranuleShift) & 63);
+    if (m_ConcurrentWriters)
+        return !(word->fetch_or(mask, std::memory_order_acq_rel) & mask);
+    const uint64_t bits = word->load(std::memory_order_relaxed);
+    if (bits & mask)
         return false;
-    if (m_CountsLeaves)
-        leaf->count.fetch_add(1, std::memory_order_relaxed);
+    word->store(bits | mask, std::memory_order_release);
     return true;
 }
 
-bool AddressBitmap::Clear(const void* address, bool releaseEmptyLeaf)
+bool AddressBitmap::Clear(const void* address)
 {
     const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    Leaf* leaf = FindLeaf(a);
-    if (!leaf)
+    std::atomic<uint64_t>* word = FindWord(a);
+    if (!word)
         return false;
-    const size_t bit = (a >> kGranuleShift) & (kLeafWords * 64 - 1);
-    const uint64_t mask = uint64_t(1) << (bit & 63);
-    if (!(leaf->words[bit >> 6].fetch_and(~mask, std::memory_order_acq_rel) & mask))
+    const uint64_t mask = uint64_t(1) << ((a >> kGranuleShift) & 63);
+    if (m_ConcurrentWriters)
+        return word->fetch_and(~mask, std::memory_order_acq_rel) & mask;
+    const uint64_t bits = word->load(std::memory_order_relaxed);
+    if (!(bits & mask))
         return false;
-    if (m_CountsLeaves && leaf->count.fetch_sub(1, std::memory_order_relaxed) == 1 && releaseEmptyLeaf)
-    {
-        Middle* middle = m_Root.load(std::memory_order_relaxed)[a >> kMiddleShift].load(std::memory_order_relaxed);
-        middle->leaves[(a >> kLeafShift) & (kMiddleEntries - 1)].store(nullptr, std::memory_order_release);
-        LowLevelAllocator::Free(leaf);
-        m_TableBytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
-    }
+    word->store(bits & ~mask, std::memory_order_release);
     return true;
 }
 
@@ -100,11 +105,10 @@ bool AddressBitmap::Test(const void* address) const
     const uintptr_t a = reinterpret_cast<uintptr_t>(address);
     if (a & ((uintptr_t(1) << kGranuleShift) - 1))
         return false;
-    const Leaf* leaf = FindLeaf(a);
-    if (!leaf)
+    const std::atomic<uint64_t>* word = FindWord(a);
+    if (!word)
         return false;
-    const size_t bit = (a >> kGranuleShift) & (kLeafWords * 64 - 1);
-    return (leaf->words[bit >> 6].load(std::memory_order_acquire) >> (bit & 63)) & 1;
+    return (word->load(std::memory_order_acquire) >> ((a >> kGranuleShift) & 63)) & 1;
 }
 
 void AddressBitmap::Release()

@@ -3,8 +3,8 @@
 // an allocator exactly which addresses it handed out, so that ownership queries and double
 // frees never depend on reading memory around a pointer. Tables are zero-filled low-level
 // blocks created on first use: a root over bits 30..47, a middle table over bits 13..29 and
-// leaves of 512 bits over bits 4..12. Set, Clear and Test are safe to call concurrently;
-// leaves are only released when the caller serialises every call (ReleaseEmptyLeaves).
+// leaves of 512 bits over bits 4..12. Leaves stay once created (an emptied leaf would otherwise
+// be freed and made again on every pass over the same addresses), so Test needs no lock.
 
 #include <atomic>
 #include <cstddef>
@@ -13,9 +13,9 @@
 class AddressBitmap
 {
 public:
-    // Leaf counts are kept only for a bitmap that releases empty leaves; the lock-free use
-    // saves the extra atomic operation per call.
-    explicit AddressBitmap(bool countsLeaves = true) : m_CountsLeaves(countsLeaves) {}
+    // With concurrentWriters false the owner serialises Set and Clear (under its lock) and they
+    // update bits with plain atomic stores; Test may always run concurrently.
+    explicit AddressBitmap(bool concurrentWriters) : m_ConcurrentWriters(concurrentWriters) {}
     ~AddressBitmap() { Release(); }
     AddressBitmap(const AddressBitmap&) = delete;
     AddressBitmap& operator=(const AddressBitmap&) = delete;
@@ -23,9 +23,8 @@ public:
     // False when the bit was already set, the address lies outside the mapped range or a table
     // could not be created.
     bool Set(const void* address);
-    // False when the bit was not set. With releaseEmptyLeaf a leaf whose last bit goes is freed;
-    // only allowed when no other call runs concurrently.
-    bool Clear(const void* address, bool releaseEmptyLeaf);
+    // False when the bit was not set.
+    bool Clear(const void* address);
     bool Test(const void* address) const;
 
     // Bytes of tables currently held.
@@ -46,19 +45,18 @@ private:
     struct Leaf
     {
         std::atomic<uint64_t> words[kLeafWords];
-        std::atomic<uint32_t> count;
     };
     struct Middle
     {
         std::atomic<Leaf*> leaves[kMiddleEntries];
     };
 
-    Leaf* FindLeaf(uintptr_t address) const;
-    Leaf* GetOrCreateLeaf(uintptr_t address);
+    std::atomic<uint64_t>* FindWord(uintptr_t address) const;
+    std::atomic<uint64_t>* GetOrCreateWord(uintptr_t address);
     template <class T>
-    T* GetOrCreate(std::atomic<T*>& slot);
+    T* GetOrCreate(std::atomic<T*>& slot, size_t count);
 
     std::atomic<std::atomic<Middle*>*> m_Root{nullptr};
     std::atomic<size_t> m_TableBytes{0};
-    bool m_CountsLeaves;
+    bool m_ConcurrentWriters;
 };

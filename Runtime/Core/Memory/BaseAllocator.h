@@ -14,6 +14,14 @@ public:
     virtual void* Reallocate(void* block, size_t size, int align) { return nullptr; }
     virtual void Deallocate(void* block) = 0;
     virtual bool Contains(const void* block) = 0;
+    // Frees the block when this allocator owns it; one query instead of Contains and Deallocate.
+    virtual bool TryDeallocate(void* block)
+    {
+        if (!Contains(block))
+            return false;
+        Deallocate(block);
+        return true;
+    }
     virtual bool IsAssigned() const { return true; }
     virtual bool CheckIntegrity() { return true; }
     virtual bool IsValid() const { return true; }

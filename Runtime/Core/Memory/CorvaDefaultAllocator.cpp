@@ -34,10 +34,8 @@ void CorvaDefaultAllocator<LLAllocator>::RegisterBlock(void* block, size_t size)
 template <class LLAllocator>
 void CorvaDefaultAllocator<LLAllocator>::UnregisterBlock(void* block, size_t size)
 {
-    const size_t tablesBefore = m_Bitmap.GetTableBytes();
-    m_Bitmap.Clear(block, true);
-    const size_t tables = tablesBefore - m_Bitmap.GetTableBytes();
-    RegisterDeallocationStats(size, kBookkeepingPerAllocation + tables);
+    m_Bitmap.Clear(block);
+    RegisterDeallocationStats(size, kBookkeepingPerAllocation);
     m_TotalReservedBytes -= size + kBookkeepingPerAllocation;
 }
 
@@ -65,9 +63,10 @@ void CorvaDefaultAllocator<LLAllocator>::Deallocate(void* block)
         AllocatorLock lock(&m_Mutex);
         // Only blocks in the bitmap are released: a second free of the same block finds its bit
         // clear and leaves the heap alone.
-        if (!m_Bitmap.Test(block))
+        if (!m_Bitmap.Clear(block))
             return;
-        UnregisterBlock(block, AllocationHeader::GetSize(block));
+        RegisterDeallocationStats(AllocationHeader::GetSize(block), kBookkeepingPerAllocation);
+        m_TotalReservedBytes -= AllocationHeader::GetSize(block) + kBookkeepingPerAllocation;
     }
     LLAllocator::Free(AllocationHeader::GetRaw(block));
 }
@@ -107,10 +106,11 @@ void* CorvaDefaultAllocator<LLAllocator>::Reallocate(void* block, size_t size, i
     return newBlock;
 }
 
+// The bitmap answers without the lock: its bits are atomic and its tables stay while the
+// allocator lives. Ownership is asked on every free, so this is the hot query.
 template <class LLAllocator>
 bool CorvaDefaultAllocator<LLAllocator>::Contains(const void* block)
 {
-    AllocatorLock lock(&m_Mutex);
     return m_Bitmap.Test(block);
 }
 

@@ -28,7 +28,7 @@ private:
     void UnregisterBlock(void* block, size_t size);
 
     AllocatorMutex m_Mutex;
-    AddressBitmap m_Bitmap;
+    AddressBitmap m_Bitmap{false};
 };
 
 class LowLevelAllocator;

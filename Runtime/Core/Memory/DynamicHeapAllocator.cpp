@@ -6,7 +6,6 @@
 #include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/TlsfPool.h"
-#include "Runtime/Core/Threads/Thread.h"
 
 namespace
 {
@@ -86,7 +85,7 @@ void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
 template <class LL>
 void DynamicHeapAllocator<LL>::UncountBlock(void* block, size_t size)
 {
-    m_Bitmap.Clear(block, m_UseLocking);
+    m_Bitmap.Clear(block);
     RegisterDeallocationStats(size, kBookkeepingPerAllocation);
 }
 
@@ -329,10 +328,11 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
     return newBlock;
 }
 
+// The bitmap answers without the lock: its bits are atomic and its tables stay while the heap
+// lives.
 template <class LL>
 bool DynamicHeapAllocator<LL>::Contains(const void* block)
 {
-    AllocatorLock lock(m_UseLocking || !Thread::CurrentThreadIsMainThread() ? &m_Mutex : nullptr);
     return m_Bitmap.Test(block);
 }
 

@@ -80,7 +80,7 @@ private:
     LargeAllocation* m_FirstLargeAllocation = nullptr;
     // Exact set of live blocks, so that a double free or a foreign pointer inside a pool never
     // reaches the pool's free lists.
-    AddressBitmap m_Bitmap;
+    AddressBitmap m_Bitmap{false};
 };
 
 class LowLevelAllocator;

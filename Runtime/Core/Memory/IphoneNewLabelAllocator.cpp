@@ -35,15 +35,22 @@ void IphoneNewLabelAllocator::Deallocate(void* block)
 {
     // The bit goes before the block does, so that an address the system hands out again to
     // another thread is never cleared by this call.
-    if (block && m_Bitmap.Clear(block, false))
-        free(block);
+    TryDeallocate(block);
+}
+
+bool IphoneNewLabelAllocator::TryDeallocate(void* block)
+{
+    if (!block || !m_Bitmap.Clear(block))
+        return false;
+    free(block);
+    return true;
 }
 
 void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
 {
     if (!block)
         return Allocate(size, align);
-    if (!m_Bitmap.Clear(block, false))
+    if (!m_Bitmap.Clear(block))
         return nullptr;
     void* moved = nullptr;
     if (align <= kSystemAlignment)

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Memory/AddressBitmap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
-class IphoneNewLabelAllocator : public BaseAllocator
+class IphoneNewLabelAllocator final : public BaseAllocator
 {
 public:
     IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete") {}
@@ -18,10 +18,11 @@ public:
     void* Allocate(size_t size, int align) override;
     void* Reallocate(void* block, size_t size, int align) override;
     void Deallocate(void* block) override;
+    bool TryDeallocate(void* block) override;
     bool Contains(const void* block) override { return m_Bitmap.Test(block); }
     // The system heap's usable size of the block.
     size_t GetBlockSize(const void* block) const override;
 
 private:
-    AddressBitmap m_Bitmap{false};
+    AddressBitmap m_Bitmap{true};
 };

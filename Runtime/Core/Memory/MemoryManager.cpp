@@ -181,12 +181,8 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
             return;
         route = kMemDefault;
     }
-    BaseAllocator* allocator = LabelAllocator(route);
-    if (allocator->Contains(block))
-    {
-        allocator->Deallocate(block);
+    if (LabelAllocator(route)->TryDeallocate(block))
         return;
-    }
     DeallocateFromOwner(block, label, true);
 }
 

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
 template <class UnderlyingAllocator>
-class TLSAllocator : public BaseAllocator
+class TLSAllocator final : public BaseAllocator
 {
 public:
     static constexpr int kMaxThreads = 128;
@@ -33,7 +33,7 @@ public:
     void FrameMaintenance(bool cleanup) override {}
 
     // Frees the block when the calling thread's stack allocator owns it.
-    bool TryDeallocate(void* block);
+    bool TryDeallocate(void* block) override;
     UnderlyingAllocator* GetCurrentAllocator() const;
 
 private:
