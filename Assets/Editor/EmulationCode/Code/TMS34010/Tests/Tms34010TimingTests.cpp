@@ -568,3 +568,50 @@ TEST(Tms34010Patches, ImageRomBanksFollowTheBoardControlRegister)
     IoWrite(cpu, rig.config.boardControlAddress, 0x00);
     EXPECT_EQ(cpu.ReadByte(image), 0x11u);
 }
+
+TEST(Tms34010Robustness, ArbitraryProgramWordsStayInsideMemoryAndFramesEnd)
+{
+    // Seeded pseudo-random programs with interrupts on: whatever they do, every access stays in
+    // host memory and every frame returns. The two block operations are left out only to keep
+    // the test short (a random DYDX can ask for a billion pixels).
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        Tms34010Rig rig(seed % 2, seed % 2);
+        uint32_t x = seed * 2654435761u;
+        for (uint32_t a = kBase; a != 0; a += 16)
+        {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            uint16_t w = (uint16_t)x;
+            if (w == 0x0FA0 || w == 0x0FE0)
+                w = 0x0300;
+            rig.Place(a, {w});
+        }
+        Tms34010Cpu& cpu = rig.Start(kBase);
+        for (int i = 0; i < 32; ++i)
+        {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            cpu.registers[i] = x;
+        }
+        std::vector<uint16_t> rgb = IdentityRgb();
+        std::vector<uint16_t> frame(512 * 512, 0);
+        cpu.rgbTable = rgb.data();
+        cpu.frameBuffer = frame.data();
+        cpu.framePitch = 512;
+        cpu.maxScanlinesPerFrame = 300;
+        Io(cpu, Tms34010Cpu::kVTOTAL) = 300;
+        Io(cpu, Tms34010Cpu::kDPYINT) = 290;
+        Io(cpu, Tms34010Cpu::kINTENB) = 0xFFFF;
+        cpu.st |= Tms34010Cpu::kStatusIE;
+        EmulationLogCapture log;
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(cpu.RunFrame(), 1);
+        EXPECT_GE(cpu.pcEntry, cpu.decodedProgram);
+        EXPECT_LE(cpu.pcEntry, cpu.decodedProgram + cpu.decodedCount + 4);   // at most past the last extension word
+        EXPECT_EQ(cpu.ReadLong(0x10000000), 0xFFFFFFFFu);   // open bus never written
+    }
+}
