@@ -1,11 +1,15 @@
 #include "Runtime/Core/Threads/ThreadMemory.h"
 
-// The memory manager is not part of the build yet: nothing to set up per thread. Once it is,
-// these call MemoryManagerThreadInitialize and MemoryManagerThreadCleanup.
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+// Gives the thread its own temp stack once the manager is set up; before that the manager
+// serves the thread from its fallback heap and this does nothing.
 void ThreadMemoryInitialize()
 {
+    MemoryManagerThreadInitialize();
 }
 
 void ThreadMemoryCleanup()
 {
+    MemoryManagerThreadCleanup();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Core/Threads/Tests/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -211,4 +212,14 @@ TEST(JobSchedulerStress, ManyProducersAndGroupsLoseAndDoubleNoJob)
     EXPECT_EQ((long)log.Take().size(), totals.refusedGroups.load());
     printf("%ld jobs in %ld groups (%ld with a nested group), %ld groups refused and run by their producer\n",
            totals.jobs.load(), totals.groups.load(), totals.parents.load(), totals.refusedGroups.load());
+}
+
+int main(int argc, char** argv)
+{
+    // As in the running engine: the main thread recorded and the memory manager set up, so every
+    // worker and producer gets and gives back its own temp stack.
+    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    MemoryManagerThreadInitialize();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
