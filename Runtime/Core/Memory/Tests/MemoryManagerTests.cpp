@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -464,6 +465,75 @@ TEST(MemoryManagerLifecycle, CleanupRoutesBackToTheFallbackHeap)
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ("cleanup ok\n", output);
+}
+
+TEST(MemoryManagerThreads, MixedLabelsFromManyThreadsKeepTheBooks)
+{
+    const MemoryLabel labels[] = {kMemDefault, kMemNewDelete, kMemTexture, kMemBaseObject, kMemTempAlloc,
+                                  kMemStaticString};
+    BaseAllocator* defaultAllocator = Manager().GetAllocator(kMemDefault);
+    BaseAllocator* gfx = Manager().GetAllocator(kMemTexture);
+    const size_t defaultBefore = defaultAllocator->GetAllocatedMemorySize();
+    const size_t gfxBefore = gfx->GetAllocatedMemorySize();
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([t, &labels, &failures] {
+            MemoryManagerThreadInitialize();
+            struct Live
+            {
+                void* block;
+                size_t size;
+                MemoryLabel label;
+            };
+            std::vector<Live> live;
+            live.reserve(512);
+            unsigned seed = 1234u + (unsigned)t;
+            for (int i = 0; i < 20000; ++i)
+            {
+                seed = seed * 1103515245u + 12345u;
+                if (live.size() < 256 && (seed >> 16) % 3 != 0)
+                {
+                    const MemoryLabel label = labels[(seed >> 8) % 6];
+                    const size_t size = 1 + (seed >> 20) % 300;
+                    void* block = MallocWithLabel(size, 16, label, 0, __FILE__, __LINE__);
+                    Fill(block, size, (unsigned)(size + t));
+                    live.push_back({block, size, label});
+                }
+                else if (!live.empty())
+                {
+                    // Temp blocks leave last first; the others in any order, some grown first.
+                    size_t index = live.back().label == kMemTempAlloc ? live.size() - 1 : (seed >> 4) % live.size();
+                    if (live[index].label == kMemTempAlloc)
+                        index = live.size() - 1;
+                    Live entry = live[index];
+                    if (!Holds(entry.block, entry.size, (unsigned)(entry.size + t)))
+                        ++failures;
+                    if (entry.label != kMemTempAlloc && (seed & 1))
+                    {
+                        entry.block = ReallocWithLabel(entry.block, entry.size + 100, 16, entry.label, 0, "", 0);
+                        if (!Holds(entry.block, entry.size, (unsigned)(entry.size + t)))
+                            ++failures;
+                    }
+                    FreeWithLabel(entry.block, entry.label);
+                    live.erase(live.begin() + (long)index);
+                }
+            }
+            while (!live.empty())
+            {
+                FreeWithLabel(live.back().block, live.back().label);
+                live.pop_back();
+            }
+            MemoryManagerThreadCleanup();
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(defaultBefore, defaultAllocator->GetAllocatedMemorySize());
+    EXPECT_EQ(gfxBefore, gfx->GetAllocatedMemorySize());
+    EXPECT_TRUE(Manager().GetFallbackAllocator()->CheckIntegrity());
 }
 
 TEST(GfxMemoryTracker, RegisterTwiceWarnsWithBothCallSites)
