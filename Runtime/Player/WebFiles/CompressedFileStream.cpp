@@ -1,0 +1,117 @@
+#include "Runtime/Player/WebFiles/CompressedFileStream.h"
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Player/WebFiles/InMemoryDirectory.h"
+
+CompressedFileStream::~CompressedFileStream()
+{
+    FreeDecoder();
+}
+
+void CompressedFileStream::FreeDecoder()
+{
+    if (m_DecodeBuffer)
+    {
+        FreeWithLabel(m_DecodeBuffer, kMemFile);
+        m_DecodeBuffer = nullptr;
+    }
+    m_Decoder.End();
+}
+
+bool CompressedFileStream::ReadLzmaHeader(const uint8_t* data, size_t length)
+{
+    if (length < kLzmaHeaderSize)
+    {
+        SetError(FormatString("Invalid Corva Web File (LZMA header to short, got %d, needed %d).", int(length),
+                              int(kLzmaHeaderSize)));
+        return false;
+    }
+    // Only the low 32 bits of the little-endian size are used.
+    const uint32_t size =
+        uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+    int code = 0;
+    if (!m_Decoder.Init(data, size, code))
+    {
+        SetError(FormatString(
+            "Invalid Corva Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)", code,
+            data[0], data[1], data[2], data[3], data[4]));
+        return false;
+    }
+    m_UncompressedSize = size;
+    m_DecodeBuffer = static_cast<uint8_t*>(MallocWithLabel(kWebFileDecodeBufferSize, 16, kMemFile,
+                                                           kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    if (!m_DecodeBuffer)
+    {
+        m_Decoder.End();
+        SetError(FormatString("Could not allocate decompress buffer (size %d)", int(kWebFileDecodeBufferSize)));
+        return false;
+    }
+    m_HeaderRead = true;
+    return true;
+}
+
+void CompressedFileStream::Feed(const uint8_t* data, size_t length)
+{
+    if (HasError())
+        return;
+    if (!m_HeaderRead)
+    {
+        // The first piece must hold the whole LZMA header; a shorter one leaves the stream
+        // without a decoder.
+        if (!ReadLzmaHeader(data, length))
+            return;
+        data += kLzmaHeaderSize;
+        length -= kLzmaHeaderSize;
+    }
+    if (!m_Decoder.IsInitialized())
+        return;
+
+    while (m_Decoded < m_UncompressedSize)
+    {
+        uint32_t room = kWebFileDecodeBufferSize;
+        if (m_UncompressedSize - m_Decoded < room)
+            room = m_UncompressedSize - m_Decoded;
+        size_t consumed = 0, produced = 0;
+        if (m_Decoder.Decode(data, length, m_DecodeBuffer, room, consumed, produced) != LzmaDecoder::kResultOK)
+        {
+            SetError("Invalid Corva Web File (Decompression Failure).");
+            return;
+        }
+        data += consumed;
+        length -= consumed;
+        if (produced == 0)
+            break;
+        ConsumeDecompressed(uint32_t(produced));
+        if (HasError())
+            return;
+        m_Decoded += uint32_t(produced);
+    }
+}
+
+void CompressedFileStreamMemory::AddFile(const std::string& name, uint32_t start, uint32_t end)
+{
+    AddInMemoryFile(m_Directory, m_Blocks, GetDecodedCount(), name, start, end);
+}
+
+void CompressedFileStreamMemory::ConsumeDecompressed(uint32_t count)
+{
+    if (!m_Blocks.IsCreated() && !m_Blocks.Create(GetExpectedSize()))
+    {
+        SetError(FormatString("Could not allocate decompress buffer blocks array (size %d)", int(GetExpectedSize())));
+        return;
+    }
+    if (!m_Blocks.Append(GetDecodeBuffer(), count))
+        SetError(FormatString("Could not allocate small decompress buffer block (size %d)", int(kWebFileBlockSize)));
+}
+
+bool CompressedFileStreamMemory::RefreshDirectory()
+{
+    return RefreshInMemoryDirectory(*this, m_Blocks);
+}
+
+void CompressedFileStreamMemory::Finish()
+{
+    FinishInMemoryStream(*this, m_Blocks);
+    FreeDecoder();
+}

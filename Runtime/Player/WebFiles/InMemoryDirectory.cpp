@@ -1,0 +1,26 @@
+#include "Runtime/Player/WebFiles/InMemoryDirectory.h"
+
+int ReadInMemoryDirectory(FileStream& stream, const WebFileBlocks& blocks)
+{
+    uint32_t length = blocks.GetStoredSize();
+    if (length > kWebFileDirectoryLimitMemory)
+        length = kWebFileDirectoryLimitMemory;
+    static const uint8_t kNothing = 0;
+    const uint8_t* first = blocks.IsCreated() && blocks.GetBlocks()[0] ? blocks.GetBlocks()[0] : &kNothing;
+    return ReadWebFileDirectory(stream, first, length);
+}
+
+bool RefreshInMemoryDirectory(FileStream& stream, const WebFileBlocks& blocks)
+{
+    const bool hadError = stream.HasError();
+    const int result = ReadInMemoryDirectory(stream, blocks);
+    if (!hadError && result == kWebFileDirectoryIncomplete)
+        stream.ClearError();
+    return result == kWebFileDirectoryRead;
+}
+
+void FinishInMemoryStream(FileStream& stream, const WebFileBlocks& blocks)
+{
+    ReadInMemoryDirectory(stream, blocks);
+    CheckWebFileCRC(stream);
+}
