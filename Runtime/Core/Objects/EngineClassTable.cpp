@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 
@@ -184,12 +186,17 @@ void RegisterEngineClassCallbacks()
     const std::pair<int, ClassCallback> implemented[] = {
         {EditorExtension::ClassID, &EditorExtension::RegisterClass},
         {NamedObject::ClassID, &NamedObject::RegisterClass},
+        {Corva::Component::ClassID, &Corva::Component::RegisterClass},
+        {Transform::ClassID, &Transform::RegisterClass},
     };
     for (const auto& entry : implemented)
     {
         if (!Object::HasClassCallbacks(entry.first))
             Object::RegisterClassCallbacks(entry.first, entry.second, nullptr, nullptr, nullptr);
     }
+    if (!Object::HasClassCallbacks(Corva::GameObject::ClassID))
+        Object::RegisterClassCallbacks(Corva::GameObject::ClassID, &Corva::GameObject::RegisterClass,
+                                       &Corva::GameObject::InitializeClass, nullptr, &Corva::GameObject::CleanupClass);
     for (const EngineClassEntry& entry : kEngineClasses)
     {
         // Object and GlobalGameManager are registered only as bases of others.

@@ -124,3 +124,16 @@ void CachedObjectRef::Transfer(TransferFunction& transfer)
 {
     TransferReferenceID(*this, transfer);
 }
+
+// A CachedObjectRef known to point at a T: typed access, and "PPtr<T>" in type trees.
+template <class T>
+class CachedRef : public CachedObjectRef
+{
+public:
+    CachedRef() = default;
+    explicit CachedRef(T* object) : CachedObjectRef(object) {}
+    T* Get() { return static_cast<T*>(CachedObjectRef::Get(T::ClassID)); }
+    // The pointer when resolved, else null (never loads).
+    T* GetIfResolved() const { return IsResolved() ? reinterpret_cast<T*>(GetWord()) : nullptr; }
+    static const char* GetTypeString() { return PPtr<T>::GetTypeString(); }
+};

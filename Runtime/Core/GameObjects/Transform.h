@@ -1,0 +1,193 @@
+#pragma once
+// Places a game object in space and in the hierarchy: local position, rotation and scale relative
+// to a parent, ordered children, and the world-space queries derived from them. The local-to-world
+// matrix is cached per transform; every change invalidates the caches of the changed subtree.
+
+#include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+// Scale kinds: of one transform's local scale, or of a whole chain.
+enum TransformScaleKind
+{
+    kTransformNoScale = 0,
+    kTransformUniformScale = 1,
+    kTransformNonUniformScale = 2,
+    kTransformOddNegativeScale = 4,
+};
+
+// Change flags of "OnTransformChanged".
+enum TransformChangeFlags
+{
+    kPositionChanged = 1,
+    kRotationChanged = 2,
+    kScaleChanged = 8,
+    kParentingChanged = 0x20,
+};
+
+class Transform : public Corva::Component
+{
+    CORVA_OBJECT_CLASS(Transform, Corva::Component, 4)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    typedef dynamic_array<CachedRef<Transform>> TransformChildren;
+
+    Transform(int memoryLabel, ObjectCreationMode mode);
+    ~Transform() override;
+
+    void ResetToDefaults() override;
+    void OnAfterLoad(int mode) override;
+    void CheckConsistency() override;
+    int GetSupportedMessageMask() const override;
+    void SetSupportedMessageMask(int mask) override;
+
+    // Hierarchy.
+    Transform* GetParent() { return m_Father.Get(); }
+    bool SetParent(Transform* newParent);
+    void RemoveFromParent();
+    Transform& GetRoot();
+    int GetDepth();
+    bool IsChildOf(Transform& other);
+    int GetChildCount() const { return (int)m_Children.size(); }
+    // Null when the index is out of range.
+    Transform* GetChild(int index);
+    int GetSiblingIndex();
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    void SetSiblingIndex(int index);
+
+    // Local state.
+    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    void SetLocalPosition(const Vector3f& position);
+    void SetLocalRotation(const Quaternionf& rotation);
+    void SetLocalScale(const Vector3f& scale);
+    Vector3f GetLocalEulerAngles();
+    void SetLocalEulerAngles(const Vector3f& degrees);
+    int GetLocalScaleKind() const { return m_LocalScaleKind; }
+    bool GetHasChanged() const { return m_HasChanged != 0; }
+    void SetHasChanged(bool changed) { m_HasChanged = changed ? 1 : 0; }
+
+    // World space.
+    Vector3f GetPosition();
+    Quaternionf GetRotation();
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation);
+    Vector3f TransformPoint(const Vector3f& point);
+    Vector3f InverseTransformPoint(const Vector3f& point);
+    Vector3f TransformDirection(const Vector3f& direction);
+    Vector3f InverseTransformDirection(const Vector3f& direction);
+    Matrix3x3f GetWorldRotationAndScale();
+    Matrix3x3f GetWorldScale();
+    Vector3f GetLossyScale();
+    void SetPosition(const Vector3f& position);
+    void SetPositionSilently(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    void SetRotationUnnormalized(const Quaternionf& rotation);
+    void SetRotationSilently(const Quaternionf& rotation);
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    void SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation);
+    void SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale);
+    void AlignLocalPointToWorld(const Vector3f& localPoint, const Vector3f& worldTarget);
+    Vector3f ComputeAlignedPosition(const Vector3f& localPoint, const Vector3f& worldTarget);
+    void RotateAround(const Vector3f& worldAxis, float radians);
+    void RotateAroundLocal(const Vector3f& axis, float radians);
+
+    // World matrices.
+    const Matrix4x4f& GetLocalToWorldMatrix();
+    const Matrix4x4f& ComputeLocalToWorldMatrix(int& worldScaleKind);
+    Matrix4x4f GetWorldToLocalMatrix();
+    Matrix4x4f GetLocalToWorldMatrixNoScale();
+    Matrix4x4f GetWorldToLocalMatrixNoScale();
+    Matrix4x4f GetWorldScaleMatrix(int& worldScaleKind);
+    void GetTransformAndScaleMatrices(Matrix4x4f& transform, Matrix4x4f& scale, float& uniformScale,
+                                      int& worldScaleKind);
+    void GetPositionRotationAndScaleKind(Vector3f& position, Quaternionf& rotation, int& worldScaleKind);
+    // Local matrix; returns the local scale kind.
+    int GetLocalMatrix(Matrix4x4f& out) const;
+    bool IsCacheValid() const { return m_CacheValid != 0; }
+
+    // Messages and lookup.
+    void SendTransformChanged(int flags);
+    void InvalidateHierarchyCache();
+    void BroadcastMessage(const MessageIdentifier& message, MessageData& data);
+    Transform* Find(const char* path);
+
+    TransformChildren& GetChildrenInternal() { return m_Children; }
+    void UpdateScaleKind();
+
+private:
+    int CombineScaleKinds(int accumulated);
+    void ComputeLocalToWorldMatrixRecursive();
+    void SetLocalRotationInternal(const Quaternionf& rotation, bool normalize);
+    void SetPositionInternal(const Vector3f& position);
+    void SetRotationInternal(const Quaternionf& rotation, bool normalize);
+
+    Quaternionf m_LocalRotation;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
+    Matrix4x4f m_CachedLocalToWorld;
+    UInt8 m_CachedWorldScaleKind = 0;
+    UInt8 m_CacheValid = 0;
+    UInt8 m_HasChanged = 0;
+    UInt8 m_LocalScaleKind = 0;
+    UInt8 m_ChangeListener = 0;
+    TransformChildren m_Children;
+    CachedRef<Transform> m_Father;
+};
+
+// Serialized as their type names with x, y, z (and w) float children.
+template <>
+struct SerializeTraits<Quaternionf>
+{
+    static const char* GetTypeString() { return "Quaternionf"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSerializedSize = 16;
+    template <class TransferFunction>
+    static void Transfer(Quaternionf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector3f>
+{
+    static const char* GetTypeString() { return "Vector3f"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSerializedSize = 12;
+    template <class TransferFunction>
+    static void Transfer(Vector3f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+    }
+};
+
+template <class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 2048 | 0x200000);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 2048 | 0x200000);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", 2048 | 0x200000);
+    if (!(transfer.GetFlags() & kTransferInMemoryCopy))
+    {
+        transfer.Transfer(m_Children, "m_Children", 0x10041);
+        transfer.Transfer(m_Father, "m_Father", 0x10001);
+    }
+    if constexpr (TransferFunction::IsReading())
+        UpdateScaleKind();
+}
+
+// Lookup from the active game objects: "Root/child", "/Root" anchored at roots.
+Transform* FindActiveTransformByPath(const char* path);

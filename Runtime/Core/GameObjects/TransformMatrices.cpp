@@ -1,0 +1,230 @@
+// The world matrices of a transform: the cached local-to-world matrix with its world scale kind,
+// and the uncached matrices derived from the chain.
+
+#include "Runtime/Core/GameObjects/Transform.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// Chains longer than this are computed in two steps (see ComputeLocalToWorldMatrix).
+constexpr int kMaxIterativeChain = 31;
+constexpr int kMaxHierarchyDepth = 100000;
+constexpr float kEpsilon = 0.00001f;
+
+Matrix4x4f Multiplied(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    Matrix4x4f out;
+    MultiplyMatrices4x4(&a, &b, &out);
+    return out;
+}
+} // namespace
+
+int Transform::GetLocalMatrix(Matrix4x4f& out) const
+{
+    if (m_LocalScaleKind == kTransformNoScale)
+        out.SetTR(m_LocalPosition, m_LocalRotation);
+    else
+        out.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return m_LocalScaleKind;
+}
+
+int Transform::CombineScaleKinds(int accumulated)
+{
+    int kind = accumulated;
+    if (kind & kTransformOddNegativeScale)
+    {
+        int mirrored = 0;
+        int depth = 0;
+        for (Transform* t = this; t && depth < kMaxHierarchyDepth; t = t->GetParent(), ++depth)
+            mirrored ^= t->m_LocalScaleKind & kTransformOddNegativeScale;
+        kind = (kind & ~kTransformOddNegativeScale) | mirrored;
+    }
+    if (kind & kTransformNonUniformScale)
+        kind &= ~kTransformUniformScale;
+    return kind;
+}
+
+void Transform::ComputeLocalToWorldMatrixRecursive()
+{
+    Matrix4x4f product;
+    int kind = GetLocalMatrix(product);
+    int depth = 0;
+    for (Transform* p = GetParent(); p && depth < kMaxHierarchyDepth; p = p->GetParent(), ++depth)
+    {
+        if (p->m_CacheValid)
+        {
+            product = Multiplied(p->m_CachedLocalToWorld, product);
+            kind |= p->m_CachedWorldScaleKind;
+            break;
+        }
+        Matrix4x4f local;
+        kind |= p->GetLocalMatrix(local);
+        product = Multiplied(local, product);
+    }
+    m_CachedLocalToWorld = product;
+    m_CachedWorldScaleKind = (UInt8)CombineScaleKinds(kind);
+    m_CacheValid = 1;
+}
+
+const Matrix4x4f& Transform::ComputeLocalToWorldMatrix(int& worldScaleKind)
+{
+    if (m_CacheValid)
+    {
+        worldScaleKind = m_CachedWorldScaleKind;
+        return m_CachedLocalToWorld;
+    }
+    Transform* chain[kMaxIterativeChain];
+    int count = 0;
+    Transform* base = nullptr;
+    for (Transform* t = this; t; t = t->GetParent())
+    {
+        if (t != this && t->m_CacheValid)
+        {
+            base = t;
+            break;
+        }
+        if (count == kMaxIterativeChain)
+        {
+            t->ComputeLocalToWorldMatrixRecursive();
+            base = t;
+            break;
+        }
+        chain[count++] = t;
+    }
+
+    int accumulated = 0;
+    for (int i = count - 1; i >= 0; --i)
+    {
+        Transform* t = chain[i];
+        Matrix4x4f local;
+        const int localKind = t->GetLocalMatrix(local);
+        if (base)
+        {
+            t->m_CachedLocalToWorld = Multiplied(base->m_CachedLocalToWorld, local);
+            accumulated |= localKind | base->m_CachedWorldScaleKind;
+        }
+        else
+        {
+            t->m_CachedLocalToWorld = local;
+            accumulated |= localKind;
+        }
+        t->m_CachedWorldScaleKind = (UInt8)t->CombineScaleKinds(accumulated);
+        t->m_CacheValid = 1;
+        base = t;
+    }
+    worldScaleKind = m_CachedWorldScaleKind;
+    return m_CachedLocalToWorld;
+}
+
+const Matrix4x4f& Transform::GetLocalToWorldMatrix()
+{
+    int kind;
+    return ComputeLocalToWorldMatrix(kind);
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix()
+{
+    // diag(1/s) * TR^-1 of each level, from the root down to this transform.
+    std::vector<Transform*> chain;
+    for (Transform* t = this; t && (int)chain.size() < kMaxHierarchyDepth; t = t->GetParent())
+        chain.push_back(t);
+    Matrix4x4f result;
+    result.SetIdentity();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        Transform* t = *it;
+        Matrix4x4f level;
+        level.SetTRInverse(t->m_LocalPosition, t->m_LocalRotation);
+        if (t->m_LocalScaleKind != kTransformNoScale)
+        {
+            auto inverse = [](float s) { return std::fabs(s) <= kEpsilon ? 0.0f : 1.0f / s; };
+            Matrix4x4f scale;
+            scale.SetScale(Vector3f(inverse(t->m_LocalScale.x), inverse(t->m_LocalScale.y), inverse(t->m_LocalScale.z)));
+            level = Multiplied(scale, level);
+        }
+        result = Multiplied(level, result);
+    }
+    return result;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrixNoScale()
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f m;
+    m.SetTR(position, rotation);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrixNoScale()
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f m;
+    m.SetTRInverse(position, rotation);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldScaleMatrix(int& worldScaleKind)
+{
+    const Matrix4x4f localToWorld = ComputeLocalToWorldMatrix(worldScaleKind);
+    Matrix4x4f result;
+    if (!(worldScaleKind & (kTransformUniformScale | kTransformNonUniformScale)))
+        return result.SetIdentity();
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f inverse;
+    inverse.SetTRInverse(position, rotation);
+    result = Multiplied(inverse, localToWorld);
+    result[12] = result[13] = result[14] = 0.0f;
+    return result;
+}
+
+void Transform::GetPositionRotationAndScaleKind(Vector3f& position, Quaternionf& rotation, int& worldScaleKind)
+{
+    GetPositionAndRotation(position, rotation);
+    int kind = 0;
+    int depth = 0;
+    for (Transform* t = this; t && depth < kMaxHierarchyDepth; t = t->GetParent(), ++depth)
+        kind |= t->m_LocalScaleKind;
+    worldScaleKind = CombineScaleKinds(kind);
+}
+
+void Transform::GetTransformAndScaleMatrices(Matrix4x4f& transform, Matrix4x4f& scale, float& uniformScale,
+                                             int& worldScaleKind)
+{
+    Matrix4x4f full;
+    full.SetIdentity();
+    int kind = 0;
+    float factor = 1.0f;
+    int depth = 0;
+    for (Transform* t = this; t && depth < kMaxHierarchyDepth; t = t->GetParent(), ++depth)
+    {
+        Matrix4x4f local;
+        kind |= t->GetLocalMatrix(local);
+        full = Multiplied(local, full);
+        factor *= t->m_LocalScale.x;
+    }
+    worldScaleKind = CombineScaleKinds(kind);
+    if (worldScaleKind & kTransformNonUniformScale)
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        GetPositionAndRotation(position, rotation);
+        Matrix4x4f inverse;
+        inverse.SetTRInverse(position, rotation);
+        scale = Multiplied(inverse, full);
+        scale[12] = scale[13] = scale[14] = 0.0f;
+        transform.SetTR(position, rotation);
+        uniformScale = 1.0f;
+        return;
+    }
+    scale.SetIdentity();
+    transform = full;
+    uniformScale = factor;
+}

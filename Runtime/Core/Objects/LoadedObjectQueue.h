@@ -1,0 +1,40 @@
+#pragma once
+// Fixes the order in which freshly loaded, instantiated or activated objects get their after-load
+// step: eight buckets chosen by class (managers, other non-components, rigid bodies, canvases,
+// game objects and components, animators, terrain data, scripts), each in insertion order.
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+
+class Object;
+
+class LoadedObjectQueue
+{
+public:
+    static constexpr int kBucketCount = 8;
+    struct Entry
+    {
+        Object* object;
+        int instanceID;
+        int classID;
+    };
+
+    explicit LoadedObjectQueue(int memoryLabel);
+
+    static int BucketForClass(int classID);
+    void Add(Object& object);
+    void Reserve(size_t count);
+    // Under the object-registry lock: class IDs written and every object entered in the map.
+    void RegisterAll();
+    // After-load step of every entry, bucket 0 to 7 in insertion order.
+    void AwakeAll(int mode);
+    void AwakeAllByID(int mode);
+    void AwakeBucketByID(int bucket, int mode);
+    void ClearBucket(int bucket);
+    void ClearAll();
+    size_t GetBucketSize(int bucket) const { return m_Buckets[bucket].size(); }
+    const Entry& GetEntry(int bucket, size_t index) const { return m_Buckets[bucket][index]; }
+
+private:
+    void AwakeBucket(int bucket, int mode);
+    dynamic_array<Entry> m_Buckets[kBucketCount];
+};
