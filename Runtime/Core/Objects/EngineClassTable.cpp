@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 
@@ -188,6 +189,8 @@ void RegisterEngineClassCallbacks()
         {NamedObject::ClassID, &NamedObject::RegisterClass},
         {Corva::Component::ClassID, &Corva::Component::RegisterClass},
         {Transform::ClassID, &Transform::RegisterClass},
+        {LevelGameManager::ClassID, &LevelGameManager::RegisterClass},
+        {GameManager::ClassID, &GameManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {

@@ -1,0 +1,175 @@
+#include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/EngineClassTable.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+
+namespace ManagerTesting
+{
+namespace
+{
+const char* EngineClassName(int classID)
+{
+    size_t count = 0;
+    const EngineClassEntry* table = GetEngineClassTable(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (table[i].classID == classID)
+            return table[i].name;
+    }
+    return "";
+}
+
+// A concrete manager of a class this build does not implement yet.
+template <int ID, class Base>
+class StandInManager : public Base
+{
+public:
+    static constexpr int ClassID = ID;
+    typedef Base Super;
+    StandInManager(int label, ObjectCreationMode mode) : Base(label, mode) {}
+    int GetDynamicClassID() const override { return ID; }
+    static void RegisterClass()
+    {
+        if (!Object::FindClassRecord(Base::ClassID))
+            Base::RegisterClass();
+        Object::RegisterClass(ID, Base::ClassID, EngineClassName(ID), (int)sizeof(StandInManager),
+                              &CorvaProduceObject<StandInManager, false>, false);
+    }
+};
+
+template <int ID, class Base>
+void RegisterStandIn()
+{
+    Object::RegisterClassCallbacks(ID, &StandInManager<ID, Base>::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+int CaptureConsole(int, const char* format, va_list args)
+{
+    char buffer[4096];
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    Logged().push_back(buffer);
+    return 0;
+}
+} // namespace
+
+void EnsureClassesInitialized()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterStandIn<129, GlobalGameManager>();
+    RegisterStandIn<11, GlobalGameManager>();
+    RegisterStandIn<94, GlobalGameManager>();
+    RegisterStandIn<116, GlobalGameManager>();
+    RegisterStandIn<30, GlobalGameManager>();
+    RegisterStandIn<98, GlobalGameManager>();
+    RegisterStandIn<55, GlobalGameManager>();
+    RegisterStandIn<47, GlobalGameManager>();
+    RegisterStandIn<147, GlobalGameManager>();
+    RegisterStandIn<155, GlobalGameManager>();
+    RegisterStandIn<126, GlobalGameManager>();
+    RegisterStandIn<19, GlobalGameManager>();
+    RegisterStandIn<29, LevelGameManager>();
+    RegisterStandIn<104, LevelGameManager>();
+    RegisterStandIn<127, LevelGameManager>();
+    RegisterStandIn<157, LevelGameManager>();
+    RegisterStandIn<196, LevelGameManager>();
+    RegisterStandIn<5, GlobalGameManager>();
+    RegisterStandIn<13, GlobalGameManager>();
+    RegisterStandIn<78, GlobalGameManager>();
+    RegisterStandIn<141, GlobalGameManager>();
+    RegisterEngineClassCallbacks();
+    Object::InitializeAllClasses();
+    BuildGlobalManagerClassIDs();
+}
+
+void DestroyAllManagers()
+{
+    std::vector<Object*> managers;
+    FindAllDerivedObjects(GameManager::ClassID, &managers, 0);
+    for (Object* manager : managers)
+        DestroySingleObject(manager);
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+        SetGlobalManager(slot, nullptr);
+}
+
+FakeManagerFiles::FakeManagerFiles()
+{
+    SetGlobalManagerFileSource(this);
+    SetPersistentObjectSource(this);
+}
+
+FakeManagerFiles::~FakeManagerFiles()
+{
+    SetGlobalManagerFileSource(nullptr);
+    SetPersistentObjectSource(nullptr);
+}
+
+void FakeManagerFiles::AddObject(const std::string& path, int classID, int instanceID)
+{
+    files[path].push_back({classID, instanceID});
+    classOfID[instanceID] = classID;
+}
+
+bool FakeManagerFiles::ListObjectsInFile(const std::string& path, std::vector<std::pair<int, int>>& objects)
+{
+    auto it = files.find(path);
+    if (it == files.end())
+        return false;
+    objects = it->second;
+    return true;
+}
+
+Object* FakeManagerFiles::LoadObject(int instanceID)
+{
+    auto it = classOfID.find(instanceID);
+    if (it == classOfID.end())
+        return nullptr;
+    loaded.push_back(instanceID);
+    Object* object = Object::Produce(it->second, instanceID, GetObjectMemoryLabel(), kCreateAndRegister);
+    if (object)
+        object->SetIsPersistent(true);
+    return object;
+}
+
+std::vector<std::string>& Logged()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+ScopedConsoleCapture::ScopedConsoleCapture()
+{
+    Logged().clear();
+    SetConsoleOutputHook(CaptureConsole);
+}
+
+ScopedConsoleCapture::~ScopedConsoleCapture()
+{
+    SetConsoleOutputHook(nullptr);
+}
+
+size_t ScopedConsoleCapture::Count(const std::string& fragment) const
+{
+    size_t count = 0;
+    for (const std::string& line : Logged())
+        count += line.find(fragment) != std::string::npos;
+    return count;
+}
+
+bool ScopedConsoleCapture::Has(const std::string& line) const
+{
+    for (const std::string& logged : Logged())
+    {
+        if (logged == line)
+            return true;
+    }
+    return false;
+}
+} // namespace ManagerTesting

@@ -1,0 +1,59 @@
+#pragma once
+// Shared set-up of the manager tests: the engine classes registered once (with stand-ins for
+// the managers this build does not implement yet), a fake persistent manager that "loads" the
+// objects of in-memory files, and a console capture.
+
+#include <cstdarg>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Objects/PersistentObjectSource.h"
+
+namespace ManagerTesting
+{
+// Registers the classes, builds the derived-class matrix and the slot class IDs, once per process.
+void EnsureClassesInitialized();
+
+// Destroys every live game manager (clearing all slots).
+void DestroyAllManagers();
+
+// Serialized files as lists of (class ID, instance ID); loading an ID produces the object.
+class FakeManagerFiles : public GlobalManagerFileSource, public PersistentObjectSource
+{
+public:
+    FakeManagerFiles();
+    ~FakeManagerFiles() override;
+
+    void AddObject(const std::string& path, int classID, int instanceID);
+
+    void Lock() override { ++lockDepth; }
+    void Unlock() override { --lockDepth; }
+    bool ListObjectsInFile(const std::string& path, std::vector<std::pair<int, int>>& objects) override;
+    int GetObjectMemoryLabel() override { return 39; }
+    void RaiseInstanceIDCounter(int atLeast) override { raisedCounterTo = atLeast; }
+
+    Object* LoadObject(int instanceID) override;
+    Object* LoadAndIntegrate(int instanceID) override { return LoadObject(instanceID); }
+    bool IsInstanceIDAvailable(int instanceID) override { return classOfID.count(instanceID) != 0; }
+    void MakeObjectUnpersistent(int) override {}
+
+    std::map<std::string, std::vector<std::pair<int, int>>> files;
+    std::map<int, int> classOfID;
+    int lockDepth = 0;
+    int raisedCounterTo = 0;
+    std::vector<int> loaded;
+};
+
+std::vector<std::string>& Logged();
+
+struct ScopedConsoleCapture
+{
+    ScopedConsoleCapture();
+    ~ScopedConsoleCapture();
+    size_t Count(const std::string& fragment) const;
+    bool Has(const std::string& line) const;
+};
+} // namespace ManagerTesting
