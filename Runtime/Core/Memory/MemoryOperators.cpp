@@ -12,6 +12,17 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+// A sanitizer build brings its own allocation operators (it needs them to find memory faults),
+// and two definitions cannot be linked: there the manager is left to labelled requests.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVA_SANITIZER_OPERATORS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define CORVA_SANITIZER_OPERATORS 1
+#endif
+#endif
+
+#ifndef CORVA_SANITIZER_OPERATORS
 namespace
 {
 constexpr int kNewAlignment = 16;
@@ -148,8 +159,15 @@ void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noe
     Release(block);
 }
 
-// Referenced by the memory tests to prove that this object is part of the executable.
+#endif
+
+// Referenced by the memory tests to prove that this object is part of the executable; 0 in a
+// sanitizer build, where the sanitizer's operators are in place.
 extern "C" int CorvaMemoryOperatorsLinked()
 {
+#ifdef CORVA_SANITIZER_OPERATORS
+    return 0;
+#else
     return 1;
+#endif
 }

@@ -21,6 +21,8 @@
 #include "Runtime/Core/Memory/Tests/ConsoleCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
 
+extern "C" int CorvaMemoryOperatorsLinked();
+
 namespace
 {
 MemoryManager& Manager()
@@ -173,6 +175,8 @@ TEST(MemoryManagerAllocate, AlignmentIsRaisedToMultiplesOf16)
 
 TEST(MemoryManagerAllocate, OperatorNewUsesTheNewDeleteAllocator)
 {
+    if (!CorvaMemoryOperatorsLinked())
+        GTEST_SKIP() << "sanitizer build: the sanitizer's operators are in place";
     BaseAllocator* newDelete = Manager().GetAllocator(kMemNewDelete);
     int* value = new int(7);
     EXPECT_TRUE(newDelete->Contains(value));
@@ -280,10 +284,13 @@ TEST(MemoryManagerFree, DoubleFreeAndForeignPointerAreReportedAndLeftAlone)
     FreeWithLabel(block, kMemDefault);
     EXPECT_EQ(1, console.CountContaining("freed with label Default is not owned by any allocator"));
 
-    int* value = new int(3);
-    delete value;
-    ::operator delete(value);
-    EXPECT_EQ(1, console.CountContaining("freed with label NewDelete is not owned by any allocator"));
+    if (CorvaMemoryOperatorsLinked())
+    {
+        int* value = new int(3);
+        delete value;
+        ::operator delete(value);
+        EXPECT_EQ(1, console.CountContaining("freed with label NewDelete is not owned by any allocator"));
+    }
 
     alignas(16) static char foreign[64];
     FreeWithLabel(foreign, kMemShader);
@@ -399,6 +406,8 @@ void AllocateTooMuchWithNew()
 
 TEST(MemoryManagerOutOfMemory, OperatorNewReportsAndStopsTheProcess)
 {
+    if (!CorvaMemoryOperatorsLinked())
+        GTEST_SKIP() << "sanitizer build: the sanitizer's operators are in place";
     int status = 0;
     const std::string output = RunInChild(AllocateTooMuchWithNew, &status);
     ASSERT_TRUE(WIFEXITED(status)) << "the child must exit, not crash; status " << status;
