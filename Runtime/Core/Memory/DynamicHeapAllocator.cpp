@@ -71,6 +71,9 @@ DynamicHeapAllocator<LL>::~DynamicHeapAllocator()
             }
         }
         m_Bitmap.Release();
+        LL::Free(m_PoolIndex);
+        m_PoolIndex = nullptr;
+        m_PoolIndexCount = m_PoolIndexCapacity = 0;
     }
     m_Mutex.UnregisterForFork();
 }
@@ -129,6 +132,13 @@ typename DynamicHeapAllocator<LL>::PoolElement* DynamicHeapAllocator<LL>::Create
     pool->size = size;
     pool->allocationCount = 0;
     pool->allocationSize = 0;
+    pool->list = &list;
+    if (!AddToIndex(pool))
+    {
+        LL::Free(pool);
+        LL::Free(memory);
+        return nullptr;
+    }
     list.PushFront(pool);
     m_TotalReservedBytes += size;
     return pool;
@@ -138,6 +148,7 @@ template <class LL>
 void DynamicHeapAllocator<LL>::ReleasePool(PoolList& list, PoolElement* pool)
 {
     list.Unlink(pool);
+    RemoveFromIndex(pool);
     TlsfPool::Destroy(pool->tlsf);
     LL::Free(pool->memory);
     m_TotalReservedBytes -= pool->size;
@@ -145,23 +156,64 @@ void DynamicHeapAllocator<LL>::ReleasePool(PoolList& list, PoolElement* pool)
 }
 
 template <class LL>
+bool DynamicHeapAllocator<LL>::AddToIndex(PoolElement* pool)
+{
+    if (m_PoolIndexCount == m_PoolIndexCapacity)
+    {
+        const size_t capacity = m_PoolIndexCapacity ? m_PoolIndexCapacity * 2 : 16;
+        auto* grown = static_cast<PoolElement**>(LL::Realloc(m_PoolIndex, capacity * sizeof(PoolElement*)));
+        if (!grown)
+            return false;
+        m_PoolIndex = grown;
+        m_PoolIndexCapacity = capacity;
+    }
+    size_t at = m_PoolIndexCount;
+    while (at > 0 && m_PoolIndex[at - 1]->memory > pool->memory)
+    {
+        m_PoolIndex[at] = m_PoolIndex[at - 1];
+        --at;
+    }
+    m_PoolIndex[at] = pool;
+    ++m_PoolIndexCount;
+    return true;
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::RemoveFromIndex(PoolElement* pool)
+{
+    for (size_t i = 0; i < m_PoolIndexCount; ++i)
+    {
+        if (m_PoolIndex[i] != pool)
+            continue;
+        for (size_t j = i + 1; j < m_PoolIndexCount; ++j)
+            m_PoolIndex[j - 1] = m_PoolIndex[j];
+        --m_PoolIndexCount;
+        return;
+    }
+}
+
+template <class LL>
 typename DynamicHeapAllocator<LL>::PoolElement* DynamicHeapAllocator<LL>::FindPool(const void* raw,
                                                                                    PoolList** list) const
 {
-    for (const PoolList* candidate : {&m_SmallPools, &m_LargePools})
+    // The last pool starting at or below the address.
+    size_t low = 0, high = m_PoolIndexCount;
+    while (low < high)
     {
-        for (PoolElement* pool = candidate->head; pool; pool = pool->next)
-        {
-            const char* start = static_cast<const char*>(pool->memory);
-            if (raw >= start && raw < start + pool->size)
-            {
-                if (list)
-                    *list = const_cast<PoolList*>(candidate);
-                return pool;
-            }
-        }
+        const size_t middle = (low + high) / 2;
+        if (m_PoolIndex[middle]->memory <= raw)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return nullptr;
+    if (low == 0)
+        return nullptr;
+    PoolElement* pool = m_PoolIndex[low - 1];
+    if (raw >= static_cast<const char*>(pool->memory) + pool->size)
+        return nullptr;
+    if (list)
+        *list = static_cast<PoolList*>(pool->list);
+    return pool;
 }
 
 template <class LL>

@@ -45,6 +45,7 @@ private:
         size_t size;
         uint32_t allocationCount;
         size_t allocationSize;
+        void* list;
     };
     struct PoolList
     {
@@ -66,6 +67,8 @@ private:
     PoolElement* CreatePool(PoolList& list, size_t size);
     void ReleasePool(PoolList& list, PoolElement* pool);
     PoolElement* FindPool(const void* raw, PoolList** list) const;
+    bool AddToIndex(PoolElement* pool);
+    void RemoveFromIndex(PoolElement* pool);
     void* AllocateLarge(size_t size, int align, size_t rawSize);
     void* FinishBlock(void* raw, size_t size, int align, PoolElement* pool);
     void CountBlock(void* block, size_t size);
@@ -78,6 +81,11 @@ private:
     size_t m_RequestSize;
     size_t m_SplitLimit;
     LargeAllocation* m_FirstLargeAllocation = nullptr;
+    // Every pool sorted by address: a free finds its pool by binary search, however many pools
+    // a long-running process has.
+    PoolElement** m_PoolIndex = nullptr;
+    size_t m_PoolIndexCount = 0;
+    size_t m_PoolIndexCapacity = 0;
     // Exact set of live blocks, so that a double free or a foreign pointer inside a pool never
     // reaches the pool's free lists.
     AddressBitmap m_Bitmap{false};

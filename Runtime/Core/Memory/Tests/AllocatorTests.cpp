@@ -238,8 +238,14 @@ TEST(DynamicHeap, NewPoolsWhenFullAndReallocateAcrossPools)
     for (size_t i = 2; i < blocks.size(); ++i)
         EXPECT_TRUE(Holds(blocks[i], 1000, (unsigned)i)) << i;
     EXPECT_TRUE(heap.CheckIntegrity());
-    for (void* block : blocks)
-        heap.Deallocate(block);
+    // Out of order, so that pools empty while others still hold blocks.
+    for (size_t i = 1; i < blocks.size(); i += 2)
+        heap.Deallocate(blocks[i]);
+    for (size_t i = 0; i < blocks.size(); i += 2)
+    {
+        EXPECT_TRUE(Holds(blocks[i], 1000, (unsigned)i)) << i;
+        heap.Deallocate(blocks[i]);
+    }
     EXPECT_EQ(0, heap.GetPoolCount());
     EXPECT_EQ(0u, heap.GetReservedMemorySize());
 }

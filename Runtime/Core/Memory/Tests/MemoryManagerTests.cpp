@@ -30,14 +30,6 @@ MemoryManager& Manager()
     return GetMemoryManager();
 }
 
-BaseAllocator* Named(const char* name)
-{
-    for (int i = 0; i < Manager().GetAllocatorCount(); ++i)
-        if (strcmp(Manager().GetAllocatorAt(i)->GetName(), name) == 0)
-            return Manager().GetAllocatorAt(i);
-    return nullptr;
-}
-
 void Fill(void* block, size_t size, unsigned seed)
 {
     auto* bytes = static_cast<unsigned char*>(block);
@@ -348,9 +340,13 @@ TEST(MemoryManagerRealloc, KeepsContentsWithinAndAcrossAllocators)
         EXPECT_TRUE(Holds(moved, std::min(row.oldSize, row.newSize), 7)) << row.from << " -> " << row.to;
         BaseAllocator* newOwner = Manager().FindOwningAllocator(moved);
         if (row.to != kMemTempAlloc)
+        {
             EXPECT_EQ(Manager().GetAllocator(row.to), newOwner);
+        }
         if (oldOwner != newOwner && row.from != kMemTempAlloc)
+        {
             EXPECT_FALSE(oldOwner->Contains(old));
+        }
         FreeWithLabel(moved, row.to);
     }
     FreeWithLabel(block, kMemDefault);
