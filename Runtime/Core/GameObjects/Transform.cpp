@@ -130,8 +130,10 @@ void Transform::CheckConsistency()
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
     UpdateScaleKind();
 
-    // A parent chain that leads back here (corrupt data) is cut at this transform.
-    for (Transform* walk = GetParent(); walk; walk = walk->GetParent())
+    // A parent chain that leads back here (corrupt data) is cut at this transform. The walk is
+    // bounded: a cycle further up, not through this transform, is cut by its own members.
+    int depth = 0;
+    for (Transform* walk = GetParent(); walk && depth < kMaxHierarchyDepth; walk = walk->GetParent(), ++depth)
     {
         if (walk == this)
         {
@@ -569,40 +571,77 @@ void Transform::RotateAroundLocal(const Vector3f& localAxis, float radians)
     SendTransformChanged(kRotationChanged);
 }
 
-void Transform::SendTransformChanged(int flags)
+namespace
+{
+// Each walk over a subtree stamps the transforms it visits, so that corrupt data with a cycle in
+// the child lists is walked once instead of forever; the walks keep their own stack, so deep
+// hierarchies cannot overflow the thread's.
+UInt32 g_WalkStamp = 0;
+} // namespace
+
+void Transform::NotifyThisTransform(int flags)
 {
     m_CacheValid = 0;
     m_HasChanged = 1;
-    if (m_ChangeListener || (flags & kParentingChanged))
+    if (!m_ChangeListener && !(flags & kParentingChanged))
+        return;
+    GameObject* gameObject = GetGameObject();
+    if (!gameObject)
+        return;
+    if (m_ChangeListener)
     {
-        if (GameObject* gameObject = GetGameObject())
-        {
-            if (m_ChangeListener)
-            {
-                MessageData data;
-                data.type = kParamInt;
-                data.value = flags;
-                gameObject->SendMessage(kOnTransformChanged, data);
-            }
-            if (flags & kParentingChanged)
-                gameObject->RefreshActivation();
-        }
+        MessageData data;
+        data.type = kParamInt;
+        data.value = flags;
+        gameObject->SendMessage(kOnTransformChanged, data);
     }
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
+    if (flags & kParentingChanged)
+        gameObject->RefreshActivation();
+}
+
+void Transform::SendTransformChanged(int flags)
+{
+    const UInt32 stamp = ++g_WalkStamp;
+    m_WalkStamp = stamp;
+    NotifyThisTransform(flags);
+    if (m_Children.empty())
+        return;
+    // Pre-order: each child, in list order, notified with the position bit added.
+    std::vector<Transform*> pending;
+    for (size_t i = m_Children.size(); i-- > 0;)
         if (Transform* child = m_Children[i].Get())
-            child->SendTransformChanged(flags | kPositionChanged);
+            pending.push_back(child);
+    const int childFlags = flags | kPositionChanged;
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (transform->m_WalkStamp == stamp)
+            continue;
+        transform->m_WalkStamp = stamp;
+        transform->NotifyThisTransform(childFlags);
+        for (size_t i = transform->m_Children.size(); i-- > 0;)
+            if (Transform* child = transform->m_Children[i].Get())
+                pending.push_back(child);
     }
 }
 
 void Transform::InvalidateHierarchyCache()
 {
-    m_CacheValid = 0;
-    m_HasChanged = 1;
-    for (size_t i = 0; i < m_Children.size(); ++i)
+    const UInt32 stamp = ++g_WalkStamp;
+    std::vector<Transform*> pending = {this};
+    while (!pending.empty())
     {
-        if (Transform* child = m_Children[i].Get())
-            child->InvalidateHierarchyCache();
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (transform->m_WalkStamp == stamp)
+            continue;
+        transform->m_WalkStamp = stamp;
+        transform->m_CacheValid = 0;
+        transform->m_HasChanged = 1;
+        for (size_t i = 0; i < transform->m_Children.size(); ++i)
+            if (Transform* child = transform->m_Children[i].Get())
+                pending.push_back(child);
     }
 }
 

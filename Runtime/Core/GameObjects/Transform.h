@@ -121,6 +121,7 @@ public:
 
 private:
     int CombineScaleKinds(int accumulated);
+    void NotifyThisTransform(int flags);
     void ComputeLocalToWorldMatrixRecursive();
     void SetLocalRotationInternal(const Quaternionf& rotation, bool normalize);
     void SetPositionInternal(const Vector3f& position);
@@ -135,6 +136,7 @@ private:
     UInt8 m_HasChanged = 0;
     UInt8 m_LocalScaleKind = 0;
     UInt8 m_ChangeListener = 0;
+    UInt32 m_WalkStamp = 0;
     TransformChildren m_Children;
     CachedRef<Transform> m_Father;
 };

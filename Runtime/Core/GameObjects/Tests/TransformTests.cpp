@@ -4,6 +4,7 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Streams/MemoryCachers.h"
 
 namespace
 {
@@ -186,6 +187,41 @@ TEST_F(TransformTest, CyclesAreRefused)
     EXPECT_EQ(c.GetDepth(), 2);
     EXPECT_TRUE(c.IsChildOf(a));
     EXPECT_EQ(&c.GetRoot(), &a);
+}
+
+TEST_F(TransformTest, ALoadedParentCycleIsCut)
+{
+    // As a corrupt file could leave them: a and b name each other as parent.
+    Transform& a = Make("a");
+    Transform& b = Make("b");
+    b.SetParent(&a);
+    a.GetChildrenInternal().clear();
+    b.GetChildrenInternal().clear();
+    a.GetChildrenInternal().push_back(CachedRef<Transform>(&b));
+    b.GetChildrenInternal().push_back(CachedRef<Transform>(&a));
+    // Reading b's serialized fields into a, the way a corrupt file could, makes a its own parent
+    // and its own child.
+    dynamic_array<UInt8> bytes;
+    {
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer;
+        transfer.GetStream().Init(writer);
+        b.SerializeWrite(transfer);
+        transfer.GetStream().Finish();
+    }
+    {
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer;
+        transfer.GetStream().Init(reader, 0, bytes.size());
+        a.SerializeRead(transfer);
+        transfer.GetStream().End();
+    }
+    ASSERT_EQ(a.GetParent(), &a);
+    ScopedLogCapture log;
+    a.CheckConsistency();
+    EXPECT_EQ(a.GetParent(), nullptr);
+    EXPECT_EQ(log.Count("CheckConsistency: Transform hierarchy has a cycle"), 1u);
+    EXPECT_EQ(a.GetDepth(), 0);
 }
 
 TEST_F(TransformTest, SiblingOrder)
