@@ -279,8 +279,10 @@ TEST(MemoryManagerFree, DoubleFreeAndForeignPointerAreReportedAndLeftAlone)
     if (CorvaMemoryOperatorsLinked())
     {
         int* value = new int(3);
+        // Laundered through a volatile so that the compiler lets the deliberate second free be.
+        int* volatile again = value;
         delete value;
-        ::operator delete(value);
+        ::operator delete(again);
         EXPECT_EQ(1, console.CountContaining("freed with label NewDelete is not owned by any allocator"));
     }
 
