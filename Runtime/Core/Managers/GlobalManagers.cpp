@@ -8,6 +8,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -189,10 +190,13 @@ std::string LoadGlobalManagers(const std::string& path)
     return std::string();
 }
 
-void RebindManagersAfterLoad(LoadedObjectBucket* queue)
+void RebindManagersAfterLoad(LoadedObjectQueue* queue)
 {
     if (queue)
-        queue->IntegrateFirstBucket(3);
+    {
+        queue->AwakeBucketByID(0, 3);
+        queue->ClearBucket(0);
+    }
 
     std::map<int, std::set<Object*>> byClass;
     std::vector<Object*> managers;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class GameManager;
+class LoadedObjectQueue;
 
 enum GlobalManagerSlot
 {
@@ -71,20 +72,11 @@ public:
 void SetGlobalManagerFileSource(GlobalManagerFileSource* source);
 GlobalManagerFileSource* GetGlobalManagerFileSource();
 
-// What rebinding needs of the loaded-object queue: its first bucket is sorted, its after-load step
-// run with the given mode, and the bucket emptied.
-class LoadedObjectBucket
-{
-public:
-    virtual ~LoadedObjectBucket() = default;
-    virtual void IntegrateFirstBucket(int afterLoadMode) = 0;
-};
-
 // Error text, empty on success.
 std::string PreloadGlobalManagers(const std::string& path);
 std::string LoadGlobalManagers(const std::string& path);
-// queue may be null (nothing loaded to integrate).
-void RebindManagersAfterLoad(LoadedObjectBucket* queue);
+// Integrates the first bucket of the queue (may be null: nothing loaded) and rebinds every slot.
+void RebindManagersAfterLoad(LoadedObjectQueue* queue);
 void DestroyLevelManagers();
 
 // Creates a manager of the class from code with default values (null when the class cannot be produced).

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 
 namespace
@@ -157,12 +158,6 @@ TEST_F(GlobalManagers, PreloadStopsAtTheFirstMissingSlot)
 
 TEST_F(GlobalManagers, RebindAfterSceneLoad)
 {
-    struct Bucket : LoadedObjectBucket
-    {
-        int mode = -1;
-        void IntegrateFirstBucket(int afterLoadMode) override { mode = afterLoadMode; }
-    } bucket;
-
     FakeManagerFiles files;
     FillMainData(files, {});
     ASSERT_EQ(LoadGlobalManagers("mainData"), "");
@@ -171,9 +166,12 @@ TEST_F(GlobalManagers, RebindAfterSceneLoad)
     GameManager* scene = CreateGameManagerFromCode(29);
     GameManager* haloA = CreateGameManagerFromCode(127);
     GameManager* haloB = CreateGameManagerFromCode(127);
+    LoadedObjectQueue queue(39);
+    queue.Add(*scene);
+    ASSERT_EQ(queue.GetBucketSize(0), 1u) << "managers go to the first bucket";
     ScopedConsoleCapture capture;
-    RebindManagersAfterLoad(&bucket);
-    EXPECT_EQ(bucket.mode, 3);
+    RebindManagersAfterLoad(&queue);
+    EXPECT_EQ(queue.GetBucketSize(0), 0u);
     EXPECT_EQ(GetGlobalManager(kTimeManagerSlot), time);
     EXPECT_EQ(GetGlobalManager(kSceneSettingsSlot), scene);
     EXPECT_EQ(GetGlobalManager(kHaloManagerSlot), std::min(haloA, haloB)) << "the first of the set by address";
