@@ -5,6 +5,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 
@@ -191,6 +192,7 @@ void RegisterEngineClassCallbacks()
         {Transform::ClassID, &Transform::RegisterClass},
         {LevelGameManager::ClassID, &LevelGameManager::RegisterClass},
         {GameManager::ClassID, &GameManager::RegisterClass},
+        {TagManager::ClassID, &TagManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {

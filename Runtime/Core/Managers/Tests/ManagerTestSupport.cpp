@@ -7,6 +7,8 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/ObjectSerialize.h"
+#include "Runtime/Serialize/Streams/MemoryCachers.h"
 
 namespace ManagerTesting
 {
@@ -57,6 +59,47 @@ int CaptureConsole(int, const char* format, va_list args)
 }
 } // namespace
 
+std::vector<UInt8> WriteObject(Object& object)
+{
+    dynamic_array<UInt8> buffer;
+    {
+        MemoryCacheWriter writer(buffer);
+        BinaryWriteTransfer transfer;
+        transfer.GetStream().Init(writer);
+        object.SerializeWrite(transfer);
+        transfer.GetStream().Finish();
+    }
+    return std::vector<UInt8>(buffer.begin(), buffer.end());
+}
+
+bool ReadObject(Object& object, const std::vector<UInt8>& bytes)
+{
+    dynamic_array<UInt8> buffer;
+    buffer.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader reader(buffer);
+    BinaryReadTransfer transfer;
+    transfer.GetStream().Init(reader, 0, bytes.size());
+    object.SerializeRead(transfer);
+    const size_t end = transfer.GetStream().End();
+    return !transfer.HasFailed() && end == bytes.size();
+}
+
+void BuildObjectTypeTree(Object& object, TypeTree& tree)
+{
+    TypeTreeBuilder builder(0, tree, &object, 0);
+    object.BuildTypeTree(builder);
+}
+
+const TypeTree* FindChild(const TypeTree& node, const char* name)
+{
+    for (const auto& child : node.m_Children)
+    {
+        if (child->m_Name == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
 void EnsureClassesInitialized()
 {
     static bool done = false;
@@ -82,7 +125,6 @@ void EnsureClassesInitialized()
     RegisterStandIn<196, LevelGameManager>();
     RegisterStandIn<5, GlobalGameManager>();
     RegisterStandIn<13, GlobalGameManager>();
-    RegisterStandIn<78, GlobalGameManager>();
     RegisterStandIn<141, GlobalGameManager>();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();

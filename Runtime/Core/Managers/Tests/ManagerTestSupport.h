@@ -9,11 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
 
+class TypeTree;
+
 namespace ManagerTesting
 {
+// An object's serialized form through its own write pass, and back through its read pass (true
+// when the read stayed in range and used every byte).
+std::vector<UInt8> WriteObject(Object& object);
+bool ReadObject(Object& object, const std::vector<UInt8>& bytes);
+void BuildObjectTypeTree(Object& object, TypeTree& tree);
+// The child of a type-tree node by name, or null.
+const TypeTree* FindChild(const TypeTree& node, const char* name);
+
 // Registers the classes, builds the derived-class matrix and the slot class IDs, once per process.
 void EnsureClassesInitialized();
 
