@@ -10,7 +10,7 @@
 class DunveloBoard;
 struct RenderTarget;
 
-class DunveloMachine : public ArcadeMachine
+class DunveloMachine final : public ArcadeMachine
 {
 public:
     static constexpr uint32_t kMemorySize = 0x1000000;

@@ -1,0 +1,62 @@
+// Morbrel in arcade-run: a handle machine with tiles, characters, an EEPROM image and a program ROM loaded
+// in that order (mode 0); the home-made test program when no ROM folder is given.
+
+#include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
+#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Tools/arcade-run/RunnerMachine.h"
+
+CORVA_EMBEDDED_FILE(MorbrelTestProgram);
+CORVA_EMBEDDED_FILE(MorbrelTestGraphics);
+CORVA_EMBEDDED_FILE(MorbrelTestAlpha);
+
+namespace
+{
+void* SetUp(const RunnerRomSet& roms, int width, int height)
+{
+    void* handle = Morbrel_Initialize(width, height);
+    if (handle == nullptr)
+        return nullptr;
+    if (!Morbrel_InitializeMobRom(handle, roms[1].data(), static_cast<int>(roms[1].size())) ||
+        !Morbrel_InitializeAnRom(handle, roms[2].data(), static_cast<int>(roms[2].size())) ||
+        !Morbrel_InitializeEEROM(handle, roms[3].data(), static_cast<int>(roms[3].size())) ||
+        !Morbrel_InitializeFixedCPU(handle, roms[0].data(), static_cast<int>(roms[0].size()), 0))
+    {
+        Morbrel_Dispose(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+// The test tiles and characters are shorter than the machine's buffers: the runner's test images are padded
+// to the sizes a ROM folder must hold.
+std::vector<uint8_t> Padded(std::vector<uint8_t> bytes, size_t size)
+{
+    bytes.resize(size, 0);
+    return bytes;
+}
+
+RunnerRomSet TestRoms()
+{
+    return {EMBEDDED_BYTES(MorbrelTestProgram), Padded(EMBEDDED_BYTES(MorbrelTestGraphics), 0xC0000),
+            Padded(EMBEDDED_BYTES(MorbrelTestAlpha), 0x8000), std::vector<uint8_t>(0x1000, 0xFF)};
+}
+} // namespace
+
+ARCADE_RUN_MACHINE(Morbrel)
+{
+    RunnerMachine m;
+    m.word = "Morbrel";
+    m.description = "68010 machine with a bank-switching chip, EEPROM, scrolling playfield, motion objects";
+    m.romFiles = {{"program.bin", 0x60000}, {"tiles.bin", 0xC0000}, {"alpha.bin", 0x8000}, {"eeprom.bin", 0x1000}};
+    m.players = 4;
+    m.idleControls = 0;
+    m.setUp = SetUp;
+    m.skipStartup = [](void* h) { Morbrel_SkipStartup(h); };
+    m.updateControls = [](void* h, int player, unsigned bits) { Morbrel_UpdateControls(h, player, bits); };
+    m.runForOneFrame = [](void* h) { Morbrel_RunForOneFrame(h); };
+    m.render = [](void* h, int, int texture, int width, int height) { Morbrel_Render(h, texture, width, height); };
+    m.getPlayedSounds = [](void* h, int32_t* out, int max) { Morbrel_GetPlayedSounds(h, out, max); };
+    m.dispose = [](void* h) { Morbrel_Dispose(h); };
+    m.testRoms = TestRoms;
+    return m;
+}
