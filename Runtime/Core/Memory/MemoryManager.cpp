@@ -154,8 +154,14 @@ void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int opt
     int route = label;
     if (route == kMemTempAlloc)
     {
-        if (void* block = m_TempAllocator->Allocate(size, align))
-            return block;
+        // The temp allocator's work, done here: the pointer bump inline, overflow behind it.
+        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
+        {
+            if (void* block = stack->AllocateInBlock(size, (size_t)align))
+                return block;
+            if (void* block = stack->Allocate(size, align))
+                return block;
+        }
         route = kMemDefault;
     }
     if (void* block = LabelAllocator(route)->Allocate(size, align))
@@ -177,6 +183,9 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
     int route = label;
     if (route == kMemTempAlloc)
     {
+        StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator;
+        if (stack && stack->ReleaseIfLast(block))
+            return;
         if (m_TempAllocator->TryDeallocate(block))
             return;
         route = kMemDefault;

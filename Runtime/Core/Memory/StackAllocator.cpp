@@ -8,15 +8,6 @@
 
 namespace
 {
-uintptr_t AlignUp(uintptr_t value, size_t align)
-{
-    return (value + align - 1) & ~(uintptr_t)(align - 1);
-}
-
-size_t HeaderSizeFor(size_t align)
-{
-    return (align + StackAllocator::kHeaderSize - 1) & ~(align - 1);
-}
 } // namespace
 
 StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocator(name)
@@ -45,20 +36,8 @@ bool StackAllocator::InBlock(const void* block) const
 void* StackAllocator::Allocate(size_t size, int align)
 {
     const size_t a = (size_t)(align < 16 ? 16 : align);
-    const size_t header = HeaderSizeFor(a);
-    const uintptr_t block = (uintptr_t)m_Block;
-    const uintptr_t start = AlignUp((uintptr_t)Top(), a);
-    const uintptr_t end = block + m_BlockSize;
-    if (m_Block && start - block < m_BlockSize && size <= m_BlockSize && end - start >= AlignUp(size + header, a))
-    {
-        char* p = reinterpret_cast<char*>(start + header);
-        Header* h = HeaderOf(p);
-        h->previous = m_LastAlloc;
-        h->sizeAndFreed = size << 1;
-        m_LastAlloc = p;
-        RegisterAllocationStats(size, 8);
+    if (void* p = AllocateInBlock(size, a))
         return p;
-    }
     BaseAllocator* overflow = Overflow();
     void* p = overflow ? overflow->Allocate(size, RaiseAlignment((int)a)) : nullptr;
     if (p)
@@ -75,14 +54,8 @@ void StackAllocator::Deallocate(void* block)
     if (!block)
         return;
     char* p = static_cast<char*>(block);
-    if (p == m_LastAlloc)
-    {
-        RegisterDeallocationStats(SizeOf(p), 8);
-        m_LastAlloc = HeaderOf(p)->previous;
-        while (m_LastAlloc && IsFreed(m_LastAlloc))
-            m_LastAlloc = HeaderOf(m_LastAlloc)->previous;
+    if (ReleaseIfLast(p))
         return;
-    }
     if (InBlock(p))
     {
         // Freed twice while still below the top: the first free already took it off the books.

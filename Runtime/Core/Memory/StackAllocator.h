@@ -19,6 +19,37 @@ public:
     bool Contains(const void* block) override;
     size_t GetBlockSize(const void* block) const override;
 
+    // The pointer bump alone, kept inline for the manager's temp path: null when the request
+    // does not fit (Allocate then goes to the overflow allocator). align is a power of two >= 16.
+    void* AllocateInBlock(size_t size, size_t align)
+    {
+        const size_t header = (align + kHeaderSize - 1) & ~(align - 1);
+        const uintptr_t block = (uintptr_t)m_Block;
+        const uintptr_t start = ((uintptr_t)Top() + align - 1) & ~(uintptr_t)(align - 1);
+        const uintptr_t end = block + m_BlockSize;
+        if (!m_Block || start - block >= m_BlockSize || size > m_BlockSize ||
+            end - start < ((size + header + align - 1) & ~(align - 1)))
+            return nullptr;
+        char* p = reinterpret_cast<char*>(start + header);
+        Header* h = HeaderOf(p);
+        h->previous = m_LastAlloc;
+        h->sizeAndFreed = size << 1;
+        m_LastAlloc = p;
+        RegisterAllocationStats(size, 8);
+        return p;
+    }
+    // Frees the block when it is the last allocation, the common last-in-first-out case.
+    bool ReleaseIfLast(void* block)
+    {
+        if (!block || block != m_LastAlloc)
+            return false;
+        RegisterDeallocationStats(SizeOf(block), 8);
+        m_LastAlloc = HeaderOf(block)->previous;
+        while (m_LastAlloc && IsFreed(m_LastAlloc))
+            m_LastAlloc = HeaderOf(m_LastAlloc)->previous;
+        return true;
+    }
+
     // Only while the stack is empty; false otherwise or when the new block is refused.
     bool SetBlockSize(size_t size);
 

@@ -5,11 +5,13 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 
-namespace
-{
 // The process-wide slot behind the single instance; constant-initialised, so usable from any
 // static initialiser and with no destructor at thread exit.
-constinit thread_local StackAllocator* t_StackAllocator = nullptr;
+constinit thread_local StackAllocator* TLSAllocatorDetail::t_StackAllocator = nullptr;
+
+namespace
+{
+using TLSAllocatorDetail::t_StackAllocator;
 std::atomic<int> g_TLSAllocatorInstances{0};
 } // namespace
 

@@ -44,3 +44,9 @@ private:
 
 class StackAllocator;
 extern template class TLSAllocator<StackAllocator>;
+
+namespace TLSAllocatorDetail
+{
+// The calling thread's stack allocator, read inline on the manager's temp path.
+extern constinit thread_local StackAllocator* t_StackAllocator;
+} // namespace TLSAllocatorDetail
