@@ -1,0 +1,202 @@
+#include "Assets/Editor/EmulationCode/Code/Saldrin/SaldrinMachine.h"
+
+#include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
+
+#include <cstring>
+
+SaldrinMachine::~SaldrinMachine()
+{
+    Shutdown();
+}
+
+bool SaldrinMachine::Initialize()
+{
+    inputBits = 0;
+    previousInputBits = 0;
+    if (!Z80Cpu::Initialize(kWriteProtectBelow))
+        return false;
+    counterTimer.Reset();
+    return video.Initialize(0) != 0;
+}
+
+void SaldrinMachine::Shutdown()
+{
+    video.Release();
+    Z80Cpu::Release();
+}
+
+void SaldrinMachine::RunFrame()
+{
+    int32_t schedule[Z80CounterTimer::kScheduleLength];
+    counterTimer.BuildFrameSchedule(schedule);
+    playedSounds.Clear();
+    Execute(schedule);
+}
+
+void SaldrinMachine::UpdateControls(int, unsigned bits)
+{
+    inputBits = bits & ~1u;
+    if ((bits & 1) && !(previousInputBits & 1))
+        inputBits |= 1;
+    previousInputBits = bits;
+}
+
+int SaldrinMachine::ReadPort(int port)
+{
+    port &= 0xFF;
+    switch (port)
+    {
+    case 0x00: return ~inputBits & 0xFF;
+    case 0x01: return (~inputBits >> 8) & 0xFF;
+    case 0x03: return 0xFB;
+    case 0x07:
+    {
+        const int value = lastSoundByte;
+        lastSoundByte = 0;
+        return value;
+    }
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F: return soundPortLatch[port - 0x1C];
+    default: return 0xFF;
+    }
+}
+
+void SaldrinMachine::WritePort(int port, int value)
+{
+    port &= 0xFF;
+    value &= 0xFF;
+    if (port >= 0xF0 && port <= 0xF3)
+        counterTimer.Write(port & 3, value);
+    else if (port >= 0x1C && port <= 0x1F)
+    {
+        soundPortLatch[port - 0x1C] = uint8_t(value);
+        lastSoundByte = uint8_t(value);
+        if (port != 0x1C)
+            SoundCommand(port - 0x1D, value);
+    }
+}
+
+void SaldrinMachine::SoundCommand(int channel, int command)
+{
+    if (command == 2)
+    {
+        // Stops the sound of channel 3; with nothing playing there, there is nothing to stop.
+        if (channelSound[3] != 0)
+            playedSounds.Add(kPlayedSoundStop, channelSound[3]);
+        return;
+    }
+    int kind = kPlayedSoundStart;
+    switch (command)
+    {
+    case 11:
+    case 12:
+    case 34:
+    case 35:
+    case 36:
+    case 46:
+        channel = 3;
+        kind = kPlayedSoundPerGame4;
+        break;
+    default:
+        if (command < 7)
+            return;
+    }
+    if (channelSound[channel] >= 7)
+        playedSounds.Add(kPlayedSoundStop, channelSound[channel]);
+    channelSound[channel] = command;
+    playedSounds.Add(kind, command);
+}
+
+void SaldrinMachine::OnMemoryWrite(int address, int value)
+{
+    if (address >= kPaletteAddress)
+        WriteNineBitPaletteEntry(video, address, value);
+}
+
+void SaldrinMachine::LoadProgram(const uint8_t* program)
+{
+    memcpy(memory, program, kProgramSize);
+}
+
+void SaldrinMachine::LoadTiles(const uint8_t* rom)
+{
+    video.DecodeTiles(rom, kTileRomSize);
+}
+
+void SaldrinMachine::LoadSprites(const uint8_t* rom)
+{
+    video.DecodeSprites(rom, kSpriteRomSize);
+}
+
+void SaldrinMachine::AddCoin()
+{
+    UpdateControls(0, 1);
+    RunFrame();
+}
+
+void SaldrinMachine::PressStart()
+{
+    UpdateControls(0, 4);
+    RunFrame();
+    RunFrame();
+}
+
+void SaldrinMachine::PatchStartupTexts()
+{
+    memset(memory + 0x006B, 0x20, 31);
+    memset(memory + 0x3CB4, 0x20, 57);
+    memory[0x3CC9] = 0;
+    memory[0x3CDA] = 0;
+}
+
+void SaldrinMachine::ConvertFrame(const RenderTarget& target)
+{
+    uint8_t rgb[256][3] = {};
+    for (int n = 0; n < video.PaletteSize(); ++n)
+    {
+        int r, g, b;
+        video.GetPaletteEntry(n, &r, &g, &b);
+        rgb[n][0] = uint8_t(r);
+        rgb[n][1] = uint8_t(g);
+        rgb[n][2] = uint8_t(b);
+    }
+    video.RenderFrame(memory + kTileMapAddress, memory + kSpriteListAddress);
+    const uint8_t* frame = video.FrameBuffer();
+    for (int y = 0; y < kRenderRows; ++y)
+    {
+        const uint8_t* source = frame + y * TileSpriteVideo::kFrameWidth;
+        uint8_t* out = target.pixels + size_t(y) * target.rowBytes;
+        for (int x = 0; x < kRenderColumns; ++x, out += 3)
+            memcpy(out, rgb[source[511 - x]], 3);
+    }
+}
+
+void SaldrinMachine::ReadHighScores(uint8_t* out) const
+{
+    HighScoreRecord* records = reinterpret_cast<HighScoreRecord*>(out);
+    for (int i = 0; i < kHighScoreEntries; ++i)
+    {
+        const uint8_t* entry = memory + kHighScoreAddress + 6 * i;
+        uint32_t score = 0;
+        for (int b = 3; b < 6; ++b)
+            score = score * 100 + (entry[b] >> 4) * 10 + (entry[b] & 0x0F);
+        records[i].SetScore(score);
+        memcpy(records[i].initials, entry, 3);
+    }
+}
+
+void SaldrinMachine::WriteHighScores(const uint8_t* in)
+{
+    const HighScoreRecord* records = reinterpret_cast<const HighScoreRecord*>(in);
+    for (int i = 0; i < kHighScoreEntries; ++i)
+    {
+        uint8_t* entry = memory + kHighScoreAddress + 6 * i;
+        memcpy(entry, records[i].initials, 3);
+        uint32_t score = records[i].Score() % 1000000;
+        for (int b = 5; b >= 3; --b, score /= 100)
+            entry[b] = uint8_t((score % 100 / 10) << 4 | score % 10);
+    }
+}
