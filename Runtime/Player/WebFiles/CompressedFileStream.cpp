@@ -67,11 +67,12 @@ void CompressedFileStream::Feed(const uint8_t* data, size_t length)
     if (!m_Decoder.IsInitialized())
         return;
 
-    while (m_Decoded < m_UncompressedSize)
+    while (GetDecodedCount() < m_UncompressedSize)
     {
+        const uint32_t decoded = GetDecodedCount();
         uint32_t room = kWebFileDecodeBufferSize;
-        if (m_UncompressedSize - m_Decoded < room)
-            room = m_UncompressedSize - m_Decoded;
+        if (m_UncompressedSize - decoded < room)
+            room = m_UncompressedSize - decoded;
         size_t consumed = 0, produced = 0;
         if (m_Decoder.Decode(data, length, m_DecodeBuffer, room, consumed, produced) != LzmaDecoder::kResultOK)
         {
@@ -85,7 +86,7 @@ void CompressedFileStream::Feed(const uint8_t* data, size_t length)
         ConsumeDecompressed(uint32_t(produced));
         if (HasError())
             return;
-        m_Decoded += uint32_t(produced);
+        m_Decoded.store(decoded + uint32_t(produced), std::memory_order_release);
     }
 }
 

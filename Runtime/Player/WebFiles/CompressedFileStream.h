@@ -2,6 +2,8 @@
 // Streams of "CorvaWeb" files: the data after the web-file header is one LZMA stream, decoded
 // in steps of the decode buffer's size as the compressed bytes arrive.
 
+#include <atomic>
+
 #include "Runtime/Player/WebFiles/FileStream.h"
 #include "Runtime/Player/WebFiles/LzmaDecoder.h"
 #include "Runtime/Player/WebFiles/WebFileBlocks.h"
@@ -16,7 +18,7 @@ public:
 
     void Feed(const uint8_t* data, size_t length) override;
     uint32_t GetExpectedSize() const override { return m_UncompressedSize; }
-    uint32_t GetProcessedSize() const override { return m_Decoded; }
+    uint32_t GetProcessedSize() const override { return m_Decoded.load(std::memory_order_acquire); }
 
     // Takes count freshly decoded bytes from the decode buffer; the decoded count is still the
     // one before them.
@@ -28,14 +30,15 @@ protected:
     // Frees the decode buffer and the decoder once all data was processed.
     void FreeDecoder();
     const uint8_t* GetDecodeBuffer() const { return m_DecodeBuffer; }
-    uint32_t GetDecodedCount() const { return m_Decoded; }
+    uint32_t GetDecodedCount() const { return m_Decoded.load(std::memory_order_acquire); }
 
 private:
     bool ReadLzmaHeader(const uint8_t* data, size_t length);
 
     LzmaDecoder m_Decoder;
     uint32_t m_UncompressedSize = 0;
-    uint32_t m_Decoded = 0;
+    // Written by the web-stream thread, read by the main thread.
+    std::atomic<uint32_t> m_Decoded{0};
     uint8_t* m_DecodeBuffer = nullptr;
     bool m_HeaderRead = false;
 };

@@ -6,7 +6,7 @@
 
 void UncompressedFileStream::AddFile(const std::string& name, uint32_t start, uint32_t end)
 {
-    AddInMemoryFile(m_Directory, m_Blocks, m_Received, name, start, end);
+    AddInMemoryFile(m_Directory, m_Blocks, GetProcessedSize(), name, start, end);
 }
 
 void UncompressedFileStream::Feed(const uint8_t* data, size_t length)
@@ -16,18 +16,19 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length)
         SetError(FormatString("Could not allocate decompress buffer blocks array (size %d)", int(m_ExpectedSize)));
         return;
     }
-    const uint64_t total = uint64_t(m_Received) + length;
-    const uint32_t previous = m_Received;
-    m_Received = total > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(total);
+    const uint32_t previous = GetProcessedSize();
+    const uint64_t total = uint64_t(previous) + length;
     if (total > m_ExpectedSize)
     {
         // The count keeps the dropped bytes, so the final length check fails.
-        ErrorString(FormatString("Processing more than expected, %d < %d", int(m_Received), int(m_ExpectedSize)));
+        m_Received.store(total > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(total), std::memory_order_release);
+        ErrorString(FormatString("Processing more than expected, %d < %d", int(total), int(m_ExpectedSize)));
         return;
     }
-    if (m_Blocks.GetStoredSize() != previous)
-        return;  // an earlier block could not be allocated; nothing more is stored
-    if (!m_Blocks.Append(data, length))
+    // After a failed block allocation nothing more is stored (the stream has its error already).
+    const bool stored = m_Blocks.GetStoredSize() == previous && m_Blocks.Append(data, length);
+    m_Received.store(uint32_t(total), std::memory_order_release);
+    if (!stored)
         SetError(FormatString("Could not allocate small decompress buffer block (size %d)", int(kWebFileBlockSize)));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Streams of "CorvaRaw" files: the data after the web-file header is stored as it arrives.
 
+#include <atomic>
+
 #include "Runtime/Player/WebFiles/FileStream.h"
 #include "Runtime/Player/WebFiles/WebFileBlocks.h"
 
@@ -14,7 +16,7 @@ public:
     void Feed(const uint8_t* data, size_t length) override;
     int GetStorageKind() const override { return kFileStreamUncompressedMemory; }
     uint32_t GetExpectedSize() const override { return m_ExpectedSize; }
-    uint32_t GetProcessedSize() const override { return m_Received; }
+    uint32_t GetProcessedSize() const override { return m_Received.load(std::memory_order_acquire); }
     bool RefreshDirectory() override;
 
     // Set by the owner before data arrives.
@@ -23,7 +25,8 @@ public:
 
 protected:
     uint32_t m_ExpectedSize = 0;
-    uint32_t m_Received = 0;
+    // Written by the web-stream thread, read by the main thread.
+    std::atomic<uint32_t> m_Received{0};
 
 private:
     WebFileBlocks m_Blocks;

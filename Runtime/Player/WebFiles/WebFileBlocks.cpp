@@ -36,7 +36,8 @@ bool WebFileBlocks::Append(const uint8_t* data, size_t length)
 {
     while (length > 0)
     {
-        const size_t index = m_Stored / kWebFileBlockSize;
+        const uint32_t stored = m_Stored.load(std::memory_order_relaxed);
+        const size_t index = stored / kWebFileBlockSize;
         if (index >= m_BlockCount)
             return false;
         if (!m_Blocks[index])
@@ -49,12 +50,12 @@ bool WebFileBlocks::Append(const uint8_t* data, size_t length)
                 return false;
             }
         }
-        const size_t offset = m_Stored % kWebFileBlockSize;
+        const size_t offset = stored % kWebFileBlockSize;
         size_t take = kWebFileBlockSize - offset;
         if (take > length)
             take = length;
         memcpy(m_Blocks[index] + offset, data, take);
-        m_Stored += uint32_t(take);
+        m_Stored.store(stored + uint32_t(take), std::memory_order_release);
         data += take;
         length -= take;
     }

@@ -4,6 +4,7 @@
 // them, so a size claimed by the header costs only the block table until the bytes arrive.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 
 constexpr uint32_t kWebFileBlockSize = 102400;
@@ -24,7 +25,8 @@ public:
     // pass the table's end; the stored size then stays where the last stored byte was.
     bool Append(const uint8_t* data, size_t length);
 
-    uint32_t GetStoredSize() const { return m_Stored; }
+    // Published after the bytes were copied: another thread may read everything below it.
+    uint32_t GetStoredSize() const { return m_Stored.load(std::memory_order_acquire); }
     uint8_t* const* GetBlocks() const { return m_Blocks; }
     size_t GetBlockCount() const { return m_BlockCount; }
     // Copies stored bytes [position, position + length) out; the range must be stored.
@@ -47,5 +49,5 @@ public:
 private:
     uint8_t** m_Blocks = nullptr;
     size_t m_BlockCount = 0;
-    uint32_t m_Stored = 0;
+    std::atomic<uint32_t> m_Stored{0};
 };
