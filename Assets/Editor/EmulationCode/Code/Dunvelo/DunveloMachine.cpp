@@ -43,8 +43,6 @@ bool DunveloMachine::Initialize()
     M68000MemoryMap map;
     map.fields[M68000MemoryMap::kAddressMask] = DunveloBoard::kAddressMask;
     map.fields[10] = DunveloBoard::kAddressMask;
-    // The core keeps its accesses inside the image it is given.
-    map.fields[M68000MemoryMap::kMemorySize] = kMemorySize;
     board = new DunveloBoard();
     memory = new uint8_t[kMemorySize]();
     graphics = new uint8_t[kGraphicsSize]();

@@ -71,9 +71,9 @@ void MorbrelMachine::UpdateControls(int player, unsigned bits)
 void MorbrelMachine::LoadProgram(const uint8_t* data, int newMode)
 {
     std::memcpy(memory, data, kProgramSize);
-    for (uint32_t piece = 0; piece < 4; ++piece)
-        std::memcpy(memory + MorbrelBoard::kBankSource + piece * 0x2000,
-                    memory + MorbrelBoard::kBankWindow + piece * 0x2000, 0x2000);
+    for (uint32_t strip = 0; strip < 4; ++strip)
+        std::memcpy(memory + MorbrelBoard::kBankSource + strip * 0x2000,
+                    memory + MorbrelBoard::kBankWindow + strip * 0x2000, 0x2000);
     mode = newMode;
     board->Reset();
     board->bankChip.Configure(mode, memory + MorbrelBoard::kBankSource, memory + MorbrelBoard::kBankWindow);

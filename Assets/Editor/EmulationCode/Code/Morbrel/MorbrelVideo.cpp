@@ -108,18 +108,18 @@ void MorbrelScrollingLayer::CopyVisibleWindow(const uint8_t* from, uint8_t* to, 
     const int topHeight = sy + kFrameHeight <= 512 ? kFrameHeight : 512 - sy;
     const int toRowBytes = toPitch * 2;
     const int fromRowBytes = 512 * 2;
-    const int pieces[2][3] = {{sx, 0, leftWidth}, {0, leftWidth, kFrameWidth - leftWidth}};
+    const int strips[2][3] = {{sx, 0, leftWidth}, {0, leftWidth, kFrameWidth - leftWidth}};
     const int bands[2][3] = {{sy, 0, topHeight}, {0, topHeight, kFrameHeight - topHeight}};
     for (const auto& band : bands)
     {
         if (band[2] <= 0)
             continue;
-        for (const auto& piece : pieces)
+        for (const auto& strip : strips)
         {
-            if (piece[2] <= 0)
+            if (strip[2] <= 0)
                 continue;
-            CopyRect2D(to + band[1] * toRowBytes + piece[1] * 2, toRowBytes,
-                       from + band[0] * fromRowBytes + piece[0] * 2, fromRowBytes, piece[2] * 2, band[2]);
+            CopyRect2D(to + band[1] * toRowBytes + strip[1] * 2, toRowBytes,
+                       from + band[0] * fromRowBytes + strip[0] * 2, fromRowBytes, strip[2] * 2, band[2]);
         }
     }
 }

@@ -239,3 +239,25 @@ TEST(DunveloMachine, BootPatchWritesSpacesTheTileTableAndTheName)
         EXPECT_EQ(m[base + 356], 0) << "nothing past the 356 bytes";
     }
 }
+
+TEST(DunveloMachine, WiderStagingRowsStillReadTheScratchBufferWithItsOwnStride)
+{
+    // The converted area is 512 x 512 whatever the caller's width: a 1024-pixel staging row must not make
+    // the conversion read the 512-pixel scratch rows with the wider stride (past the end of the buffer).
+    MachineFixture f;
+    f.PaletteWord(0x31, 0x01C0); // index 0x71: red
+    std::memset(f.machine.Graphics() + DunveloMachine::kTileGraphics + 64, 0x1, 64);
+    f.M()[0x70001 + 4 * 32 * 29] = 1; // tile row 29: output rows 464-479
+    f.machine.RenderLayers();
+    std::vector<uint8_t> wide(1024 * 512 * 4, 0xEE);
+    RenderTarget target{wide.data(), 1024 * 4, 4, 1024, 512};
+    f.machine.ConvertBackground(target);
+    EXPECT_EQ(wide[(464 * 1024) * 4], 252);
+    EXPECT_EQ(wide[(479 * 1024 + 15) * 4], 252);
+    EXPECT_EQ(wide[(463 * 1024) * 4], 0);
+    EXPECT_EQ(wide[(480 * 1024) * 4], 0);
+    EXPECT_EQ(wide[(464 * 1024 + 512) * 4], 0xEE) << "columns past the 512 converted ones are left alone";
+    f.machine.ConvertForeground(target);
+    EXPECT_EQ(wide[(511 * 1024 + 511) * 4 + 3], 0);
+    EXPECT_EQ(wide[(511 * 1024 + 512) * 4 + 3], 0xEE);
+}

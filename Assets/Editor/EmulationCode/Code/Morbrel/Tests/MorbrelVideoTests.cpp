@@ -249,3 +249,31 @@ TEST(MorbrelVideo, AlphanumericsOpaqueAndTransparentCharacters)
     EXPECT_EQ(f.At(8, 0), 0xAAAA);
     EXPECT_EQ(f.At(3, 9), MorbrelColour(0xFF00));
 }
+
+TEST(MorbrelVideo, PixelValuesPastThePaletteTablesDrawBlackInsteadOfReadingBeyondThem)
+{
+    // Pre-decoded graphics come from the ROM images: a pixel byte larger than its plane's colours must not
+    // index past the mapper's colour table (palette 31 of the alphanumerics is the last 4 of 128 entries).
+    VideoFixture f;
+    std::vector<uint8_t> alpha(0x8000, 0);
+    alpha[64 * 5] = 0xFF;     // character 5, pixel (0, 0)
+    alpha[64 * 5 + 1] = 2;    // pixel (0, 1)
+    const uint8_t* pointers[32];
+    for (int p = 0; p < 32; ++p)
+        pointers[p] = p < 16 ? f.memory.get() + kAlphaPalettes + 8 * p : f.memory.get() + kAlphaUpperPalettes + 8 * (p - 16);
+    MorbrelAlphaLayer layer(f.memory.get(), alpha.data(), new MorbrelPaletteMapper(32, 4, pointers));
+    f.Word(kAlphaUpperPalettes + 8 * 15 + 4, 0xFF00); // palette 31 colour 2
+    f.Word(kAlphaMap, 0x8000 | 31 << 10 | 5);
+    layer.Render(0, 0);
+    EXPECT_EQ(f.At(0, 0), 0);
+    EXPECT_EQ(f.At(1, 0), MorbrelColour(0xFF00));
+    // The same for a motion object of palette 15 and a playfield tile whose bytes exceed 15.
+    std::fill(f.graphics.begin() + 3 * 64, f.graphics.begin() + 4 * 64, 0xF3);
+    f.Object(1, 3, uint16_t(20 << 7 | 15), uint16_t((512 - 28) << 7), 1);
+    f.Word(kMotionStartTable, 1);
+    f.MapWord(0, 0, 0x7003);
+    f.RenderAll(0, 0);
+    EXPECT_EQ(f.At(20, 20), 0);
+    EXPECT_EQ(f.At(0, 0), 0);
+    EXPECT_EQ(f.index->Index()[0], 0x73) << "the index byte keeps palette 7 and the low four bits";
+}
