@@ -6,6 +6,7 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 
@@ -193,6 +194,7 @@ void RegisterEngineClassCallbacks()
         {LevelGameManager::ClassID, &LevelGameManager::RegisterClass},
         {GameManager::ClassID, &GameManager::RegisterClass},
         {TagManager::ClassID, &TagManager::RegisterClass},
+        {TimeManager::ClassID, &TimeManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {
