@@ -3,48 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfers/BinaryWriteTransfer.h"
 
 namespace SerializeTesting
 {
-inline std::vector<std::string>& Logged()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline int CaptureLog(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    Logged().push_back(buffer);
-    return 0;
-}
-
-struct ScopedLogCapture
-{
-    ScopedLogCapture()
-    {
-        Logged().clear();
-        SetConsoleOutputHook(CaptureLog);
-    }
-    ~ScopedLogCapture() { SetConsoleOutputHook(nullptr); }
-    size_t CountContaining(const std::string& fragment) const
-    {
-        size_t count = 0;
-        for (const std::string& line : Logged())
-            count += line.find(fragment) != std::string::npos;
-        return count;
-    }
-};
+using ScopedLogCapture = CoreTesting::LogCapture;
 
 template <class T>
 std::vector<UInt8> WriteToBytes(T& object, UInt32 flags = 0)

@@ -10,7 +10,6 @@
 
 namespace
 {
-using FileTesting::LoggedLines;
 using FileTesting::TempFolderTest;
 
 class FileTest : public TempFolderTest
@@ -36,7 +35,7 @@ TEST_F(FileTest, OpenModes)
     file.Close();
     EXPECT_EQ(GetFileLength(Path("new")), 0);
 
-    LoggedLines().clear();
+    Log().Clear();
     EXPECT_FALSE(file.Open(Path("missing"), 7));
     EXPECT_TRUE(Logged("Invalid open mode 7"));
 }
@@ -101,7 +100,7 @@ TEST_F(FileTest, AccessWithoutAnOpenFileIsReported)
     EXPECT_TRUE(Logged("Writing failed because the file was not opened"));
     EXPECT_EQ(file.ReadAt(0, buffer, 4), 0u);
     EXPECT_TRUE(Logged("Reading failed because the file was not opened"));
-    LoggedLines().clear();
+    Log().Clear();
     EXPECT_FALSE(file.WriteAt(0, "x", 1));
     EXPECT_TRUE(Logged("Writing failed because the file was not opened"));
     EXPECT_TRUE(file.Close());
@@ -116,12 +115,12 @@ TEST_F(FileTest, RetryWaitsFourTimesAndSilentFailLogsNothing)
     EXPECT_GE(elapsed, 0.78) << "four sleeps of 0.2 s";
     EXPECT_TRUE(Logged("Failed to open file at path: "));
 
-    LoggedLines().clear();
+    Log().Clear();
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(file.Open(Path("missing"), kFileReadMode, kFileOptionRetry | kFileOptionSilentFail));
     elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 0.78);
-    EXPECT_TRUE(LoggedLines().empty());
+    EXPECT_TRUE(Log().Lines().empty());
 
     // Without retry a missing file fails at once.
     start = std::chrono::steady_clock::now();

@@ -83,7 +83,7 @@ TEST_F(SafeJoinTest, NamesThatWouldLeaveTheFolderAreRefused)
     const char* refused[] = {"..", "../x", "a/../../x", "a/..", "/etc/passwd", "", "x/../y"};
     for (const char* name : refused)
     {
-        FileTesting::LoggedLines().clear();
+        Log().Clear();
         std::string out = "unchanged";
         EXPECT_FALSE(AppendPathNameWithinFolder("/base", name, out)) << name;
         EXPECT_EQ(out, "unchanged");

@@ -3,32 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 namespace FileTesting
 {
-inline std::vector<std::string>& LoggedLines()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline int CaptureConsole(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    LoggedLines().push_back(buffer);
-    return 0;
-}
-
 class TempFolderTest : public ::testing::Test
 {
 protected:
@@ -37,13 +22,12 @@ protected:
         char pattern[] = "/tmp/corva-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
-        LoggedLines().clear();
-        SetConsoleOutputHook(CaptureConsole);
+        m_Log.emplace();
         SetApplicationFolder(m_Folder);
     }
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
+        m_Log.reset();
         SetApplicationFolder(std::string());
         DeleteFileOrDirectory(m_Folder);
     }
@@ -53,16 +37,10 @@ protected:
     {
         ASSERT_TRUE(WriteBytesToFile(text.data(), text.size(), Path(name)));
     }
-    bool Logged(const std::string& fragment) const
-    {
-        for (const std::string& line : LoggedLines())
-        {
-            if (line.find(fragment) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& fragment) const { return m_Log->Contains(fragment); }
+    CoreTesting::LogCapture& Log() { return *m_Log; }
 
     std::string m_Folder;
+    std::optional<CoreTesting::LogCapture> m_Log;
 };
 } // namespace FileTesting

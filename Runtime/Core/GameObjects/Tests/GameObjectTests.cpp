@@ -96,7 +96,7 @@ TEST_F(GameObjectTest, LayersTagsAndActiveLists)
     {
         ScopedLogCapture log;
         gameObject.SetLayer(32);
-        EXPECT_EQ(log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1u);
+        EXPECT_EQ(log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1);
     }
     EXPECT_EQ(gameObject.GetLayer(), 0u);
     EXPECT_TRUE(Events().empty());
@@ -160,7 +160,7 @@ TEST_F(GameObjectTest, LoadRepairs)
     {
         ScopedLogCapture log;
         empty->CheckConsistency();
-        EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 1u);
+        EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 1);
     }
     EXPECT_NE(empty->GetTransform(), nullptr);
 
@@ -171,7 +171,7 @@ TEST_F(GameObjectTest, LoadRepairs)
     {
         ScopedLogCapture log;
         empty->CheckConsistency();
-        EXPECT_EQ(log.Count("Failed to load component (RecordingComponent)! Removing it!"), 1u);
+        EXPECT_EQ(log.Count("Failed to load component (RecordingComponent)! Removing it!"), 1);
     }
     EXPECT_EQ(empty->GetComponentIndex(&stolen), -1);
     EXPECT_EQ(stolen.GetHideFlags(), 13);
@@ -184,7 +184,7 @@ TEST_F(GameObjectTest, LoadRepairs)
     {
         ScopedLogCapture log;
         lost.CheckConsistency();
-        EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component RecordingComponent. Fixing."), 1u);
+        EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component RecordingComponent. Fixing."), 1);
     }
     EXPECT_GE(gameObject.GetComponentIndex(&lost), 0);
     DestroyHierarchy(*empty);

@@ -220,7 +220,7 @@ TEST_F(TransformTest, ALoadedParentCycleIsCut)
     ScopedLogCapture log;
     a.CheckConsistency();
     EXPECT_EQ(a.GetParent(), nullptr);
-    EXPECT_EQ(log.Count("CheckConsistency: Transform hierarchy has a cycle"), 1u);
+    EXPECT_EQ(log.Count("CheckConsistency: Transform hierarchy has a cycle"), 1);
     EXPECT_EQ(a.GetDepth(), 0);
 }
 
@@ -323,8 +323,8 @@ TEST_F(TransformTest, ChildListRepairs)
     {
         ScopedLogCapture log;
         parent.CheckConsistency();
-        EXPECT_EQ(log.Count("CheckConsistency: Transform child has another parent"), 1u);
-        EXPECT_EQ(log.Count("CheckConsistency: Transform child can't be loaded"), 1u);
+        EXPECT_EQ(log.Count("CheckConsistency: Transform child has another parent"), 1);
+        EXPECT_EQ(log.Count("CheckConsistency: Transform child can't be loaded"), 1);
     }
     EXPECT_EQ(parent.GetChildCount(), 2);
 }

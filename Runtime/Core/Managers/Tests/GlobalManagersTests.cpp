@@ -80,7 +80,7 @@ TEST_F(GlobalManagers, LoadFillsEverySlotOfTheMainData)
     ScopedConsoleCapture capture;
     EXPECT_EQ(LoadGlobalManagers("mainData"), "");
     EXPECT_EQ(files.lockDepth, 0);
-    EXPECT_EQ(capture.Count("Loading manager failed"), 0u);
+    EXPECT_EQ(capture.Count("Loading manager failed"), 0);
     for (const SlotRow& row : kSlots)
     {
         GameManager* manager = GetGlobalManager(row.slot);
@@ -106,7 +106,7 @@ TEST_F(GlobalManagers, MissingManagerIsCreatedFromCode)
     ScopedConsoleCapture capture;
     EXPECT_EQ(LoadGlobalManagers("mainData"), "");
     EXPECT_TRUE(capture.Has("Loading manager failed, creating from code 78\n"));
-    EXPECT_EQ(capture.Count("Loading manager failed"), 1u);
+    EXPECT_EQ(capture.Count("Loading manager failed"), 1);
     GameManager* tags = GetGlobalManager(kTagManagerSlot);
     ASSERT_NE(tags, nullptr);
     EXPECT_EQ(tags->GetClassID(), 78);
@@ -175,11 +175,11 @@ TEST_F(GlobalManagers, RebindAfterSceneLoad)
     EXPECT_EQ(GetGlobalManager(kTimeManagerSlot), time);
     EXPECT_EQ(GetGlobalManager(kSceneSettingsSlot), scene);
     EXPECT_EQ(GetGlobalManager(kHaloManagerSlot), std::min(haloA, haloB)) << "the first of the set by address";
-    EXPECT_EQ(capture.Count("Multiple managers are loaded of type: HaloManager"), 1u);
+    EXPECT_EQ(capture.Count("Multiple managers are loaded of type: HaloManager"), 1);
     for (int slot = kFirstLevelManagerSlot; slot < kGlobalManagerSlotCount; ++slot)
         ASSERT_NE(GetGlobalManager(slot), nullptr) << slot;
     EXPECT_EQ(GetGlobalManager(kRenderSettingsSlot)->GetClassID(), 104);
-    EXPECT_EQ(capture.Count("Loading manager failed"), 0u) << "rebinding creates without the console line";
+    EXPECT_EQ(capture.Count("Loading manager failed"), 0) << "rebinding creates without the console line";
     EXPECT_EQ(GetGlobalManager(kNetworkManagerSlot), nullptr);
 
     DestroyLevelManagers();

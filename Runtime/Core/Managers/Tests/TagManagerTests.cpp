@@ -84,7 +84,7 @@ TEST_F(TagManagerTest, BuiltinTagsAndLayers)
     ScopedConsoleCapture capture;
     EXPECT_EQ(TagManager::LayerToName(32), "");
     EXPECT_EQ(TagManager::LayerToName(-1), "");
-    EXPECT_EQ(capture.Count("Layer index out of bounds"), 2u);
+    EXPECT_EQ(capture.Count("Layer index out of bounds"), 2);
 }
 
 TEST_F(TagManagerTest, DuplicateRegistrationsKeepTheFirst)
@@ -92,22 +92,22 @@ TEST_F(TagManagerTest, DuplicateRegistrationsKeepTheFirst)
     TagManager::RegisterDefaultTagsAndLayers();
     ScopedConsoleCapture capture;
     TagManager::RegisterTag(30, "Respawn");
-    EXPECT_EQ(capture.Count("Default GameObject Tag: Respawn already registered"), 1u);
+    EXPECT_EQ(capture.Count("Default GameObject Tag: Respawn already registered"), 1);
     EXPECT_EQ(TagManager::StringToTag("Respawn"), 1);
     EXPECT_EQ(TagManager::TagToString(30), "Respawn");
     TagManager::RegisterTag(6, "Hero");
-    EXPECT_EQ(capture.Count("Default GameObject Tag for name: Hero already registered"), 1u);
+    EXPECT_EQ(capture.Count("Default GameObject Tag for name: Hero already registered"), 1);
     EXPECT_EQ(TagManager::TagToString(6), "Player");
     EXPECT_EQ(TagManager::StringToTag("Hero"), 6) << "the name entry is added even when the number is taken";
 
     TagManager::RegisterLayer(9, "Water");
-    EXPECT_EQ(capture.Count("Default GameObject BitMask: Water already registered"), 1u);
+    EXPECT_EQ(capture.Count("Default GameObject BitMask: Water already registered"), 1);
     EXPECT_EQ(TagManager::LayerNameToIndex("Water"), 4);
     EXPECT_EQ(TagManager::LayerToName(9), "Water");
     TagManager::RegisterLayer(1, "Glass");
-    EXPECT_EQ(capture.Count("Default GameObject BitMask for name: Glass already registered"), 1u);
+    EXPECT_EQ(capture.Count("Default GameObject BitMask for name: Glass already registered"), 1);
     EXPECT_EQ(TagManager::LayerToName(1), "TransparentFX");
-    EXPECT_EQ(capture.Count("already registered"), 4u);
+    EXPECT_EQ(capture.Count("already registered"), 4);
 }
 
 TEST_F(TagManagerTest, ReadsProjectSettings)

@@ -51,7 +51,7 @@ protected:
         ConflictingQuit();
         ScopedLogCapture log;
         MessageHandler::StaticInitialize();
-        s_NumberingLog = Logged();
+        s_NumberingLog = log.Lines();
         RegisterMessageCallback(TestThing::ClassID, kOnLayersChanged, &BaseLayersHandler, 0);
         RegisterMessageCallback(TestThing::ClassID, kOnDidModifyMesh, &BaseMeshHandler, 0);
         RegisterMessageCallback(TestAbstractThing::ClassID, kOnDidModifyMesh, &DerivedMeshHandler, 0);
@@ -59,9 +59,9 @@ protected:
         RegisterMessageCallback(TestThing::ClassID, kOnDidAddComponent, &BaseMeshHandler, 4);
         RegisterAllMessagesCallback(TestAsset::ClassID, &ScriptHandler, &ScriptCanHandle);
         RegisterMessageCallback(1, kOnTransformChanged, &DestroyingHandler, kParamInt);
-        Logged().clear();
+        log.Clear();
         GetMessageHandler()->Initialize();
-        s_InitializeLog = Logged();
+        s_InitializeLog = log.Lines();
     }
     static void TearDownTestSuite() { MessageHandler::StaticDestroy(); }
     MessageHandler& Handler() { return *GetMessageHandler(); }
@@ -230,6 +230,6 @@ TEST_F(MessageTest, UnnumberedMessagesCannotBeRegistered)
 {
     ScopedLogCapture log;
     RegisterMessageCallback(TestThing::ClassID, kOnDestroyedComponent, &BaseMeshHandler, 0);
-    EXPECT_EQ(log.Count("the message is not numbered"), 1u);
+    EXPECT_EQ(log.Count("the message is not numbered"), 1);
 }
 } // namespace

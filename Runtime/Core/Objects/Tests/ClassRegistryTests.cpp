@@ -110,10 +110,10 @@ TEST_F(ClassRegistryTest, ProduceFollowsItsMode)
 
     EXPECT_EQ(Object::Produce(TestAbstractThing::ClassID, 0, 6, kCreateAndRegister), nullptr);
     EXPECT_EQ(Object::Produce(NamedObject::ClassID, 0, 6, kCreateAndRegister), nullptr);
-    EXPECT_EQ(Logged().size(), 0u) << "abstract classes produce nothing, quietly";
+    EXPECT_TRUE(log.Lines().empty()) << "abstract classes produce nothing, quietly";
 
     EXPECT_EQ(Object::Produce(7, 0, 6, kCreateAndRegister), nullptr);
-    EXPECT_EQ(log.Count("class ID 7"), 1u) << "an unknown class ID is refused with a message";
+    EXPECT_EQ(log.Count("class ID 7"), 1) << "an unknown class ID is refused with a message";
 
     const int aliveBefore = TestThing::Alive();
     DestroySingleObject(thing);
@@ -127,7 +127,7 @@ TEST_F(ClassRegistryTest, RegisteringCallbacksTwiceLogsAndKeepsTheSecond)
     ScopedLogCapture log;
     Object::RegisterClassCallbacks(200, nullptr, [] { which = 1; }, nullptr, nullptr);
     Object::RegisterClassCallbacks(200, nullptr, [] { which = 2; }, nullptr, nullptr);
-    EXPECT_EQ(log.Count("ClassID: 200 is already registered. ClassID's have to be unique"), 1u);
+    EXPECT_EQ(log.Count("ClassID: 200 is already registered. ClassID's have to be unique"), 1);
     Object::CallClassInitCallbacks();
     EXPECT_EQ(which, 2);
 }

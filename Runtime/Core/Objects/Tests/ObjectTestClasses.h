@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -46,34 +44,5 @@ public:
 // Registers the test classes and the engine table and builds the matrix, once per process.
 void EnsureClassesInitialized();
 
-inline std::vector<std::string>& Logged()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline int CaptureLog(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    Logged().push_back(buffer);
-    return 0;
-}
-
-struct ScopedLogCapture
-{
-    ScopedLogCapture()
-    {
-        Logged().clear();
-        SetConsoleOutputHook(CaptureLog);
-    }
-    ~ScopedLogCapture() { SetConsoleOutputHook(nullptr); }
-    size_t Count(const std::string& fragment) const
-    {
-        size_t count = 0;
-        for (const std::string& line : Logged())
-            count += line.find(fragment) != std::string::npos;
-        return count;
-    }
-};
+using ScopedLogCapture = CoreTesting::LogCapture;
 } // namespace ObjectTesting

@@ -108,14 +108,14 @@ TEST(CacheStreamReader, ReadPastTheObjectIsReportedOnceAndGivesZeros)
         UInt8 last = reader.Read8();
         EXPECT_EQ(last, 119);
         EXPECT_EQ(reader.Read8(), 0) << "one byte past the object";
-        EXPECT_EQ(log.CountContaining("[Position out of bounds! 121 > 120]"), 1u);
-        EXPECT_EQ(log.CountContaining("The file 'recording' is corrupted! Remove it and launch corva again!"), 1u);
+        EXPECT_EQ(log.Count("[Position out of bounds! 121 > 120]"), 1);
+        EXPECT_EQ(log.Count("The file 'recording' is corrupted! Remove it and launch corva again!"), 1);
         UInt32 more = 0xFFFFFFFF;
         reader.Read(more);
         EXPECT_EQ(more, 0u);
         reader.Seek(500);
         reader.End();
-        EXPECT_EQ(Logged().size(), 1u) << "no further message once the stream is out of bounds";
+        EXPECT_EQ(log.Lines().size(), 1u) << "no further message once the stream is out of bounds";
     }
     {
         ScopedLogCapture log;
@@ -124,9 +124,9 @@ TEST(CacheStreamReader, ReadPastTheObjectIsReportedOnceAndGivesZeros)
         reader.Init(cacher, 100, 20);  // the object ends at the end of the file
         reader.Seek(120);
         EXPECT_EQ(reader.Read8(), 0);
-        ASSERT_EQ(Logged().size(), 2u);
-        EXPECT_NE(Logged()[0].find("121 > 120"), std::string::npos);
-        EXPECT_NE(Logged()[1].find("121 > 120"), std::string::npos);
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_NE(log.Lines()[0].find("121 > 120"), std::string::npos);
+        EXPECT_NE(log.Lines()[1].find("121 > 120"), std::string::npos);
     }
     {
         ScopedLogCapture log;
@@ -134,7 +134,7 @@ TEST(CacheStreamReader, ReadPastTheObjectIsReportedOnceAndGivesZeros)
         CacheStreamReader reader;
         reader.Init(cacher, 100, 20);
         reader.Seek(50);
-        EXPECT_EQ(log.CountContaining("50 < 100"), 1u);
+        EXPECT_EQ(log.Count("50 < 100"), 1);
         reader.End();
     }
 }

@@ -99,8 +99,8 @@ TEST_F(FileCacherTest, MissingFileFailsEveryRead)
 {
     ScopedLogCapture log;
     FileCacherRead cacher(m_Folder + "/missing", 7168, 2);
-    EXPECT_EQ(log.CountContaining("Could not open file " + m_Folder + "/missing for read"), 1u);
-    EXPECT_EQ(log.CountContaining("Failed to open file"), 0u) << "the file layer's own message is not added";
+    EXPECT_EQ(log.Count("Could not open file " + m_Folder + "/missing for read"), 1);
+    EXPECT_EQ(log.Count("Failed to open file"), 0) << "the file layer's own message is not added";
     EXPECT_EQ(cacher.GetFileLength(), 0u);
     CacheStreamReader reader;
     reader.Init(cacher, 0, 4);
@@ -130,7 +130,7 @@ TEST_F(FileCacherTest, ResourceImages)
     ResourceImage* images[3] = {nullptr, &loaded, &streamed};
     reader.SetResourceImages(images);
     EXPECT_EQ(reader.ResolveResourceImageData(0, 1), nullptr);
-    EXPECT_EQ(log.CountContaining("Resource image for 'MemoryStream' couldn't be loaded!"), 1u);
+    EXPECT_EQ(log.Count("Resource image for 'MemoryStream' couldn't be loaded!"), 1);
     reader.SetActiveResourceImage(kResourceImageDefault);
     EXPECT_EQ(reader.ResolveResourceImageData(10, 5), loaded.GetData() + 10);
     EXPECT_EQ(reader.ResolveResourceImageData(96, 5), nullptr) << "a range past the image is refused";

@@ -228,7 +228,7 @@ TEST(BinaryTransfer, ImpossibleCountsAreRefusedNamingTheField)
         Counted object;
         object.m_Name = "keep";
         EXPECT_FALSE(ReadFromBytes(object, row.bytes)) << row.what;
-        EXPECT_EQ(log.CountContaining(std::string("Refusing field '") + row.field + "'"), 1u) << row.what;
+        EXPECT_EQ(log.Count(std::string("Refusing field '") + row.field + "'"), 1) << row.what;
         EXPECT_LT(object.m_Ints.capacity(), 16u) << row.what << ": nothing is allocated from the count";
         EXPECT_LT(object.m_Names.capacity(), 16u) << row.what;
     }
@@ -242,7 +242,7 @@ TEST(BinaryTransfer, TypelessCountPastTheEndIsRefused)
     object.m_Aligned = true;
     EXPECT_FALSE(ReadFromBytes(object, bytes));
     EXPECT_EQ(object.m_Count, 0u);
-    EXPECT_EQ(log.CountContaining("Refusing field 'm_Data'"), 1u);
+    EXPECT_EQ(log.Count("Refusing field 'm_Data'"), 1);
 }
 
 struct Two
@@ -273,7 +273,7 @@ TEST(BinaryTransfer, ReadsStopAtTheObjectsRange)
     EXPECT_EQ(object.a, 1);
     EXPECT_EQ(object.b, 0) << "the second field lies outside the object's range";
     EXPECT_TRUE(transfer.HasFailed());
-    EXPECT_EQ(log.CountContaining("Position out of bounds! 8 > 4"), 1u);
+    EXPECT_EQ(log.Count("Position out of bounds! 8 > 4"), 1);
 }
 } // namespace
 
@@ -299,6 +299,6 @@ TEST(BinaryTransfer, CountsReadAfterAFailureAreNotTrusted)
     AfterFailure object;
     EXPECT_FALSE(ReadFromBytes(object, Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0, 0}));
     EXPECT_EQ(object.m_Count, 0u);
-    EXPECT_EQ(log.CountContaining("Refusing field"), 1u);
+    EXPECT_EQ(log.Count("Refusing field"), 1);
 }
 } // namespace
