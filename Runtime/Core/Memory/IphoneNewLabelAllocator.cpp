@@ -22,7 +22,7 @@ void* SystemAllocate(size_t size, int align)
 void* IphoneNewLabelAllocator::Allocate(size_t size, int align)
 {
     void* block = SystemAllocate(size, align);
-    if (block && !m_Bitmap.Set(block))
+    if (block && !Bitmap().Set(block))
     {
         // Outside the bitmap's range: the block could never be recognised again.
         free(block);
@@ -40,7 +40,7 @@ void IphoneNewLabelAllocator::Deallocate(void* block)
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* block)
 {
-    if (!block || !m_Bitmap.Clear(block))
+    if (!block || !Bitmap().Clear(block))
         return false;
     free(block);
     return true;
@@ -50,7 +50,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
 {
     if (!block)
         return Allocate(size, align);
-    if (!m_Bitmap.Clear(block))
+    if (!Bitmap().Clear(block))
         return nullptr;
     void* moved = nullptr;
     if (align <= kSystemAlignment)
@@ -69,10 +69,10 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
     }
     if (!moved)
     {
-        m_Bitmap.Set(block);
+        Bitmap().Set(block);
         return nullptr;
     }
-    if (!m_Bitmap.Set(moved))
+    if (!Bitmap().Set(moved))
     {
         free(moved);
         return nullptr;
@@ -82,5 +82,5 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
 
 size_t IphoneNewLabelAllocator::GetBlockSize(const void* block) const
 {
-    return m_Bitmap.Test(block) ? malloc_usable_size(const_cast<void*>(block)) : 0;
+    return Bitmap().Test(block) ? malloc_usable_size(const_cast<void*>(block)) : 0;
 }
