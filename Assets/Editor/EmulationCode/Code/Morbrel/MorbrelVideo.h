@@ -72,7 +72,6 @@ class MorbrelScrollingLayer : public MorbrelTileCacheLayer
 public:
     MorbrelScrollingLayer();
     void Invalidate() override;
-    virtual void CopyWindow(const uint8_t*, uint8_t*, int, int, int) {}
     virtual void CopyVisibleWindow(const uint8_t* from, uint8_t* to, int toPitch, int scrollX, int scrollY);
     uint8_t paletteBits[4096];
 

@@ -272,3 +272,31 @@ TEST(MorbrelEntryPoints, PlayedSoundsGatherUntilTaken)
     Morbrel_GetPlayedSounds(s.handle, out, 4);
     EXPECT_EQ(out[0], -1);
 }
+
+TEST(MorbrelEntryPoints, SkipStartupPatchesTheCharactersInModeTwoOnly)
+{
+    std::vector<uint8_t> alpha(0x8000, 0x03);
+    std::vector<uint8_t> rom = LoopProgram();
+    for (int mode : {0, 2})
+    {
+        Session s;
+        ASSERT_EQ(Morbrel_InitializeAnRom(s.handle, alpha.data(), 0x8000), 1);
+        ASSERT_EQ(Morbrel_InitializeFixedCPU(s.handle, rom.data(), 0x60000, mode), 1);
+        Morbrel_SkipStartup(s.handle);
+        const uint8_t* a = s.Machine().AlphaGraphics();
+        const uint8_t patched = mode == 2 ? 0 : 3;
+        EXPECT_EQ(a[0x383F], 3);
+        EXPECT_EQ(a[0x3840], patched) << "characters 0xE1-0xE3";
+        EXPECT_EQ(a[0x38FF], patched);
+        EXPECT_EQ(a[0x3900], 3);
+        EXPECT_EQ(a[0x3B40], patched) << "top rows of 0xED";
+        EXPECT_EQ(a[0x3B5F], patched);
+        EXPECT_EQ(a[0x3B60], 3);
+        EXPECT_EQ(a[0x3B9F], patched) << "top rows of 0xEE";
+        EXPECT_EQ(a[0x3BA0], 3);
+        EXPECT_EQ(a[0x3BD8 + 3], patched) << "first four bytes of row 3 of 0xEF";
+        EXPECT_EQ(a[0x3BD8 + 4], 3);
+        EXPECT_EQ(a[0x3BE0], 3);
+        EXPECT_EQ(s.Machine().Board()->vblank, 1) << "160 frames ran";
+    }
+}
