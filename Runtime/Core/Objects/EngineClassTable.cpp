@@ -5,6 +5,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
@@ -195,6 +196,7 @@ void RegisterEngineClassCallbacks()
         {GameManager::ClassID, &GameManager::RegisterClass},
         {TagManager::ClassID, &TagManager::RegisterClass},
         {TimeManager::ClassID, &TimeManager::RegisterClass},
+        {InputManager::ClassID, &InputManager::InitializeClass},
     };
     for (const auto& entry : implemented)
     {
