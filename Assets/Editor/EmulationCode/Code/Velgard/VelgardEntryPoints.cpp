@@ -1,0 +1,171 @@
+#include "Assets/Editor/EmulationCode/Code/Velgard/VelgardEntryPoints.h"
+
+#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
+#include "Assets/Editor/EmulationCode/Code/Velgard/VelgardMachine.h"
+
+#include <cstring>
+
+namespace
+{
+VelgardMachine s_Machine;
+StagingBuffer s_Staging;
+
+bool CheckMachine(const char* entry)
+{
+    if (s_Machine.HasMemory())
+        return true;
+    EmulationError("%s: refused, the machine is not initialised (call Velgard_Initialize first)", entry);
+    return false;
+}
+
+bool CheckRom(const char* entry, const uint8_t* data, int length, int size)
+{
+    return CheckArray(entry, data, "ROM") && CheckMachine(entry) && CheckLength(entry, length, size, size, "ROM");
+}
+} // namespace
+
+VelgardMachine& VelgardStaticMachine()
+{
+    return s_Machine;
+}
+
+EMULATION_ENTRY int Velgard_Initialize(int width, int height)
+{
+    if (!CheckStagingSize("Velgard_Initialize", width, height, 3) || !s_Machine.Initialize())
+        return 0;
+    return s_Staging.Allocate("Velgard_Initialize", width, height, 3) ? 1 : 0;
+}
+
+EMULATION_ENTRY int Velgard_Dispose()
+{
+    s_Machine.Shutdown();
+    s_Staging.Release();
+    return 0;
+}
+
+EMULATION_ENTRY int Velgard_InitProgram(const uint8_t* data, int length)
+{
+    if (!CheckRom("Velgard_InitProgram", data, length, VelgardMachine::kProgramSize))
+        return 0;
+    s_Machine.LoadProgram(data);
+    return 1;
+}
+
+EMULATION_ENTRY int Velgard_InitTiles(const uint8_t* data, int length)
+{
+    if (!CheckRom("Velgard_InitTiles", data, length, VelgardMachine::kTileRomSize))
+        return 0;
+    s_Machine.video.DecodeTiles(data, length);
+    return 1;
+}
+
+EMULATION_ENTRY int Velgard_InitSprites(const uint8_t* data, int length)
+{
+    if (!CheckRom("Velgard_InitSprites", data, length, VelgardMachine::kSpriteRomSize))
+        return 0;
+    s_Machine.video.DecodeSprites(data, length);
+    return 1;
+}
+
+EMULATION_ENTRY int Velgard_InitAlpha(const uint8_t* data, int length)
+{
+    if (!CheckRom("Velgard_InitAlpha", data, length, VelgardMachine::kAlphaRomSize))
+        return 0;
+    s_Machine.video.DecodeAlpha(data, length);
+    return 1;
+}
+
+EMULATION_ENTRY void Velgard_SkipStartup()
+{
+    if (!CheckMachine("Velgard_SkipStartup"))
+        return;
+    for (int frame = 0; frame < VelgardMachine::kBootFrames; ++frame)
+        s_Machine.RunFrame();
+    s_Machine.PatchStartupTexts();
+}
+
+EMULATION_ENTRY void Velgard_RunForOneFrame()
+{
+    if (CheckMachine("Velgard_RunForOneFrame"))
+        s_Machine.RunFrame();
+}
+
+EMULATION_ENTRY void Velgard_UpdateControls(int player, unsigned bits)
+{
+    s_Machine.UpdateControls(player, bits);
+}
+
+EMULATION_ENTRY void Velgard_UpdatePedal(int, int pressed)
+{
+    s_Machine.UpdatePedal(pressed != 0);
+}
+
+EMULATION_ENTRY void Velgard_UpdateWheel(int, float value)
+{
+    s_Machine.UpdateWheel(value);
+}
+
+EMULATION_ENTRY void Velgard_AddCoin(int)
+{
+    if (CheckMachine("Velgard_AddCoin"))
+        s_Machine.AddCoin();
+}
+
+EMULATION_ENTRY void Velgard_PressStart(int)
+{
+    if (CheckMachine("Velgard_PressStart"))
+        s_Machine.PressStart();
+}
+
+EMULATION_ENTRY int Velgard_GetGearShift()
+{
+    return s_Machine.gear;
+}
+
+EMULATION_ENTRY void Velgard_GetLampState(int32_t* out)
+{
+    if (!CheckArray("Velgard_GetLampState", out, "output"))
+        return;
+    for (int i = 0; i < VelgardMachine::kLamps; ++i)
+        out[i] = s_Machine.lamps[i];
+}
+
+EMULATION_ENTRY void Velgard_Render(int texture, int width, int height)
+{
+    RenderTarget target{};
+    if (!CheckMachine("Velgard_Render") ||
+        !s_Staging.BeginRender("Velgard_Render", width, height, VelgardMachine::kRenderColumns,
+                               VelgardMachine::kRenderRows, target))
+        return;
+    s_Machine.ConvertFrame(target);
+    UploadStagingBuffer("Velgard_Render", s_Staging, texture, width, height);
+}
+
+EMULATION_ENTRY void Velgard_GetPlayedSounds(int32_t* out, int max)
+{
+    if (CheckArray("Velgard_GetPlayedSounds", out, "output"))
+        s_Machine.playedSounds.CopyTo(out, max);
+}
+
+EMULATION_ENTRY void Velgard_GetHighScoreTable(uint8_t* out)
+{
+    if (CheckArray("Velgard_GetHighScoreTable", out, "output") && CheckMachine("Velgard_GetHighScoreTable"))
+        s_Machine.ReadHighScores(out);
+}
+
+EMULATION_ENTRY void Velgard_SetHighScoreTable(const uint8_t* in)
+{
+    if (CheckArray("Velgard_SetHighScoreTable", in, "input") && CheckMachine("Velgard_SetHighScoreTable"))
+        s_Machine.WriteHighScores(in);
+}
+
+EMULATION_ENTRY void Velgard_ReadMemBlock(uint8_t* out, int address, int length)
+{
+    if (!CheckArray("Velgard_ReadMemBlock", out, "output") || !CheckMachine("Velgard_ReadMemBlock") ||
+        !CheckMemoryRange("Velgard_ReadMemBlock", address, length, 0x10000))
+        return;
+    memcpy(out, s_Machine.memory + address, size_t(length));
+}
