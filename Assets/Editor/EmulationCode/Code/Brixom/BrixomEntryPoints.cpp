@@ -1,0 +1,31 @@
+#include "Assets/Editor/EmulationCode/Code/Brixom/BrixomEntryPoints.h"
+
+#include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
+#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Entries.h"
+#include "Assets/Editor/EmulationCode/Code/Brixom/BrixomMachine.h"
+
+namespace
+{
+BrixomMachine s_Machine;
+Tms34010Entries s_Entries(s_Machine);
+} // namespace
+
+BrixomMachine& BrixomStaticMachine() { return s_Machine; }
+const StagingBuffer& BrixomStagingBuffer() { return s_Entries.Staging(); }
+
+EMULATION_ENTRY int Brixom_Initialize(int width, int height) { return s_Entries.Initialize(width, height); }
+EMULATION_ENTRY int Brixom_Dispose() { return s_Entries.Dispose(); }
+EMULATION_ENTRY int Brixom_InitializeRom(const uint8_t* bytes, int length) { return s_Entries.LoadProgramRom(bytes, length); }
+EMULATION_ENTRY int Brixom_InitializeImageRom(const uint8_t* bytes, int length) { return s_Entries.LoadImageRom(bytes, length); }
+EMULATION_ENTRY int Brixom_InitializeEerom(const uint8_t* bytes, int length) { return s_Entries.LoadCmos(bytes, length); }
+EMULATION_ENTRY int Brixom_InitializeCPU() { return s_Entries.InitializeCpu(); }
+EMULATION_ENTRY void Brixom_SkipStartup() { s_Entries.SkipStartup(); }
+EMULATION_ENTRY void Brixom_RunForOneFrame() { s_Entries.RunForOneFrame(); }
+EMULATION_ENTRY void Brixom_UpdateControls(int player, unsigned bits) { s_Entries.UpdateControls(player, bits); }
+EMULATION_ENTRY void Brixom_AddCoin(int player) { s_Entries.AddCoin(player); }
+EMULATION_ENTRY void Brixom_PressStart(int player) { s_Entries.PressStart(player); }
+EMULATION_ENTRY void Brixom_Render(int texture, int width, int height) { s_Entries.Render(texture, width, height); }
+EMULATION_ENTRY void Brixom_GetPlayedSounds(int32_t* out, int max) { s_Entries.GetPlayedSounds(out, max); }
+EMULATION_ENTRY void Brixom_GetHighScoreTable(uint8_t* out) { s_Entries.GetHighScoreTable(out); }
+EMULATION_ENTRY void Brixom_SetHighScoreTable(const uint8_t* in) { s_Entries.SetHighScoreTable(in); }
+EMULATION_ENTRY void Brixom_ReadMemBlock(uint8_t* out, int address, int length) { s_Entries.ReadMemBlock(out, address, length); }

@@ -1,0 +1,11 @@
+#include "Assets/Editor/EmulationCode/Code/TMS34010/FrameSurface.h"
+
+FrameSurface::FrameSurface(uint8_t* plane) : pixelPlane(plane)
+{
+    bytesPerPixel = 2;
+}
+
+int FrameSurface::Render(int, int)
+{
+    return 1;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The home-made test program of the TMS34010 machines (Trovel on board type 0, Brixom on board
+// type 1), hand-encoded TMS34010 words. Power-on code sets up the display (the display interrupt
+// alternating between mid-screen and the line after the last visible one), fills colour RAM with colour i = 3i + 1 for entries 0-0x1FF, writes
+// the board control register (palette-plane writes on, no auto-erase, CMOS page 1), enables the
+// display interrupt and waits. Each display interrupt at the bottom (the mid-screen one only moves
+// the interrupt line back):
+//   - counts itself in the RAM long at byte 0 and keeps b = (NOT input port word) & 0x1F in the
+//     RAM word at byte 4;
+//   - clears a 48 x 24 rectangle at (64, 64) with a blitter fill (mode 12, colour 0, palette 0);
+//   - blits the 8 x 8 sprite at the start of the image ROM with mode 2 and palette byte 1 to
+//     (64 + b, 64 + (count & 7));
+//   - writes the sound command 0xFF40 + b;
+//   - clears INTPEND and returns.
+
+#include <cstdint>
+#include <vector>
+
+struct Tms34010MachineTestRom
+{
+    std::vector<uint8_t> program;   // the 512 KB program window
+    std::vector<uint8_t> imageRom;  // 8-bit pixels (board type 0) or twelve 2-bit planes (type 1)
+    std::vector<uint8_t> cmos;      // 16 KB; CMOS page n's bytes hold 0x10 x n + (byte & 0xF)
+};
+
+constexpr int kTestClearX = 64, kTestClearY = 64, kTestClearWidth = 48, kTestClearHeight = 24;
+constexpr int kTestSpriteSize = 8;
+constexpr uint16_t kTestSoundBase = 0xFF40;
+
+// Pixel (x, y) of the test sprite, 0-10 (0 is transparent in mode 2).
+inline uint8_t Tms34010TestSpritePixel(int x, int y) { return (uint8_t)((x * 5 + y * 3) % 11); }
+
+Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType);
