@@ -76,7 +76,8 @@ std::string StripURLQuery(const std::string& url)
 }
 
 WebStream::WebStream(const char* cacheURL, int cacheVersion, uint32_t expectedCRC)
-    : m_CacheURL(cacheURL ? cacheURL : ""), m_CacheVersion(cacheVersion), m_ExpectedCRC(expectedCRC)
+    : m_CacheURL(cacheURL ? cacheURL : ""), m_CacheVersion(cacheVersion), m_ExpectedCRC(expectedCRC),
+      m_SourceURL(m_CacheURL)
 {
 }
 
