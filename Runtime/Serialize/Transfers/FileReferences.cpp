@@ -10,6 +10,11 @@ void SetFileReferenceResolver(FileReferenceResolver* resolver)
     g_Resolver = resolver;
 }
 
+FileReferenceResolver* GetFileReferenceResolver()
+{
+    return g_Resolver;
+}
+
 void InstanceIDToFileReference(SInt32 instanceID, SInt32& fileID, SInt32& pathID)
 {
     fileID = 0;

@@ -13,5 +13,6 @@ public:
 };
 
 void SetFileReferenceResolver(FileReferenceResolver* resolver);
+FileReferenceResolver* GetFileReferenceResolver();
 void InstanceIDToFileReference(SInt32 instanceID, SInt32& fileID, SInt32& pathID);
 SInt32 FileReferenceToInstanceID(SInt32 fileID, SInt32 pathID);

@@ -1,0 +1,427 @@
+#include "Runtime/Serialize/SerializedFile/SerializedFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Streams/FileCacherRead.h"
+#include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Streams/SerializeLabels.h"
+#include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+
+namespace
+{
+constexpr int kMonoBehaviourClassID = 114;
+constexpr UInt32 kBuiltinHideFlags = 0xF;
+const char kExpectedVersion[] = "4.5.5p5";
+
+UInt32 FromBigEndian(const UInt8* bytes)
+{
+    return ((UInt32)bytes[0] << 24) | ((UInt32)bytes[1] << 16) | ((UInt32)bytes[2] << 8) | (UInt32)bytes[3];
+}
+
+// Reads the metadata block in place. Every read is checked against the end of the block: one
+// that would pass it fails the whole read and yields zeros.
+class MetadataReader
+{
+public:
+    MetadataReader(const UInt8* data, size_t size, bool bigEndian) : m_Data(data), m_Size(size), m_BigEndian(bigEndian) {}
+
+    bool Failed() const { return m_Failed; }
+    size_t Remaining() const { return m_Failed ? 0 : m_Size - m_Position; }
+
+    UInt32 Read32()
+    {
+        UInt8 bytes[4];
+        if (!Take(bytes, 4))
+            return 0;
+        if (m_BigEndian)
+            return FromBigEndian(bytes);
+        return (UInt32)bytes[0] | ((UInt32)bytes[1] << 8) | ((UInt32)bytes[2] << 16) | ((UInt32)bytes[3] << 24);
+    }
+    UInt16 Read16()
+    {
+        UInt8 bytes[2];
+        if (!Take(bytes, 2))
+            return 0;
+        return m_BigEndian ? (UInt16)((bytes[0] << 8) | bytes[1]) : (UInt16)(bytes[0] | (bytes[1] << 8));
+    }
+    UInt64 Read64()
+    {
+        const UInt64 first = Read32();
+        const UInt64 second = Read32();
+        return m_BigEndian ? (first << 32) | second : (second << 32) | first;
+    }
+    // A text ends at its zero byte or at the end of the block; with no byte left there is none.
+    std::string ReadText()
+    {
+        if (m_Failed || m_Position >= m_Size)
+        {
+            m_Failed = true;
+            return std::string();
+        }
+        const UInt8* begin = m_Data + m_Position;
+        const UInt8* end = m_Data + m_Size;
+        const UInt8* zero = std::find(begin, end, (UInt8)0);
+        std::string text(reinterpret_cast<const char*>(begin), (size_t)(zero - begin));
+        m_Position = zero == end ? m_Size : (size_t)(zero - m_Data) + 1;
+        return text;
+    }
+
+private:
+    bool Take(UInt8* out, size_t count)
+    {
+        if (m_Failed || m_Size - m_Position < count)
+        {
+            m_Failed = true;
+            memset(out, 0, count);
+            return false;
+        }
+        memcpy(out, m_Data + m_Position, count);
+        m_Position += count;
+        return true;
+    }
+
+    const UInt8* m_Data;
+    size_t m_Size;
+    size_t m_Position = 0;
+    bool m_BigEndian;
+    bool m_Failed = false;
+};
+
+bool VersionTextIsAccepted(const std::string& text)
+{
+    const size_t lineFeed = text.find('\n');
+    if (lineFeed != std::string::npos)
+        return text.compare(lineFeed + 1, std::string::npos, "1") == 0;
+    return text == kExpectedVersion;
+}
+} // namespace
+
+SerializedFile::SerializedFile() = default;
+
+SerializedFile::~SerializedFile()
+{
+    delete m_Cacher;
+}
+
+bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* const images[3], size_t cacheBlockSize,
+                                    size_t cacheBlockCount, UInt32 options, size_t basePosition)
+{
+    m_Path = path;
+    m_BasePosition = basePosition;
+    m_Cacher = new FileCacherRead(path, cacheBlockSize, cacheBlockCount);
+    for (int i = 0; i < 3; ++i)
+        m_ResourceImages[i] = images ? images[i] : nullptr;
+    return FinishInitialization(options);
+}
+
+bool SerializedFile::InitializeMemoryBlocks(const std::string& path, UInt8* const* blocks, size_t totalLength,
+                                            size_t basePosition, UInt32 options)
+{
+    m_Path = path;
+    m_FromMemory = 1;
+    m_BasePosition = basePosition;
+    m_Cacher = new MemoryCacherReadBlocks(blocks, totalLength, kMemoryBlockSize);
+    return FinishInitialization(options);
+}
+
+bool SerializedFile::FinishInitialization(UInt32 options)
+{
+    m_Options = options | kSerializedFileFromSerializedFile;
+    m_BigEndian = (options & kSerializedFileSwapEndianess) ? 1 : 0;
+    if (!m_Cacher)
+        return true;
+    return ReadHeader();
+}
+
+bool SerializedFile::ReadHeader()
+{
+    // Positions below are relative to the base position until the reads.
+    const size_t sourceLength = m_Cacher->GetFileLength();
+    const std::string sourceName = m_Cacher->GetPathName();
+    if (sourceLength < kHeaderSize || m_BasePosition > sourceLength - kHeaderSize)
+        return false;
+
+    UInt8 header[kHeaderSize];
+    m_Cacher->DirectRead(header, m_BasePosition, kHeaderSize);
+    const UInt32 metadataSize = FromBigEndian(header + 0);
+    const UInt32 fileSize = FromBigEndian(header + 4);
+    const UInt32 version = FromBigEndian(header + 8);
+    const UInt32 dataOffsetWord = FromBigEndian(header + 12);
+    m_Version = version;
+
+    if (metadataSize == 0xFFFFFFFFu)
+        return false;
+    if (version == 1 || version > kNewestVersion)
+    {
+        ErrorString(FormatString("Refusing serialized file '%s': unknown format version %u", sourceName.c_str(),
+                                 version));
+        return false;
+    }
+    if ((UInt64)m_BasePosition + fileSize > sourceLength)
+        return false;
+
+    size_t metadataStart, metadataLength, dataOffset, dataEnd;
+    if (version >= 9)
+    {
+        if (dataOffsetWord > fileSize)
+            return false;
+        // The metadata lies between the header and the end of the file.
+        if (fileSize < kHeaderSize || metadataSize > fileSize - kHeaderSize)
+            return false;
+        m_BigEndian = header[16];
+        metadataStart = kHeaderSize;
+        metadataLength = metadataSize;
+        dataOffset = dataOffsetWord;
+        dataEnd = fileSize;
+    }
+    else
+    {
+        if (metadataSize == 0 || metadataSize > fileSize)
+            return false;
+        UInt8 byteOrder = 0;
+        m_Cacher->DirectRead(&byteOrder, m_BasePosition + fileSize - metadataSize, 1);
+        m_BigEndian = byteOrder;
+        metadataStart = fileSize - metadataSize + 1;
+        metadataLength = metadataSize - 1;
+        dataOffset = 0;
+        dataEnd = fileSize - metadataSize;
+    }
+    if (m_BigEndian > 1)
+    {
+        ErrorString(FormatString("Refusing serialized file '%s': unknown byte order %u", sourceName.c_str(),
+                                 (unsigned)m_BigEndian));
+        return false;
+    }
+
+    UInt8* metadata = (UInt8*)MallocWithLabel(metadataLength ? metadataLength : 1, 16,
+                                              (MemoryLabel)kSerializeSerializationLabel, 0, __FILE__, __LINE__);
+    if (metadataLength)
+        m_Cacher->DirectRead(metadata, m_BasePosition + metadataStart, metadataLength);
+    const bool ok = ReadMetadata(metadata, metadataLength, dataOffset, dataEnd);
+    FreeWithLabel(metadata, (MemoryLabel)kSerializeSerializationLabel);
+    if (!ok)
+    {
+        ErrorString(FormatString("Failed to read file '%s' because it is corrupted.", sourceName.c_str()));
+        return false;
+    }
+    return true;
+}
+
+bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOffset, size_t dataEnd)
+{
+    MetadataReader reader(data, size, m_BigEndian != 0);
+    const std::string sourceName = m_Cacher->GetPathName();
+
+    if (m_Version >= 7)
+        m_VersionText = reader.ReadText();
+    if (m_Version >= 8)
+    {
+        m_TargetPlatform = (SInt32)reader.Read32();
+        if (reader.Failed())
+            return false;
+        if (m_TargetPlatform != kTargetPlatform)
+        {
+            ErrorString(FormatString(
+                "The file can not be loaded because it was created for another build target that is not compatible "
+                "with this platform.\nPlease make sure to build asset bundles using the build target platform that it "
+                "is used by.\nFile's Build target is: %d\n",
+                m_TargetPlatform));
+            return false;
+        }
+    }
+
+    const SInt32 typeTreeCount = (SInt32)reader.Read32();
+    if (reader.Failed())
+        return false;
+    if (typeTreeCount != 0)
+    {
+        // The type trees would have to be parsed to find the fields that follow them; reading on
+        // past the count would take tree bytes for the object table.
+        ErrorString("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.");
+        ErrorString(FormatString("Refusing serialized file '%s': it carries %d type trees, which cannot be read here",
+                                 sourceName.c_str(), typeTreeCount));
+        return false;
+    }
+
+    UInt32 longIDs = 0;
+    if (m_Version >= 7)
+        longIDs = reader.Read32();
+
+    const SInt32 objectCount = (SInt32)reader.Read32();
+    const size_t entrySize = longIDs ? 24 : 20;
+    if (reader.Failed() || objectCount < 0 || (UInt64)objectCount * entrySize > reader.Remaining())
+        return false;
+    m_Objects.clear();
+    m_Objects.reserve((size_t)objectCount);
+    for (SInt32 i = 0; i < objectCount; ++i)
+    {
+        SerializedObjectInfo info;
+        info.localID = longIDs ? (SInt32)(UInt32)reader.Read64() : (SInt32)reader.Read32();
+        const SInt32 byteStart = (SInt32)reader.Read32();
+        const SInt32 byteSize = (SInt32)reader.Read32();
+        info.typeID = (SInt32)reader.Read32();
+        info.classID = reader.Read16();
+        info.destroyed = reader.Read16();
+        if (reader.Failed() || byteStart < 0 || byteSize < 0)
+            return false;
+        const UInt64 start = (UInt64)byteStart + dataOffset;
+        if (start > 0x7FFFFFFFu || start + (UInt64)byteSize > dataEnd)
+            return false;
+        // Lookups binary-search the table, so it must be sorted and free of duplicates.
+        if (!m_Objects.empty() && info.localID <= m_Objects.back().localID)
+            return false;
+        info.start = (UInt32)start;
+        info.byteSize = (UInt32)byteSize;
+        if (info.typeID == 1012)
+            info.typeID = 1011;
+        if (info.classID == 1012)
+            info.classID = 1011;
+        m_Objects.push_back(info);
+    }
+
+    if (!m_Objects.empty() && !(m_Options & kSerializedFileBuiltinResources) && !VersionTextIsAccepted(m_VersionText))
+    {
+        ErrorString(FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
+                                 sourceName.c_str(), kExpectedVersion, m_VersionText.c_str()));
+        return false;
+    }
+
+    const SInt32 externalCount = (SInt32)reader.Read32();
+    const size_t minimumExternalSize = (m_Version >= 6 ? 1 : 0) + (m_Version >= 5 ? 20 : 0) + 1;
+    if (reader.Failed() || externalCount < 0 || (UInt64)externalCount * minimumExternalSize > reader.Remaining())
+        return false;
+    m_Externals.clear();
+    for (SInt32 i = 0; i < externalCount; ++i)
+    {
+        FileIdentifier identifier;
+        if (m_Version >= 6)
+            reader.ReadText();
+        if (m_Version >= 5)
+        {
+            for (UInt32& word : identifier.guid)
+                word = reader.Read32();
+            identifier.type = (SInt32)reader.Read32();
+        }
+        identifier.pathName = reader.ReadText();
+        if (reader.Failed())
+            return false;
+        m_Externals.push_back(std::move(identifier));
+    }
+    if (m_Version >= 5)
+        reader.ReadText();
+    return !reader.Failed();
+}
+
+const SerializedObjectInfo* SerializedFile::FindObject(SInt32 localID) const
+{
+    auto it = std::lower_bound(m_Objects.begin(), m_Objects.end(), localID,
+                               [](const SerializedObjectInfo& info, SInt32 id) { return info.localID < id; });
+    return (it != m_Objects.end() && it->localID == localID) ? &*it : nullptr;
+}
+
+SerializedObjectInfo* SerializedFile::FindObjectMutable(SInt32 localID)
+{
+    return const_cast<SerializedObjectInfo*>(FindObject(localID));
+}
+
+bool SerializedFile::IsAvailable(SInt32 localID) const
+{
+    const SerializedObjectInfo* info = FindObject(localID);
+    return info && info->destroyed == 0;
+}
+
+int SerializedFile::GetClassID(SInt32 localID) const
+{
+    const SerializedObjectInfo* info = FindObject(localID);
+    return info ? info->classID : -1;
+}
+
+void SerializedFile::GetAllFileIDs(std::vector<SInt32>& out) const
+{
+    out.reserve(out.size() + m_Objects.size());
+    for (const SerializedObjectInfo& info : m_Objects)
+    {
+        if (info.destroyed != 0)
+            continue;
+        const ClassRecord* record = Object::FindClassRecord(info.classID);
+        if (record && record->factory)
+            out.push_back(info.localID);
+    }
+}
+
+bool SerializedFile::MarkObjectDestroyed(SInt32 localID)
+{
+    m_HasDestroyed = 1;
+    if (SerializedObjectInfo* info = FindObjectMutable(localID))
+    {
+        info->destroyed = 1;
+        return true;
+    }
+    auto it = std::lower_bound(m_Objects.begin(), m_Objects.end(), localID,
+                               [](const SerializedObjectInfo& info, SInt32 id) { return info.localID < id; });
+    m_Objects.insert(it, SerializedObjectInfo{localID, 0, 0, 0, 0, 1});
+    return false;
+}
+
+void SerializedFile::AddExternalRef(const FileIdentifier& identifier)
+{
+    m_Externals.push_back(identifier);
+}
+
+void SerializedFile::ReadObject(SInt32 localID, int instanceID, ObjectCreationMode mode, bool persistent,
+                                bool& typeTreeFlag, Object*& object)
+{
+    const SerializedObjectInfo* info = FindObject(localID);
+    if (!info || info->destroyed != 0)
+        return;
+    const SerializedObjectInfo entry = *info;
+
+    if (!object)
+    {
+        object = Object::Produce(entry.classID, instanceID, kSerializeBaseObjectLabel, mode);
+        if (!object)
+        {
+            ErrorString(FormatString("Could not produce class with ID %d", (int)entry.classID));
+            return;
+        }
+    }
+    object->SetIsPersistent(persistent);
+
+    if (!m_BigEndian && m_Cacher)
+    {
+        UInt32 flags = m_Options | kTransferFileReferences;
+        if (mode == kCreateDeferRegistration)
+            flags |= kTransferThreadedRead;
+        BinaryReadTransfer transfer(flags);
+        const size_t start = m_BasePosition + entry.start;
+        transfer.GetStream().Init(*m_Cacher, start, entry.byteSize);
+        transfer.GetStream().SetResourceImages(m_ResourceImages);
+        object->SerializeRead(transfer);
+        const size_t end = transfer.GetStream().End();
+        const long long bytesRead = (long long)end - (long long)start;
+        if (bytesRead != (long long)entry.byteSize)
+        {
+            if (entry.classID == kMonoBehaviourClassID)
+                ErrorString(FormatString(
+                    "A script behaviour has a different serialization layout when loading. (Read %d bytes but "
+                    "expected %d bytes)\nDid you #ifdef CORVA_EDITOR a section of your serialized properties in any "
+                    "of your scripts?",
+                    (int)bytesRead, (int)entry.byteSize));
+            else
+                ErrorString(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but "
+                                         "expected %d bytes)",
+                                         Object::ClassIDToName(entry.classID).c_str(), (int)bytesRead,
+                                         (int)entry.byteSize));
+        }
+        typeTreeFlag = false;
+    }
+
+    if (m_Options & kSerializedFileBuiltinResources)
+        object->Object::SetHideFlags(object->GetHideFlags() | (int)kBuiltinHideFlags);
+}
