@@ -203,7 +203,7 @@ TEST(SerializedFile, HeaderChecks)
     // Too short: refused without a message.
     MemoryFile shortFile(std::vector<UInt8>(19, 0));
     EXPECT_FALSE(shortFile.ok);
-    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(log.Lines().empty());
 
     // Metadata of exactly 0x40 bytes (the trailing text pads it), then file size and data offset patched.
     FixtureFile layout;
@@ -239,8 +239,8 @@ TEST(SerializedFile, HeaderChecks)
         MemoryFile file(bytes);
         EXPECT_EQ(file.ok, c.opens) << c.what;
     }
-    EXPECT_EQ(log.CountContaining("unknown format version 10"), 1u);
-    EXPECT_EQ(log.CountContaining("unknown byte order 2"), 1u);
+    EXPECT_EQ(log.Count("unknown format version 10"), 1);
+    EXPECT_EQ(log.Count("unknown byte order 2"), 1);
 }
 
 TEST(SerializedFile, MetadataChecks)
@@ -252,8 +252,8 @@ TEST(SerializedFile, MetadataChecks)
         layout.targetPlatform = 4;
         MemoryFile file(WriteFixtureFile(layout));
         EXPECT_FALSE(file.ok);
-        EXPECT_EQ(log.CountContaining("File's Build target is: 4\n"), 1u);
-        EXPECT_EQ(log.CountContaining("Failed to read file 'none' because it is corrupted."), 1u);
+        EXPECT_EQ(log.Count("File's Build target is: 4\n"), 1);
+        EXPECT_EQ(log.Count("Failed to read file 'none' because it is corrupted."), 1);
     }
     struct VersionCase
     {
@@ -271,7 +271,7 @@ TEST(SerializedFile, MetadataChecks)
     };
     for (const VersionCase& c : versions)
     {
-        Logged().clear();
+        log.Clear();
         FixtureFile layout;
         layout.versionText = c.text;
         if (c.withObject)
@@ -280,9 +280,9 @@ TEST(SerializedFile, MetadataChecks)
         EXPECT_EQ(file.ok, c.opens) << c.text;
         if (!c.opens)
         {
-            EXPECT_EQ(log.CountContaining("Invalid serialized file version. File: \"none\". Expected version: 4.5.5p5. "
+            EXPECT_EQ(log.Count("Invalid serialized file version. File: \"none\". Expected version: 4.5.5p5. "
                                           "Actual version: " + std::string(c.text) + "."),
-                      1u)
+                      1)
                 << c.text;
         }
     }
@@ -296,7 +296,7 @@ TEST(SerializedFile, MetadataChecks)
         EXPECT_EQ(file.ok, options != 0);
     }
     // Table entries reaching outside the data area, negative counts, unsorted IDs, type trees.
-    Logged().clear();
+    log.Clear();
     struct TableCase
     {
         const char* what;
@@ -316,7 +316,7 @@ TEST(SerializedFile, MetadataChecks)
         MemoryFile file(bytes);
         EXPECT_FALSE(file.ok) << c.what;
     }
-    EXPECT_EQ(log.CountContaining("because it is corrupted"), 4u);
+    EXPECT_EQ(log.Count("because it is corrupted"), 4);
     {
         FixtureFile layout;
         layout.objects.push_back(ThingObject(3, 0, 0));
@@ -326,10 +326,10 @@ TEST(SerializedFile, MetadataChecks)
     {
         FixtureFile layout;
         layout.typeTreeCount = 1;
-        Logged().clear();
+        log.Clear();
         EXPECT_FALSE(MemoryFile(WriteFixtureFile(layout)).ok);
-        EXPECT_EQ(log.CountContaining("Serialized file contains typetrees but the target can't use them."), 1u);
-        EXPECT_EQ(log.CountContaining("Refusing serialized file 'none': it carries 1 type trees"), 1u);
+        EXPECT_EQ(log.Count("Serialized file contains typetrees but the target can't use them."), 1);
+        EXPECT_EQ(log.Count("Refusing serialized file 'none': it carries 1 type trees"), 1);
     }
     // Huge counts are refused before anything is sized: patch the object count of an empty file.
     {
@@ -435,15 +435,15 @@ TEST(SerializedFile, TableOperationsAndReadMessages)
     PersistTestScript* scriptObject = ReadAs<PersistTestScript>(file.file, 6);
     ASSERT_NE(scriptObject, nullptr);
     EXPECT_EQ(scriptObject->m_Field, 1);
-    EXPECT_EQ(log.CountContaining("A script behaviour has a different serialization layout when loading. (Read 4 "
+    EXPECT_EQ(log.Count("A script behaviour has a different serialization layout when loading. (Read 4 "
                                   "bytes but expected 8 bytes)"),
-              1u);
+              1);
     PersistTestThing* thing = ReadAs<PersistTestThing>(file.file, 8);
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->m_Count, 7);
-    EXPECT_EQ(log.CountContaining("Mismatched serialization in the builtin class 'PersistTestThing'. (Read 8 bytes "
+    EXPECT_EQ(log.Count("Mismatched serialization in the builtin class 'PersistTestThing'. (Read 8 bytes "
                                   "but expected 12 bytes)"),
-              1u);
+              1);
     DestroySingleObject(scriptObject);
     DestroySingleObject(thing);
 }
@@ -479,6 +479,6 @@ TEST(SerializedFile, ObjectDataRangeFaultsYieldZeros)
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->m_Flag, 1);
     EXPECT_EQ(thing->m_Count, 0);
-    EXPECT_GE(log.CountContaining("is corrupted! Remove it and launch corva again!"), 1u);
+    EXPECT_GE(log.Count("is corrupted! Remove it and launch corva again!"), 1);
     DestroySingleObject(thing);
 }
