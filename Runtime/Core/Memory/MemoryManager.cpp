@@ -431,6 +431,9 @@ void ReportOutOfMemory(size_t size, int align, int label, int line, const char* 
 
     PrintfToConsole("%s", g_ReportText);
     LogEngineMessage(g_ReportText, 0, "", __LINE__, kLogModeOutOfMemory, 0, 0);
+    // Set aside again for the next report, when the heap has room for it.
+    if (!g_EmergencyReserve.load(std::memory_order_relaxed))
+        g_EmergencyReserve.store(malloc(kEmergencyReserveSize), std::memory_order_relaxed);
 
     pthread_mutex_unlock(&g_ReportMutex);
     t_Reporting = false;

@@ -2,6 +2,7 @@
 // main thread and runs the main thread's ThreadInitialize before any test.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -420,6 +421,55 @@ TEST(MemoryManagerOutOfMemory, OperatorNewReportsAndStopsTheProcess)
     ASSERT_NE(std::string::npos, first) << output;
     EXPECT_NE(std::string::npos, output.find(lines, first + lines.size())) << output;
     EXPECT_EQ(std::string::npos, output.find("operator new returned"));
+}
+
+namespace
+{
+// Exhausts the address space for real, in small blocks, so that the report itself and the log
+// line after it must work with what the manager set aside.
+void ExhaustMemoryWithSmallBlocks()
+{
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r"))
+    {
+        if (fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        fclose(statm);
+    }
+    if (pages <= 0)
+        _exit(10);
+    const rlim_t limit = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + 16u * 1024u * 1024u;
+    rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0)
+        _exit(11);
+    // Take everything, down to the last 16 bytes, without a report; then ask once more.
+    for (size_t size : {4096, 512, 64, 16})
+    {
+        while (MallocWithLabel(size, 16, kMemNewDelete, kAllocateOptionReturnNullIfOutOfMemory, "", 0))
+        {
+        }
+    }
+    // Printed, so that the compiler cannot drop the allocation.
+    printf("operator new returned %p\n", (void*)new char[16]);
+}
+} // namespace
+
+TEST(MemoryManagerOutOfMemory, GenuineExhaustionStillReportsAndStops)
+{
+    if (!CorvaMemoryOperatorsLinked())
+        GTEST_SKIP() << "sanitizer build: the sanitizer's operators are in place";
+    int status = 0;
+    const std::string output = RunInChild(ExhaustMemoryWithSmallBlocks, &status);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(kOutOfMemoryExitCode, WEXITSTATUS(status));
+    const std::string lines = "Could not allocate memory: System out of memory!\n"
+                              "Trying to allocate: 16B with 16 alignment. MemoryLabel: NewDelete\n"
+                              "Allocation happend at: Line:0 in Overloaded New[]\n";
+    const size_t first = output.find(lines);
+    ASSERT_NE(std::string::npos, first) << output.substr(0, 2000);
+    // The log's copy came through as well, though the heap was exhausted.
+    EXPECT_NE(std::string::npos, output.find(lines, first + lines.size()));
+    EXPECT_NE(std::string::npos, output.find("(Filename:  Line: "));
 }
 
 TEST(MemoryManagerMisc, OverviewAndFrameMaintenance)
