@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/ObjectSerialize.h"
 #include "Runtime/Core/Objects/ScriptingObjectBridge.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -328,4 +329,13 @@ void Object::CallClassCleanupCallbacks()
     CallEachClassCallback(&ClassCallbacksEntry::cleanup);
     delete g_ClassCallbacks;
     g_ClassCallbacks = nullptr;
+}
+
+void BuildTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
+{
+    tree.Reset();
+    const ClassRecord* record = Object::FindClassRecord(object.GetClassID());
+    const size_t size = record && record->objectSize > 0 ? (size_t)record->objectSize : 0;
+    TypeTreeBuilder builder(flags, tree, &object, size);
+    object.BuildTypeTree(builder);
 }

@@ -28,3 +28,9 @@ private:
         Transfer(transfer);                                                          \
         transfer.EndField();                                                         \
     }
+
+class Object;
+
+// Describes the object's serialized fields: the tree is reset, then built with the object's address
+// and its class's registered size for byte offsets.
+void BuildTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags);

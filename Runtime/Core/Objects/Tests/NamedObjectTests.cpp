@@ -103,8 +103,8 @@ TEST(NamedObject, SerializedName)
     EXPECT_EQ(empty.size(), 4u);
 
     TypeTree tree;
-    TypeTreeBuilder builder(0, tree, asset, sizeof(TestAsset));
-    asset->BuildTypeTree(builder);
+    tree.AddChild();  // stale content is reset
+    BuildTypeTreeForObject(*asset, tree, 0);
     EXPECT_EQ(tree.m_Name, "Base");
     EXPECT_EQ(tree.m_Type, "NamedObject") << "a subclass without fields of its own is described by its base";
     ASSERT_EQ(tree.m_Children.size(), 1u);
