@@ -102,11 +102,11 @@ void MorbrelMachine::LoadGraphics(const uint8_t* data, uint32_t length)
     delete motionObjectLayer;
     using namespace MorbrelVideo;
     playfieldLayer = new MorbrelPlayfieldLayer(memory, graphics,
-                                               MorbrelPaletteMapper::Contiguous(8, 16, memory + kPlayfieldPalettes));
+                                               new PlayfieldPaletteMapper(memory + kPlayfieldPalettes));
     playfieldIndexLayer = new MorbrelPlayfieldIndexLayer(
-        memory, graphics, MorbrelPaletteMapper::Contiguous(8, 16, memory + kShadowPalettes));
+        memory, graphics, new PlayfieldPaletteMapper(memory + kShadowPalettes));
     motionObjectLayer = new MorbrelMotionObjectLayer(
-        memory, graphics, MorbrelPaletteMapper::Contiguous(16, 16, memory + kMotionPalettes), playfieldIndexLayer);
+        memory, graphics, new MotionObjectPaletteMapper(memory + kMotionPalettes), playfieldIndexLayer);
 }
 
 void MorbrelMachine::LoadAlphaGraphics(const uint8_t* data, uint32_t length)
@@ -116,7 +116,7 @@ void MorbrelMachine::LoadAlphaGraphics(const uint8_t* data, uint32_t length)
         alphaPalettePointers[p] = p < 16 ? memory + kAlphaPalettes + 8 * p : memory + kAlphaUpperPalettes + 8 * (p - 16);
     std::memcpy(alphaGraphics, data, length);
     delete alphaLayer;
-    alphaLayer = new MorbrelAlphaLayer(memory, alphaGraphics, new MorbrelPaletteMapper(32, 4, alphaPalettePointers));
+    alphaLayer = new MorbrelAlphaLayer(memory, alphaGraphics, new AlphaPaletteMapper(alphaPalettePointers));
 }
 
 void MorbrelMachine::LoadEeprom(const uint8_t* data)
