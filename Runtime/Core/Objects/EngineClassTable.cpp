@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
@@ -197,6 +198,7 @@ void RegisterEngineClassCallbacks()
         {TagManager::ClassID, &TagManager::RegisterClass},
         {TimeManager::ClassID, &TimeManager::RegisterClass},
         {InputManager::ClassID, &InputManager::InitializeClass},
+        {BuildSettings::ClassID, &BuildSettings::RegisterClass},
     };
     for (const auto& entry : implemented)
     {

@@ -123,7 +123,6 @@ void EnsureClassesInitialized()
     RegisterStandIn<127, LevelGameManager>();
     RegisterStandIn<157, LevelGameManager>();
     RegisterStandIn<196, LevelGameManager>();
-    RegisterStandIn<141, GlobalGameManager>();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();
