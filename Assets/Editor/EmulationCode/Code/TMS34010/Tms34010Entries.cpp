@@ -87,6 +87,7 @@ void Tms34010Entries::Render(int texture, int width, int height)
     if (!machine.CheckCpu(entry) ||
         !staging.BeginRender(entry, width, height, machine.RenderColumns(), machine.RenderRows(), target))
         return;
+    machine.RenderSurface();
     machine.ConvertFrame(target);
     UploadStagingBuffer(entry, staging, texture, width, height);
 }

@@ -201,6 +201,14 @@ void Tms34010Machine::PressStart(int player)
     RunFrame();
 }
 
+void Tms34010Machine::RenderSurface()
+{
+    if (!surface)
+        return;
+    surface->originX = surface->originY = 0;
+    surface->Render(0, 0);
+}
+
 void Tms34010Machine::ConvertFrame(const RenderTarget& target) const
 {
     auto convertRow = [&](int row, bool black) {

@@ -53,6 +53,8 @@ public:
     void SkipStartup();
     void AddCoin(int player);
     void PressStart(int player);
+    // The video layer's pass of _Render (the processor has already filled the frame).
+    void RenderSurface();
     // The frame as RGB bytes (rows the game shows; Brixom's rows 0, 1 and 255 black).
     void ConvertFrame(const RenderTarget& target) const;
     int RenderColumns() const { return traits.frameWidth; }

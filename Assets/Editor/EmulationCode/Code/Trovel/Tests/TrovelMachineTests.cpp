@@ -255,6 +255,35 @@ TEST_F(TrovelMachineTest, HighScoresRoundTripThroughBcdInCmosPageTwo)
     }
 }
 
+TEST_F(TrovelMachineTest, ScoreDigitsAboveNineCountAtFaceValue)
+{
+    SetUpMachine();
+    Tms34010Cpu& cpu = *TrovelStaticMachine().Cpu();
+    Trovel_RunForOneFrame();
+    uint8_t* page2 = const_cast<uint8_t*>(StorePage(cpu, 2));
+    page2[16 + 0] = 0x00, page2[16 + 2] = 0x00, page2[16 + 4] = 0x01, page2[16 + 6] = 0x2F;   // digits 0000012F
+    std::vector<uint8_t> back(140, 0);
+    Trovel_GetHighScoreTable(back.data());
+    uint32_t score = 0;
+    std::memcpy(&score, &back[0], 4);
+    EXPECT_EQ(score, 15u + 2u * 10u + 1u * 100u);
+}
+
+TEST_F(TrovelMachineTest, BootSkipOfAProgramThatNeverEndsItsFramesStillReturns)
+{
+    // A blank program never moves the display interrupt onto the last visible line; each frame
+    // stops after a bounded number of scanlines and says so.
+    EmulationLogCapture log;
+    const Tms34010MachineTestRom& rom = TestRom();
+    std::vector<uint8_t> blank(0x80000, 0);
+    ASSERT_EQ(Trovel_InitializeEerom(rom.cmos.data(), (int)rom.cmos.size()), 1);
+    ASSERT_EQ(Trovel_InitializeImageRom(rom.imageRom.data(), (int)rom.imageRom.size()), 1);
+    ASSERT_EQ(Trovel_InitializeRom(blank.data(), (int)blank.size()), 1);
+    ASSERT_EQ(Trovel_InitializeCPU(), 1);
+    Trovel_SkipStartup();
+    EXPECT_TRUE(log.Contains("frame ended after"));
+}
+
 TEST_F(TrovelMachineTest, HighScoreCallsBeforeAnyPageIsSelectedLeaveTheWindowAlone)
 {
     SetUpMachine();
