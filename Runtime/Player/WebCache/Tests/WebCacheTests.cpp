@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -43,6 +45,8 @@ class WebCacheTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The player's runtime start makes the memory manager before any engine thread runs.
+        GetMemoryManager();
         m_Library = std::make_unique<TempLibraryFolder>();
         m_Root = AppendPathName(m_Library->GetPath(), "CorvaCache");
         m_Shared = AppendPathName(m_Root, "Shared");

@@ -373,3 +373,45 @@ TEST(FileStream, TruncatedLzmaStreamStopsShort)
     for (const WebFileEntry& entry : stream.GetDirectory())
         EXPECT_LE(entry.end, stream.GetProcessedSize());
 }
+
+TEST(FileStream, EightMegabyteDictionaryUsesTheSharedBuffer)
+{
+    // Data larger than the dictionary keeps the full 8 MiB dictionary.
+    // A repeated block codes fast, so the test stays quick.
+    std::string block(65536, '\0');
+    uint32_t seed = 1;
+    for (char& c : block)
+    {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    std::string contents;
+    while (contents.size() < 8u * 1024 * 1024 + 1000)
+        contents += block;
+    const std::vector<WebFileWriterFile> files = {{"big", contents}};
+    WebFileWriterOptions options;
+    options.dictionarySize = uint32_t(kLzmaSharedBufferSize);
+    options.preset = 0;
+    const std::vector<uint8_t> body = Body(BuildWebFile(files, options), options);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        CompressedFileStreamMemory stream;
+        stream.Feed(body.data(), body.size() / 2);
+        EXPECT_TRUE(IsLzmaSharedBufferInUse());
+        {
+            // A second decoder at the same time gets a dictionary of its own.
+            CompressedFileStreamMemory other;
+            other.Feed(body.data(), body.size() / 4);
+            EXPECT_FALSE(other.HasError()) << other.GetError();
+            EXPECT_GT(other.GetProcessedSize(), 0u);
+        }
+        EXPECT_TRUE(IsLzmaSharedBufferInUse());
+        stream.Feed(body.data() + body.size() / 2, body.size() - body.size() / 2);
+        stream.Finish();
+        EXPECT_FALSE(IsLzmaSharedBufferInUse());
+        ASSERT_EQ(stream.GetDirectory().size(), 1u);
+        EXPECT_TRUE(ReadEntry(stream.GetDirectory()[0]) == contents);
+    }
+    ReleaseLzmaSharedBuffer();
+}

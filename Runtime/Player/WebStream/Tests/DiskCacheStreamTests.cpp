@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -53,6 +55,8 @@ class DiskCacheStreamTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The player's runtime start makes the memory manager before any engine thread runs.
+        GetMemoryManager();
         g_Lines.clear();
         SetConsoleOutputHook(Capture);
         m_Library = std::make_unique<TempLibraryFolder>();

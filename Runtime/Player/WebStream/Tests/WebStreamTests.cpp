@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+
 #include <chrono>
 #include <cstdarg>
 #include <functional>
@@ -34,6 +36,8 @@ class WebStreamTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The player's runtime start makes the memory manager before any engine thread runs.
+        GetMemoryManager();
         g_Console.clear();
         SetConsoleOutputHook(CaptureConsole);
     }
@@ -290,4 +294,19 @@ TEST_F(WebStreamTest, ReleaseWhileDownloadingStopsTheThread)
     stream->FeedData(file.data(), file.size() / 2, false);
     stream->Release();
     EXPECT_EQ(GetLiveWebStreamCount(), 0);
+}
+
+TEST_F(WebStreamTest, FailedStreamStopsTakingData)
+{
+    WebStream* stream = Make();
+    const std::vector<uint8_t> garbage(kWebStreamChunkSize, 'g');
+    stream->FeedData(garbage.data(), garbage.size(), false);
+    ASSERT_TRUE(UpdateUntil([&] { return stream->IsFailed(); }));
+    // Far more than the chunk limit: returns at once instead of waiting for a thread that has ended.
+    const std::vector<uint8_t> more(20 * kWebStreamChunkSize, 'm');
+    const auto start = std::chrono::steady_clock::now();
+    stream->FeedData(more.data(), more.size(), true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(stream->GetError(), "Invalid Corva Web File (Can't parse header).");
+    stream->Release();
 }
