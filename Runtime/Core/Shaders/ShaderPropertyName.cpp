@@ -1,0 +1,121 @@
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+
+#include <map>
+#include <string>
+
+namespace
+{
+// The names ever initialised (heap copies, in strcmp order) and the next ordinary ID.
+std::map<std::string, int>* g_Names = nullptr;
+int g_NextOrdinaryID = 0;
+BuiltinShaderParamNames* g_Builtins = nullptr;
+
+const char kNotInitialised[] = "<noninit>";
+
+// The reflected CRC-32 table (polynomial 0xEDB88320), built on first use.
+const UInt32* Crc32Table()
+{
+    static UInt32 table[256];
+    static bool built = false;
+    if (!built)
+    {
+        for (UInt32 n = 0; n < 256; ++n)
+        {
+            UInt32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        built = true;
+    }
+    return table;
+}
+} // namespace
+
+void SetBuiltinShaderParamNames(BuiltinShaderParamNames* tables)
+{
+    g_Builtins = tables;
+}
+
+void ShaderPropertyName::Init(const char* name)
+{
+    if (!name)
+        name = "";
+    if (!g_Names)
+    {
+        if (g_Builtins)
+            g_Builtins->Init();
+        g_Names = new std::map<std::string, int>();
+    }
+    auto it = g_Names->find(name);
+    if (it != g_Names->end())
+    {
+        index = it->second;
+        return;
+    }
+    int found = 0;
+    if (g_Builtins && g_Builtins->FindVectorParam(name, found))
+        index = (int)((UInt32)found | kShaderPropertyBuiltinVector);
+    else if (g_Builtins && g_Builtins->FindMatrixParam(name, found))
+        index = (int)((UInt32)found | kShaderPropertyBuiltinMatrix);
+    else if (g_Builtins && g_Builtins->FindTexture(name, found))
+        index = (int)((UInt32)found | kShaderPropertyBuiltinTexture);
+    else
+        index = g_NextOrdinaryID++;
+    g_Names->emplace(name, index);
+}
+
+const char* ShaderPropertyName::GetName() const
+{
+    if (index == -1)
+        return kNotInitialised;
+    const UInt32 kind = (UInt32)index & kShaderPropertyKindMask;
+    const int tableIndex = (int)((UInt32)index & ~kShaderPropertyKindMask);
+    if (kind != kShaderPropertyOrdinary)
+    {
+        if (!g_Builtins)
+            return kNotInitialised;
+        const char* name = kind == kShaderPropertyBuiltinTexture  ? g_Builtins->GetTextureName(tableIndex)
+                           : kind == kShaderPropertyBuiltinMatrix ? g_Builtins->GetMatrixParamName(tableIndex)
+                                                                  : g_Builtins->GetVectorParamName(tableIndex);
+        return name ? name : kNotInitialised;
+    }
+    if (!g_Names)
+        return kNotInitialised;
+    for (const auto& entry : *g_Names)
+    {
+        if (entry.second == index)
+            return entry.first.c_str();
+    }
+    return kNotInitialised;
+}
+
+int ShaderPropertyName::FindByHash(UInt32 hash)
+{
+    if (!g_Names)
+        return -1;
+    int result = -1;
+    for (const auto& entry : *g_Names)
+    {
+        if (ShaderPropertyNameHash(entry.first.c_str()) == hash)
+            result = entry.second;
+    }
+    return result;
+}
+
+void ShaderPropertyName::Cleanup()
+{
+    delete g_Names;
+    g_Names = nullptr;
+    if (g_Builtins)
+        g_Builtins->Cleanup();
+}
+
+UInt32 ShaderPropertyNameHash(const char* name)
+{
+    const UInt32* table = Crc32Table();
+    UInt32 crc = 0xFFFFFFFFu;
+    for (const unsigned char* p = (const unsigned char*)name; *p; ++p)
+        crc = table[(crc ^ *p) & 0xFF] ^ (crc >> 8);
+    return ~crc & 0x0FFFFFFFu;
+}
