@@ -321,8 +321,10 @@ TEST_F(QuendalMachineTest, PortsMagicWritesAndTransfers)
     machine.MagicWrite(-1, 0xFF);
     EXPECT_EQ(memcmp(before.data(), machine.memory, 0x10000), 0);
 
-    // Swapped, decrementing, odd width with the extra byte and a trailing 0: from 0x4003 (read) down.
-    machine.memory[0x2000 + 0x4000] = 0;
+    // Swapped, decrementing, odd width with the extra byte and a trailing 0. Reads come from the
+    // destination register (0x0001, 0x0000, then 0xFFFF: read addresses wrap), writes go to the source
+    // register's video byte 0x4002; the extra byte and the 0 go to a destination below 0 and are dropped.
+    machine.memory[0xFFFF] = 0x5C;
     machine.WritePort(0x7B, 0x01);
     machine.WritePort(0x7C, 0x00); // destination 0x0001: read address when swapped
     machine.WritePort(0x78, 0x02);
@@ -335,6 +337,14 @@ TEST_F(QuendalMachineTest, PortsMagicWritesAndTransfers)
     // memory[source] to dest (bit 1), then 0 to dest (bit 3).
     EXPECT_EQ(machine.transferDestination, (0x0001 - 3) & 0xFFFF);
     EXPECT_EQ(machine.transferSource, 0x0002);
+    EXPECT_EQ(machine.memory[0x4002], 0x5C);
+    EXPECT_EQ(machine.memory[0x4001], 0x33) << "unchanged";
+
+    // Lines past the star table and the video RAM draw from the memory image without leaving it.
+    machine.WritePort(0x0A, 255);
+    machine.DrawFrame();
+    EXPECT_EQ(machine.PixelRow(254)[80], machine.colourRegisters[(machine.memory[0x4000 + 254 * 80] >> 6) | 4]);
+    machine.WritePort(0x0A, 200);
 
     // A long transfer wrapping through the whole address space writes only video RAM.
     memcpy(before.data(), machine.memory, 0x10000);
