@@ -36,7 +36,12 @@ EMULATION_ENTRY int Velgard_Initialize(int width, int height)
 {
     if (!CheckStagingSize("Velgard_Initialize", width, height, 3) || !s_Machine.Initialize())
         return 0;
-    return s_Staging.Allocate("Velgard_Initialize", width, height, 3) ? 1 : 0;
+    if (!s_Staging.Allocate("Velgard_Initialize", width, height, 3))
+        return 0;
+    // The frame covers only part of the texture; the rest is uploaded too, so make it black rather than
+    // whatever the allocation held (frames stay the same from run to run).
+    memset(s_Staging.Data(), 0, s_Staging.ByteCount());
+    return 1;
 }
 
 EMULATION_ENTRY int Velgard_Dispose()

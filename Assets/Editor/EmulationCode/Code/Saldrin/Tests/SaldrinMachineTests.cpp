@@ -101,11 +101,12 @@ TEST_F(SaldrinMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
     Saldrin_Render(int(texture), 512, 512);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
     int mismatches = 0;
-    // The converted area: 480 rows, mirrored left to right.
-    for (int y = 0; y < 480 && mismatches < 5; ++y)
+    // The converted area: 480 rows, mirrored left to right; below it black.
+    for (int y = 0; y < 512 && mismatches < 5; ++y)
         for (int x = 0; x < 512 && mismatches < 5; ++x)
         {
-            const std::array<uint8_t, 3> e = ProgramColour(frame[y * 512 + 511 - x]);
+            const std::array<uint8_t, 3> e =
+                y < 480 ? ProgramColour(frame[y * 512 + 511 - x]) : std::array<uint8_t, 3>{0, 0, 0};
             const uint8_t* p = &rgba[(y * 512 + x) * 4];
             if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
             {

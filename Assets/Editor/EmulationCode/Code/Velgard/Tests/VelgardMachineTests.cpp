@@ -161,12 +161,13 @@ TEST_F(VelgardMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
     Velgard_Render(int(texture), 512, 512);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
     int mismatches = 0;
-    // Staging row 479 - r holds frame row r, pixels 16..495.
-    for (int r = 0; r < 480 && mismatches < 5; ++r)
-        for (int x = 0; x < 480 && mismatches < 5; ++x)
+    // Staging row 479 - r holds frame row r, pixels 16..495; the rest of the texture is black.
+    for (int r = 0; r < 512 && mismatches < 5; ++r)
+        for (int x = 0; x < 512 && mismatches < 5; ++x)
         {
-            const std::array<uint8_t, 3> e = Colour(frame[r * 512 + 16 + x]);
-            const uint8_t* p = &rgba[((479 - r) * 512 + x) * 4];
+            const std::array<uint8_t, 3> e =
+                r < 480 && x < 480 ? Colour(frame[r * 512 + 16 + x]) : std::array<uint8_t, 3>{0, 0, 0};
+            const uint8_t* p = &rgba[((r < 480 ? 479 - r : r) * 512 + x) * 4];
             if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
             {
                 ++mismatches;
