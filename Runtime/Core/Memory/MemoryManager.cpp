@@ -159,6 +159,18 @@ void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int opt
         {
             if (void* block = stack->AllocateInBlock(size, (size_t)align))
                 return block;
+        }
+    }
+    return AllocateRouted(size, align, route, label, options, file, line);
+}
+
+void* MemoryManager::AllocateRouted(size_t size, int align, int route, MemoryLabel label, int options,
+                                    const char* file, int line)
+{
+    if (route == kMemTempAlloc)
+    {
+        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
+        {
             if (void* block = stack->Allocate(size, align))
                 return block;
         }

@@ -73,7 +73,10 @@ public:
 
 private:
     void InitializeAllocators();
-    void DeallocateFromOwner(void* block, int label, bool reportWrongLabel);
+    // Off the common path: kept out of line so that the callers stay small.
+    [[gnu::cold, gnu::noinline]] void DeallocateFromOwner(void* block, int label, bool reportWrongLabel);
+    [[gnu::noinline]] void* AllocateRouted(size_t size, int align, int route, MemoryLabel label, int options,
+                                           const char* file, int line);
     BaseAllocator* LabelAllocator(int label) const
     {
         return m_LabelAllocator[(unsigned)label < (unsigned)kMemLabelCount ? label : kMemDefault];
@@ -112,4 +115,4 @@ void MemoryManagerThreadInitialize();
 void MemoryManagerThreadCleanup();
 
 // The three report lines and the memory overview, once on the console and once in the log.
-void ReportOutOfMemory(size_t size, int align, int label, int line, const char* file);
+[[gnu::cold]] void ReportOutOfMemory(size_t size, int align, int label, int line, const char* file);
