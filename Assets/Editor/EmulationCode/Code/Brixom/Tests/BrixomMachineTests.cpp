@@ -150,6 +150,24 @@ TEST_F(BrixomMachineTest, TestProgramFramesMatchTheBlitsAndColourRam)
     EXPECT_EQ(staging.Data()[2 * 512 * 3 + 2], 0);
 }
 
+TEST_F(BrixomMachineTest, SoundCommandsReachThePlayedSoundList)
+{
+    SetUpMachine();
+    Brixom_RunForOneFrame();
+    Tms34010Cpu& cpu = *BrixomStaticMachine().Cpu();
+    cpu.playedSounds.Clear();
+    for (uint32_t v : {0xFF7Au, 0xFF09u, 0xFF12u, 0xFF05u, 0xFF07u, 0xFE33u, 0xFF00u, 0x1234u})
+    {
+        uint32_t address = 0x01E00000;
+        cpu.HandleSpecialWrite(address, v);
+    }
+    std::vector<int32_t> out(64, 0);
+    Brixom_GetPlayedSounds(out.data(), 64);
+    const std::vector<int32_t> expected = {10 << 16 | 9, 3 << 16 | 18, 14 << 16 | 5, 10 << 16 | 6, 14 << 16 | 7,
+                                           3 << 16 | 0x33, 3 << 16 | 0, -1};
+    EXPECT_EQ(std::vector<int32_t>(out.begin(), out.begin() + 8), expected);
+}
+
 TEST_F(BrixomMachineTest, CoinsAndStartHoldOneBitForOneFrame)
 {
     SetUpMachine();

@@ -184,6 +184,26 @@ TEST_F(TrovelMachineTest, CoinsAndStartHoldOneBitForOneFrame)
     EXPECT_EQ(cpu.ReadBits(0x01C00010, 16), 0x7FFFu);
 }
 
+TEST_F(TrovelMachineTest, SoundCommandsReachThePlayedSoundList)
+{
+    SetUpMachine();
+    Trovel_RunForOneFrame();
+    Tms34010Cpu& cpu = *TrovelStaticMachine().Cpu();
+    cpu.playedSounds.Clear();
+    for (uint32_t v : {0xFD00u, 0xFF05u, 0xFF07u, 0xFE00u, 0xFF00u, 0xFF63u})
+    {
+        uint32_t address = 0x01E00000;
+        cpu.HandleSpecialWrite(address, v);
+    }
+    // A group sound replacing another reports the previous one as a stop of its number + 1: the
+    // game sessions take one off the number of every stop (kind 10) they decode.
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{14 << 16 | 0x105, 10 << 16 | 0x106, 14 << 16 | 0x107, 16 << 16 | 0,
+                                                    3 << 16 | 0x63}));
+    std::vector<int32_t> two(2, 0x5555);
+    Trovel_GetPlayedSounds(two.data(), 2);
+    EXPECT_EQ(two, (std::vector<int32_t>{14 << 16 | 0x105, 10 << 16 | 0x106}));
+}
+
 // The CMOS store's page n in host memory.
 const uint8_t* StorePage(const Tms34010Cpu& cpu, int n)
 {
