@@ -16,6 +16,11 @@ namespace
 using ThreadedLoading = PersistentManagerTest;
 constexpr double kDeadlineSeconds = 20.0;
 
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Runs a function on an engine thread.
 class LoadingThread
 {
@@ -25,7 +30,18 @@ public:
         m_Thread.SetName("CorvaPreload");
         m_Thread.Run(&Entry, this);
     }
-    ~LoadingThread() { m_Thread.WaitForExit(); }
+    // A failed check must not leave the thread waiting for an integration that never comes.
+    ~LoadingThread()
+    {
+        const double deadline = Now() + kDeadlineSeconds;
+        while (!Done() && Now() < deadline)
+        {
+            if (GetPersistentManager())
+                GetPersistentManager()->IntegrateAllThreadedObjects();
+            Thread::Sleep(0.001);
+        }
+        m_Thread.WaitForExit();
+    }
     bool Done() const { return m_Done.load(); }
 
 private:
@@ -41,10 +57,6 @@ private:
     Thread m_Thread;
 };
 
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 std::vector<SInt32> IDsOf(PersistentManager& manager, const std::string& path, int count)
 {
@@ -62,11 +74,15 @@ TEST_F(ThreadedLoading, ThreadFillsAThousandObjectsAndTheMainThreadIntegratesOne
     float progressValue = 0;
     LoadProgress progress{&progressValue, 1.0f, 1000.0f, 0.0f};
     std::atomic<bool> batchDone{false};
+    std::atomic<bool> go{false};
 
     // Until the thread asks for integration nothing is integrated.
     LoadingThread thread([&] {
         Manager().LoadObjectsThreaded(ids.data(), (int)ids.size(), &progress);
         batchDone.store(true);
+        const double limit = Now() + kDeadlineSeconds;
+        while (!go.load() && Now() < limit)
+            Thread::Sleep(0.001);
         Manager().WaitForThreadedIntegration();
     });
     const double deadline = Now() + kDeadlineSeconds;
@@ -74,7 +90,9 @@ TEST_F(ThreadedLoading, ThreadFillsAThousandObjectsAndTheMainThreadIntegratesOne
         Manager().IntegrateThreadedObjects(0);
     ASSERT_TRUE(batchDone.load());
     EXPECT_EQ(progressValue, 1.0f);
+    Manager().IntegrateThreadedObjects(0);
     EXPECT_EQ(FindInstanceID(ids[0]), nullptr) << "objects read on the thread are invisible until integrated";
+    go.store(true);
 
     int integrated = 0, calls = 0;
     while (integrated < 1000 && Now() < deadline)
