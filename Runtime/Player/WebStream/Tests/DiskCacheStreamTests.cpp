@@ -15,6 +15,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Player/TestSupport/TempLibraryFolder.h"
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
 #include "Runtime/Player/WebCache/WebCache.h"
@@ -266,4 +267,34 @@ TEST_F(DiskCacheStreamTest, FullCacheWithEntriesInUseFallsBackToMemory)
         stream->Release();
     }
     close(fd);
+}
+
+TEST_F(DiskCacheStreamTest, DownloadCutOffByReleaseIsNeverCached)
+{
+    const char* url = "http://one.example/cut.corva";
+    for (bool compressed : {true, false})
+    {
+        WebFileWriterOptions options;
+        options.compressed = compressed;
+        // Bytes that do not compress, so that even the compressed file spans several chunks.
+        std::string noise(700000, '\0');
+        uint32_t seed = 7;
+        for (char& c : noise)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            c = char(seed >> 24);
+        }
+        const std::vector<uint8_t> file = BuildWebFile({{"CAB-noise", noise}}, options);
+        WebStream* stream = WebStream::Create(url, 0, 0);
+        stream->Retain();
+        stream->FeedData(file.data(), file.size() * 2 / 3, false);
+        // Let the thread write part of it into its temporary folder.
+        for (int i = 0; i < 200 && stream->GetProcessedSize() == 0; ++i)
+            Thread::Sleep(0.01);
+        EXPECT_GT(stream->GetProcessedSize(), 0u);
+        stream->Release();
+        EXPECT_FALSE(IsDirectoryCreated(EntryFolder(url, 0)));
+        EXPECT_TRUE(TempContents().empty());
+        EXPECT_TRUE(Cache().GetEntries().empty());
+    }
 }
