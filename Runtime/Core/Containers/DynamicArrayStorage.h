@@ -3,8 +3,9 @@
 
 #include <cstddef>
 
-// The "DynamicArray" memory label.
-constexpr int kDynamicArrayDefaultLabel = 57;
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+constexpr int kDynamicArrayDefaultLabel = kMemDynamicArray;
 
 void* DynamicArrayAllocate(size_t bytes, size_t alignment, int label);
 void DynamicArrayFree(void* block, int label);

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "Runtime/Core/Math/FloatConversion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 
 namespace
 {
-// The "STL" memory label, under which the engine's hash maps keep their buckets.
-const int kCollisionPlaneCacheLabel = 54;
+// The engine's hash maps keep their buckets under the "STL" label.
+const int kCollisionPlaneCacheLabel = kMemSTL;
 
 const uint64_t kEmptyKey = ~uint64_t(0);
 const uint64_t kDeletedKey = ~uint64_t(0) - 1;

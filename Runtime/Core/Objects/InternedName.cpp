@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/DynamicArrayStorage.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
 
 namespace
@@ -16,7 +17,7 @@ struct OwnedNameHeader
     int32_t memoryLabel;
 };
 
-constexpr int kCommonNameLabel = 56;  // "StaticString"
+constexpr int kCommonNameLabel = kMemStaticString;
 
 std::vector<char*>* g_CommonNames = nullptr;
 

@@ -1,8 +1,10 @@
 #pragma once
 // Memory labels of the serialization code.
 
-constexpr int kSerializeSerializationLabel = 28;  // "Serialization"
-constexpr int kSerializeBaseObjectLabel = 39;     // "BaseObject"
-constexpr int kSerializeResourceLabel = 40;       // "Resource"
-constexpr int kSerializeFileLabel = 43;           // "File"
-constexpr int kSerializeTempLabel = 78;           // "TempAlloc"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+constexpr int kSerializeSerializationLabel = kMemSerialization;
+constexpr int kSerializeBaseObjectLabel = kMemBaseObject;
+constexpr int kSerializeResourceLabel = kMemResource;
+constexpr int kSerializeFileLabel = kMemFile;
+constexpr int kSerializeTempLabel = kMemTempAlloc;
