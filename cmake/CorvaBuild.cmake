@@ -113,3 +113,21 @@ function(corva_add_mono_test)
   corva_set_test_environment(${M_NAME})
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/CorvaTestRoms.cmake)
+
+# Every executable of the project gets the global allocation operators, which come with
+# CorvaCore, whatever else it links: run once at the end of the top-level CMakeLists.txt.
+# The property is appended to directly, so that either target_link_libraries signature may
+# have been used for the target.
+function(corva_link_memory_operators_everywhere dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARIES CorvaCore)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    corva_link_memory_operators_everywhere(${sub})
+  endforeach()
+endfunction()
