@@ -218,26 +218,39 @@ void* WebStream::ThreadMain(void* stream)
 
 void WebStream::RunThread()
 {
+    enum Next
+    {
+        kWait,
+        kProcess,
+        kComplete,
+    };
     while (!m_Abort.load(std::memory_order_acquire))
     {
         const bool allReceived = m_AllDataReceived.load(std::memory_order_acquire);
         while (!m_Abort.load(std::memory_order_acquire))
         {
-            Chunk chunk;
+            Chunk chunk = {0, nullptr};
+            Next next = kWait;
             {
                 Mutex::AutoLock lock(m_QueueMutex);
                 if (m_Queue.empty())
-                {
-                    if (!allReceived)
-                        break;
-                    CheckLengthAndFinish();
-                    return;
-                }
+                    next = allReceived ? kComplete : kWait;
                 // A chunk is processed only when full or when the download is complete.
-                if (m_Queue.front().fill < int(kWebStreamChunkSize) && !allReceived)
-                    break;
-                chunk = m_Queue.front();
-                m_Queue.pop_front();
+                else if (m_Queue.front().fill == int(kWebStreamChunkSize) || allReceived)
+                {
+                    chunk = m_Queue.front();
+                    m_Queue.pop_front();
+                    next = kProcess;
+                }
+            }
+            if (next == kWait)
+                break;
+            if (next == kComplete)
+            {
+                // Outside the queue mutex: finishing may write the cache, and the producer
+                // must not wait for that.
+                CheckLengthAndFinish();
+                return;
             }
             const bool processed = ProcessChunk(chunk.buffer, size_t(chunk.fill));
             ReturnBuffer(chunk.buffer);
