@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
+#include "Runtime/Serialize/Streams/SerializeLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
@@ -287,4 +289,26 @@ TEST_F(ThreadedLoading, LoadAndIntegrateOnAnotherThreadQueuesTheObject)
     EXPECT_TRUE(Manager().IsObjectAvailable(id));
     Manager().IntegrateAllThreadedObjects();
     EXPECT_EQ(FindInstanceID(id), fromThread);
+}
+
+TEST_F(ThreadedLoading, ExtractedObjectsAwakenByBucketThenByInstanceID)
+{
+    // Managers, assets, rigid bodies, game objects and cameras (one bucket, in read order), animators, scripts.
+    const int classes[] = {5, 28, 54, 1, 20, 95, 114};
+    const int buckets[] = {0, 1, 2, 4, 4, 5, 7};
+    for (size_t i = 0; i < sizeof(classes) / sizeof(classes[0]); ++i)
+        EXPECT_EQ(LoadedObjectQueue::BucketForClass(classes[i]), buckets[i]) << classes[i];
+
+    WriteFile("a.assets", ManyAssets(3));
+    const std::vector<SInt32> ids = IDsOf(Manager(), "a.assets", 3);
+    const SInt32 reversed[3] = {ids[2], ids[0], ids[1]};
+    Manager().LoadObjectsThreaded(reversed, 3, nullptr);
+    LoadedObjectQueue queue(kSerializeTempLabel);
+    Manager().ExtractThreadedObjects(queue);
+    EXPECT_FALSE(Manager().HasThreadedObjects());
+    ASSERT_EQ(queue.GetBucketSize(1), 3u);
+    EXPECT_EQ(queue.GetEntry(1, 0).instanceID, ids[2]) << "a bucket keeps the read order";
+    queue.RegisterAll();
+    queue.AwakeAllByID(3);
+    EXPECT_EQ(PersistTestAsset::AfterLoadLog(), (std::vector<std::string>{"asset1:3", "asset2:3", "asset3:3"}));
 }

@@ -1,0 +1,70 @@
+// Writes a few valid serialized files into a folder, as the starting corpus of the file fuzzer.
+// Usage: SerializedFileFuzzSeeds FOLDER
+
+#include <cstdio>
+#include <string>
+
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Runtime/Serialize/Tests/PersistTestClasses.h"
+
+using namespace SerializeTesting;
+
+namespace
+{
+FixtureObject Asset(SInt64 localID, const char* name, std::pair<SInt32, SInt32> strong)
+{
+    PersistTestAsset asset(0, kCreateDeferRegistration);
+    asset.SetName(name);
+    asset.m_Value = (SInt32)localID;
+    asset.m_Numbers = {1, 2, 3};
+    asset.m_Strong.SetInstanceID(77);
+    FixtureObject object;
+    object.localID = localID;
+    object.classID = PersistTestAsset::ClassID;
+    object.bytes = SerializeObjectBytes(asset, {{77, strong}});
+    return object;
+}
+
+FixtureObject Thing(SInt64 localID)
+{
+    PersistTestThing thing(0, kCreateDeferRegistration);
+    thing.m_Flag = 1;
+    thing.m_Count = 5;
+    FixtureObject object;
+    object.localID = localID;
+    object.classID = PersistTestThing::ClassID;
+    object.bytes = SerializeObjectBytes(thing);
+    return object;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    EnsurePersistTestClasses();
+    const std::string folder = argv[1];
+    FixtureFile v9;
+    v9.objects = {Asset(1, "one", {0, 2}), Thing(2), Asset(4, "four", {1, 9})};
+    v9.externals.push_back(FixtureExternal{"other.assets"});
+    FixtureFile v8 = v9;
+    v8.version = 8;
+    FixtureFile v5 = v9;
+    v5.version = 5;
+    FixtureFile big = v9;
+    big.bigEndian = true;
+    big.longIDs = true;
+    const std::pair<const char*, FixtureFile*> seeds[] = {{"v9", &v9}, {"v8", &v8}, {"v5", &v5}, {"big", &big}};
+    for (const auto& seed : seeds)
+    {
+        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
+        {
+            fprintf(stderr, "cannot write into %s\n", folder.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
