@@ -76,6 +76,28 @@ std::string RunInChild(void (*body)(), int* status)
 }
 } // namespace
 
+namespace
+{
+// Made by a static initialiser, before the set-up: it lives in the fallback heap.
+std::vector<int>* g_EarlyVector = new std::vector<int>(1000, 42);
+} // namespace
+
+TEST(MemoryManagerSetup, BlocksFromBeforeTheSetupAreFreedThroughTheFallbackHeap)
+{
+    if (!CorvaMemoryOperatorsLinked())
+        GTEST_SKIP() << "sanitizer build: the sanitizer's operators are in place";
+    DynamicHeapAllocator<LowLevelAllocator>* fallback = Manager().GetFallbackAllocator();
+    ASSERT_TRUE(fallback->Contains(g_EarlyVector));
+    ASSERT_TRUE(fallback->Contains(g_EarlyVector->data()));
+    EXPECT_EQ(42, (*g_EarlyVector)[999]);
+    const size_t before = fallback->GetAllocatedMemorySize();
+    ConsoleCapture console;
+    delete g_EarlyVector;
+    g_EarlyVector = nullptr;
+    EXPECT_EQ(before - sizeof(std::vector<int>) - 1000 * sizeof(int), fallback->GetAllocatedMemorySize());
+    EXPECT_TRUE(ConsoleCapture::Lines().empty()) << "no wrong-label warning for the fallback heap's blocks";
+}
+
 TEST(MemoryManagerSetup, AllocatorsAndLabelRouting)
 {
     ASSERT_TRUE(Manager().IsActive());
