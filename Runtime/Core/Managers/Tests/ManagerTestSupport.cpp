@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
@@ -123,6 +124,7 @@ void EnsureClassesInitialized()
     RegisterStandIn<127, LevelGameManager>();
     RegisterStandIn<157, LevelGameManager>();
     RegisterStandIn<196, LevelGameManager>();
+    RegisterStandIn<kStandInScriptClassID, Corva::Component>();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();

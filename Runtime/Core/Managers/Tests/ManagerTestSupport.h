@@ -25,6 +25,9 @@ void BuildObjectTypeTree(Object& object, TypeTree& tree);
 // The child of a type-tree node by name, or null.
 const TypeTree* FindChild(const TypeTree& node, const char* name);
 
+// A script component class standing in for the dialog script (the class ID of script components).
+constexpr int kStandInScriptClassID = 114;
+
 // Registers the classes, builds the derived-class matrix and the slot class IDs, once per process.
 void EnsureClassesInitialized();
 
