@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
-#include "Runtime/Player/WebFiles/CompressedFileStream.h"
+#include "Runtime/Player/WebFiles/CompressedFileStreamMemory.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Runtime/Core/Logging/EngineLog.h"
-#include "Runtime/Player/WebFiles/CompressedFileStream.h"
+#include "Runtime/Player/WebFiles/CompressedFileStreamMemory.h"
 #include "Runtime/Player/WebFiles/UncompressedFileStream.h"
 #include "Runtime/Player/WebFiles/WebFileBlocks.h"
 #include "Runtime/Player/WebFiles/WebFileHeader.h"

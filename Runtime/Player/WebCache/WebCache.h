@@ -93,26 +93,3 @@ bool ReadEntryInfo(const std::string& entryFolder, int32_t& time, std::vector<st
 uint32_t WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& names);
 // Bytes of the files below the path; 0 for a path that is not a folder.
 uint32_t GetFolderSize(const std::string& path);
-
-class WebCacheManager
-{
-public:
-    WebCacheManager() = default;
-    ~WebCacheManager();
-
-    // Makes the shared cache current and removes abandoned temporary folders. Also run again
-    // when the Library folder changed.
-    void Initialize();
-    WebCache& GetCurrentCache() { return *m_Current; }
-    // A new folder for a download in progress; empty when it cannot be created.
-    void CreateTempFolder(std::string& out);
-    void RemoveAbandonedTempFolders();
-
-private:
-    void MakeCurrent(const std::string& name, uint64_t maximumBytes, int perPlayer);
-
-    WebCache* m_Current = nullptr;
-};
-
-// The first call creates and initialises the manager.
-WebCacheManager& GetWebCacheManager();

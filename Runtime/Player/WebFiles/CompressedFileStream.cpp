@@ -2,7 +2,6 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Player/WebFiles/InMemoryDirectory.h"
 
 CompressedFileStream::~CompressedFileStream()
 {
@@ -88,31 +87,4 @@ void CompressedFileStream::Feed(const uint8_t* data, size_t length)
             return;
         m_Decoded.store(decoded + uint32_t(produced), std::memory_order_release);
     }
-}
-
-void CompressedFileStreamMemory::AddFile(const std::string& name, uint32_t start, uint32_t end)
-{
-    AddInMemoryFile(m_Directory, m_Blocks, GetDecodedCount(), name, start, end);
-}
-
-void CompressedFileStreamMemory::ConsumeDecompressed(uint32_t count)
-{
-    if (!m_Blocks.IsCreated() && !m_Blocks.Create(GetExpectedSize()))
-    {
-        SetError(FormatString("Could not allocate decompress buffer blocks array (size %d)", int(GetExpectedSize())));
-        return;
-    }
-    if (!m_Blocks.Append(GetDecodeBuffer(), count))
-        SetError(FormatString("Could not allocate small decompress buffer block (size %d)", int(kWebFileBlockSize)));
-}
-
-bool CompressedFileStreamMemory::RefreshDirectory()
-{
-    return RefreshInMemoryDirectory(*this, m_Blocks);
-}
-
-void CompressedFileStreamMemory::Finish()
-{
-    FinishInMemoryStream(*this, m_Blocks);
-    FreeDecoder();
 }

@@ -6,7 +6,6 @@
 
 #include "Runtime/Player/WebFiles/FileStream.h"
 #include "Runtime/Player/WebFiles/LzmaDecoder.h"
-#include "Runtime/Player/WebFiles/WebFileBlocks.h"
 
 constexpr uint32_t kWebFileDecodeBufferSize = 262144;
 
@@ -41,21 +40,4 @@ private:
     std::atomic<uint32_t> m_Decoded{0};
     uint8_t* m_DecodeBuffer = nullptr;
     bool m_HeaderRead = false;
-};
-
-class CompressedFileStreamMemory final : public CompressedFileStream
-{
-public:
-    CompressedFileStreamMemory() = default;
-
-    void AddFile(const std::string& name, uint32_t start, uint32_t end) override;
-    void Finish() override;
-    int GetStorageKind() const override { return kFileStreamCompressedMemory; }
-    void ConsumeDecompressed(uint32_t count) override;
-    bool RefreshDirectory() override;
-
-    const WebFileBlocks& GetBlocks() const { return m_Blocks; }
-
-private:
-    WebFileBlocks m_Blocks;
 };

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Player/WebFiles/CompressedFileStream.h"
+#include "Runtime/Player/WebFiles/CompressedFileStreamMemory.h"
 #include "Runtime/Player/WebFiles/UncompressedFileStream.h"
 #include "Runtime/Player/WebStream/DiskCacheFileStreams.h"
 #include "Runtime/Player/WebStream/WebStreamChunkPool.h"

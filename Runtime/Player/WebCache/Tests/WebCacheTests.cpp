@@ -16,6 +16,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Player/TestSupport/TempLibraryFolder.h"
 #include "Runtime/Player/WebCache/WebCache.h"
+#include "Runtime/Player/WebCache/WebCacheManager.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
-#include "Runtime/Player/WebFiles/CompressedFileStream.h"
+#include "Runtime/Player/WebFiles/CompressedFileStreamMemory.h"
 #include "Runtime/Player/WebFiles/LzmaDecoder.h"
 #include "Runtime/Player/WebFiles/UncompressedFileStream.h"
 #include "Runtime/Player/WebFiles/WebFileChecksums.h"

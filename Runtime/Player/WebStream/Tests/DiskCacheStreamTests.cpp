@@ -19,6 +19,7 @@
 #include "Runtime/Player/TestSupport/TempLibraryFolder.h"
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
 #include "Runtime/Player/WebCache/WebCache.h"
+#include "Runtime/Player/WebCache/WebCacheManager.h"
 #include "Runtime/Player/WebFiles/FileStream.h"
 #include "Runtime/Player/WebFiles/WebFileChecksums.h"
 #include "Runtime/Player/WebStream/WebStream.h"
