@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
