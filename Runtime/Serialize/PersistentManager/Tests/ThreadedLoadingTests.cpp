@@ -27,7 +27,11 @@ double Now()
 class LoadingThread
 {
 public:
-    explicit LoadingThread(std::function<void()> body) : m_Body(std::move(body))
+    // integrateWhileWaiting: the body may wait for the main thread's integration, so the end of the
+    // scope integrates until it finishes. Bodies that never wait pass false, so that what they
+    // queued stays queued for the test to look at.
+    explicit LoadingThread(std::function<void()> body, bool integrateWhileWaiting = true)
+        : m_Body(std::move(body)), m_IntegrateWhileWaiting(integrateWhileWaiting)
     {
         m_Thread.SetName("CorvaPreload");
         m_Thread.Run(&Entry, this);
@@ -38,7 +42,7 @@ public:
         const double deadline = Now() + kDeadlineSeconds;
         while (!Done() && Now() < deadline)
         {
-            if (GetPersistentManager())
+            if (m_IntegrateWhileWaiting && GetPersistentManager())
                 GetPersistentManager()->IntegrateAllThreadedObjects();
             Thread::Sleep(0.001);
         }
@@ -55,6 +59,7 @@ private:
         return nullptr;
     }
     std::function<void()> m_Body;
+    bool m_IntegrateWhileWaiting;
     std::atomic<bool> m_Done{false};
     Thread m_Thread;
 };
@@ -278,10 +283,12 @@ TEST_F(ThreadedLoading, LoadAndIntegrateOnAnotherThreadQueuesTheObject)
     Object* fromThread = nullptr;
     Object* again = nullptr;
     {
-        LoadingThread thread([&] {
-            fromThread = InstanceIDToObjectThreadSafe(id);
-            again = Manager().LoadAndIntegrate(id);
-        });
+        LoadingThread thread(
+            [&] {
+                fromThread = InstanceIDToObjectThreadSafe(id);
+                again = Manager().LoadAndIntegrate(id);
+            },
+            false);
     }
     ASSERT_NE(fromThread, nullptr);
     EXPECT_EQ(again, fromThread) << "the queued entry is handed out again";
