@@ -70,7 +70,7 @@ TEST_F(BuildSettingsTest, DefaultsAndSlot)
 
 TEST_F(BuildSettingsTest, ScenesAndTheirFiles)
 {
-    settings->levels = {"Assets/Scenes/Title.unity3d", "Assets/Levels/Deep/Cave Level.scene", "Boss"};
+    settings->levels = {"Assets/Scenes/Title.scene", "Assets/Levels/Deep/Cave Level.scene", "Boss"};
     settings->OnAfterLoad(0);
     const char* files[] = {"mainData", "level0", "level1"};
     const char* names[] = {"Title", "Cave Level", "Boss"};
