@@ -99,7 +99,8 @@ MemoryManager& CreateMemoryManager();
 
 inline MemoryManager& GetMemoryManager()
 {
-    MemoryManager* manager = MemoryManagerDetail::g_Manager;
+    // Acquire pairs with the release store of the thread that created the manager.
+    MemoryManager* manager = __atomic_load_n(&MemoryManagerDetail::g_Manager, __ATOMIC_ACQUIRE);
     if (__builtin_expect(manager != nullptr, 1))
         return *manager;
     return MemoryManagerDetail::CreateMemoryManager();
