@@ -1,7 +1,9 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 
 #include <algorithm>
+#include <new>
 
+#include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Objects/DenseHashMapInt.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
@@ -28,6 +30,16 @@ constexpr int kInitialRuntimeCounter = -10;
 constexpr int kReservedRuntimeCounter = -10000;
 
 int g_RuntimeCounter = kInitialRuntimeCounter;
+// Event-callback nodes: fixed-size blocks, so registering a callback costs no heap allocation.
+MemoryPool* g_EventPool = nullptr;
+constexpr int kEventPoolBubbleSize = 4096;
+
+MemoryPool& EventPool()
+{
+    if (!g_EventPool)
+        g_EventPool = new MemoryPool(false, "EventManager", (int)sizeof(EventCallbackNode), kEventPoolBubbleSize);
+    return *g_EventPool;
+}
 unsigned char g_DisallowImmediateDestroy = 0;
 PersistentObjectSource* g_PersistentSource = nullptr;
 
@@ -68,6 +80,8 @@ void StaticDestroyObjectRegistry()
 {
     delete g_InstanceIDMap;
     g_InstanceIDMap = nullptr;
+    delete g_EventPool;
+    g_EventPool = nullptr;
 }
 
 DenseHashMapInt& GetInstanceIDMap()
@@ -217,7 +231,7 @@ void EnsureRuntimeInstanceIDRange()
 void AddEventCallback(Object& object, ObjectEventCallback callback, void* userData)
 {
     EventCallbackNode*& head = EventCallbackList(object);
-    head = new EventCallbackNode{userData, head, callback};
+    head = new (EventPool().Allocate()) EventCallbackNode{userData, head, callback};
 }
 
 void RemoveEventCallback(Object& object, ObjectEventCallback callback, void* userData)
@@ -228,7 +242,7 @@ void RemoveEventCallback(Object& object, ObjectEventCallback callback, void* use
         if (node->callback == callback && node->userData == userData)
         {
             *link = node->next;
-            delete node;
+            EventPool().Deallocate(node);
             return;
         }
     }
@@ -265,7 +279,7 @@ void UnregisterInstanceID(Object& object)
         while (head)
         {
             EventCallbackNode* next = head->next;
-            delete head;
+            EventPool().Deallocate(head);
             head = next;
         }
     }
