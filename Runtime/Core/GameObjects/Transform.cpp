@@ -544,15 +544,26 @@ Vector3f Transform::ComputeAlignedPosition(const Vector3f& localPoint, const Vec
     return worldTarget - TransformPoint(localPoint) + GetPosition();
 }
 
-void Transform::RotateAround(const Vector3f& worldAxis, float radians)
+namespace
 {
-    Vector3f axis = InverseTransformDirection(worldAxis);
+// The rotation by radians about axis; false for an axis too short to have a direction.
+bool AxisAngleRotation(const Vector3f& axis, float radians, Quaternionf& out)
+{
     const float squared = Dot(axis, axis);
     if (!(squared > kEpsilon))
-        return;
-    axis = axis / std::sqrt(squared);
+        return false;
+    const Vector3f unit = axis / std::sqrt(squared);
     const float s = std::sin(radians * 0.5f);
-    const Quaternionf r(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
+    out = Quaternionf(unit.x * s, unit.y * s, unit.z * s, std::cos(radians * 0.5f));
+    return true;
+}
+} // namespace
+
+void Transform::RotateAround(const Vector3f& worldAxis, float radians)
+{
+    Quaternionf r;
+    if (!AxisAngleRotation(InverseTransformDirection(worldAxis), radians, r))
+        return;
     const Quaternionf q = m_LocalRotation * r;
     m_LocalRotation = q / Magnitude(q);
     SendTransformChanged(kRotationChanged);
@@ -560,12 +571,9 @@ void Transform::RotateAround(const Vector3f& worldAxis, float radians)
 
 void Transform::RotateAroundLocal(const Vector3f& localAxis, float radians)
 {
-    const float squared = Dot(localAxis, localAxis);
-    if (!(squared > kEpsilon))
+    Quaternionf r;
+    if (!AxisAngleRotation(localAxis, radians, r))
         return;
-    const Vector3f axis = localAxis / std::sqrt(squared);
-    const float s = std::sin(radians * 0.5f);
-    const Quaternionf r(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
     const Quaternionf q = r * m_LocalRotation;
     m_LocalRotation = q / Magnitude(q);
     SendTransformChanged(kRotationChanged);
@@ -599,19 +607,19 @@ void Transform::NotifyThisTransform(int flags)
         gameObject->RefreshActivation();
 }
 
-void Transform::SendTransformChanged(int flags)
+template <class Visit>
+void Transform::WalkSubtree(Visit&& visit)
 {
     const UInt32 stamp = ++g_WalkStamp;
     m_WalkStamp = stamp;
-    NotifyThisTransform(flags);
+    visit(*this, true);
     if (m_Children.empty())
         return;
-    // Pre-order: each child, in list order, notified with the position bit added.
+    // Pre-order, children in list order: pushed last to first.
     std::vector<Transform*> pending;
     for (size_t i = m_Children.size(); i-- > 0;)
         if (Transform* child = m_Children[i].Get())
             pending.push_back(child);
-    const int childFlags = flags | kPositionChanged;
     while (!pending.empty())
     {
         Transform* transform = pending.back();
@@ -619,30 +627,27 @@ void Transform::SendTransformChanged(int flags)
         if (transform->m_WalkStamp == stamp)
             continue;
         transform->m_WalkStamp = stamp;
-        transform->NotifyThisTransform(childFlags);
+        visit(*transform, false);
         for (size_t i = transform->m_Children.size(); i-- > 0;)
             if (Transform* child = transform->m_Children[i].Get())
                 pending.push_back(child);
     }
 }
 
+void Transform::SendTransformChanged(int flags)
+{
+    // Every descendant is told with the position bit added.
+    WalkSubtree([flags](Transform& transform, bool isRoot) {
+        transform.NotifyThisTransform(isRoot ? flags : flags | kPositionChanged);
+    });
+}
+
 void Transform::InvalidateHierarchyCache()
 {
-    const UInt32 stamp = ++g_WalkStamp;
-    std::vector<Transform*> pending = {this};
-    while (!pending.empty())
-    {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        if (transform->m_WalkStamp == stamp)
-            continue;
-        transform->m_WalkStamp = stamp;
-        transform->m_CacheValid = 0;
-        transform->m_HasChanged = 1;
-        for (size_t i = 0; i < transform->m_Children.size(); ++i)
-            if (Transform* child = transform->m_Children[i].Get())
-                pending.push_back(child);
-    }
+    WalkSubtree([](Transform& transform, bool) {
+        transform.m_CacheValid = 0;
+        transform.m_HasChanged = 1;
+    });
 }
 
 void Transform::BroadcastMessage(const MessageIdentifier& message, MessageData& data)

@@ -122,6 +122,9 @@ public:
 private:
     int CombineScaleKinds(int accumulated);
     void NotifyThisTransform(int flags);
+    // Visits this transform and its descendants once each, pre-order, on a stack of its own.
+    template <class Visit>
+    void WalkSubtree(Visit&& visit);
     void ComputeLocalToWorldMatrixRecursive();
     void SetLocalRotationInternal(const Quaternionf& rotation, bool normalize);
     void SetPositionInternal(const Vector3f& position);

@@ -19,6 +19,16 @@ Matrix4x4f Multiplied(const Matrix4x4f& a, const Matrix4x4f& b)
     MultiplyMatrices4x4(&a, &b, &out);
     return out;
 }
+// What a local-to-world matrix applies beyond the world position and rotation: its scale (and
+// skew), without translation.
+Matrix4x4f ScalePartOf(const Matrix4x4f& localToWorld, const Vector3f& position, const Quaternionf& rotation)
+{
+    Matrix4x4f inverse;
+    inverse.SetTRInverse(position, rotation);
+    Matrix4x4f result = Multiplied(inverse, localToWorld);
+    result[12] = result[13] = result[14] = 0.0f;
+    return result;
+}
 } // namespace
 
 int Transform::GetLocalMatrix(Matrix4x4f& out) const
@@ -178,11 +188,7 @@ Matrix4x4f Transform::GetWorldScaleMatrix(int& worldScaleKind)
     Vector3f position;
     Quaternionf rotation;
     GetPositionAndRotation(position, rotation);
-    Matrix4x4f inverse;
-    inverse.SetTRInverse(position, rotation);
-    result = Multiplied(inverse, localToWorld);
-    result[12] = result[13] = result[14] = 0.0f;
-    return result;
+    return ScalePartOf(localToWorld, position, rotation);
 }
 
 void Transform::GetPositionRotationAndScaleKind(Vector3f& position, Quaternionf& rotation, int& worldScaleKind)
@@ -216,10 +222,7 @@ void Transform::GetTransformAndScaleMatrices(Matrix4x4f& transform, Matrix4x4f& 
         Vector3f position;
         Quaternionf rotation;
         GetPositionAndRotation(position, rotation);
-        Matrix4x4f inverse;
-        inverse.SetTRInverse(position, rotation);
-        scale = Multiplied(inverse, full);
-        scale[12] = scale[13] = scale[14] = 0.0f;
+        scale = ScalePartOf(full, position, rotation);
         transform.SetTR(position, rotation);
         uniformScale = 1.0f;
         return;

@@ -85,6 +85,28 @@ TEST_F(TransformTest, RotationsAreNormalised)
     ExpectNear(transform.GetLocalEulerAngles(), Vector3f(0, 90, 0), 1e-3f);
 }
 
+TEST_F(TransformTest, RotationAboutAnAxis)
+{
+    Transform& parent = Make("parent");
+    Transform& child = Make("child");
+    child.SetParent(&parent);
+    parent.SetLocalRotation(AxisAngle(Vector3f(0, 0, 1), (float)M_PI / 2));  // local x is world y
+    child.RotateAround(Vector3f(0, 3, 0), (float)M_PI / 2);  // about world y, an unnormalised axis
+    // World y is the child's own x axis: a quarter turn about it, applied in the child's frame.
+    ExpectSameRotation(child.GetLocalRotation(), AxisAngle(Vector3f(1, 0, 0), (float)M_PI / 2));
+
+    Transform& local = Make("local");
+    local.SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), 0.5f));
+    local.RotateAroundLocal(Vector3f(0, 0, 2), 0.25f);
+    ExpectSameRotation(local.GetLocalRotation(),
+                       AxisAngle(Vector3f(0, 0, 1), 0.25f) * AxisAngle(Vector3f(0, 1, 0), 0.5f));
+
+    const Quaternionf before = local.GetLocalRotation();
+    local.RotateAroundLocal(Vector3f(0.001f, 0, 0), 1.0f);
+    local.RotateAround(Vector3f(0, 0, 0), 1.0f);
+    EXPECT_EQ(local.GetLocalRotation(), before) << "an axis too short to have a direction does nothing";
+}
+
 TEST_F(TransformTest, WorldQueriesByHand)
 {
     Transform& parent = Make("parent");
@@ -399,6 +421,43 @@ TEST_F(TransformTest, DeepDirtyChainEqualsTheNaiveProduct)
     Matrix4x4f unit;
     unit.SetIdentity();
     EXPECT_TRUE(MatricesNearlyEqual(identity, unit, 1e-3f));
+}
+
+TEST_F(TransformTest, TransformAndScaleMatrices)
+{
+    Transform& parent = Make("parent");
+    Transform& child = Make("child");
+    child.SetParent(&parent);
+    parent.SetLocalPosition(Vector3f(1, 2, 3));
+    parent.SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), 0.6f));
+    child.SetLocalPosition(Vector3f(0, 1, 0));
+    child.SetLocalRotation(AxisAngle(Vector3f(1, 0, 0), 0.2f));
+    Matrix4x4f unit;
+    unit.SetIdentity();
+
+    // Uniform scales: the whole matrix is the transform, the factor the product of the scales.
+    parent.SetLocalScale(Vector3f(2, 2, 2));
+    child.SetLocalScale(Vector3f(3, 3, 3));
+    Matrix4x4f transform, scale;
+    float factor = 0;
+    int kind = -1;
+    child.GetTransformAndScaleMatrices(transform, scale, factor, kind);
+    EXPECT_EQ(kind, kTransformUniformScale);
+    EXPECT_FLOAT_EQ(factor, 6.0f);
+    EXPECT_TRUE(MatricesNearlyEqual(scale, unit, 1e-6f));
+    EXPECT_TRUE(MatricesNearlyEqual(transform, NaiveLocalToWorld(child), 1e-4f));
+
+    // A non-uniform scale is split off: transform (position and rotation only) times scale is the whole.
+    child.SetLocalScale(Vector3f(1, 2, 1));
+    child.GetTransformAndScaleMatrices(transform, scale, factor, kind);
+    EXPECT_EQ(kind, kTransformNonUniformScale);
+    EXPECT_FLOAT_EQ(factor, 1.0f);
+    Matrix4x4f product;
+    MultiplyMatrices4x4(&transform, &scale, &product);
+    EXPECT_TRUE(MatricesNearlyEqual(product, NaiveLocalToWorld(child), 1e-4f));
+    EXPECT_TRUE(MatricesNearlyEqual(transform, child.GetLocalToWorldMatrixNoScale(), 1e-5f));
+    Matrix4x4f scaleMatrix = child.GetWorldScaleMatrix(kind);
+    EXPECT_TRUE(MatricesNearlyEqual(scaleMatrix, scale, 1e-4f));
 }
 
 TEST_F(TransformTest, WorldScaleKinds)
