@@ -5,33 +5,13 @@
 #include <cstring>
 #include <vector>
 
-OstrakMachine::~OstrakMachine()
-{
-    Shutdown();
-}
-
 bool OstrakMachine::Initialize()
 {
     inputBits = 0;
     lastSoundNumber = -1;
-    if (!Z80Cpu::Initialize(kWriteProtectBelow))
+    if (!StartProcessor(kWriteProtectBelow))
         return false;
-    counterTimer.Reset();
     return video.Initialize(0x3000) != 0;
-}
-
-void OstrakMachine::Shutdown()
-{
-    video.Release();
-    Z80Cpu::Release();
-}
-
-void OstrakMachine::RunFrame()
-{
-    int32_t schedule[Z80CounterTimer::kScheduleLength];
-    counterTimer.BuildFrameSchedule(schedule);
-    playedSounds.Clear();
-    Execute(schedule);
 }
 
 void OstrakMachine::UpdateControls(int, unsigned bits)
@@ -124,22 +104,5 @@ void OstrakMachine::PatchStartupTexts()
 
 void OstrakMachine::ConvertFrame(const RenderTarget& target)
 {
-    uint8_t rgb[256][3] = {};
-    for (int n = 0; n < video.PaletteSize(); ++n)
-    {
-        int r, g, b;
-        video.GetPaletteEntry(n, &r, &g, &b);
-        rgb[n][0] = uint8_t(r);
-        rgb[n][1] = uint8_t(g);
-        rgb[n][2] = uint8_t(b);
-    }
-    video.RenderFrame(memory + kTileMapAddress, memory + kSpriteListAddress);
-    const uint8_t* frame = video.FrameBuffer();
-    for (int y = 0; y < kRenderRows; ++y)
-    {
-        const uint8_t* source = frame + y * TileSpriteVideo::kFrameWidth;
-        uint8_t* out = target.pixels + size_t(y) * target.rowBytes;
-        for (int x = 0; x < kRenderColumns; ++x, out += 3)
-            memcpy(out, rgb[source[511 - x]], 3);
-    }
+    ConvertMirroredFrame(target, kTileMapAddress, kSpriteListAddress, kRenderRows, kRenderColumns);
 }

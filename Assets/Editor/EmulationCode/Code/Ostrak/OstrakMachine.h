@@ -3,15 +3,12 @@
 // mode-2 interrupts, the tile-and-sprite video, three players' inputs on four ports, and a sound command
 // that is reported as played sounds.
 
-#include "Assets/Editor/EmulationCode/Code/Chips/CounterTimer/Z80CounterTimer.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/ArcadeMachine.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/PlayedSoundList.h"
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/TileSpriteVideo.h"
-#include "Assets/Editor/EmulationCode/Code/Z80/Z80Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/Z80TileBoard/Z80TileBoard.h"
 
 struct RenderTarget;
 
-class OstrakMachine : public ArcadeMachine, public Z80Cpu
+class OstrakMachine : public Z80TileBoard<TileSpriteVideo>
 {
 public:
     static constexpr int kProgramSize = 0x10000; // the last 8 KB are the RAM's starting contents
@@ -29,18 +26,14 @@ public:
     static constexpr int kPlayers = 3;
 
     OstrakMachine() = default;
-    ~OstrakMachine() override;
 
     bool Initialize() override;
-    void Shutdown() override;
-    void RunFrame() override;
     void UpdateControls(int player, unsigned bits) override;
 
     int ReadPort(int port) override;
     void WritePort(int port, int value) override;
     void OnMemoryWrite(int address, int value) override;
 
-    bool HasMemory() const { return memory != nullptr; }
     void LoadProgram(const uint8_t* program);
     void LoadTiles(const uint8_t* rom);
     void LoadSprites(const uint8_t* rom);
@@ -52,9 +45,5 @@ public:
     void ConvertFrame(const RenderTarget& target);
     void BuildFrameSchedule(int32_t* schedule) const { counterTimer.BuildFrameSchedule(schedule); }
 
-    Z80CounterTimer counterTimer;
-    TileSpriteVideo video;
-    uint32_t inputBits = 0;
     int32_t lastSoundNumber = -1;
-    PlayedSoundList playedSounds;
 };

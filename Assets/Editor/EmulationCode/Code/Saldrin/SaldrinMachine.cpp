@@ -5,33 +5,13 @@
 
 #include <cstring>
 
-SaldrinMachine::~SaldrinMachine()
-{
-    Shutdown();
-}
-
 bool SaldrinMachine::Initialize()
 {
     inputBits = 0;
     previousInputBits = 0;
-    if (!Z80Cpu::Initialize(kWriteProtectBelow))
+    if (!StartProcessor(kWriteProtectBelow))
         return false;
-    counterTimer.Reset();
     return video.Initialize(0) != 0;
-}
-
-void SaldrinMachine::Shutdown()
-{
-    video.Release();
-    Z80Cpu::Release();
-}
-
-void SaldrinMachine::RunFrame()
-{
-    int32_t schedule[Z80CounterTimer::kScheduleLength];
-    counterTimer.BuildFrameSchedule(schedule);
-    playedSounds.Clear();
-    Execute(schedule);
 }
 
 void SaldrinMachine::UpdateControls(int, unsigned bits)
@@ -154,24 +134,7 @@ void SaldrinMachine::PatchStartupTexts()
 
 void SaldrinMachine::ConvertFrame(const RenderTarget& target)
 {
-    uint8_t rgb[256][3] = {};
-    for (int n = 0; n < video.PaletteSize(); ++n)
-    {
-        int r, g, b;
-        video.GetPaletteEntry(n, &r, &g, &b);
-        rgb[n][0] = uint8_t(r);
-        rgb[n][1] = uint8_t(g);
-        rgb[n][2] = uint8_t(b);
-    }
-    video.RenderFrame(memory + kTileMapAddress, memory + kSpriteListAddress);
-    const uint8_t* frame = video.FrameBuffer();
-    for (int y = 0; y < kRenderRows; ++y)
-    {
-        const uint8_t* source = frame + y * TileSpriteVideo::kFrameWidth;
-        uint8_t* out = target.pixels + size_t(y) * target.rowBytes;
-        for (int x = 0; x < kRenderColumns; ++x, out += 3)
-            memcpy(out, rgb[source[511 - x]], 3);
-    }
+    ConvertMirroredFrame(target, kTileMapAddress, kSpriteListAddress, kRenderRows, kRenderColumns);
 }
 
 void SaldrinMachine::ReadHighScores(uint8_t* out) const

@@ -3,15 +3,12 @@
 // and the palette, the counter-timer that paces its interrupts, input ports, and a sound board replaced by
 // turning the sound-latch writes into played sounds.
 
-#include "Assets/Editor/EmulationCode/Code/Chips/CounterTimer/Z80CounterTimer.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/ArcadeMachine.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/PlayedSoundList.h"
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/TileSpriteVideo.h"
-#include "Assets/Editor/EmulationCode/Code/Z80/Z80Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/Z80TileBoard/Z80TileBoard.h"
 
 struct RenderTarget;
 
-class SaldrinMachine : public ArcadeMachine, public Z80Cpu
+class SaldrinMachine : public Z80TileBoard<TileSpriteVideo>
 {
 public:
     static constexpr int kProgramSize = 0xE000;
@@ -30,11 +27,8 @@ public:
     static constexpr int kRenderRows = 480;
 
     SaldrinMachine() = default;
-    ~SaldrinMachine() override;
 
     bool Initialize() override;
-    void Shutdown() override;
-    void RunFrame() override;
     // The coin (bit 0) reaches the port only on a rising edge; the other bits pass through.
     void UpdateControls(int player, unsigned bits) override;
 
@@ -42,7 +36,6 @@ public:
     void WritePort(int port, int value) override;
     void OnMemoryWrite(int address, int value) override;
 
-    bool HasMemory() const { return memory != nullptr; }
     void LoadProgram(const uint8_t* program);
     void LoadTiles(const uint8_t* rom);
     void LoadSprites(const uint8_t* rom);
@@ -57,12 +50,8 @@ public:
     void WriteHighScores(const uint8_t* in);
     void SoundCommand(int channel, int command);
 
-    Z80CounterTimer counterTimer;
-    TileSpriteVideo video;
     uint8_t soundPortLatch[4] = {0, 0, 0, 0};
     uint8_t lastSoundByte = 0;
-    uint32_t inputBits = 0;
     uint32_t previousInputBits = 0;
-    PlayedSoundList playedSounds;
     int32_t channelSound[4] = {0, 0, 0, 0};
 };

@@ -72,11 +72,6 @@ void BuildVelgardInitialWorkRam(uint8_t* workRam)
     memcpy(ram + VelgardMachine::kBestScoreDigits, best, 6);
 }
 
-VelgardMachine::~VelgardMachine()
-{
-    Shutdown();
-}
-
 bool VelgardMachine::Initialize()
 {
     analogSelect = 0;
@@ -86,25 +81,10 @@ bool VelgardMachine::Initialize()
     wheel = 112;
     previousInputBits = 0;
     memset(trackedSound, 0, sizeof(trackedSound));
-    if (!Z80Cpu::Initialize(kWriteProtectBelow))
+    if (!StartProcessor(kWriteProtectBelow))
         return false;
-    counterTimer.Reset();
     BuildVelgardInitialWorkRam(memory + kWorkRamAddress);
     return video.Initialize(0) != 0;
-}
-
-void VelgardMachine::Shutdown()
-{
-    video.Release();
-    Z80Cpu::Release();
-}
-
-void VelgardMachine::RunFrame()
-{
-    int32_t schedule[Z80CounterTimer::kScheduleLength];
-    counterTimer.BuildFrameSchedule(schedule);
-    playedSounds.Clear();
-    Execute(schedule);
 }
 
 void VelgardMachine::UpdateControls(int, unsigned bits)
@@ -284,14 +264,7 @@ void VelgardMachine::PatchStartupTexts()
 void VelgardMachine::ConvertFrame(const RenderTarget& target)
 {
     uint8_t rgb[256][3] = {};
-    for (int n = 0; n < video.PaletteSize(); ++n)
-    {
-        int r, g, b;
-        video.GetPaletteEntry(n, &r, &g, &b);
-        rgb[n][0] = uint8_t(r);
-        rgb[n][1] = uint8_t(g);
-        rgb[n][2] = uint8_t(b);
-    }
+    BuildPaletteRgb(video, rgb);
     video.RenderFrame(memory + kTileMapAddress, memory + kSpriteListAddress);
     video.DrawAlphaLayer(memory + kAlphaAddress);
     const uint8_t* frame = video.FrameBuffer();

@@ -4,15 +4,12 @@
 // interrupts, input ports with an analog pedal and wheel, a gear shift turned into a toggle, five
 // dashboard lamps, and a sound board replaced by a decoder that turns command bytes into played sounds.
 
-#include "Assets/Editor/EmulationCode/Code/Chips/CounterTimer/Z80CounterTimer.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/ArcadeMachine.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/PlayedSoundList.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardTileVideo.h"
-#include "Assets/Editor/EmulationCode/Code/Z80/Z80Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/Z80TileBoard/Z80TileBoard.h"
 
 struct RenderTarget;
 
-class VelgardMachine : public ArcadeMachine, public Z80Cpu
+class VelgardMachine : public Z80TileBoard<VelgardTileVideo>
 {
 public:
     static constexpr int kProgramSize = 0xE000;
@@ -38,11 +35,8 @@ public:
     static constexpr int kSoundKinds = 153;
 
     VelgardMachine() = default;
-    ~VelgardMachine() override;
 
     bool Initialize() override;
-    void Shutdown() override;
-    void RunFrame() override;
     // A rising edge of bit 4 (the gear button) toggles the gear, which the port shows in its place.
     void UpdateControls(int player, unsigned bits) override;
 
@@ -50,7 +44,6 @@ public:
     void WritePort(int port, int value) override;
     void OnMemoryWrite(int address, int value) override;
 
-    bool HasMemory() const { return memory != nullptr; }
     void LoadProgram(const uint8_t* program);
     void UpdatePedal(bool pressed);
     // value -1..1 (saturating: out-of-range and NaN values clamp to the wheel's ends).
@@ -69,19 +62,15 @@ public:
     // kind of the group they extend.
     static int SoundKind(int number);
 
-    Z80CounterTimer counterTimer;
-    VelgardTileVideo video;
     uint8_t soundPortLatch[4] = {0, 0, 0, 0};
     uint8_t lastSoundByte = 0;
     uint8_t gear = 0;
     uint8_t lamps[kLamps] = {0, 0, 0, 0, 0};
     uint32_t analogSelect = 0;
     uint8_t previousPort4 = 0;
-    uint32_t inputBits = 0;
     int32_t pedal = 48;
     int32_t wheel = 112;
     uint32_t previousInputBits = 0;
-    PlayedSoundList playedSounds;
     uint8_t trackedSound[3] = {0, 0, 0}; // slots 1, 2, 3
 };
 
