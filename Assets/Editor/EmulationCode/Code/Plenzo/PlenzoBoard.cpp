@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int kSoundPia = 1;
 constexpr int kInputPia = 0;
 constexpr uint8_t kSoundIdle = 0xFF;
 } // namespace
@@ -20,15 +19,8 @@ PlenzoBoard::~PlenzoBoard()
 int PlenzoBoard::Initialize()
 {
     Release();
-    ram = new uint8_t[kRamSize]();
-    bankRom = new uint8_t[kBankRomSize]();
-    baseRom = new uint8_t[kBaseRomSize]();
-    cmos = new uint8_t[kCmosSize]();
+    AllocateMemory(kRamSize, kBankRomSize, kBaseRomSize, kCmosSize);
     blitter = new ByteBlitter(this, ram);
-    memset(paletteRegisters, 0, sizeof(paletteRegisters));
-    bank = 0;
-    inputWord = 0;
-    currentSound = -1;
     return Create(2);
 }
 
@@ -36,11 +28,7 @@ void PlenzoBoard::Release()
 {
     delete blitter;
     blitter = nullptr;
-    delete[] ram;
-    delete[] bankRom;
-    delete[] baseRom;
-    delete[] cmos;
-    ram = bankRom = baseRom = cmos = nullptr;
+    ReleaseMemory();
     Pia6821::Release();
 }
 
@@ -125,13 +113,6 @@ void PlenzoBoard::WriteIo(uint32_t address, uint8_t value)
         cmos[address & 0x3FF] = value;
 }
 
-void PlenzoBoard::SetScanline(int line)
-{
-    scanline = uint8_t(line);
-    SetCB1(1, line & 0x20);
-    SetCA1(1, line > 239);
-}
-
 uint8_t PlenzoBoard::ReadPortA(int chip)
 {
     if (chip == kInputPia)
@@ -141,30 +122,10 @@ uint8_t PlenzoBoard::ReadPortA(int chip)
     return 0;
 }
 
-void PlenzoBoard::WritePortB(int chip, uint8_t outputValue, uint8_t written)
-{
-    if (chip == kSoundPia)
-        SoundPortWrite(outputValue);
-}
-
 void PlenzoBoard::SetCB2Output(int chip, uint8_t level)
 {
     if (chip == kInputPia)
         inputSelect = level;
-}
-
-// The IRQ outputs of both PIAs are wired together onto the processor's IRQ line.
-void PlenzoBoard::DriveIrqLine()
-{
-    if (processor == nullptr)
-        return;
-    int level = 0;
-    for (int chip = 0; chip < GetChipCount(); ++chip)
-    {
-        const PiaChipState* s = GetChipState(chip);
-        level |= s->irqAOutput | s->irqBOutput;
-    }
-    processor->SetInputLine(M6809Cpu::kIrqLine, level);
 }
 
 void PlenzoBoard::SoundPortWrite(uint8_t value)

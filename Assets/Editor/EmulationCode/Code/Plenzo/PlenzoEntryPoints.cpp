@@ -1,43 +1,15 @@
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoEntryPoints.h"
 
-#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
-#include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
-#include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/M6809BitmapEntries.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoMachine.h"
-
-#include <cstring>
 
 namespace
 {
 PlenzoMachine s_Machine;
 StagingBuffer s_Staging;
-
-// Entries that touch the board's memory need Plenzo_InitializeMem first.
-bool CheckMemory(const char* entry)
-{
-    if (s_Machine.Board().HasMemory())
-        return true;
-    EmulationError("%s: refused, the machine's memory is not initialised (call Plenzo_InitializeMem first)", entry);
-    return false;
-}
-
-bool CheckCpu(const char* entry)
-{
-    if (s_Machine.Cpu() != nullptr)
-        return true;
-    EmulationError("%s: refused, there is no processor (call Plenzo_InitializeCPU first)", entry);
-    return false;
-}
-
-int LoadRom(const char* entry, uint8_t* destination, uint32_t size, const uint8_t* rom, int length)
-{
-    if (!CheckArray(entry, rom, "ROM") || !CheckMemory(entry) || !CheckLength(entry, length, 1, size, "ROM"))
-        return 0;
-    memcpy(destination, rom, static_cast<size_t>(length));
-    return 1;
-}
+M6809BitmapEntries s_Entries("Plenzo", s_Machine, s_Staging);
 } // namespace
 
 PlenzoMachine& PlenzoStaticMachine()
@@ -47,9 +19,7 @@ PlenzoMachine& PlenzoStaticMachine()
 
 EMULATION_ENTRY int Plenzo_Initialize(int width, int height)
 {
-    if (!CheckStagingSize("Plenzo_Initialize", width, height, 3) || !s_Machine.Initialize())
-        return 0;
-    return s_Staging.Allocate("Plenzo_Initialize", width, height, 3) ? 1 : 0;
+    return s_Entries.Initialize("Plenzo_Initialize", width, height);
 }
 
 EMULATION_ENTRY int Plenzo_InitializeMem()
@@ -59,36 +29,25 @@ EMULATION_ENTRY int Plenzo_InitializeMem()
 
 EMULATION_ENTRY int Plenzo_InitializeBaseRom(const uint8_t* rom, int length)
 {
-    return LoadRom("Plenzo_InitializeBaseRom", s_Machine.Board().baseRom, PlenzoBoard::kBaseRomSize, rom, length);
+    return s_Entries.LoadRom("Plenzo_InitializeBaseRom", s_Machine.Board().baseRom, PlenzoBoard::kBaseRomSize, rom,
+                             length);
 }
 
 EMULATION_ENTRY int Plenzo_InitializeBankRom(const uint8_t* rom, int length)
 {
-    return LoadRom("Plenzo_InitializeBankRom", s_Machine.Board().bankRom, PlenzoBoard::kBankRomSize, rom, length);
+    return s_Entries.LoadRom("Plenzo_InitializeBankRom", s_Machine.Board().bankRom, PlenzoBoard::kBankRomSize, rom,
+                             length);
 }
 
 EMULATION_ENTRY int Plenzo_InitializeCPU()
 {
-    if (!CheckMemory("Plenzo_InitializeCPU"))
-        return 0;
-    s_Machine.InitializeCpu();
-    return 1;
+    return s_Entries.InitializeCpu("Plenzo_InitializeCPU");
 }
 
 EMULATION_ENTRY void Plenzo_SkipStartup()
 {
-    if (!CheckCpu("Plenzo_SkipStartup"))
+    if (!s_Entries.RunToBoot("Plenzo_SkipStartup", PlenzoMachine::kBootAddress))
         return;
-    uint32_t steps = 0;
-    if (!s_Machine.RunToAddress(PlenzoMachine::kBootAddress, PlenzoMachine::kBootStepLimit, &steps))
-    {
-        uint16_t pc = 0;
-        s_Machine.Cpu()->GetRegister(0, &pc);
-        EmulationError("Plenzo_SkipStartup: the program did not reach 0x%04X within %u instructions (PC is 0x%04X); "
-                       "the ROM images do not match the machine",
-                       PlenzoMachine::kBootAddress, steps, pc);
-        return;
-    }
     s_Machine.PatchCmos();
 }
 
@@ -114,45 +73,27 @@ EMULATION_ENTRY void Plenzo_PressStart(int player)
 
 EMULATION_ENTRY void Plenzo_Render(int texture, int width, int height)
 {
-    RenderTarget target{};
-    if (s_Machine.Pixels() == nullptr)
-    {
-        EmulationError("Plenzo_Render: refused, the machine is not initialised (call Plenzo_Initialize first)");
-        return;
-    }
-    if (!s_Staging.BeginRender("Plenzo_Render", width, height, PlenzoMachine::kRenderColumns,
-                               PlenzoMachine::kRenderRows, target))
-        return;
-    s_Machine.ConvertFrame(target);
-    UploadStagingBuffer("Plenzo_Render", s_Staging, texture, width, height);
+    s_Entries.Render("Plenzo_Render", texture, width, height);
 }
 
 EMULATION_ENTRY void Plenzo_GetPlayedSounds(int32_t* out, int max)
 {
-    if (!CheckArray("Plenzo_GetPlayedSounds", out, "output"))
-        return;
-    s_Machine.Board().playedSounds.CopyTo(out, max);
+    s_Entries.GetPlayedSounds("Plenzo_GetPlayedSounds", out, max);
 }
 
 EMULATION_ENTRY void Plenzo_GetHighScoreTable(uint8_t* out)
 {
-    if (!CheckArray("Plenzo_GetHighScoreTable", out, "output") || !CheckMemory("Plenzo_GetHighScoreTable"))
-        return;
-    s_Machine.ReadHighScores(out);
+    s_Entries.GetHighScoreTable("Plenzo_GetHighScoreTable", out);
 }
 
 EMULATION_ENTRY void Plenzo_SetHighScoreTable(const uint8_t* in)
 {
-    if (!CheckArray("Plenzo_SetHighScoreTable", in, "input") || !CheckMemory("Plenzo_SetHighScoreTable"))
-        return;
-    s_Machine.WriteHighScores(in);
+    s_Entries.SetHighScoreTable("Plenzo_SetHighScoreTable", in);
 }
 
 EMULATION_ENTRY int Plenzo_ReadMem8(int address)
 {
-    if (!CheckMemory("Plenzo_ReadMem8"))
-        return 0xFF;
-    return s_Machine.Board().Read8(static_cast<uint32_t>(address));
+    return s_Entries.ReadMem8("Plenzo_ReadMem8", address);
 }
 
 EMULATION_ENTRY int Plenzo_Dispose()

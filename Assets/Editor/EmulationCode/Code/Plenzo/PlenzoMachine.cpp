@@ -1,80 +1,24 @@
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoMachine.h"
 
-#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
-#include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoData.h"
 
 #include <cstring>
+
+PlenzoMachine::PlenzoMachine() : M6809BitmapMachine(board, kRenderColumns, plenzoColourTable.rgb)
+{
+}
 
 PlenzoMachine::~PlenzoMachine()
 {
     Shutdown();
 }
 
-bool PlenzoMachine::Initialize()
-{
-    delete[] pixels;
-    pixels = new uint8_t[kBitmapRows * kBitmapColumns]();
-    return true;
-}
-
-void PlenzoMachine::ReleaseCpu()
-{
-    if (cpu != nullptr)
-    {
-        cpu->Release();
-        delete cpu;
-        cpu = nullptr;
-    }
-    board.SetProcessor(nullptr);
-}
-
-void PlenzoMachine::Shutdown()
-{
-    delete[] pixels;
-    pixels = nullptr;
-    ReleaseCpu();
-    board.Release();
-}
-
 bool PlenzoMachine::InitializeMemory()
 {
-    ReleaseCpu();
-    if (!board.Initialize())
+    if (!InitializeBoard())
         return false;
     memcpy(board.cmos, plenzoDefaultCmos.cells, PlenzoBoard::kCmosSize);
     return true;
-}
-
-void PlenzoMachine::InitializeCpu()
-{
-    ReleaseCpu();
-    cpu = new M6809Cpu(&board);
-    board.SetProcessor(cpu);
-    cpu->Initialize();
-}
-
-void PlenzoMachine::UpdateControls(int player, unsigned bits)
-{
-    board.inputWord = bits;
-}
-
-void PlenzoMachine::RunFrame()
-{
-    // Nothing runs before the processor and the pixel buffer exist.
-    if (cpu == nullptr || pixels == nullptr)
-        return;
-    board.playedSounds.Clear();
-    for (int line = 0; line < kLinesPerFrame; ++line)
-    {
-        board.SetScanline(line);
-        cpu->Execute(kCyclesPerLine);
-        if ((line & 7) == 7)
-        {
-            for (int row = line - 7; row <= line; ++row)
-                ConvertVideoLine(row);
-        }
-    }
 }
 
 void PlenzoMachine::ConvertVideoLine(int row)
@@ -94,22 +38,6 @@ void PlenzoMachine::ConvertVideoLine(int row)
         for (int k = 0; k < 96; ++k)
             memset(board.ram + 0x1CBD + k * 0x100, 0, 7);
     }
-}
-
-bool PlenzoMachine::RunToAddress(uint16_t address, uint32_t limit, uint32_t* steps)
-{
-    uint32_t n = 0;
-    uint16_t pc = 0;
-    cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
-    while (pc != address && n < limit)
-    {
-        cpu->Execute(1);
-        ++n;
-        cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
-    }
-    if (steps)
-        *steps = n;
-    return pc == address;
 }
 
 void PlenzoMachine::PatchCmos()
@@ -154,21 +82,5 @@ void PlenzoMachine::WriteHighScores(const uint8_t* in)
         const int cell = PlenzoHighScoreCell(i);
         board.cmos[cell] = uint8_t(0xF0 | (in[i] >> 4));
         board.cmos[cell + 1] = uint8_t(0xF0 | (in[i] & 0x0F));
-    }
-}
-
-void PlenzoMachine::ConvertFrame(const RenderTarget& target) const
-{
-    for (int y = 0; y < kRenderRows; ++y)
-    {
-        const uint8_t* in = pixels + (y + kFirstRenderedRow) * kBitmapColumns;
-        uint8_t* out = target.pixels + y * target.rowBytes;
-        for (int x = 0; x < kRenderColumns; ++x)
-        {
-            const uint8_t* rgb = plenzoColourTable.rgb[in[x]];
-            out[3 * x] = rgb[0];
-            out[3 * x + 1] = rgb[1];
-            out[3 * x + 2] = rgb[2];
-        }
     }
 }

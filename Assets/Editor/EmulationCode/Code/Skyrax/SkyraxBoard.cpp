@@ -1,12 +1,10 @@
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxBoard.h"
 
-#include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr int kSoundPia = 1;
 constexpr uint8_t kSoundIdle = 0xFF; // latch value after a byte with all six command bits set
 constexpr int kStopAllCommand = 44;
 } // namespace
@@ -19,25 +17,14 @@ SkyraxBoard::~SkyraxBoard()
 int SkyraxBoard::Initialize()
 {
     Release();
-    ram = new uint8_t[kRamSize]();
-    bankRom = new uint8_t[kBankRomSize]();
-    baseRom = new uint8_t[kBaseRomSize]();
-    cmos = new uint8_t[kCmosSize]();
-    bank = 0;
-    inputWord = 0;
-    memset(paletteRegisters, 0, sizeof(paletteRegisters));
+    AllocateMemory(kRamSize, kBankRomSize, kBaseRomSize, kCmosSize);
     memset(secondRegisters, 0, sizeof(secondRegisters));
-    currentSound = -1;
     return Create(2);
 }
 
 void SkyraxBoard::Release()
 {
-    delete[] ram;
-    delete[] bankRom;
-    delete[] baseRom;
-    delete[] cmos;
-    ram = bankRom = baseRom = cmos = nullptr;
+    ReleaseMemory();
     Pia6821::Release();
 }
 
@@ -119,13 +106,6 @@ void SkyraxBoard::WriteIo(uint32_t address, uint8_t value)
         WriteRegister((address & 4) ? 0 : 1, int(address & 3), value);
 }
 
-void SkyraxBoard::SetScanline(int line)
-{
-    scanline = uint8_t(line);
-    SetCB1(1, line & 0x20);
-    SetCA1(1, line > 239);
-}
-
 uint8_t SkyraxBoard::ReadPortA(int chip)
 {
     return chip == 0 ? uint8_t(inputWord) : uint8_t(inputWord >> 8);
@@ -134,27 +114,6 @@ uint8_t SkyraxBoard::ReadPortA(int chip)
 uint8_t SkyraxBoard::ReadPortB(int chip)
 {
     return chip == 0 ? uint8_t(inputWord >> 16) : 0;
-}
-
-void SkyraxBoard::WritePortB(int chip, uint8_t outputValue, uint8_t written)
-{
-    if (chip == kSoundPia)
-        SoundPortWrite(outputValue);
-}
-
-// The IRQ outputs of both PIAs are wired together onto the processor's IRQ line: the line
-// is high while any of the four outputs is.
-void SkyraxBoard::DriveIrqLine()
-{
-    if (processor == nullptr)
-        return;
-    int level = 0;
-    for (int chip = 0; chip < GetChipCount(); ++chip)
-    {
-        const PiaChipState* s = GetChipState(chip);
-        level |= s->irqAOutput | s->irqBOutput;
-    }
-    processor->SetInputLine(M6809Cpu::kIrqLine, level);
 }
 
 void SkyraxBoard::SoundPortWrite(uint8_t value)

@@ -1,7 +1,5 @@
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxMachine.h"
 
-#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
-#include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxData.h"
 
 #include <cstring>
@@ -37,76 +35,21 @@ constexpr Wipe kWipes[] = {
 constexpr uint16_t kHighScoreRamTable = 0xB260;
 } // namespace
 
+SkyraxMachine::SkyraxMachine() : M6809BitmapMachine(board, kRenderColumns, skyraxColourTable.rgb)
+{
+}
+
 SkyraxMachine::~SkyraxMachine()
 {
     Shutdown();
 }
 
-bool SkyraxMachine::Initialize()
-{
-    delete[] pixels;
-    pixels = new uint8_t[kBitmapRows * kBitmapColumns]();
-    return true;
-}
-
-void SkyraxMachine::ReleaseCpu()
-{
-    if (cpu != nullptr)
-    {
-        cpu->Release();
-        delete cpu;
-        cpu = nullptr;
-    }
-    board.SetProcessor(nullptr);
-}
-
-void SkyraxMachine::Shutdown()
-{
-    delete[] pixels;
-    pixels = nullptr;
-    ReleaseCpu();
-    board.Release();
-}
-
 bool SkyraxMachine::InitializeMemory()
 {
-    // A processor left from an earlier session points into the buffers about to be replaced.
-    ReleaseCpu();
-    if (!board.Initialize())
+    if (!InitializeBoard())
         return false;
     memcpy(board.cmos, skyraxDefaultCmos.cells, SkyraxBoard::kCmosSize);
     return true;
-}
-
-void SkyraxMachine::InitializeCpu()
-{
-    ReleaseCpu();
-    cpu = new M6809Cpu(&board);
-    board.SetProcessor(cpu);
-    cpu->Initialize();
-}
-
-void SkyraxMachine::UpdateControls(int player, unsigned bits)
-{
-    board.inputWord = bits;
-}
-
-void SkyraxMachine::RunFrame()
-{
-    // Nothing runs before the processor and the pixel buffer exist.
-    if (cpu == nullptr || pixels == nullptr)
-        return;
-    board.playedSounds.Clear();
-    for (int line = 0; line < kLinesPerFrame; ++line)
-    {
-        board.SetScanline(line);
-        cpu->Execute(kCyclesPerLine);
-        if ((line & 7) == 7)
-        {
-            for (int row = line - 7; row <= line; ++row)
-                ConvertVideoLine(row);
-        }
-    }
 }
 
 void SkyraxMachine::ConvertVideoLine(int row)
@@ -131,28 +74,6 @@ void SkyraxMachine::ConvertVideoLine(int row)
             }
         }
     }
-}
-
-bool SkyraxMachine::RunToAddress(uint16_t address, uint32_t limit, uint32_t* steps)
-{
-    uint32_t n = 0;
-    uint16_t pc = 0;
-    cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
-    while (pc != address)
-    {
-        if (n == limit)
-        {
-            if (steps)
-                *steps = n;
-            return false;
-        }
-        cpu->Execute(1);
-        ++n;
-        cpu->GetRegister(M6809Cpu::kRegisterPC, &pc);
-    }
-    if (steps)
-        *steps = n;
-    return true;
 }
 
 void SkyraxMachine::PatchBankRom()
@@ -187,20 +108,4 @@ void SkyraxMachine::WriteHighScores(const uint8_t* in)
     for (int entry = 0; entry < 8; ++entry)
         for (int i = 0; i < 12; ++i)
             board.Write8(kHighScoreRamTable + entry * 12 + i, kEmptyEntry[i]);
-}
-
-void SkyraxMachine::ConvertFrame(const RenderTarget& target) const
-{
-    for (int y = 0; y < kRenderRows; ++y)
-    {
-        const uint8_t* in = pixels + (y + kFirstRenderedRow) * kBitmapColumns;
-        uint8_t* out = target.pixels + y * target.rowBytes;
-        for (int x = 0; x < kRenderColumns; ++x)
-        {
-            const uint8_t* rgb = skyraxColourTable.rgb[in[x]];
-            out[3 * x] = rgb[0];
-            out[3 * x + 1] = rgb[1];
-            out[3 * x + 2] = rgb[2];
-        }
-    }
 }
