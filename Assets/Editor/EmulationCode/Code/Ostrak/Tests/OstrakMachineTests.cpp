@@ -3,6 +3,7 @@
 // counter-timer, high scores, and the refusals of bad input.
 
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/Tests/OstrakTestRoms.h"
@@ -28,29 +29,12 @@ OstrakTestRoms Roms()
 
 std::vector<int32_t> PlayedSounds()
 {
-    std::vector<int32_t> out(64);
-    Ostrak_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
+    return CollectPlayedSounds(Ostrak_GetPlayedSounds);
 }
 
 uint8_t Mem(int address)
 {
-    uint8_t b = 0;
-    Ostrak_ReadMemBlock(&b, address, 1);
-    return b;
-}
-
-// The RGB of palette entry i as the program sets it: byte (11 + 37 i) & 0xFF at an address whose bit 0
-// is i & 1, so the 9-bit word is that byte with bit 8 = i & 1; red bits 6-8, green 0-2, blue 3-5.
-std::array<uint8_t, 3> ProgramColour(int i)
-{
-    static const uint8_t levels[8] = {0, 36, 73, 109, 146, 182, 219, 255};
-    const int word = ((11 + 37 * i) & 0xFF) | (i & 1) << 8;
-    return {levels[(word >> 6) & 7], levels[word & 7], levels[(word >> 3) & 7]};
+    return ReadMemByte(Ostrak_ReadMemBlock, address);
 }
 
 class OstrakMachineTest : public ::testing::Test
@@ -104,20 +88,8 @@ TEST_F(OstrakMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
     const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
     Ostrak_Render(int(texture), 512, 512);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
-    int mismatches = 0;
-    for (int y = 0; y < 512 && mismatches < 5; ++y)
-        for (int x = 0; x < 512 && mismatches < 5; ++x)
-        {
-            // Mirrored left to right.
-            const std::array<uint8_t, 3> e = ProgramColour(frame[y * 512 + 511 - x]);
-            const uint8_t* p = &rgba[(y * 512 + x) * 4];
-            if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
-            {
-                ++mismatches;
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << ","
-                              << int(p[2]) << ", expected " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]);
-            }
-        }
+    // Mirrored left to right.
+    ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) { return TestProgramColour(frame[y * 512 + 511 - x]); });
     gl.DeleteTexture(texture);
 }
 

@@ -4,6 +4,7 @@
 // inputs with the released coin and start; and the refusals of bad input.
 
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalData.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalMachine.h"
@@ -24,25 +25,12 @@ const uint8_t kColours[8] = {0x11, 0x2A, 0x93, 0xF5, 0x48, 0x6C, 0xB1, 0xDE};
 
 std::vector<int32_t> PlayedSounds()
 {
-    std::vector<int32_t> out(64);
-    Quendal_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
-}
-
-int32_t Entry(int kind, int command)
-{
-    return kind << 16 | command;
+    return CollectPlayedSounds(Quendal_GetPlayedSounds);
 }
 
 uint8_t Mem(int address)
 {
-    uint8_t b = 0;
-    Quendal_ReadMemBlock(&b, address, 1);
-    return b;
+    return ReadMemByte(Quendal_ReadMemBlock, address);
 }
 
 class QuendalMachineTest : public ::testing::Test
@@ -129,25 +117,15 @@ TEST_F(QuendalMachineTest, TestProgramDrawsTheExpectedPicture)
     const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
     Quendal_Render(int(texture), 512, 512);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
-    int mismatches = 0;
-    for (int y = 0; y < 512 && mismatches < 5; ++y)
-        for (int x = 0; x < 512 && mismatches < 5; ++x)
+    ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) {
+        int colour = 0;
+        if (y < 200 && x < 320)
         {
-            int colour = 0;
-            if (y < 200 && x < 320)
-            {
-                const int j = x / 4, b = (vram[y * 80 + j] >> (6 - 2 * (x % 4))) & 3;
-                colour = kColours[b | (j < 20 ? 4 : 0)];
-            }
-            const uint8_t* e = kQuendalColourTable[colour];
-            const uint8_t* p = &rgba[(y * 512 + x) * 4];
-            if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
-            {
-                ++mismatches;
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << ","
-                              << int(p[2]) << ", expected " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]);
-            }
+            const int j = x / 4, b = (vram[y * 80 + j] >> (6 - 2 * (x % 4))) & 3;
+            colour = kColours[b | (j < 20 ? 4 : 0)];
         }
+        return kQuendalColourTable[colour];
+    });
     gl.DeleteTexture(texture);
 }
 
@@ -221,10 +199,10 @@ TEST_F(QuendalMachineTest, SoundsFromFlagsAndThePortRead)
     Quendal_UpdateControls(0, 0x20 | 0x08);
     Quendal_RunForOneFrame();
     const int e = 0xFF ^ (0xEF & ~0x04 & ~0x01);
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(10, 0), Entry(3, 0), Entry(10, 2), Entry(3, 2),
-                                                    Entry(10, 8), Entry(3, 8), Entry(10, 10), Entry(3, 10),
-                                                    Entry(10, 12), Entry(3, 12),
-                                                    Entry(3, 50 + (e >> 1))}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(10, 0), SoundEntry(3, 0), SoundEntry(10, 2), SoundEntry(3, 2),
+                                                    SoundEntry(10, 8), SoundEntry(3, 8), SoundEntry(10, 10), SoundEntry(3, 10),
+                                                    SoundEntry(10, 12), SoundEntry(3, 12),
+                                                    SoundEntry(3, 50 + (e >> 1))}));
     EXPECT_EQ(e, 0x15);
 
     machine.playedSounds.Clear();
@@ -232,7 +210,7 @@ TEST_F(QuendalMachineTest, SoundsFromFlagsAndThePortRead)
     machine.OnMemoryWrite(0xD243, 0x80);
     machine.OnMemoryWrite(0xD23F, 0xFF);
     machine.OnMemoryWrite(0xD244, 0xFF);
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(10, 31), Entry(3, 31)}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(10, 31), SoundEntry(3, 31)}));
 }
 
 TEST_F(QuendalMachineTest, InputsCoinsAndStartsAreReleased)

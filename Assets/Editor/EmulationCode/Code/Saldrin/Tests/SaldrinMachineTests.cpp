@@ -4,6 +4,7 @@
 
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/Saldrin/SaldrinEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Saldrin/SaldrinMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Saldrin/Tests/SaldrinTestRoms.h"
@@ -29,32 +30,12 @@ SaldrinTestRoms Roms()
 
 std::vector<int32_t> PlayedSounds()
 {
-    std::vector<int32_t> out(64);
-    Saldrin_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
-}
-
-int32_t Entry(int kind, int command)
-{
-    return kind << 16 | command;
+    return CollectPlayedSounds(Saldrin_GetPlayedSounds);
 }
 
 uint8_t Mem(int address)
 {
-    uint8_t b = 0;
-    Saldrin_ReadMemBlock(&b, address, 1);
-    return b;
-}
-
-std::array<uint8_t, 3> ProgramColour(int i)
-{
-    static const uint8_t levels[8] = {0, 36, 73, 109, 146, 182, 219, 255};
-    const int word = ((11 + 37 * i) & 0xFF) | (i & 1) << 8;
-    return {levels[(word >> 6) & 7], levels[word & 7], levels[(word >> 3) & 7]};
+    return ReadMemByte(Saldrin_ReadMemBlock, address);
 }
 
 class SaldrinMachineTest : public ::testing::Test
@@ -100,21 +81,10 @@ TEST_F(SaldrinMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
     const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
     Saldrin_Render(int(texture), 512, 512);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
-    int mismatches = 0;
     // The converted area: 480 rows, mirrored left to right; below it black.
-    for (int y = 0; y < 512 && mismatches < 5; ++y)
-        for (int x = 0; x < 512 && mismatches < 5; ++x)
-        {
-            const std::array<uint8_t, 3> e =
-                y < 480 ? ProgramColour(frame[y * 512 + 511 - x]) : std::array<uint8_t, 3>{0, 0, 0};
-            const uint8_t* p = &rgba[(y * 512 + x) * 4];
-            if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
-            {
-                ++mismatches;
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << ","
-                              << int(p[2]) << ", expected " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]);
-            }
-        }
+    ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) {
+        return y < 480 ? TestProgramColour(frame[y * 512 + 511 - x]) : std::array<uint8_t, 3>{0, 0, 0};
+    });
     gl.DeleteTexture(texture);
 }
 
@@ -155,11 +125,11 @@ TEST_F(SaldrinMachineTest, SoundCommandsGiveThePlayedSounds)
     // Through the program: port 1 changes become commands on port 0x1E (channel 1).
     Saldrin_UpdateControls(0, 40 << 8);
     Saldrin_RunForOneFrame();
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(3, 40)}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(3, 40)}));
     EXPECT_EQ(Mem(kPorts + 4), 40) << "port 7 reads the last sound byte";
     Saldrin_UpdateControls(0, 41 << 8);
     Saldrin_RunForOneFrame();
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(10, 40), Entry(3, 41)}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(10, 40), SoundEntry(3, 41)}));
 
     struct Case
     {
@@ -168,14 +138,14 @@ TEST_F(SaldrinMachineTest, SoundCommandsGiveThePlayedSounds)
         std::vector<int32_t> sounds;
     };
     const Case cases[] = {
-        {"a new command on a busy channel stops the old one", {{0x1D, 40}, {0x1D, 41}}, {Entry(3, 40), Entry(10, 40), Entry(3, 41)}},
-        {"channel-3 commands move there with kind 4", {{0x1D, 34}, {0x1D, 46}}, {Entry(4, 34), Entry(10, 34), Entry(4, 46)}},
-        {"command 2 stops channel 3", {{0x1F, 11}, {0x1E, 2}}, {Entry(4, 11), Entry(10, 11)}},
+        {"a new command on a busy channel stops the old one", {{0x1D, 40}, {0x1D, 41}}, {SoundEntry(3, 40), SoundEntry(10, 40), SoundEntry(3, 41)}},
+        {"channel-3 commands move there with kind 4", {{0x1D, 34}, {0x1D, 46}}, {SoundEntry(4, 34), SoundEntry(10, 34), SoundEntry(4, 46)}},
+        {"command 2 stops channel 3", {{0x1F, 11}, {0x1E, 2}}, {SoundEntry(4, 11), SoundEntry(10, 11)}},
         {"command 2 with channel 3 silent adds nothing", {{0x1E, 2}}, {}},
         {"commands below 7 are ignored", {{0x1D, 0}, {0x1E, 6}, {0x1F, 3}}, {}},
         {"the latch port 0x1C only latches", {{0x1C, 50}}, {}},
         {"each channel keeps its own sound", {{0x1D, 20}, {0x1E, 21}, {0x1F, 22}, {0x1F, 23}},
-         {Entry(3, 20), Entry(3, 21), Entry(3, 22), Entry(10, 22), Entry(3, 23)}},
+         {SoundEntry(3, 20), SoundEntry(3, 21), SoundEntry(3, 22), SoundEntry(10, 22), SoundEntry(3, 23)}},
     };
     for (const Case& c : cases)
     {

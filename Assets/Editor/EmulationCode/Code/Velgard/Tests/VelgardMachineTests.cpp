@@ -4,9 +4,11 @@
 
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/Tests/VelgardTestRoms.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardMachine.h"
+#include "Assets/Editor/EmulationCode/Code/Video/TileSprite/Tests/TileSpriteReferenceFrame.h"
 #include "Tools/arcade-run/EmbeddedFile.h"
 
 #include <gtest/gtest.h>
@@ -30,35 +32,20 @@ VelgardTestRoms Roms()
 
 std::vector<int32_t> PlayedSounds()
 {
-    std::vector<int32_t> out(64);
-    Velgard_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
-}
-
-int32_t Entry(int kind, int command)
-{
-    return kind << 16 | command;
+    return CollectPlayedSounds(Velgard_GetPlayedSounds);
 }
 
 uint8_t Mem(int address)
 {
-    uint8_t b = 0;
-    Velgard_ReadMemBlock(&b, address, 1);
-    return b;
+    return ReadMemByte(Velgard_ReadMemBlock, address);
 }
 
 std::array<uint8_t, 3> Colour(int index)
 {
-    static const uint8_t levels[8] = {0, 36, 73, 109, 146, 182, 219, 255};
     static const uint8_t alpha[4][3] = {{0, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     if (index >= 64)
         return {alpha[index - 64][0], alpha[index - 64][1], alpha[index - 64][2]};
-    const int word = ((11 + 37 * index) & 0xFF) | (index & 1) << 8;
-    return {levels[(word >> 6) & 7], levels[word & 7], levels[(word >> 3) & 7]};
+    return TestProgramColour(index);
 }
 
 // The 512 x 512 index frame for the test program's tile map (byte o = o & 0xFF), scroll, sprite list and
@@ -160,22 +147,10 @@ TEST_F(VelgardMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
     const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
     Velgard_Render(int(texture), 512, 512);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
-    int mismatches = 0;
-    // Staging row 479 - r holds frame row r, pixels 16..495; the rest of the texture is black.
-    for (int r = 0; r < 512 && mismatches < 5; ++r)
-        for (int x = 0; x < 512 && mismatches < 5; ++x)
-        {
-            const std::array<uint8_t, 3> e =
-                r < 480 && x < 480 ? Colour(frame[r * 512 + 16 + x]) : std::array<uint8_t, 3>{0, 0, 0};
-            const uint8_t* p = &rgba[((r < 480 ? 479 - r : r) * 512 + x) * 4];
-            if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
-            {
-                ++mismatches;
-                ADD_FAILURE() << "frame pixel " << 16 + x << "," << r << " is " << int(p[0]) << "," << int(p[1])
-                              << "," << int(p[2]) << ", expected " << int(e[0]) << "," << int(e[1]) << ","
-                              << int(e[2]);
-            }
-        }
+    // Texture row y < 480 holds frame row 479 - y, pixels 16..495; the rest of the texture is black.
+    ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) {
+        return y < 480 && x < 480 ? Colour(frame[(479 - y) * 512 + 16 + x]) : std::array<uint8_t, 3>{0, 0, 0};
+    });
     gl.DeleteTexture(texture);
 }
 
@@ -251,7 +226,7 @@ TEST_F(VelgardMachineTest, LampsAndPort4Sounds)
     machine.WritePort(4, 0x13); // command 3: (10, 3)
     machine.WritePort(4, 0x00);
     machine.WritePort(4, 0x19); // 9: nothing
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(3, 2), Entry(10, 3)}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(3, 2), SoundEntry(10, 3)}));
 }
 
 TEST_F(VelgardMachineTest, SoundCommandsGiveThePlayedSounds)
@@ -259,7 +234,7 @@ TEST_F(VelgardMachineTest, SoundCommandsGiveThePlayedSounds)
     // Through the program: port 1 changes become commands on port 0x1D.
     Velgard_UpdateControls(0, 7 << 8);
     Velgard_RunForOneFrame();
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(3, 7)}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(3, 7)}));
 
     struct Case
     {
@@ -268,9 +243,9 @@ TEST_F(VelgardMachineTest, SoundCommandsGiveThePlayedSounds)
         std::vector<int32_t> sounds;
     };
     const Case cases[] = {
-        {"tracked slots stop together on 20", {34, 47, 20}, {Entry(4, 34), Entry(4, 47), Entry(10, 34), Entry(10, 47)}},
-        {"35 stops slot 1, 76 slot 2", {34, 35, 35, 47, 76}, {Entry(4, 34), Entry(10, 34), Entry(4, 47), Entry(10, 47)}},
-        {"below 6 nothing; table kinds", {5, 6, 7, 35, 95, 120, 90}, {Entry(0, 6), Entry(3, 7), Entry(4, 95), Entry(4, 120), Entry(0, 90)}},
+        {"tracked slots stop together on 20", {34, 47, 20}, {SoundEntry(4, 34), SoundEntry(4, 47), SoundEntry(10, 34), SoundEntry(10, 47)}},
+        {"35 stops slot 1, 76 slot 2", {34, 35, 35, 47, 76}, {SoundEntry(4, 34), SoundEntry(10, 34), SoundEntry(4, 47), SoundEntry(10, 47)}},
+        {"below 6 nothing; table kinds", {5, 6, 7, 35, 95, 120, 90}, {SoundEntry(0, 6), SoundEntry(3, 7), SoundEntry(4, 95), SoundEntry(4, 120), SoundEntry(0, 90)}},
         {"0xAA and 0xFF ignored", {0xAA, 0xFF}, {}},
     };
     for (const Case& c : cases)
@@ -293,7 +268,7 @@ TEST_F(VelgardMachineTest, SoundCommandsGiveThePlayedSounds)
     machine.memory[0xF082] = 12;
     machine.WritePort(0x1E, 0x90);
     machine.WritePort(0x1D, 67); // stops slot 3
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{Entry(4, 100), Entry(10, 100), Entry(0, 104), Entry(10, 104)}));
+    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{SoundEntry(4, 100), SoundEntry(10, 100), SoundEntry(0, 104), SoundEntry(10, 104)}));
 
     // SelectRamSound's range, and the two numbers beyond the kind table.
     machine.memory[0xF083] = 0;

@@ -7,8 +7,19 @@
 
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/Tests/TileSpriteTestGraphics.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+// The RGB of palette entry i as the boards' test programs set it: byte (11 + 37 i) & 0xFF at an address
+// whose bit 0 is i & 1, so the 9-bit word is that byte with bit 8 = i & 1; red bits 6-8, green 0-2,
+// blue 3-5.
+inline std::array<uint8_t, 3> TestProgramColour(int i)
+{
+    static const uint8_t levels[8] = {0, 36, 73, 109, 146, 182, 219, 255};
+    const int word = ((11 + 37 * i) & 0xFF) | (i & 1) << 8;
+    return {levels[(word >> 6) & 7], levels[word & 7], levels[(word >> 3) & 7]};
+}
 
 inline std::vector<uint8_t> ReferenceTileSpriteFrame(const uint8_t* tileMap, const uint8_t* spriteList, int mask,
                                                      int tiles, int sprites)
