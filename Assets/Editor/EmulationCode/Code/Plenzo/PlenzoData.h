@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/M6809BitmapColours.h"
+
 #include <cstdint>
 
-// RGB of each colour byte: red = L3[b & 7], green = L3[(b >> 3) & 7], blue = L2[b >> 6].
-struct PlenzoColourTable
-{
-    uint8_t rgb[256][3];
-};
+using PlenzoColourTable = M6809BitmapColourTable;
 extern const PlenzoColourTable plenzoColourTable;
 
 // The CMOS image a fresh machine starts with: 1024 cells, each 0xF0 | nibble.

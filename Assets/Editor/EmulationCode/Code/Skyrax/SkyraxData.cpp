@@ -2,21 +2,6 @@
 
 namespace
 {
-constexpr uint8_t kLevels3[8] = {0, 38, 81, 118, 137, 174, 217, 255};
-constexpr uint8_t kLevels2[4] = {0, 95, 160, 255};
-
-constexpr SkyraxColourTable BuildColourTable()
-{
-    SkyraxColourTable t{};
-    for (int b = 0; b < 256; ++b)
-    {
-        t.rgb[b][0] = kLevels3[b & 7];
-        t.rgb[b][1] = kLevels3[(b >> 3) & 7];
-        t.rgb[b][2] = kLevels2[(b >> 6) & 3];
-    }
-    return t;
-}
-
 constexpr SkyraxCmosImage BuildDefaultCmos()
 {
     SkyraxCmosImage c{};
@@ -55,5 +40,5 @@ constexpr SkyraxCmosImage BuildDefaultCmos()
 
 } // namespace
 
-constinit const SkyraxColourTable skyraxColourTable = BuildColourTable();
+constinit const SkyraxColourTable skyraxColourTable = BuildM6809BitmapColourTable();
 constinit const SkyraxCmosImage skyraxDefaultCmos = BuildDefaultCmos();

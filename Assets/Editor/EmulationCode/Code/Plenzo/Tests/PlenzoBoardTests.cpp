@@ -2,6 +2,7 @@
 
 #include "Assets/Editor/EmulationCode/Code/Chips/ByteBlitter/ByteBlitter.h"
 #include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapBoardTest.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoBoard.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoData.h"
 
@@ -11,33 +12,7 @@
 
 namespace
 {
-class PlenzoBoardTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_EQ(board.Initialize(), 1); }
-    void OpenSoundPort()
-    {
-        board.Write8(0xC80B, 0x00);
-        board.Write8(0xC80A, 0xFF);
-        board.Write8(0xC80B, 0x04);
-    }
-    void Sound(std::initializer_list<uint8_t> bytes)
-    {
-        for (uint8_t b : bytes)
-            board.Write8(0xC80A, b);
-    }
-    std::vector<int32_t> Sounds()
-    {
-        std::vector<int32_t> out;
-        for (int i = 0; i < board.playedSounds.Count(); ++i)
-            out.push_back(board.playedSounds.At(i));
-        board.playedSounds.Clear();
-        return out;
-    }
-    static int32_t Entry(int kind, int command) { return kind << 16 | command; }
-
-    PlenzoBoard board;
-};
+using PlenzoBoardTest = M6809BitmapBoardTest<PlenzoBoard, 0xC80A>;
 
 TEST_F(PlenzoBoardTest, BankRomOverlaysReadsOnly)
 {

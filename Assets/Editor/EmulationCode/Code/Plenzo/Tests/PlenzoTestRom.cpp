@@ -1,6 +1,12 @@
 #include "Assets/Editor/EmulationCode/Code/Plenzo/Tests/PlenzoTestRom.h"
 
 #include "Assets/Editor/EmulationCode/Code/M6809/Tests/M6809Emitter.h"
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapTestProgram.h"
+
+namespace
+{
+constexpr uint16_t kPia0 = 0xC800, kPia1 = 0xC808;
+} // namespace
 
 const uint8_t kPlenzoTestSpriteBytes[16] = {0x12, 0x30, 0x04, 0x56, 0x70, 0x89, 0x0A, 0xB0,
                                             0x0C, 0xD0, 0xE0, 0x0F, 0x11, 0x00, 0x22, 0x33};
@@ -21,20 +27,8 @@ PlenzoTestRom BuildPlenzoTestRom()
     e.Bytes({0x10, 0xCE}).Word(0xBF00);   // LDS #$BF00
     e.Bytes({0x8E}).Word(0xC000);         // LDX #$C000     colour registers
     e.Bytes({0x4F});                      // CLRA
-    e.Label("palette");
-    e.Bytes({0xA7, 0x80});                // STA ,X+
-    e.Bytes({0x8B, 0x11});                // ADDA #$11
-    e.Bytes({0x8C}).Word(0xC010);         // CMPX #$C010
-    e.Bytes({0x26}).Relative8("palette"); // BNE palette
-    e.Bytes({0x7F}).Word(0xC80B);         // CLR $C80B      PIA 1 control B: DDR
-    e.Bytes({0x86, 0xFF});                // LDA #$FF
-    e.Bytes({0xB7}).Word(0xC80A);         // STA $C80A      port B all outputs
-    e.Bytes({0x86, 0x04});                // LDA #$04
-    e.Bytes({0xB7}).Word(0xC80B);         // STA $C80B      control B: data
-    e.Bytes({0x86, 0x07});                // LDA #$07
-    e.Bytes({0xB7}).Word(0xC809);         // STA $C809      control A: IRQ on CA1 rising
-    e.Bytes({0x86, 0x04});                // LDA #$04
-    e.Bytes({0xB7}).Word(0xC801);         // STA $C801      PIA 0 control A: data
+    EmitPaletteLoop(e, 0xC010);
+    EmitPiaSetup(e, kPia0, kPia1);
     e.Bytes({0x86, 0x34});                // LDA #$34
     e.Bytes({0xB7}).Word(0xC803);         // STA $C803      PIA 0 CB2 output, low
     e.Bytes({0x7F}).Word(0xA000);         // CLR $A000      frame counter
@@ -42,19 +36,10 @@ PlenzoTestRom BuildPlenzoTestRom()
     e.Bytes({0x7E}).Address("main");      // JMP main
 
     e.Org(0xD100);
-    e.Label("irq");
-    e.Bytes({0xB6}).Word(0xC808);         // LDA $C808      acknowledge CA1
-    e.Bytes({0x7C}).Word(0xA000);         // INC $A000
-    e.Bytes({0x3B});                      // RTI
+    EmitFrameInterrupt(e, kPia1, 0xA000);
 
     e.Org(0xE07C);
-    e.Label("main");
-    e.Bytes({0xB6}).Word(0xA000);         // LDA $A000
-    e.Label("wait");
-    e.Bytes({0xB1}).Word(0xA000);         // CMPA $A000
-    e.Bytes({0x27}).Relative8("wait");    // BEQ wait
-    e.Bytes({0xB6}).Word(0xA000);         // LDA $A000
-    e.Bytes({0xB7}).Word(0x6432);         // STA $6432
+    EmitFrameWait(e, 0xA000, 0x6432);
     e.Bytes({0xB6}).Word(0xC800);         // LDA $C800      control byte 0
     e.Bytes({0xB7}).Word(0xA001);         // STA $A001
     e.Bytes({0x86, 0x3C});                // LDA #$3C
@@ -94,20 +79,9 @@ PlenzoTestRom BuildPlenzoTestRom()
     e.Bytes({0xB7}).Word(0xCA00);         // STA $CA00      destination stride: go
     e.Bytes({0x7F}).Word(0xC900);         // CLR $C900      bank ROM out
     // Sound.
-    e.Bytes({0xB6}).Word(0xA001);         // LDA $A001
-    e.Bytes({0x85, 0x20});                // BITA #$20
-    e.Bytes({0x27}).Relative8("quiet");   // BEQ quiet
-    e.Bytes({0x86, 0x3F});                // LDA #$3F
-    e.Bytes({0xB7}).Word(0xC80A);         // STA $C80A      sound idle value
-    e.Bytes({0x86, 0x05});                // LDA #$05
-    e.Bytes({0xB7}).Word(0xC80A);         // STA $C80A      sound command 5
-    e.Label("quiet");
+    EmitSoundOnButton(e, kPia1, 0xA001);
     e.Bytes({0x7E}).Address("main");      // JMP main
 
-    e.Org(0xFFF8);
-    e.Address("irq");
-    e.Org(0xFFFE);
-    e.Address("start");
-    e.Finish();
+    EmitVectorsAndFinish(e);
     return rom;
 }

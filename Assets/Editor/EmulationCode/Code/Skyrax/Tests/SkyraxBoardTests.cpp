@@ -1,6 +1,7 @@
 // The Skyrax board's memory map, I/O page, PIA wiring and sound-board port.
 
 #include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapBoardTest.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxBoard.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxData.h"
 
@@ -10,34 +11,7 @@
 
 namespace
 {
-class SkyraxBoardTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_EQ(board.Initialize(), 1); }
-    // PIA 1 port B as outputs, data selected: the sound-board port.
-    void OpenSoundPort()
-    {
-        board.Write8(0xCC03, 0x00);
-        board.Write8(0xCC02, 0xFF);
-        board.Write8(0xCC03, 0x04);
-    }
-    void Sound(std::initializer_list<uint8_t> bytes)
-    {
-        for (uint8_t b : bytes)
-            board.Write8(0xCC02, b);
-    }
-    std::vector<int32_t> Sounds()
-    {
-        std::vector<int32_t> out;
-        for (int i = 0; i < board.playedSounds.Count(); ++i)
-            out.push_back(board.playedSounds.At(i));
-        board.playedSounds.Clear();
-        return out;
-    }
-    static int32_t Entry(int kind, int command) { return kind << 16 | command; }
-
-    SkyraxBoard board;
-};
+using SkyraxBoardTest = M6809BitmapBoardTest<SkyraxBoard, 0xCC02>;
 
 TEST_F(SkyraxBoardTest, RamBankWindowAndBaseRom)
 {
