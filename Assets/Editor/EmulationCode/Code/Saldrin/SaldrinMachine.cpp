@@ -30,16 +30,11 @@ int SaldrinMachine::ReadPort(int port)
     case 0x00: return ~inputBits & 0xFF;
     case 0x01: return (~inputBits >> 8) & 0xFF;
     case 0x03: return 0xFB;
-    case 0x07:
-    {
-        const int value = lastSoundByte;
-        lastSoundByte = 0;
-        return value;
-    }
+    case 0x07: return soundPorts.TakeLastByte();
     case 0x1C:
     case 0x1D:
     case 0x1E:
-    case 0x1F: return soundPortLatch[port - 0x1C];
+    case 0x1F: return soundPorts.Read(port);
     default: return 0xFF;
     }
 }
@@ -50,10 +45,9 @@ void SaldrinMachine::WritePort(int port, int value)
     value &= 0xFF;
     if (port >= 0xF0 && port <= 0xF3)
         counterTimer.Write(port & 3, value);
-    else if (port >= 0x1C && port <= 0x1F)
+    else if (SoundPortLatches::Holds(port))
     {
-        soundPortLatch[port - 0x1C] = uint8_t(value);
-        lastSoundByte = uint8_t(value);
+        soundPorts.Write(port, value);
         if (port != 0x1C)
             SoundCommand(port - 0x1D, value);
     }

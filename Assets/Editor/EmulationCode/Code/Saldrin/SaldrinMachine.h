@@ -4,6 +4,7 @@
 // turning the sound-latch writes into played sounds.
 
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/TileSpriteVideo.h"
+#include "Assets/Editor/EmulationCode/Code/Z80TileBoard/SoundPortLatches.h"
 #include "Assets/Editor/EmulationCode/Code/Z80TileBoard/Z80TileBoard.h"
 
 struct RenderTarget;
@@ -50,8 +51,7 @@ public:
     void WriteHighScores(const uint8_t* in);
     void SoundCommand(int channel, int command);
 
-    uint8_t soundPortLatch[4] = {0, 0, 0, 0};
-    uint8_t lastSoundByte = 0;
+    SoundPortLatches soundPorts;
     uint32_t previousInputBits = 0;
     int32_t channelSound[4] = {0, 0, 0, 0};
 };

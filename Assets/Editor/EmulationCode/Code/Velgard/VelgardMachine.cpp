@@ -114,16 +114,11 @@ int VelgardMachine::ReadPort(int port)
     case 0x01: return (~inputBits >> 8) & 0xFF;
     case 0x02: return (analogSelect ? wheel : pedal) & 0xFF;
     case 0x03: return 0xFD;
-    case 0x07:
-    {
-        const int value = lastSoundByte;
-        lastSoundByte = 0;
-        return value;
-    }
+    case 0x07: return soundPorts.TakeLastByte();
     case 0x1C:
     case 0x1D:
     case 0x1E:
-    case 0x1F: return soundPortLatch[port - 0x1C];
+    case 0x1F: return soundPorts.Read(port);
     default: return 0xFF;
     }
 }
@@ -142,10 +137,9 @@ void VelgardMachine::WritePort(int port, int value)
             Port4SoundCommand(value & 0x0F);
         previousPort4 = uint8_t(value);
     }
-    else if (port >= 0x1C && port <= 0x1F)
+    else if (SoundPortLatches::Holds(port))
     {
-        soundPortLatch[port - 0x1C] = uint8_t(value);
-        lastSoundByte = uint8_t(value);
+        soundPorts.Write(port, value);
         if (port != 0x1C)
             SoundCommand(value);
     }

@@ -5,6 +5,7 @@
 // dashboard lamps, and a sound board replaced by a decoder that turns command bytes into played sounds.
 
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardTileVideo.h"
+#include "Assets/Editor/EmulationCode/Code/Z80TileBoard/SoundPortLatches.h"
 #include "Assets/Editor/EmulationCode/Code/Z80TileBoard/Z80TileBoard.h"
 
 struct RenderTarget;
@@ -62,8 +63,7 @@ public:
     // kind of the group they extend.
     static int SoundKind(int number);
 
-    uint8_t soundPortLatch[4] = {0, 0, 0, 0};
-    uint8_t lastSoundByte = 0;
+    SoundPortLatches soundPorts;
     uint8_t gear = 0;
     uint8_t lamps[kLamps] = {0, 0, 0, 0, 0};
     uint32_t analogSelect = 0;
