@@ -59,3 +59,18 @@ bool CheckIndex(const char* entry, int64_t value, int64_t count, const char* wha
     EmulationError("%s: refused, %s %" PRId64 " lies outside 0..%" PRId64, entry, what, value, count - 1);
     return false;
 }
+
+bool CheckInitialised(const char* entry, bool initialised, const char* game)
+{
+    if (initialised)
+        return true;
+    EmulationError("%s: refused, the machine is not initialised (call %s_Initialize first)", entry, game);
+    return false;
+}
+
+bool CheckRomImage(const char* entry, const uint8_t* data, int length, int size, bool initialised,
+                   const char* game)
+{
+    return CheckArray(entry, data, "ROM") && CheckInitialised(entry, initialised, game) &&
+           CheckLength(entry, length, size, size, "ROM");
+}

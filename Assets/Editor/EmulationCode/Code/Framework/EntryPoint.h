@@ -22,3 +22,10 @@ bool CheckStagingSize(const char* entry, int width, int height, int bytesPerPixe
 
 // An index (player number, mode) must lie in [0, count).
 bool CheckIndex(const char* entry, int64_t value, int64_t count, const char* what);
+
+// The machine of `game` must be initialised (by <game>_Initialize) before the entry uses it.
+bool CheckInitialised(const char* entry, bool initialised, const char* game);
+
+// A ROM image: not null, the machine initialised, and exactly `size` bytes long.
+bool CheckRomImage(const char* entry, const uint8_t* data, int length, int size, bool initialised,
+                   const char* game);

@@ -1,6 +1,5 @@
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
 
-#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
@@ -15,15 +14,12 @@ StagingBuffer s_Staging;
 
 bool CheckMachine(const char* entry)
 {
-    if (s_Machine.HasMemory())
-        return true;
-    EmulationError("%s: refused, the machine is not initialised (call Ostrak_Initialize first)", entry);
-    return false;
+    return CheckInitialised(entry, s_Machine.HasMemory(), "Ostrak");
 }
 
 bool CheckRom(const char* entry, const uint8_t* data, int length, int size)
 {
-    return CheckArray(entry, data, "ROM") && CheckMachine(entry) && CheckLength(entry, length, size, size, "ROM");
+    return CheckRomImage(entry, data, length, size, s_Machine.HasMemory(), "Ostrak");
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
 
-#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
@@ -15,10 +14,7 @@ StagingBuffer s_Staging;
 
 bool CheckMachine(const char* entry)
 {
-    if (s_Machine.HasMemory())
-        return true;
-    EmulationError("%s: refused, the machine is not initialised (call Quendal_Initialize first)", entry);
-    return false;
+    return CheckInitialised(entry, s_Machine.HasMemory(), "Quendal");
 }
 } // namespace
 
@@ -43,8 +39,8 @@ EMULATION_ENTRY int Quendal_Dispose()
 
 EMULATION_ENTRY int Quendal_InitializeRom(const uint8_t* data, int length)
 {
-    if (!CheckArray("Quendal_InitializeRom", data, "ROM") || !CheckMachine("Quendal_InitializeRom") ||
-        !CheckLength("Quendal_InitializeRom", length, QuendalMachine::kRomSize, QuendalMachine::kRomSize, "ROM"))
+    if (!CheckRomImage("Quendal_InitializeRom", data, length, QuendalMachine::kRomSize, s_Machine.HasMemory(),
+                       "Quendal"))
         return 0;
     s_Machine.LoadProgram(data);
     return 1;

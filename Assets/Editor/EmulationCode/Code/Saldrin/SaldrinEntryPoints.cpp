@@ -15,15 +15,12 @@ StagingBuffer s_Staging;
 
 bool CheckMachine(const char* entry)
 {
-    if (s_Machine.HasMemory())
-        return true;
-    EmulationError("%s: refused, the machine is not initialised (call Saldrin_Initialize first)", entry);
-    return false;
+    return CheckInitialised(entry, s_Machine.HasMemory(), "Saldrin");
 }
 
 bool CheckRom(const char* entry, const uint8_t* data, int length, int size)
 {
-    return CheckArray(entry, data, "ROM") && CheckMachine(entry) && CheckLength(entry, length, size, size, "ROM");
+    return CheckRomImage(entry, data, length, size, s_Machine.HasMemory(), "Saldrin");
 }
 
 // The board has one coin and one start: player 0 (and, as the sessions pass it, any negative number).

@@ -232,4 +232,31 @@ TEST(EntryPointChecks, IndexCheckNamesTheValue)
     EXPECT_FALSE(CheckIndex("Kovix_Render", 3, 3, "mode"));
     EXPECT_TRUE(log.Contains("Kovix_Render", "mode 3", "0..2"));
 }
+
+TEST(EntryPointChecks, UninitialisedMachinesAndBadRomImagesAreRefused)
+{
+    EmulationLogCapture log;
+    EXPECT_TRUE(CheckInitialised("Sample_RunForOneFrame", true, "Sample"));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(CheckInitialised("Sample_RunForOneFrame", false, "Sample"));
+    EXPECT_TRUE(log.Contains("Sample_RunForOneFrame", "not initialised", "call Sample_Initialize first"));
+
+    const uint8_t rom[16] = {};
+    log.Clear();
+    EXPECT_TRUE(CheckRomImage("Sample_InitProgram", rom, 16, 16, true, "Sample"));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(CheckRomImage("Sample_InitProgram", nullptr, 16, 16, true, "Sample"));
+    EXPECT_TRUE(log.Contains("Sample_InitProgram", "ROM array is null"));
+    log.Clear();
+    EXPECT_FALSE(CheckRomImage("Sample_InitProgram", rom, 16, 16, false, "Sample"));
+    EXPECT_TRUE(log.Contains("Sample_InitProgram", "call Sample_Initialize first"));
+    log.Clear();
+    EXPECT_FALSE(CheckRomImage("Sample_InitProgram", rom, 15, 16, true, "Sample"));
+    EXPECT_TRUE(log.Contains("Sample_InitProgram", "length 15"));
+    // A null image is reported as such, whatever else is wrong; one message per refusal.
+    log.Clear();
+    EXPECT_FALSE(CheckRomImage("Sample_InitProgram", nullptr, 15, 16, false, "Sample"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Sample_InitProgram", "null"));
+}
 } // namespace
