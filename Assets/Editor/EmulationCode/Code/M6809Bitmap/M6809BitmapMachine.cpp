@@ -4,6 +4,8 @@
 #include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
 #include "Assets/Editor/EmulationCode/Code/M6809Bitmap/M6809BitmapBoard.h"
 
+#include <cstring>
+
 M6809BitmapMachine::M6809BitmapMachine(M6809BitmapBoard& machineBoard, int columns, const uint8_t (*colourTable)[3])
     : board(machineBoard), renderColumns(columns), colours(colourTable)
 {
@@ -35,10 +37,25 @@ void M6809BitmapMachine::Shutdown()
     board.Release();
 }
 
-bool M6809BitmapMachine::InitializeBoard()
+bool M6809BitmapMachine::InitializeBoard(const uint8_t* defaultCmos, uint32_t cmosSize)
 {
     ReleaseCpu();
-    return board.Initialize() != 0;
+    if (board.Initialize() == 0)
+        return false;
+    memcpy(board.cmos, defaultCmos, cmosSize);
+    return true;
+}
+
+void M6809BitmapMachine::ConvertBitmapRow(int row)
+{
+    const uint8_t* ram = board.ram;
+    uint8_t* out = pixels + row * kBitmapColumns;
+    for (int pair = 0; pair < kBitmapColumns / 2; ++pair)
+    {
+        const uint8_t b = ram[pair * 256 + row];
+        out[2 * pair] = board.paletteRegisters[b >> 4];
+        out[2 * pair + 1] = board.paletteRegisters[b & 15];
+    }
 }
 
 void M6809BitmapMachine::InitializeCpu()

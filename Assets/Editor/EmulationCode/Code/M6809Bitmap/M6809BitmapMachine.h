@@ -53,9 +53,12 @@ protected:
     M6809BitmapMachine(M6809BitmapBoard& board, int renderColumns, const uint8_t (*colours)[3]);
     ~M6809BitmapMachine() = default;
 
-    // Releases the processor (which points into the buffers about to be replaced) and sets the
-    // board up afresh.
-    bool InitializeBoard();
+    // Releases the processor (which points into the buffers about to be replaced), sets the
+    // board up afresh and copies the default CMOS image (cmosSize bytes) into it.
+    bool InitializeBoard(const uint8_t* defaultCmos, uint32_t cmosSize);
+    // Bitmap row `row` of the RAM (one byte per column pair, 256 bytes apart) through the
+    // palette registers into the pixel buffer.
+    void ConvertBitmapRow(int row);
 
     uint8_t* pixels = nullptr; // owned: kBitmapRows rows of kBitmapColumns colour bytes
 

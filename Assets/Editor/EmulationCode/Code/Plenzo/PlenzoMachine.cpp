@@ -15,22 +15,12 @@ PlenzoMachine::~PlenzoMachine()
 
 bool PlenzoMachine::InitializeMemory()
 {
-    if (!InitializeBoard())
-        return false;
-    memcpy(board.cmos, plenzoDefaultCmos.cells, PlenzoBoard::kCmosSize);
-    return true;
+    return InitializeBoard(plenzoDefaultCmos.cells, PlenzoBoard::kCmosSize);
 }
 
 void PlenzoMachine::ConvertVideoLine(int row)
 {
-    const uint8_t* ram = board.ram;
-    uint8_t* out = pixels + row * kBitmapColumns;
-    for (int pair = 0; pair < kBitmapColumns / 2; ++pair)
-    {
-        const uint8_t b = ram[pair * 256 + row];
-        out[2 * pair] = board.paletteRegisters[b >> 4];
-        out[2 * pair + 1] = board.paletteRegisters[b & 15];
-    }
+    ConvertBitmapRow(row);
     // While the game's state bytes at 0xA011-0xA013 hold 7, 0x3F, 5, rows 189-195 of column
     // pairs 28-123 are blanked.
     if (board.Read8(0xA011) == 7 && board.Read8(0xA012) == 0x3F && board.Read8(0xA013) == 5)

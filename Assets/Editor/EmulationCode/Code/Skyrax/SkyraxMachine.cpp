@@ -46,22 +46,12 @@ SkyraxMachine::~SkyraxMachine()
 
 bool SkyraxMachine::InitializeMemory()
 {
-    if (!InitializeBoard())
-        return false;
-    memcpy(board.cmos, skyraxDefaultCmos.cells, SkyraxBoard::kCmosSize);
-    return true;
+    return InitializeBoard(skyraxDefaultCmos.cells, SkyraxBoard::kCmosSize);
 }
 
 void SkyraxMachine::ConvertVideoLine(int row)
 {
-    const uint8_t* ram = board.ram;
-    uint8_t* out = pixels + row * kBitmapColumns;
-    for (int pair = 0; pair < kBitmapColumns / 2; ++pair)
-    {
-        const uint8_t b = ram[pair * 256 + row];
-        out[2 * pair] = board.paletteRegisters[b >> 4];
-        out[2 * pair + 1] = board.paletteRegisters[b & 15];
-    }
+    ConvertBitmapRow(row);
     uint8_t* video = board.ram;
     for (const Wipe& w : kWipes)
     {

@@ -10,6 +10,13 @@
 
 class M6809Emitter;
 
+// A test program's two images.
+struct M6809BitmapTestRom
+{
+    std::vector<uint8_t> baseRom; // 0x3000 bytes, 0xD000-0xFFFF
+    std::vector<uint8_t> bankRom;
+};
+
 // Writes the colour registers from X upwards with 0x00, 0x11, ... up to `end`; X and A are set
 // by the caller.
 void EmitPaletteLoop(M6809Emitter& e, uint16_t end);

@@ -3,7 +3,9 @@
 // refusals of bad input.
 
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapMachineTest.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/Tests/PlenzoTestRom.h"
@@ -15,13 +17,6 @@
 
 namespace
 {
-std::array<uint8_t, 3> ExpectedColour(uint8_t b)
-{
-    static const uint8_t levels3[8] = {0, 38, 81, 118, 137, 174, 217, 255};
-    static const uint8_t levels2[4] = {0, 95, 160, 255};
-    return {levels3[b & 7], levels3[(b >> 3) & 7], levels2[b >> 6]};
-}
-
 void SetUpMachine(const PlenzoTestRom& rom)
 {
     ASSERT_EQ(Plenzo_Initialize(512, 512), 1);
@@ -33,13 +28,7 @@ void SetUpMachine(const PlenzoTestRom& rom)
 
 std::vector<int32_t> PlayedSounds()
 {
-    std::vector<int32_t> out(64);
-    Plenzo_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
+    return CollectPlayedSounds(Plenzo_GetPlayedSounds);
 }
 
 class PlenzoMachineTest : public ::testing::Test
@@ -101,19 +90,7 @@ TEST_F(PlenzoMachineTest, TestProgramBootsBlitsAndPlays)
     const unsigned texture = gl.CreateTexture(width, height, 3, 0x33);
     Plenzo_Render(int(texture), width, height);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, width, height);
-    int mismatches = 0;
-    for (int y = 0; y < PlenzoMachine::kRenderRows && mismatches < 5; ++y)
-        for (int x = 0; x < cols && mismatches < 5; ++x)
-        {
-            const uint8_t* p = &rgba[(y * width + x) * 4];
-            const auto& e = expected[y * cols + x];
-            if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
-            {
-                ++mismatches;
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << ","
-                              << int(p[2]) << ", expected " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]);
-            }
-        }
+    ExpectRenderedFrame(rgba, width, cols, PlenzoMachine::kRenderRows, expected);
     gl.DeleteTexture(texture);
 }
 

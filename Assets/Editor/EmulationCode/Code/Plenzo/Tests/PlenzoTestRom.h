@@ -3,14 +3,12 @@
 // The home-made Plenzo test program and what it draws, shared by the tests and the ROM
 // writer that gives arcade-run the same images.
 
-#include <cstdint>
-#include <vector>
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapTestProgram.h"
 
-struct PlenzoTestRom
-{
-    std::vector<uint8_t> baseRom; // 0x3000 bytes, 0xD000-0xFFFF
-    std::vector<uint8_t> bankRom; // 0x9000 bytes
-};
+#include <cstdint>
+
+// baseRom: 0x3000 bytes, 0xD000-0xFFFF; bankRom: 0x9000 bytes.
+using PlenzoTestRom = M6809BitmapTestRom;
 
 // The program: colour registers value * 0x11, PIA 1 interrupting on CA1 (line 240), its
 // port B driving the sound board, PIA 0 port A reading the controls with CB2 choosing the

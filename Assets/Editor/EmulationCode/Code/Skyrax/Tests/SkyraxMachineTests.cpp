@@ -3,7 +3,9 @@
 // of bad input.
 
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/M6809/M6809Cpu.h"
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapMachineTest.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/Tests/SkyraxTestRom.h"
@@ -16,14 +18,6 @@
 
 namespace
 {
-// Colour of a colour byte, worked out from the board's resistor levels.
-std::array<uint8_t, 3> ExpectedColour(uint8_t b)
-{
-    static const uint8_t levels3[8] = {0, 38, 81, 118, 137, 174, 217, 255};
-    static const uint8_t levels2[4] = {0, 95, 160, 255};
-    return {levels3[b & 7], levels3[(b >> 3) & 7], levels2[b >> 6]};
-}
-
 void SetUpMachine(const SkyraxTestRom& rom)
 {
     ASSERT_EQ(Skyrax_Initialize(512, 512), 1);
@@ -35,13 +29,7 @@ void SetUpMachine(const SkyraxTestRom& rom)
 
 std::vector<int32_t> PlayedSounds()
 {
-    std::vector<int32_t> out(64);
-    Skyrax_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
+    return CollectPlayedSounds(Skyrax_GetPlayedSounds);
 }
 
 class SkyraxMachineTest : public ::testing::Test
@@ -101,19 +89,7 @@ TEST_F(SkyraxMachineTest, TestProgramBootsDrawsAndPlays)
     const unsigned texture = gl.CreateTexture(width, height, 3, 0x33);
     Skyrax_Render(int(texture), width, height);
     const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, width, height);
-    int mismatches = 0;
-    for (int y = 0; y < SkyraxMachine::kRenderRows && mismatches < 5; ++y)
-        for (int x = 0; x < SkyraxMachine::kRenderColumns && mismatches < 5; ++x)
-        {
-            const uint8_t* p = &rgba[(y * width + x) * 4];
-            const auto& e = expected[y * SkyraxMachine::kRenderColumns + x];
-            if (p[0] != e[0] || p[1] != e[1] || p[2] != e[2])
-            {
-                ++mismatches;
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << ","
-                              << int(p[2]) << ", expected " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]);
-            }
-        }
+    ExpectRenderedFrame(rgba, width, SkyraxMachine::kRenderColumns, SkyraxMachine::kRenderRows, expected);
     gl.DeleteTexture(texture);
 }
 

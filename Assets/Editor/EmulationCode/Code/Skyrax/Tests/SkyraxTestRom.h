@@ -3,14 +3,12 @@
 // The home-made Skyrax test program and what it draws, shared by the tests and the ROM
 // writer that gives arcade-run the same images.
 
-#include <cstdint>
-#include <vector>
+#include "Assets/Editor/EmulationCode/Code/M6809Bitmap/Tests/M6809BitmapTestProgram.h"
 
-struct SkyraxTestRom
-{
-    std::vector<uint8_t> baseRom; // 0x3000 bytes, 0xD000-0xFFFF
-    std::vector<uint8_t> bankRom; // 0x10000 bytes
-};
+#include <cstdint>
+
+// baseRom: 0x3000 bytes, 0xD000-0xFFFF; bankRom: 0x10000 bytes.
+using SkyraxTestRom = M6809BitmapTestRom;
 
 // The program: sets the colour registers to value * 0x11, PIA 1 to interrupt on CA1 (line
 // 240) and port B to drive the sound board, then from 0xD76C loops once per frame:
