@@ -65,3 +65,24 @@ inline std::vector<uint8_t> EncodeTestSpriteRom(int sprites, uint8_t (*pixel)(in
                     uint8_t(pixel(s, 2 * p, r) << 4 | pixel(s, 2 * p + 1, r));
     return rom;
 }
+
+// A board's test ROM set: its assembled test program padded with zeros to the program image, and the
+// tile and sprite ROMs of the formulas above.
+struct TileSpriteTestRoms
+{
+    std::vector<uint8_t> program;
+    std::vector<uint8_t> tiles;
+    std::vector<uint8_t> sprites;
+};
+
+inline TileSpriteTestRoms BuildTileSpriteTestRoms(const unsigned char* program, size_t programSize,
+                                                  size_t programImageSize, int tiles, bool invertedTiles,
+                                                  int sprites)
+{
+    TileSpriteTestRoms roms;
+    roms.program.assign(program, program + programSize);
+    roms.program.resize(programImageSize, 0);
+    roms.tiles = EncodeTestTileRom(tiles, invertedTiles);
+    roms.sprites = EncodeTestSpriteRom(sprites);
+    return roms;
+}
