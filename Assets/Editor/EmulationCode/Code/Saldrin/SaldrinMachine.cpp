@@ -25,16 +25,13 @@ void SaldrinMachine::UpdateControls(int, unsigned bits)
 int SaldrinMachine::ReadPort(int port)
 {
     port &= 0xFF;
+    if (SoundPortLatches::Answers(port))
+        return soundPorts.Read(port);
     switch (port)
     {
     case 0x00: return ~inputBits & 0xFF;
     case 0x01: return (~inputBits >> 8) & 0xFF;
     case 0x03: return 0xFB;
-    case 0x07: return soundPorts.TakeLastByte();
-    case 0x1C:
-    case 0x1D:
-    case 0x1E:
-    case 0x1F: return soundPorts.Read(port);
     default: return 0xFF;
     }
 }

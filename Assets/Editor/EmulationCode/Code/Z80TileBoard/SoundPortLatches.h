@@ -7,8 +7,10 @@
 struct SoundPortLatches
 {
     static bool Holds(int port) { return port >= 0x1C && port <= 0x1F; }
-    // port 0x1C-0x1F.
-    int Read(int port) const { return latch[port - 0x1C]; }
+    // The ports a read is answered from here: the latches and port 0x07.
+    static bool Answers(int port) { return port == 0x07 || Holds(port); }
+    // port 0x07 or 0x1C-0x1F.
+    int Read(int port) { return port == 0x07 ? TakeLastByte() : latch[port - 0x1C]; }
     void Write(int port, int value)
     {
         latch[port - 0x1C] = uint8_t(value);
