@@ -4,6 +4,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakMachine.h"
+#include "Assets/Editor/EmulationCode/Code/Z80/Z80BoardEntries.h"
 
 #include <cstring>
 
@@ -11,16 +12,7 @@ namespace
 {
 OstrakMachine s_Machine;
 StagingBuffer s_Staging;
-
-bool CheckMachine(const char* entry)
-{
-    return CheckInitialised(entry, s_Machine.HasMemory(), "Ostrak");
-}
-
-bool CheckRom(const char* entry, const uint8_t* data, int length, int size)
-{
-    return CheckRomImage(entry, data, length, size, s_Machine.HasMemory(), "Ostrak");
-}
+Z80BoardEntries s_Entries("Ostrak", s_Machine, s_Machine, s_Machine.playedSounds, s_Staging);
 } // namespace
 
 OstrakMachine& OstrakStaticMachine()
@@ -30,21 +22,17 @@ OstrakMachine& OstrakStaticMachine()
 
 EMULATION_ENTRY int Ostrak_Initialize(int width, int height)
 {
-    if (!CheckStagingSize("Ostrak_Initialize", width, height, 3) || !s_Machine.Initialize())
-        return 0;
-    return s_Staging.Allocate("Ostrak_Initialize", width, height, 3) ? 1 : 0;
+    return s_Entries.Initialize("Ostrak_Initialize", width, height, false);
 }
 
 EMULATION_ENTRY int Ostrak_Dispose()
 {
-    s_Machine.Shutdown();
-    s_Staging.Release();
-    return 0;
+    return s_Entries.Dispose();
 }
 
 EMULATION_ENTRY int Ostrak_InitProgram(const uint8_t* data, int length)
 {
-    if (!CheckRom("Ostrak_InitProgram", data, length, OstrakMachine::kProgramSize))
+    if (!s_Entries.CheckRom("Ostrak_InitProgram", data, length, OstrakMachine::kProgramSize))
         return 0;
     s_Machine.LoadProgram(data);
     return 1;
@@ -52,7 +40,7 @@ EMULATION_ENTRY int Ostrak_InitProgram(const uint8_t* data, int length)
 
 EMULATION_ENTRY int Ostrak_InitTiles(const uint8_t* data, int length)
 {
-    if (!CheckRom("Ostrak_InitTiles", data, length, OstrakMachine::kTileRomSize))
+    if (!s_Entries.CheckRom("Ostrak_InitTiles", data, length, OstrakMachine::kTileRomSize))
         return 0;
     s_Machine.LoadTiles(data);
     return 1;
@@ -60,7 +48,7 @@ EMULATION_ENTRY int Ostrak_InitTiles(const uint8_t* data, int length)
 
 EMULATION_ENTRY int Ostrak_InitSprites(const uint8_t* data, int length)
 {
-    if (!CheckRom("Ostrak_InitSprites", data, length, OstrakMachine::kSpriteRomSize))
+    if (!s_Entries.CheckRom("Ostrak_InitSprites", data, length, OstrakMachine::kSpriteRomSize))
         return 0;
     s_Machine.LoadSprites(data);
     return 1;
@@ -68,7 +56,7 @@ EMULATION_ENTRY int Ostrak_InitSprites(const uint8_t* data, int length)
 
 EMULATION_ENTRY void Ostrak_SkipStartup()
 {
-    if (!CheckMachine("Ostrak_SkipStartup"))
+    if (!s_Entries.CheckMachine("Ostrak_SkipStartup"))
         return;
     for (int frame = 0; frame < OstrakMachine::kBootFrames; ++frame)
         s_Machine.RunFrame();
@@ -77,14 +65,13 @@ EMULATION_ENTRY void Ostrak_SkipStartup()
 
 EMULATION_ENTRY void Ostrak_RunForOneFrame()
 {
-    if (CheckMachine("Ostrak_RunForOneFrame"))
-        s_Machine.RunFrame();
+    s_Entries.RunForOneFrame("Ostrak_RunForOneFrame");
 }
 
 EMULATION_ENTRY void Ostrak_Render(int texture, int width, int height)
 {
     RenderTarget target{};
-    if (!CheckMachine("Ostrak_Render") ||
+    if (!s_Entries.CheckMachine("Ostrak_Render") ||
         !s_Staging.BeginRender("Ostrak_Render", width, height, OstrakMachine::kRenderColumns,
                                OstrakMachine::kRenderRows, target))
         return;
@@ -111,28 +98,24 @@ EMULATION_ENTRY void Ostrak_PressStart(int player)
 
 EMULATION_ENTRY void Ostrak_GetPlayedSounds(int32_t* out, int max)
 {
-    if (CheckArray("Ostrak_GetPlayedSounds", out, "output"))
-        s_Machine.playedSounds.CopyTo(out, max);
+    s_Entries.GetPlayedSounds("Ostrak_GetPlayedSounds", out, max);
 }
 
 EMULATION_ENTRY void Ostrak_GetHighScoreTable(uint8_t* out)
 {
-    if (!CheckArray("Ostrak_GetHighScoreTable", out, "output") || !CheckMachine("Ostrak_GetHighScoreTable"))
+    if (!CheckArray("Ostrak_GetHighScoreTable", out, "output") || !s_Entries.CheckMachine("Ostrak_GetHighScoreTable"))
         return;
     memcpy(out, s_Machine.memory + OstrakMachine::kHighScoreAddress, OstrakMachine::kHighScoreBytes);
 }
 
 EMULATION_ENTRY void Ostrak_SetHighScoreTable(const uint8_t* in)
 {
-    if (!CheckArray("Ostrak_SetHighScoreTable", in, "input") || !CheckMachine("Ostrak_SetHighScoreTable"))
+    if (!CheckArray("Ostrak_SetHighScoreTable", in, "input") || !s_Entries.CheckMachine("Ostrak_SetHighScoreTable"))
         return;
     memcpy(s_Machine.memory + OstrakMachine::kHighScoreAddress, in, OstrakMachine::kHighScoreBytes);
 }
 
 EMULATION_ENTRY void Ostrak_ReadMemBlock(uint8_t* out, int address, int length)
 {
-    if (!CheckArray("Ostrak_ReadMemBlock", out, "output") || !CheckMachine("Ostrak_ReadMemBlock") ||
-        !CheckMemoryRange("Ostrak_ReadMemBlock", address, length, 0x10000))
-        return;
-    memcpy(out, s_Machine.memory + address, size_t(length));
+    s_Entries.ReadMemBlock("Ostrak_ReadMemBlock", out, address, length);
 }

@@ -4,6 +4,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalMachine.h"
+#include "Assets/Editor/EmulationCode/Code/Z80/Z80BoardEntries.h"
 
 #include <cstring>
 
@@ -11,11 +12,7 @@ namespace
 {
 QuendalMachine s_Machine;
 StagingBuffer s_Staging;
-
-bool CheckMachine(const char* entry)
-{
-    return CheckInitialised(entry, s_Machine.HasMemory(), "Quendal");
-}
+Z80BoardEntries s_Entries("Quendal", s_Machine, s_Machine, s_Machine.playedSounds, s_Staging);
 } // namespace
 
 QuendalMachine& QuendalStaticMachine()
@@ -25,22 +22,17 @@ QuendalMachine& QuendalStaticMachine()
 
 EMULATION_ENTRY int Quendal_Initialize(int width, int height)
 {
-    if (!CheckStagingSize("Quendal_Initialize", width, height, 3) || !s_Machine.Initialize())
-        return 0;
-    return s_Staging.Allocate("Quendal_Initialize", width, height, 3) ? 1 : 0;
+    return s_Entries.Initialize("Quendal_Initialize", width, height, false);
 }
 
 EMULATION_ENTRY int Quendal_Dispose()
 {
-    s_Machine.Shutdown();
-    s_Staging.Release();
-    return 0;
+    return s_Entries.Dispose();
 }
 
 EMULATION_ENTRY int Quendal_InitializeRom(const uint8_t* data, int length)
 {
-    if (!CheckRomImage("Quendal_InitializeRom", data, length, QuendalMachine::kRomSize, s_Machine.HasMemory(),
-                       "Quendal"))
+    if (!s_Entries.CheckRom("Quendal_InitializeRom", data, length, QuendalMachine::kRomSize))
         return 0;
     s_Machine.LoadProgram(data);
     return 1;
@@ -48,7 +40,7 @@ EMULATION_ENTRY int Quendal_InitializeRom(const uint8_t* data, int length)
 
 EMULATION_ENTRY int Quendal_InitializeCPU()
 {
-    if (!CheckMachine("Quendal_InitializeCPU"))
+    if (!s_Entries.CheckMachine("Quendal_InitializeCPU"))
         return 0;
     s_Machine.InitializeCpu();
     return 1;
@@ -56,14 +48,13 @@ EMULATION_ENTRY int Quendal_InitializeCPU()
 
 EMULATION_ENTRY void Quendal_SkipStartup()
 {
-    if (CheckMachine("Quendal_SkipStartup"))
+    if (s_Entries.CheckMachine("Quendal_SkipStartup"))
         s_Machine.PatchStartupTexts();
 }
 
 EMULATION_ENTRY void Quendal_RunForOneFrame()
 {
-    if (CheckMachine("Quendal_RunForOneFrame"))
-        s_Machine.RunFrame();
+    s_Entries.RunForOneFrame("Quendal_RunForOneFrame");
 }
 
 EMULATION_ENTRY void Quendal_UpdateControls(int player, unsigned bits)
@@ -86,7 +77,7 @@ EMULATION_ENTRY void Quendal_PressStart(int player)
 EMULATION_ENTRY void Quendal_Render(int texture, int width, int height)
 {
     RenderTarget target{};
-    if (!CheckMachine("Quendal_Render") ||
+    if (!s_Entries.CheckMachine("Quendal_Render") ||
         !s_Staging.BeginRenderWithRowBytes("Quendal_Render", width, height, QuendalMachine::kRenderColumns,
                                            QuendalMachine::kRenderRows, QuendalMachine::kRenderRowBytes, target))
         return;
@@ -96,21 +87,17 @@ EMULATION_ENTRY void Quendal_Render(int texture, int width, int height)
 
 EMULATION_ENTRY void Quendal_GetPlayedSounds(int32_t* out, int max)
 {
-    if (CheckArray("Quendal_GetPlayedSounds", out, "output"))
-        s_Machine.playedSounds.CopyTo(out, max);
+    s_Entries.GetPlayedSounds("Quendal_GetPlayedSounds", out, max);
 }
 
 EMULATION_ENTRY void Quendal_ReadMemBlock(uint8_t* out, int address, int length)
 {
-    if (!CheckArray("Quendal_ReadMemBlock", out, "output") || !CheckMachine("Quendal_ReadMemBlock") ||
-        !CheckMemoryRange("Quendal_ReadMemBlock", address, length, 0x10000))
-        return;
-    memcpy(out, s_Machine.memory + address, size_t(length));
+    s_Entries.ReadMemBlock("Quendal_ReadMemBlock", out, address, length);
 }
 
 EMULATION_ENTRY void Quendal_WriteMemBlock(const uint8_t* in, int address, int length)
 {
-    if (!CheckArray("Quendal_WriteMemBlock", in, "input") || !CheckMachine("Quendal_WriteMemBlock") ||
+    if (!CheckArray("Quendal_WriteMemBlock", in, "input") || !s_Entries.CheckMachine("Quendal_WriteMemBlock") ||
         !CheckMemoryRange("Quendal_WriteMemBlock", address, length, 0x10000))
         return;
     memcpy(s_Machine.memory + address, in, size_t(length));

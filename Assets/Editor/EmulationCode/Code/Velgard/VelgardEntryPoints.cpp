@@ -4,23 +4,13 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardMachine.h"
-
-#include <cstring>
+#include "Assets/Editor/EmulationCode/Code/Z80/Z80BoardEntries.h"
 
 namespace
 {
 VelgardMachine s_Machine;
 StagingBuffer s_Staging;
-
-bool CheckMachine(const char* entry)
-{
-    return CheckInitialised(entry, s_Machine.HasMemory(), "Velgard");
-}
-
-bool CheckRom(const char* entry, const uint8_t* data, int length, int size)
-{
-    return CheckRomImage(entry, data, length, size, s_Machine.HasMemory(), "Velgard");
-}
+Z80BoardEntries s_Entries("Velgard", s_Machine, s_Machine, s_Machine.playedSounds, s_Staging);
 } // namespace
 
 VelgardMachine& VelgardStaticMachine()
@@ -30,26 +20,17 @@ VelgardMachine& VelgardStaticMachine()
 
 EMULATION_ENTRY int Velgard_Initialize(int width, int height)
 {
-    if (!CheckStagingSize("Velgard_Initialize", width, height, 3) || !s_Machine.Initialize())
-        return 0;
-    if (!s_Staging.Allocate("Velgard_Initialize", width, height, 3))
-        return 0;
-    // The frame covers only part of the texture; the rest is uploaded too, so make it black rather than
-    // whatever the allocation held (frames stay the same from run to run).
-    memset(s_Staging.Data(), 0, s_Staging.ByteCount());
-    return 1;
+    return s_Entries.Initialize("Velgard_Initialize", width, height, true);
 }
 
 EMULATION_ENTRY int Velgard_Dispose()
 {
-    s_Machine.Shutdown();
-    s_Staging.Release();
-    return 0;
+    return s_Entries.Dispose();
 }
 
 EMULATION_ENTRY int Velgard_InitProgram(const uint8_t* data, int length)
 {
-    if (!CheckRom("Velgard_InitProgram", data, length, VelgardMachine::kProgramSize))
+    if (!s_Entries.CheckRom("Velgard_InitProgram", data, length, VelgardMachine::kProgramSize))
         return 0;
     s_Machine.LoadProgram(data);
     return 1;
@@ -57,7 +38,7 @@ EMULATION_ENTRY int Velgard_InitProgram(const uint8_t* data, int length)
 
 EMULATION_ENTRY int Velgard_InitTiles(const uint8_t* data, int length)
 {
-    if (!CheckRom("Velgard_InitTiles", data, length, VelgardMachine::kTileRomSize))
+    if (!s_Entries.CheckRom("Velgard_InitTiles", data, length, VelgardMachine::kTileRomSize))
         return 0;
     s_Machine.video.DecodeTiles(data, length);
     return 1;
@@ -65,7 +46,7 @@ EMULATION_ENTRY int Velgard_InitTiles(const uint8_t* data, int length)
 
 EMULATION_ENTRY int Velgard_InitSprites(const uint8_t* data, int length)
 {
-    if (!CheckRom("Velgard_InitSprites", data, length, VelgardMachine::kSpriteRomSize))
+    if (!s_Entries.CheckRom("Velgard_InitSprites", data, length, VelgardMachine::kSpriteRomSize))
         return 0;
     s_Machine.video.DecodeSprites(data, length);
     return 1;
@@ -73,7 +54,7 @@ EMULATION_ENTRY int Velgard_InitSprites(const uint8_t* data, int length)
 
 EMULATION_ENTRY int Velgard_InitAlpha(const uint8_t* data, int length)
 {
-    if (!CheckRom("Velgard_InitAlpha", data, length, VelgardMachine::kAlphaRomSize))
+    if (!s_Entries.CheckRom("Velgard_InitAlpha", data, length, VelgardMachine::kAlphaRomSize))
         return 0;
     s_Machine.video.DecodeAlpha(data, length);
     return 1;
@@ -81,7 +62,7 @@ EMULATION_ENTRY int Velgard_InitAlpha(const uint8_t* data, int length)
 
 EMULATION_ENTRY void Velgard_SkipStartup()
 {
-    if (!CheckMachine("Velgard_SkipStartup"))
+    if (!s_Entries.CheckMachine("Velgard_SkipStartup"))
         return;
     for (int frame = 0; frame < VelgardMachine::kBootFrames; ++frame)
         s_Machine.RunFrame();
@@ -90,8 +71,7 @@ EMULATION_ENTRY void Velgard_SkipStartup()
 
 EMULATION_ENTRY void Velgard_RunForOneFrame()
 {
-    if (CheckMachine("Velgard_RunForOneFrame"))
-        s_Machine.RunFrame();
+    s_Entries.RunForOneFrame("Velgard_RunForOneFrame");
 }
 
 EMULATION_ENTRY void Velgard_UpdateControls(int player, unsigned bits)
@@ -111,13 +91,13 @@ EMULATION_ENTRY void Velgard_UpdateWheel(int, float value)
 
 EMULATION_ENTRY void Velgard_AddCoin(int)
 {
-    if (CheckMachine("Velgard_AddCoin"))
+    if (s_Entries.CheckMachine("Velgard_AddCoin"))
         s_Machine.AddCoin();
 }
 
 EMULATION_ENTRY void Velgard_PressStart(int)
 {
-    if (CheckMachine("Velgard_PressStart"))
+    if (s_Entries.CheckMachine("Velgard_PressStart"))
         s_Machine.PressStart();
 }
 
@@ -137,7 +117,7 @@ EMULATION_ENTRY void Velgard_GetLampState(int32_t* out)
 EMULATION_ENTRY void Velgard_Render(int texture, int width, int height)
 {
     RenderTarget target{};
-    if (!CheckMachine("Velgard_Render") ||
+    if (!s_Entries.CheckMachine("Velgard_Render") ||
         !s_Staging.BeginRender("Velgard_Render", width, height, VelgardMachine::kRenderColumns,
                                VelgardMachine::kRenderRows, target))
         return;
@@ -147,26 +127,22 @@ EMULATION_ENTRY void Velgard_Render(int texture, int width, int height)
 
 EMULATION_ENTRY void Velgard_GetPlayedSounds(int32_t* out, int max)
 {
-    if (CheckArray("Velgard_GetPlayedSounds", out, "output"))
-        s_Machine.playedSounds.CopyTo(out, max);
+    s_Entries.GetPlayedSounds("Velgard_GetPlayedSounds", out, max);
 }
 
 EMULATION_ENTRY void Velgard_GetHighScoreTable(uint8_t* out)
 {
-    if (CheckArray("Velgard_GetHighScoreTable", out, "output") && CheckMachine("Velgard_GetHighScoreTable"))
+    if (CheckArray("Velgard_GetHighScoreTable", out, "output") && s_Entries.CheckMachine("Velgard_GetHighScoreTable"))
         s_Machine.ReadHighScores(out);
 }
 
 EMULATION_ENTRY void Velgard_SetHighScoreTable(const uint8_t* in)
 {
-    if (CheckArray("Velgard_SetHighScoreTable", in, "input") && CheckMachine("Velgard_SetHighScoreTable"))
+    if (CheckArray("Velgard_SetHighScoreTable", in, "input") && s_Entries.CheckMachine("Velgard_SetHighScoreTable"))
         s_Machine.WriteHighScores(in);
 }
 
 EMULATION_ENTRY void Velgard_ReadMemBlock(uint8_t* out, int address, int length)
 {
-    if (!CheckArray("Velgard_ReadMemBlock", out, "output") || !CheckMachine("Velgard_ReadMemBlock") ||
-        !CheckMemoryRange("Velgard_ReadMemBlock", address, length, 0x10000))
-        return;
-    memcpy(out, s_Machine.memory + address, size_t(length));
+    s_Entries.ReadMemBlock("Velgard_ReadMemBlock", out, address, length);
 }
