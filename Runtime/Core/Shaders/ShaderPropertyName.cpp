@@ -1,7 +1,10 @@
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 
+#include <cstring>
 #include <map>
 #include <string>
+
+#include "Runtime/Core/Hash/CRC32.h"
 
 namespace
 {
@@ -11,25 +14,6 @@ int g_NextOrdinaryID = 0;
 BuiltinShaderParamNames* g_Builtins = nullptr;
 
 const char kNotInitialised[] = "<noninit>";
-
-// The reflected CRC-32 table (polynomial 0xEDB88320), built on first use.
-const UInt32* Crc32Table()
-{
-    static UInt32 table[256];
-    static bool built = false;
-    if (!built)
-    {
-        for (UInt32 n = 0; n < 256; ++n)
-        {
-            UInt32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        built = true;
-    }
-    return table;
-}
 } // namespace
 
 void SetBuiltinShaderParamNames(BuiltinShaderParamNames* tables)
@@ -113,9 +97,5 @@ void ShaderPropertyName::Cleanup()
 
 UInt32 ShaderPropertyNameHash(const char* name)
 {
-    const UInt32* table = Crc32Table();
-    UInt32 crc = 0xFFFFFFFFu;
-    for (const unsigned char* p = (const unsigned char*)name; *p; ++p)
-        crc = table[(crc ^ *p) & 0xFF] ^ (crc >> 8);
-    return ~crc & 0x0FFFFFFFu;
+    return ~CRC32Update(0xFFFFFFFFu, name, strlen(name)) & 0x0FFFFFFFu;
 }

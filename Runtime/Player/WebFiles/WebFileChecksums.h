@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Standard reflected CRC-32. Start with 0xFFFFFFFF and complement the final value.
-uint32_t CRC32Update(uint32_t crc, const void* data, size_t length);
+#include "Runtime/Core/Hash/CRC32.h"
+
 // 40 lower-case hexadecimal digits.
 void Sha1HexDigest(std::string& out, const void* data, size_t length);

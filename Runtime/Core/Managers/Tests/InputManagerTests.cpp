@@ -64,7 +64,9 @@ TEST(KeyCodeNames, Table)
     {
         EXPECT_EQ(KeyCodeToName(row.code), row.name) << row.code;
         if (*row.name)
+        {
             EXPECT_EQ(NameToKeyCode(row.name), row.code) << row.name;
+        }
     }
     EXPECT_EQ(NameToKeyCode("Right"), 0) << "names are case-sensitive";
     EXPECT_EQ(NameToKeyCode("A"), 0);

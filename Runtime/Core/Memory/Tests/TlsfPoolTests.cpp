@@ -159,7 +159,9 @@ TEST(TlsfPool, RandomWorkloadKeepsThePoolSound)
             live.pop_back();
         }
         if (step % 1000 == 0)
+        {
             ASSERT_EQ(0, TlsfPool::Check(control)) << step;
+        }
     }
     for (const Live& entry : live)
         TlsfPool::Free(control, entry.block);
