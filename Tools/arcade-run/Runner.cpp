@@ -1,6 +1,6 @@
 #include "Tools/arcade-run/Runner.h"
 
-#include "Tools/arcade-run/OffscreenGL.h"
+#include "Platform/Graphics/HeadlessGLContext.h"
 #include "Tools/arcade-run/PngFile.h"
 
 #include <cerrno>
@@ -168,11 +168,10 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
         fprintf(err, "arcade-run: cannot create the output folder '%s'\n", options.pngFolder.c_str());
         return 1;
     }
-    OffscreenGL gl;
-    std::string error;
-    if (!gl.Create(error))
+    HeadlessGLContext gl;
+    if (!gl.Valid())
     {
-        fprintf(err, "arcade-run: %s\n", error.c_str());
+        fprintf(err, "arcade-run: %s\n", gl.Error().c_str());
         return 1;
     }
     const int width = machine.textureWidth;
@@ -214,7 +213,8 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
             machine.render(handle, layer, static_cast<int>(textures[layer]), width, height);
             if (options.pngFolder.empty())
                 continue;
-            const std::vector<uint8_t> pixels = gl.ReadTexture(textures[layer], width, height);
+            const std::vector<uint8_t> pixels = gl.ReadTextureRGBA(textures[layer], width, height);
+            std::string error;
             if (!WritePngFile(FramePath(options.pngFolder, frame, layer, machine.layers), pixels.data(), width,
                               height, machine.bytesPerPixel, error))
             {

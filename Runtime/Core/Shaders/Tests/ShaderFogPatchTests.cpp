@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <string>
 
+#include "Platform/Graphics/HeadlessGLContext.h"
 #include "Runtime/Core/Shaders/ShaderFogPatch.h"
 
 namespace
@@ -53,46 +53,6 @@ struct FogCase
 const FogCase kCases[] = {
     {kFogLinear, false, kLinearOne}, {kFogLinear, true, kLinearTwo}, {kFogExp, false, kExpOne},
     {kFogExp, true, kExpTwo},        {kFogExp2, false, kExp2One},    {kFogExp2, true, kExp2Two},
-};
-
-// A current GL ES 2 context on a surfaceless EGL display (EGL_PLATFORM=surfaceless).
-struct HeadlessGL
-{
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    HeadlessGL()
-    {
-        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        {
-            display = EGL_NO_DISPLAY;
-            return;
-        }
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
-            config = nullptr;
-        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-        if (context != EGL_NO_CONTEXT && !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-        {
-            eglDestroyContext(display, context);
-            context = EGL_NO_CONTEXT;
-        }
-    }
-    ~HeadlessGL()
-    {
-        if (context != EGL_NO_CONTEXT)
-        {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(display, context);
-        }
-        if (display != EGL_NO_DISPLAY)
-            eglTerminate(display);
-    }
-    bool Valid() const { return context != EGL_NO_CONTEXT; }
 };
 
 GLuint Compile(GLenum kind, const std::string& text, std::string& log)
@@ -242,7 +202,7 @@ TEST(ShaderFogPatch, TwoVaryingsNeedRoom)
 
 TEST(ShaderFogPatch, PatchedShadersCompileAndLink)
 {
-    HeadlessGL gl;
+    HeadlessGLContext gl;
     if (!gl.Valid())
         GTEST_SKIP() << "no headless GL ES context (EGL_PLATFORM=surfaceless with Mesa is needed)";
     ASSERT_EQ(CompileAndLink(kVertex, kFragment, false), "") << "the unpatched pair builds";

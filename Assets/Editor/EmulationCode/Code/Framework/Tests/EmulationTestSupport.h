@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Graphics/HeadlessGLContext.h"
+
 // Collects every emulation log line while it exists.
 class EmulationLogCapture
 {
@@ -18,26 +20,3 @@ public:
     void Clear();
 };
 
-// A current GL ES context on a surfaceless EGL display. Valid() is false when none can be made (tests skip).
-class HeadlessGLContext
-{
-public:
-    HeadlessGLContext();
-    ~HeadlessGLContext();
-    HeadlessGLContext(const HeadlessGLContext&) = delete;
-    HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
-
-    bool Valid() const { return context != nullptr; }
-    const std::string& Error() const { return error; }
-
-    // A texture of width x height texels of GL_RGB (bytesPerPixel 3) or GL_RGBA (4), filled with `fill`.
-    unsigned CreateTexture(int width, int height, int bytesPerPixel, uint8_t fill = 0);
-    // Reads the texture back as RGBA bytes, row 0 first.
-    std::vector<uint8_t> ReadTextureRGBA(unsigned texture, int width, int height);
-    void DeleteTexture(unsigned texture);
-
-private:
-    void* display = nullptr;
-    void* context = nullptr;
-    std::string error;
-};
