@@ -68,8 +68,12 @@ public:
     int GetComponentCount() const { return (int)m_Component.size(); }
     Component& GetComponentAtIndex(int index);
     int GetComponentClassIDAtIndex(int index) const { return m_Component[(size_t)index].classID; }
+    // Without resolving (and so without loading) the component.
+    int GetComponentInstanceIDAtIndex(int index) const { return m_Component[(size_t)index].component.GetInstanceID(); }
     Component* GetComponentExactClass(int classID);
     Component* GetComponentDerivedFrom(int classID);
+    // For class 114 the first script component whose managed class is the script's or derives from it.
+    Component* QueryComponentOrScript(int classID, Object* monoScript);
     int CountDerivedComponents(int classID);
     int GetComponentIndex(const Component* component);
     Transform* GetTransform();

@@ -46,6 +46,8 @@ public:
 
     // Hierarchy.
     Transform* GetParent() { return m_Father.Get(); }
+    // Without resolving (and so without loading) the parent.
+    int GetParentInstanceID() const { return m_Father.GetInstanceID(); }
     bool SetParent(Transform* newParent);
     void RemoveFromParent();
     Transform& GetRoot();
