@@ -1,7 +1,7 @@
 #include "Runtime/Core/GameObjects/GameObjectDestruction.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <climits>
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -13,6 +13,7 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/DenseHashMapInt.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
@@ -29,11 +30,8 @@ const char kGameObjectBeingActivated[] = "Cannot destroy GameObject while it is 
 
 typedef dynamic_array<Object*> DestroyList;
 
-void PrepareHierarchy(GameObject& gameObject, int& count, std::unordered_set<GameObject*>& visited)
+void PrepareHierarchy(GameObject& gameObject, int& count)
 {
-    // A hierarchy read from a damaged file may hold a cycle: each object is visited once.
-    if (!visited.insert(&gameObject).second)
-        return;
     if (gameObject.IsBeingActivated())
     {
         ErrorStringObject(kGameObjectBeingActivated, gameObject.GetInstanceID());
@@ -46,8 +44,11 @@ void PrepareHierarchy(GameObject& gameObject, int& count, std::unordered_set<Gam
         for (int i = 0; i < transform->GetChildCount(); ++i)
         {
             Transform* child = transform->GetChild(i);
-            if (GameObject* childObject = child ? child->GetGameObject() : nullptr)
-                PrepareHierarchy(*childObject, count, visited);
+            GameObject* childObject = child ? child->GetGameObject() : nullptr;
+            // A hierarchy read from a damaged file may hold a cycle: an object already prepared
+            // is not entered again.
+            if (childObject && !childObject->IsBeingDestroyed())
+                PrepareHierarchy(*childObject, count);
         }
     }
 }
@@ -63,9 +64,10 @@ void Append(DestroyList& list, Object& object)
     list.push_back(&object);
 }
 
-void CollectHierarchy(GameObject& gameObject, DestroyList& list, std::unordered_set<GameObject*>& collected)
+// collected holds the game objects already taken, so that a cycle never frees one twice.
+void CollectHierarchy(GameObject& gameObject, DestroyList& list, DenseHashMapInt& collected)
 {
-    if (!collected.insert(&gameObject).second)
+    if (!collected.Insert(gameObject.GetInstanceID(), &gameObject))
         return;
     Transform* transform = gameObject.GetTransform();
     if (gameObject.IsBeingActivated())
@@ -207,16 +209,15 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
 {
     gameObject.Deactivate(kWillDestroyGameObjectDeactivate);
     int count = 0;
-    std::unordered_set<GameObject*> visited;
-    PrepareHierarchy(gameObject, count, visited);
+    PrepareHierarchy(gameObject, count);
     if (Transform* transform = gameObject.GetTransform())
         transform->RemoveFromParent();
     // Script code run by the preparation may have added components or children: the list grows
     // past the counted capacity rather than losing them.
     DestroyList list(kMemTempAlloc);
     list.reserve((size_t)count);
-    visited.clear();
-    CollectHierarchy(gameObject, list, visited);
+    DenseHashMapInt collected((size_t)count, INT_MIN, INT_MIN + 1);
+    CollectHierarchy(gameObject, list, collected);
     DestroyBatch(list);
 }
 

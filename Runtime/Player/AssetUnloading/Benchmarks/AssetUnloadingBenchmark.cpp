@@ -111,6 +111,25 @@ void BM_DestroyGameObjectHierarchy(benchmark::State& state)
 }
 BENCHMARK(BM_DestroyGameObjectHierarchy)->Unit(benchmark::kMillisecond);
 
+// The deactivation pass alone, the first step of the hierarchy teardown.
+void BM_DeactivateTreeForDestruction(benchmark::State& state)
+{
+    EnsureComponentTestClasses();
+    std::vector<Object*> order;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        GameObject& root = BuildTree(order);
+        state.ResumeTiming();
+        root.Deactivate(kWillDestroyGameObjectDeactivate);
+        state.PauseTiming();
+        DestroyGameObjectHierarchy(root);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = (double)order.size();
+}
+BENCHMARK(BM_DeactivateTreeForDestruction)->Unit(benchmark::kMillisecond);
+
 void BM_DestroySingleObjectOneByOne(benchmark::State& state)
 {
     EnsureComponentTestClasses();
