@@ -278,14 +278,16 @@ TEST_F(DestroyObjectTest, AComponentThatDestroysItselfFirstEndsQuietly)
 TEST_F(DestroyObjectTest, ObjectsAddedWhileTheHierarchyIsPreparedAreDestroyedToo)
 {
     GameObject& root = GameObjectTesting::MakeGameObject("root");
-    StandInComponent& camera = AddStandIn(root, kCamera);
+    GameObject& child = GameObjectTesting::MakeGameObject("child");
+    child.GetTransform()->SetParent(root.GetTransform());
+    StandInComponent& camera = AddStandIn(child, kCamera);
     std::vector<int> added;
-    // Script code in the destroy step adds components beyond the capacity counted for the
-    // hierarchy (three objects). New children cannot be parented to an object being destroyed.
-    camera.m_Hooks.onBeforeDestroy = [&](Component& self) {
-        GameObject& owner = *self.GetGameObject();
+    // Script code in the child's destroy step adds components to the root, which was counted
+    // already: five objects were counted, eleven are destroyed. (New children cannot be
+    // parented to an object being destroyed.)
+    camera.m_Hooks.onBeforeDestroy = [&](Component&) {
         for (int i = 0; i < 6; ++i)
-            added.push_back(Add(owner, kBoxCollider).GetInstanceID());
+            added.push_back(Add(root, kBoxCollider).GetInstanceID());
     };
     DestroyObjectChecked(&root, false);
     ASSERT_EQ(added.size(), 6u);
