@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/ScriptingThreads.h"
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+
+namespace
+{
+using namespace MonoTesting;
+
+void Dump(const TypeTree& node, int depth, std::string& out)
+{
+    out += std::string((size_t)depth * 2, ' ') + node.m_Type + " " + node.m_Name + "\n";
+    for (const auto& child : node.m_Children)
+        Dump(*child, depth + 1, out);
+}
+
+// The lines start-up printed, as the host captured them before the first test ran.
+std::vector<std::string> StartupLines()
+{
+    static const std::vector<std::string> lines = ConsoleLines();
+    return lines;
+}
+
+TEST(MonoStartup, PrintsPathsModeAndLoadLinesInOrder)
+{
+    const std::vector<std::string> lines = StartupLines();
+    const std::string managed = ManagedFolder();
+    const std::string absoluteEngine = AppendPathName(managed, "CorvaEngine.dll");
+    const std::string absoluteScripts = AppendPathName(managed, "Assembly-CSharp.dll");
+    const std::vector<std::string> expected = {
+        "Mono path[0] = '" + managed + "'\n",
+        "Mono config path = '" + managed + "'\n",
+        std::string("Mono thread-suspend mode = '") + GetScriptingThreadSuspendMode() + "'\n",
+        "Begin MonoManager ReloadAssembly\n",
+        "Loading " + absoluteEngine + " into Corva Child Domain\n",
+        "Loading " + absoluteScripts + " into Corva Child Domain\n",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& line : lines)
+    {
+        if (line.rfind("Mono ", 0) == 0 || line.rfind("Begin ", 0) == 0 || line.rfind("Loading ", 0) == 0)
+            seen.push_back(line);
+    }
+    EXPECT_EQ(seen, expected);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("- Completed reload, in ", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().size(), std::string("- Completed reload, in  0.000 seconds\n").size());
+}
+
+TEST(MonoStartup, LoadsEngineAndScriptsButNeverIndexOne)
+{
+    MonoManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetLastLoadResult(), 0);
+    ASSERT_NE(manager->GetImage(0), nullptr);
+    EXPECT_STREQ(mono_image_get_name(manager->GetImage(0)), "CorvaEngine");
+    EXPECT_EQ(manager->GetImage(1), nullptr);  // its file exists, but index 1 never loads
+    ASSERT_NE(manager->GetImage(2), nullptr);
+    EXPECT_STREQ(mono_image_get_name(manager->GetImage(2)), "Assembly-CSharp");
+    EXPECT_EQ(manager->GetAssemblyIndex("Assembly-CSharp.dll"), 2);
+    EXPECT_EQ(manager->GetImageIndex(manager->GetImage(2)), 2);
+    EXPECT_EQ(manager->GetAssemblyIndex("Missing.dll"), -1);
+    // The managed handler for unhandled exceptions was installed after the engine assembly loaded.
+    MonoClass* handler = EngineClass("UnhandledExceptionHandler");
+    MonoClassField* field = mono_class_get_field_from_name(handler, "registrations");
+    int registrations = 0;
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), handler), field, &registrations);
+    EXPECT_GE(registrations, 1);
+    EXPECT_TRUE(IsScriptingThreadAttached());
+}
+
+TEST(MonoStartup, FindsClassesThroughAssemblyNamesAndLoadedAssemblies)
+{
+    MonoManager* manager = Manager();
+    EXPECT_NE(manager->FindClassInAssembly("mscorlib.dll", "System", "String"), nullptr);
+    EXPECT_NE(manager->FindClassInAssembly("CorvaEngine.dll", "CorvaEngine", "MonoBehaviour"), nullptr);
+    EXPECT_EQ(manager->FindClassInAssembly("CorvaEngine.dll", "CorvaEngine", "NoSuchClass"), nullptr);
+    EXPECT_EQ(manager->FindClassInAssembly("NoSuchAssembly.dll", "System", "String"), nullptr);
+    // Listed but never loaded: no image, so nothing is found.
+    EXPECT_EQ(manager->FindClassInAssembly("NeverLoaded.dll", "", "Player"), nullptr);
+    EXPECT_NE(manager->FindClassInLoadedImages("", "", "Player"), nullptr);
+    EXPECT_EQ(manager->FindEngineStaticMethod("Thrower", "Throw"), nullptr);  // not an engine namespace
+    EXPECT_NE(manager->FindEngineStaticMethod("StackTraceUtility", "ExtractStackTrace"), nullptr);
+    ClearCaptured();
+    EXPECT_EQ(manager->FindEngineClass("NoSuchClass", false), nullptr);
+    EXPECT_EQ(CountLog("Mono Class NoSuchClass couldn't be found! This might lead to random crashes later on!"), 1);
+    EXPECT_EQ(manager->FindEngineClass("NoSuchClass", true), nullptr);
+    EXPECT_EQ(CountLog("Mono Class NoSuchClass couldn't be found!"), 1);
+}
+
+TEST(MonoStartup, CompleteStandInFillsEveryRequiredCommonEntrySilently)
+{
+    // The host's own load logged no "Unable to find" line; check the record directly.
+    const CommonScriptingClasses& common = Manager()->GetCommonClasses();
+    EXPECT_NE(common.guiStyle, nullptr);
+    EXPECT_NE(common.engineObject, nullptr);
+    EXPECT_NE(common.extractStringFromExceptionInternal, nullptr);
+    EXPECT_NE(common.setProjectFolder, nullptr);
+    EXPECT_NE(common.iEnumeratorMoveNext, nullptr);
+    EXPECT_NE(common.gcUserProfileData, nullptr);
+    EXPECT_NE(common.floatSingleArray, nullptr);
+    EXPECT_NE(common.enumClass, nullptr);
+    EXPECT_EQ(common.www, nullptr);  // optional and absent from the stand-in
+    for (const std::string& line : StartupLines())
+        EXPECT_EQ(line.find("Unable to find"), std::string::npos) << line;
+}
+
+TEST(MonoStartup, SerializedFormRoundTripsWithItsNodeNames)
+{
+    MonoManager written(kMemManager, kCreateDeferRegistration);
+    written.GetAssemblyNames() = {"CorvaEngine.dll", "X.dll", "Assembly-CSharp.dll"};
+    written.GetScripts().insert(MonoScriptReference{0});
+    const std::vector<UInt8> bytes = SerializeTesting::SerializeObjectBytes(written);
+    // count 1, one null reference (file 0, path 0), count 3, then the three strings padded to 4.
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes[0], 1);
+    TypeTree tree;
+    BuildTypeTreeForObject(written, tree, 0);
+    std::string dump;
+    Dump(tree, 0, dump);
+    const std::string expected = "MonoManager Base\n"
+                                 "  set m_Scripts\n"
+                                 "    Array Array\n"
+                                 "      int size\n"
+                                 "      PPtr<MonoScript> data\n"
+                                 "        int m_FileID\n"
+                                 "        int m_PathID\n"
+                                 "  vector m_AssemblyNames\n"
+                                 "    Array Array\n"
+                                 "      int size\n"
+                                 "      string data\n"
+                                 "        Array Array\n"
+                                 "          int size\n"
+                                 "          char data\n";
+    EXPECT_EQ(dump, expected);
+    EXPECT_EQ(tree.m_Version, 2);
+
+    // The read pass gives back what the write pass wrote.
+    MonoManager read(kMemManager, kCreateDeferRegistration);
+    dynamic_array<UInt8> buffer;
+    buffer.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader reader(buffer);
+    BinaryReadTransfer transfer(0);
+    transfer.GetStream().Init(reader, 0, bytes.size());
+    read.SerializeRead(transfer);
+    EXPECT_FALSE(transfer.HasFailed());
+    EXPECT_EQ(read.GetAssemblyNames(), written.GetAssemblyNames());
+    EXPECT_EQ(read.GetScripts().size(), 1u);
+}
+
+TEST(MonoStartup, AssemblyNamesOutsideTheManagedFolderAreRefused)
+{
+    for (const char* name : {"/etc/passwd", "../mainData", "sub/CorvaEngine.dll", "..\\x.dll"})
+        EXPECT_FALSE(IsSafeAssemblyName(name)) << name;
+    EXPECT_TRUE(IsSafeAssemblyName("Assembly-CSharp.dll"));
+    EXPECT_FALSE(IsSafeAssemblyName(""));
+}
+
+TEST(MonoStartup, IsPlatformAssemblyComparesTheFolder)
+{
+    ClearCaptured();
+    EXPECT_TRUE(IsPlatformAssembly((ManagedFolder() + "/CorvaEngine.dll").c_str()));
+    EXPECT_FALSE(IsPlatformAssembly("/tmp/CorvaEngine.dll"));
+    EXPECT_FALSE(IsPlatformAssembly("CorvaEngine.dll"));
+    ASSERT_EQ(ConsoleLines().size(), 3u);
+    EXPECT_EQ(ConsoleLines()[0], "Platform assembly: " + ManagedFolder() + "/CorvaEngine.dll (this message is harmless)\n");
+    EXPECT_EQ(ConsoleLines()[1], "Non platform assembly: /tmp/CorvaEngine.dll (this message is harmless)\n");
+}
+} // namespace
