@@ -50,7 +50,7 @@ long long MonotonicNanoseconds()
 }
 
 // The whole file under its memory label, or false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<char, std::allocator<char>>& out)
+bool ReadWholeFile(const std::string& path, std::vector<char>& out)
 {
     if (!IsFileCreated(path))
         return false;
@@ -217,6 +217,18 @@ bool MonoManager::ReloadAssemblyPrepare()
     return true;
 }
 
+bool MonoManager::CheckAssemblyName(const std::string& name) const
+{
+    if (IsSafeAssemblyName(name))
+        return true;
+    // Names come from a data file: only files directly inside the "Managed" folder load.
+    ErrorStringObject(FormatString("Refusing to load assembly \"%s\": an assembly name must be a file name inside the "
+                                   "Managed folder, without a path",
+                                   name.c_str()),
+                      GetInstanceID());
+    return false;
+}
+
 std::vector<bool> MonoManager::FullAssemblyMask() const
 {
     std::vector<bool> mask(m_AssemblyNames.size(), false);
@@ -224,7 +236,7 @@ std::vector<bool> MonoManager::FullAssemblyMask() const
         mask[0] = true;
     for (size_t i = 2; i < m_AssemblyNames.size(); ++i)
     {
-        if (!IsSafeAssemblyName(m_AssemblyNames[i]))
+        if (!CheckAssemblyName(m_AssemblyNames[i]))
             continue;
         const std::string relative = AppendPathName(kManagedFolder, m_AssemblyNames[i]);
         mask[i] = IsFileCreated(PathToAbsolutePath(relative));
@@ -249,15 +261,8 @@ int MonoManager::ReloadAssemblyFinish()
 bool MonoManager::LoadAssemblyImage(size_t index)
 {
     const std::string& name = m_AssemblyNames[index];
-    if (!IsSafeAssemblyName(name))
-    {
-        // Names come from a data file: only files directly inside the "Managed" folder load.
-        ErrorStringObject(FormatString("Refusing to load assembly \"%s\": an assembly name must be a file name inside "
-                                       "the Managed folder, without a path",
-                                       name.c_str()),
-                          GetInstanceID());
+    if (!CheckAssemblyName(name))
         return false;
-    }
     const std::string relative = AppendPathName(kManagedFolder, name);
     const std::string absolute = PathToAbsolutePath(relative);
     std::vector<char> bytes;

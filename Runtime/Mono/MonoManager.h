@@ -57,6 +57,7 @@ private:
     bool LoadAssemblies(const std::vector<bool>& mask);
     bool LoadAssemblyImage(size_t index);
     std::vector<bool> FullAssemblyMask() const;
+    bool CheckAssemblyName(const std::string& name) const;
     void ClearLoadedState();
     void PublishVTables();
 

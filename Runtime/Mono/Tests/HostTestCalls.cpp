@@ -2,6 +2,7 @@
 // engine's own tables before the runtime starts.
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -77,6 +78,18 @@ const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)
 
 namespace MonoTesting
 {
+bool HostTestLockIsFree()
+{
+    bool free = false;
+    std::thread other([&] {
+        free = g_TestLock.TryLock();
+        if (free)
+            g_TestLock.Unlock();
+    });
+    other.join();
+    return free;
+}
+
 // Referenced by the host so that the static registration above is linked in.
 bool HostTestCallsAdded()
 {

@@ -49,4 +49,6 @@ MonoClass* EngineClass(const char* name);
 // A static method of a script or engine class, run with the arguments; fails the test on an exception.
 MonoObject* CallStatic(MonoClass* klass, const char* method, void** arguments);
 bool HostTestCallsAdded();
+// Whether another thread can take the lock the raising test call holds before it raises.
+bool HostTestLockIsFree();
 } // namespace MonoTesting

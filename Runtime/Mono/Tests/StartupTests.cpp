@@ -4,9 +4,14 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include <algorithm>
+
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -113,6 +118,15 @@ TEST(MonoStartup, CompleteStandInFillsEveryRequiredCommonEntrySilently)
     EXPECT_NE(common.floatSingleArray, nullptr);
     EXPECT_NE(common.enumClass, nullptr);
     EXPECT_EQ(common.www, nullptr);  // optional and absent from the stand-in
+    for (const CommonClassEntry& entry : kCommonClassEntries)
+    {
+        if (entry.lookup == kCommonOptional)
+            continue;
+        if (entry.methodName)
+            EXPECT_NE(common.*entry.methodMember, nullptr) << entry.className << "." << entry.methodName;
+        else
+            EXPECT_NE(common.*entry.classMember, nullptr) << (entry.className ? entry.className : "special");
+    }
     for (const std::string& line : StartupLines())
         EXPECT_EQ(line.find("Unable to find"), std::string::npos) << line;
 }
@@ -177,5 +191,109 @@ TEST(MonoStartup, IsPlatformAssemblyComparesTheFolder)
     ASSERT_EQ(ConsoleLines().size(), 3u);
     EXPECT_EQ(ConsoleLines()[0], "Platform assembly: " + ManagedFolder() + "/CorvaEngine.dll (this message is harmless)\n");
     EXPECT_EQ(ConsoleLines()[1], "Non platform assembly: /tmp/CorvaEngine.dll (this message is harmless)\n");
+}
+} // namespace
+
+namespace
+{
+using namespace MonoTesting;
+
+void WriteManagedFile(const std::string& name, const std::vector<char>& bytes)
+{
+    ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), AppendPathName(ManagedFolder(), name)));
+}
+
+void DestroyManager(MonoManager* manager)
+{
+    ASSERT_NE(manager, Manager());
+    manager->SetIsPersistent(false);
+    DestroySingleObject(manager);
+}
+
+TEST(MonoLoading, BadAssemblyFilesAreRefusedAndLoadingGoesOn)
+{
+    const std::string engine = AppendPathName(ManagedFolder(), "CorvaEngine.dll");
+    std::vector<char> engineBytes((size_t)GetFileLength(engine));
+    ASSERT_TRUE(ReadFileBytes(engine, engineBytes.data(), engineBytes.size()));
+    WriteManagedFile("Empty.dll", {});
+    WriteManagedFile("Truncated.dll", std::vector<char>(engineBytes.begin(), engineBytes.begin() + 300));
+    std::vector<char> noise(4096);
+    unsigned seed = 12345;
+    for (char& c : noise)
+        c = (char)((seed = seed * 1103515245u + 12345u) >> 16);
+    WriteManagedFile("Random.dll", noise);
+
+    ClearCaptured();
+    MonoManager* other = LoadMonoManagerFromMainData(
+        {"CorvaEngine.dll", "NeverLoaded.dll", "Empty.dll", "Truncated.dll", "Random.dll", "Absent.dll", "../mainData",
+         "/etc/passwd", "Assembly-CSharp.dll"},
+        "badAssemblies");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetLastLoadResult(), 1);
+    for (const char* name : {"Empty.dll", "Truncated.dll", "Random.dll"})
+    {
+        const std::string relative = std::string("Managed/") + name;
+        EXPECT_EQ(std::count(ConsoleLines().begin(), ConsoleLines().end(), "Failed loading assembly " + relative + "\n"), 1)
+            << name;
+        EXPECT_EQ(CountLog("Loading script assembly \"" + relative + "\" failed!"), 1) << name;
+    }
+    // An absent script assembly is left out without a message.
+    EXPECT_EQ(CountLog("Absent.dll"), 0);
+    for (const LogEntry& entry : LogEntries())
+        EXPECT_EQ(entry.message.find("Absent.dll"), std::string::npos);
+    EXPECT_EQ(CountLog("Refusing to load assembly \"../mainData\""), 1);
+    EXPECT_EQ(CountLog("Refusing to load assembly \"/etc/passwd\""), 1);
+    // Loading went on past the failures.
+    ASSERT_NE(other->GetImage(8), nullptr);
+    EXPECT_STREQ(mono_image_get_name(other->GetImage(8)), "Assembly-CSharp");
+    for (int index = 2; index <= 7; ++index)
+        EXPECT_EQ(other->GetImage(index), nullptr) << index;
+    for (const LogEntry& entry : LogEntries())
+    {
+        if (entry.message.rfind("Loading script assembly", 0) == 0)
+        {
+            EXPECT_EQ(entry.file, "Runtime/Mono/MonoManager");
+            EXPECT_EQ(entry.context, other->GetInstanceID());
+        }
+    }
+    DestroyManager(other);
+}
+
+TEST(MonoLoading, OneNameLoadsTheEngineOnlyAndAFailingEngineStopsWithTwo)
+{
+    MonoManager* engineOnly = LoadMonoManagerFromMainData({"CorvaEngine.dll"}, "engineOnly");
+    ASSERT_NE(engineOnly, nullptr);
+    EXPECT_EQ(engineOnly->GetLastLoadResult(), 0);
+    EXPECT_NE(engineOnly->GetImage(0), nullptr);
+    EXPECT_EQ(engineOnly->GetImage(2), nullptr);
+    DestroyManager(engineOnly);
+
+    ClearCaptured();
+    MonoManager* broken = LoadMonoManagerFromMainData({"Random.dll", "x", "Assembly-CSharp.dll"}, "brokenEngine");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetLastLoadResult(), 2);
+    EXPECT_EQ(broken->GetImage(0), nullptr);
+    EXPECT_EQ(broken->GetImage(2), nullptr);  // nothing further loads
+    EXPECT_EQ(CountLog("Loading script assembly \"Managed/Random.dll\" failed!"), 1);
+    DestroyManager(broken);
+}
+
+TEST(MonoLoading, ASecondLoadIsReportedAndReloadsOverClearedState)
+{
+    MonoManager* manager = Manager();
+    Object* transform = Object::Produce(4, 0, kMemBaseObject, kCreateAndRegister);
+    MonoObject* wrapper = ScriptingWrapperFor(transform);
+    ASSERT_NE(wrapper, nullptr);
+    ClearCaptured();
+    EXPECT_EQ(manager->ReloadAssemblies(), 0);
+    EXPECT_EQ(CountLog("Reload Assembly may not be called multiple times in the player"), 1);
+    // Wrappers were detached; the tables and common classes are back.
+    EXPECT_EQ(transform->GetCachedScriptingObject(), nullptr);
+    EXPECT_NE(manager->GetImage(0), nullptr);
+    EXPECT_NE(manager->GetImage(2), nullptr);
+    EXPECT_NE(manager->GetCommonClasses().engineObject, nullptr);
+    EXPECT_NE(manager->ClassIDToScriptingClass(4), nullptr);
+    EXPECT_NE(ScriptingWrapperFor(transform), nullptr);
+    DestroySingleObject(transform);
 }
 } // namespace

@@ -1,6 +1,7 @@
 // Scripts the host tests run, built against the stand-in engine assembly.
 using System;
 using System.Collections;
+using System.Runtime.CompilerServices;
 using CorvaEngine;
 
 public class BaseBehaviour : MonoBehaviour
@@ -22,6 +23,8 @@ public class Player : MonoBehaviour
     public bool IsReady() { return true; }
     public bool IsNotReady() { return false; }
     public object Self() { return this; }
+    // Not inlined, so that the trace shows the frames a script writer sees.
+    [MethodImpl(MethodImplOptions.NoInlining)]
     public void Fail() { Thrower.Throw(); }
 }
 
@@ -34,6 +37,7 @@ namespace Game
 
 public static class Thrower
 {
+    [MethodImpl(MethodImplOptions.NoInlining)]
     public static void Throw()
     {
         throw new InvalidOperationException("boom from a script");
