@@ -12,6 +12,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -108,6 +109,8 @@ bool StartHost(const HostOptions& options)
     if (g_Started)
         return g_StartResult;
     g_Started = true;
+    // The engine's allocators, so that tests can compare their allocated-byte counts.
+    MemoryManagerThreadInitialize();
     EXPECT_TRUE(HostTestCallsAdded());
     const char* scratch = getenv("CORVA_TEST_SCRATCH");
     const std::string bundle = AppendPathName(scratch && *scratch ? scratch : "/tmp/corva-mono-test", "Bundle");

@@ -6,6 +6,8 @@
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/tokentype.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -148,13 +150,17 @@ TEST(Conversions, RaisingAfterAStringAndALockLeaksNothing)
     int warmUp = 10;
     void* arguments[1] = {&warmUp};
     CallStatic(calls, "RaiseMany", arguments);
+    // Engine strings come from the process heap here, engine records from the engine's allocators.
+    const size_t heapBefore = mallinfo2().uordblks;
     const size_t before = AllocatedBytes();
+    ASSERT_GT(before, 0u);
     int count = 1000;
     arguments[0] = &count;
     MonoObject* caught = CallStatic(calls, "RaiseMany", arguments);
     ASSERT_NE(caught, nullptr);
     EXPECT_EQ(*(int*)mono_object_unbox(caught), 1000);
     EXPECT_EQ(AllocatedBytes(), before);
+    EXPECT_EQ((size_t)mallinfo2().uordblks, heapBefore);
     EXPECT_TRUE(HostTestLockIsFree());
 }
 
