@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class MonoManager;
+class Object;
 
 namespace MonoTesting
 {
@@ -49,6 +50,11 @@ MonoClass* EngineClass(const char* name);
 // A static method of a script or engine class, run with the arguments; fails the test on an exception.
 MonoObject* CallStatic(MonoClass* klass, const char* method, void** arguments);
 bool HostTestCallsAdded();
+
+// A script asset (class 115) standing in for the script components' own: its managed class and
+// class name, which the host reads through MonoScriptClassAccess.
+class TestScriptAsset;
+Object* MakeTestScriptAsset(MonoClass* klass, const char* className);
 // Whether another thread can take the lock the raising test call holds before it raises.
 bool HostTestLockIsFree();
 } // namespace MonoTesting

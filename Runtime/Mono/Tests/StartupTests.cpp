@@ -5,6 +5,7 @@
 #include <mono/metadata/object.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -295,5 +296,45 @@ TEST(MonoLoading, ASecondLoadIsReportedAndReloadsOverClearedState)
     EXPECT_NE(manager->ClassIDToScriptingClass(4), nullptr);
     EXPECT_NE(ScriptingWrapperFor(transform), nullptr);
     DestroySingleObject(transform);
+}
+} // namespace
+
+namespace
+{
+using namespace MonoTesting;
+
+TEST(MonoScripts, LookupsByClassAndNameDropReferencesThatNoLongerResolve)
+{
+    MonoManager* manager = Manager();
+    const size_t before = manager->GetScripts().size();
+    Object* player = MakeTestScriptAsset(ScriptClass("", "Player"), "Player");
+    Object* base = MakeTestScriptAsset(ScriptClass("", "BaseBehaviour"), "BaseBehaviour");
+    manager->RegisterMonoScript(player);
+    manager->RegisterMonoScript(base);
+    manager->RegisterMonoScript(base);  // a set: once
+    EXPECT_EQ(manager->GetScripts().size(), before + 2);
+    EXPECT_EQ(manager->FindMonoScriptForClass(ScriptClass("", "Player")), player);
+    EXPECT_EQ(manager->FindMonoScriptByClassName("BaseBehaviour"), base);
+    EXPECT_EQ(manager->FindMonoScriptForClass(nullptr), nullptr);
+    EXPECT_EQ(manager->FindMonoScriptByClassName("Missing"), nullptr);
+
+    DestroySingleObject(player);
+    EXPECT_EQ(manager->FindMonoScriptForClass(ScriptClass("", "Player")), nullptr);
+    EXPECT_EQ(manager->GetScripts().size(), before + 1);
+    DestroySingleObject(base);
+    EXPECT_EQ(manager->FindMonoScriptByClassName("BaseBehaviour"), nullptr);
+    EXPECT_EQ(manager->GetScripts().size(), before);
+}
+
+TEST(MonoScripts, PostprocessingOnAnUnattachedThreadRunsNothing)
+{
+    std::string out = "kept";
+    Manager()->PostprocessStacktrace("A:B () (at x:1)", out);
+    EXPECT_EQ(out, "A:B () (at x:1)");
+    ClearCaptured();
+    std::thread foreign([&] { Manager()->PostprocessStacktrace("A:B () (at x:1)", out); });
+    foreign.join();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(CountLog("Thread is not attached to scripting runtime"), 1);
 }
 } // namespace
