@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptionInfo.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -176,6 +177,19 @@ TEST(RuntimeLayer, FieldInstancesAreMadeOnFullObjectsAndRawValueData)
 
     ScriptFieldLocation empty;
     EXPECT_EQ(ScriptFieldGetOrCreateInstance(field, empty, true), nullptr);
+}
+
+TEST(RuntimeLayer, AnExceptionWhileExtractingIsReportedByClass)
+{
+    // The stand-in's extraction refuses an object that is not an exception.
+    ScriptingExceptionInfo info;
+    info.message = "untouched";
+    ClearCaptured();
+    ExtractExceptionInfo((MonoObject*)CreateScriptingString("not an exception"), info);
+    EXPECT_EQ(info.message, "untouched");
+    EXPECT_EQ(CountLog("Couldn't extract exception string from exception (another exception of class "
+                       "'ArgumentException' was thrown while processing the stack trace)"),
+              1);
 }
 
 TEST(RuntimeLayer, ArraysAndHandles)

@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfers/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree/TypeTree.h"
 
 namespace
@@ -171,6 +172,19 @@ TEST(MonoStartup, SerializedFormRoundTripsWithItsNodeNames)
     transfer.GetStream().Init(reader, 0, bytes.size());
     read.SerializeRead(transfer);
     EXPECT_FALSE(transfer.HasFailed());
+
+    // The remap pass hands every script reference to the functor and takes the answers back.
+    MonoManager remapped(kMemManager, kCreateDeferRegistration);
+    remapped.GetScripts() = {MonoScriptReference{6}, MonoScriptReference{8}};
+    const RemapFunctorTempRemapTable::RemapTable table = {{6, 60}, {8, 4}};
+    RemapFunctorTempRemapTable functor(table);
+    PPtrRemapTransfer remap(0, true);
+    remap.SetIDFunctor(&functor);
+    remapped.RemapReferences(remap);
+    std::vector<int> ids;
+    for (const MonoScriptReference& reference : remapped.GetScripts())
+        ids.push_back(reference.instanceID);
+    EXPECT_EQ(ids, (std::vector<int>{4, 60}));
     EXPECT_EQ(read.GetAssemblyNames(), written.GetAssemblyNames());
     EXPECT_EQ(read.GetScripts().size(), 1u);
 }
