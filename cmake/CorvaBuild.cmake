@@ -71,11 +71,12 @@ endfunction()
 find_program(CORVA_MCS mcs)
 find_program(CORVA_MONO mono)
 
-# corva_add_csharp_assembly(NAME target OUTPUT file.dll|file.exe SOURCES ... [REFERENCES ...] [DEPENDS ...])
+# corva_add_csharp_assembly(NAME target OUTPUT file.dll|file.exe SOURCES ... [REFERENCES ...] [DEPENDS ...]
+#                           [FLAGS ...])
 # Compiles a managed assembly with mcs. REFERENCES are assembly paths or names (System.Core).
 # The target's property CORVA_ASSEMBLY_PATH holds the built file.
 function(corva_add_csharp_assembly)
-  cmake_parse_arguments(A "" "NAME;OUTPUT" "SOURCES;REFERENCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;OUTPUT" "SOURCES;REFERENCES;DEPENDS;FLAGS" ${ARGN})
   if(NOT CORVA_MCS)
     message(FATAL_ERROR "mcs (package mono-mcs) is needed to build ${A_NAME}")
   endif()
@@ -95,8 +96,10 @@ function(corva_add_csharp_assembly)
   foreach(ref IN LISTS A_REFERENCES)
     list(APPEND refs -r:${ref})
   endforeach()
+  get_filename_component(outdir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CORVA_MCS} -nologo -warnaserror+ -target:${kind} -out:${out} ${refs} ${sources}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+    COMMAND ${CORVA_MCS} -nologo -warnaserror+ -target:${kind} -out:${out} ${A_FLAGS} ${refs} ${sources}
     DEPENDS ${sources} ${A_DEPENDS}
     COMMENT "Compiling managed assembly ${A_OUTPUT}"
     VERBATIM)

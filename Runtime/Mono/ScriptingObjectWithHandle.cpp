@@ -1,0 +1,67 @@
+#include "Runtime/Mono/ScriptingObjectWithHandle.h"
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+
+namespace
+{
+// The first instance field's offset (object header included), or -1.
+int FirstFieldOffset(MonoClass* klass)
+{
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        if (mono_field_get_flags(field) & 0x10)  // static fields have no place in the object
+            continue;
+        return (int)mono_field_get_offset(field);
+    }
+    return -1;
+}
+} // namespace
+
+void* GetHandleObjectRecord(MonoObject* object)
+{
+    if (!object)
+        return nullptr;
+    const int offset = FirstFieldOffset(mono_object_get_class(object));
+    return offset < 0 ? nullptr : *(void**)((char*)object + offset);
+}
+
+void SetHandleObjectRecord(MonoObject* object, void* record)
+{
+    if (!object)
+        return;
+    const int offset = FirstFieldOffset(mono_object_get_class(object));
+    if (offset >= 0)
+        *(void**)((char*)object + offset) = record;
+}
+
+MonoObject* ScriptingObjectWithHandle::GetOrCreate(ScriptingObjectWithHandle* record, MonoClass* klass)
+{
+    if (!record)
+        return nullptr;
+    if (record->handle)
+    {
+        if (MonoObject* target = ScriptingGCHandleGetTarget(record->handle))
+            return target;
+        record->ReleaseHandle();
+    }
+    if (!klass || FirstFieldOffset(klass) < 0)
+    {
+        ErrorString("A handle object's managed class has no field for its native record");
+        return nullptr;
+    }
+    MonoObject* companion = ScriptingObjectNew(klass);
+    record->handle = ScriptingGCHandleNew(companion);
+    SetHandleObjectRecord(companion, record);
+    return companion;
+}
+
+void ScriptingObjectWithHandle::ReleaseHandle()
+{
+    ScriptingGCHandleFree(handle);
+    handle = 0;
+}

@@ -1,0 +1,98 @@
+// The native side of the stand-in engine assembly's test internal calls, registered like the
+// engine's own tables before the runtime starts.
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
+
+namespace
+{
+Mutex g_TestLock;
+std::string g_LastEcho;
+
+int Noop(int value)
+{
+    return value;
+}
+
+MonoString* EchoString(MonoString* text)
+{
+    g_LastEcho = ScriptingStringToStd(text);
+    return CreateScriptingStringFromStd(g_LastEcho);
+}
+
+void RaiseAfterStringAndLock(MonoString* text)
+{
+    size_t length = 0;
+    {
+        // The engine string and the lock end with this scope, before the raise.
+        std::string copy = ScriptingStringToStd(text);
+        Mutex::AutoLock lock(g_TestLock);
+        length = copy.size();
+    }
+    RaiseCorvaException("refused a string of %d characters", (int)length);
+}
+
+void RaiseLongMessage(int length, unsigned short fill)
+{
+    static char text[8192];
+    if (length < 0 || length >= (int)sizeof(text))
+        RaiseArgumentException("length %d out of range", length);
+    std::memset(text, (char)fill, (size_t)length);
+    text[length] = '\0';
+    RaiseCorvaException("%s", text);
+}
+
+int TransformInstanceID(MonoObject* transform)
+{
+    return ScriptingObjectToObjectOrRaise<Transform>(transform)->GetInstanceID();
+}
+
+int BoolToInt(int value)
+{
+    return BoolToScriptingBool(ScriptingBoolToBool(value));
+}
+
+bool ObjectCompareBaseObjects(MonoObject* lhs, MonoObject* rhs)
+{
+    return CompareBaseObjects(lhs, rhs);
+}
+
+const InternalCallEntry kHostTestCalls[] = {
+    {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
+    {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
+    {"CorvaEngine.HostTestCalls::RaiseAfterStringAndLock", (const void*)&RaiseAfterStringAndLock},
+    {"CorvaEngine.HostTestCalls::RaiseLongMessage", (const void*)&RaiseLongMessage},
+    {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
+    {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
+    {"CorvaEngine.Object::CompareBaseObjects", (const void*)&ObjectCompareBaseObjects},
+};
+
+const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);
+} // namespace
+
+namespace MonoTesting
+{
+bool HostTestLockIsFree()
+{
+    bool free = false;
+    std::thread other([&] {
+        free = g_TestLock.TryLock();
+        if (free)
+            g_TestLock.Unlock();
+    });
+    other.join();
+    return free;
+}
+
+// Referenced by the host so that the static registration above is linked in.
+bool HostTestCallsAdded()
+{
+    return g_Added;
+}
+} // namespace MonoTesting

@@ -1,0 +1,60 @@
+#pragma once
+// The managed runtime of one test binary: a scratch bundle whose "Data/Managed" folder holds the
+// stand-in engine assembly and the test scripts, the runtime started once through
+// InitializeScripting, and a MonoManager read from a main-data file and loaded.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+class MonoManager;
+class Object;
+
+namespace MonoTesting
+{
+struct HostOptions
+{
+    const char* engineAssembly = CORVA_TEST_ENGINE_DLL;
+    std::vector<std::string> assemblyNames = {"CorvaEngine.dll", "NeverLoaded.dll", "Assembly-CSharp.dll"};
+};
+
+// Starts the host once per process (later calls do nothing and return the first result).
+bool StartHost(const HostOptions& options = HostOptions());
+const std::string& BundleDataFolder();
+std::string ManagedFolder();
+// Console lines and log entries since the host started, or since the last Clear.
+std::vector<std::string>& ConsoleLines();
+struct LogEntry
+{
+    std::string message;
+    std::string firstDetail;
+    std::string secondDetail;
+    std::string file;
+    int line;
+    int modeFlags;
+    int context;
+};
+std::vector<LogEntry>& LogEntries();
+void ClearCaptured();
+// Counts entries whose message contains the text.
+int CountLog(const std::string& text);
+
+// Writes a main-data file holding one MonoManager with these assembly names and reads it back
+// through the persistent manager, which runs its after-load step.
+MonoManager* LoadMonoManagerFromMainData(const std::vector<std::string>& assemblyNames, const std::string& fileName);
+MonoManager* Manager();
+
+MonoClass* ScriptClass(const char* nameSpace, const char* name);
+MonoClass* EngineClass(const char* name);
+// A static method of a script or engine class, run with the arguments; fails the test on an exception.
+MonoObject* CallStatic(MonoClass* klass, const char* method, void** arguments);
+bool HostTestCallsAdded();
+
+// A script asset (class 115) standing in for the script components' own: its managed class and
+// class name, which the host reads through MonoScriptClassAccess.
+class TestScriptAsset;
+Object* MakeTestScriptAsset(MonoClass* klass, const char* className);
+// Whether another thread can take the lock the raising test call holds before it raises.
+bool HostTestLockIsFree();
+} // namespace MonoTesting

@@ -1,0 +1,48 @@
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+
+#include <mono/metadata/loader.h>
+
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+
+namespace
+{
+std::vector<InternalCallTable>& Tables()
+{
+    static std::vector<InternalCallTable> tables;
+    return tables;
+}
+
+std::vector<std::string>& RegisteredNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+} // namespace
+
+void AddInternalCallTable(const InternalCallTable& table)
+{
+    Tables().push_back(table);
+}
+
+void RegisterAllInternalCalls()
+{
+    for (const InternalCallTable& table : Tables())
+    {
+        for (size_t i = 0; i < table.count; ++i)
+        {
+            mono_add_internal_call(table.entries[i].name, table.entries[i].function);
+            RegisteredNames().push_back(table.entries[i].name);
+        }
+    }
+}
+
+void InitializeScriptingRuntimeModules()
+{
+    RegisterAllInternalCalls();
+    RuntimeInitCleanupRegistry::RunInitializers();
+}
+
+const std::vector<std::string>& GetRegisteredInternalCallNames()
+{
+    return RegisteredNames();
+}
