@@ -67,7 +67,7 @@ protected:
     std::vector<Object*> m_Owners;
 };
 
-// The documented invariant, checked entry by entry.
+// The link lists' invariant, checked entry by entry.
 ::testing::AssertionResult InvariantHolds(ObjectLinkList& list)
 {
     for (int i = 0; i < list.GetCount(); ++i)
