@@ -83,13 +83,21 @@ TEST_F(SkyraxMachineTest, TestProgramBootsDrawsAndPlays)
     at(200, 50) = ExpectedColour(uint8_t((counter >> 4) * 0x11));
     at(201, 50) = ExpectedColour(uint8_t((counter & 15) * 0x11));
 
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
-    const unsigned texture = gl.CreateTexture(width, height, 3, 0x33);
-    Skyrax_Render(int(texture), width, height);
-    const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, width, height);
+    Skyrax_Render(0, width, height);   // texture 0: the frame is checked in the staging buffer
+    const std::vector<uint8_t> rgba = StagingAsRgba(SkyraxStagingBuffer(), width, height);
     ExpectRenderedFrame(rgba, width, SkyraxMachine::kRenderColumns, SkyraxMachine::kRenderRows, expected);
+}
+
+// The upload of the 6809 bitmap boards (Skyrax and Plenzo share it): the texture holds the staging buffer.
+TEST_F(SkyraxMachineTest, RenderUploadsTheStagingBufferToTheTexture)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    SetUpMachine(BuildSkyraxTestRom());
+    Skyrax_SkipStartup();
+    const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
+    Skyrax_Render(int(texture), 512, 512);
+    EXPECT_EQ(FirstTextureDifference(gl, texture, SkyraxStagingBuffer(), 512, 512), -1);
     gl.DeleteTexture(texture);
 }
 

@@ -129,8 +129,7 @@ TEST_F(TrovelMachineTest, TestProgramFramesMatchTheBlitsAndColourRam)
 TEST_F(TrovelMachineTest, RenderUploadsTheConvertedFrame)
 {
     HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no GL ES context: " << gl.Error();
+    CORVA_REQUIRE_GL(gl);
     SetUpMachine();
     for (int i = 0; i < 10; ++i)
         Trovel_RunForOneFrame();
