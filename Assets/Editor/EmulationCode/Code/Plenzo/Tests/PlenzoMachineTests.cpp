@@ -44,7 +44,9 @@ TEST_F(PlenzoMachineTest, TestProgramBootsBlitsAndPlays)
     PlenzoMachine& machine = PlenzoStaticMachine();
     uint32_t steps = 0;
     ASSERT_TRUE(machine.RunToAddress(PlenzoMachine::kBootAddress, 200, &steps));
-    EXPECT_GT(steps, 50u);
+    // One instruction per step: LDS, LDX, CLRA; 16 passes of the four-instruction palette loop; the nine
+    // PIA set-up instructions; LDA and STA of PIA 0's CB2; CLR, ANDCC and JMP.
+    EXPECT_EQ(steps, 3u + 16 * 4 + 9 + 2 + 3);
     Plenzo_SkipStartup();
     for (int k = 0; k < 80; ++k)
     {
