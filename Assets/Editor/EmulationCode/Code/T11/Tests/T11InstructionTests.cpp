@@ -178,6 +178,9 @@ TEST(T11Instructions, SingleOperand)
         {"SBC R2 0 C", {{2, 0}}, {}, C, {0005602}, N | C, {R(2, 0xFFFF)}},
         {"SBC R2 no carry", {{2, 5}}, {}, 0, {0005602}, 0, {R(2, 5)}},
         {"SBCB R2 80 C", {{2, 0x0080}}, {}, C, {0105602}, V, {R(2, 0x007F)}},
+        // With C clear nothing is subtracted: the most negative value stays, without overflow.
+        {"SBC R2 8000 no carry", {{2, 0x8000}}, {}, 0, {0005602}, N, {R(2, 0x8000)}},
+        {"SBCB R2 80 no carry", {{2, 0x0080}}, {}, 0, {0105602}, N, {R(2, 0x0080)}},
         // TST: V and C cleared.
         {"TST R2 N", {{2, 0x8000}}, {}, V | C, {0005702}, N, {R(2, 0x8000)}},
         {"TST R2 Z", {{2, 0}}, {}, 0, {0005702}, Z, {R(2, 0)}},
