@@ -1,5 +1,6 @@
 // Construction, start-up, the decoded program and the status register of the TMS34010 core.
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -62,10 +63,19 @@ void Tms34010Cpu::ReleaseMemory()
     std::memset(pageTable, 0, sizeof(pageTable));
     if (cmosImage == cmosSnapshot)
         cmosImage = nullptr;
+    for (int i = 0; i < kWarningKinds; ++i)
+    {
+        if (warningCounts[i] > 1)
+            EmulationError("%s (%u times in all)", warningTexts[i], (unsigned)warningCounts[i]);
+        warningCounts[i] = 0;
+    }
 }
 
-void Tms34010Cpu::Warn(const char* message) const
+void Tms34010Cpu::Warn(Warning condition, const char* message) const
 {
+    if (warningCounts[condition]++ != 0)
+        return;
+    std::snprintf(warningTexts[condition], sizeof(warningTexts[condition]), "%s", message);
     EmulationError("%s", message);
 }
 

@@ -142,11 +142,26 @@ public:
     void ShiftRegisterToMemory(uint32_t bitAddress);
 
     void BuildOpcodeTables();
-    // Reports through the emulation log.
-    void Warn(const char* message) const;
+    // The conditions the core warns about. A game that meets one usually meets it every frame, so each is
+    // logged the first time and only counted afterwards; ReleaseMemory logs how often it recurred.
+    enum Warning
+    {
+        kWarnPageSpace,
+        kWarnMapPages,
+        kWarnPlaneBuffers,
+        kWarnCmosPage,
+        kWarnFrameOverrun,
+        kWarningKinds
+    };
+    // Reports `message` through the emulation log the first time `condition` arises; counts it afterwards.
+    void Warn(Warning condition, const char* message) const;
+    // How often `condition` arose since the memory was last built (tests).
+    uint32_t WarningCount(Warning condition) const { return warningCounts[condition]; }
 
     // ---- state ----
     Tms34010Config config;
+    mutable uint32_t warningCounts[kWarningKinds] = {};
+    mutable char warningTexts[kWarningKinds][160] = {};
 
     ExecuteHandler* executeTable = nullptr;
     OperandDecoder* decodeTable = nullptr;

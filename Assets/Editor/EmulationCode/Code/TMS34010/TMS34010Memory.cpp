@@ -300,7 +300,7 @@ int Tms34010Cpu::alloc_pagespace(uint32_t totalBytes)
     pageSpace = new (std::nothrow) uint8_t[(size_t)totalPages * kPageBytes];
     if (!pageSpace)
     {
-        Warn("TMS34010: could not allocate the page space of the memory map");
+        Warn(kWarnPageSpace, "TMS34010: could not allocate the page space of the memory map");
         totalPages = 0;
         return 0;
     }
@@ -323,7 +323,7 @@ uint32_t Tms34010Cpu::alloc_pages(bool assign, uint32_t start, uint32_t byteLeng
             continue;
         if (assignedPages >= totalPages)
         {
-            Warn("TMS34010: memory map needs more pages than were counted");
+            Warn(kWarnMapPages, "TMS34010: memory map needs more pages than were counted");
             continue;
         }
         pageTable[page] = pageSpace + (size_t)assignedPages++ * kPageBytes;
@@ -406,7 +406,7 @@ void Tms34010Cpu::UnpackImageRomPlanes(const uint8_t* imageRom)
                        16 * count);
     }
     else
-        Warn("TMS34010: could not allocate the image ROM plane buffers");
+        Warn(kWarnPlaneBuffers, "TMS34010: could not allocate the image ROM plane buffers");
     delete[] planes;
     delete[] pixels;
 }
@@ -636,7 +636,7 @@ void Tms34010Cpu::SelectCmosPage(int page)
         return;
     if (page < 0 || page > 3)
     {
-        Warn("TMS34010: CMOS page out of range 0-3 ignored");
+        Warn(kWarnCmosPage, "TMS34010: CMOS page out of range 0-3 ignored");
         return;
     }
     uint8_t* store = HostByte(kCmosStore);

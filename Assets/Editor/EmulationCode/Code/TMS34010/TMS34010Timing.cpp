@@ -31,7 +31,7 @@ int Tms34010Cpu::RunFrame()
                           "TMS34010: frame ended after %d scanlines: the display interrupt never reached the "
                           "last visible line (DPYINT %u)",
                           lines, (unsigned)IoRegisterWord(kDPYINT));
-            Warn(message);
+            Warn(kWarnFrameOverrun, message);
             return 1;
         }
     }
