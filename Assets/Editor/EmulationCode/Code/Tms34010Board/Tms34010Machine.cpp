@@ -1,4 +1,4 @@
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Machine.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Machine.h"
 
 #include <cstring>
 #include <new>
@@ -8,7 +8,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
-#include "Assets/Editor/EmulationCode/Code/TMS34010/FrameSurface.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/FrameSurface.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/TMS34010Core.h"
 
 namespace
