@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Assets/Editor/EmulationCode/Code/Framework/PlayedSoundList.h"
+#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010BoardHooks.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Config.h"
 
 // Size, sign bit and masks of one of the two status-register fields, rebuilt whenever the
@@ -160,6 +161,9 @@ public:
 
     // ---- state ----
     Tms34010Config config;
+    // The board's variant hooks; the board installs its own before Initialize.
+    const Tms34010BoardHooks* hooks = &kNoBoardHooks;
+    static const Tms34010BoardHooks kNoBoardHooks;
     mutable uint32_t warningCounts[kWarningKinds] = {};
     mutable char warningTexts[kWarningKinds][160] = {};
 
@@ -236,11 +240,14 @@ public:
     // the last visible line still returns.
     int maxScanlinesPerFrame = 4096;
 
+    // The decoded entry of the program word at `bitAddress`, or null outside the decoded program (the
+    // boards' program patches).
+    DecodedInstruction* EntryAt(uint32_t bitAddress);
+
 private:
     void ReleaseMemory();
     void DecodeProgram();
     void PatchDecodedProgram();
     void UnpackImageRomPlanes(const uint8_t* imageRom);
     void SelectImageRomBank(uint32_t bank);
-    DecodedInstruction* EntryAt(uint32_t bitAddress);
 };

@@ -10,6 +10,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/PackedBcd.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Tms34010Board/FrameSurface.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010VariantHooks.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/TMS34010Core.h"
 
 namespace
@@ -138,6 +139,7 @@ int Tms34010Machine::InitializeCpu(const char* entry)
     config.imageRomLength = imageLengths[kImageRomImage];
     config.cmosLength = imageLengths[kCmosImage];
     cpu->rgbTable = ColourTable();
+    cpu->hooks = &Tms34010VariantHooks(traits.variant);
 
     PatchProgramImage(images[kProgramImage], imageLengths[kProgramImage]);
     if (!cpu->Initialize(config, images[kProgramImage], images[kImageRomImage], images[kCmosImage]))
