@@ -31,26 +31,65 @@ bool MakeFolder(const std::string& path)
     return std::filesystem::is_directory(path, error);
 }
 
-std::string FramePath(const std::string& folder, int frame, int layer, int layers)
+// frame-NNNNN.png for the composed picture (layer -1), frame-NNNNN-layerL.png for one layer.
+std::string FramePath(const std::string& folder, int frame, int layer)
 {
     char name[64];
-    if (layers > 1)
+    if (layer >= 0)
         snprintf(name, sizeof(name), "/frame-%05d-layer%d.png", frame, layer);
     else
         snprintf(name, sizeof(name), "/frame-%05d.png", frame);
     return folder + name;
+}
+
+// The top-left width x height pixels of an RGBA read-back `rowPixels` wide.
+std::vector<uint8_t> Crop(const std::vector<uint8_t>& rgba, int rowPixels, int width, int height)
+{
+    std::vector<uint8_t> out(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out[size_t(y) * width * 4], &rgba[size_t(y) * rowPixels * 4], size_t(width) * 4);
+    return out;
+}
+
+// Draws an RGBA layer over the picture as the front-end draws its textures: by the layer's alpha.
+void DrawOver(std::vector<uint8_t>& picture, const std::vector<uint8_t>& layer)
+{
+    for (size_t i = 0; i < picture.size(); i += 4)
+    {
+        const unsigned a = layer[i + 3];
+        for (int c = 0; c < 3; ++c)
+            picture[i + c] = uint8_t((layer[i + c] * a + picture[i + c] * (255 - a) + 127) / 255);
+        picture[i + 3] = 255;
+    }
+}
+
+bool ParseWholeNumber(const std::string& text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = strtol(text.c_str(), &end, 10);
+    return errno == 0 && !text.empty() && *end == '\0' && value >= low && value <= high;
 }
 } // namespace
 
 void PrintRunnerUsage(FILE* out)
 {
     fprintf(out,
-            "usage: arcade-run MACHINE [ROMDIR] --frames N --png OUTDIR\n"
+            "usage: arcade-run MACHINE [ROMDIR] --frames N --png OUTDIR [--layers] [--input FILE]\n"
             "\n"
             "Runs MACHINE (by its word, e.g. Ostrak) for N frames (default 60) through its entry points, as a\n"
-            "game session does, and writes each frame as a PNG file and the sounds played in each frame into\n"
-            "OUTDIR/sounds.txt. ROMDIR holds the machine's ROM files; without it the machine runs its\n"
+            "game session does. ROMDIR holds the machine's ROM files; without it the machine runs its\n"
             "home-made test ROM.\n"
+            "\n"
+            "OUTDIR receives frame-NNNNN.png for each frame, at the machine's screen size, with the machine's\n"
+            "layers drawn in its own order as a game session draws them; --layers also writes each layer as\n"
+            "frame-NNNNN-layerL.png. OUTDIR/sounds.txt holds one line per frame, \"frame N:\" followed by the\n"
+            "sounds played in it as KIND:0xCOMMAND (kind 3 starts a sound, 10 stops one).\n"
+            "\n"
+            "--input FILE scripts the controls: one line per change, \"FRAME CONTROL pressed\" or\n"
+            "\"FRAME CONTROL released\", frames from 1 in order; CONTROL is bitN (bit N of player 1's controls\n"
+            "word, 0-31) or pP.bitN for player P; '#' starts a comment. A change holds from the start of its\n"
+            "frame until the next change of that control. Example: \"30 bit5 pressed\" then \"40 bit5 released\".\n"
             "\n"
             "machines:\n");
     const std::vector<RunnerMachine>& machines = RegisteredRunnerMachines();
@@ -77,7 +116,12 @@ bool ParseRunnerArguments(int argc, const char* const* argv, RunnerOptions& opti
             wantsHelp = true;
             return true;
         }
-        if (argument == "--frames" || argument == "--png")
+        if (argument == "--layers")
+        {
+            options.writeLayers = true;
+            continue;
+        }
+        if (argument == "--frames" || argument == "--png" || argument == "--input")
         {
             if (i + 1 >= argc)
             {
@@ -87,6 +131,8 @@ bool ParseRunnerArguments(int argc, const char* const* argv, RunnerOptions& opti
             const char* value = argv[++i];
             if (argument == "--png")
                 options.pngFolder = value;
+            else if (argument == "--input")
+                options.inputFile = value;
             else if (!ParseFrameCount(value, options.frames))
             {
                 error = std::string("--frames wants a whole number from 1 to ") + std::to_string(kMaxFrames) +
@@ -120,9 +166,26 @@ bool ParseRunnerArguments(int argc, const char* const* argv, RunnerOptions& opti
 bool LoadRomFolder(const RunnerMachine& machine, const std::string& folder, RunnerRomSet& roms, std::string& error)
 {
     roms.clear();
+    std::error_code code;
+    if (!std::filesystem::exists(folder, code))
+    {
+        error = "the ROM folder '" + folder + "' does not exist";
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, code))
+    {
+        error = "'" + folder + "' is not a folder; give the folder that holds the ROM files";
+        return false;
+    }
     for (const RunnerRomFile& rom : machine.romFiles)
     {
         const std::string path = folder + "/" + rom.fileName;
+        if (std::filesystem::is_directory(path, code))
+        {
+            error = "'" + path + "' is a folder where the ROM file " + rom.fileName + " (" +
+                    std::to_string(rom.size) + " bytes) should be";
+            return false;
+        }
         FILE* file = fopen(path.c_str(), "rb");
         if (file == nullptr)
         {
@@ -142,6 +205,91 @@ bool LoadRomFolder(const RunnerMachine& machine, const std::string& folder, Runn
         roms.push_back(std::move(bytes));
     }
     return true;
+}
+
+bool ReadRunnerInput(const RunnerMachine& machine, const std::string& path, std::vector<RunnerInputEvent>& events,
+                     std::string& error)
+{
+    events.clear();
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == nullptr)
+    {
+        error = "cannot read the input script '" + path + "'";
+        return false;
+    }
+    char buffer[512];
+    int lineNumber = 0;
+    int lastFrame = 1;
+    bool ok = true;
+    auto refuse = [&](const std::string& reason) {
+        error = path + ":" + std::to_string(lineNumber) + ": " + reason;
+        ok = false;
+    };
+    while (ok && fgets(buffer, sizeof(buffer), file) != nullptr)
+    {
+        ++lineNumber;
+        std::string line = buffer;
+        if (line.find('\n') == std::string::npos && !feof(file))
+        {
+            refuse("the line is longer than " + std::to_string(sizeof(buffer) - 2) + " characters");
+            break;
+        }
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string> words;
+        size_t at = 0;
+        while ((at = line.find_first_not_of(" \t\r\n", at)) != std::string::npos)
+        {
+            const size_t end = line.find_first_of(" \t\r\n", at);
+            words.push_back(line.substr(at, end - at));
+            at = end;
+        }
+        if (words.empty())
+            continue;
+        if (words.size() != 3)
+        {
+            refuse("expected \"FRAME CONTROL pressed|released\", found " + std::to_string(words.size()) + " words");
+            break;
+        }
+        long frame = 0;
+        if (!ParseWholeNumber(words[0], 1, kMaxFrames, frame))
+        {
+            refuse("'" + words[0] + "' is not a frame number from 1 to " + std::to_string(kMaxFrames));
+            break;
+        }
+        if (frame < lastFrame)
+        {
+            refuse("frame " + words[0] + " comes after frame " + std::to_string(lastFrame) + ": frames must be in order");
+            break;
+        }
+        std::string control = words[1];
+        long player = 1;
+        if (control.size() > 3 && control[0] == 'p' && control.find('.') != std::string::npos)
+        {
+            const std::string number = control.substr(1, control.find('.') - 1);
+            if (!ParseWholeNumber(number, 1, machine.players, player))
+            {
+                refuse("unknown control '" + words[1] + "': " + machine.word + " has players 1 to " +
+                       std::to_string(machine.players));
+                break;
+            }
+            control = control.substr(control.find('.') + 1);
+        }
+        long bit = 0;
+        if (control.compare(0, 3, "bit") != 0 || !ParseWholeNumber(control.substr(3), 0, 31, bit))
+        {
+            refuse("unknown control '" + words[1] + "': controls are bit0 to bit31, or pP.bitN");
+            break;
+        }
+        if (words[2] != "pressed" && words[2] != "released")
+        {
+            refuse("'" + words[2] + "' is neither pressed nor released");
+            break;
+        }
+        lastFrame = int(frame);
+        events.push_back({int(frame), int(player) - 1, int(bit), words[2] == "pressed"});
+    }
+    fclose(file);
+    return ok;
 }
 
 int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const RunnerOptions& options, FILE* out,
@@ -168,6 +316,16 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
         fprintf(err, "arcade-run: cannot create the output folder '%s'\n", options.pngFolder.c_str());
         return 1;
     }
+    std::vector<RunnerInputEvent> events;
+    if (!options.inputFile.empty())
+    {
+        std::string error;
+        if (!ReadRunnerInput(machine, options.inputFile, events, error))
+        {
+            fprintf(err, "arcade-run: %s\n", error.c_str());
+            return 1;
+        }
+    }
     HeadlessGLContext gl;
     if (!gl.Valid())
     {
@@ -176,6 +334,9 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
     }
     const int width = machine.textureWidth;
     const int height = machine.textureHeight;
+    const int screenWidth = machine.screenWidth > 0 && machine.screenWidth <= width ? machine.screenWidth : width;
+    const int screenHeight =
+        machine.screenHeight > 0 && machine.screenHeight <= height ? machine.screenHeight : height;
     std::vector<unsigned> textures;
     for (int layer = 0; layer < machine.layers; ++layer)
         textures.push_back(gl.CreateTexture(width, height, machine.bytesPerPixel));
@@ -203,25 +364,54 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
     }
     int exitCode = 0;
     int soundCount = 0;
+    std::vector<unsigned> controls(size_t(machine.players), machine.idleControls);
+    size_t nextEvent = 0;
+    auto write = [&](const std::string& path, const std::vector<uint8_t>& pixels, int channels) {
+        std::string error;
+        if (!WritePngFile(path, pixels.data(), screenWidth, screenHeight, channels, error))
+        {
+            fprintf(err, "arcade-run: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    };
     for (int frame = 1; frame <= options.frames && exitCode == 0; ++frame)
     {
+        for (; nextEvent < events.size() && events[nextEvent].frame == frame; ++nextEvent)
+        {
+            const RunnerInputEvent& e = events[nextEvent];
+            if (e.pressed)
+                controls[size_t(e.player)] |= 1u << e.bit;
+            else
+                controls[size_t(e.player)] &= ~(1u << e.bit);
+        }
         for (int player = 0; player < machine.players; ++player)
-            machine.updateControls(handle, player, machine.idleControls);
+            machine.updateControls(handle, player, controls[size_t(player)]);
         machine.runForOneFrame(handle);
+        // The picture as a game session shows it: the layers drawn in order over black.
+        std::vector<uint8_t> picture(size_t(screenWidth) * screenHeight * 4, 0);
+        for (size_t i = 3; i < picture.size(); i += 4)
+            picture[i] = 255;
         for (int layer = 0; layer < machine.layers; ++layer)
         {
             machine.render(handle, layer, static_cast<int>(textures[layer]), width, height);
             if (options.pngFolder.empty())
                 continue;
-            const std::vector<uint8_t> pixels = gl.ReadTextureRGBA(textures[layer], width, height);
-            std::string error;
-            if (!WritePngFile(FramePath(options.pngFolder, frame, layer, machine.layers), pixels.data(), width,
-                              height, machine.bytesPerPixel, error))
+            std::vector<uint8_t> pixels =
+                Crop(gl.ReadTextureRGBA(textures[layer], width, height), width, screenWidth, screenHeight);
+            if (machine.layers == 1)
             {
-                fprintf(err, "arcade-run: %s\n", error.c_str());
-                exitCode = 1;
+                write(FramePath(options.pngFolder, frame, -1), pixels, machine.bytesPerPixel);
+                continue;
             }
+            if (machine.bytesPerPixel == 3)
+                for (size_t i = 3; i < pixels.size(); i += 4)
+                    pixels[i] = 255;
+            DrawOver(picture, pixels);
+            if (options.writeLayers)
+                write(FramePath(options.pngFolder, frame, layer), pixels, machine.bytesPerPixel);
         }
+        if (machine.layers > 1 && !options.pngFolder.empty())
+            write(FramePath(options.pngFolder, frame, -1), picture, 3);
         int32_t played[kPlayedSoundSlots];
         for (int32_t& slot : played)
             slot = -1;

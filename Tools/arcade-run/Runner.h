@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct RunnerOptions
 {
@@ -13,9 +14,27 @@ struct RunnerOptions
     std::string romFolder; // empty: run the machine's home-made test ROM
     int frames = 60;
     std::string pngFolder; // empty: write nothing
+    bool writeLayers = false; // --layers: each layer's PNG beside the composed frame
+    std::string inputFile;    // --input: the control script; empty: idle controls throughout
 };
 
-// Parses "MACHINE [ROMDIR] --frames N --png OUTDIR"; on failure `error` says what was wrong.
+// One step of an --input script: at the start of `frame`, `bit` of player `player`'s controls is
+// pressed or released.
+struct RunnerInputEvent
+{
+    int frame;
+    int player;
+    int bit;
+    bool pressed;
+};
+
+// Reads an --input script for `machine`: lines "FRAME CONTROL pressed|released" (CONTROL is bitN for
+// player 1, or pP.bitN), frames in order, '#' comments and blank lines ignored. A line that does not
+// parse, an unknown control or a frame out of order is an error naming the file, the line and the reason.
+bool ReadRunnerInput(const RunnerMachine& machine, const std::string& path, std::vector<RunnerInputEvent>& events,
+                     std::string& error);
+
+// Parses "MACHINE [ROMDIR] --frames N --png OUTDIR [--layers] [--input FILE]"; on failure `error` says what was wrong.
 bool ParseRunnerArguments(int argc, const char* const* argv, RunnerOptions& options, bool& wantsHelp,
                           std::string& error);
 

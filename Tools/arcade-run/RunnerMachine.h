@@ -43,8 +43,11 @@ struct RunnerMachine
     std::vector<RunnerRomFile> romFiles;
     int textureWidth = 512; // what the game sessions pass to _Initialize and _Render
     int textureHeight = 512;
+    // The machine's screen: the top-left rectangle of the texture its frames show (0: the whole texture).
+    int screenWidth = 0;
+    int screenHeight = 0;
     int bytesPerPixel = 3; // 3 for GL_RGB games, 4 for GL_RGBA (Kovix, Dunvelo)
-    int layers = 1;        // textures rendered per frame (Dunvelo: background and foreground)
+    int layers = 1;        // textures rendered per frame, drawn in this order (Dunvelo: background, foreground)
     int players = 1;       // _UpdateControls is called for players 0 .. players - 1 every frame
     unsigned idleControls = 0; // the bits passed when nothing is pressed
 

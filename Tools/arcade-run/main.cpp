@@ -4,13 +4,16 @@
 #include "Tools/arcade-run/Runner.h"
 
 #include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
-#include "Runtime/Core/Logging/EngineLog.h"
+
+#include <cstdio>
 
 namespace
 {
+// Each emulation line already names the entry point or chip that wrote it; print it as it is, so that
+// the place shown is that one and not this hook.
 void LogEmulationError(const char* message)
 {
-    ErrorString(message);
+    fprintf(stderr, "%s\n", message);
 }
 } // namespace
 

@@ -34,6 +34,8 @@ ARCADE_RUN_MACHINE(Brixom)
     m.word = "Brixom";
     m.description = "TMS34010 board type 1 with the DMA blitter, 400 x 256";
     m.romFiles = {{"cmos.bin", 0x4000}, {"image.bin", 12 * 0x40000}, {"program.bin", 0x80000}};
+    m.screenWidth = 400;
+    m.screenHeight = 256;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Brixom_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Brixom_UpdateControls(player, bits); };

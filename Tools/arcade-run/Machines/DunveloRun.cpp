@@ -36,6 +36,8 @@ ARCADE_RUN_MACHINE(Dunvelo)
     m.word = "Dunvelo";
     m.description = "68000 tile and sprite machine with a timer module, two RGBA layers";
     m.romFiles = {{"program.bin", 0x60000}, {"graphics.bin", 0x140000}};
+    m.screenWidth = 512;
+    m.screenHeight = 480;
     m.bytesPerPixel = 4;
     m.layers = 2;
     m.setUp = SetUp;

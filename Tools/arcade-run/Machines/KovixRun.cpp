@@ -40,6 +40,8 @@ ARCADE_RUN_MACHINE(Kovix)
                   {"alpha.bin", 16384},
                   {"playfield.bin", 524288},
                   {"mob.bin", 1048576}};
+    m.screenWidth = 384;
+    m.screenHeight = 512;
     m.bytesPerPixel = 4;
     m.layers = 3;
     m.setUp = SetUp;

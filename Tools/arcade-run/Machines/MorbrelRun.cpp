@@ -48,6 +48,8 @@ ARCADE_RUN_MACHINE(Morbrel)
     m.word = "Morbrel";
     m.description = "68010 machine with a bank-switching chip, EEPROM, scrolling playfield, motion objects";
     m.romFiles = {{"program.bin", 0x60000}, {"tiles.bin", 0xC0000}, {"alpha.bin", 0x8000}, {"eeprom.bin", 0x1000}};
+    m.screenWidth = 336;
+    m.screenHeight = 240;
     m.players = 4;
     m.idleControls = 0;
     m.setUp = SetUp;

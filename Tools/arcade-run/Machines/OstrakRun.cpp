@@ -35,6 +35,8 @@ ARCADE_RUN_MACHINE(Ostrak)
     m.word = "Ostrak";
     m.description = "Z80 tile-and-sprite machine with a counter-timer, three players";
     m.romFiles = {{"program.bin", 0x10000}, {"tiles.bin", 0x8000}, {"sprites.bin", 0x40000}};
+    m.screenWidth = 512;
+    m.screenHeight = 512;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Ostrak_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Ostrak_UpdateControls(player, bits); };

@@ -34,6 +34,8 @@ ARCADE_RUN_MACHINE(Plenzo)
     m.word = "Plenzo";
     m.description = "6809 bitmap machine with two PIAs, a bank ROM overlay and a byte blitter";
     m.romFiles = {{"base.bin", 0x3000}, {"bank.bin", 0x9000}};
+    m.screenWidth = 308;
+    m.screenHeight = 240;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Plenzo_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Plenzo_UpdateControls(player, bits); };

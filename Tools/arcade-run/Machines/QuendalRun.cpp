@@ -32,6 +32,8 @@ ARCADE_RUN_MACHINE(Quendal)
     m.word = "Quendal";
     m.description = "Z80 2-bit bitmap machine with magic writes, block transfers, colour registers and stars";
     m.romFiles = {{"program.bin", 0x7010}};
+    m.screenWidth = 320;
+    m.screenHeight = 200;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Quendal_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Quendal_UpdateControls(player, bits); };

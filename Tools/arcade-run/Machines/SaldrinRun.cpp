@@ -35,6 +35,8 @@ ARCADE_RUN_MACHINE(Saldrin)
     m.word = "Saldrin";
     m.description = "Z80 tile-and-sprite machine with a counter-timer and a four-port sound latch";
     m.romFiles = {{"program.bin", 0xE000}, {"tiles.bin", 0x8000}, {"sprites.bin", 0x20000}};
+    m.screenWidth = 512;
+    m.screenHeight = 480;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Saldrin_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Saldrin_UpdateControls(player, bits); };

@@ -34,6 +34,8 @@ ARCADE_RUN_MACHINE(Skyrax)
     m.word = "Skyrax";
     m.description = "6809 bitmap machine with two PIAs and a banked ROM window";
     m.romFiles = {{"base.bin", 0x3000}, {"bank.bin", 0x10000}};
+    m.screenWidth = 300;
+    m.screenHeight = 240;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Skyrax_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Skyrax_UpdateControls(player, bits); };

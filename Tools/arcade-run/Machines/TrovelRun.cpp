@@ -34,6 +34,8 @@ ARCADE_RUN_MACHINE(Trovel)
     m.word = "Trovel";
     m.description = "TMS34010 board type 0 with the DMA blitter, 512 x 400";
     m.romFiles = {{"cmos.bin", 0x4000}, {"image.bin", 0x800000}, {"program.bin", 0x80000}};
+    m.screenWidth = 512;
+    m.screenHeight = 400;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Trovel_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Trovel_UpdateControls(player, bits); };

@@ -37,6 +37,8 @@ ARCADE_RUN_MACHINE(Velgard)
     m.word = "Velgard";
     m.description = "Z80 driving machine: scrolling tile background, sprites, alphanumerics, pedal and wheel";
     m.romFiles = {{"program.bin", 0xE000}, {"tiles.bin", 0x8000}, {"sprites.bin", 0x20000}, {"alpha.bin", 0x1000}};
+    m.screenWidth = 480;
+    m.screenHeight = 480;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { Velgard_SkipStartup(); };
     m.updateControls = [](void*, int player, unsigned bits) { Velgard_UpdateControls(player, bits); };

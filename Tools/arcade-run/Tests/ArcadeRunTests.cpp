@@ -30,7 +30,8 @@ struct Fakebed
     std::vector<uint8_t> program;
     int frames = 0;
     bool skipped = false;
-    unsigned controls = 0xFFFF;
+    unsigned controls = 0xFFFF;        // the last word passed, whichever player
+    unsigned playerControls[2] = {};
     int disposed = 0;
 } s_Fake;
 
@@ -68,11 +69,16 @@ ARCADE_RUN_MACHINE(Fakebed)
     m.romFiles = {{"fake-program.bin", 6}, {"fake-tiles.bin", 4}};
     m.textureWidth = 8;
     m.textureHeight = 4;
+    m.screenWidth = 6;   // frames are written at this size, the top-left of the texture
+    m.screenHeight = 3;
     m.players = 2;
     m.idleControls = 0x00FF;
     m.setUp = SetUp;
     m.skipStartup = [](void*) { s_Fake.skipped = true; };
-    m.updateControls = [](void*, int player, unsigned bits) { s_Fake.controls = bits; };
+    m.updateControls = [](void*, int player, unsigned bits) {
+        s_Fake.controls = bits;
+        s_Fake.playerControls[player & 1] = bits;
+    };
     m.runForOneFrame = [](void*) { ++s_Fake.frames; };
     m.render = Render;
     m.getPlayedSounds = [](void*, int32_t* out, int max) {
@@ -110,6 +116,23 @@ std::string ReadText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A PNG file's pixels as RGBA, with its size.
+std::vector<uint8_t> ReadPng(const std::string& path, unsigned& width, unsigned& height)
+{
+    std::vector<uint8_t> pixels;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return pixels;
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        pixels.clear();
+    width = image.width;
+    height = image.height;
+    return pixels;
 }
 
 int RunTool(std::vector<const char*> args, std::string& out, std::string& err)
@@ -222,18 +245,143 @@ TEST(ArcadeRun, TestRomRunWritesFramesAndSoundsPerFrame)
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_stdio(&image, file));
-    EXPECT_EQ(image.width, 8u);
-    EXPECT_EQ(image.height, 4u);
+    EXPECT_EQ(image.width, 6u) << "the screen, not the whole texture";
+    EXPECT_EQ(image.height, 3u);
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     fclose(file);
-    for (int y = 0; y < 4; ++y)
+    for (int y = 0; y < 3; ++y)
     {
-        const uint8_t* texel = &pixels[(y * 8 + 5) * 3];
+        const uint8_t* texel = &pixels[(y * 6 + 5) * 3];
         EXPECT_EQ(texel[0], 0x42);
         EXPECT_EQ(texel[1], 2);
         EXPECT_EQ(texel[2], y) << "row " << y << " must come out top row first";
+    }
+}
+TEST(ArcadeRun, MissingRomFolderAndAFolderInPlaceOfARomFileHaveTheirOwnMessages)
+{
+    std::string out, err;
+    const std::string missing = Scratch("roms-none") + "/not-there";
+    EXPECT_EQ(RunTool({"Fakebed", missing.c_str(), "--frames", "1"}, out, err), 1);
+    EXPECT_NE(err.find("the ROM folder '" + missing + "' does not exist"), std::string::npos) << err;
+
+    const std::string folder = Scratch("roms-folder-file");
+    WriteFile(folder + "/fake-program.bin", 6);
+    std::filesystem::create_directories(folder + "/fake-tiles.bin");
+    EXPECT_EQ(RunTool({"Fakebed", folder.c_str(), "--frames", "1"}, out, err), 1);
+    EXPECT_NE(err.find("fake-tiles.bin' is a folder where the ROM file fake-tiles.bin (4 bytes) should be"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(RunTool({"Fakebed", (folder + "/fake-program.bin").c_str(), "--frames", "1"}, out, err), 1);
+    EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
+}
+
+TEST(ArcadeRun, InputScriptPressesAndReleasesControlsFromItsFrame)
+{
+    const std::string folder = Scratch("input-good");
+    const std::string script = folder + "/input.txt";
+    std::ofstream(script) << "# coin, then hold bit 9 for a frame\n2 bit9 pressed\n\n3 bit9 released  # again\n"
+                             "3 bit0 released\n3 p2.bit31 pressed\n";
+    std::vector<RunnerInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadRunnerInput(*FindRunnerMachine("Fakebed"), script, events, error)) << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].frame, 2);
+    EXPECT_EQ(events[0].bit, 9);
+    EXPECT_TRUE(events[0].pressed);
+    EXPECT_EQ(events[3].player, 1);
+    EXPECT_EQ(events[3].bit, 31);
+
+    std::string out, err;
+    ASSERT_EQ(RunTool({"Fakebed", "--frames", "2", "--input", script.c_str()}, out, err), 0) << err;
+    EXPECT_EQ(s_Fake.playerControls[0], 0x02FFu) << "frame 2 ran with bit 9 pressed over the idle bits";
+    EXPECT_EQ(s_Fake.playerControls[1], 0x00FFu);
+    ASSERT_EQ(RunTool({"Fakebed", "--frames", "3", "--input", script.c_str()}, out, err), 0) << err;
+    EXPECT_EQ(s_Fake.playerControls[0], 0x00FEu) << "bit 9 and the idle bit 0 released";
+    EXPECT_EQ(s_Fake.playerControls[1], 0x800000FFu);
+}
+
+TEST(ArcadeRun, InputScriptErrorsNameTheFileTheLineAndTheReason)
+{
+    const std::string folder = Scratch("input-bad");
+    struct Case
+    {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"1 bit0 pressed\n1 jump pressed\n", ":2: unknown control 'jump'"},
+        {"1 bit32 pressed\n", ":1: unknown control 'bit32'"},
+        {"1 p3.bit0 pressed\n", ":1: unknown control 'p3.bit0'"},
+        {"5 bit0 pressed\n4 bit0 released\n", ":2: frame 4 comes after frame 5"},
+        {"1 bit0 down\n", ":1: 'down' is neither pressed nor released"},
+        {"one bit0 pressed\n", ":1: 'one' is not a frame number"},
+        {"1 bit0\n", ":1: expected \"FRAME CONTROL pressed|released\""},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string script = folder + "/script" + std::to_string(n++) + ".txt";
+        std::ofstream(script) << c.text;
+        std::string out, err;
+        EXPECT_EQ(RunTool({"Fakebed", "--frames", "1", "--input", script.c_str()}, out, err), 1) << c.text;
+        EXPECT_NE(err.find(script + c.reason), std::string::npos) << err;
+    }
+    std::string out, err;
+    EXPECT_EQ(RunTool({"Fakebed", "--input", (folder + "/none.txt").c_str()}, out, err), 1);
+    EXPECT_NE(err.find("cannot read the input script"), std::string::npos) << err;
+}
+
+// Two RGBA layers: an opaque red one, and one that is blue on its right half and see-through on its left.
+void UploadRgba(int texture, int width, int height, const std::vector<uint8_t>& pixels)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+TEST(ArcadeRun, LayersAreComposedInOrderAndWrittenAloneOnlyWithTheLayersOption)
+{
+    RunnerMachine layered = *FindRunnerMachine("Fakebed");
+    layered.bytesPerPixel = 4;
+    layered.layers = 2;
+    layered.render = [](void*, int layer, int texture, int width, int height) {
+        std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+                if (layer == 0)
+                    p[0] = 255, p[3] = 255;
+                else if (x >= 3)
+                    p[2] = 255, p[3] = 255;
+            }
+        UploadRgba(texture, width, height, pixels);
+    };
+    for (bool layers : {false, true})
+    {
+        const std::string folder = Scratch(layers ? "layers-on" : "layers-off");
+        RunnerOptions options;
+        options.frames = 1;
+        options.pngFolder = folder;
+        options.writeLayers = layers;
+        FILE* out = tmpfile();
+        FILE* err = tmpfile();
+        ASSERT_EQ(RunMachine(layered, layered.testRoms(), options, out, err), 0);
+        fclose(out);
+        fclose(err);
+        unsigned w = 0, h = 0;
+        const std::vector<uint8_t> picture = ReadPng(folder + "/frame-00001.png", w, h);
+        ASSERT_EQ(picture.size(), 6u * 3 * 4);
+        EXPECT_EQ(w, 6u);
+        for (int x = 0; x < 6; ++x)
+        {
+            const uint8_t* p = &picture[size_t(x) * 4];
+            EXPECT_EQ(p[0], x < 3 ? 255 : 0) << "column " << x << ": red where the top layer is see-through";
+            EXPECT_EQ(p[2], x < 3 ? 0 : 255) << "column " << x;
+        }
+        EXPECT_EQ(std::filesystem::exists(folder + "/frame-00001-layer1.png"), layers);
+        EXPECT_EQ(std::filesystem::exists(folder + "/frame-00001-layer0.png"), layers);
     }
 }
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Platform/Graphics/HeadlessGLContext.h"
+#include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Runtime/Core/Shaders/ShaderFogPatch.h"
 
 namespace
@@ -203,8 +203,7 @@ TEST(ShaderFogPatch, TwoVaryingsNeedRoom)
 TEST(ShaderFogPatch, PatchedShadersCompileAndLink)
 {
     HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context (EGL_PLATFORM=surfaceless with Mesa is needed)";
+    CORVA_REQUIRE_GL(gl);
     ASSERT_EQ(CompileAndLink(kVertex, kFragment, false), "") << "the unpatched pair builds";
     for (const FogCase& row : kCases)
     {

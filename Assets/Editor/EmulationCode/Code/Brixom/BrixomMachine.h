@@ -1,7 +1,7 @@
 #pragma once
 // The Brixom machine: board type 1, variant 1, a 400 x 256 display, 10 high-score entries.
 
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Machine.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Machine.h"
 
 class BrixomMachine : public Tms34010Machine
 {

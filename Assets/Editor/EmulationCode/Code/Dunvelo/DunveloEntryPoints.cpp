@@ -47,16 +47,20 @@ const StagingBuffer& DunveloStagingBuffer()
 
 EMULATION_ENTRY void* Dunvelo_Initialize(int width, int height)
 {
-    if (!CheckStagingSize("Dunvelo_Initialize", width, height, kBytesPerPixel))
+    if (!CheckStagingSize("Dunvelo_Initialize", width, height, kBytesPerPixel) ||
+        !CanRegisterMachineHandle("Dunvelo_Initialize", kWord))
         return nullptr;
     DunveloMachine* machine = new (std::nothrow) DunveloMachine();
     if (machine == nullptr || !machine->Initialize() ||
-        !s_Staging.Allocate("Dunvelo_Initialize", width, height, kBytesPerPixel))
+        !s_Staging.Allocate("Dunvelo_Initialize", width, height, kBytesPerPixel) ||
+        !RegisterMachineHandle("Dunvelo_Initialize", machine, kWord))
     {
+        if (machine != nullptr)
+            machine->Shutdown();
         delete machine;
+        s_Staging.Release();
         return nullptr;
     }
-    RegisterMachineHandle(machine, kWord);
     return machine;
 }
 

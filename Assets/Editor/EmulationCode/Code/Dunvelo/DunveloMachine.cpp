@@ -257,14 +257,10 @@ void DunveloMachine::ConvertBackground(const RenderTarget& target)
     {
         const uint8_t* source = outputBuffer + kRenderSize * i;
         uint8_t* out = target.pixels + size_t(i) * target.rowBytes;
+        // All four bytes: an alpha left from the foreground render would make the background see-through
+        // wherever no sprite is.
         for (int j = 0; j < kRenderSize; ++j)
-        {
-            uint8_t rgba[4];
-            std::memcpy(rgba, &palette[source[j]], 4);
-            out[4 * j] = rgba[0];
-            out[4 * j + 1] = rgba[1];
-            out[4 * j + 2] = rgba[2];
-        }
+            std::memcpy(out + 4 * j, &palette[source[j]], 4);
     }
 }
 

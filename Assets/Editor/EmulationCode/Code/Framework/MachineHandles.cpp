@@ -18,21 +18,43 @@ struct LiveHandle
 LiveHandle s_Live[kMaxLiveHandles];
 } // namespace
 
-void RegisterMachineHandle(void* machine, const char* word)
+bool CanRegisterMachineHandle(const char* entry, const char* word)
 {
-    if (machine == nullptr)
-        return;
+    int used = 0;
+    for (const LiveHandle& slot : s_Live)
+    {
+        if (slot.machine == nullptr)
+            continue;
+        ++used;
+        if (strcmp(slot.word, word) == 0)
+        {
+            EmulationError("%s: refused, a %s machine (handle %p) is live already; dispose it first", entry, word,
+                           slot.machine);
+            return false;
+        }
+    }
+    if (used == kMaxLiveHandles)
+    {
+        EmulationError("%s: refused, the table of live machines is full (%d machines)", entry, kMaxLiveHandles);
+        return false;
+    }
+    return true;
+}
+
+bool RegisterMachineHandle(const char* entry, void* machine, const char* word)
+{
+    if (machine == nullptr || !CanRegisterMachineHandle(entry, word))
+        return false;
     for (LiveHandle& slot : s_Live)
     {
         if (slot.machine == nullptr)
         {
             slot.machine = machine;
             slot.word = word;
-            return;
+            return true;
         }
     }
-    EmulationError("%s_Initialize: more than %d live machines; handle %p is not registered", word, kMaxLiveHandles,
-                   machine);
+    return false;
 }
 
 void ForgetMachineHandle(const void* machine)

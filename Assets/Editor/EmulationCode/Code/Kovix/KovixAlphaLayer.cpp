@@ -30,14 +30,23 @@ int KovixAlphaLayer::Render(int, int)
             // Native cell (column, row) is the frame block at x = 8 row, y = 8 (63 - column);
             // the decoded character is already stored in the frame's orientation.
             uint8_t* block = frame + (8 * (63 - column)) * KovixFrame::kWidth + 8 * row;
-            const int base = mapper ? mapper->ColorBase((word >> 13) & 7) : 0;
+            if (code == 0)
+            {
+                // A blank cell: eight zero bytes a row, stored as one word.
+                for (int y = 0; y < 8; ++y)
+                    std::memset(block + y * KovixFrame::kWidth, 0, 8);
+                continue;
+            }
+            const uint8_t base = static_cast<uint8_t>(mapper ? mapper->ColorBase((word >> 13) & 7) : 0);
             const uint8_t* ch = characters + code * 64;
             for (int y = 0; y < 8; ++y)
+            {
+                uint8_t* out = block + y * KovixFrame::kWidth;
+                const uint8_t* in = ch + y * 8;
+                // Branch-free, so the eight pixels of a row go together: 0 stays 0, others add the base.
                 for (int x = 0; x < 8; ++x)
-                {
-                    const uint8_t p = code ? ch[y * 8 + x] : 0;
-                    block[y * KovixFrame::kWidth + x] = p ? static_cast<uint8_t>(base + p) : 0;
-                }
+                    out[x] = static_cast<uint8_t>((base + in[x]) & -static_cast<int>(in[x] != 0));
+            }
         }
     return 1;
 }

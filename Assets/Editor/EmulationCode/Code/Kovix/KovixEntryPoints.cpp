@@ -181,20 +181,29 @@ EMULATION_ENTRY void Kovix_Render(int texture, int mode, int width, int height)
     RenderTarget target;
     if (!s_Staging.BeginRender(entry, width, height, KovixFrame::kWidth, KovixFrame::kHeight, target))
         return;
-    memset(s_Staging.Data(), 0, s_Staging.ByteCount());
-    if (s_Machine.IsInitialized())
+    if (!s_Machine.IsInitialized())
     {
-        s_Machine.Compose(mode < kRenderModes ? mode : -1);
-        const uint8_t* frame = s_Machine.frame;
-        const uint8_t* palette = s_Machine.outputPalette;
-        for (int y = 0; y < KovixFrame::kHeight; ++y)
-        {
-            uint8_t* out = target.pixels + static_cast<size_t>(y) * target.rowBytes;
-            const uint8_t* in = frame + y * KovixFrame::kWidth;
-            for (int x = 0; x < KovixFrame::kWidth; ++x)
-                memcpy(out + 4 * x, palette + 4 * in[x], 4);
-        }
+        memset(s_Staging.Data(), 0, s_Staging.ByteCount());
+        UploadStagingBuffer(entry, s_Staging, texture, width, height);
+        return;
     }
+    s_Machine.Compose(mode < kRenderModes ? mode : -1);
+    // The palette as whole RGBA words, so that each pixel is one word-sized store.
+    uint32_t palette[256];
+    memcpy(palette, s_Machine.outputPalette, sizeof(palette));
+    const uint8_t* frame = s_Machine.frame;
+    const size_t frameBytes = size_t(KovixFrame::kWidth) * 4;
+    for (int y = 0; y < KovixFrame::kHeight; ++y)
+    {
+        uint8_t* out = target.pixels + static_cast<size_t>(y) * target.rowBytes;
+        const uint8_t* in = frame + y * KovixFrame::kWidth;
+        for (int x = 0; x < KovixFrame::kWidth; ++x)
+            memcpy(out + 4 * x, &palette[in[x]], 4);
+        // Only what the frame does not cover is cleared: the rest of the row, then the rows below.
+        memset(out + frameBytes, 0, size_t(target.rowBytes) - frameBytes);
+    }
+    const size_t covered = size_t(KovixFrame::kHeight) * target.rowBytes;
+    memset(s_Staging.Data() + covered, 0, s_Staging.ByteCount() - covered);
     UploadStagingBuffer(entry, s_Staging, texture, width, height);
 }
 

@@ -110,6 +110,9 @@ public:
     uint8_t stopped = 0;
     // The last text given to Halt, for diagnostics; null until the first report.
     const char* haltReason = nullptr;
+    // One bit per opcode word already logged as unassigned: a game loop that meets one would otherwise
+    // log it on every pass.
+    uint64_t reportedUnassigned[65536 / 64] = {};
     SoundCommandLatch soundLatch;
 
 private:

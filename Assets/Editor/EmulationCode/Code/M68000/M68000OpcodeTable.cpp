@@ -2,6 +2,7 @@
 // installs one handler at every word matching (word AND mask) == match; later steps replace
 // earlier ones, which only the specific forms (16-bit branches, CCR/SR immediates and the
 // single-opcode handlers) rely on.
+#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/M68000/M68000Handlers.h"
 #include "Assets/Editor/EmulationCode/Code/M68000/M68000Internal.h"
 
@@ -268,11 +269,22 @@ constexpr uint32_t kLineFVector = 0x2C;
 }  // namespace
 
 // Words without an instruction take the chip's exception for them (line A, line F or illegal
-// instruction) with the address of the word on the stack, and are reported through Halt.
+// instruction) with the address of the word on the stack, and are reported through Halt and, the first
+// time each word is met, in the emulation log with the program counter that reached it.
 void M68000Cpu::UnimplementedInstruction(M68000Cpu& cpu)
 {
     cpu.Halt("unimplemented instruction");
-    uint32_t line = cpu.opcode >> 12;
-    uint32_t vector = line == 0xA ? kLineAVector : line == 0xF ? kLineFVector : kIllegalVector;
+    const uint32_t word = cpu.opcode & 0xFFFF;
+    const uint32_t line = word >> 12;
+    const uint32_t vector = line == 0xA ? kLineAVector : line == 0xF ? kLineFVector : kIllegalVector;
+    const uint64_t bit = uint64_t(1) << (word & 63);
+    if ((cpu.reportedUnassigned[word >> 6] & bit) == 0)
+    {
+        cpu.reportedUnassigned[word >> 6] |= bit;
+        EmulationError("68000: opcode word 0x%04X at PC 0x%06X has no instruction; it takes the %s exception "
+                       "(logged once per word)",
+                       (unsigned)word, (unsigned)((cpu.pc - 2) & 0xFFFFFF),
+                       line == 0xA ? "line A" : line == 0xF ? "line F" : "illegal instruction");
+    }
     cpu.TakeException(vector, cpu.pc - 2);
 }

@@ -43,16 +43,18 @@ const StagingBuffer& MorbrelStagingBuffer()
 
 EMULATION_ENTRY void* Morbrel_Initialize(int width, int height)
 {
-    if (!CheckStagingSize("Morbrel_Initialize", width, height, kBytesPerPixel))
+    if (!CheckStagingSize("Morbrel_Initialize", width, height, kBytesPerPixel) ||
+        !CanRegisterMachineHandle("Morbrel_Initialize", kWord))
         return nullptr;
     MorbrelMachine* machine = new (std::nothrow) MorbrelMachine();
     if (machine == nullptr || !machine->Initialize() ||
-        !s_Staging.Allocate("Morbrel_Initialize", width, height, kBytesPerPixel))
+        !s_Staging.Allocate("Morbrel_Initialize", width, height, kBytesPerPixel) ||
+        !RegisterMachineHandle("Morbrel_Initialize", machine, kWord))
     {
         delete machine;
+        s_Staging.Release();
         return nullptr;
     }
-    RegisterMachineHandle(machine, kWord);
     return machine;
 }
 

@@ -15,6 +15,11 @@ StagingBuffer s_Staging;
 Z80BoardEntries s_Entries("Ostrak", s_Machine, s_Machine, s_Machine.playedSounds, s_Staging);
 } // namespace
 
+const StagingBuffer& OstrakStagingBuffer()
+{
+    return s_Staging;
+}
+
 OstrakMachine& OstrakStaticMachine()
 {
     return s_Machine;

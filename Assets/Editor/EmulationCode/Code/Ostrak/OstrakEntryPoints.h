@@ -25,3 +25,6 @@ void Ostrak_ReadMemBlock(uint8_t* out, int address, int length);
 class OstrakMachine;
 // The process's Ostrak machine, for tests and tools.
 OstrakMachine& OstrakStaticMachine();
+class StagingBuffer;
+// The pixels the last Ostrak_Render converted, for tests that check a frame without GL.
+const StagingBuffer& OstrakStagingBuffer();

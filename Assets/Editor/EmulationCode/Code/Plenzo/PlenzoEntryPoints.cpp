@@ -12,6 +12,11 @@ StagingBuffer s_Staging;
 M6809BitmapEntries s_Entries("Plenzo", s_Machine, s_Staging);
 } // namespace
 
+const StagingBuffer& PlenzoStagingBuffer()
+{
+    return s_Staging;
+}
+
 PlenzoMachine& PlenzoStaticMachine()
 {
     return s_Machine;

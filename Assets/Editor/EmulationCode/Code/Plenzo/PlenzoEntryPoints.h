@@ -25,3 +25,6 @@ int Plenzo_Dispose();
 class PlenzoMachine;
 // The process's Plenzo machine, for tests and tools.
 PlenzoMachine& PlenzoStaticMachine();
+class StagingBuffer;
+// The pixels the last Plenzo_Render converted, for tests that check a frame without GL.
+const StagingBuffer& PlenzoStagingBuffer();

@@ -15,6 +15,11 @@ StagingBuffer s_Staging;
 Z80BoardEntries s_Entries("Quendal", s_Machine, s_Machine, s_Machine.playedSounds, s_Staging);
 } // namespace
 
+const StagingBuffer& QuendalStagingBuffer()
+{
+    return s_Staging;
+}
+
 QuendalMachine& QuendalStaticMachine()
 {
     return s_Machine;

@@ -23,3 +23,6 @@ void Quendal_WriteMemBlock(const uint8_t* in, int address, int length);
 class QuendalMachine;
 // The process's Quendal machine, for tests and tools.
 QuendalMachine& QuendalStaticMachine();
+class StagingBuffer;
+// The pixels the last Quendal_Render converted, for tests that check a frame without GL.
+const StagingBuffer& QuendalStagingBuffer();

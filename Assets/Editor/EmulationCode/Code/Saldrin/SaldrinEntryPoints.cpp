@@ -23,6 +23,11 @@ bool CheckPlayer(const char* entry, int player)
 }
 } // namespace
 
+const StagingBuffer& SaldrinStagingBuffer()
+{
+    return s_Staging;
+}
+
 SaldrinMachine& SaldrinStaticMachine()
 {
     return s_Machine;

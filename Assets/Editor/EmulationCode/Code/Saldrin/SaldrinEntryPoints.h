@@ -25,3 +25,6 @@ void Saldrin_ReadMemBlock(uint8_t* out, int address, int length);
 class SaldrinMachine;
 // The process's Saldrin machine, for tests and tools.
 SaldrinMachine& SaldrinStaticMachine();
+class StagingBuffer;
+// The pixels the last Saldrin_Render converted, for tests that check a frame without GL.
+const StagingBuffer& SaldrinStagingBuffer();

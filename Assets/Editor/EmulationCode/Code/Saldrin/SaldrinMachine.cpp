@@ -1,6 +1,7 @@
 #include "Assets/Editor/EmulationCode/Code/Saldrin/SaldrinMachine.h"
 
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/PackedBcd.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 
 #include <cstring>
@@ -134,10 +135,7 @@ void SaldrinMachine::ReadHighScores(uint8_t* out) const
     for (int i = 0; i < kHighScoreEntries; ++i)
     {
         const uint8_t* entry = memory + kHighScoreAddress + 6 * i;
-        uint32_t score = 0;
-        for (int b = 3; b < 6; ++b)
-            score = score * 100 + (entry[b] >> 4) * 10 + (entry[b] & 0x0F);
-        records[i].SetScore(score);
+        records[i].SetScore(ReadPackedBcd(entry + 3, 3));
         memcpy(records[i].initials, entry, 3);
     }
 }
@@ -149,8 +147,6 @@ void SaldrinMachine::WriteHighScores(const uint8_t* in)
     {
         uint8_t* entry = memory + kHighScoreAddress + 6 * i;
         memcpy(entry, records[i].initials, 3);
-        uint32_t score = records[i].Score() % 1000000;
-        for (int b = 5; b >= 3; --b, score /= 100)
-            entry[b] = uint8_t((score % 100 / 10) << 4 | score % 10);
+        WritePackedBcd(entry + 3, 3, records[i].Score());
     }
 }

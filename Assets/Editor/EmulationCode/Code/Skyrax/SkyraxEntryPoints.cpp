@@ -12,6 +12,11 @@ StagingBuffer s_Staging;
 M6809BitmapEntries s_Entries("Skyrax", s_Machine, s_Staging);
 } // namespace
 
+const StagingBuffer& SkyraxStagingBuffer()
+{
+    return s_Staging;
+}
+
 SkyraxMachine& SkyraxStaticMachine()
 {
     return s_Machine;

@@ -25,3 +25,6 @@ int Skyrax_Dispose();
 class SkyraxMachine;
 // The process's Skyrax machine, for tests and tools.
 SkyraxMachine& SkyraxStaticMachine();
+class StagingBuffer;
+// The pixels the last Skyrax_Render converted, for tests that check a frame without GL.
+const StagingBuffer& SkyraxStagingBuffer();

@@ -349,8 +349,9 @@ struct OpSbc
         uint32_t carry = c.flagC;
         uint32_t result = (dst - carry) & Width<W>::kMask;
         SetNZ<W>(c, result);
-        // V as the handbook defines it: set when the destination was the most negative value.
-        c.flagV = dst == Width<W>::kSign;
+        // V only for a real overflow: the most negative value with a carry to subtract. With C clear
+        // nothing is subtracted and the value stands unchanged (ADC pairs V with C the same way).
+        c.flagV = dst == Width<W>::kSign && carry;
         c.flagC = dst == 0 && carry;
         return result;
     }

@@ -1,5 +1,6 @@
 // Construction, start-up, the decoded program and the status register of the TMS34010 core.
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -62,10 +63,21 @@ void Tms34010Cpu::ReleaseMemory()
     std::memset(pageTable, 0, sizeof(pageTable));
     if (cmosImage == cmosSnapshot)
         cmosImage = nullptr;
+    for (int i = 0; i < kWarningKinds; ++i)
+    {
+        if (warningCounts[i] > 1)
+            EmulationError("%s (%u times in all)", warningTexts[i], (unsigned)warningCounts[i]);
+        warningCounts[i] = 0;
+    }
 }
 
-void Tms34010Cpu::Warn(const char* message) const
+const Tms34010BoardHooks Tms34010Cpu::kNoBoardHooks{};
+
+void Tms34010Cpu::Warn(Warning condition, const char* message) const
 {
+    if (warningCounts[condition]++ != 0)
+        return;
+    std::snprintf(warningTexts[condition], sizeof(warningTexts[condition]), "%s", message);
     EmulationError("%s", message);
 }
 
@@ -93,15 +105,8 @@ int Tms34010Cpu::Initialize(const Tms34010Config& board, const uint8_t* programR
     Reset();
     displayLineOffset = 0;
     displayColumnOffset = 0;
-    if (config.variant == 5)
-    {
-        uint32_t a = 0xC0000150;
-        if (HandleSpecialWrite(a, 8))
-            StoreBits(a, 8, 16);
-        a = 0xC00001B0;
-        if (HandleSpecialWrite(a, 28))
-            StoreBits(a, 28, 16);
-    }
+    if (hooks->afterInitialize)
+        hooks->afterInitialize(*this);
     return 1;
 }
 
@@ -115,15 +120,16 @@ Tms34010Cpu::DecodedInstruction* Tms34010Cpu::EntryAt(uint32_t bitAddress)
 
 void Tms34010Cpu::DecodeProgram()
 {
-    // Variant 0 decodes one instruction with a different long operand while ROM reads keep the
+    // A board may have one instruction decoded with a different long operand while ROM reads keep the
     // stored value.
-    const uint32_t patchAddress = 0xFFF6E240;
-    const bool patchLong = config.variant == 0 && patchAddress - config.programRomBase < (config.programRomEnd - config.programRomBase);
+    const uint32_t patchAddress = hooks->decodePatchAddress;
+    const bool patchLong =
+        patchAddress != 0 && patchAddress - config.programRomBase < (config.programRomEnd - config.programRomBase);
     uint32_t savedLong = 0;
     if (patchLong)
     {
         savedLong = ReadLong(patchAddress);
-        StoreBits(patchAddress, 0xFFC000F0, 32);
+        StoreBits(patchAddress, hooks->decodePatchValue, 32);
     }
 
     decodedCount = DecodedWordCount(config);
@@ -145,19 +151,8 @@ void Tms34010Cpu::DecodeProgram()
 
 void Tms34010Cpu::PatchDecodedProgram()
 {
-    if (config.variant == 1)
-    {
-        DecodedInstruction* target = EntryAt(0xFFD1FB60);
-        DecodedInstruction* source = EntryAt(0xFFD1FE20);
-        if (target && source)
-            *target = *source;
-        if (DecodedInstruction* nop = EntryAt(0xFFC21340))
-            nop->handler = executeTable[0x0300];
-        const uint32_t vcountWaits[4] = {0xFFD1EDA0, 0xFFD1E8E0, 0xFFD1DC90, 0xFFD1E2C0};
-        for (uint32_t address : vcountWaits)
-            if (DecodedInstruction* e = EntryAt(address))
-                e->handler = Tms34010::VcountWait;
-    }
+    if (hooks->patchDecodedProgram)
+        hooks->patchDecodedProgram(*this);
     if (config.idlePatchList)
         for (const uint32_t* p = config.idlePatchList; *p; ++p)
             if (DecodedInstruction* e = EntryAt(*p))

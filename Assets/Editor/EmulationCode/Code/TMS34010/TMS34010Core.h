@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Assets/Editor/EmulationCode/Code/Framework/PlayedSoundList.h"
+#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010BoardHooks.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Config.h"
 
 // Size, sign bit and masks of one of the two status-register fields, rebuilt whenever the
@@ -142,11 +143,29 @@ public:
     void ShiftRegisterToMemory(uint32_t bitAddress);
 
     void BuildOpcodeTables();
-    // Reports through the emulation log.
-    void Warn(const char* message) const;
+    // The conditions the core warns about. A game that meets one usually meets it every frame, so each is
+    // logged the first time and only counted afterwards; ReleaseMemory logs how often it recurred.
+    enum Warning
+    {
+        kWarnPageSpace,
+        kWarnMapPages,
+        kWarnPlaneBuffers,
+        kWarnCmosPage,
+        kWarnFrameOverrun,
+        kWarningKinds
+    };
+    // Reports `message` through the emulation log the first time `condition` arises; counts it afterwards.
+    void Warn(Warning condition, const char* message) const;
+    // How often `condition` arose since the memory was last built (tests).
+    uint32_t WarningCount(Warning condition) const { return warningCounts[condition]; }
 
     // ---- state ----
     Tms34010Config config;
+    // The board's variant hooks; the board installs its own before Initialize.
+    const Tms34010BoardHooks* hooks = &kNoBoardHooks;
+    static const Tms34010BoardHooks kNoBoardHooks;
+    mutable uint32_t warningCounts[kWarningKinds] = {};
+    mutable char warningTexts[kWarningKinds][160] = {};
 
     ExecuteHandler* executeTable = nullptr;
     OperandDecoder* decodeTable = nullptr;
@@ -221,11 +240,14 @@ public:
     // the last visible line still returns.
     int maxScanlinesPerFrame = 4096;
 
+    // The decoded entry of the program word at `bitAddress`, or null outside the decoded program (the
+    // boards' program patches).
+    DecodedInstruction* EntryAt(uint32_t bitAddress);
+
 private:
     void ReleaseMemory();
     void DecodeProgram();
     void PatchDecodedProgram();
     void UnpackImageRomPlanes(const uint8_t* imageRom);
     void SelectImageRomBank(uint32_t bank);
-    DecodedInstruction* EntryAt(uint32_t bitAddress);
 };

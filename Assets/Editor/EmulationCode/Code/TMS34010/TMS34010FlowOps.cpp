@@ -246,8 +246,8 @@ void Setc(Cpu& cpu, uint32_t, uint32_t) { cpu.flagC = 1; }
 void Clrc(Cpu& cpu, uint32_t, uint32_t) { cpu.flagC = 0; }
 void Nop(Cpu& cpu, uint32_t, uint32_t)
 {
-    // One NOP of the Trovel program also steps over the word after it.
-    if (NextPc(cpu) - 16 == 0xFFF48EC0)
+    // A board may name one NOP that also steps over the word after it.
+    if (cpu.hooks->skippingNopPc != 0 && NextPc(cpu) - 16 == cpu.hooks->skippingNopPc)
         cpu.JumpTo(NextPc(cpu) + 16);
 }
 void Rev(Cpu& cpu, uint32_t rd, uint32_t) { Reg(cpu, rd) = 8; }
@@ -259,9 +259,7 @@ void IdleLoopJump(Cpu& cpu, uint32_t disp, uint32_t operand2)
     if (NextPc(cpu) - 16 == cpu.config.idleLoopPc)
     {
         cpu.scanlineBudget = 0;
-        disp = (uint32_t)-4;
-        if (cpu.config.variant == 3 && cpu.ReadWord(0x010601D0) == 1)
-            disp = (uint32_t)-7;
+        disp = cpu.hooks->idleLoopDisplacement ? cpu.hooks->idleLoopDisplacement(cpu) : (uint32_t)-4;
     }
     cpu.idleJumpHandler(cpu, disp, operand2);
 }

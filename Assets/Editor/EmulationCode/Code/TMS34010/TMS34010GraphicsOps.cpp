@@ -156,7 +156,7 @@ void FillXY(Cpu& c, uint32_t, uint32_t)
         {
             if (rowStart >= kPixelPlaneEnd)
                 continue;
-            if (c.config.variant == 5)
+            if (c.hooks->shiftRegisterFillsRows)
             {
                 uint32_t row = (rowStart >> 3) & ~0x1FFu;
                 std::memset(c.videoRam + row, 0x3F, 1024);

@@ -300,7 +300,7 @@ int Tms34010Cpu::alloc_pagespace(uint32_t totalBytes)
     pageSpace = new (std::nothrow) uint8_t[(size_t)totalPages * kPageBytes];
     if (!pageSpace)
     {
-        Warn("TMS34010: could not allocate the page space of the memory map");
+        Warn(kWarnPageSpace, "TMS34010: could not allocate the page space of the memory map");
         totalPages = 0;
         return 0;
     }
@@ -323,7 +323,7 @@ uint32_t Tms34010Cpu::alloc_pages(bool assign, uint32_t start, uint32_t byteLeng
             continue;
         if (assignedPages >= totalPages)
         {
-            Warn("TMS34010: memory map needs more pages than were counted");
+            Warn(kWarnMapPages, "TMS34010: memory map needs more pages than were counted");
             continue;
         }
         pageTable[page] = pageSpace + (size_t)assignedPages++ * kPageBytes;
@@ -383,7 +383,7 @@ void Tms34010Cpu::UnpackImageRomPlanes(const uint8_t* imageRom)
 {
     // Twelve 2-bit planes make 6-bit pixels: group i takes planes (i + 4j), j = 0..2, each source
     // byte giving four 2-bit values, lowest bits first.
-    const uint32_t count = config.variant == 1 ? 0x40000 : 0x80000;
+    const uint32_t count = hooks->planarImageRomBytes;
     uint8_t* planes = new (std::nothrow) uint8_t[12 * (size_t)count];
     uint8_t* pixels = new (std::nothrow) uint8_t[16 * (size_t)count];
     if (planes && pixels)
@@ -406,7 +406,7 @@ void Tms34010Cpu::UnpackImageRomPlanes(const uint8_t* imageRom)
                        16 * count);
     }
     else
-        Warn("TMS34010: could not allocate the image ROM plane buffers");
+        Warn(kWarnPlaneBuffers, "TMS34010: could not allocate the image ROM plane buffers");
     delete[] planes;
     delete[] pixels;
 }
@@ -444,7 +444,7 @@ int Tms34010Cpu::BuildMemoryMap(const uint8_t* programRom, const uint8_t* imageR
     }
 
     CopyIntoWindow(*this, config.programRomBase, windows[2].bytes, programRom, config.programRomLength);
-    if (config.boardType == 1 && (config.variant == 1 || config.variant == 2))
+    if (config.boardType == 1 && hooks->planarImageRomBytes != 0)
         UnpackImageRomPlanes(imageRom);
     else
         CopyIntoWindow(*this, config.imageRomStart, windows[7].bytes, imageRom, config.imageRomLength);
@@ -530,7 +530,8 @@ int Tms34010Cpu::HandleSpecialWrite(uint32_t& a, uint32_t v)
         shiftRegisterMode = (v >> 11) & 1;
         break;
     case kDPYSTRT:
-        displayLineOffset = c.variant == 5 ? (int)((0u - (v >> 4)) & 0x1FF) : (int)(((v >> 4) & 0xFFF) ^ 0xFFF);
+        displayLineOffset =
+            hooks->displayStartCountsDown ? (int)((0u - (v >> 4)) & 0x1FF) : (int)(((v >> 4) & 0xFFF) ^ 0xFFF);
         break;
     case kINTENB:
     case kINTPEND:
@@ -636,7 +637,7 @@ void Tms34010Cpu::SelectCmosPage(int page)
         return;
     if (page < 0 || page > 3)
     {
-        Warn("TMS34010: CMOS page out of range 0-3 ignored");
+        Warn(kWarnCmosPage, "TMS34010: CMOS page out of range 0-3 ignored");
         return;
     }
     uint8_t* store = HostByte(kCmosStore);

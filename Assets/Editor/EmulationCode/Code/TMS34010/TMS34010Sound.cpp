@@ -44,8 +44,8 @@ void AssembleCommand(Tms34010Cpu& cpu, uint32_t byte)
         cpu.soundPhase = 3;   // skip the next two writes
         return;
     }
-    if (cpu.config.variant == 5 && command == 1871)
-        command = 1800;
+    if (cpu.hooks->soundCommand)
+        command = cpu.hooks->soundCommand(command);
     cpu.playedSounds.Add(kStart, (int)command);
 }
 }

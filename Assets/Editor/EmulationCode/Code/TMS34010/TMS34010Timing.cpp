@@ -31,7 +31,7 @@ int Tms34010Cpu::RunFrame()
                           "TMS34010: frame ended after %d scanlines: the display interrupt never reached the "
                           "last visible line (DPYINT %u)",
                           lines, (unsigned)IoRegisterWord(kDPYINT));
-            Warn(message);
+            Warn(kWarnFrameOverrun, message);
             return 1;
         }
     }
@@ -58,7 +58,7 @@ void Tms34010Cpu::AdvanceDisplayLine()
     }
     if (displayLine == (int)IoRegisterWord(kDPYINT))
     {
-        if (config.variant <= 1)
+        if (hooks->renderAtDisplayInterrupt)
         {
             if (lastRenderedLine > r)
                 lastRenderedLine = 0;
@@ -83,7 +83,7 @@ void Tms34010Cpu::AdvanceDisplayLine()
 
 void Tms34010Cpu::RenderScanlines(int first, int end)
 {
-    if ((config.variant == 0 && end == 400) || (config.variant == 1 && end == 256))
+    if (hooks->frameEndLine != 0 && (uint32_t)end == hooks->frameEndLine)
         frameDone = 1;
     const int height = (int)config.screenHeight;
     auto clampLine = [height](int y) { return y < 1 ? 1 : (y > height - 1 ? height - 1 : y); };
@@ -97,7 +97,7 @@ void Tms34010Cpu::RenderScanlines(int first, int end)
             uint32_t word = ReadBits(config.colourRamStart + 16 * i, 16);
             return rgbTable ? rgbTable[word] : (uint16_t)word;
         };
-        if (config.variant == 1)
+        if (hooks->bankedPalette)
         {
             for (uint32_t j = 0; j < 64; ++j)
             {

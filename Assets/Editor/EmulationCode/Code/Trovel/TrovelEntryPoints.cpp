@@ -1,7 +1,7 @@
 #include "Assets/Editor/EmulationCode/Code/Trovel/TrovelEntryPoints.h"
 
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Entries.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Entries.h"
 #include "Assets/Editor/EmulationCode/Code/Trovel/TrovelMachine.h"
 
 namespace

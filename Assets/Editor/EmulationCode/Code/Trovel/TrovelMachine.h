@@ -1,7 +1,7 @@
 #pragma once
 // The Trovel machine: board type 0, variant 0, a 512 x 400 display, 20 high-score entries.
 
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Machine.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Machine.h"
 
 class TrovelMachine : public Tms34010Machine
 {

@@ -13,6 +13,11 @@ StagingBuffer s_Staging;
 Z80BoardEntries s_Entries("Velgard", s_Machine, s_Machine, s_Machine.playedSounds, s_Staging);
 } // namespace
 
+const StagingBuffer& VelgardStagingBuffer()
+{
+    return s_Staging;
+}
+
 VelgardMachine& VelgardStaticMachine()
 {
     return s_Machine;

@@ -30,3 +30,6 @@ void Velgard_ReadMemBlock(uint8_t* out, int address, int length);
 class VelgardMachine;
 // The process's Velgard machine, for tests and tools.
 VelgardMachine& VelgardStaticMachine();
+class StagingBuffer;
+// The pixels the last Velgard_Render converted, for tests that check a frame without GL.
+const StagingBuffer& VelgardStagingBuffer();

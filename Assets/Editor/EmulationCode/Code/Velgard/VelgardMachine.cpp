@@ -1,6 +1,7 @@
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardMachine.h"
 
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/PackedBcd.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 
 #include <cstring>
@@ -44,11 +45,6 @@ int Clamp(int value, int low, int high)
 {
     return value < low ? low : value > high ? high : value;
 }
-
-int BcdByte(uint32_t twoDigits)
-{
-    return int((twoDigits / 10) << 4 | twoDigits % 10);
-}
 } // namespace
 
 void BuildVelgardInitialWorkRam(uint8_t* workRam)
@@ -62,11 +58,7 @@ void BuildVelgardInitialWorkRam(uint8_t* workRam)
         for (int k = 0; k < 3; ++k)
             ram[VelgardMachine::kInitialsAddress + 3 * i + k] = uint8_t('A' + i);
         const uint32_t score = 20000 - 1000 * uint32_t(i);
-        uint8_t* bcd = ram + VelgardMachine::kScoresAddress + 4 * i;
-        bcd[0] = uint8_t(BcdByte(score / 1000000 % 100));
-        bcd[1] = uint8_t(BcdByte(score / 10000 % 100));
-        bcd[2] = uint8_t(BcdByte(score / 100 % 100));
-        bcd[3] = uint8_t(BcdByte(score % 100));
+        WritePackedBcd(ram + VelgardMachine::kScoresAddress + 4 * i, 4, score);
     }
     const uint8_t best[6] = {0, 2, 0, 0, 0, 0};
     memcpy(ram + VelgardMachine::kBestScoreDigits, best, 6);
@@ -274,11 +266,7 @@ void VelgardMachine::ReadHighScores(uint8_t* out) const
     HighScoreRecord* records = reinterpret_cast<HighScoreRecord*>(out);
     for (int i = 0; i < kHighScoreEntries; ++i)
     {
-        const uint8_t* bcd = memory + kScoresAddress + 4 * i;
-        uint32_t score = 0;
-        for (int b = 0; b < 4; ++b)
-            score = score * 100 + (bcd[b] >> 4) * 10 + (bcd[b] & 0x0F);
-        records[i].SetScore(score);
+        records[i].SetScore(ReadPackedBcd(memory + kScoresAddress + 4 * i, 4));
         memcpy(records[i].initials, memory + kInitialsAddress + 3 * i, 3);
     }
 }
@@ -291,10 +279,7 @@ void VelgardMachine::WriteHighScores(const uint8_t* in)
         memory[kBestScoreDigits + d] = uint8_t(best % 10);
     for (int i = 0; i < kHighScoreEntries; ++i)
     {
-        uint32_t score = records[i].Score() % 100000000;
-        uint8_t* bcd = memory + kScoresAddress + 4 * i;
-        for (int b = 3; b >= 0; --b, score /= 100)
-            bcd[b] = uint8_t(BcdByte(score % 100));
+        WritePackedBcd(memory + kScoresAddress + 4 * i, 4, records[i].Score());
         memcpy(memory + kInitialsAddress + 3 * i, records[i].initials, 3);
     }
 }

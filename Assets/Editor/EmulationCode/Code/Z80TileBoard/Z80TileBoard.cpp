@@ -21,11 +21,22 @@ void CopyMirroredFrame(const TileSpriteVideo& video, const uint8_t rgb[256][3], 
                        const RenderTarget& target)
 {
     const uint8_t* frame = video.FrameBuffer();
+    // Each colour as a word whose low three bytes are R, G, B: every pixel but a row's last is one
+    // four-byte store, the fourth byte overwritten by the next pixel.
+    uint32_t words[256];
+    for (int i = 0; i < 256; ++i)
+    {
+        const uint8_t bytes[4] = {rgb[i][0], rgb[i][1], rgb[i][2], 0};
+        memcpy(&words[i], bytes, 4);
+    }
+    if (columns <= 0)
+        return;
     for (int y = 0; y < rows; ++y)
     {
-        const uint8_t* source = frame + y * TileSpriteVideo::kFrameWidth;
+        const uint8_t* source = frame + y * TileSpriteVideo::kFrameWidth + 511;
         uint8_t* out = target.pixels + size_t(y) * target.rowBytes;
-        for (int x = 0; x < columns; ++x, out += 3)
-            memcpy(out, rgb[source[511 - x]], 3);
+        for (int x = 0; x < columns - 1; ++x, out += 3)
+            memcpy(out, &words[source[-x]], 4);
+        memcpy(out, rgb[source[-(columns - 1)]], 3);
     }
 }

@@ -15,7 +15,7 @@
 
 namespace
 {
-void BM_BrixomFrame(benchmark::State& state)
+void BrixomFrames(benchmark::State& state, bool render)
 {
     Tms34010MachineTestRom rom = BuildTms34010MachineTestRom(1);
     Brixom_InitializeEerom(rom.cmos.data(), (int)rom.cmos.size());
@@ -24,17 +24,19 @@ void BM_BrixomFrame(benchmark::State& state)
     Brixom_InitializeCPU();
     Brixom_Initialize(512, 512);
     Brixom_SkipStartup();
-    std::vector<uint8_t> rgb(512 * 512 * 3);
-    RenderTarget target{rgb.data(), 512 * 3, 3, 400, 256};
     for (auto _ : state)
     {
         Brixom_RunForOneFrame();
-        BrixomStaticMachine().ConvertFrame(target);
-        benchmark::DoNotOptimize(rgb.data());
+        if (render)
+            Brixom_Render(0, 512, 512);   // texture 0, no GL context: the conversion without the upload
     }
     state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     Brixom_Dispose();
 }
+
+// The emulation alone, and a frame as a game session runs it: run, then _Render's conversion.
+void BM_BrixomFrame(benchmark::State& state) { BrixomFrames(state, false); }
+void BM_BrixomFrameWithRender(benchmark::State& state) { BrixomFrames(state, true); }
 
 void BM_BaselineFrameCopy(benchmark::State& state)
 {
@@ -50,5 +52,6 @@ void BM_BaselineFrameCopy(benchmark::State& state)
 }
 
 BENCHMARK(BM_BrixomFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrixomFrameWithRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineFrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

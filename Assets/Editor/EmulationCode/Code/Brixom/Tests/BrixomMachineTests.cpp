@@ -8,6 +8,7 @@
 #include "Assets/Editor/EmulationCode/Code/Brixom/BrixomMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/TMS34010Core.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tests/Tms34010MachineTestRom.h"
 
@@ -40,17 +41,6 @@ uint32_t RamLong(int address)
     uint8_t b[4] = {};
     Brixom_ReadMemBlock(b, address, 4);
     return b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24;
-}
-
-std::vector<int32_t> PlayedSounds()
-{
-    std::vector<int32_t> out(64, 0);
-    Brixom_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
 }
 
 std::array<uint8_t, 3> Rgb(uint32_t word)
@@ -89,14 +79,15 @@ std::vector<uint8_t> ExpectedPicture(uint32_t count, int b)
     return rgb;
 }
 
-// The staging rows are 512 pixels long (the caller's width); the picture is 400 wide.
-int FirstDifference(const uint8_t* staging, const std::vector<uint8_t>& expected)
+// Checks the staging buffer's 400 x 256 picture (rows of 512 pixels) against `expected` (400 pixels a row).
+void ExpectStagedPicture(const StagingBuffer& staging, const std::vector<uint8_t>& expected)
 {
+    const std::vector<uint8_t> rows = StagingAsRgba(staging, 512, 256);
+    ASSERT_EQ(rows.size(), size_t(512) * 256 * 4);
+    std::vector<uint8_t> picture;
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 400; ++x)
-            if (std::memcmp(staging + (y * 512 + x) * 3, &expected[(y * 400 + x) * 3], 3) != 0)
-                return y * 400 + x;
-    return -1;
+        picture.insert(picture.end(), rows.begin() + size_t(y) * 512 * 4, rows.begin() + (size_t(y) * 512 + 400) * 4);
+    ExpectRgbPixels(picture, 400, 256, [&](int x, int y) { return &expected[(size_t(y) * 400 + x) * 3]; });
 }
 
 class BrixomMachineTest : public ::testing::Test
@@ -122,17 +113,15 @@ TEST_F(BrixomMachineTest, TestProgramFramesMatchTheBlitsAndColourRam)
     Brixom_UpdateControls(0, 0x0005);
     Brixom_RunForOneFrame();
     EXPECT_EQ(RamLong(0), 150u);
-    EXPECT_EQ(PlayedSounds(), std::vector<int32_t>{0x00030045});
+    EXPECT_EQ(CollectPlayedSounds(Brixom_GetPlayedSounds), std::vector<int32_t>{0x00030045});
     const StagingBuffer& staging = BrixomStagingBuffer();
     Brixom_Render(0, 512, 512);
-    int diff = FirstDifference(staging.Data(), ExpectedPicture(150, 5));
-    EXPECT_EQ(diff, -1) << "first wrong pixel at (" << diff % 400 << ", " << diff / 400 << ")";
+    ExpectStagedPicture(staging, ExpectedPicture(150, 5));
 
     Brixom_UpdateControls(0, 0x001E);
     Brixom_RunForOneFrame();
     Brixom_Render(0, 512, 512);
-    diff = FirstDifference(staging.Data(), ExpectedPicture(151, 0x1E));
-    EXPECT_EQ(diff, -1) << "first wrong pixel at (" << diff % 400 << ", " << diff / 400 << ")";
+    ExpectStagedPicture(staging, ExpectedPicture(151, 0x1E));
 
     // Lines 0, 1 and 255 stay black whatever the frame holds there.
     uint16_t* frame = const_cast<uint16_t*>(BrixomStaticMachine().Frame());

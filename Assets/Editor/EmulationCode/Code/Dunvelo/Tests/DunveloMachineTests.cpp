@@ -168,11 +168,12 @@ TEST(DunveloMachine, ForegroundAndBackgroundRendersConvertThroughThePalette)
     f.machine.ConvertBackground(target);
     auto at = [&](int r, int c) { return std::vector<uint8_t>(&pixels[(r * 512 + c) * 4], &pixels[(r * 512 + c) * 4 + 4]); };
     // Playfield tile row 1 is layer rows 528-542 (even ones), shown on output rows 16-31.
-    EXPECT_EQ(at(16, 0), Bytes(252, 0, 0, 0xEE)) << "the background leaves the alpha bytes as they were";
-    EXPECT_EQ(at(31, 15), Bytes(252, 0, 0, 0xEE));
-    EXPECT_EQ(at(31, 16), Bytes(0, 0, 0, 0xEE));
-    EXPECT_EQ(at(480, 0), Bytes(0, 0, 0, 0xEE));
-    EXPECT_EQ(at(511, 511), Bytes(0, 0, 0, 0xEE));
+    // Every background pixel gets its palette entry's alpha, whatever the staging buffer held (0xEE).
+    EXPECT_EQ(at(16, 0), Bytes(252, 0, 0, 255));
+    EXPECT_EQ(at(31, 15), Bytes(252, 0, 0, 255));
+    EXPECT_EQ(at(31, 16), Bytes(0, 0, 0, 0));
+    EXPECT_EQ(at(480, 0), Bytes(0, 0, 0, 0));
+    EXPECT_EQ(at(511, 511), Bytes(0, 0, 0, 0));
     f.machine.ConvertForeground(target);
     EXPECT_EQ(at(82, 0), Bytes(252, 0, 0, 255));
     EXPECT_EQ(at(113, 31), Bytes(252, 0, 0, 255));

@@ -142,8 +142,7 @@ void CompareLayer(const uint8_t* rgba, int stride, bool foreground, const char* 
             uint8_t expected[4];
             Colour(index, expected);
             const uint8_t* got = rgba + r * stride + 4 * c;
-            const int bytes = foreground ? 4 : 3;
-            if (std::memcmp(got, expected, bytes) != 0 && ++mismatches <= 5)
+            if (std::memcmp(got, expected, 4) != 0 && ++mismatches <= 5)
                 ADD_FAILURE() << what << " pixel (" << r << ", " << c << "): index 0x" << std::hex << index
                               << " expected " << int(expected[0]) << "," << int(expected[1]) << ","
                               << int(expected[2]) << "," << int(expected[3]) << " got " << int(got[0]) << ","
@@ -157,22 +156,16 @@ TEST(DunveloTestRom, LayersMatchPixelsComputedFromTheProgramsTables)
 {
     TestRomSession s;
     ASSERT_NE(s.handle, nullptr);
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no GL ES context: " << gl.Error();
     Dunvelo_RunForOneFrame(s.handle);
-    unsigned background = gl.CreateTexture(512, 512, 4, 0x33);
-    unsigned foreground = gl.CreateTexture(512, 512, 4, 0x33);
-    Dunvelo_RenderBackground(s.handle, int(background), 512, 512);
+    // Texture 0: the layers are checked in the staging buffer (Morbrel's test checks the 68000 boards' upload).
+    Dunvelo_RenderBackground(s.handle, 0, 512, 512);
     CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, false, "background staging");
-    Dunvelo_RenderForeground(s.handle, int(foreground), 512, 512);
+    Dunvelo_RenderForeground(s.handle, 0, 512, 512);
     CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, true, "foreground staging");
-    const std::vector<uint8_t> back = gl.ReadTextureRGBA(background, 512, 512);
-    const std::vector<uint8_t> front = gl.ReadTextureRGBA(foreground, 512, 512);
-    CompareLayer(back.data(), 512 * 4, false, "background texture");
-    CompareLayer(front.data(), 512 * 4, true, "foreground texture");
-    gl.DeleteTexture(background);
-    gl.DeleteTexture(foreground);
+    // The next background over the foreground's staging pixels: every pixel gets its own alpha again,
+    // so the playfield is opaque where the foreground had no sprite.
+    Dunvelo_RenderBackground(s.handle, 0, 512, 512);
+    CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, false, "background after a foreground");
 }
 
 TEST(DunveloTestRom, FramesTakeTheFrameInterruptAndTheTimerAtItsPeriod)

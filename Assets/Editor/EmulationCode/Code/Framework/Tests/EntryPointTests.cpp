@@ -63,7 +63,12 @@ EMULATION_ENTRY void* Sample_Initialize(int width, int height)
         delete machine;
         return nullptr;
     }
-    RegisterMachineHandle(machine, "Sample");
+    if (!RegisterMachineHandle("Sample_Initialize", machine, "Sample"))
+    {
+        delete machine;
+        s_SampleStaging.Release();
+        return nullptr;
+    }
     return machine;
 }
 
@@ -147,7 +152,7 @@ TEST(MachineHandles, AHandleOfAnotherGameIsRefused)
 {
     EmulationLogCapture log;
     int other = 0;
-    RegisterMachineHandle(&other, "Morbrel");
+    ASSERT_TRUE(RegisterMachineHandle("Test", &other, "Morbrel"));
     EXPECT_EQ(FindMachineHandle("Sample_RunForOneFrame", &other, "Sample"), nullptr);
     EXPECT_TRUE(log.Contains("Sample_RunForOneFrame", "Morbrel machine, not Sample"));
     EXPECT_EQ(FindMachineHandle("Morbrel_RunForOneFrame", &other, "Morbrel"), &other);

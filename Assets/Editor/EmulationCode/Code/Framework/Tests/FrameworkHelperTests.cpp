@@ -1,5 +1,6 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/CopyRect2D.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/PackedBcd.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,28 @@ TEST(CopyRect2D, NoRowsCopyNothingAndEqualStridesCopyOneBlock)
     EXPECT_EQ(destination, std::vector<uint8_t>(64, 0));
     CopyRect2D(destination.data(), 8, source.data(), 8, 8, 8);
     EXPECT_EQ(destination, source);
+}
+
+TEST(PackedBcd, ReadsAndWritesTwoDigitsPerByteMostSignificantFirst)
+{
+    const uint8_t three[3] = {0x12, 0x34, 0x56};
+    EXPECT_EQ(ReadPackedBcd(three, 3), 123456u);
+    EXPECT_EQ(ReadPackedBcd(three + 1, 2), 3456u);
+    // Every other byte, as the TMS34010 boards' CMOS keeps the digits.
+    const uint8_t spread[8] = {0x98, 0xFF, 0x76, 0xFF, 0x54, 0xFF, 0x32, 0xFF};
+    EXPECT_EQ(ReadPackedBcd(spread, 4, 2), 98765432u);
+    // A nibble above 9 counts at its face value: 0x1A is 1 x 10 + 10.
+    const uint8_t odd[1] = {0x1A};
+    EXPECT_EQ(ReadPackedBcd(odd, 1), 20u);
+
+    uint8_t out[4] = {};
+    WritePackedBcd(out, 3, 1234567);   // the lowest six digits
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 3), (std::vector<uint8_t>{0x23, 0x45, 0x67}));
+    uint8_t cmos[8];
+    std::memset(cmos, 0xEE, sizeof(cmos));
+    WritePackedBcd(cmos, 4, 20500, 2);
+    EXPECT_EQ(std::vector<uint8_t>(cmos, cmos + 8), (std::vector<uint8_t>{0x00, 0xEE, 0x02, 0xEE, 0x05, 0xEE, 0x00, 0xEE}));
+    EXPECT_EQ(ReadPackedBcd(cmos, 4, 2), 20500u);
 }
 
 TEST(HighScoreRecord, SevenPackedBytesLittleEndianScoreThenInitials)

@@ -38,6 +38,7 @@ inline uint8_t ReadMemByte(void (*readMemBlock)(uint8_t* out, int address, int l
 template <class Expected>
 void ExpectRgbPixels(const std::vector<uint8_t>& rgba, int width, int height, Expected expected)
 {
+    ASSERT_EQ(rgba.size(), size_t(width) * height * 4) << "no frame of " << width << " x " << height << " to check";
     int mismatches = 0;
     for (int y = 0; y < height && mismatches < 5; ++y)
         for (int x = 0; x < width && mismatches < 5; ++x)

@@ -91,8 +91,7 @@ TEST(RenderConversion, TextureSizesAreCheckedAgainstBufferAndFrame)
 TEST(RenderUpload, StagingBufferReachesTheTextureOnHeadlessGLES)
 {
     HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
+    CORVA_REQUIRE_GL(gl);
 
     for (int bytesPerPixel : {3, 4})
     {
@@ -122,8 +121,7 @@ TEST(RenderUpload, StagingBufferReachesTheTextureOnHeadlessGLES)
 TEST(RenderUpload, TextureTooSmallIsReportedAsAGLError)
 {
     HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
+    CORVA_REQUIRE_GL(gl);
     EmulationLogCapture log;
     StagingBuffer staging;
     ASSERT_TRUE(staging.Allocate("Test_Initialize", 8, 8, 3));

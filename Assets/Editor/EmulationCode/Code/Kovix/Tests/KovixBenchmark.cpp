@@ -53,6 +53,31 @@ void BM_KovixFrameWithRender(benchmark::State& state)
 }
 BENCHMARK(BM_KovixFrameWithRender)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A frame as a game session runs it without the upload: one emulated frame and the three render modes
+// converted into the staging buffer (texture 0 with no GL context current: nothing is uploaded).
+void BM_KovixFrameWithConversion(benchmark::State& state)
+{
+    if (!StartTestRom())
+    {
+        state.SkipWithError("the test ROM did not load");
+        return;
+    }
+    int32_t sounds[64];
+    for (int i = 0; i < 5; ++i)
+        Kovix_RunForOneFrame();
+    for (auto _ : state)
+    {
+        Kovix_UpdateControls(0, 0);
+        Kovix_RunForOneFrame();
+        for (int mode = 0; mode < 3; ++mode)
+            Kovix_Render(0, mode, 512, 512);
+        Kovix_GetPlayedSounds(sounds, 64);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Kovix_Dispose();
+}
+BENCHMARK(BM_KovixFrameWithConversion)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_KovixEmulationOnly(benchmark::State& state)
 {
     if (!StartTestRom())

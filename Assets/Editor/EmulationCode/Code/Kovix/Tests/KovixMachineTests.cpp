@@ -199,9 +199,6 @@ protected:
 
 TEST_F(KovixSession, TestRomFramesMatchTheRomFormats)
 {
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no GL ES context: " << gl.Error();
     EmulationLogCapture log;
     LoadTestRoms();
 
@@ -226,14 +223,11 @@ TEST_F(KovixSession, TestRomFramesMatchTheRomFormats)
     EXPECT_EQ(answer[0], 0xAA) << "BISB @#1C00 read the board's answer to command 10";
     EXPECT_EQ(answer[1], 0x00);
 
-    const unsigned texture = gl.CreateTexture(512, 512, 4);
+    const int texture = 0;   // the frames are checked in the staging buffer
     for (int mode : {2, 0, 1})  // entry 0 of mode 1 is the alphanumerics colour converted before
     {
-        Kovix_Render(static_cast<int>(texture), mode, 512, 512);
-        const std::vector<Rgba> frame = ExpectedFrame(mode);
-        ExpectStaging(KovixStagingBuffer().Data(), frame, mode);
-        const std::vector<uint8_t> uploaded = gl.ReadTextureRGBA(texture, 512, 512);
-        ExpectStaging(uploaded.data(), frame, mode);
+        Kovix_Render(texture, mode, 512, 512);
+        ExpectStaging(KovixStagingBuffer().Data(), ExpectedFrame(mode), mode);
     }
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 
@@ -246,6 +240,22 @@ TEST_F(KovixSession, TestRomFramesMatchTheRomFormats)
     for (Rgba& p : opaque)
         p.c[3] = 0xFF;
     ExpectStaging(KovixStagingBuffer().Data(), opaque, -1);
+}
+
+// The T-11 board's upload: the texture holds the frame of each render mode.
+TEST_F(KovixSession, RenderUploadsEveryModesFrameToTheTexture)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    LoadTestRoms();
+    for (int i = 0; i < 3; ++i)
+        Kovix_RunForOneFrame();
+    const unsigned texture = gl.CreateTexture(512, 512, 4);
+    for (int mode : {2, 0, 1})
+    {
+        Kovix_Render(static_cast<int>(texture), mode, 512, 512);
+        EXPECT_EQ(FirstTextureDifference(gl, texture, KovixStagingBuffer(), 512, 512), -1) << "mode " << mode;
+    }
     gl.DeleteTexture(texture);
 }
 

@@ -180,7 +180,8 @@ TEST_F(KovixVideo, SpriteCodePastTheLastTileIsNotDrawn)
     Object(1, 8189, 3, false, false, 40, 100, 1, 0, 0);  // tiles 8189-8191
     machine.Compose(1);
     EXPECT_EQ(At(10, 60), 0);
-    EXPECT_NE(At(40, 60), 0);
+    // Entry 1's 48 rows end at V 100, so they start at V 53: V 60 is row 7 of code 8189, palette 0.
+    EXPECT_EQ(At(40, 60), 160 + SpritePixel(8189, 60 - (100 + 1 - 48), 0));
 }
 
 TEST_F(KovixVideo, SpritePriorityAgainstPlayfieldClasses)

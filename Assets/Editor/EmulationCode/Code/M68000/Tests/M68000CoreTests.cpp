@@ -1,7 +1,31 @@
 // Reset, the run loop, interrupts and their scheduling, the write rule and the image bounds.
 #include <gtest/gtest.h>
 
+#include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/M68000/Tests/M68000TestMachine.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> s_LogLines;
+void KeepLogLine(const char* line)
+{
+    s_LogLines.emplace_back(line);
+}
+
+// Collects the emulation log while it exists.
+struct LogLines
+{
+    LogLines()
+    {
+        s_LogLines.clear();
+        SetEmulationLogSink(KeepLogLine);
+    }
+    ~LogLines() { SetEmulationLogSink(nullptr); }
+};
+} // namespace
 
 namespace
 {
@@ -268,6 +292,7 @@ TEST(M68000Core, ScheduledInterruptIsRaisedWhenTheDelayEndsAndTheBudgetComesBack
 TEST(M68000Core, RandomInstructionWordsRunWithoutLeavingTheImage)
 {
     // Program words come from ROM images: any word, with any register contents, must run.
+    LogLines quiet;   // the unassigned words met are logged; not wanted on the console here
     M68000TestMachine m;
     uint32_t seed = 12345;
     auto next = [&]() {
@@ -362,3 +387,41 @@ TEST(M68000Core, StatusRegisterPacksTheFlagWords)
     EXPECT_EQ(m.cpu.sr, 0x2715);
 }
 }  // namespace
+
+TEST(M68000Core, UnassignedOpcodeIsLoggedOncePerWordWithItsProgramCounter)
+{
+    LogLines log;
+    M68000TestMachine m;
+    m.Poke32(0x10, 0x2000);   // illegal-instruction vector
+    m.Poke32(0x28, 0x2000);   // line A
+    struct Case
+    {
+        uint32_t pc;
+        uint16_t word;
+        const char* exception;
+    } cases[] = {{0x1000, 0xA123, "line A"}, {0x1100, 0xA123, nullptr}, {0x1200, 0x4AFC, "illegal instruction"},
+                 {0x1300, 0x4AFC, nullptr}, {0x1400, 0x4800, "illegal instruction"}};
+    size_t expectedLines = 0;
+    for (const Case& c : cases)
+    {
+        m.cpu.pc = c.pc;
+        m.Poke16(c.pc, c.word);
+        m.Step();
+        EXPECT_EQ(m.cpu.pc, 0x2000u) << "the exception is taken";
+        EXPECT_EQ(m.Peek32(m.cpu.registers[15] + 2), c.pc) << "with the word's address on the stack";
+        if (c.exception == nullptr)
+        {
+            EXPECT_EQ(s_LogLines.size(), expectedLines) << "word 0x" << std::hex << c.word << " again: not logged";
+            continue;
+        }
+        ++expectedLines;
+        ASSERT_EQ(s_LogLines.size(), expectedLines);
+        char word[8], pc[12];
+        snprintf(word, sizeof(word), "0x%04X", c.word);
+        snprintf(pc, sizeof(pc), "PC 0x%06X", c.pc);
+        const std::string& line = s_LogLines.back();
+        EXPECT_NE(line.find(word), std::string::npos) << line;
+        EXPECT_NE(line.find(pc), std::string::npos) << line;
+        EXPECT_NE(line.find(c.exception), std::string::npos) << line;
+    }
+}

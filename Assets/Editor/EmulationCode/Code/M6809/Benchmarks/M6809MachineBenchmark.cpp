@@ -1,5 +1,5 @@
 // Frames per second of the Skyrax and Plenzo machines running their home-made test programs,
-// headless (no render upload), on one core. One frame is 256 lines of 65 cycles.
+// headless (no render upload), on one core, with and without _Render's conversion. One frame is 256 lines of 65 cycles.
 //  - "waiting": the test program as it is, idling in its wait loop most of the frame;
 //  - "busy": the wait loop patched out, so the processor runs the drawing loop (memory
 //    stores, decrement, branch; on Plenzo three blitter transfers) the whole frame.
@@ -27,7 +27,7 @@ void PatchOutWait(std::vector<uint8_t>& baseRom, uint16_t mainAddress)
     baseRom[beq + 1] = 0x00; // BEQ to the next instruction
 }
 
-void SkyraxFrames(benchmark::State& state, bool busy)
+void SkyraxFrames(benchmark::State& state, bool busy, bool render = false)
 {
     SkyraxTestRom rom = BuildSkyraxTestRom();
     if (busy)
@@ -40,12 +40,16 @@ void SkyraxFrames(benchmark::State& state, bool busy)
     Skyrax_SkipStartup();
     Skyrax_UpdateControls(0, 0x25);
     for (auto _ : state)
+    {
         Skyrax_RunForOneFrame();
+        if (render)
+            Skyrax_Render(0, 512, 512);   // texture 0, no GL context: the conversion without the upload
+    }
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     Skyrax_Dispose();
 }
 
-void PlenzoFrames(benchmark::State& state, bool busy)
+void PlenzoFrames(benchmark::State& state, bool busy, bool render = false)
 {
     PlenzoTestRom rom = BuildPlenzoTestRom();
     if (busy)
@@ -58,7 +62,11 @@ void PlenzoFrames(benchmark::State& state, bool busy)
     Plenzo_SkipStartup();
     Plenzo_UpdateControls(0, 0x25);
     for (auto _ : state)
+    {
         Plenzo_RunForOneFrame();
+        if (render)
+            Plenzo_Render(0, 512, 512);   // texture 0, no GL context: the conversion without the upload
+    }
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     Plenzo_Dispose();
 }
@@ -67,6 +75,9 @@ void BM_SkyraxWaiting(benchmark::State& state) { SkyraxFrames(state, false); }
 void BM_SkyraxBusy(benchmark::State& state) { SkyraxFrames(state, true); }
 void BM_PlenzoWaiting(benchmark::State& state) { PlenzoFrames(state, false); }
 void BM_PlenzoBusy(benchmark::State& state) { PlenzoFrames(state, true); }
+// A frame as a game session runs it: the frame, then _Render's conversion into the staging buffer.
+void BM_SkyraxWithRender(benchmark::State& state) { SkyraxFrames(state, false, true); }
+void BM_PlenzoWithRender(benchmark::State& state) { PlenzoFrames(state, false, true); }
 
 void BM_BaselineRamCopy(benchmark::State& state)
 {
@@ -86,4 +97,6 @@ BENCHMARK(BM_SkyraxWaiting);
 BENCHMARK(BM_SkyraxBusy);
 BENCHMARK(BM_PlenzoWaiting);
 BENCHMARK(BM_PlenzoBusy);
+BENCHMARK(BM_SkyraxWithRender);
+BENCHMARK(BM_PlenzoWithRender);
 BENCHMARK_MAIN();

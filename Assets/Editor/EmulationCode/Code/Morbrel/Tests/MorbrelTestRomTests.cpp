@@ -171,12 +171,19 @@ TEST(MorbrelTestRom, FrameMatchesPixelsComputedFromTheProgramsTables)
 {
     TestRomSession s;
     ASSERT_NE(s.handle, nullptr);
+    Morbrel_Render(s.handle, 0, 512, 512);   // texture 0: the frame is checked in the staging buffer
+    CompareFrame(MorbrelStagingBuffer().Data(), 512 * 3, "staging");
+}
+
+// The upload of the 68000 boards (Morbrel and Dunvelo share it): the texture holds the frame too.
+TEST(MorbrelTestRom, RenderUploadsTheFrameToTheTexture)
+{
+    TestRomSession s;
+    ASSERT_NE(s.handle, nullptr);
     HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no GL ES context: " << gl.Error();
+    CORVA_REQUIRE_GL(gl);
     unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
     Morbrel_Render(s.handle, int(texture), 512, 512);
-    CompareFrame(MorbrelStagingBuffer().Data(), 512 * 3, "staging");
     const std::vector<uint8_t> back = gl.ReadTextureRGBA(texture, 512, 512);
     CompareFrame(back.data(), 512 * 4, "texture");
     gl.DeleteTexture(texture);

@@ -82,14 +82,22 @@ TEST_F(OstrakMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
             sprites[4 * e + b] = table[e][b];
     const std::vector<uint8_t> frame = ReferenceTileSpriteFrame(tileMap.data(), sprites.data(), 0x3000, 1024, 512);
 
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
-    const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
-    Ostrak_Render(int(texture), 512, 512);
-    const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
+    Ostrak_Render(0, 512, 512);   // texture 0: the frame is checked in the staging buffer
+    const std::vector<uint8_t> rgba = StagingAsRgba(OstrakStagingBuffer(), 512, 512);
     // Mirrored left to right.
     ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) { return TestProgramColour(frame[y * 512 + 511 - x]); });
+}
+
+// The upload of the Z80 tile boards (Ostrak, Saldrin, Velgard and Quendal share it): the texture holds
+// the staging buffer.
+TEST_F(OstrakMachineTest, RenderUploadsTheStagingBufferToTheTexture)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    Ostrak_SkipStartup();
+    const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
+    Ostrak_Render(int(texture), 512, 512);
+    EXPECT_EQ(FirstTextureDifference(gl, texture, OstrakStagingBuffer(), 512, 512), -1);
     gl.DeleteTexture(texture);
 }
 

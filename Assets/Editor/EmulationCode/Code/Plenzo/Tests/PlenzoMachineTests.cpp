@@ -44,7 +44,9 @@ TEST_F(PlenzoMachineTest, TestProgramBootsBlitsAndPlays)
     PlenzoMachine& machine = PlenzoStaticMachine();
     uint32_t steps = 0;
     ASSERT_TRUE(machine.RunToAddress(PlenzoMachine::kBootAddress, 200, &steps));
-    EXPECT_GT(steps, 50u);
+    // One instruction per step: LDS, LDX, CLRA; 16 passes of the four-instruction palette loop; the nine
+    // PIA set-up instructions; LDA and STA of PIA 0's CB2; CLR, ANDCC and JMP.
+    EXPECT_EQ(steps, 3u + 16 * 4 + 9 + 2 + 3);
     Plenzo_SkipStartup();
     for (int k = 0; k < 80; ++k)
     {
@@ -83,15 +85,10 @@ TEST_F(PlenzoMachineTest, TestProgramBootsBlitsAndPlays)
     setPair(100, 50, 2);
     setPair(100, 51, 0x2A);
 
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
     const int width = 512, height = 512;
-    const unsigned texture = gl.CreateTexture(width, height, 3, 0x33);
-    Plenzo_Render(int(texture), width, height);
-    const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, width, height);
+    Plenzo_Render(0, width, height);   // texture 0: the frame is checked in the staging buffer
+    const std::vector<uint8_t> rgba = StagingAsRgba(PlenzoStagingBuffer(), width, height);
     ExpectRenderedFrame(rgba, width, cols, PlenzoMachine::kRenderRows, expected);
-    gl.DeleteTexture(texture);
 }
 
 TEST_F(PlenzoMachineTest, CoinAndStartForPlayersZeroAndOneOnly)

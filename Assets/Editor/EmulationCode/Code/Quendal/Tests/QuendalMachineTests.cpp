@@ -111,12 +111,8 @@ TEST_F(QuendalMachineTest, TestProgramDrawsTheExpectedPicture)
     // off (no flicker, pixel value 0 on its register); the rest of the texture black.
     std::vector<uint8_t> vram(80 * 200);
     Quendal_ReadMemBlock(vram.data(), 0x4000, int(vram.size()));
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
-    const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
-    Quendal_Render(int(texture), 512, 512);
-    const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
+    Quendal_Render(0, 512, 512);   // texture 0: the frame is checked in the staging buffer
+    const std::vector<uint8_t> rgba = StagingAsRgba(QuendalStagingBuffer(), 512, 512);
     ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) {
         int colour = 0;
         if (y < 200 && x < 320)
@@ -126,7 +122,6 @@ TEST_F(QuendalMachineTest, TestProgramDrawsTheExpectedPicture)
         }
         return kQuendalColourTable[colour];
     });
-    gl.DeleteTexture(texture);
 }
 
 TEST_F(QuendalMachineTest, FlickerBandsAreReproducible)

@@ -75,17 +75,12 @@ TEST_F(SaldrinMachineTest, TestProgramBootsAndDrawsTheExpectedFrame)
             sprites[4 * e + b] = table[e][b];
     const std::vector<uint8_t> frame = ReferenceTileSpriteFrame(tileMap.data(), sprites.data(), 0, 1024, 256);
 
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
-    const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
-    Saldrin_Render(int(texture), 512, 512);
-    const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, 512, 512);
+    Saldrin_Render(0, 512, 512);   // texture 0: the frame is checked in the staging buffer
+    const std::vector<uint8_t> rgba = StagingAsRgba(SaldrinStagingBuffer(), 512, 512);
     // The converted area: 480 rows, mirrored left to right; below it black.
     ExpectRgbPixels(rgba, 512, 512, [&](int x, int y) {
         return y < 480 ? TestProgramColour(frame[y * 512 + 511 - x]) : std::array<uint8_t, 3>{0, 0, 0};
     });
-    gl.DeleteTexture(texture);
 }
 
 TEST_F(SaldrinMachineTest, CoinIsAnEdgeAndControlsReachThePorts)

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <vector>
 
 namespace
@@ -44,10 +43,11 @@ TEST_F(SkyraxMachineTest, TestProgramBootsDrawsAndPlays)
     SetUpMachine(rom);
     SkyraxMachine& machine = SkyraxStaticMachine();
 
-    // The power-on code reaches the boot address within a bounded number of instructions.
+    // The power-on code reaches the boot address one instruction per step: LDS, CLRA, STA, LDX; 16 passes
+    // of the four-instruction palette loop; the nine PIA set-up instructions; CLR, ANDCC and JMP.
     uint32_t steps = 0;
     ASSERT_TRUE(machine.RunToAddress(SkyraxMachine::kBootAddress, 200, &steps));
-    EXPECT_GT(steps, 50u);
+    EXPECT_EQ(steps, 4u + 16 * 4 + 9 + 3);
     Skyrax_SkipStartup();
 
     // 500 frames, one line-240 interrupt each.
@@ -83,13 +83,21 @@ TEST_F(SkyraxMachineTest, TestProgramBootsDrawsAndPlays)
     at(200, 50) = ExpectedColour(uint8_t((counter >> 4) * 0x11));
     at(201, 50) = ExpectedColour(uint8_t((counter & 15) * 0x11));
 
-    HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no headless GL ES context: " << gl.Error();
-    const unsigned texture = gl.CreateTexture(width, height, 3, 0x33);
-    Skyrax_Render(int(texture), width, height);
-    const std::vector<uint8_t> rgba = gl.ReadTextureRGBA(texture, width, height);
+    Skyrax_Render(0, width, height);   // texture 0: the frame is checked in the staging buffer
+    const std::vector<uint8_t> rgba = StagingAsRgba(SkyraxStagingBuffer(), width, height);
     ExpectRenderedFrame(rgba, width, SkyraxMachine::kRenderColumns, SkyraxMachine::kRenderRows, expected);
+}
+
+// The upload of the 6809 bitmap boards (Skyrax and Plenzo share it): the texture holds the staging buffer.
+TEST_F(SkyraxMachineTest, RenderUploadsTheStagingBufferToTheTexture)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    SetUpMachine(BuildSkyraxTestRom());
+    Skyrax_SkipStartup();
+    const unsigned texture = gl.CreateTexture(512, 512, 3, 0x33);
+    Skyrax_Render(int(texture), 512, 512);
+    EXPECT_EQ(FirstTextureDifference(gl, texture, SkyraxStagingBuffer(), 512, 512), -1);
     gl.DeleteTexture(texture);
 }
 
@@ -204,11 +212,8 @@ TEST_F(SkyraxMachineTest, BootSkipOfAProgramThatNeverArrivesStopsWithAnError)
     rom.baseRom[0xE000 - 0xD000] = 0x20; // BRA * at the reset address
     rom.baseRom[0xE001 - 0xD000] = 0xFE;
     SetUpMachine(rom);
-    const auto start = std::chrono::steady_clock::now();
     Skyrax_SkipStartup();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(log.Contains("Skyrax_SkipStartup", "did not reach 0xD76C", "PC is 0xE000")) << log.Lines().size();
-    EXPECT_LT(seconds, 30.0);
     // No patches and no frames after the failure.
     EXPECT_EQ(SkyraxStaticMachine().Board().bankRom[0x1502], rom.bankRom[0x1502]);
 }

@@ -178,6 +178,9 @@ TEST(T11Instructions, SingleOperand)
         {"SBC R2 0 C", {{2, 0}}, {}, C, {0005602}, N | C, {R(2, 0xFFFF)}},
         {"SBC R2 no carry", {{2, 5}}, {}, 0, {0005602}, 0, {R(2, 5)}},
         {"SBCB R2 80 C", {{2, 0x0080}}, {}, C, {0105602}, V, {R(2, 0x007F)}},
+        // With C clear nothing is subtracted: the most negative value stays, without overflow.
+        {"SBC R2 8000 no carry", {{2, 0x8000}}, {}, 0, {0005602}, N, {R(2, 0x8000)}},
+        {"SBCB R2 80 no carry", {{2, 0x0080}}, {}, 0, {0105602}, N, {R(2, 0x0080)}},
         // TST: V and C cleared.
         {"TST R2 N", {{2, 0x8000}}, {}, V | C, {0005702}, N, {R(2, 0x8000)}},
         {"TST R2 Z", {{2, 0}}, {}, 0, {0005702}, Z, {R(2, 0)}},
@@ -579,11 +582,71 @@ TEST(T11Instructions, TstAt8154SwitchesTheWindow)
     EXPECT_EQ(c.pages[1], board.windowA.data());
 }
 
-// Every opcode is installed: nothing in the table is null.
-TEST(T11Instructions, TableCoversEveryWord)
+// The words that reach the default (no-op) handler: those no row of the instruction table installs, and
+// those whose last matching row is itself a no-op (BPT, the first EMT and TRAP codes, HALT, WAIT, IOT,
+// NOP, RESET, RTT, register-mode JMP). The rows are written out here from the instruction set's table,
+// in its order, each a mask, its matches, and whether it installs the no-op.
+TEST(T11Instructions, DefaultHandlerRunsExactlyTheUnassignedAndNoOpWords)
 {
+    struct Row
+    {
+        uint16_t mask;
+        std::vector<uint16_t> matches;
+        bool noOp;
+    };
+    auto steps = [](uint16_t first, uint16_t last, uint16_t step) {
+        std::vector<uint16_t> v;
+        for (uint32_t m = first; m <= last; m += step)
+            v.push_back(uint16_t(m));
+        return v;
+    };
+    const std::vector<Row> rows = {
+        {0xF000, {0x6000, 0xE000}, false},                                          // ADD, SUB
+        {0xFF00, steps(0x0100, 0x0700, 0x100), false},                              // BR .. BLE
+        {0xFF00, steps(0x8000, 0x8700, 0x100), false},                              // BPL .. BCS
+        {0xFFFF, {0x0003}, true},                                                   // BPT
+        {0xF000, {0x4000, 0xC000, 0x5000, 0xD000, 0x3000, 0xB000, 0x2000, 0xA000}, false}, // BIC .. CMPB
+        {0xFE00, {0x0800}, false},                                                  // JSR
+        {0xFFF0, {0x00A0, 0x00B0}, false},                                          // clear / set codes
+        {0xFFC0, steps(0x0A00, 0x0CC0, 0x40), false},                               // CLR .. ASL
+        {0xFFC0, steps(0x8A00, 0x8CC0, 0x40), false},                               // CLRB .. ASLB
+        {0xFFC0, {0x00C0, 0x0DC0}, false},                                          // SWAB, SXT
+        {0xFFC0, {0x8800, 0x8900}, true},                                           // EMT, TRAP
+        {0xFFFF, {0x0000, 0x0001, 0x0004, 0x00A0, 0x0005, 0x0006}, true},           // HALT .. RTT
+        {0xFFFF, {0x0002}, false},                                                  // RTI
+        {0xFFF8, {0x0080}, false},                                                  // RTS
+        {0xFFC0, {0x0040}, false},                                                  // JMP
+        {0xFFF8, {0x0040}, true},                                                   // register-mode JMP
+        {0xFE00, {0x7800}, false},                                                  // XOR
+        {0xFFC0, {0x8DC0}, false},                                                  // MFPS
+        {0xF000, {0x9000, 0x1000}, false},                                          // MOVB, MOV
+        {0xFFC0, {0x8D00}, false},                                                  // MTPS
+        {0xFE00, {0x7E00}, false},                                                  // SOB
+        {0xFFF8, {0xD7C0}, false},                                                  // BISB @#, Rn
+    };
+    std::vector<bool> expectNoOp(0x10000, true);
+    for (const Row& row : rows)
+        for (uint16_t match : row.matches)
+            for (uint32_t op = 0; op < 0x10000; ++op)
+                if ((op & row.mask) == match)
+                    expectNoOp[op] = row.noOp;
+
     T11TestBoard board;
-    for (uint32_t op = 0; op < 0x10000; ++op)
+    const auto noOp = board.cpu->opcodeTable[0x0000];   // HALT
+    int wrong = 0;
+    for (uint32_t op = 0; op < 0x10000 && wrong < 10; ++op)
+    {
         ASSERT_NE(board.cpu->opcodeTable[op], nullptr) << op;
+        if ((board.cpu->opcodeTable[op] == noOp) != expectNoOp[op])
+        {
+            ++wrong;
+            ADD_FAILURE() << "word 0" << std::oct << op << std::dec
+                          << (expectNoOp[op] ? " should run the default handler" : " should not run the default handler");
+        }
+    }
+    // A few of the words the instruction set names as unassigned here.
+    for (uint16_t op : {uint16_t(070000), uint16_t(071000), uint16_t(072000), uint16_t(073000), uint16_t(006400),
+                        uint16_t(000230), uint16_t(000007), uint16_t(0104377), uint16_t(0104777)})
+        EXPECT_TRUE(expectNoOp[op]) << std::oct << op;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tests/Tms34010TestRig.h"
 
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010VariantHooks.h"
+
 Tms34010Rig::Tms34010Rig(uint32_t boardType, uint32_t variant, bool fullWindow)
 {
     config.SetBoard(boardType);
@@ -38,6 +40,7 @@ Tms34010Cpu& Tms34010Rig::Start(uint32_t start)
 {
     PlaceLong(0xFFFFFFE0, start);
     cpu = std::make_unique<Tms34010Cpu>();
+    cpu->hooks = &Tms34010VariantHooks(config.variant);   // as the board installs them
     cpu->Initialize(config, programImage.data(), imageRom.data(), cmos.data());
     return *cpu;
 }

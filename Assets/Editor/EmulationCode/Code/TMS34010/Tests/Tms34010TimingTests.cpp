@@ -146,14 +146,25 @@ TEST(Tms34010Timing, HomeMadeProgramDrawsItsFrame)
 
 TEST(Tms34010Timing, FrameWithoutReachableDisplayInterruptEndsAtTheScanlineBound)
 {
-    Tms34010Rig rig;
-    rig.Place(kBase, {0xC0FF});
-    Tms34010Cpu& cpu = rig.Start(kBase);
-    Io(cpu, Tms34010Cpu::kVTOTAL) = 300;
-    Io(cpu, Tms34010Cpu::kDPYINT) = 0x1FF;   // beyond VTOTAL: never reached
     EmulationLogCapture log;
-    EXPECT_EQ(cpu.RunFrame(), 1);
-    EXPECT_TRUE(log.Contains("TMS34010", "4096 scanlines", "DPYINT 511"));
+    {
+        Tms34010Rig rig;
+        rig.Place(kBase, {0xC0FF});
+        Tms34010Cpu& cpu = rig.Start(kBase);
+        Io(cpu, Tms34010Cpu::kVTOTAL) = 300;
+        Io(cpu, Tms34010Cpu::kDPYINT) = 0x1FF;   // beyond VTOTAL: never reached
+        log.Clear();
+        EXPECT_EQ(cpu.RunFrame(), 1);
+        EXPECT_TRUE(log.Contains("TMS34010", "4096 scanlines", "DPYINT 511"));
+        // Every later frame meets the same condition: it is counted, not logged again.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cpu.RunFrame(), 1);
+        EXPECT_EQ(log.Lines().size(), 1u) << log.Lines().back();
+        EXPECT_EQ(cpu.WarningCount(Tms34010Cpu::kWarnFrameOverrun), 5u);
+    }
+    // Releasing the processor's memory says once how often it arose.
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("4096 scanlines", "(5 times in all)"));
 }
 
 TEST(Tms34010Timing, DisplayRowsWrapInsideVideoRam)

@@ -15,7 +15,7 @@
 
 namespace
 {
-void BM_TrovelFrame(benchmark::State& state)
+void TrovelFrames(benchmark::State& state, bool render)
 {
     Tms34010MachineTestRom rom = BuildTms34010MachineTestRom(0);
     Trovel_InitializeEerom(rom.cmos.data(), (int)rom.cmos.size());
@@ -24,17 +24,19 @@ void BM_TrovelFrame(benchmark::State& state)
     Trovel_InitializeCPU();
     Trovel_Initialize(512, 512);
     Trovel_SkipStartup();
-    std::vector<uint8_t> rgb(512 * 512 * 3);
-    RenderTarget target{rgb.data(), 512 * 3, 3, 512, 400};
     for (auto _ : state)
     {
         Trovel_RunForOneFrame();
-        TrovelStaticMachine().ConvertFrame(target);
-        benchmark::DoNotOptimize(rgb.data());
+        if (render)
+            Trovel_Render(0, 512, 512);   // texture 0, no GL context: the conversion without the upload
     }
     state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     Trovel_Dispose();
 }
+
+// The emulation alone, and a frame as a game session runs it: run, then _Render's conversion.
+void BM_TrovelFrame(benchmark::State& state) { TrovelFrames(state, false); }
+void BM_TrovelFrameWithRender(benchmark::State& state) { TrovelFrames(state, true); }
 
 void BM_BaselineFrameCopy(benchmark::State& state)
 {
@@ -50,5 +52,6 @@ void BM_BaselineFrameCopy(benchmark::State& state)
 }
 
 BENCHMARK(BM_TrovelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrovelFrameWithRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineFrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

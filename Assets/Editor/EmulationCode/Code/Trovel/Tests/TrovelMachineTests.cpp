@@ -5,6 +5,7 @@
 
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/TMS34010Core.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tests/Tms34010MachineTestRom.h"
 #include "Assets/Editor/EmulationCode/Code/Trovel/TrovelEntryPoints.h"
@@ -45,17 +46,6 @@ uint32_t RamLong(int address)
     return b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24;
 }
 
-std::vector<int32_t> PlayedSounds()
-{
-    std::vector<int32_t> out(64, 0);
-    Trovel_GetPlayedSounds(out.data(), 64);
-    std::vector<int32_t> entries;
-    for (int32_t e : out)
-        if (e != -1)
-            entries.push_back(e);
-    return entries;
-}
-
 // The 8-bit RGB of a 15-bit colour word after the board's RGB565 stage.
 std::array<uint8_t, 3> Rgb(uint32_t word)
 {
@@ -85,13 +75,15 @@ std::vector<uint8_t> ExpectedPicture(uint32_t count, int b)
     return rgb;
 }
 
-// First differing pixel of the staging buffer's converted area against `expected`, or -1.
-int FirstDifference(const uint8_t* staging, const std::vector<uint8_t>& expected)
+// Checks the staging buffer's 512 x 400 picture (rows of 512 pixels) against `expected` (512 pixels a row).
+void ExpectStagedPicture(const StagingBuffer& staging, const std::vector<uint8_t>& expected)
 {
-    for (size_t i = 0; i < expected.size(); ++i)
-        if (staging[i] != expected[i])
-            return (int)(i / 3);
-    return -1;
+    const std::vector<uint8_t> rows = StagingAsRgba(staging, 512, 400);
+    ASSERT_EQ(rows.size(), size_t(512) * 400 * 4);
+    std::vector<uint8_t> picture;
+    for (int y = 0; y < 400; ++y)
+        picture.insert(picture.end(), rows.begin() + size_t(y) * 512 * 4, rows.begin() + (size_t(y) * 512 + 512) * 4);
+    ExpectRgbPixels(picture, 512, 400, [&](int x, int y) { return &expected[(size_t(y) * 512 + x) * 3]; });
 }
 
 class TrovelMachineTest : public ::testing::Test
@@ -110,27 +102,24 @@ TEST_F(TrovelMachineTest, TestProgramFramesMatchTheBlitsAndColourRam)
     Trovel_RunForOneFrame();
     EXPECT_EQ(RamLong(0), 50u);
     EXPECT_EQ(RamLong(4) & 0xFFFF, 5u) << "the program reads the inputs active-low";
-    EXPECT_EQ(PlayedSounds(), std::vector<int32_t>{0x00030045});
+    EXPECT_EQ(CollectPlayedSounds(Trovel_GetPlayedSounds), std::vector<int32_t>{0x00030045});
 
     const StagingBuffer& staging = TrovelStagingBuffer();
     Trovel_Render(0, 512, 512);   // texture 0: the upload fails without GL, the conversion is done
-    int diff = FirstDifference(staging.Data(), ExpectedPicture(50, 5));
-    EXPECT_EQ(diff, -1) << "first wrong pixel at (" << diff % 512 << ", " << diff / 512 << ")";
+    ExpectStagedPicture(staging, ExpectedPicture(50, 5));
 
     // The sprite moves down a line per frame and right with the inputs.
     Trovel_UpdateControls(0, 0x0013);
     Trovel_RunForOneFrame();
     Trovel_Render(0, 512, 512);
-    diff = FirstDifference(staging.Data(), ExpectedPicture(51, 0x13));
-    EXPECT_EQ(diff, -1) << "first wrong pixel at (" << diff % 512 << ", " << diff / 512 << ")";
-    EXPECT_EQ(PlayedSounds(), std::vector<int32_t>{0x00030053});
+    ExpectStagedPicture(staging, ExpectedPicture(51, 0x13));
+    EXPECT_EQ(CollectPlayedSounds(Trovel_GetPlayedSounds), std::vector<int32_t>{0x00030053});
 }
 
 TEST_F(TrovelMachineTest, RenderUploadsTheConvertedFrame)
 {
     HeadlessGLContext gl;
-    if (!gl.Valid())
-        GTEST_SKIP() << "no GL ES context: " << gl.Error();
+    CORVA_REQUIRE_GL(gl);
     SetUpMachine();
     for (int i = 0; i < 10; ++i)
         Trovel_RunForOneFrame();
@@ -197,7 +186,7 @@ TEST_F(TrovelMachineTest, SoundCommandsReachThePlayedSoundList)
     }
     // A group sound replacing another reports the previous one as a stop of its number + 1: the
     // game sessions take one off the number of every stop (kind 10) they decode.
-    EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{14 << 16 | 0x105, 10 << 16 | 0x106, 14 << 16 | 0x107, 16 << 16 | 0,
+    EXPECT_EQ(CollectPlayedSounds(Trovel_GetPlayedSounds), (std::vector<int32_t>{14 << 16 | 0x105, 10 << 16 | 0x106, 14 << 16 | 0x107, 16 << 16 | 0,
                                                     3 << 16 | 0x63}));
     std::vector<int32_t> two(2, 0x5555);
     Trovel_GetPlayedSounds(two.data(), 2);

@@ -162,12 +162,20 @@ void TileSpriteVideo::DrawTile(int code, int frameOffset)
     const int bank = 16 * ((code >> 12) & 3);
     const bool xFlip = (code & 0x400) != 0, yFlip = (code & 0x800) != 0;
     uint8_t* destination = frame + frameOffset;
-    for (int i = 0; i < tileHeight; ++i)
+    // The flips are decided once per tile, so that each row is a plain loop the compiler widens.
+    for (int i = 0; i < 16; ++i)
     {
-        const uint8_t* source = tile + (yFlip ? tileHeight - 1 - i : i) * tileWidth;
-        uint8_t* row = destination + i * kFrameWidth;
-        for (int j = 0; j < tileWidth; ++j)
-            row[j] = uint8_t(source[xFlip ? tileWidth - 1 - j : j] + bank);
+        // Through a local row: source and frame are both bytes, and the compiler could not tell that
+        // they never overlap.
+        uint8_t in[16], out[16];
+        memcpy(in, tile + (yFlip ? 15 - i : i) * 16, 16);
+        if (xFlip)
+            for (int j = 0; j < 16; ++j)
+                out[j] = uint8_t(in[15 - j] + bank);
+        else
+            for (int j = 0; j < 16; ++j)
+                out[j] = uint8_t(in[j] + bank);
+        memcpy(destination + i * kFrameWidth, out, 16);
     }
 }
 

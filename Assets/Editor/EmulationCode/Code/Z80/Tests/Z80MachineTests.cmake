@@ -9,7 +9,7 @@ function(z80_machine_tests game)
   corva_assemble_z80(NAME ${program} SOURCE ${program}.asm)
   corva_add_runner_rom(SYMBOL ${program} FILE ${${program}_FILE} DEPENDS ${program})
 
-  corva_add_gtest(NAME ${game}Tests SOURCES ${game}MachineTests.cpp ${ARGN} LIBS CorvaEmulationTestSupport)
+  corva_add_gtest(NAME ${game}Tests SOURCES ${game}MachineTests.cpp ${ARGN} LIBS CorvaEmulationTestSupport CorvaEmulation)
   corva_embed_file(TARGET ${game}Tests SYMBOL ${program} FILE ${${program}_FILE} DEPENDS ${program})
 
   add_test(NAME ${game}ArcadeRun COMMAND arcade-run ${game} --frames 3 --png ${CMAKE_CURRENT_BINARY_DIR}/arcade-run-frames)

@@ -1,9 +1,9 @@
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Entries.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Entries.h"
 
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/TMS34010Core.h"
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Machine.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Machine.h"
 
 Tms34010Entries::Tms34010Entries(Tms34010Machine& m) : machine(m)
 {

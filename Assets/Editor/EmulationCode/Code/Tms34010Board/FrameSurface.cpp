@@ -1,4 +1,4 @@
-#include "Assets/Editor/EmulationCode/Code/TMS34010/FrameSurface.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/FrameSurface.h"
 
 FrameSurface::FrameSurface(uint8_t* plane) : pixelPlane(plane)
 {

@@ -1,4 +1,4 @@
-#include "Assets/Editor/EmulationCode/Code/TMS34010/Tms34010Machine.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010Machine.h"
 
 #include <cstring>
 #include <new>
@@ -7,8 +7,10 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/EmulationLog.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/EntryPoint.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/HighScoreRecord.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/PackedBcd.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
-#include "Assets/Editor/EmulationCode/Code/TMS34010/FrameSurface.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/FrameSurface.h"
+#include "Assets/Editor/EmulationCode/Code/Tms34010Board/Tms34010VariantHooks.h"
 #include "Assets/Editor/EmulationCode/Code/TMS34010/TMS34010Core.h"
 
 namespace
@@ -28,23 +30,6 @@ const uint16_t* ColourTable()
             s_RgbTable[i] = Tms34010Machine::ColourToRgb565(i);
     }
     return s_RgbTable;
-}
-
-// Scores cross as binary; the game keeps eight BCD digits (nibbles above 9 count at face value).
-uint32_t BcdToBinary(uint32_t bcd)
-{
-    uint32_t value = 0, scale = 1;
-    for (int k = 0; k < 8; ++k, scale *= 10, bcd >>= 4)
-        value += (bcd & 0xF) * scale;
-    return value;
-}
-
-uint32_t BinaryToBcd(uint32_t value)
-{
-    uint32_t bcd = 0;
-    for (int k = 0; k < 8; ++k, value /= 10)
-        bcd |= (value % 10) << (4 * k);
-    return bcd;
 }
 
 const char* const kImageNames[] = {"program ROM", "image ROM", "CMOS"};
@@ -154,6 +139,7 @@ int Tms34010Machine::InitializeCpu(const char* entry)
     config.imageRomLength = imageLengths[kImageRomImage];
     config.cmosLength = imageLengths[kCmosImage];
     cpu->rgbTable = ColourTable();
+    cpu->hooks = &Tms34010VariantHooks(traits.variant);
 
     PatchProgramImage(images[kProgramImage], imageLengths[kProgramImage]);
     if (!cpu->Initialize(config, images[kProgramImage], images[kImageRomImage], images[kCmosImage]))
@@ -262,7 +248,7 @@ void Tms34010Machine::ReadHighScores(uint8_t* out)
         {
             const uint8_t* e = window + 16 + 16 * i;
             HighScoreRecord record;
-            record.SetScore(BcdToBinary((uint32_t)e[0] << 24 | (uint32_t)e[2] << 16 | (uint32_t)e[4] << 8 | e[6]));
+            record.SetScore(ReadPackedBcd(e, 4, 2));   // digits in every other byte
             record.initials[0] = e[8];
             record.initials[1] = e[10];
             record.initials[2] = e[12];
@@ -274,11 +260,7 @@ void Tms34010Machine::ReadHighScores(uint8_t* out)
 void Tms34010Machine::WriteCmosEntry(int i, uint32_t score, const uint8_t* initials)
 {
     uint8_t* e = handle.CmosWindow() + 16 + 16 * i;
-    const uint32_t bcd = BinaryToBcd(score);
-    e[0] = (uint8_t)(bcd >> 24);
-    e[2] = (uint8_t)(bcd >> 16);
-    e[4] = (uint8_t)(bcd >> 8);
-    e[6] = (uint8_t)bcd;
+    WritePackedBcd(e, 4, score, 2);
     e[8] = initials[0];
     e[10] = initials[1];
     e[12] = initials[2];

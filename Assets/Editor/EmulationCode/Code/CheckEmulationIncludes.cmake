@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Run by the build for one emulation library: every #include of an emulation header in FILES must name a
+# folder in ALLOWED (the library's own folder and those of the libraries it links). Lists are
+# comma-separated. Writes STAMP when the includes are in order.
+string(REPLACE "," ";" allowed "${ALLOWED}")
+string(REPLACE "," ";" files "${FILES}")
+set(wrong "")
+foreach(file IN LISTS files)
+  file(STRINGS ${file} includes REGEX "^#include \"Assets/Editor/EmulationCode/Code/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"Assets/Editor/EmulationCode/Code/(.*)/[^/]*\".*$" "\\1" folder "${line}")
+    if(NOT folder IN_LIST allowed)
+      string(APPEND wrong "\n  ${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "${LIBRARY} includes headers of folders it does not link (it links: ${ALLOWED}):${wrong}")
+endif()
+file(WRITE ${STAMP} "")
