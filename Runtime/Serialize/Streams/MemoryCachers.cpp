@@ -1,9 +1,11 @@
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 
 #include <cstring>
+#include <utility>
 
-MemoryCacherReadBlocks::MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize)
-    : m_TotalLength(totalLength), m_BlockSize(blockSize)
+MemoryCacherReadBlocks::MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize,
+                                               std::string name)
+    : m_TotalLength(totalLength), m_BlockSize(blockSize), m_Name(std::move(name))
 {
     const size_t count = blockSize ? (totalLength + blockSize - 1) / blockSize : 0;
     m_Blocks.assign(blocks, blocks + count);

@@ -226,6 +226,23 @@ TEST_F(WebStreamTest, RefusedInputs)
              return file;
          },
          "Invalid Corva Web File (Decompression Failure)."},
+        {"complete size the data cannot have",
+         [] {
+             // Version 3: the complete size is the second-last word of the header.
+             std::vector<uint8_t> file = BuildWebFile(Files(), WebFileWriterOptions());
+             const size_t at = WebFileHeaderSize(WebFileWriterOptions()) - 8;
+             file[at + 3] = uint8_t(file[at + 3] + 1);
+             return file;
+         },
+         "Invalid Corva Web File (complete file size "},
+        {"header smaller than its fields",
+         [] {
+             std::vector<uint8_t> file = BuildWebFile(Files(), WebFileWriterOptions());
+             const size_t headerSizeAt = 9 + 4 + 2 * (WebFileWriterOptions().firstText.size() + 1) + 4;
+             file[headerSizeAt + 3] = uint8_t(file[headerSizeAt + 3] - 8);
+             return file;
+         },
+         "Invalid Corva Web File (Can't parse header)."},
     };
     for (const Case& c : cases)
     {
@@ -237,6 +254,14 @@ TEST_F(WebStreamTest, RefusedInputs)
         EXPECT_TRUE(stream->IsDone());
         EXPECT_EQ(stream->GetError().rfind(c.error, 0), 0u) << stream->GetError();
         EXPECT_TRUE(ConsoleHas("(web file (no URL given))"));
+        if (std::string(c.name) == "header smaller than its fields")
+            EXPECT_TRUE(ConsoleHas("Invalid Corva Web File header: the complete file size lies past the header"));
+        if (std::string(c.name) == "complete size the data cannot have")
+        {
+            const uint32_t size = uint32_t(BuildWebFile(Files(), WebFileWriterOptions()).size());
+            EXPECT_EQ(stream->GetError(), "Invalid Corva Web File (complete file size " + std::to_string(size + 1) +
+                                              ", but " + std::to_string(size) + " bytes arrived).");
+        }
         stream->Release();
         g_Console.clear();
     }
