@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/Containers/ByteOrder.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -18,11 +19,6 @@ namespace
 constexpr int kMonoBehaviourClassID = 114;
 constexpr UInt32 kBuiltinHideFlags = 0xF;
 const char kExpectedVersion[] = "4.5.5p5";
-
-UInt32 FromBigEndian(const UInt8* bytes)
-{
-    return ((UInt32)bytes[0] << 24) | ((UInt32)bytes[1] << 16) | ((UInt32)bytes[2] << 8) | (UInt32)bytes[3];
-}
 
 // Reads the metadata block in place. Every read is checked against the end of the block: one
 // that would pass it fails the whole read and yields zeros.
@@ -40,8 +36,8 @@ public:
         if (!Take(bytes, 4))
             return 0;
         if (m_BigEndian)
-            return FromBigEndian(bytes);
-        return (UInt32)bytes[0] | ((UInt32)bytes[1] << 8) | ((UInt32)bytes[2] << 16) | ((UInt32)bytes[3] << 24);
+            return ReadBigEndian32(bytes);
+        return ReadLittleEndian32(bytes);
     }
     UInt16 Read16()
     {
@@ -162,10 +158,10 @@ bool SerializedFile::ReadHeader()
 
     UInt8 header[kHeaderSize];
     m_Cacher->DirectRead(header, m_BasePosition, kHeaderSize);
-    const UInt32 metadataSize = FromBigEndian(header + 0);
-    const UInt32 fileSize = FromBigEndian(header + 4);
-    const UInt32 version = FromBigEndian(header + 8);
-    const UInt32 dataOffsetWord = FromBigEndian(header + 12);
+    const UInt32 metadataSize = ReadBigEndian32(header + 0);
+    const UInt32 fileSize = ReadBigEndian32(header + 4);
+    const UInt32 version = ReadBigEndian32(header + 8);
+    const UInt32 dataOffsetWord = ReadBigEndian32(header + 12);
     m_Version = version;
 
     if (metadataSize == 0xFFFFFFFFu)
