@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Containers/ByteOrder.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -109,7 +110,7 @@ SerializedFile::SerializedFile() = default;
 
 SerializedFile::~SerializedFile()
 {
-    delete m_Cacher;
+    DeleteObjectWithLabel(m_Cacher, (MemoryLabel)kSerializeSerializationLabel);
 }
 
 bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* const images[3], size_t cacheBlockSize,
@@ -117,7 +118,8 @@ bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* cons
 {
     m_Path = path;
     m_BasePosition = basePosition;
-    m_Cacher = new FileCacherRead(path, cacheBlockSize, cacheBlockCount);
+    m_Cacher = NewObjectWithLabel<FileCacherRead>((MemoryLabel)kSerializeSerializationLabel, path, cacheBlockSize,
+                                                  cacheBlockCount);
     for (int i = 0; i < 3; ++i)
         m_ResourceImages[i] = images ? images[i] : nullptr;
     return FinishInitialization(options);
@@ -129,7 +131,8 @@ bool SerializedFile::InitializeMemoryBlocks(const std::string& path, UInt8* cons
     m_Path = path;
     m_FromMemory = 1;
     m_BasePosition = basePosition;
-    m_Cacher = new MemoryCacherReadBlocks(blocks, totalLength, kMemoryBlockSize, path);
+    m_Cacher = NewObjectWithLabel<MemoryCacherReadBlocks>((MemoryLabel)kSerializeSerializationLabel, blocks, totalLength,
+                                                          kMemoryBlockSize, path);
     return FinishInitialization(options);
 }
 
