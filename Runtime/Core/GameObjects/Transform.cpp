@@ -8,6 +8,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 
 using Corva::GameObject;
 
@@ -77,7 +78,53 @@ Transform::Transform(int memoryLabel, ObjectCreationMode mode)
     m_CachedLocalToWorld.SetIdentity();
 }
 
-Transform::~Transform() = default;
+namespace
+{
+// The transform a hierarchy link names, if it is alive, without loading anything: a followed
+// link is alive by the rule below, an unfollowed one is looked up by its ID.
+Transform* LiveLinkTarget(const CachedRef<Transform>& link)
+{
+    if (link.IsResolved())
+        return link.GetIfResolved();
+    Object* object = FindInstanceID(link.GetInstanceID());
+    if (!object || !Object::IsDerivedFrom(object->GetClassID(), Transform::ClassID))
+        return nullptr;
+    return static_cast<Transform*>(object);
+}
+
+bool LinkNames(const CachedRef<Transform>& link, const Transform* target, int targetID)
+{
+    if (link.IsResolved())
+        return link.GetIfResolved() == target;
+    return targetID != 0 && link.GetInstanceID() == targetID;
+}
+} // namespace
+
+// Followed links are raw pointers. Whichever side of a parent-child link goes first unlinks the
+// other, so that no transform is left pointing at a freed one, in whatever order a hierarchy
+// (or a corrupt one that names itself) is destroyed.
+Transform::~Transform()
+{
+    const int ownID = GetInstanceID();
+    Transform* parent = LiveLinkTarget(m_Father);
+    if (parent && parent != this)
+    {
+        TransformChildren& siblings = parent->m_Children;
+        for (size_t i = 0; i < siblings.size();)
+        {
+            if (LinkNames(siblings[i], this, ownID))
+                siblings.erase(siblings.begin() + (ptrdiff_t)i);
+            else
+                ++i;
+        }
+    }
+    for (const CachedRef<Transform>& link : m_Children)
+    {
+        Transform* child = LiveLinkTarget(link);
+        if (child && child != this && LinkNames(child->m_Father, this, ownID))
+            child->m_Father.SetObject(nullptr);
+    }
+}
 
 void Transform::UpdateScaleKind()
 {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Containers/ByteOrder.h"
+
 namespace
 {
 inline uint32_t RotateLeft(uint32_t value, int bits)
@@ -25,8 +27,7 @@ void SHA1::ProcessBlock(const uint8_t block[64])
 {
     uint32_t w[80];
     for (int i = 0; i < 16; ++i)
-        w[i] = (uint32_t(block[i * 4]) << 24) | (uint32_t(block[i * 4 + 1]) << 16) | (uint32_t(block[i * 4 + 2]) << 8) |
-               uint32_t(block[i * 4 + 3]);
+        w[i] = ReadBigEndian32(block + i * 4);
     for (int i = 16; i < 80; ++i)
         w[i] = RotateLeft(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
 

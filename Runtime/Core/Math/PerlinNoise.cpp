@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Runtime/Core/Math/FloatConversion.h"
+#include <cstdint>
 
 #define CORVA_PERLIN_PERMUTATION                                                                                     \
     151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, 37, 240, \
@@ -45,22 +45,35 @@ inline float Grad(int hash, float a, float b)
         second = -second;
     return first + second;
 }
+
+// The lattice cell of a coordinate that is not negative: its integer part mod 256 and its
+// fraction. Floats from 2^31 up are whole multiples of 256, so they lie on cell 0 with no
+// fraction, exactly; NaN and infinity have no cell and are taken as that same point, so the
+// noise stays finite whatever the input.
+inline void LatticeCell(float x, int& cell, float& fraction)
+{
+    if (x < 2147483648.0f)
+    {
+        const int32_t whole = int32_t(x);
+        cell = whole & 255;
+        fraction = x - float(whole);
+        return;
+    }
+    cell = 0;
+    fraction = 0.0f;
+}
 }  // namespace
 
 float PerlinNoise2D(float x, float y)
 {
-    x = std::fabs(x);
-    y = std::fabs(y);
-    // Saturating: huge or NaN coordinates still index inside the table.
-    const int32_t xi = FloatToIntSaturated(x);
-    const int32_t yi = FloatToIntSaturated(y);
-    const float fx = x - float(xi);
-    const float fy = y - float(yi);
+    int X, Y;
+    float fx, fy;
+    LatticeCell(std::fabs(x), X, fx);
+    LatticeCell(std::fabs(y), Y, fy);
     const float u = Fade(fx < 1.0f ? fx : 1.0f);
     const float v = Fade(fy < 1.0f ? fy : 1.0f);
 
     const int* p = kPerlinPermutation;
-    const int X = xi & 255, Y = yi & 255;
     const int A = p[X] + Y;
     const int B = p[X + 1] + Y;
     const int AA = p[A], AB = p[A + 1], BA = p[B], BB = p[B + 1];

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -11,16 +12,22 @@
 namespace
 {
 // Blocks need not be pointer-aligned (12-byte blocks are common): links are copied bytewise.
+// Free blocks are poisoned under AddressSanitizer, so the pool lifts the poison from the link
+// for the moment it touches it.
 void* ReadLink(const void* block)
 {
     void* next;
+    UnpoisonPoolMemory(block, sizeof(next));
     memcpy(&next, block, sizeof(next));
+    PoisonPoolMemory(block, sizeof(next));
     return next;
 }
 
 void WriteLink(void* block, void* next)
 {
+    UnpoisonPoolMemory(block, sizeof(next));
     memcpy(block, &next, sizeof(next));
+    PoisonPoolMemory(block, sizeof(next));
 }
 } // namespace
 
@@ -50,6 +57,8 @@ void MemoryPool::AllocNewBubble()
         return;
     }
     m_Bubbles.push_back(bubble);
+    // Nothing of a new bubble is handed out yet.
+    PoisonPoolMemory(bubble, (size_t)m_BubbleSize);
     for (int i = 0; i < m_BlocksPerBubble - 1; ++i)
         WriteLink(bubble + (size_t)i * (size_t)m_BlockSize, bubble + (size_t)(i + 1) * (size_t)m_BlockSize);
     WriteLink(bubble + (size_t)(m_BlocksPerBubble - 1) * (size_t)m_BlockSize, m_HeadOfFreeList);
@@ -68,7 +77,10 @@ void* MemoryPool::Allocate(size_t size)
         AllocNewBubble();
     void* block = m_HeadOfFreeList;
     if (block)
+    {
         m_HeadOfFreeList = ReadLink(block);
+        UnpoisonPoolMemory(block, (size_t)m_BlockSize);
+    }
     return block;
 }
 
@@ -76,6 +88,8 @@ void MemoryPool::Deallocate(void* block)
 {
     if (!block)
         return;
+    // Poisoned whole: a later use of the freed block is reported.
+    PoisonPoolMemory(block, (size_t)m_BlockSize);
     WriteLink(block, m_HeadOfFreeList);
     m_HeadOfFreeList = block;
 }
@@ -83,7 +97,11 @@ void MemoryPool::Deallocate(void* block)
 void MemoryPool::DeallocateAll()
 {
     for (void* bubble : m_Bubbles)
+    {
+        // The allocator underneath may hand the memory out again.
+        UnpoisonPoolMemory(bubble, (size_t)m_BubbleSize);
         FreeWithLabel(bubble, m_Label);
+    }
     m_Bubbles.clear();
     m_HeadOfFreeList = nullptr;
 }

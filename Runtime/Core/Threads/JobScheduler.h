@@ -44,6 +44,9 @@ public:
 
     int GetWorkerCount() const { return m_WorkerCount; }
     int GetGroupCount() const { return m_GroupCount; }
+    // Workers that found nothing to do and wait to be woken (tests wait for this to reach the
+    // worker count, so that only a wake-up can start the next job).
+    int GetIdleWorkerCount() const { return m_IdleWorkers.load(std::memory_order_acquire); }
 
     // One processor is left to the main thread: count - 1 workers, at most 128.
     static int WorkerCountForProcessors(int processorCount);

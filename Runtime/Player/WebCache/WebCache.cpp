@@ -50,12 +50,6 @@ bool ParseInteger(const std::string& text, int64_t& value)
     return true;
 }
 
-bool IsRegularFile(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 uint64_t FolderSize(const std::string& path)
 {
     std::set<std::string> contents;
@@ -88,7 +82,7 @@ bool ReadCacheInfo(const std::string& cacheFolder, int64_t& expiration, int64_t&
     std::string text;
     const std::string path = AppendPathName(cacheFolder, "__info");
     // A missing file is the ordinary state of a new cache: nothing to report.
-    if (!IsRegularFile(path) || !ReadTextFile(text, path))
+    if (!IsFileCreated(path) || !ReadTextFile(text, path))
         return false;
     const std::vector<std::string> lines = SplitLines(text);
     int64_t value = 0;
@@ -106,7 +100,7 @@ bool ReadEntryInfo(const std::string& entryFolder, int32_t& time, std::vector<st
 {
     std::string text;
     const std::string path = AppendPathName(entryFolder, "__info");
-    if (!IsRegularFile(path) || !ReadTextFile(text, path))
+    if (!IsFileCreated(path) || !ReadTextFile(text, path))
         return false;
     const std::vector<std::string> lines = SplitLines(text);
     int64_t marker = 0, written = 0, count = 0;

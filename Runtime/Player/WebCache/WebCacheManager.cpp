@@ -1,7 +1,5 @@
 #include "Runtime/Player/WebCache/WebCacheManager.h"
 
-#include <sys/stat.h>
-
 #include <set>
 
 #include "Runtime/Core/Files/FileUtilities.h"
@@ -13,12 +11,6 @@
 
 namespace
 {
-bool IsRegularFile(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 Mutex& ManagerLock()
 {
     static Mutex lock;
@@ -79,7 +71,7 @@ void WebCacheManager::RemoveAbandonedTempFolders()
     for (const std::string& folder : contents)
     {
         // A running download keeps its lock file open and locked.
-        if (!IsRegularFile(AppendPathName(folder, "__lock")) || !IsFileInUse(folder))
+        if (!IsFileCreated(AppendPathName(folder, "__lock")) || !IsFileInUse(folder))
             DeleteFileOrDirectory(folder);
     }
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Player/WebFiles/CompressedFileStream.h"
 
+#include "Runtime/Core/Containers/ByteOrder.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 
@@ -27,8 +28,7 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* data, size_t length)
         return false;
     }
     // Only the low 32 bits of the little-endian size are used.
-    const uint32_t size =
-        uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+    const uint32_t size = ReadLittleEndian32(data + 5);
     int code = 0;
     if (!m_Decoder.Init(data, size, code))
     {

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Player/WebFiles/WebFileReader.h"
 
 int ParseWebFileHeader(WebFileHeader& header, const uint8_t* begin, const uint8_t* end)
 {
     header.parsed = false;
+    header.refusal.clear();
     WebFileReader reader(begin, end);
 
     std::string signature;
@@ -34,34 +36,48 @@ int ParseWebFileHeader(WebFileHeader& header, const uint8_t* begin, const uint8_
     if (size_t(end - begin) < header.headerSize)
         return kWebFileHeaderNeedMoreData;
 
-    uint32_t levelCount = 0;
-    if (!reader.ReadUInt32(header.levelsBeforeStreaming) || !reader.ReadUInt32(levelCount))
-        return kWebFileHeaderNeedMoreData;
-    if (levelCount < header.levelsBeforeStreaming)
+    // The whole header has arrived: what follows is read from it alone.
+    auto refuse = [&](std::string why) {
+        header.refusal = FormatString("Invalid Corva Web File header: %s (header size %u).", why.c_str(),
+                                      header.headerSize);
         return kWebFileHeaderInvalid;
-    // The count comes from outside: never reserve for more entries than the bytes could hold.
-    if (reader.Remaining() / 8 < levelCount)
-        return kWebFileHeaderNeedMoreData;
+    };
+    const uint8_t* headerEnd = begin + header.headerSize;
+    if (reader.Position() > headerEnd)
+        return refuse("the header size is smaller than the fields before it");
+    WebFileReader fields(reader.Position(), headerEnd);
+
+    uint32_t levelCount = 0;
+    if (!fields.ReadUInt32(header.levelsBeforeStreaming))
+        return refuse("levels before streaming lie past the header");
+    if (!fields.ReadUInt32(levelCount))
+        return refuse("the level count lies past the header");
+    if (levelCount < header.levelsBeforeStreaming)
+        return refuse(FormatString("level count %u is below the %u levels before streaming", levelCount,
+                                   header.levelsBeforeStreaming));
+    // The count comes from outside: never reserve for more entries than the header holds.
+    if (fields.Remaining() / 8 < levelCount)
+        return refuse(FormatString("level count %u does not fit in the header", levelCount));
     header.levels.clear();
     header.levels.reserve(levelCount);
     for (uint32_t i = 0; i < levelCount; ++i)
     {
         std::pair<uint32_t, uint32_t> level;
-        reader.ReadUInt32(level.first);
-        reader.ReadUInt32(level.second);
+        fields.ReadUInt32(level.first);
+        fields.ReadUInt32(level.second);
         header.levels.push_back(level);
     }
 
     header.completeFileSize = 0;
     if (header.version >= 2)
     {
-        if (!reader.ReadUInt32(header.completeFileSize))
-            return kWebFileHeaderNeedMoreData;
+        if (!fields.ReadUInt32(header.completeFileSize))
+            return refuse("the complete file size lies past the header");
         if (header.version >= 3)
         {
             uint32_t ignored;
-            if (!reader.ReadUInt32(ignored))
-                return kWebFileHeaderNeedMoreData;
+            if (!fields.ReadUInt32(ignored))
+                return refuse("the value after the complete file size lies past the header");
         }
     }
     header.parsed = true;

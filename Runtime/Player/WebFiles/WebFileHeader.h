@@ -21,6 +21,8 @@ struct WebFileHeader
     std::vector<std::pair<uint32_t, uint32_t>> levels;
     bool compressed = false;
     bool parsed = false;
+    // Why a header that fully arrived was refused (result 2), naming the field; empty otherwise.
+    std::string refusal;
 };
 
 enum WebFileHeaderResult
@@ -34,5 +36,7 @@ constexpr const char kWebFileSignatureCompressed[] = "CorvaWeb";
 constexpr const char kWebFileSignatureRaw[] = "CorvaRaw";
 
 // Parses [begin, end). Answers 1 while the header has not fully arrived, 2 for bytes that are
-// not a web file or a header that contradicts itself.
+// not a web file or a header that contradicts itself. Once the header size has arrived, every
+// later field must lie inside it: a header smaller than its own fields, or a level table longer
+// than the header holds, is refused rather than read from the data that follows.
 int ParseWebFileHeader(WebFileHeader& header, const uint8_t* begin, const uint8_t* end);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Core/Containers/ByteOrder.h"
+
 class WebFileReader
 {
 public:
@@ -18,8 +20,7 @@ public:
     {
         if (Remaining() < 4)
             return false;
-        value = (uint32_t(m_Position[0]) << 24) | (uint32_t(m_Position[1]) << 16) | (uint32_t(m_Position[2]) << 8) |
-                uint32_t(m_Position[3]);
+        value = ReadBigEndian32(m_Position);
         m_Position += 4;
         return true;
     }

@@ -314,6 +314,8 @@ bool WebStream::ProcessChunk(const uint8_t* bytes, size_t count)
     {
         if (ParseWebFileHeader(m_Header, bytes, bytes + count) != kWebFileHeaderComplete)
         {
+            if (!m_Header.refusal.empty())
+                ErrorString(m_Header.refusal);
             Fail("Invalid Corva Web File (Can't parse header).");
             m_Abort.store(true, std::memory_order_release);
             return false;
@@ -381,6 +383,18 @@ void WebStream::CheckLengthAndFinish()
     {
         Fail("Bad file length.");
         // The file stream's own error keeps a cut-off download out of the cache.
+        m_FileStream->SetError("Bad file length.");
+        m_FileStream->Finish();
+        m_Finished.store(true, std::memory_order_release);
+        return;
+    }
+    // Every byte of a version 2 file or later, header included, is counted by its complete file
+    // size: a download of another length is not the file the header describes.
+    const uint32_t received = m_Processed.load(std::memory_order_acquire);
+    if (m_Header.version >= 2 && received != m_Header.completeFileSize && !IsFailed())
+    {
+        Fail(FormatString("Invalid Corva Web File (complete file size %u, but %u bytes arrived).",
+                          m_Header.completeFileSize, received));
         m_FileStream->SetError("Bad file length.");
         m_FileStream->Finish();
         m_Finished.store(true, std::memory_order_release);

@@ -29,6 +29,7 @@ struct Leaf
 struct Everything
 {
     UInt8 m_Byte = 0;
+    bool m_Flag = false;
     SInt32 m_Int = 0;
     double m_Double = 0;
     std::string m_Text;
@@ -45,6 +46,7 @@ struct Everything
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Byte, "m_Byte");
+        transfer.Transfer(m_Flag, "m_Flag");
         transfer.Align();
         transfer.Transfer(m_Int, "m_Int");
         transfer.Transfer(m_Double, "m_Double");

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::vector<SInt32> ids;
     file.GetAllFileIDs(ids);
-    file.MarkObjectDestroyed(file.GetHighestID() + 1);
+    // One past the highest ID, which no object has (none past the largest ID there is).
+    if (file.GetHighestID() < std::numeric_limits<SInt32>::max())
+        file.MarkObjectDestroyed(file.GetHighestID() + 1);
     return 0;
 }

@@ -5,10 +5,12 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialize/PersistentManager/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Streams/SerializeLabels.h"
 #include "Runtime/Serialize/TypeTree/NameConversions.h"
 
 namespace
@@ -224,7 +226,7 @@ PersistentManager::StreamEntry& PersistentManager::GetStream(int fileIndex)
     if (!IsFileCreated(actualPath))
         return entry;
     const bool builtin = IsBuiltinResourceFile(path);
-    SerializedFile* file = new SerializedFile();
+    SerializedFile* file = NewObjectWithLabel<SerializedFile>((MemoryLabel)kSerializeSerializationLabel);
     entry.file = file;
     for (int slot = 0; slot < kResourceImageSlotCount; ++slot)
     {
@@ -289,7 +291,7 @@ bool PersistentManager::LoadFileFromMemory(const std::string& path, UInt8* const
     LockMain();
     const int index = InsertPathName(path, true);
     CloseStream(index);
-    SerializedFile* file = new SerializedFile();
+    SerializedFile* file = NewObjectWithLabel<SerializedFile>((MemoryLabel)kSerializeSerializationLabel);
     m_Streams[(size_t)index].file = file;
     UInt32 options = kSerializedFileFromSerializedFile;
     if (IsBuiltinResourceFile(path))
@@ -319,7 +321,7 @@ bool PersistentManager::IsMemoryLoadedFile(const std::string& path)
 void PersistentManager::CloseStream(int fileIndex)
 {
     StreamEntry& entry = m_Streams[(size_t)fileIndex];
-    delete entry.file;
+    DeleteObjectWithLabel(entry.file, (MemoryLabel)kSerializeSerializationLabel);
     entry.file = nullptr;
     for (std::unique_ptr<ResourceImage>& image : entry.images)
         image.reset();
@@ -397,12 +399,12 @@ PersistentManager* GetPersistentManager()
 
 PersistentManager* InitPathNamePersistentManager()
 {
-    return new PathNamePersistentManager(kDefaultCacheBlockCount);
+    return NewObjectWithLabel<PathNamePersistentManager>(kMemManager, kDefaultCacheBlockCount);
 }
 
 void DeletePersistentManager()
 {
-    delete g_PersistentManager;
+    DeleteObjectWithLabel(g_PersistentManager, kMemManager);
     g_PersistentManager = nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Memory/PoolNodeAllocator.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Serialize/PersistentManager/Remapper.h"
@@ -129,7 +130,10 @@ private:
         bool completed;
         unsigned long reader;
     };
-    typedef std::list<ActivationEntry>::iterator ActivationNode;
+    typedef std::list<ActivationEntry, PoolNodeAllocator<ActivationEntry>> ActivationQueue;
+    typedef ActivationQueue::iterator ActivationNode;
+    typedef std::pair<const int, ActivationNode> ActivationIndexEntry;
+    typedef std::map<int, ActivationNode, std::less<int>, PoolNodeAllocator<ActivationIndexEntry>> ActivationIndex;
 
     void LockMain();
     void UnlockMain();
@@ -162,8 +166,11 @@ private:
     Mutex m_MemoryLoadedMutex;
 
     std::atomic<bool> m_IntegrationRequested{false};
-    std::list<ActivationEntry> m_ActivationQueue;
-    std::map<int, ActivationNode> m_ActivationIndex;
+    // The pools are declared before the containers whose nodes they hold, so they outlive them.
+    SharedNodePool m_ActivationPool{"Remapper pool", 16384, kMemPoolAlloc};
+    SharedNodePool m_IndexPool{"RemapperMap pool", 16384, kMemPoolAlloc};
+    ActivationQueue m_ActivationQueue{PoolNodeAllocator<ActivationEntry>(&m_ActivationPool)};
+    ActivationIndex m_ActivationIndex{PoolNodeAllocator<ActivationIndexEntry>(&m_IndexPool)};
     std::set<int> m_DirectReadSet;
 };
 

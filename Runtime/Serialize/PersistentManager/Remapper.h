@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Memory/PoolNodeAllocator.h"
 
 struct GlobalFileReference
 {
@@ -31,6 +32,10 @@ struct LocalFileReference
 class Remapper
 {
 public:
+    Remapper() = default;
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
+
     SInt32 GetOrCreateInstanceID(const GlobalFileReference& reference);
     // {-1, 0} and false when the ID names no stored object.
     bool InstanceIDToReference(SInt32 instanceID, GlobalFileReference& reference) const;
@@ -45,10 +50,19 @@ public:
         return m_PreallocatedFile != -1 && instanceID >= m_PreallocatedFirst && instanceID <= m_PreallocatedLast;
     }
     size_t GetMappedCount() const { return m_IDToReference.size(); }
+    // The pool both maps take their nodes from (null before the first ID).
+    const MemoryPool* GetNodePool() const { return m_NodePool.GetPool(); }
 
 private:
-    std::map<GlobalFileReference, SInt32> m_ReferenceToID;
-    std::map<SInt32, GlobalFileReference> m_IDToReference;
+    typedef std::pair<const GlobalFileReference, SInt32> ReferenceToIDEntry;
+    typedef std::pair<const SInt32, GlobalFileReference> IDToReferenceEntry;
+
+    // Declared before the maps, so that it outlives their nodes.
+    SharedNodePool m_NodePool{"Remapper pool", 16384, kMemPoolAlloc};
+    std::map<GlobalFileReference, SInt32, std::less<GlobalFileReference>, PoolNodeAllocator<ReferenceToIDEntry>>
+        m_ReferenceToID{PoolNodeAllocator<ReferenceToIDEntry>(&m_NodePool)};
+    std::map<SInt32, GlobalFileReference, std::less<SInt32>, PoolNodeAllocator<IDToReferenceEntry>> m_IDToReference{
+        PoolNodeAllocator<IDToReferenceEntry>(&m_NodePool)};
     SInt32 m_HighestInstanceID = 0;
     SInt32 m_PreallocatedFirst = 0;
     SInt32 m_PreallocatedLast = 0;

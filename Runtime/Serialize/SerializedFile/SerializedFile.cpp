@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/Containers/ByteOrder.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -18,11 +20,6 @@ namespace
 constexpr int kMonoBehaviourClassID = 114;
 constexpr UInt32 kBuiltinHideFlags = 0xF;
 const char kExpectedVersion[] = "4.5.5p5";
-
-UInt32 FromBigEndian(const UInt8* bytes)
-{
-    return ((UInt32)bytes[0] << 24) | ((UInt32)bytes[1] << 16) | ((UInt32)bytes[2] << 8) | (UInt32)bytes[3];
-}
 
 // Reads the metadata block in place. Every read is checked against the end of the block: one
 // that would pass it fails the whole read and yields zeros.
@@ -40,8 +37,8 @@ public:
         if (!Take(bytes, 4))
             return 0;
         if (m_BigEndian)
-            return FromBigEndian(bytes);
-        return (UInt32)bytes[0] | ((UInt32)bytes[1] << 8) | ((UInt32)bytes[2] << 16) | ((UInt32)bytes[3] << 24);
+            return ReadBigEndian32(bytes);
+        return ReadLittleEndian32(bytes);
     }
     UInt16 Read16()
     {
@@ -93,6 +90,13 @@ private:
     bool m_Failed = false;
 };
 
+// Logs why a file is refused, naming it; always false, for the caller to return.
+bool Refuse(const std::string& name, const std::string& why)
+{
+    ErrorString(FormatString("Refusing serialized file '%s': %s", name.c_str(), why.c_str()));
+    return false;
+}
+
 bool VersionTextIsAccepted(const std::string& text)
 {
     const size_t lineFeed = text.find('\n');
@@ -106,7 +110,7 @@ SerializedFile::SerializedFile() = default;
 
 SerializedFile::~SerializedFile()
 {
-    delete m_Cacher;
+    DeleteObjectWithLabel(m_Cacher, (MemoryLabel)kSerializeSerializationLabel);
 }
 
 bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* const images[3], size_t cacheBlockSize,
@@ -114,7 +118,8 @@ bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* cons
 {
     m_Path = path;
     m_BasePosition = basePosition;
-    m_Cacher = new FileCacherRead(path, cacheBlockSize, cacheBlockCount);
+    m_Cacher = NewObjectWithLabel<FileCacherRead>((MemoryLabel)kSerializeSerializationLabel, path, cacheBlockSize,
+                                                  cacheBlockCount);
     for (int i = 0; i < 3; ++i)
         m_ResourceImages[i] = images ? images[i] : nullptr;
     return FinishInitialization(options);
@@ -126,7 +131,8 @@ bool SerializedFile::InitializeMemoryBlocks(const std::string& path, UInt8* cons
     m_Path = path;
     m_FromMemory = 1;
     m_BasePosition = basePosition;
-    m_Cacher = new MemoryCacherReadBlocks(blocks, totalLength, kMemoryBlockSize);
+    m_Cacher = NewObjectWithLabel<MemoryCacherReadBlocks>((MemoryLabel)kSerializeSerializationLabel, blocks, totalLength,
+                                                          kMemoryBlockSize, path);
     return FinishInitialization(options);
 }
 
@@ -136,27 +142,33 @@ bool SerializedFile::FinishInitialization(UInt32 options)
     m_BigEndian = (options & kSerializedFileSwapEndianess) ? 1 : 0;
     if (!m_Cacher)
         return true;
-    return ReadHeader();
+    if (ReadHeader())
+        return true;
+    // A refused file contributes nothing: no object of its table stays listed.
+    m_Objects.clear();
+    m_Externals.clear();
+    return false;
 }
 
 bool SerializedFile::ReadHeader()
 {
     // Positions below are relative to the base position until the reads.
     const size_t sourceLength = m_Cacher->GetFileLength();
-    const std::string sourceName = m_Cacher->GetPathName();
+    const std::string& sourceName = m_Path;
     if (sourceLength < kHeaderSize || m_BasePosition > sourceLength - kHeaderSize)
-        return false;
+        return Refuse(sourceName, FormatString("%zu bytes from position %zu hold no %zu-byte header", sourceLength,
+                                               m_BasePosition, (size_t)kHeaderSize));
 
     UInt8 header[kHeaderSize];
     m_Cacher->DirectRead(header, m_BasePosition, kHeaderSize);
-    const UInt32 metadataSize = FromBigEndian(header + 0);
-    const UInt32 fileSize = FromBigEndian(header + 4);
-    const UInt32 version = FromBigEndian(header + 8);
-    const UInt32 dataOffsetWord = FromBigEndian(header + 12);
+    const UInt32 metadataSize = ReadBigEndian32(header + 0);
+    const UInt32 fileSize = ReadBigEndian32(header + 4);
+    const UInt32 version = ReadBigEndian32(header + 8);
+    const UInt32 dataOffsetWord = ReadBigEndian32(header + 12);
     m_Version = version;
 
     if (metadataSize == 0xFFFFFFFFu)
-        return false;
+        return Refuse(sourceName, "metadata size 0xFFFFFFFF");
     if (version == 1 || version > kNewestVersion)
     {
         ErrorString(FormatString("Refusing serialized file '%s': unknown format version %u", sourceName.c_str(),
@@ -164,16 +176,18 @@ bool SerializedFile::ReadHeader()
         return false;
     }
     if ((UInt64)m_BasePosition + fileSize > sourceLength)
-        return false;
+        return Refuse(sourceName, FormatString("file size %u from position %zu passes the end of its %zu bytes", fileSize,
+                                               m_BasePosition, sourceLength));
 
     size_t metadataStart, metadataLength, dataOffset, dataEnd;
     if (version >= 9)
     {
         if (dataOffsetWord > fileSize)
-            return false;
+            return Refuse(sourceName, FormatString("data offset %u passes the file size %u", dataOffsetWord, fileSize));
         // The metadata lies between the header and the end of the file.
         if (fileSize < kHeaderSize || metadataSize > fileSize - kHeaderSize)
-            return false;
+            return Refuse(sourceName, FormatString("metadata size %u does not fit in the file size %u after the header",
+                                                   metadataSize, fileSize));
         m_BigEndian = header[16];
         metadataStart = kHeaderSize;
         metadataLength = metadataSize;
@@ -183,7 +197,8 @@ bool SerializedFile::ReadHeader()
     else
     {
         if (metadataSize == 0 || metadataSize > fileSize)
-            return false;
+            return Refuse(sourceName,
+                          FormatString("metadata size %u does not fit in the file size %u", metadataSize, fileSize));
         UInt8 byteOrder = 0;
         m_Cacher->DirectRead(&byteOrder, m_BasePosition + fileSize - metadataSize, 1);
         m_BigEndian = byteOrder;
@@ -216,7 +231,7 @@ bool SerializedFile::ReadHeader()
 bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOffset, size_t dataEnd)
 {
     MetadataReader reader(data, size, m_BigEndian != 0);
-    const std::string sourceName = m_Cacher->GetPathName();
+    const std::string& sourceName = m_Path;
 
     if (m_Version >= 7)
         m_VersionText = reader.ReadText();
@@ -224,7 +239,7 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
     {
         m_TargetPlatform = (SInt32)reader.Read32();
         if (reader.Failed())
-            return false;
+            return Refuse(sourceName, "the metadata ends before the build target");
         if (m_TargetPlatform != kTargetPlatform)
         {
             ErrorString(FormatString(
@@ -238,7 +253,7 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
 
     const SInt32 typeTreeCount = (SInt32)reader.Read32();
     if (reader.Failed())
-        return false;
+        return Refuse(sourceName, "the metadata ends before the type tree count");
     if (typeTreeCount != 0)
     {
         // The type trees would have to be parsed to find the fields that follow them; reading on
@@ -256,7 +271,8 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
     const SInt32 objectCount = (SInt32)reader.Read32();
     const size_t entrySize = longIDs ? 24 : 20;
     if (reader.Failed() || objectCount < 0 || (UInt64)objectCount * entrySize > reader.Remaining())
-        return false;
+        return Refuse(sourceName, FormatString("object count %d does not fit in the %zu bytes of metadata left",
+                                               objectCount, reader.Remaining()));
     m_Objects.clear();
     m_Objects.reserve((size_t)objectCount);
     for (SInt32 i = 0; i < objectCount; ++i)
@@ -269,13 +285,16 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
         info.classID = reader.Read16();
         info.destroyed = reader.Read16();
         if (reader.Failed() || byteStart < 0 || byteSize < 0)
-            return false;
+            return Refuse(sourceName, FormatString("object %d has offset %d and size %d", info.localID, byteStart,
+                                                   byteSize));
         const UInt64 start = (UInt64)byteStart + dataOffset;
         if (start > 0x7FFFFFFFu || start + (UInt64)byteSize > dataEnd)
-            return false;
+            return Refuse(sourceName, FormatString("object %d at offset %llu with size %d passes the data end %zu",
+                                                   info.localID, (unsigned long long)start, byteSize, dataEnd));
         // Lookups binary-search the table, so it must be sorted and free of duplicates.
         if (!m_Objects.empty() && info.localID <= m_Objects.back().localID)
-            return false;
+            return Refuse(sourceName, FormatString("object %d follows object %d: the table is not in ID order",
+                                                   info.localID, m_Objects.back().localID));
         info.start = (UInt32)start;
         info.byteSize = (UInt32)byteSize;
         if (info.typeID == 1012)
@@ -295,7 +314,9 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
     const SInt32 externalCount = (SInt32)reader.Read32();
     const size_t minimumExternalSize = (m_Version >= 6 ? 1 : 0) + (m_Version >= 5 ? 20 : 0) + 1;
     if (reader.Failed() || externalCount < 0 || (UInt64)externalCount * minimumExternalSize > reader.Remaining())
-        return false;
+        return Refuse(sourceName, FormatString("external reference count %d does not fit in the %zu bytes of metadata "
+                                               "left",
+                                               externalCount, reader.Remaining()));
     m_Externals.clear();
     for (SInt32 i = 0; i < externalCount; ++i)
     {
@@ -310,12 +331,14 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
         }
         identifier.pathName = reader.ReadText();
         if (reader.Failed())
-            return false;
+            return Refuse(sourceName, FormatString("external reference %d runs past the metadata", i));
         m_Externals.push_back(std::move(identifier));
     }
     if (m_Version >= 5)
         reader.ReadText();
-    return !reader.Failed();
+    if (reader.Failed())
+        return Refuse(sourceName, "the metadata ends inside its closing text");
+    return true;
 }
 
 const SerializedObjectInfo* SerializedFile::FindObject(SInt32 localID) const
@@ -387,7 +410,8 @@ void SerializedFile::ReadObject(SInt32 localID, int instanceID, ObjectCreationMo
         object = Object::Produce(entry.classID, instanceID, kSerializeBaseObjectLabel, mode);
         if (!object)
         {
-            ErrorString(FormatString("Could not produce class with ID %d", (int)entry.classID));
+            ErrorString(FormatString("Could not produce class with ID %d (object %d of serialized file '%s')",
+                                     (int)entry.classID, (int)localID, m_Path.c_str()));
             return;
         }
     }
@@ -411,13 +435,13 @@ void SerializedFile::ReadObject(SInt32 localID, int instanceID, ObjectCreationMo
                 ErrorString(FormatString(
                     "A script behaviour has a different serialization layout when loading. (Read %d bytes but "
                     "expected %d bytes)\nDid you #ifdef CORVA_EDITOR a section of your serialized properties in any "
-                    "of your scripts?",
-                    (int)bytesRead, (int)entry.byteSize));
+                    "of your scripts?\nFile: '%s'",
+                    (int)bytesRead, (int)entry.byteSize, m_Path.c_str()));
             else
                 ErrorString(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but "
-                                         "expected %d bytes)",
+                                         "expected %d bytes)\nFile: '%s'",
                                          Object::ClassIDToName(entry.classID).c_str(), (int)bytesRead,
-                                         (int)entry.byteSize));
+                                         (int)entry.byteSize, m_Path.c_str()));
         }
         typeTreeFlag = false;
     }

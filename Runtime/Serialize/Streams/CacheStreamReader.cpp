@@ -108,6 +108,8 @@ void CacheStreamReader::ReadSlow(void* destination, size_t size)
 void CacheStreamReader::ReadDirect(void* destination, size_t size)
 {
     UInt8* out = static_cast<UInt8*>(destination);
+    if (size == 0)
+        return;
     if ((size_t)(m_BlockEnd - m_Cursor) >= size)
     {
         memcpy(out, m_Cursor, size);

@@ -35,7 +35,8 @@ public:
     template <class T>
     void Read(T& value)
     {
-        if (m_Cursor + sizeof(T) <= m_BlockEnd)
+        // Compared as a distance: the cursor is null while an empty range has no block.
+        if ((size_t)(m_BlockEnd - m_Cursor) >= sizeof(T))
         {
             memcpy(&value, m_Cursor, sizeof(T));
             m_Cursor += sizeof(T);

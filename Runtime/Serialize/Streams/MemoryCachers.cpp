@@ -1,9 +1,11 @@
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 
 #include <cstring>
+#include <utility>
 
-MemoryCacherReadBlocks::MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize)
-    : m_TotalLength(totalLength), m_BlockSize(blockSize)
+MemoryCacherReadBlocks::MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize,
+                                               std::string name)
+    : m_TotalLength(totalLength), m_BlockSize(blockSize), m_Name(std::move(name))
 {
     const size_t count = blockSize ? (totalLength + blockSize - 1) / blockSize : 0;
     m_Blocks.assign(blocks, blocks + count);
@@ -70,7 +72,21 @@ void MemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
 {
     const size_t needed = (index + 1) * kMemoryCacheBlockSize;
     if (m_Data->size() < needed)
-        m_Data->resize_initialized(needed, 0);
+    {
+        // The array grows at least twofold, from 64 KB up, so a long write copies it a few times
+        // only; the new block is cleared with one memset, so that bytes a seek skipped read as 0.
+        constexpr size_t kFirstCapacity = 64 * 1024;
+        if (m_Data->capacity() < needed)
+        {
+            size_t capacity = m_Data->capacity() * 2;
+            if (capacity < kFirstCapacity)
+                capacity = kFirstCapacity;
+            m_Data->reserve(capacity < needed ? needed : capacity);
+        }
+        const size_t old = m_Data->size();
+        m_Data->resize_uninitialized(needed);
+        memset(m_Data->data() + old, 0, needed - old);
+    }
     ++m_LockCount;
     *start = m_Data->data() + index * kMemoryCacheBlockSize;
     *end = *start + kMemoryCacheBlockSize;

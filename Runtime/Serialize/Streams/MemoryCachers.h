@@ -10,14 +10,15 @@
 class MemoryCacherReadBlocks final : public CacheReaderBase
 {
 public:
-    // The blocks belong to the caller; block i holds blockSize bytes except the last.
-    MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize);
+    // The blocks belong to the caller; block i holds blockSize bytes except the last. The name
+    // is what messages about the data call it (the file it came from, or the caller's name).
+    MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize, std::string name = "none");
 
     void DirectRead(void* destination, size_t position, size_t size) override;
     int LockCacheBlock(size_t index, UInt8** start, UInt8** end) override;
     void UnlockCacheBlock(size_t index) override {}
     size_t GetCacheSize() const override { return m_BlockSize; }
-    std::string GetPathName() const override { return "none"; }
+    std::string GetPathName() const override { return m_Name; }
     size_t GetFileLength() const override { return m_TotalLength; }
     const UInt8* GetAddressOfMemory() override { return m_Blocks.empty() ? nullptr : m_Blocks[0]; }
 
@@ -25,6 +26,7 @@ private:
     std::vector<UInt8*> m_Blocks;
     size_t m_TotalLength;
     size_t m_BlockSize;
+    std::string m_Name;
 };
 
 constexpr size_t kMemoryCacheBlockSize = 256;

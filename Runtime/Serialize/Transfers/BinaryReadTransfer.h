@@ -6,6 +6,7 @@
 // marked failed so the caller sees the read fail.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/Serialize/Streams/CacheStreamReader.h"
@@ -37,7 +38,16 @@ public:
     template <class T>
     void TransferBasicData(T& data)
     {
-        m_Stream.Read(data);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // A file byte other than 0 or 1 is not a bool value: it is read as a byte and
+            // compared, never loaded as a bool.
+            UInt8 byte = 0;
+            m_Stream.Read(byte);
+            data = byte != 0;
+        }
+        else
+            m_Stream.Read(data);
     }
 
     template <class Container>
@@ -56,7 +66,7 @@ public:
             return;
         }
         ResizeContainer(data, count);
-        if constexpr (SerializeTraits<T>::kIsBasicType)
+        if constexpr (SerializeTraits<T>::kIsBasicType && !std::is_same_v<T, bool>)
         {
             if (count > 0)
                 m_Stream.ReadDirect(&*data.begin(), count * sizeof(T));

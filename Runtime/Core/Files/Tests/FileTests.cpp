@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -175,16 +176,53 @@ TEST_F(FileTest, DirectoriesAreNotFiles)
     EXPECT_TRUE(IsDirectoryCreated(Path("dir")));
 }
 
+// Permission bits do not stop root, and CI runs as root: the reads are made in a child that
+// drops to an unprivileged user first, and report through its exit code.
+enum UnreadableOutcome
+{
+    kUnreadableChecked = 0,
+    kUnreadableReadSucceeded = 1,
+    kUnreadableNotLogged = 2,
+    kUnreadableNotInUse = 3,
+    kUnreadableCouldNotDropPrivileges = 4,
+    kUnreadableFolderNotReachable = 5,
+};
+
 TEST_F(FileTest, UnreadableFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: permission bits do not stop reads";
     WriteText("secret", "x");
-    chmod(Path("secret").c_str(), 0);
-    std::string text;
-    EXPECT_FALSE(ReadTextFile(text, Path("secret")));
-    EXPECT_TRUE(Logged("Failed to open file at path: " + Path("secret")));
-    EXPECT_TRUE(IsFileInUse(Path("secret"))) << "a file that cannot be opened counts as in use";
+    WriteText("public", "y");
+    ASSERT_EQ(chmod(Path("secret").c_str(), 0), 0);
+    ASSERT_EQ(chmod(Path("public").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(m_Folder.c_str(), 0755), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0 || geteuid() == 0))
+            _exit(kUnreadableCouldNotDropPrivileges);
+        std::string text;
+        // A readable file beside it shows that the folder itself can be reached.
+        if (!ReadTextFile(text, Path("public")) || text != "y")
+            _exit(kUnreadableFolderNotReachable);
+        Log().Clear();
+        if (ReadTextFile(text, Path("secret")))
+            _exit(kUnreadableReadSucceeded);
+        if (!Logged("Failed to open file at path: " + Path("secret")))
+            _exit(kUnreadableNotLogged);
+        // A file that cannot be opened counts as in use.
+        if (!IsFileInUse(Path("secret")))
+            _exit(kUnreadableNotInUse);
+        _exit(kUnreadableChecked);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reading child ended with status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kUnreadableChecked)
+        << "1: the read succeeded, 2: the failure was not logged, 3: not counted as in use, "
+           "4: could not drop root, 5: the folder could not be reached";
 }
 
 TEST_F(FileTest, FileInUseFollowsAdvisoryLocks)

@@ -222,14 +222,18 @@ TEST_F(TransformTest, ALoadedParentCycleIsCut)
     a.GetChildrenInternal().push_back(CachedRef<Transform>(&b));
     b.GetChildrenInternal().push_back(CachedRef<Transform>(&a));
     // Reading b's serialized fields into a, the way a corrupt file could, makes a its own parent
-    // and its own child.
+    // and its own child. They are written naming a's game object, so that only the hierarchy is
+    // corrupt.
     dynamic_array<UInt8> bytes;
     {
+        Corva::GameObject* bObject = b.GetGameObject();
+        b.SetGameObjectInternal(a.GetGameObject());
         MemoryCacheWriter writer(bytes);
         BinaryWriteTransfer transfer;
         transfer.GetStream().Init(writer);
         b.SerializeWrite(transfer);
         transfer.GetStream().Finish();
+        b.SetGameObjectInternal(bObject);
     }
     {
         MemoryCacheReader reader(bytes);
@@ -244,6 +248,36 @@ TEST_F(TransformTest, ALoadedParentCycleIsCut)
     EXPECT_EQ(a.GetParent(), nullptr);
     EXPECT_EQ(log.Count("CheckConsistency: Transform hierarchy has a cycle"), 1);
     EXPECT_EQ(a.GetDepth(), 0);
+    EXPECT_EQ(a.GetChildCount(), 0) << "a no longer lists itself";
+
+    // A loader checks every object it read: b, still naming a as its parent, is listed again.
+    b.CheckConsistency();
+    EXPECT_EQ(b.GetParent(), &a);
+    ASSERT_EQ(a.GetChildCount(), 1);
+    EXPECT_EQ(a.GetChild(0), &b);
+    EXPECT_EQ(b.GetDepth(), 1);
+}
+
+TEST_F(TransformTest, DestroyingATransformUnlinksItsParentAndChildren)
+{
+    // Destroyed one object at a time, in either order, nothing keeps a link to the freed one.
+    Transform& root = Make("root");
+    Transform& middle = Make("middle");
+    Transform& leaf = Make("leaf");
+    middle.SetParent(&root);
+    leaf.SetParent(&middle);
+    GameObject* middleObject = middle.GetGameObject();
+    middleObject->PrepareForDestruction();
+    while (middleObject->GetComponentCount() > 0)
+    {
+        Corva::Component* component = &middleObject->GetComponentAtIndex(0);
+        middleObject->RemoveComponentAtIndex(0);
+        DestroySingleObject(component);
+    }
+    DestroySingleObject(middleObject);
+    EXPECT_EQ(root.GetChildCount(), 0);
+    EXPECT_EQ(leaf.GetParent(), nullptr);
+    EXPECT_EQ(leaf.GetDepth(), 0);
 }
 
 TEST_F(TransformTest, SiblingOrder)

@@ -9,39 +9,11 @@
 
 #include "Runtime/Core/Jpeg/JpegMemorySource.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 namespace
 {
-std::vector<std::string>& Logged()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    Logged().push_back(buffer);
-    return 0;
-}
-
-struct ScopedCapture
-{
-    ScopedCapture()
-    {
-        Logged().clear();
-        SetConsoleOutputHook(CaptureConsole);
-    }
-    ~ScopedCapture() { SetConsoleOutputHook(nullptr); }
-    size_t Count(const std::string& fragment) const
-    {
-        size_t count = 0;
-        for (const std::string& line : Logged())
-            count += line.find(fragment) != std::string::npos;
-        return count;
-    }
-};
+using ScopedCapture = CoreTesting::LogCapture;
 
 // A 32x24 RGB gradient encoded by the library into a temporary file; the file stays open.
 FILE* EncodeTestImage(int width, int height)
@@ -157,7 +129,7 @@ TEST_F(JpegMemorySourceTest, MatchesTheLibrarysFileSource)
     EXPECT_EQ(decoded.components, 3);
     EXPECT_EQ(decoded.warnings, 0);
     EXPECT_EQ(decoded.pixels, reference);
-    EXPECT_EQ(Logged().size(), 0u);
+    EXPECT_EQ(capture.Lines().size(), 0u);
 }
 
 TEST_F(JpegMemorySourceTest, TruncatedImageDecodesWithEndOfFileWarnings)

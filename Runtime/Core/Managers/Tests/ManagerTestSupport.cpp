@@ -50,14 +50,6 @@ void RegisterStandIn()
 {
     Object::RegisterClassCallbacks(ID, &StandInManager<ID, Base>::RegisterClass, nullptr, nullptr, nullptr);
 }
-
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    Logged().push_back(buffer);
-    return 0;
-}
 } // namespace
 
 std::vector<UInt8> WriteObject(Object& object)
@@ -177,40 +169,5 @@ Object* FakeManagerFiles::LoadObject(int instanceID)
     if (object)
         object->SetIsPersistent(true);
     return object;
-}
-
-std::vector<std::string>& Logged()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-ScopedConsoleCapture::ScopedConsoleCapture()
-{
-    Logged().clear();
-    SetConsoleOutputHook(CaptureConsole);
-}
-
-ScopedConsoleCapture::~ScopedConsoleCapture()
-{
-    SetConsoleOutputHook(nullptr);
-}
-
-size_t ScopedConsoleCapture::Count(const std::string& fragment) const
-{
-    size_t count = 0;
-    for (const std::string& line : Logged())
-        count += line.find(fragment) != std::string::npos;
-    return count;
-}
-
-bool ScopedConsoleCapture::Has(const std::string& line) const
-{
-    for (const std::string& logged : Logged())
-    {
-        if (logged == line)
-            return true;
-    }
-    return false;
 }
 } // namespace ManagerTesting

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
 
@@ -61,13 +62,18 @@ public:
     std::vector<int> loaded;
 };
 
-std::vector<std::string>& Logged();
-
-struct ScopedConsoleCapture
+// The shared log capture; Has asks for a line that is exactly the text.
+struct ScopedConsoleCapture : CoreTesting::LogCapture
 {
-    ScopedConsoleCapture();
-    ~ScopedConsoleCapture();
-    size_t Count(const std::string& fragment) const;
-    bool Has(const std::string& line) const;
+    size_t Count(const std::string& fragment) const { return (size_t)LogCapture::Count(fragment); }
+    bool Has(const std::string& line) const
+    {
+        for (const std::string& logged : Lines())
+        {
+            if (logged == line)
+                return true;
+        }
+        return false;
+    }
 };
 } // namespace ManagerTesting

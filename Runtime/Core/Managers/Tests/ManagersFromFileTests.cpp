@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
@@ -16,20 +17,6 @@
 namespace
 {
 using namespace SerializeTesting;
-
-std::vector<std::string>& Lines()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-int Capture(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    Lines().push_back(buffer);
-    return 0;
-}
 
 template <class T>
 FixtureObject ManagerObject(SInt64 localID, T& manager)
@@ -92,10 +79,13 @@ TEST_F(ManagersFromFile, MainDataManagersLoadIntoTheirSlots)
     EXPECT_EQ(objects[1].second, IDFor("mainData", 2));
     EXPECT_FALSE(source->ListObjectsInFile("no such file", objects));
 
-    Lines().clear();
-    SetConsoleOutputHook(Capture);
-    const std::string error = LoadGlobalManagers("mainData");
-    SetConsoleOutputHook(nullptr);
+    std::vector<std::string> lines;
+    std::string error;
+    {
+        CoreTesting::LogCapture log;
+        error = LoadGlobalManagers("mainData");
+        lines = log.Lines();
+    }
     // The managers this build does not have yet cannot be made from code.
     EXPECT_EQ(error.find("PlayerLoadGlobalManagers:  Missing PlayerSettings"), 0u) << error;
     EXPECT_EQ(error.find("TimeManager"), std::string::npos) << error;
@@ -115,7 +105,7 @@ TEST_F(ManagersFromFile, MainDataManagersLoadIntoTheirSlots)
     ASSERT_NE(GetTagManager(), nullptr);
     EXPECT_FALSE(GetTagManager()->IsPersistent());
     size_t made = 0;
-    for (const std::string& line : Lines())
+    for (const std::string& line : lines)
         made += line == "Loading manager failed, creating from code 78\n";
     EXPECT_EQ(made, 1u);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/MeshCollisionData.h"
 #include "Runtime/Core/Math/VertexWelding.h"
@@ -100,15 +101,6 @@ TEST(WeldVertexPositions, SignedZerosShareABucket)
     EXPECT_EQ(1, indices[3]);
 }
 
-std::vector<std::string> g_Logged;
-int CaptureLog(int, const char* format, va_list args)
-{
-    char buffer[512];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    g_Logged.push_back(buffer);
-    return 0;
-}
-
 TEST(WeldVertexPositions, IndicesPastTheVerticesAreRefused)
 {
     dynamic_array<Vector3f> positions;
@@ -119,14 +111,16 @@ TEST(WeldVertexPositions, IndicesPastTheVerticesAreRefused)
     indices.push_back(1);
     indices.push_back(5);
     dynamic_array<int32_t> remap;
-    g_Logged.clear();
-    SetConsoleOutputHook(&CaptureLog);
-    EXPECT_FALSE(WeldVertexPositions(positions, indices, remap));
-    SetConsoleOutputHook(nullptr);
+    std::vector<std::string> logged;
+    {
+        CoreTesting::LogCapture log;
+        EXPECT_FALSE(WeldVertexPositions(positions, indices, remap));
+        logged = log.Lines();
+    }
     EXPECT_EQ(2u, positions.size());
     EXPECT_EQ(5, indices[2]);
-    ASSERT_FALSE(g_Logged.empty());
-    EXPECT_NE(std::string::npos, g_Logged[0].find("index 5 at position 2"));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(std::string::npos, logged[0].find("index 5 at position 2"));
 }
 
 // Records every call; creation can be made to fail.

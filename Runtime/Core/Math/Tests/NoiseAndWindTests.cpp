@@ -68,10 +68,24 @@ TEST(PerlinNoise2D, ExtremeInputsStayInTheTable)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    PerlinNoise2D(nan, 0.5f);
-    PerlinNoise2D(3e9f, -3e9f);
-    PerlinNoise2D(inf, 1.0f);
-    EXPECT_TRUE(std::isfinite(PerlinNoise2D(3e9f, 0.5f)));
+    // 3e9 = 2^9 * 5859375 is a float exactly and a multiple of 256: the same cell as 0 with no
+    // fraction, so the noise there equals the noise at 0.
+    EXPECT_EQ(PerlinNoise2D(3e9f, 0.5f), PerlinNoise2D(0.0f, 0.5f));
+    EXPECT_EQ(PerlinNoise2D(0.25f, -3e9f), PerlinNoise2D(0.25f, 0.0f));
+    EXPECT_EQ(PerlinNoise2D(3e9f, -3e9f), 0.0f) << "a lattice point";
+    // NaN and infinity are taken as that lattice point too: finite, never NaN.
+    EXPECT_EQ(PerlinNoise2D(nan, 0.5f), PerlinNoise2D(0.0f, 0.5f));
+    EXPECT_EQ(PerlinNoise2D(inf, 0.5f), PerlinNoise2D(0.0f, 0.5f));
+    EXPECT_EQ(PerlinNoise2D(-inf, 0.5f), PerlinNoise2D(0.0f, 0.5f));
+    EXPECT_EQ(PerlinNoise2D(0.75f, nan), PerlinNoise2D(0.75f, 0.0f));
+    EXPECT_EQ(PerlinNoise2D(nan, inf), 0.0f);
+    EXPECT_NE(PerlinNoise2D(0.0f, 0.5f), 0.0f) << "the comparisons above would be empty";
+    for (float x : {nan, inf, 3e9f, 1e38f, 16777217.0f, 2147483520.0f})
+    {
+        const float value = PerlinNoise2D(x, 0.37f);
+        EXPECT_TRUE(std::isfinite(value)) << x;
+        EXPECT_LE(std::fabs(value), 1.0f) << x;
+    }
 }
 
 struct ConstantWind : IWindSource

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/GfxMemoryTracker.h"
@@ -23,6 +24,15 @@
 #include "Runtime/Core/Threads/Thread.h"
 
 extern "C" int CorvaMemoryOperatorsLinked();
+
+#ifdef CORVA_ADDRESS_SANITIZER
+// The out-of-memory tests need the null return of a request no allocator can serve; the
+// sanitizer's own allocator would stop the program instead.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
@@ -105,4 +106,27 @@ TEST(MemoryPool, RegistryDestroysItsPoolsAtShutDown)
     DestroyMemoryPoolRegistry();
     EXPECT_EQ(0u, GetRegisteredMemoryPoolCount());
     EXPECT_EQ(baseline, allocator->GetAllocatedMemorySize()) << "pools, their bubbles and the list are freed";
+}
+
+TEST(MemoryPool, FreeAndUnusedBlocksArePoisonedForAddressSanitizer)
+{
+#ifndef CORVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "only an AddressSanitizer build (Tools/sanitize/run) can see poisoned memory";
+#else
+    MemoryPool pool(false, "poisoned", 32, 1024);
+    char* block = static_cast<char*>(pool.Allocate());
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(block, 32)) << "a handed-out block is usable";
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 32)) << "the next block is not handed out yet";
+    pool.Deallocate(block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 16)) << "a freed block is poisoned";
+    EXPECT_DEATH(
+        {
+            volatile char* stale = block;
+            stale[16] = 2;
+        },
+        "use-after-poison");
+    EXPECT_EQ(block, pool.Allocate());
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(block, 32)) << "handed out again, usable again";
+    pool.DeallocateAll();
+#endif
 }

@@ -3,10 +3,12 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/System/ProcessorCount.h"
@@ -256,6 +258,7 @@ struct BlockingJob
     Semaphore release;
     char threadName[32] = {};
     pthread_t thread{};
+    std::atomic<bool> running{false};
 };
 
 void* Block(void* data)
@@ -263,6 +266,7 @@ void* Block(void* data)
     BlockingJob* job = static_cast<BlockingJob*>(data);
     pthread_getname_np(pthread_self(), job->threadName, sizeof(job->threadName));
     job->thread = pthread_self();
+    job->running = true;
     job->started.Signal();
     job->release.WaitForSignal();
     return nullptr;
@@ -380,16 +384,90 @@ TEST(JobScheduler, DependentWorkSeesWhatTheGroupsBeforeItProduced)
         EXPECT_EQ(sum.sum, 1000);
 }
 
+namespace
+{
+// Polls until the condition holds or the time is up; true when it held.
+template <class Condition>
+bool WaitUntil(Condition condition, double seconds = 10.0)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Every worker has found nothing and sleeps: from here only a wake-up starts a job.
+void WaitUntilEveryWorkerSleeps(const JobScheduler& scheduler)
+{
+    ASSERT_TRUE(WaitUntil([&] { return scheduler.GetIdleWorkerCount() == scheduler.GetWorkerCount(); }))
+        << "the workers never went idle";
+}
+
+// Two jobs of one group: the first waits (bounded) until the second has run elsewhere.
+struct MeetingJobs
+{
+    std::atomic<bool> secondRan{false};
+    std::atomic<bool> firstSawSecond{false};
+    pthread_t firstThread{};
+    pthread_t secondThread{};
+};
+
+void* WaitForTheSecondJob(void* data)
+{
+    MeetingJobs* jobs = static_cast<MeetingJobs*>(data);
+    jobs->firstThread = pthread_self();
+    if (WaitUntil([&] { return jobs->secondRan.load(); }, 5.0))
+        jobs->firstSawSecond = true;
+    return nullptr;
+}
+
+void* RunTheSecondJob(void* data)
+{
+    MeetingJobs* jobs = static_cast<MeetingJobs*>(data);
+    jobs->secondThread = pthread_self();
+    jobs->secondRan = true;
+    return nullptr;
+}
+} // namespace
+
+TEST(JobScheduler, SubmittingWakesSleepingWorkers)
+{
+    JobScheduler scheduler(2);
+    WaitUntilEveryWorkerSleeps(scheduler);
+    MeetingJobs jobs;
+    const int group = scheduler.BeginGroup(2);
+    ASSERT_TRUE(scheduler.SubmitJob(group, WaitForTheSecondJob, &jobs, nullptr));
+    ASSERT_TRUE(scheduler.SubmitJob(group, RunTheSecondJob, &jobs, nullptr));
+    // The submitting thread does not wait for the group yet: only woken workers can run the
+    // jobs, and the first finishes only when a second worker ran the other.
+    EXPECT_TRUE(WaitUntil([&] { return jobs.firstSawSecond.load(); })) << "the sleeping workers were not woken";
+    scheduler.WaitForGroup(group);
+    EXPECT_FALSE(pthread_equal(jobs.firstThread, pthread_self()));
+    EXPECT_FALSE(pthread_equal(jobs.secondThread, pthread_self()));
+    EXPECT_FALSE(pthread_equal(jobs.firstThread, jobs.secondThread));
+}
+
 TEST(JobScheduler, WorkersCarryTheWorkerName)
 {
     JobScheduler scheduler(2);
+    // Asleep first, so that a worker that had not yet looked for work cannot take the job by luck.
+    WaitUntilEveryWorkerSleeps(scheduler);
     BlockingJob blocker;
     const int group = scheduler.BeginGroup(1);
     ASSERT_TRUE(scheduler.SubmitJob(group, Block, &blocker, nullptr));
-    // Started before anyone waits for the group: a worker runs it.
-    blocker.started.WaitForSignal();
-    EXPECT_STREQ(blocker.threadName, "CorvaWorker");
-    EXPECT_FALSE(pthread_equal(blocker.thread, pthread_self()));
+    // Started before anyone waits for the group: a woken worker runs it.
+    const bool started = WaitUntil([&] { return blocker.running.load(); });
+    EXPECT_TRUE(started) << "no worker was woken for the job";
+    if (started)
+    {
+        EXPECT_STREQ(blocker.threadName, "CorvaWorker");
+        EXPECT_FALSE(pthread_equal(blocker.thread, pthread_self()));
+    }
+    // Released first, so that a job the wait runs here returns at once.
     blocker.release.Signal();
     scheduler.WaitForGroup(group);
 }

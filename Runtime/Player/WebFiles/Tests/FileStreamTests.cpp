@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
 #include "Runtime/Player/WebFiles/CompressedFileStreamMemory.h"
 #include "Runtime/Player/WebFiles/LzmaDecoder.h"
@@ -287,10 +288,16 @@ TEST(FileStream, MoreThanExpectedIsDroppedButCounted)
 {
     UncompressedFileStream stream;
     stream.SetExpectedSize(uint32_t(kHandMadeData.size()) - 1);
+    CoreTesting::LogCapture log;
     stream.Feed(kHandMadeData.data(), 20);
     stream.Feed(kHandMadeData.data() + 20, 7);
+    // Counted, so that the final length check fails ...
     EXPECT_EQ(stream.GetProcessedSize(), kHandMadeData.size());
     EXPECT_NE(stream.GetProcessedSize(), stream.GetExpectedSize());
+    // ... but the piece that overflows is not stored, and the drop is logged.
+    EXPECT_EQ(stream.GetBlocks().GetStoredSize(), 20u);
+    EXPECT_EQ(log.Count("Processing more than expected, 27 < 26"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(FileStream, LzmaHeaderErrors)

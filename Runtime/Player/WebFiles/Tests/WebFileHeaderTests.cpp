@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
@@ -125,14 +126,59 @@ TEST(WebFileHeader, LevelCountBelowLevelsBeforeStreamingIsInvalid)
 
 TEST(WebFileHeader, HugeLevelCountWithinClaimedHeaderDoesNotAllocate)
 {
-    // A header that claims a small size but a level table of four billion entries: it simply
-    // never completes, and nothing is reserved for the table.
+    // A header that claims a small size but a level table of four billion entries: the table
+    // cannot lie inside the header, so it is refused, and nothing is reserved for it.
     WebFileWriterOptions options;
     options.levelsBeforeStreaming = 0;
     std::vector<uint8_t> bytes = BuildWebFileHeader(options, 10, 10);
     const size_t levelCountAt = 9 + 4 + options.firstText.size() + 1 + options.secondText.size() + 1 + 4 + 4 + 4;
     bytes[levelCountAt] = bytes[levelCountAt + 1] = bytes[levelCountAt + 2] = bytes[levelCountAt + 3] = 0xFF;
     WebFileHeader header;
-    EXPECT_EQ(Parse(header, bytes, bytes.size()), kWebFileHeaderNeedMoreData);
+    EXPECT_EQ(Parse(header, bytes, bytes.size()), kWebFileHeaderInvalid);
     EXPECT_TRUE(header.levels.empty());
+    EXPECT_NE(header.refusal.find("level count 4294967295 does not fit in the header"), std::string::npos)
+        << header.refusal;
+}
+
+TEST(WebFileHeader, FieldsOutsideTheClaimedHeaderAreRefused)
+{
+    // The body that follows a header must never be read as header fields: with the whole file
+    // available, a header size that leaves a field outside it is refused, naming the field.
+    WebFileWriterOptions options;
+    options.levelEnds = {10, 20};
+    options.levelsBeforeStreaming = 1;
+    const std::vector<uint8_t> good = BuildWebFileHeader(options, 20, 20);
+    const size_t headerSizeAt = 9 + 4 + options.firstText.size() + 1 + options.secondText.size() + 1 + 4;
+    const uint32_t size = uint32_t(good.size());
+    struct Case
+    {
+        uint32_t headerSize;
+        const char* refusal;
+    } cases[] = {
+        {uint32_t(headerSizeAt), "the header size is smaller than the fields before it"},
+        {uint32_t(headerSizeAt + 4), "levels before streaming lie past the header"},
+        {uint32_t(headerSizeAt + 8), "the level count lies past the header"},
+        {uint32_t(headerSizeAt + 12 + 8), "level count 2 does not fit in the header"},
+        {size - 8, "the complete file size lies past the header"},
+        {size - 4, "the value after the complete file size lies past the header"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = good;
+        // As much body as a whole header, so that only the size decides.
+        bytes.resize(bytes.size() + 64, 0xAB);
+        bytes[headerSizeAt] = uint8_t(c.headerSize >> 24);
+        bytes[headerSizeAt + 1] = uint8_t(c.headerSize >> 16);
+        bytes[headerSizeAt + 2] = uint8_t(c.headerSize >> 8);
+        bytes[headerSizeAt + 3] = uint8_t(c.headerSize);
+        WebFileHeader header;
+        EXPECT_EQ(Parse(header, bytes, bytes.size()), kWebFileHeaderInvalid) << c.refusal;
+        EXPECT_NE(header.refusal.find(c.refusal), std::string::npos) << header.refusal;
+        EXPECT_NE(header.refusal.find("(header size " + std::to_string(c.headerSize) + ")"), std::string::npos)
+            << header.refusal;
+        EXPECT_FALSE(header.parsed);
+    }
+    WebFileHeader header;
+    EXPECT_EQ(Parse(header, good, good.size()), kWebFileHeaderComplete);
+    EXPECT_TRUE(header.refusal.empty());
 }

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Player/TestSupport/TempLibraryFolder.h"
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
@@ -26,16 +28,6 @@
 
 namespace
 {
-std::vector<std::string> g_Lines;
-
-int Capture(int, const char* format, va_list args)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    g_Lines.push_back(buffer);
-    return 0;
-}
-
 std::string ReadText(const std::string& path)
 {
     std::string text;
@@ -59,8 +51,7 @@ protected:
     {
         // The player's runtime start makes the memory manager before any engine thread runs.
         GetMemoryManager();
-        g_Lines.clear();
-        SetConsoleOutputHook(Capture);
+        m_Log.emplace();
         m_Library = std::make_unique<TempLibraryFolder>();
         GetWebCacheManager().Initialize();
         Cache().WaitUntilReady();
@@ -70,7 +61,7 @@ protected:
     {
         Cache().WaitUntilReady();
         m_Library.reset();
-        SetConsoleOutputHook(nullptr);
+        m_Log.reset();
     }
 
     static WebCache& Cache() { return GetWebCacheManager().GetCurrentCache(); }
@@ -101,13 +92,8 @@ protected:
         return contents;
     }
 
-    static bool ConsoleHas(const std::string& text)
-    {
-        for (const std::string& line : g_Lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool ConsoleHas(const std::string& text) const { return m_Log->Contains(text); }
+    std::optional<CoreTesting::LogCapture> m_Log;
 
     std::unique_ptr<TempLibraryFolder> m_Library;
     std::string m_Shared;
@@ -126,7 +112,7 @@ TEST_F(DiskCacheStreamTest, CachedDownloadLandsInItsEntryFolder)
             WebFileWriterOptions options;
             options.compressed = compressed;
             const std::vector<uint8_t> file = BuildWebFile(files, options);
-            g_Lines.clear();
+            m_Log->Clear();
             WebStream* stream = Download(file, url, 2, piece);
             EXPECT_FALSE(stream->IsFailed()) << stream->GetError();
             EXPECT_TRUE(stream->IsDone());
@@ -233,7 +219,7 @@ TEST_F(DiskCacheStreamTest, FailedDownloadsLeaveTheCacheAsItWas)
         EXPECT_EQ(ReadText(AppendPathName(folder, "BuildPlayer-Level")), before);
         EXPECT_EQ(Cache().GetBytesUsed(), usedBefore);
         EXPECT_TRUE(TempContents().empty());
-        g_Lines.clear();
+        m_Log->Clear();
     }
     EXPECT_FALSE(IsFileCreated(AppendPathName(m_Library->GetPath(), "escaped")));
 }

@@ -6,10 +6,12 @@
 #include <cstdarg>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
 #include "Runtime/Player/WebFiles/FileStream.h"
@@ -21,16 +23,6 @@
 
 namespace
 {
-std::vector<std::string> g_Console;
-
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char buffer[2048];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    g_Console.push_back(buffer);
-    return 0;
-}
-
 class WebStreamTest : public testing::Test
 {
 protected:
@@ -38,10 +30,9 @@ protected:
     {
         // The player's runtime start makes the memory manager before any engine thread runs.
         GetMemoryManager();
-        g_Console.clear();
-        SetConsoleOutputHook(CaptureConsole);
+        m_Log.emplace();
     }
-    void TearDown() override { SetConsoleOutputHook(nullptr); }
+    void TearDown() override { m_Log.reset(); }
 
     static WebStream* Make(uint32_t crc = 0)
     {
@@ -72,15 +63,8 @@ protected:
             stream.FeedData(nullptr, 0, true);
     }
 
-    static bool ConsoleHas(const std::string& text)
-    {
-        for (const std::string& line : g_Console)
-        {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
+    bool ConsoleHas(const std::string& text) const { return m_Log->Contains(text); }
+    std::optional<CoreTesting::LogCapture> m_Log;
 };
 
 std::vector<WebFileWriterFile> Files()
@@ -189,7 +173,7 @@ TEST_F(WebStreamTest, DataEndingEarlyIsABadFileLength)
         EXPECT_TRUE(ConsoleHas("Bad file length. (web file http://example.invalid/files/level.corva)"));
         EXPECT_FALSE(ConsoleHas("secret"));
         stream->Release();
-        g_Console.clear();
+        m_Log->Clear();
     }
 }
 
@@ -226,6 +210,23 @@ TEST_F(WebStreamTest, RefusedInputs)
              return file;
          },
          "Invalid Corva Web File (Decompression Failure)."},
+        {"complete size the data cannot have",
+         [] {
+             // Version 3: the complete size is the second-last word of the header.
+             std::vector<uint8_t> file = BuildWebFile(Files(), WebFileWriterOptions());
+             const size_t at = WebFileHeaderSize(WebFileWriterOptions()) - 8;
+             file[at + 3] = uint8_t(file[at + 3] + 1);
+             return file;
+         },
+         "Invalid Corva Web File (complete file size "},
+        {"header smaller than its fields",
+         [] {
+             std::vector<uint8_t> file = BuildWebFile(Files(), WebFileWriterOptions());
+             const size_t headerSizeAt = 9 + 4 + 2 * (WebFileWriterOptions().firstText.size() + 1) + 4;
+             file[headerSizeAt + 3] = uint8_t(file[headerSizeAt + 3] - 8);
+             return file;
+         },
+         "Invalid Corva Web File (Can't parse header)."},
     };
     for (const Case& c : cases)
     {
@@ -237,8 +238,16 @@ TEST_F(WebStreamTest, RefusedInputs)
         EXPECT_TRUE(stream->IsDone());
         EXPECT_EQ(stream->GetError().rfind(c.error, 0), 0u) << stream->GetError();
         EXPECT_TRUE(ConsoleHas("(web file (no URL given))"));
+        if (std::string(c.name) == "header smaller than its fields")
+            EXPECT_TRUE(ConsoleHas("Invalid Corva Web File header: the complete file size lies past the header"));
+        if (std::string(c.name) == "complete size the data cannot have")
+        {
+            const uint32_t size = uint32_t(BuildWebFile(Files(), WebFileWriterOptions()).size());
+            EXPECT_EQ(stream->GetError(), "Invalid Corva Web File (complete file size " + std::to_string(size + 1) +
+                                              ", but " + std::to_string(size) + " bytes arrived).");
+        }
         stream->Release();
-        g_Console.clear();
+        m_Log->Clear();
     }
 }
 

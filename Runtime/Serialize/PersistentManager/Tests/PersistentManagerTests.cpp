@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
 
@@ -48,6 +49,30 @@ TEST(Remapper, PreallocatedRangeComputesIDsWithoutEntries)
     EXPECT_EQ(remapper.GetOrCreateInstanceID(GlobalFileReference{2, 7}), 102) << "other files still use the maps";
     remapper.ResetPreallocatedRange();
     EXPECT_FALSE(remapper.InstanceIDToReference(116, reference));
+}
+
+TEST(Remapper, BothMapsTakeTheirNodesFromOnePool)
+{
+    Remapper remapper;
+    EXPECT_EQ(remapper.GetNodePool(), nullptr) << "no pool before the first ID";
+    for (SInt32 localID = 1; localID <= 1000; ++localID)
+        remapper.GetOrCreateInstanceID(GlobalFileReference{3, localID});
+    const MemoryPool* pool = remapper.GetNodePool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->GetBubbleSize(), 16384);
+    // 2000 nodes (one per map and ID) in blocks of one node each.
+    const size_t bubbles = pool->GetBubbleCount();
+    EXPECT_EQ(bubbles, (2000 + (size_t)pool->GetBlocksPerBubble() - 1) / (size_t)pool->GetBlocksPerBubble());
+    // Removed nodes go back to the pool and are reused: no bubble more for as many new IDs.
+    for (SInt32 id = 2; id <= 2000; id += 2)
+        remapper.Remove(id);
+    EXPECT_EQ(remapper.GetMappedCount(), 0u);
+    for (SInt32 localID = 1; localID <= 1000; ++localID)
+        remapper.GetOrCreateInstanceID(GlobalFileReference{4, localID});
+    EXPECT_EQ(pool->GetBubbleCount(), bubbles);
+    GlobalFileReference reference;
+    ASSERT_TRUE(remapper.InstanceIDToReference(4000, reference));
+    EXPECT_EQ(reference, (GlobalFileReference{4, 1000}));
 }
 
 TEST_F(PersistentManagerFiles, PathsKeepTheirFirstFormAndRemapsKeepTheirFirstTarget)

@@ -200,10 +200,10 @@ TEST(SerializedFile, ObjectsOfSeveralClassesReadFromDiskWithABasePosition)
 TEST(SerializedFile, HeaderChecks)
 {
     ScopedLogCapture log;
-    // Too short: refused without a message.
+    // Too short: refused, naming the file and the sizes.
     MemoryFile shortFile(std::vector<UInt8>(19, 0));
     EXPECT_FALSE(shortFile.ok);
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(log.Count("Refusing serialized file 'memory': 19 bytes from position 0 hold no 20-byte header"), 1);
 
     // Metadata of exactly 0x40 bytes (the trailing text pads it), then file size and data offset patched.
     FixtureFile layout;
@@ -219,18 +219,22 @@ TEST(SerializedFile, HeaderChecks)
         size_t patchAt;
         UInt32 word;  // written big-endian, or the byte-order byte when patchAt is 16
         bool opens;
+        const char* refusal;  // after "Refusing serialized file 'memory': "
     } cases[] = {
-        {"data offset at the file size", 12, 0x1000, true},
-        {"data offset past the file size", 12, 0x1001, false},
-        {"byte order 2", 16, 2, false},
-        {"file size past the source", 4, 0x1001, false},
-        {"version 1", 8, 1, false},
-        {"version 10", 8, 10, false},
-        {"metadata size of all ones", 0, 0xFFFFFFFF, false},
-        {"metadata reaching past the file", 0, 0x1000, false},
+        {"data offset at the file size", 12, 0x1000, true, nullptr},
+        {"data offset past the file size", 12, 0x1001, false, "data offset 4097 passes the file size 4096"},
+        {"byte order 2", 16, 2, false, "unknown byte order 2"},
+        {"file size past the source", 4, 0x1001, false,
+         "file size 4097 from position 0 passes the end of its 4096 bytes"},
+        {"version 1", 8, 1, false, "unknown format version 1"},
+        {"version 10", 8, 10, false, "unknown format version 10"},
+        {"metadata size of all ones", 0, 0xFFFFFFFF, false, "metadata size 0xFFFFFFFF"},
+        {"metadata reaching past the file", 0, 0x1000, false,
+         "metadata size 4096 does not fit in the file size 4096 after the header"},
     };
     for (const Case& c : cases)
     {
+        log.Clear();
         std::vector<UInt8> bytes = base;
         if (c.patchAt == 16)
             bytes[16] = (UInt8)c.word;
@@ -238,9 +242,45 @@ TEST(SerializedFile, HeaderChecks)
             PutBigEndian(bytes, c.patchAt, c.word);
         MemoryFile file(bytes);
         EXPECT_EQ(file.ok, c.opens) << c.what;
+        if (c.refusal)
+        {
+            EXPECT_EQ(log.Count(std::string("Refusing serialized file 'memory': ") + c.refusal), 1) << c.what;
+            EXPECT_EQ(file.file.GetObjectCount(), 0u) << c.what;
+        }
+        else
+            EXPECT_TRUE(log.Lines().empty()) << c.what;
     }
-    EXPECT_EQ(log.Count("unknown format version 10"), 1);
-    EXPECT_EQ(log.Count("unknown byte order 2"), 1);
+}
+
+TEST(SerializedFile, ARefusedFileListsNothing)
+{
+    // The object table was read before the external references turn out to be impossible:
+    // none of its objects may stay listed.
+    ScopedLogCapture log;
+    FixtureFile layout;
+    layout.objects.push_back(ThingObject(1, 0, 0));
+    layout.objects.push_back(ThingObject(2, 0, 0));
+    std::vector<UInt8> bytes = WriteFixtureFile(layout);
+    {
+        MemoryFile good(bytes);
+        ASSERT_TRUE(good.ok);
+        ASSERT_EQ(good.file.GetObjectCount(), 2u);
+    }
+    // The external count follows the object count and the table (20-byte entries, no long IDs
+    // here): patched to a count the metadata cannot hold.
+    const size_t tableAt = 20 + 8 + 4 + 4 + 4;
+    const size_t externalCountAt = tableAt + 4 + 2 * 20;
+    UInt32 count = 0;
+    memcpy(&count, &bytes[externalCountAt], 4);
+    ASSERT_EQ(count, 0u) << "the fixture has no external references";
+    count = 1000000;
+    memcpy(&bytes[externalCountAt], &count, 4);
+    MemoryFile refused(bytes);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.file.GetObjectCount(), 0u);
+    EXPECT_EQ(refused.file.FindObject(1), nullptr);
+    EXPECT_EQ(log.Count("Refusing serialized file 'memory': external reference count 1000000 does not fit"), 1);
+    EXPECT_EQ(log.Count("Failed to read file 'memory' because it is corrupted."), 1);
 }
 
 TEST(SerializedFile, MetadataChecks)
@@ -253,7 +293,7 @@ TEST(SerializedFile, MetadataChecks)
         MemoryFile file(WriteFixtureFile(layout));
         EXPECT_FALSE(file.ok);
         EXPECT_EQ(log.Count("File's Build target is: 4\n"), 1);
-        EXPECT_EQ(log.Count("Failed to read file 'none' because it is corrupted."), 1);
+        EXPECT_EQ(log.Count("Failed to read file 'memory' because it is corrupted."), 1);
     }
     struct VersionCase
     {
@@ -280,7 +320,7 @@ TEST(SerializedFile, MetadataChecks)
         EXPECT_EQ(file.ok, c.opens) << c.text;
         if (!c.opens)
         {
-            EXPECT_EQ(log.Count("Invalid serialized file version. File: \"none\". Expected version: 4.5.5p5. "
+            EXPECT_EQ(log.Count("Invalid serialized file version. File: \"memory\". Expected version: 4.5.5p5. "
                                           "Actual version: " + std::string(c.text) + "."),
                       1)
                 << c.text;
@@ -329,7 +369,7 @@ TEST(SerializedFile, MetadataChecks)
         log.Clear();
         EXPECT_FALSE(MemoryFile(WriteFixtureFile(layout)).ok);
         EXPECT_EQ(log.Count("Serialized file contains typetrees but the target can't use them."), 1);
-        EXPECT_EQ(log.Count("Refusing serialized file 'none': it carries 1 type trees"), 1);
+        EXPECT_EQ(log.Count("Refusing serialized file 'memory': it carries 1 type trees"), 1);
     }
     // Huge counts are refused before anything is sized: patch the object count of an empty file.
     {

@@ -302,3 +302,58 @@ TEST(BinaryTransfer, CountsReadAfterAFailureAreNotTrusted)
     EXPECT_EQ(log.Count("Refusing field"), 1);
 }
 } // namespace
+
+namespace
+{
+struct Flags
+{
+    bool m_One = false;
+    dynamic_array<bool> m_Many;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_One, "m_One");
+        transfer.Transfer(m_Many, "m_Many");
+    }
+};
+
+// The byte a bool is stored in: 0 or 1 for a valid bool.
+UInt8 StoredByte(const bool& value)
+{
+    UInt8 byte;
+    memcpy(&byte, &value, 1);
+    return byte;
+}
+
+TEST(BinaryTransfer, BoolBytesOtherThanZeroAndOneReadAsTrue)
+{
+    // A corrupt file may hold any byte where a bool was written: every non-zero byte is true,
+    // and what lands in memory is a valid bool, single or in an array.
+    Flags object;
+    ASSERT_TRUE(ReadFromBytes(object, Bytes{2, 4, 0, 0, 0, 0, 0xFF, 1, 0x80, 0, 0, 0}));
+    EXPECT_EQ(StoredByte(object.m_One), 1);
+    ASSERT_EQ(object.m_Many.size(), 4u);
+    const UInt8 expected[] = {0, 1, 1, 1};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(StoredByte(object.m_Many[i]), expected[i]) << "element " << i;
+}
+
+TEST(BinaryTransfer, AnEmptySourceReadsZerosAndReportsTheRange)
+{
+    // An empty source has no block to point into: the read fails cleanly.
+    ScopedLogCapture log;
+    dynamic_array<UInt8> empty;
+    MemoryCacheReader reader(empty);
+    BinaryReadTransfer transfer;
+    transfer.GetStream().Init(reader, 0, 0);
+    SInt32 value = 7;
+    transfer.Transfer(value, "value");
+    UInt8 raw[3] = {9, 9, 9};
+    transfer.ReadDirect(raw, 0);
+    transfer.GetStream().End();
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(raw[0], 9);
+    EXPECT_TRUE(transfer.HasFailed());
+    EXPECT_TRUE(log.Contains("Position out of bounds! 4 > 0"));
+}
+} // namespace
