@@ -119,7 +119,8 @@ void MemoryManager::InitializeAllocators()
     m_LabelAllocator[kMemTempAlloc] = m_TempAllocator;
     m_LabelAllocator[kMemStaticString] = m_FallbackAllocator;
 
-    BaseAllocator* newDelete = ConstructInArena<IphoneNewLabelAllocator>();
+    IphoneNewLabelAllocator* newDelete = ConstructInArena<IphoneNewLabelAllocator>();
+    m_NewDeleteAllocator = newDelete;
     m_Allocators[m_AllocatorCount++] = newDelete;
     m_LabelAllocator[kMemNewDelete] = newDelete;
 
@@ -148,20 +149,33 @@ void MemoryManager::InitializeAllocators()
 void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {
     align = ServedAlignment(align);
-    if (!m_Active.load(std::memory_order_acquire))
+    if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
         return m_FallbackAllocator->Allocate(size, align);
 
-    int route = label;
-    if (route == kMemTempAlloc)
+    void* block;
+    if (label == kMemNewDelete)
+    {
+        block = m_NewDeleteAllocator->Allocate(size, align);
+    }
+    else if (label == kMemTempAlloc)
     {
         // The temp allocator's work, done here: the pointer bump inline, overflow behind it.
         if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
         {
-            if (void* block = stack->AllocateInBlock(size, (size_t)align))
-                return block;
+            if (void* inBlock = stack->AllocateInBlock(size, (size_t)align))
+                return inBlock;
         }
+        return AllocateRouted(size, align, label, label, options, file, line);
     }
-    return AllocateRouted(size, align, route, label, options, file, line);
+    else
+    {
+        block = LabelAllocator(label)->Allocate(size, align);
+    }
+    if (__builtin_expect(block != nullptr, 1))
+        return block;
+    if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+        ReportOutOfMemory(size, align, label, line, file);
+    return nullptr;
 }
 
 void* MemoryManager::AllocateRouted(size_t size, int align, int route, MemoryLabel label, int options,
@@ -187,23 +201,31 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
 {
     if (!block)
         return;
-    if (!m_Active.load(std::memory_order_acquire))
+    if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
     {
         DeallocateFromOwner(block, label, false);
         return;
     }
-    int route = label;
-    if (route == kMemTempAlloc)
+    if (label == kMemNewDelete)
     {
-        StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator;
-        if (stack && stack->ReleaseIfLast(block))
+        if (m_NewDeleteAllocator->TryDeallocate(block))
             return;
-        if (m_TempAllocator->TryDeallocate(block))
-            return;
-        route = kMemDefault;
     }
-    if (LabelAllocator(route)->TryDeallocate(block))
-        return;
+    else
+    {
+        int route = label;
+        if (route == kMemTempAlloc)
+        {
+            StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator;
+            if (stack && stack->ReleaseIfLast(block))
+                return;
+            if (m_TempAllocator->TryDeallocate(block))
+                return;
+            route = kMemDefault;
+        }
+        if (LabelAllocator(route)->TryDeallocate(block))
+            return;
+    }
     DeallocateFromOwner(block, label, true);
 }
 
