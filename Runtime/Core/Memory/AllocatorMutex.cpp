@@ -1,6 +1,9 @@
 #include "Runtime/Core/Memory/AllocatorMutex.h"
 
-#include <atomic>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -55,13 +58,29 @@ void AllocatorMutex::RegisterForFork()
     }
 }
 
-void AllocatorMutex::ReinitializeInChild()
+void AllocatorMutex::LockContended()
 {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&m_Mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    // A holder usually leaves within a few hundred cycles: spin on plain reads first.
+    for (int spin = 0; spin < 100; ++spin)
+    {
+        int expected = kUnlocked;
+        if (m_State.load(std::memory_order_relaxed) == kUnlocked &&
+            m_State.compare_exchange_weak(expected, kLocked, std::memory_order_acquire))
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    // Then sleep, marking the lock so that its holder wakes one waiter on the way out. Taking
+    // it here leaves the mark set: other sleepers may remain, and one spare wake costs little.
+    while (m_State.exchange(kLockedWithWaiters, std::memory_order_acquire) != kUnlocked)
+        syscall(SYS_futex, reinterpret_cast<int*>(&m_State), FUTEX_WAIT_PRIVATE, kLockedWithWaiters, nullptr, nullptr,
+                0);
+}
+
+void AllocatorMutex::WakeWaiter()
+{
+    syscall(SYS_futex, reinterpret_cast<int*>(&m_State), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 void AllocatorMutex::UnregisterForFork()

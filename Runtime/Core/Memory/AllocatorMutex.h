@@ -1,9 +1,13 @@
 #pragma once
-// The recursive lock each allocator guards itself with. It needs no heap and is usable from
-// the first static initialiser. Locks that register for fork are all held across fork(), so
-// that a child process never inherits an allocator locked by a thread that does not exist there.
+// The lock an allocator guards itself with. It needs no heap and is usable from the first static
+// initialiser. It is not recursive: nothing an allocator does under it comes back to the same
+// allocator (messages are printed and logged after it is released), so the owner bookkeeping of
+// a recursive mutex would be paid on every call for nothing. An uncontended lock and unlock are
+// one atomic instruction each; a waiter spins briefly and then sleeps in the kernel. Locks that
+// register for fork are all held across fork(), so that a child process never inherits an
+// allocator locked by a thread that does not exist there.
 
-#include <pthread.h>
+#include <atomic>
 
 class AllocatorMutex
 {
@@ -12,18 +16,34 @@ public:
     AllocatorMutex(const AllocatorMutex&) = delete;
     AllocatorMutex& operator=(const AllocatorMutex&) = delete;
 
-    void Lock() { pthread_mutex_lock(&m_Mutex); }
-    void Unlock() { pthread_mutex_unlock(&m_Mutex); }
+    void Lock()
+    {
+        int expected = kUnlocked;
+        if (__builtin_expect(!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire), 0))
+            LockContended();
+    }
+    void Unlock()
+    {
+        if (__builtin_expect(m_State.exchange(kUnlocked, std::memory_order_release) == kLockedWithWaiters, 0))
+            WakeWaiter();
+    }
 
     // Holds the lock across fork(); at most a fixed number of locks can register.
     void RegisterForFork();
     void UnregisterForFork();
-    // In a child after fork(): the lock is owned by the parent's thread identity, so it is made
-    // anew instead of unlocked.
-    void ReinitializeInChild();
+    // In a child after fork(): the lock was taken by the parent's forking thread, which is the
+    // child's only thread, so it is made free again.
+    void ReinitializeInChild() { m_State.store(kUnlocked, std::memory_order_relaxed); }
 
 private:
-    pthread_mutex_t m_Mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+    static constexpr int kUnlocked = 0;
+    static constexpr int kLocked = 1;
+    static constexpr int kLockedWithWaiters = 2;
+
+    [[gnu::noinline]] void LockContended();
+    [[gnu::noinline]] void WakeWaiter();
+
+    std::atomic<int> m_State{kUnlocked};
 };
 
 class AllocatorLock

@@ -37,7 +37,7 @@ void* CorvaDefaultAllocator<LLAllocator>::Allocate(size_t size, int align)
 }
 
 template <class LLAllocator>
-void CorvaDefaultAllocator<LLAllocator>::Release(void* block)
+inline void CorvaDefaultAllocator<LLAllocator>::Release(void* block)
 {
     m_Stats.Remove(AllocationHeader::GetSize(block));
     LLAllocator::Free(AllocationHeader::GetRaw(block));

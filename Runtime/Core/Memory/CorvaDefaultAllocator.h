@@ -45,7 +45,7 @@ public:
 
 private:
     // Frees a block whose presence mark the caller has just cleared.
-    void Release(void* block);
+    inline void Release(void* block);
 
     AddressBitmap m_Bitmap;
     ThreadSlotStatistics m_Stats;

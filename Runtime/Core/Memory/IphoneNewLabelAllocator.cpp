@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace IphoneNewLabelAllocatorDetail
+{
+alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
+} // namespace IphoneNewLabelAllocatorDetail
+
 namespace
 {
 void* SystemAllocate(size_t size, int align)

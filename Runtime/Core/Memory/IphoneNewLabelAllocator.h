@@ -56,3 +56,16 @@ private:
 
     alignas(AddressBitmap) unsigned char m_BitmapStorage[sizeof(AddressBitmap)];
 };
+
+namespace IphoneNewLabelAllocatorDetail
+{
+// The memory manager's own instance lives here rather than in its arena: at a fixed address,
+// every operator new and delete reaches its presence map without loading pointers first.
+extern unsigned char g_ManagerInstance[];
+} // namespace IphoneNewLabelAllocatorDetail
+
+// Valid once the manager has built its allocators.
+inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
+{
+    return *std::launder(reinterpret_cast<IphoneNewLabelAllocator*>(IphoneNewLabelAllocatorDetail::g_ManagerInstance));
+}

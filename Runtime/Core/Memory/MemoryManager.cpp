@@ -119,8 +119,9 @@ void MemoryManager::InitializeAllocators()
     m_LabelAllocator[kMemTempAlloc] = m_TempAllocator;
     m_LabelAllocator[kMemStaticString] = m_FallbackAllocator;
 
-    IphoneNewLabelAllocator* newDelete = ConstructInArena<IphoneNewLabelAllocator>();
-    m_NewDeleteAllocator = newDelete;
+    // In static storage of its own (not the arena): the NewDelete path calls it directly.
+    IphoneNewLabelAllocator* newDelete =
+        new (IphoneNewLabelAllocatorDetail::g_ManagerInstance) IphoneNewLabelAllocator();
     m_Allocators[m_AllocatorCount++] = newDelete;
     m_LabelAllocator[kMemNewDelete] = newDelete;
 
@@ -155,7 +156,7 @@ void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int opt
     void* block;
     if (label == kMemNewDelete)
     {
-        block = m_NewDeleteAllocator->Allocate(size, align);
+        block = ManagerNewDeleteAllocator().Allocate(size, align);
     }
     else if (label == kMemTempAlloc)
     {
@@ -208,7 +209,7 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
     }
     if (label == kMemNewDelete)
     {
-        if (m_NewDeleteAllocator->TryDeallocate(block))
+        if (ManagerNewDeleteAllocator().TryDeallocate(block))
             return;
     }
     else

@@ -11,7 +11,6 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class BaseAllocator;
-class IphoneNewLabelAllocator;
 class LowLevelAllocator;
 class StackAllocator;
 template <class T>
@@ -88,8 +87,6 @@ private:
     std::atomic<bool> m_Active{false};
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
     DynamicHeapAllocator<LowLevelAllocator>* m_FallbackAllocator = nullptr;
-    // The NewDelete label's allocator, called directly: every operator new and delete takes it.
-    IphoneNewLabelAllocator* m_NewDeleteAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     BaseAllocator* m_LabelAllocator[kMemLabelCount] = {};
 };
