@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 
 template <class LLAllocator>
@@ -17,49 +16,10 @@ CorvaDefaultAllocator<LLAllocator>::~CorvaDefaultAllocator()
 }
 
 template <class LLAllocator>
-void* CorvaDefaultAllocator<LLAllocator>::Allocate(size_t size, int align)
+void* CorvaDefaultAllocator<LLAllocator>::Unrecordable(void* raw)
 {
-    const size_t rawSize = AllocationHeader::RawSize(size, align);
-    if (rawSize == 0 || size > (SIZE_MAX >> 1))
-        return nullptr;
-    void* raw = LLAllocator::Malloc(rawSize);
-    if (!raw)
-        return nullptr;
-    void* block = AllocationHeader::Write(raw, size, align);
-    if (__builtin_expect(!m_Bitmap.Set(block), 0))
-    {
-        // Outside the map's range, or no table for it: the block could never be freed here.
-        LLAllocator::Free(raw);
-        return nullptr;
-    }
-    m_Stats.Add(size);
-    return block;
-}
-
-template <class LLAllocator>
-inline void CorvaDefaultAllocator<LLAllocator>::Release(void* block)
-{
-    m_Stats.Remove(AllocationHeader::GetSize(block));
-    LLAllocator::Free(AllocationHeader::GetRaw(block));
-}
-
-template <class LLAllocator>
-void CorvaDefaultAllocator<LLAllocator>::Deallocate(void* block)
-{
-    // Only blocks in the map are released: a second free of the same block finds its mark clear
-    // and leaves the heap alone. The mark goes first, so that an address the system hands out
-    // again to another thread is never cleared by this call.
-    if (block && m_Bitmap.Clear(block))
-        Release(block);
-}
-
-template <class LLAllocator>
-bool CorvaDefaultAllocator<LLAllocator>::TryDeallocate(void* block)
-{
-    if (!block || !m_Bitmap.Clear(block))
-        return false;
-    Release(block);
-    return true;
+    LLAllocator::Free(raw);
+    return nullptr;
 }
 
 template <class LLAllocator>

@@ -4,6 +4,7 @@
 // the presence marks are independent bytes and the statistics are kept per thread.
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
+#include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/ThreadSlotStatistics.h"
 
@@ -14,11 +15,38 @@ public:
     explicit CorvaDefaultAllocator(const char* name);
     ~CorvaDefaultAllocator() override;
 
-    void* Allocate(size_t size, int align) override;
+    void* Allocate(size_t size, int align) override { return AllocateBlock(size, align); }
     void* Reallocate(void* block, size_t size, int align) override;
-    void Deallocate(void* block) override;
+    void Deallocate(void* block) override { TryDeallocateBlock(block); }
     bool Contains(const void* block) override;
-    bool TryDeallocate(void* block) override;
+    bool TryDeallocate(void* block) override { return TryDeallocateBlock(block); }
+
+    // The same two without the virtual call, inline for the memory manager's routing.
+    void* AllocateBlock(size_t size, int align)
+    {
+        const size_t rawSize = AllocationHeader::RawSize(size, align);
+        if (__builtin_expect(rawSize == 0 || size > (SIZE_MAX >> 1), 0))
+            return nullptr;
+        void* raw = LLAllocator::Malloc(rawSize);
+        if (__builtin_expect(!raw, 0))
+            return nullptr;
+        void* block = AllocationHeader::Write(raw, size, align);
+        if (__builtin_expect(!m_Bitmap.Set(block), 0))
+            return Unrecordable(raw);
+        m_Stats.Add(size);
+        return block;
+    }
+    // Only blocks in the map are released: a second free of the same block finds its mark clear
+    // and leaves the heap alone. The mark goes first, so that an address the system hands out
+    // again to another thread is never cleared by this call.
+    bool TryDeallocateBlock(void* block)
+    {
+        if (!block || !m_Bitmap.Clear(block))
+            return false;
+        m_Stats.Remove(AllocationHeader::GetSize(block));
+        LLAllocator::Free(AllocationHeader::GetRaw(block));
+        return true;
+    }
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }
 
@@ -44,8 +72,8 @@ public:
     static constexpr size_t kBookkeepingPerAllocation = 7 + 16;
 
 private:
-    // Frees a block whose presence mark the caller has just cleared.
-    inline void Release(void* block);
+    // Outside the map's range, or no table for it: the block could never be freed here.
+    [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* raw);
 
     AddressBitmap m_Bitmap;
     ThreadSlotStatistics m_Stats;
