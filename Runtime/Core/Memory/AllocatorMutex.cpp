@@ -2,8 +2,11 @@
 
 #include <linux/futex.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <ctime>
 
 namespace
 {
@@ -58,24 +61,41 @@ void AllocatorMutex::RegisterForFork()
     }
 }
 
-void AllocatorMutex::LockContended()
+bool AllocatorMutex::TryLockSpinning()
 {
-    // A holder usually leaves within a few hundred cycles: spin on plain reads first.
     for (int spin = 0; spin < 100; ++spin)
     {
         int expected = kUnlocked;
         if (m_State.load(std::memory_order_relaxed) == kUnlocked &&
             m_State.compare_exchange_weak(expected, kLocked, std::memory_order_acquire))
-            return;
+            return true;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
     }
-    // Then sleep, marking the lock so that its holder wakes one waiter on the way out. Taking
-    // it here leaves the mark set: other sleepers may remain, and one spare wake costs little.
-    while (m_State.exchange(kLockedWithWaiters, std::memory_order_acquire) != kUnlocked)
-        syscall(SYS_futex, reinterpret_cast<int*>(&m_State), FUTEX_WAIT_PRIVATE, kLockedWithWaiters, nullptr, nullptr,
-                0);
+    return false;
+}
+
+void AllocatorMutex::LockContended()
+{
+    // A holder usually leaves within a few hundred cycles: spin on plain reads first, then give
+    // the processor away (the holder may be waiting for it), and only a long wait sleeps.
+    for (int round = 0; round < 64; ++round)
+    {
+        if (TryLockSpinning())
+            return;
+        sched_yield();
+    }
+    for (;;)
+    {
+        if (TryLockSpinning())
+            return;
+        // The timeout bounds a wake that Unlock missed.
+        m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
+        const timespec timeout = {0, 1000 * 1000};
+        syscall(SYS_futex, reinterpret_cast<int*>(&m_State), FUTEX_WAIT_PRIVATE, kLocked, &timeout, nullptr, 0);
+        m_Sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
 }
 
 void AllocatorMutex::WakeWaiter()
