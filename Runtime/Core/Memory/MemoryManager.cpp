@@ -153,6 +153,12 @@ void MemoryManager::InitializeAllocators()
 
 void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {
+    return AllocateInline(size, align, label, options, file, line);
+}
+
+[[gnu::always_inline]] inline void* MemoryManager::AllocateInline(size_t size, int align, MemoryLabel label,
+                                                                  int options, const char* file, int line)
+{
     align = ServedAlignment(align);
     if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
         return m_FallbackAllocator->Allocate(size, align);
@@ -206,6 +212,11 @@ void* MemoryManager::AllocateRouted(size_t size, int align, int route, MemoryLab
 }
 
 void MemoryManager::Deallocate(void* block, MemoryLabel label)
+{
+    DeallocateInline(block, label);
+}
+
+[[gnu::always_inline]] inline void MemoryManager::DeallocateInline(void* block, MemoryLabel label)
 {
     if (!block)
         return;
@@ -486,17 +497,17 @@ void ReportOutOfMemory(size_t size, int align, int label, int line, const char* 
 
 void* NewWithLabel(size_t size, MemoryLabel label, int, int align, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, 0, file, line);
+    return GetMemoryManager().AllocateInline(size, align, label, 0, file, line);
 }
 
 void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    return GetMemoryManager().AllocateInline(size, align, label, options, file, line);
 }
 
 void FreeWithLabel(void* block, MemoryLabel label)
 {
-    GetMemoryManager().Deallocate(block, label);
+    GetMemoryManager().DeallocateInline(block, label);
 }
 
 void* ReallocWithLabel(void* block, size_t size, int align, MemoryLabel label, int options, const char* file, int line)

@@ -72,6 +72,14 @@ public:
     TLSAllocator<StackAllocator>* GetTempAllocator() const { return m_TempAllocator; }
 
 private:
+    // The bodies of Allocate and Deallocate, inlined into them and into the global entry points
+    // that call them, so that a labelled request costs no extra call.
+    inline void* AllocateInline(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
+    inline void DeallocateInline(void* block, MemoryLabel label);
+    friend void* NewWithLabel(size_t, MemoryLabel, int, int, const char*, int);
+    friend void* MallocWithLabel(size_t, int, MemoryLabel, int, const char*, int);
+    friend void FreeWithLabel(void*, MemoryLabel);
+
     void InitializeAllocators();
     // Off the common path: kept out of line so that the callers stay small.
     [[gnu::cold, gnu::noinline]] void DeallocateFromOwner(void* block, int label, bool reportWrongLabel);
