@@ -21,27 +21,9 @@ T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot, size_t count)
     return table;
 }
 
-std::atomic<uint64_t>* AddressBitmap::FindWord(uintptr_t address) const
+std::atomic<uint8_t>* AddressBitmap::CreateMark(uintptr_t address)
 {
-    if (address >> kAddressBits)
-        return nullptr;
-    std::atomic<Middle*>* root = m_Root.load(std::memory_order_acquire);
-    if (!root)
-        return nullptr;
-    Middle* middle = root[address >> kMiddleShift].load(std::memory_order_acquire);
-    if (!middle)
-        return nullptr;
-    Leaf* leaf = middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)].load(std::memory_order_acquire);
-    if (!leaf)
-        return nullptr;
-    return &leaf->words[(address >> (kGranuleShift + 6)) & (kLeafWords - 1)];
-}
-
-std::atomic<uint64_t>* AddressBitmap::GetOrCreateWord(uintptr_t address)
-{
-    if (std::atomic<uint64_t>* word = FindWord(address))
-        return word;
-    if (address >> kAddressBits)
+    if ((address & ((uintptr_t(1) << kGranuleShift) - 1)) | (address >> kAddressBits))
         return nullptr;
     std::atomic<Middle*>* root = m_Root.load(std::memory_order_acquire);
     if (!root)
@@ -65,50 +47,7 @@ std::atomic<uint64_t>* AddressBitmap::GetOrCreateWord(uintptr_t address)
     Leaf* leaf = GetOrCreate(middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)], 1);
     if (!leaf)
         return nullptr;
-    return &leaf->words[(address >> (kGranuleShift + 6)) & (kLeafWords - 1)];
-}
-
-bool AddressBitmap::Set(const void* address)
-{
-    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    std::atomic<uint64_t>* word = GetOrCreateWord(a);
-    if (!word)
-        return false;
-    const uint64_t mask = uint64_t(1) << ((a >> kGranuleShift) & 63);
-    if (m_ConcurrentWriters)
-        return !(word->fetch_or(mask, std::memory_order_acq_rel) & mask);
-    const uint64_t bits = word->load(std::memory_order_relaxed);
-    if (bits & mask)
-        return false;
-    word->store(bits | mask, std::memory_order_release);
-    return true;
-}
-
-bool AddressBitmap::Clear(const void* address)
-{
-    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    std::atomic<uint64_t>* word = FindWord(a);
-    if (!word)
-        return false;
-    const uint64_t mask = uint64_t(1) << ((a >> kGranuleShift) & 63);
-    if (m_ConcurrentWriters)
-        return word->fetch_and(~mask, std::memory_order_acq_rel) & mask;
-    const uint64_t bits = word->load(std::memory_order_relaxed);
-    if (!(bits & mask))
-        return false;
-    word->store(bits & ~mask, std::memory_order_release);
-    return true;
-}
-
-bool AddressBitmap::Test(const void* address) const
-{
-    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    if (a & ((uintptr_t(1) << kGranuleShift) - 1))
-        return false;
-    const std::atomic<uint64_t>* word = FindWord(a);
-    if (!word)
-        return false;
-    return (word->load(std::memory_order_acquire) >> ((a >> kGranuleShift) & 63)) & 1;
+    return &leaf->marks[(address >> kGranuleShift) & (kLeafMarks - 1)];
 }
 
 void AddressBitmap::Release()

@@ -1,6 +1,12 @@
 #include "Runtime/Core/Memory/AllocatorMutex.h"
 
-#include <atomic>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <ctime>
 
 namespace
 {
@@ -55,13 +61,46 @@ void AllocatorMutex::RegisterForFork()
     }
 }
 
-void AllocatorMutex::ReinitializeInChild()
+bool AllocatorMutex::TryLockSpinning()
 {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&m_Mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    for (int spin = 0; spin < 100; ++spin)
+    {
+        int expected = kUnlocked;
+        if (m_State.load(std::memory_order_relaxed) == kUnlocked &&
+            m_State.compare_exchange_weak(expected, kLocked, std::memory_order_acquire))
+            return true;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    return false;
+}
+
+void AllocatorMutex::LockContended()
+{
+    // A holder usually leaves within a few hundred cycles: spin on plain reads first, then give
+    // the processor away (the holder may be waiting for it), and only a long wait sleeps.
+    for (int round = 0; round < 64; ++round)
+    {
+        if (TryLockSpinning())
+            return;
+        sched_yield();
+    }
+    for (;;)
+    {
+        if (TryLockSpinning())
+            return;
+        // The timeout bounds a wake that Unlock missed.
+        m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
+        const timespec timeout = {0, 1000 * 1000};
+        syscall(SYS_futex, reinterpret_cast<int*>(&m_State), FUTEX_WAIT_PRIVATE, kLocked, &timeout, nullptr, 0);
+        m_Sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+void AllocatorMutex::WakeWaiter()
+{
+    syscall(SYS_futex, reinterpret_cast<int*>(&m_State), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 void AllocatorMutex::UnregisterForFork()

@@ -43,8 +43,8 @@ public:
     virtual void FrameMaintenance(bool cleanup) {}
 
     int GetIdentifier() const { return m_Identifier; }
-    size_t GetBookKeepingMemorySize() const { return m_BookKeepingMemoryUsage; }
-    uint32_t GetNumberOfAllocations() const { return m_NumAllocations; }
+    virtual size_t GetBookKeepingMemorySize() const { return m_BookKeepingMemoryUsage; }
+    virtual uint32_t GetNumberOfAllocations() const { return m_NumAllocations; }
 
 protected:
     void RegisterAllocationStats(size_t size, size_t bookkeeping)

@@ -1,10 +1,12 @@
 #pragma once
-// The general allocator: blocks from the low-level layer with a header, and a presence bitmap
-// of every address handed out so that ownership is answered without searching.
+// The general allocator: blocks from the low-level layer with a header, and a presence map of
+// every address handed out so that ownership is answered without searching. It takes no lock:
+// the presence marks are independent bytes and the statistics are kept per thread.
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
-#include "Runtime/Core/Memory/AllocatorMutex.h"
+#include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/ThreadSlotStatistics.h"
 
 template <class LLAllocator>
 class CorvaDefaultAllocator : public BaseAllocator
@@ -13,22 +15,68 @@ public:
     explicit CorvaDefaultAllocator(const char* name);
     ~CorvaDefaultAllocator() override;
 
-    void* Allocate(size_t size, int align) override;
+    void* Allocate(size_t size, int align) override { return AllocateBlock(size, align); }
     void* Reallocate(void* block, size_t size, int align) override;
-    void Deallocate(void* block) override;
+    void Deallocate(void* block) override { TryDeallocateBlock(block); }
     bool Contains(const void* block) override;
+    bool TryDeallocate(void* block) override { return TryDeallocateBlock(block); }
+
+    // The same two without the virtual call, inline for the memory manager's routing.
+    void* AllocateBlock(size_t size, int align)
+    {
+        const size_t rawSize = AllocationHeader::RawSize(size, align);
+        if (__builtin_expect(rawSize == 0 || size > (SIZE_MAX >> 1), 0))
+            return nullptr;
+        void* raw = LLAllocator::Malloc(rawSize);
+        if (__builtin_expect(!raw, 0))
+            return nullptr;
+        void* block = AllocationHeader::Write(raw, size, align);
+        if (__builtin_expect(!m_Bitmap.Set(block), 0))
+            return Unrecordable(raw);
+        m_Stats.Add(size);
+        return block;
+    }
+    // Only blocks in the map are released: a second free of the same block finds its mark clear
+    // and leaves the heap alone. The mark goes first, so that an address the system hands out
+    // again to another thread is never cleared by this call.
+    bool TryDeallocateBlock(void* block)
+    {
+        if (!block || !m_Bitmap.Clear(block))
+            return false;
+        m_Stats.Remove(AllocationHeader::GetSize(block));
+        LLAllocator::Free(AllocationHeader::GetRaw(block));
+        return true;
+    }
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }
+
+    // Every figure follows from the bytes and blocks counted per thread: each block costs the
+    // same bookkeeping, and the presence map's tables are bookkeeping too.
+    size_t GetAllocatedMemorySize() const override { return m_Stats.GetAllocatedBytes(); }
+    size_t GetAllocatorSizeTotalUsed() const override
+    {
+        return GetAllocatedMemorySize() + GetBookKeepingMemorySize();
+    }
+    size_t GetReservedMemorySize() const override
+    {
+        return m_Stats.GetAllocatedBytes() + m_Stats.GetCount() * kBookkeepingPerAllocation;
+    }
+    size_t GetPeakAllocatedMemorySize() const override { return m_Stats.GetPeakBytes(); }
+    size_t GetBookKeepingMemorySize() const override
+    {
+        return m_Stats.GetCount() * kBookkeepingPerAllocation + m_Bitmap.GetTableBytes();
+    }
+    uint32_t GetNumberOfAllocations() const override { return (uint32_t)m_Stats.GetCount(); }
 
     // Per allocation: the header word, the padding beyond it and the low-level prefix.
     static constexpr size_t kBookkeepingPerAllocation = 7 + 16;
 
 private:
-    void RegisterBlock(void* block, size_t size);
-    void UnregisterBlock(void* block, size_t size);
+    // Outside the map's range, or no table for it: the block could never be freed here.
+    [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* raw);
 
-    AllocatorMutex m_Mutex;
-    AddressBitmap m_Bitmap{false};
+    AddressBitmap m_Bitmap;
+    ThreadSlotStatistics m_Stats;
 };
 
 class LowLevelAllocator;

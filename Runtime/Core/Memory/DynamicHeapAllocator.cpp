@@ -296,7 +296,8 @@ void DynamicHeapAllocator<LL>::Deallocate(void* block)
     bool unknown = false;
     {
         AllocatorLock lock(LockForUse());
-        if (!m_Bitmap.Test(block))
+        // Clearing the mark is the ownership test: one map lookup for both.
+        if (!m_Bitmap.Clear(block))
         {
             unknown = true;
         }
@@ -304,7 +305,7 @@ void DynamicHeapAllocator<LL>::Deallocate(void* block)
         {
             const size_t size = AllocationHeader::GetSize(block);
             void* raw = AllocationHeader::GetRaw(block);
-            UncountBlock(block, size);
+            RegisterDeallocationStats(size, kBookkeepingPerAllocation);
             PoolList* list = nullptr;
             if (PoolElement* pool = FindPool(raw, &list))
             {

@@ -5,45 +5,34 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace IphoneNewLabelAllocatorDetail
+{
+alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
+} // namespace IphoneNewLabelAllocatorDetail
+
 namespace
 {
-// The system heap returns 16-byte-aligned blocks; larger alignments take the aligned form.
-constexpr int kSystemAlignment = 16;
-
 void* SystemAllocate(size_t size, int align)
 {
-    if (align <= kSystemAlignment)
+    if (align <= 16)
         return malloc(size);
     void* block = nullptr;
     return posix_memalign(&block, (size_t)align, size) == 0 ? block : nullptr;
 }
 } // namespace
 
-void* IphoneNewLabelAllocator::Allocate(size_t size, int align)
+void* IphoneNewLabelAllocator::AllocateAligned(size_t size, int align)
 {
     void* block = SystemAllocate(size, align);
     if (block && !Bitmap().Set(block))
-    {
-        // Outside the bitmap's range: the block could never be recognised again.
-        free(block);
-        return nullptr;
-    }
+        return Unrecordable(block);
     return block;
 }
 
-void IphoneNewLabelAllocator::Deallocate(void* block)
+void* IphoneNewLabelAllocator::Unrecordable(void* block)
 {
-    // The bit goes before the block does, so that an address the system hands out again to
-    // another thread is never cleared by this call.
-    TryDeallocate(block);
-}
-
-bool IphoneNewLabelAllocator::TryDeallocate(void* block)
-{
-    if (!block || !Bitmap().Clear(block))
-        return false;
     free(block);
-    return true;
+    return nullptr;
 }
 
 void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)

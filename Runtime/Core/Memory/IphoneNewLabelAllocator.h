@@ -4,6 +4,7 @@
 // blocks it handed out: ownership, double frees and foreign pointers are answered from it
 // without touching the memory around a pointer.
 
+#include <cstdlib>
 #include <new>
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
@@ -17,17 +18,54 @@ public:
     // blocks while the manager shuts down.
     ~IphoneNewLabelAllocator() override {}
 
-    void* Allocate(size_t size, int align) override;
+    // Inline, as the manager's new/delete path calls them directly.
+    void* Allocate(size_t size, int align) override
+    {
+        if (__builtin_expect(align > kSystemAlignment, 0))
+            return AllocateAligned(size, align);
+        void* block = malloc(size);
+        if (__builtin_expect(block && !Bitmap().Set(block), 0))
+            return Unrecordable(block);
+        return block;
+    }
+    // The mark goes before the block does, so that an address the system hands out again to
+    // another thread is never cleared by this call.
+    bool TryDeallocate(void* block) override
+    {
+        if (!block || !Bitmap().Clear(block))
+            return false;
+        free(block);
+        return true;
+    }
+    void Deallocate(void* block) override { TryDeallocate(block); }
     void* Reallocate(void* block, size_t size, int align) override;
-    void Deallocate(void* block) override;
-    bool TryDeallocate(void* block) override;
     bool Contains(const void* block) override { return Bitmap().Test(block); }
     // The system heap's usable size of the block.
     size_t GetBlockSize(const void* block) const override;
 
 private:
+    // The system heap returns 16-byte-aligned blocks; larger alignments take the aligned form.
+    static constexpr int kSystemAlignment = 16;
+
+    [[gnu::noinline]] void* AllocateAligned(size_t size, int align);
+    // Outside the map's range: the block could never be recognised again, so it goes back.
+    [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* block);
+
     AddressBitmap& Bitmap() { return *reinterpret_cast<AddressBitmap*>(m_BitmapStorage); }
     const AddressBitmap& Bitmap() const { return *reinterpret_cast<const AddressBitmap*>(m_BitmapStorage); }
 
     alignas(AddressBitmap) unsigned char m_BitmapStorage[sizeof(AddressBitmap)];
 };
+
+namespace IphoneNewLabelAllocatorDetail
+{
+// The memory manager's own instance lives here rather than in its arena: at a fixed address,
+// every operator new and delete reaches its presence map without loading pointers first.
+extern unsigned char g_ManagerInstance[];
+} // namespace IphoneNewLabelAllocatorDetail
+
+// Valid once the manager has built its allocators.
+inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
+{
+    return *std::launder(reinterpret_cast<IphoneNewLabelAllocator*>(IphoneNewLabelAllocatorDetail::g_ManagerInstance));
+}

@@ -104,8 +104,13 @@ MemoryManager& CreateMemoryManager()
 MemoryManager::MemoryManager()
 {
     m_FallbackAllocator = ConstructInArena<FallbackAllocator>(kFallbackPoolSize, 0, true, "ALLOC_FALLBACK");
-    for (auto& allocator : m_LabelAllocator)
-        allocator = m_FallbackAllocator;
+    RouteEveryLabelTo(m_FallbackAllocator, kRouteVirtual);
+}
+
+void MemoryManager::RouteEveryLabelTo(BaseAllocator* allocator, RouteKind kind)
+{
+    for (Route& route : m_LabelRoute)
+        route = {allocator, kind};
 }
 
 void MemoryManager::InitializeAllocators()
@@ -114,29 +119,30 @@ void MemoryManager::InitializeAllocators()
 
     BaseAllocator* defaultAllocator = ConstructInArena<DefaultAllocator>("ALLOC_DEFAULT");
     m_Allocators[m_AllocatorCount++] = defaultAllocator;
-    for (auto& allocator : m_LabelAllocator)
-        allocator = defaultAllocator;
-    m_LabelAllocator[kMemTempAlloc] = m_TempAllocator;
-    m_LabelAllocator[kMemStaticString] = m_FallbackAllocator;
+    RouteEveryLabelTo(defaultAllocator, kRouteDefault);
+    m_LabelRoute[kMemTempAlloc] = {m_TempAllocator, kRouteTemp};
+    m_LabelRoute[kMemStaticString] = {m_FallbackAllocator, kRouteVirtual};
 
-    BaseAllocator* newDelete = ConstructInArena<IphoneNewLabelAllocator>();
+    // In static storage of its own (not the arena): the NewDelete path calls it directly.
+    IphoneNewLabelAllocator* newDelete =
+        new (IphoneNewLabelAllocatorDetail::g_ManagerInstance) IphoneNewLabelAllocator();
     m_Allocators[m_AllocatorCount++] = newDelete;
-    m_LabelAllocator[kMemNewDelete] = newDelete;
+    m_LabelRoute[kMemNewDelete] = {newDelete, kRouteNewDelete};
 
     BaseAllocator* gameObject = ConstructInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
     m_Allocators[m_AllocatorCount++] = gameObject;
-    m_LabelAllocator[kMemBaseObject] = gameObject;
+    m_LabelRoute[kMemBaseObject] = {gameObject, kRouteDefault};
 
     BaseAllocator* gfx = ConstructInArena<DefaultAllocator>("ALLOC_GFX");
     m_Allocators[m_AllocatorCount++] = gfx;
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
                               kMemBatchedGeometry, kMemTexture})
-        m_LabelAllocator[label] = gfx;
+        m_LabelRoute[label] = {gfx, kRouteDefault};
 
     BaseAllocator* profiler = ConstructInArena<DefaultAllocator>("ALLOC_PROFILER");
     m_Allocators[m_AllocatorCount++] = profiler;
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
-        m_LabelAllocator[label] = profiler;
+        m_LabelRoute[label] = {profiler, kRouteDefault};
 
     if (!g_EmergencyReserve.load(std::memory_order_relaxed))
         g_EmergencyReserve.store(malloc(kEmergencyReserveSize), std::memory_order_relaxed);
@@ -147,21 +153,43 @@ void MemoryManager::InitializeAllocators()
 
 void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {
+    return AllocateInline(size, align, label, options, file, line);
+}
+
+[[gnu::always_inline]] inline void* MemoryManager::AllocateInline(size_t size, int align, MemoryLabel label,
+                                                                  int options, const char* file, int line)
+{
     align = ServedAlignment(align);
-    if (!m_Active.load(std::memory_order_acquire))
+    if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
         return m_FallbackAllocator->Allocate(size, align);
 
-    int route = label;
-    if (route == kMemTempAlloc)
+    const Route& route = LabelRoute(label);
+    void* block;
+    switch (route.kind)
     {
+    case kRouteDefault:
+        block = static_cast<DefaultAllocator*>(route.allocator)->AllocateBlock(size, align);
+        break;
+    case kRouteNewDelete:
+        block = ManagerNewDeleteAllocator().Allocate(size, align);
+        break;
+    case kRouteTemp:
         // The temp allocator's work, done here: the pointer bump inline, overflow behind it.
         if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
         {
-            if (void* block = stack->AllocateInBlock(size, (size_t)align))
-                return block;
+            if (void* inBlock = stack->AllocateInBlock(size, (size_t)align))
+                return inBlock;
         }
+        return AllocateRouted(size, align, label, label, options, file, line);
+    default:
+        block = route.allocator->Allocate(size, align);
+        break;
     }
-    return AllocateRouted(size, align, route, label, options, file, line);
+    if (__builtin_expect(block != nullptr, 1))
+        return block;
+    if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+        ReportOutOfMemory(size, align, label, line, file);
+    return nullptr;
 }
 
 void* MemoryManager::AllocateRouted(size_t size, int align, int route, MemoryLabel label, int options,
@@ -185,26 +213,43 @@ void* MemoryManager::AllocateRouted(size_t size, int align, int route, MemoryLab
 
 void MemoryManager::Deallocate(void* block, MemoryLabel label)
 {
+    DeallocateInline(block, label);
+}
+
+[[gnu::always_inline]] inline void MemoryManager::DeallocateInline(void* block, MemoryLabel label)
+{
     if (!block)
         return;
-    if (!m_Active.load(std::memory_order_acquire))
+    if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
     {
         DeallocateFromOwner(block, label, false);
         return;
     }
-    int route = label;
-    if (route == kMemTempAlloc)
+    const Route* route = &LabelRoute(label);
+    if (route->kind == kRouteTemp)
     {
         StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator;
         if (stack && stack->ReleaseIfLast(block))
             return;
         if (m_TempAllocator->TryDeallocate(block))
             return;
-        route = kMemDefault;
+        route = &LabelRoute(kMemDefault);
     }
-    if (LabelAllocator(route)->TryDeallocate(block))
-        return;
-    DeallocateFromOwner(block, label, true);
+    bool released;
+    switch (route->kind)
+    {
+    case kRouteDefault:
+        released = static_cast<DefaultAllocator*>(route->allocator)->TryDeallocateBlock(block);
+        break;
+    case kRouteNewDelete:
+        released = ManagerNewDeleteAllocator().TryDeallocate(block);
+        break;
+    default:
+        released = route->allocator->TryDeallocate(block);
+        break;
+    }
+    if (!released)
+        DeallocateFromOwner(block, label, true);
 }
 
 void MemoryManager::DeallocateFromOwner(void* block)
@@ -238,7 +283,7 @@ BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label) const
 {
     if ((unsigned)label >= (unsigned)kMemLabelCount)
         return nullptr;
-    return m_LabelAllocator[label];
+    return m_LabelRoute[label].allocator;
 }
 
 BaseAllocator* MemoryManager::FindOwningAllocator(const void* block) const
@@ -347,8 +392,7 @@ void MemoryManager::ThreadCleanup()
     // stay in the arena.
     m_Active.store(false, std::memory_order_release);
     m_TempAllocator = nullptr;
-    for (auto& allocator : m_LabelAllocator)
-        allocator = m_FallbackAllocator;
+    RouteEveryLabelTo(m_FallbackAllocator, kRouteVirtual);
     const int count = m_AllocatorCount;
     m_AllocatorCount = 0;
     for (int i = count - 1; i >= 0; --i)
@@ -453,17 +497,17 @@ void ReportOutOfMemory(size_t size, int align, int label, int line, const char* 
 
 void* NewWithLabel(size_t size, MemoryLabel label, int, int align, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, 0, file, line);
+    return GetMemoryManager().AllocateInline(size, align, label, 0, file, line);
 }
 
 void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    return GetMemoryManager().AllocateInline(size, align, label, options, file, line);
 }
 
 void FreeWithLabel(void* block, MemoryLabel label)
 {
-    GetMemoryManager().Deallocate(block, label);
+    GetMemoryManager().DeallocateInline(block, label);
 }
 
 void* ReallocWithLabel(void* block, size_t size, int align, MemoryLabel label, int options, const char* file, int line)

@@ -72,15 +72,40 @@ public:
     TLSAllocator<StackAllocator>* GetTempAllocator() const { return m_TempAllocator; }
 
 private:
+    // The bodies of Allocate and Deallocate, inlined into them and into the global entry points
+    // that call them, so that a labelled request costs no extra call.
+    inline void* AllocateInline(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
+    inline void DeallocateInline(void* block, MemoryLabel label);
+    friend void* NewWithLabel(size_t, MemoryLabel, int, int, const char*, int);
+    friend void* MallocWithLabel(size_t, int, MemoryLabel, int, const char*, int);
+    friend void FreeWithLabel(void*, MemoryLabel);
+
     void InitializeAllocators();
     // Off the common path: kept out of line so that the callers stay small.
     [[gnu::cold, gnu::noinline]] void DeallocateFromOwner(void* block, int label, bool reportWrongLabel);
     [[gnu::noinline]] void* AllocateRouted(size_t size, int align, int route, MemoryLabel label, int options,
                                            const char* file, int line);
-    BaseAllocator* LabelAllocator(int label) const
+    // How a label's requests are served: the default and new/delete allocators are called
+    // directly (no virtual call on the common paths), the temp allocator through the calling
+    // thread's stack, anything else through the allocator interface.
+    enum RouteKind : int
     {
-        return m_LabelAllocator[(unsigned)label < (unsigned)kMemLabelCount ? label : kMemDefault];
+        kRouteVirtual,
+        kRouteDefault,
+        kRouteNewDelete,
+        kRouteTemp,
+    };
+    struct Route
+    {
+        BaseAllocator* allocator;
+        RouteKind kind;
+    };
+    const Route& LabelRoute(int label) const
+    {
+        return m_LabelRoute[(unsigned)label < (unsigned)kMemLabelCount ? label : kMemDefault];
     }
+    BaseAllocator* LabelAllocator(int label) const { return LabelRoute(label).allocator; }
+    void RouteEveryLabelTo(BaseAllocator* allocator, RouteKind kind);
 
     int m_AllocatorCount = 0;
     bool m_AllocatorsInitialized = false;
@@ -88,7 +113,8 @@ private:
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
     DynamicHeapAllocator<LowLevelAllocator>* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
-    BaseAllocator* m_LabelAllocator[kMemLabelCount] = {};
+    // One look-up per request decides where it goes.
+    Route m_LabelRoute[kMemLabelCount] = {};
 };
 
 namespace MemoryManagerDetail

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
 // A sanitizer build brings its own allocation operators (it needs them to find memory faults),
@@ -27,14 +28,33 @@ namespace
 {
 constexpr int kNewAlignment = 16;
 
+// The common case in full, kept inline in every operator: the manager is active and the request
+// has the system heap's own alignment, so it goes straight to the NewDelete label's allocator,
+// exactly where the manager would route it. Everything else takes the manager's own path.
+[[gnu::always_inline]] inline void* AllocateDirect(MemoryManager& manager, size_t size, size_t align)
+{
+    if (__builtin_expect(align == kNewAlignment && manager.IsActive(), 1))
+        return ManagerNewDeleteAllocator().Allocate(size, kNewAlignment);
+    return nullptr;
+}
+
+[[gnu::noinline]] void* AllocateOrStopSlow(size_t size, size_t align, const char* file);
+
+[[gnu::always_inline]] inline void* AllocateOrStop(size_t size, size_t align, const char* file)
+{
+    if (size == 0)
+        size = 4;
+    if (void* block = AllocateDirect(GetMemoryManager(), size, align))
+        return block;
+    return AllocateOrStopSlow(size, align, file);
+}
+
 // A plain operator new may not return null. Running out of memory is fatal to the engine: the
 // manager has reported it, the streams are flushed and the process exits with its own status
 // instead of crashing later on a null block. An installed new-handler gets its standard chance
 // to free memory first.
-void* AllocateOrStop(size_t size, size_t align, const char* file)
+void* AllocateOrStopSlow(size_t size, size_t align, const char* file)
 {
-    if (size == 0)
-        size = 4;
     MemoryManager& manager = GetMemoryManager();
     for (;;)
     {
@@ -61,7 +81,10 @@ void* AllocateOrNull(size_t size, size_t align, const char* file) noexcept
 {
     if (size == 0)
         size = 4;
-    return GetMemoryManager().Allocate(size, (int)align, kMemNewDelete, 0, file, 0);
+    MemoryManager& manager = GetMemoryManager();
+    if (void* block = AllocateDirect(manager, size, align))
+        return block;
+    return manager.Allocate(size, (int)align, kMemNewDelete, 0, file, 0);
 }
 
 size_t NewAlignment(std::align_val_t align)
@@ -70,10 +93,16 @@ size_t NewAlignment(std::align_val_t align)
     return a < kNewAlignment ? kNewAlignment : a;
 }
 
-void Release(void* block) noexcept
+// A block the NewDelete allocator does not own (a foreign or second free, a block from before
+// the set-up) goes on to the manager, which reports or reroutes it.
+[[gnu::always_inline]] inline void Release(void* block) noexcept
 {
-    if (block)
-        GetMemoryManager().Deallocate(block, kMemNewDelete);
+    if (!block)
+        return;
+    MemoryManager& manager = GetMemoryManager();
+    if (__builtin_expect(manager.IsActive(), 1) && ManagerNewDeleteAllocator().TryDeallocate(block))
+        return;
+    manager.Deallocate(block, kMemNewDelete);
 }
 } // namespace
 

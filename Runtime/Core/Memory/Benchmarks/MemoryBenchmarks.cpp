@@ -83,6 +83,12 @@ void ManagerOperatorNew(benchmark::State& state)
     RunBatches(state, [](size_t size) { return ::operator new(size); }, [](void* block) { ::operator delete(block); });
 }
 
+void ManagerNewDeleteLabel(benchmark::State& state)
+{
+    RunBatches(state, [](size_t size) { return NewWithLabel(size, kMemNewDelete, 0, 16, "", 0); },
+               [](void* block) { FreeWithLabel(block, kMemNewDelete); });
+}
+
 void ManagerDefaultLabel(benchmark::State& state)
 {
     RunBatches(state, [](size_t size) { return MallocWithLabel(size, 16, kMemDefault, 0, "", 0); },
@@ -104,6 +110,7 @@ BENCHMARK(DynamicHeap)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(NewDeleteAllocator)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(Stack)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(ManagerOperatorNew)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(ManagerNewDeleteLabel)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(ManagerDefaultLabel)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(ManagerTempLabel)->Threads(1)->Threads(4)->UseRealTime();
 
