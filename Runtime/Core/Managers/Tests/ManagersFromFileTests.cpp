@@ -8,6 +8,9 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PersistentManagerFileSource.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Platform/Preferences/PlayerPrefs.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -97,7 +100,8 @@ TEST_F(ManagersFromFile, MainDataManagersLoadIntoTheirSlots)
     const std::string error = LoadGlobalManagers("mainData");
     SetConsoleOutputHook(nullptr);
     // The managers this build does not have yet cannot be made from code.
-    EXPECT_EQ(error.find("PlayerLoadGlobalManagers:  Missing PlayerSettings"), 0u) << error;
+    EXPECT_EQ(error.find("PlayerLoadGlobalManagers:  Missing "), 0u) << error;
+    EXPECT_EQ(error.find("PlayerSettings"), std::string::npos) << error;
     EXPECT_EQ(error.find("TimeManager"), std::string::npos) << error;
     EXPECT_EQ(error.find("TagManager"), std::string::npos) << error;
 
@@ -118,5 +122,75 @@ TEST_F(ManagersFromFile, MainDataManagersLoadIntoTheirSlots)
     for (const std::string& line : Lines())
         made += line == "Loading manager failed, creating from code 78\n";
     EXPECT_EQ(made, 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ManagersFromFile, SettingsManagersLoadWithTheirConversionsAndClamps)
+{
+    PlayerSettings player(39, kCreateDeferRegistration);
+    player.targetResolution = 1;
+    player.m_RenderingPath = 5;
+    player.m_ActiveColorSpace = -1;
+    player.productName = "Arcade";
+    QualitySettings quality(39, kCreateDeferRegistration);
+    quality.ResetToDefaults();
+    quality.SetCurrentIndex(9);
+    quality.GetLevels()[2].antiAliasing = 5;
+    FixtureFile file;
+    FixtureObject playerObject = ManagerObject(1, player);
+    // The write converted the value in memory only; the file keeps the stored 1.
+    FixtureObject qualityObject = ManagerObject(2, quality);
+    file.objects.push_back(playerObject);
+    file.objects.push_back(qualityObject);
+    WriteFile("mainData", file);
+
+    PlayerPrefs::SetString("CorvaGraphicsQuality", "");
+    const std::string error = LoadGlobalManagers("mainData");
+    EXPECT_EQ(error.find("PlayerSettings"), std::string::npos) << error;
+    EXPECT_EQ(error.find("QualitySettings"), std::string::npos) << error;
+    PlayerSettings* loaded = GetPlayerSettingsPtr();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsPersistent());
+    EXPECT_EQ(loaded->productName, "Arcade");
+    EXPECT_EQ(loaded->targetResolution, 6);
+    EXPECT_EQ(loaded->m_RenderingPath, 2);
+    EXPECT_EQ(loaded->m_ActiveColorSpace, 0);
+    QualitySettings* levels = GetQualitySettingsPtr();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->GetLevels().size(), 6u);
+    EXPECT_EQ(levels->GetCurrentIndex(), 5);
+    EXPECT_EQ(levels->GetLevels()[2].antiAliasing, 4);
+}
+
+TEST_F(ManagersFromFile, QualityLevelCountBeyondTheDataIsRefused)
+{
+    QualitySettings quality(39, kCreateDeferRegistration);
+    quality.ResetToDefaults();
+    FixtureObject object = ManagerObject(2, quality);
+    // The level count follows the current index.
+    object.bytes[4] = 0xFF;
+    object.bytes[5] = 0xFF;
+    object.bytes[6] = 0xFF;
+    object.bytes[7] = 0x0F;
+    FixtureFile file;
+    file.objects.push_back(object);
+    WriteFile("badQuality", file);
+    Lines().clear();
+    SetConsoleOutputHook(Capture);
+    Object* refused = LoadObjectByInstanceID(IDFor("badQuality", 2));
+    SetConsoleOutputHook(nullptr);
+    bool reported = false;
+    for (const std::string& line : Lines())
+        reported |= line.find("element count") != std::string::npos;
+    EXPECT_TRUE(reported);
+    if (refused)
+    {
+        // Whatever was kept is consistent: at least one level and an index inside the list.
+        QualitySettings* kept = static_cast<QualitySettings*>(refused);
+        ASSERT_FALSE(kept->GetLevels().empty());
+        EXPECT_LT(kept->GetCurrentIndex(), (int)kept->GetLevels().size());
+    }
 }
 } // namespace
