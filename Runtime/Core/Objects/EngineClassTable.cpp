@@ -9,6 +9,7 @@
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/ResourceManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
@@ -202,6 +203,7 @@ void RegisterEngineClassCallbacks()
         {InputManager::ClassID, &InputManager::InitializeClass},
         {BuildSettings::ClassID, &BuildSettings::RegisterClass},
         {QualitySettings::ClassID, &QualitySettings::RegisterClass},
+        {ResourceManager::ClassID, &ResourceManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {

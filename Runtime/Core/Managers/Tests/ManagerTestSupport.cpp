@@ -113,7 +113,6 @@ void EnsureClassesInitialized()
     RegisterStandIn<30, GlobalGameManager>();
     RegisterStandIn<98, GlobalGameManager>();
     RegisterStandIn<55, GlobalGameManager>();
-    RegisterStandIn<147, GlobalGameManager>();
     RegisterStandIn<155, GlobalGameManager>();
     RegisterStandIn<126, GlobalGameManager>();
     RegisterStandIn<19, GlobalGameManager>();
