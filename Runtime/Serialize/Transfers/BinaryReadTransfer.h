@@ -6,6 +6,7 @@
 // marked failed so the caller sees the read fail.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/Serialize/Streams/CacheStreamReader.h"
@@ -37,7 +38,16 @@ public:
     template <class T>
     void TransferBasicData(T& data)
     {
-        m_Stream.Read(data);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // A flag byte from a file may hold any value; a bool holding anything but 0 or 1 is
+            // undefined, so every non-zero byte reads as true.
+            UInt8 byte = 0;
+            m_Stream.Read(byte);
+            data = byte != 0;
+        }
+        else
+            m_Stream.Read(data);
     }
 
     template <class Container>

@@ -443,3 +443,19 @@ TEST_F(SettingsManagersTest, DefaultCursorReachesTheShellOnlyWithADevice)
     EXPECT_TRUE(s_Cursors.empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(SettingsManagersTest, FlagBytesOtherThanZeroOrOneReadAsTrue)
+{
+    PlayerSettings source(39, kCreateDeferRegistration);
+    std::vector<UInt8> bytes = WriteObject(source);
+    // "AndroidProfiler" is the first byte, "m_MTRendering" .. "m_Stereoscopic3D" follow the colour space.
+    bytes[0] = 0x04;
+    PlayerSettings loaded(39, kCreateDeferRegistration);
+    ASSERT_TRUE(ReadObject(loaded, bytes));
+    UInt8 stored;
+    std::memcpy(&stored, &loaded.AndroidProfiler, 1);
+    EXPECT_EQ(stored, 1);
+}
+} // namespace
