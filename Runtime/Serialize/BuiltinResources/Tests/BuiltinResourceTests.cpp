@@ -185,3 +185,39 @@ TEST_F(BuiltinResources, AbsentOrCorruptFileGivesTheErrorAndNull)
     }
 }
 } // namespace
+
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/SettingsHooks.h"
+
+namespace
+{
+// The default cursor needs a Texture2D, which only this binary stands in for.
+TEST_F(BuiltinResources, DefaultCursorReachesTheShellOnceTheDeviceExists)
+{
+    FixtureFile file;
+    file.objects.push_back(Named<kTexture2D>(5, "Cursor"));
+    WriteFile("cursor.assets", file);
+    static std::vector<std::pair<Object*, Vector2f>> s_Cursors;
+    static bool s_Device = false;
+    s_Cursors.clear();
+    SettingsHooks& hooks = GetSettingsHooks();
+    hooks.setCursorTexture = [](Object* texture, const Vector2f& hotspot) { s_Cursors.push_back({texture, hotspot}); };
+    hooks.graphicsDeviceExists = [] { return s_Device; };
+
+    PlayerSettings settings(39, kCreateDeferRegistration);
+    settings.defaultCursor.SetInstanceID(IDFor("cursor.assets", 5));
+    settings.cursorHotspot = Vector2f(3, 4);
+    s_Device = false;
+    settings.OnAfterLoad(1);
+    EXPECT_TRUE(s_Cursors.empty());
+    s_Device = true;
+    settings.OnAfterLoad(0);
+    EXPECT_TRUE(s_Cursors.empty());
+    settings.OnAfterLoad(2);
+    ASSERT_EQ(s_Cursors.size(), 1u);
+    ASSERT_NE(s_Cursors[0].first, nullptr);
+    EXPECT_STREQ(s_Cursors[0].first->GetName(), "Cursor");
+    EXPECT_EQ(s_Cursors[0].second, Vector2f(3, 4));
+    hooks = SettingsHooks();
+}
+} // namespace
