@@ -18,6 +18,10 @@ namespace PlayerPrefs
 {
 std::string GetString(const std::string& key, const std::string& defaultValue = std::string());
 void SetString(const std::string& key, const std::string& value);
+// An integer kept as its decimal text; a missing key, or text that is not a whole 32-bit
+// decimal number, gives the default.
+int GetInt(const std::string& key, int defaultValue = 0);
+void SetInt(const std::string& key, int value);
 void Sync();
 // Installs a store (not owned); null returns to the built-in in-memory store.
 void SetStore(PreferenceStore* store);

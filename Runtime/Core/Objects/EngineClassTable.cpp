@@ -7,6 +7,9 @@
 #include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/InputManager.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/ResourceManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
@@ -199,12 +202,17 @@ void RegisterEngineClassCallbacks()
         {TimeManager::ClassID, &TimeManager::RegisterClass},
         {InputManager::ClassID, &InputManager::InitializeClass},
         {BuildSettings::ClassID, &BuildSettings::RegisterClass},
+        {QualitySettings::ClassID, &QualitySettings::RegisterClass},
+        {ResourceManager::ClassID, &ResourceManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {
         if (!Object::HasClassCallbacks(entry.first))
             Object::RegisterClassCallbacks(entry.first, entry.second, nullptr, nullptr, nullptr);
     }
+    if (!Object::HasClassCallbacks(PlayerSettings::ClassID))
+        Object::RegisterClassCallbacks(PlayerSettings::ClassID, &PlayerSettings::RegisterClass, nullptr,
+                                       &PlayerSettings::PostInitializeClass, nullptr);
     if (!Object::HasClassCallbacks(Corva::GameObject::ClassID))
         Object::RegisterClassCallbacks(Corva::GameObject::ClassID, &Corva::GameObject::RegisterClass,
                                        &Corva::GameObject::InitializeClass, nullptr, &Corva::GameObject::CleanupClass);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Serialize/Tests/PersistTestClasses.h"
 
@@ -36,6 +39,30 @@ FixtureObject Thing(SInt64 localID)
     object.bytes = SerializeObjectBytes(thing);
     return object;
 }
+template <class T>
+FixtureObject Manager(SInt64 localID, T& manager)
+{
+    FixtureObject object;
+    object.localID = localID;
+    object.classID = T::ClassID;
+    object.bytes = SerializeObjectBytes(manager);
+    return object;
+}
+
+// The settings managers and the resource manager, with their lists filled.
+FixtureFile Managers()
+{
+    PlayerSettings player(0, kCreateDeferRegistration);
+    QualitySettings quality(0, kCreateDeferRegistration);
+    quality.ResetToDefaults();
+    ResourceManager resources(0, kCreateDeferRegistration);
+    resources.GetContainer().emplace("sprites/hero", PPtr<Object>());
+    resources.GetDependentAssets().resize(2);
+    resources.GetDependentAssets()[0].m_Dependencies.resize(3);
+    FixtureFile file;
+    file.objects = {Manager(1, player), Manager(2, quality), Manager(3, resources)};
+    return file;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,7 +84,9 @@ int main(int argc, char** argv)
     FixtureFile big = v9;
     big.bigEndian = true;
     big.longIDs = true;
-    const std::pair<const char*, FixtureFile*> seeds[] = {{"v9", &v9}, {"v8", &v8}, {"v5", &v5}, {"big", &big}};
+    FixtureFile managers = Managers();
+    const std::pair<const char*, FixtureFile*> seeds[] = {
+        {"v9", &v9}, {"v8", &v8}, {"v5", &v5}, {"big", &big}, {"managers", &managers}};
     for (const auto& seed : seeds)
     {
         if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))

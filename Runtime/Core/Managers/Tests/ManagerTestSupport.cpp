@@ -99,15 +99,12 @@ void EnsureClassesInitialized()
     if (done)
         return;
     done = true;
-    RegisterStandIn<129, GlobalGameManager>();
     RegisterStandIn<11, GlobalGameManager>();
     RegisterStandIn<94, GlobalGameManager>();
     RegisterStandIn<116, GlobalGameManager>();
     RegisterStandIn<30, GlobalGameManager>();
     RegisterStandIn<98, GlobalGameManager>();
     RegisterStandIn<55, GlobalGameManager>();
-    RegisterStandIn<47, GlobalGameManager>();
-    RegisterStandIn<147, GlobalGameManager>();
     RegisterStandIn<155, GlobalGameManager>();
     RegisterStandIn<126, GlobalGameManager>();
     RegisterStandIn<19, GlobalGameManager>();

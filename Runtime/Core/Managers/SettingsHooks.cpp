@@ -1,0 +1,7 @@
+#include "Runtime/Core/Managers/SettingsHooks.h"
+
+SettingsHooks& GetSettingsHooks()
+{
+    static SettingsHooks hooks;
+    return hooks;
+}
