@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
@@ -208,6 +209,9 @@ void RegisterEngineClassCallbacks()
     if (!Object::HasClassCallbacks(Corva::GameObject::ClassID))
         Object::RegisterClassCallbacks(Corva::GameObject::ClassID, &Corva::GameObject::RegisterClass,
                                        &Corva::GameObject::InitializeClass, nullptr, &Corva::GameObject::CleanupClass);
+    if (!Object::HasClassCallbacks(Behaviour::ClassID))
+        Object::RegisterClassCallbacks(Behaviour::ClassID, &Behaviour::RegisterClass, &Behaviour::InitializeClass,
+                                       nullptr, &Behaviour::CleanupClass);
     for (const EngineClassEntry& entry : kEngineClasses)
     {
         // Object and GlobalGameManager are registered only as bases of others.
