@@ -6,6 +6,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
@@ -200,6 +201,7 @@ void RegisterEngineClassCallbacks()
         {TimeManager::ClassID, &TimeManager::RegisterClass},
         {InputManager::ClassID, &InputManager::InitializeClass},
         {BuildSettings::ClassID, &BuildSettings::RegisterClass},
+        {DelayedCallManager::ClassID, &DelayedCallManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {

@@ -112,7 +112,6 @@ void EnsureClassesInitialized()
     RegisterStandIn<94, GlobalGameManager>();
     RegisterStandIn<116, GlobalGameManager>();
     RegisterStandIn<30, GlobalGameManager>();
-    RegisterStandIn<98, GlobalGameManager>();
     RegisterStandIn<55, GlobalGameManager>();
     RegisterStandIn<47, GlobalGameManager>();
     RegisterStandIn<147, GlobalGameManager>();
