@@ -34,13 +34,18 @@ void TestBehaviour::Update()
         m_OnUpdate(*this);
 }
 
-void EnsureBehaviourClasses()
+void RegisterBehaviourTestClasses()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
     Object::RegisterClassCallbacks(TestBehaviour::ClassID, &TestBehaviour::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+void EnsureBehaviourClasses()
+{
+    RegisterBehaviourTestClasses();
     GameObjectTesting::EnsureEngineInitialized();
 }
 

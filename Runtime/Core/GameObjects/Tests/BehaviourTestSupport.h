@@ -33,7 +33,9 @@ public:
 // The tags of the behaviours called, in order.
 std::vector<std::string>& Calls();
 
-// Registers the test classes before the engine's, once per process.
+// Registers the test classes' callbacks only (for binaries that initialise the engine themselves).
+void RegisterBehaviourTestClasses();
+// Registers the test classes before the engine's and initialises the engine, once per process.
 void EnsureBehaviourClasses();
 // A test behaviour added to the game object; it joins its manager when enabled on an active object.
 TestBehaviour& AddTestBehaviour(Corva::GameObject& gameObject, const char* tag, int order, bool enabled = true);
