@@ -11,13 +11,14 @@
 #include "Runtime/Serialize/Streams/FileCacherRead.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Streams/SerializeLabels.h"
+#include "Runtime/Serialize/SerializedFile/EngineVersion.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
 
 namespace
 {
 constexpr int kMonoBehaviourClassID = 114;
 constexpr UInt32 kBuiltinHideFlags = 0xF;
-const char kExpectedVersion[] = "4.5.5p5";
+const char* const kExpectedVersion = kCorvaEngineVersion;
 
 UInt32 FromBigEndian(const UInt8* bytes)
 {
