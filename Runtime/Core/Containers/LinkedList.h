@@ -100,6 +100,20 @@ public:
         m_Head.m_Prev = lastNode;
     }
 
+    // Moves the first node to the end of destination; the list must not be empty. The walking
+    // lists' step: one node from the pass's own list back to its home list before its call.
+    Node& move_front_to_back(List& destination)
+    {
+        Node* node = m_Head.m_Next;
+        m_Head.m_Next = node->m_Next;
+        node->m_Next->m_Prev = &m_Head;
+        node->m_Prev = destination.m_Head.m_Prev;
+        node->m_Next = &destination.m_Head;
+        destination.m_Head.m_Prev->m_Next = node;
+        destination.m_Head.m_Prev = node;
+        return *node;
+    }
+
     // Clears the links of every member and empties the list.
     void ClearLinksOfAll()
     {

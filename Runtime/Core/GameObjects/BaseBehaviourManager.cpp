@@ -24,7 +24,8 @@ int BaseBehaviourManager::CountMembers() const
     return count;
 }
 
-void BaseBehaviourManager::RunPass(PhaseOperation operation)
+template <void (Behaviour::*Operation)()>
+void BaseBehaviourManager::RunPass()
 {
     for (auto& entry : m_Lists)
         entry.second.active.splice_back(entry.second.pending);
@@ -41,9 +42,12 @@ void BaseBehaviourManager::RunPass(PhaseOperation operation)
         running.splice_back(active);
         while (!running.empty())
         {
-            BehaviourListNode& node = *running.first();
-            active.push_back(node);
-            (node.GetData()->*operation)();
+            BehaviourListNode& node = running.move_front_to_back(active);
+            (node.GetData()->*Operation)();
         }
     }
 }
+
+template void BaseBehaviourManager::RunPass<&Behaviour::Update>();
+template void BaseBehaviourManager::RunPass<&Behaviour::FixedUpdate>();
+template void BaseBehaviourManager::RunPass<&Behaviour::LateUpdate>();

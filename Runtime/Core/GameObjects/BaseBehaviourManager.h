@@ -26,9 +26,11 @@ public:
     int CountMembers() const;
 
 protected:
-    typedef void (Behaviour::*PhaseOperation)();
-    // Integrates the pending lists, then calls the operation on every active member, orders ascending.
-    void RunPass(PhaseOperation operation);
+    // Integrates the pending lists, then calls the operation on every active member, orders
+    // ascending. Instantiated for Update, FixedUpdate and LateUpdate, so the call is a plain
+    // virtual call.
+    template <void (Behaviour::*Operation)()>
+    void RunPass();
 
 private:
     struct Lists

@@ -8,28 +8,28 @@
 class BehaviourManager final : public BaseBehaviourManager
 {
 public:
-    void Update() override { RunPass(&Behaviour::Update); }
+    void Update() override { RunPass<&Behaviour::Update>(); }
 };
 
 // Once per fixed step.
 class FixedBehaviourManager final : public BaseBehaviourManager
 {
 public:
-    void Update() override { RunPass(&Behaviour::FixedUpdate); }
+    void Update() override { RunPass<&Behaviour::FixedUpdate>(); }
 };
 
 // The LateUpdate phase.
 class LateBehaviourManager final : public BaseBehaviourManager
 {
 public:
-    void Update() override { RunPass(&Behaviour::LateUpdate); }
+    void Update() override { RunPass<&Behaviour::LateUpdate>(); }
 };
 
 // A second Update pass late in the frame; no class joins it today.
 class UpdateManager final : public BaseBehaviourManager
 {
 public:
-    void Update() override { RunPass(&Behaviour::Update); }
+    void Update() override { RunPass<&Behaviour::Update>(); }
 };
 
 // The singletons; each exists between Behaviour's start-up and shut-down callbacks.
