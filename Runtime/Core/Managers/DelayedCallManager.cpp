@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/TimeManager.h"
@@ -160,10 +161,27 @@ void DelayedCallManager::Update(int mask)
     m_NextCall = m_Calls.end();
 }
 
+namespace
+{
+struct PendingCleanup
+{
+    CleanupUserData* cleanup;
+    void* userData;
+};
+
+void RunCleanups(const dynamic_array<PendingCleanup>& cleanups)
+{
+    for (const PendingCleanup& entry : cleanups)
+        entry.cleanup(entry.userData);
+}
+} // namespace
+
 void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCallback* callback, ShouldCancelCall* match,
                                            void* matchData)
 {
     const int objectID = object.GetInstanceID();
+    // Cleanups run after the walk: one that cancels or schedules calls cannot break it.
+    dynamic_array<PendingCleanup> cleanups(kMemTempAlloc);
     for (Container::iterator it = m_Calls.begin(); it != m_Calls.end();)
     {
         Container::iterator current = it++;
@@ -171,36 +189,28 @@ void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCallback*
             continue;
         if (match && !match(current->userData, matchData))
             continue;
-        void* userData = current->userData;
-        CleanupUserData* cleanup = current->cleanup;
+        if (current->cleanup && current->userData)
+            cleanups.push_back(PendingCleanup{current->cleanup, current->userData});
         Remove(current);
-        // The cleanup may cancel more calls; the walk resumes from the set's new state.
-        if (cleanup && userData)
-        {
-            cleanup(userData);
-            it = m_Calls.begin();
-        }
     }
+    RunCleanups(cleanups);
 }
 
 void DelayedCallManager::CancelCallDelayed2(PPtr<Object> object, DelayedCallback* callbackA,
                                             DelayedCallback* callbackB)
 {
     const int objectID = object.GetInstanceID();
+    dynamic_array<PendingCleanup> cleanups(kMemTempAlloc);
     for (Container::iterator it = m_Calls.begin(); it != m_Calls.end();)
     {
         Container::iterator current = it++;
         if (current->objectID != objectID || (current->callback != callbackA && current->callback != callbackB))
             continue;
-        void* userData = current->userData;
-        CleanupUserData* cleanup = current->cleanup;
+        if (current->cleanup && current->userData)
+            cleanups.push_back(PendingCleanup{current->cleanup, current->userData});
         Remove(current);
-        if (cleanup && userData)
-        {
-            cleanup(userData);
-            it = m_Calls.begin();
-        }
     }
+    RunCleanups(cleanups);
 }
 
 void DelayedCallManager::ClearAll()
@@ -246,6 +256,12 @@ void DelayedDestroyCallback(Object* object, void*)
 
 void DestroyObjectDelayed(Object* object, float delay)
 {
-    GetDelayedCallManager().CallDelayed(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr,
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (!manager)
+    {
+        ErrorString("Can't destroy an object after a delay: there is no DelayedCallManager");
+        return;
+    }
+    manager->CallDelayed(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr,
                                         DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Player/WebRequest/WWWDelayedCall.h"
 
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Player/WebRequest/WWW.h"
 
 namespace
@@ -20,11 +21,20 @@ bool IsThisRecord(void* callUserData, void* record)
 
 void WaitForWWW(WWW* www, DelayedCallback* callback, Object* behaviour, void* userData, CleanupUserData* cleanup)
 {
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (!manager)
+    {
+        // Nothing could ever resume the wait: end it now, as a dropped wait ends.
+        ErrorString("Can't wait for a web request: there is no DelayedCallManager");
+        if (cleanup)
+            cleanup(userData);
+        return;
+    }
     auto* record = new WWWWaitRecord{www, callback, userData, cleanup};
     if (www)
         www->Retain();
     // Rate -1 keeps the repeat ahead of the pass's next call; flag 8 makes it once per frame.
-    GetDelayedCallManager().CallDelayed(&WWWDelayedCallback, PPtr<Object>(behaviour), 0.0f, record, -1.0f,
+    manager->CallDelayed(&WWWDelayedCallback, PPtr<Object>(behaviour), 0.0f, record, -1.0f,
                                         &WWWDelayedCallCleanup,
                                         DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame);
 }

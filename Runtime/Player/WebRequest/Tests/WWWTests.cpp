@@ -377,6 +377,22 @@ TEST_F(WWWTest, RetainAndReleaseFromTwoThreadsDeleteOnce)
     }
 }
 
+TEST_F(WWWTest, WaitWithoutADelayedCallManagerEndsAtOnce)
+{
+    ASSERT_EQ(GetDelayedCallManagerPtr(), nullptr);
+    CoreTesting::LogCapture log;
+    static int cleanups = 0;
+    cleanups = 0;
+    auto* www = new TestWWW("http://example.test/");
+    WaitForWWW(
+        www, [](Object*, void*) { FAIL() << "no callback without a wait"; }, nullptr, &cleanups,
+        [](void* data) { ++*static_cast<int*>(data); });
+    EXPECT_EQ(cleanups, 1);
+    EXPECT_EQ(www->GetReferenceCount(), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    www->Release();
+}
+
 // Waits of coroutines on requests, run through the delayed-call passes of real frames.
 class WaitForWWWTest : public WWWTest
 {
