@@ -183,6 +183,31 @@ TEST_F(WWWTest, WebFileHeaderSplitAcrossArrivalsIsParsedOnTheSecond)
     EXPECT_EQ(GetLiveWebStreamCount(), 0);
 }
 
+TEST_F(WWWTest, HeaderArrivingInPiecesOfAnySize)
+{
+    const std::vector<uint8_t> file = BuildWebFile({{"CAB-a", "contents of a"}, {"b", "and b"}}, WebFileWriterOptions());
+    const size_t headerSize = WebFileHeaderSize(WebFileWriterOptions());
+    ASSERT_GT(file.size(), headerSize + 8 + 13);
+    for (size_t piece : {1, 2, 3, 7, 13})
+    {
+        SCOPED_TRACE(piece);
+        auto* www = new TestWWW("http://example.test/small.unity3d");
+        size_t at = 0;
+        for (; at < headerSize + 8; at += piece)
+        {
+            www->Arrive(file, at, std::min(at + piece, file.size()));
+            EXPECT_EQ(www->GetWebStream() != nullptr, at + piece >= headerSize) << at;
+        }
+        www->Arrive(file, at, file.size());
+        www->Finish();
+        ASSERT_TRUE(UpdateUntilDone(*www));
+        www->GetWebStream()->StopThread();
+        EXPECT_EQ(www->GetError(), nullptr);
+        EXPECT_EQ(www->GetWebStream()->GetProcessedSize(), file.size());
+        www->Release();
+    }
+}
+
 TEST_F(WWWTest, PlainDataNeverGetsAStream)
 {
     const struct
