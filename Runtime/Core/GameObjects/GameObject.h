@@ -67,6 +67,8 @@ public:
     // Components.
     int GetComponentCount() const { return (int)m_Component.size(); }
     Component& GetComponentAtIndex(int index);
+    // Null when the entry's component does not resolve.
+    Component* GetComponentPtrAtIndex(int index) { return m_Component[(size_t)index].component.Get(); }
     int GetComponentClassIDAtIndex(int index) const { return m_Component[(size_t)index].classID; }
     // Without resolving (and so without loading) the component.
     int GetComponentInstanceIDAtIndex(int index) const { return m_Component[(size_t)index].component.GetInstanceID(); }

@@ -119,6 +119,8 @@ public:
     Transform* Find(const char* path);
 
     TransformChildren& GetChildrenInternal() { return m_Children; }
+    // The child's side of a link made directly in the child list (cloning), without messages.
+    void SetParentInternal(Transform* parent) { m_Father.SetObject(parent); }
     void UpdateScaleKind();
 
 private:

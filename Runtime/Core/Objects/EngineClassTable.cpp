@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
@@ -204,6 +206,7 @@ void RegisterEngineClassCallbacks()
         {BuildSettings::ClassID, &BuildSettings::RegisterClass},
         {QualitySettings::ClassID, &QualitySettings::RegisterClass},
         {ResourceManager::ClassID, &ResourceManager::RegisterClass},
+        {DelayedCallManager::ClassID, &DelayedCallManager::RegisterClass},
     };
     for (const auto& entry : implemented)
     {
@@ -216,6 +219,9 @@ void RegisterEngineClassCallbacks()
     if (!Object::HasClassCallbacks(Corva::GameObject::ClassID))
         Object::RegisterClassCallbacks(Corva::GameObject::ClassID, &Corva::GameObject::RegisterClass,
                                        &Corva::GameObject::InitializeClass, nullptr, &Corva::GameObject::CleanupClass);
+    if (!Object::HasClassCallbacks(Behaviour::ClassID))
+        Object::RegisterClassCallbacks(Behaviour::ClassID, &Behaviour::RegisterClass, &Behaviour::InitializeClass,
+                                       nullptr, &Behaviour::CleanupClass);
     for (const EngineClassEntry& entry : kEngineClasses)
     {
         // Object and GlobalGameManager are registered only as bases of others.

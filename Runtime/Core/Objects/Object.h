@@ -21,6 +21,8 @@ class PPtrRemapTransfer;
 class TypeTreeBuilder;
 struct EventCallbackNode;
 struct ScriptingObject;
+struct Vector3f;
+struct Quaternionf;
 
 class Object
 {
@@ -98,6 +100,10 @@ public:
     static void CallClassPostInitCallbacks();
     static void CallClassCleanupCallbacks();
     static bool IsWorldPlaying() { return true; }
+    // Clones the object (a game object or component with its whole game-object hierarchy);
+    // null when nothing could be produced. InstantiateAt then moves the clone's transform.
+    static Object* Instantiate(Object* source);
+    static Object* InstantiateAt(Object* source, const Vector3f& position, const Quaternionf& rotation);
     // Creates and destroys the registry's tables (the static initialisation list runs them).
     static void StaticInitializeClassRegistry();
     static void StaticDestroyClassRegistry();

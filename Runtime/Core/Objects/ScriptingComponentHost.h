@@ -20,6 +20,11 @@ struct ScriptingObject;
 // Reports the instance ID of an engine object whose managed wrapper the liveness walk reached.
 typedef void (*LivenessMarkCallback)(void* userData, int instanceID);
 
+class Object;
+class MonoScript;
+struct ScriptingClass;
+struct ScriptingObject;
+
 class ScriptingComponentHost
 {
 public:
@@ -63,7 +68,18 @@ public:
 
 
     // --- Cloning objects and creating game objects from scripts ----------------------------
+    // Each answers as a build without scripts would until the scripting host overrides it.
 
+    // The clone takes the source's script reference before its fields are read, so that its
+    // serialized layout matches the source's.
+    virtual void SetScriptFromRecord(Object& /*clone*/, Object& /*source*/) {}
+    // The managed wrapper of an engine object (created on first use); null without one.
+    virtual ScriptingObject* ScriptingWrapperFor(Object* /*object*/) { return nullptr; }
+    // The scripting class behind a managed System.Type; null for none.
+    virtual ScriptingClass* ClassFromSystemType(ScriptingObject* /*systemType*/) { return nullptr; }
+    // The script asset of a script class, found or made.
+    virtual MonoScript* FindMonoScriptForClass(ScriptingClass* /*scriptClass*/) { return nullptr; }
+    virtual MonoScript* CreateMonoScriptForClass(ScriptingClass* /*scriptClass*/) { return nullptr; }
 
     // --- The unused-asset sweep: liveness of managed references ----------------------------
     // A walk over the root domain's managed objects; null when the host cannot walk them.

@@ -13,13 +13,14 @@
 #include "Runtime/Serialize/Streams/FileCacherRead.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Streams/SerializeLabels.h"
+#include "Runtime/Serialize/SerializedFile/EngineVersion.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
 
 namespace
 {
 constexpr int kMonoBehaviourClassID = 114;
 constexpr UInt32 kBuiltinHideFlags = 0xF;
-const char kExpectedVersion[] = "4.5.5p5";
+const char* const kExpectedVersion = kCorvaEngineVersion;
 
 // Reads the metadata block in place. Every read is checked against the end of the block: one
 // that would pass it fails the whole read and yields zeros.

@@ -29,8 +29,8 @@ public:
     virtual ~CacheWriterBase() = default;
     // The data is complete and size bytes long.
     virtual bool CompleteWriting(size_t size) = 0;
-    // Makes block index writable, growing the sink when needed.
-    virtual void LockCacheBlock(size_t index, UInt8** start, UInt8** end) = 0;
+    // Makes block index writable, growing the sink when needed. Returns the writer's lock count.
+    virtual int LockCacheBlock(size_t index, UInt8** start, UInt8** end) = 0;
     virtual void UnlockCacheBlock(size_t index) = 0;
     virtual size_t GetCacheSize() const = 0;
     virtual std::string GetPathName() const = 0;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+
 MemoryCacherReadBlocks::MemoryCacherReadBlocks(UInt8* const* blocks, size_t totalLength, size_t blockSize,
                                                std::string name)
     : m_TotalLength(totalLength), m_BlockSize(blockSize), m_Name(std::move(name))
@@ -68,7 +70,7 @@ void MemoryCacheReader::DirectRead(void* destination, size_t position, size_t si
     memcpy(destination, m_Data->data() + position, size < available ? size : available);
 }
 
-void MemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
+int MemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
 {
     const size_t needed = (index + 1) * kMemoryCacheBlockSize;
     if (m_Data->size() < needed)
@@ -90,6 +92,7 @@ void MemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
     ++m_LockCount;
     *start = m_Data->data() + index * kMemoryCacheBlockSize;
     *end = *start + kMemoryCacheBlockSize;
+    return m_LockCount;
 }
 
 bool MemoryCacheWriter::CompleteWriting(size_t size)
@@ -97,4 +100,47 @@ bool MemoryCacheWriter::CompleteWriting(size_t size)
     m_Data->resize_initialized(size, 0);
     m_Data->shrink_to_fit();
     return true;
+}
+
+// --- Writing into fixed 256-byte blocks -----------------------------------------------------
+
+BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label) : m_Label(label), m_Blocks(kMemFile)
+{
+    m_Blocks.reserve(256);
+}
+
+BlockMemoryCacheWriter::~BlockMemoryCacheWriter()
+{
+    ResizeBlocks(0);
+}
+
+void BlockMemoryCacheWriter::ResizeBlocks(size_t count)
+{
+    while (m_Blocks.size() > count)
+    {
+        FreeWithLabel(m_Blocks.back(), m_Label);
+        m_Blocks.pop_back();
+    }
+    if (m_Blocks.capacity() < count)
+        m_Blocks.reserve(m_Blocks.capacity() * 2);
+    while (m_Blocks.size() < count)
+        m_Blocks.push_back(static_cast<UInt8*>(
+            MallocWithLabel(kBlockMemoryCacheBlockSize, 16, m_Label, 0, __FILE__, __LINE__)));
+}
+
+bool BlockMemoryCacheWriter::CompleteWriting(size_t size)
+{
+    m_Size = size;
+    // One spare block stays when size is a multiple of the block size.
+    ResizeBlocks(size / kBlockMemoryCacheBlockSize + 1);
+    return true;
+}
+
+int BlockMemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
+{
+    if (m_Blocks.size() < index + 1)
+        ResizeBlocks(index + 1);
+    *start = m_Blocks[index];
+    *end = *start + kBlockMemoryCacheBlockSize;
+    return ++m_LockCount;
 }

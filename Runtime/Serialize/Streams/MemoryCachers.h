@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Serialize/Streams/CacheReaderBase.h"
 
 class MemoryCacherReadBlocks final : public CacheReaderBase
@@ -56,7 +57,7 @@ public:
     explicit MemoryCacheWriter(dynamic_array<UInt8>& data) : m_Data(&data) {}
 
     bool CompleteWriting(size_t size) override;
-    void LockCacheBlock(size_t index, UInt8** start, UInt8** end) override;
+    int LockCacheBlock(size_t index, UInt8** start, UInt8** end) override;
     void UnlockCacheBlock(size_t index) override { --m_LockCount; }
     size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
     std::string GetPathName() const override { return "MemoryStream"; }
@@ -67,4 +68,43 @@ public:
 private:
     dynamic_array<UInt8>* m_Data;
     int m_LockCount = 0;
+};
+
+// --- Writing into fixed 256-byte blocks -----------------------------------------------------
+
+constexpr size_t kBlockMemoryCacheBlockSize = 256;
+
+// Keeps written data in a list of fixed blocks, so that objects of any size are written without
+// one large contiguous buffer and without copying earlier data as they grow; a
+// MemoryCacherReadBlocks over GetBlocks() reads them back. Reusable: a later, shorter write
+// keeps using the blocks from 0 on. There is no contiguous address (GetAddressOfMemory is the
+// base's error).
+class BlockMemoryCacheWriter final : public CacheWriterBase
+{
+public:
+    explicit BlockMemoryCacheWriter(MemoryLabel label);
+    ~BlockMemoryCacheWriter() override;
+    BlockMemoryCacheWriter(const BlockMemoryCacheWriter&) = delete;
+    BlockMemoryCacheWriter& operator=(const BlockMemoryCacheWriter&) = delete;
+
+    // Trims the list to size / 256 + 1 blocks.
+    bool CompleteWriting(size_t size) override;
+    // Grows the list to index + 1 blocks when needed.
+    int LockCacheBlock(size_t index, UInt8** start, UInt8** end) override;
+    void UnlockCacheBlock(size_t index) override { --m_LockCount; }
+    size_t GetCacheSize() const override { return kBlockMemoryCacheBlockSize; }
+    std::string GetPathName() const override { return "MemoryStream"; }
+    size_t GetFileLength() const override { return m_Size; }
+
+    size_t GetBlockCount() const { return m_Blocks.size(); }
+    UInt8* const* GetBlocks() const { return m_Blocks.data(); }
+    int GetLockCount() const { return m_LockCount; }
+
+private:
+    void ResizeBlocks(size_t count);
+
+    size_t m_Size = 0;
+    int m_LockCount = 0;
+    MemoryLabel m_Label;
+    dynamic_array<UInt8*> m_Blocks;
 };

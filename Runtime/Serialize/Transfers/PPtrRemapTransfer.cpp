@@ -1,12 +1,37 @@
 #include "Runtime/Serialize/Transfers/PPtrRemapTransfer.h"
 
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+// --- The temporary remap table of one clone operation ---------------------------------------
+
+namespace
+{
+bool SourceLess(const TempRemapEntry& entry, SInt32 source)
+{
+    return entry.first < source;
+}
+} // namespace
+
+TempRemapTable::TempRemapTable() : m_Entries(kMemTempAlloc) {}
+
+std::pair<TempRemapTable::iterator, bool> TempRemapTable::Insert(SInt32 source, SInt32 clone)
+{
+    iterator it = std::lower_bound(m_Entries.begin(), m_Entries.end(), source, SourceLess);
+    if (it != m_Entries.end() && it->first == source)
+        return {it, false};
+    return {m_Entries.insert(it, TempRemapEntry{source, clone}), true};
+}
+
+TempRemapTable::const_iterator TempRemapTable::Find(SInt32 source) const
+{
+    const_iterator it = std::lower_bound(m_Entries.begin(), m_Entries.end(), source, SourceLess);
+    return it != m_Entries.end() && it->first == source ? it : m_Entries.end();
+}
+
 SInt32 RemapFunctorTempRemapTable::GenerateInstanceID(SInt32 instanceID, UInt32)
 {
-    auto it = std::lower_bound(m_Table.begin(), m_Table.end(), instanceID,
-                               [](const std::pair<SInt32, SInt32>& entry, SInt32 id) { return entry.first < id; });
-    if (it != m_Table.end() && it->first == instanceID)
-        return it->second;
-    return instanceID;
+    TempRemapTable::const_iterator it = m_Table.Find(instanceID);
+    return it != m_Table.end() ? it->second : instanceID;
 }
 
 PPtrRemapTransfer::PPtrRemapTransfer(UInt32 flags, bool writeBack) : m_Flags(flags), m_WriteBack(writeBack)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/Transfers/SerializeTraits.h"
 #include "Runtime/Serialize/Transfers/TransferFlags.h"
 
@@ -17,16 +18,49 @@ public:
     virtual ~GenerateIDFunctor() = default;
 };
 
-// Maps old instance IDs to new ones through a table sorted by old ID; unknown IDs stay.
+// --- The temporary remap table of one clone operation ---------------------------------------
+
+struct TempRemapEntry
+{
+    SInt32 first;   // source instance ID
+    SInt32 second;  // clone instance ID
+};
+
+// Pairs (source ID, clone ID), always sorted by source ID with at most one pair per source, so
+// that every lookup while remapping is a binary search over one contiguous array. Label TempAlloc.
+class TempRemapTable
+{
+public:
+    typedef TempRemapEntry* iterator;
+    typedef const TempRemapEntry* const_iterator;
+
+    TempRemapTable();
+
+    // Inserts in order; a source already present keeps its first clone ID (inserted = false).
+    std::pair<iterator, bool> Insert(SInt32 source, SInt32 clone);
+    const_iterator Find(SInt32 source) const;
+    void Reserve(size_t count) { m_Entries.reserve(count); }
+
+    iterator begin() { return m_Entries.begin(); }
+    iterator end() { return m_Entries.end(); }
+    const_iterator begin() const { return m_Entries.begin(); }
+    const_iterator end() const { return m_Entries.end(); }
+    size_t size() const { return m_Entries.size(); }
+    bool empty() const { return m_Entries.empty(); }
+
+private:
+    dynamic_array<TempRemapEntry> m_Entries;
+};
+
+// Maps source IDs to their clones through the table; IDs not in it come back unchanged.
 class RemapFunctorTempRemapTable final : public GenerateIDFunctor
 {
 public:
-    typedef std::vector<std::pair<SInt32, SInt32>> RemapTable;
-    explicit RemapFunctorTempRemapTable(const RemapTable& table) : m_Table(table) {}
+    explicit RemapFunctorTempRemapTable(const TempRemapTable& table) : m_Table(table) {}
     SInt32 GenerateInstanceID(SInt32 instanceID, UInt32 metaFlags) override;
 
 private:
-    const RemapTable& m_Table;
+    const TempRemapTable& m_Table;
 };
 
 class PPtrRemapTransfer

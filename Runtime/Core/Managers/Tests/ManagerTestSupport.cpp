@@ -103,7 +103,6 @@ void EnsureClassesInitialized()
     RegisterStandIn<94, GlobalGameManager>();
     RegisterStandIn<116, GlobalGameManager>();
     RegisterStandIn<30, GlobalGameManager>();
-    RegisterStandIn<98, GlobalGameManager>();
     RegisterStandIn<55, GlobalGameManager>();
     RegisterStandIn<155, GlobalGameManager>();
     RegisterStandIn<126, GlobalGameManager>();

@@ -78,7 +78,10 @@ TEST(PPtrRemapTransfer, MetaFlagsStack)
 
 TEST(PPtrRemapTransfer, TempRemapTable)
 {
-    const RemapFunctorTempRemapTable::RemapTable table = {{-8, 100}, {2, 200}, {7, 300}};
+    TempRemapTable table;
+    table.Insert(7, 300);
+    table.Insert(-8, 100);
+    table.Insert(2, 200);
     RemapFunctorTempRemapTable functor(table);
     Holder holder;
     holder.m_Single.id = 7;
