@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/Lumacrest/TokenNames.h"
 
+#include <cstdio>
+
 #include "LumacrestGrammar.h"
 
 namespace Lumacrest
@@ -46,5 +48,28 @@ bool TokenHasNumber(int kind)
 bool TokenHasIntValue(int kind)
 {
     return kind >= TOK_CULLMODE && kind <= TOK_STENCILOP;
+}
+std::string DescribeToken(int kind, const ScanValue& value)
+{
+    char text[64];
+    const char* name = GetTokenKindName(kind);
+    if (!name)
+    {
+        if (kind >= ' ' && kind < 127)
+            snprintf(text, sizeof(text), "'%c'", (char)kind);
+        else
+            snprintf(text, sizeof(text), "CHAR(%d)", kind);
+        return text;
+    }
+    std::string result(name + 4);
+    if (TokenHasText(kind))
+        return result + "(" + value.text + ")";
+    if (TokenHasNumber(kind))
+        snprintf(text, sizeof(text), "(%g)", value.floatValue);
+    else if (TokenHasIntValue(kind))
+        snprintf(text, sizeof(text), "(%d)", value.intValue);
+    else
+        return result;
+    return result + text;
 }
 } // namespace Lumacrest

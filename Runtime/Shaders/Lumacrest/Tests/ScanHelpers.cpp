@@ -1,7 +1,5 @@
 #include "Runtime/Shaders/Lumacrest/Tests/ScanHelpers.h"
 
-#include <cstdio>
-
 #include "Runtime/Shaders/Lumacrest/ParseContext.h"
 #include "Runtime/Shaders/Lumacrest/TokenNames.h"
 
@@ -9,33 +7,10 @@ using namespace Lumacrest;
 
 std::string DescribeToken(int kind)
 {
-    const char* name = GetTokenKindName(kind);
-    if (!name)
-    {
-        if (kind > 0 && kind < 256 && kind >= ' ' && kind < 127)
-            return std::string("'") + (char)kind + "'";
-        char text[32];
-        snprintf(text, sizeof(text), "CHAR(%d)", kind);
-        return text;
-    }
-    std::string result(name + 4);
-    char text[64];
+    const std::string description = Lumacrest::DescribeToken(kind, TokenValue);
     if (TokenHasText(kind))
-    {
-        result += "(" + std::string(TokenValue.text) + ")";
         FreeTokenText(TokenValue.text);
-    }
-    else if (TokenHasNumber(kind))
-    {
-        snprintf(text, sizeof(text), "(%g)", TokenValue.floatValue);
-        result += text;
-    }
-    else if (TokenHasIntValue(kind))
-    {
-        snprintf(text, sizeof(text), "(%d)", TokenValue.intValue);
-        result += text;
-    }
-    return result;
+    return description;
 }
 
 ScanResult ScanAll(const std::string& text)
