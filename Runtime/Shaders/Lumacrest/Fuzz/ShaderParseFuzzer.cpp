@@ -5,10 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Shaders/Lumacrest/ParseContext.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+
+// The engine parses shaders on its main thread after the memory manager's set-up.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    MemoryManagerThreadInitialize();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -68,6 +68,10 @@ TEST(LumacrestParseErrors, BadTextsGiveTheirCompleteErrorList)
         {"Shader \"A\" {\nProperties {\n_T (\"T\", 2D) = \"white\"\n_C (\"C\", Color) = (1,1,1,1)\n}\n}", false,
          {{kSyntaxError, 4, false}}},
         {Pass("ColorMask 1"), false, {{kSyntaxError, 4, false}}},
+        // A failure after a program block: the filled program slot is released.
+        {Pass("Program \"vp\" { SubProgram { \"x\" } }\nColorMask 1"), false, {{kSyntaxError, 5, false}}},
+        // A program outside any pass is released when the next pass opens, or at the end.
+        {"Shader \"A\" { SubShader { Program \"fp\" { } Pass { } } Category { Program \"vp\" { } } }", true, {}},
         {Pass("Bind \"v\" Vertex"), false, {{kSyntaxError, 4, false}}},
         {"Shader \"A\" { \" }", false, {{kSyntaxError, 1, false}}},
         {"Shader \"A\" { [ }", false, {{kSyntaxError, 1, false}}},
@@ -197,4 +201,27 @@ TEST(LumacrestCorpus, ParsesEveryTextAndReducesEveryRule)
     for (int rule = 1; rule < GetGrammarRuleCount(); ++rule)
         EXPECT_GT(GetGrammarReductions(rule), 0) << "rule " << rule << " (LumacrestGrammar.y line "
                                                  << GetGrammarRuleLine(rule) << ") was never reduced";
+}
+
+TEST(LumacrestParseErrors, ScannerOutOfMemoryFailsTheParseWithoutEndingTheProcess)
+{
+    const std::string text = "Shader \"A\" { }";
+    {
+        ShaderErrors warmUp;
+        delete ParseShader(text.data(), text.size(), 8, warmUp);
+    }
+    const size_t before = LabelledMemoryTotal();
+    {
+        ShaderErrors errors;
+        // The copy of the text is refused.
+        FailScannerAllocation(1);
+        ParserShader* shader = ParseShader(text.data(), text.size(), 8, errors);
+        FailScannerAllocation(-1);
+        EXPECT_EQ(shader, nullptr);
+        EXPECT_EQ(ErrorEntries(errors),
+                  (std::vector<ErrorEntry>{{"Parse error: out of dynamic memory in yy_scan_bytes()", 1, false},
+                                           {kSyntaxError, 1, false}}));
+        EXPECT_TRUE(g_ParseContext.states.empty());
+    }
+    EXPECT_EQ(LabelledMemoryTotal(), before);
 }

@@ -44,6 +44,8 @@ ParseOutcome ParseChecked(const std::string& text, int platform)
         ParserShader* shader = ParseShader(text.data(), text.size(), platform, errors);
         EXPECT_TRUE(g_ParseContext.states.empty());
         EXPECT_FALSE(LastParseLeftTempStrings());
+        for (ParserProgram* program : g_ParseContext.programs)
+            EXPECT_EQ(program, nullptr) << "a program slot outlived the parse";
         delete shader;
     }
     EXPECT_EQ(LabelledMemoryTotal(), before) << "the parse leaked";

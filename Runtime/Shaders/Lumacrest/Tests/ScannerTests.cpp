@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LumacrestGrammar.h"
+#include "Runtime/Shaders/Lumacrest/Tests/ParseHelpers.h"
 #include "Runtime/Shaders/Lumacrest/Tests/ScanHelpers.h"
 #include "Runtime/Shaders/Lumacrest/TokenNames.h"
 
@@ -347,8 +348,18 @@ TEST(LumacrestScanner, RunningOutOfMemoryReportsAParseErrorAndEndsTheScan)
         "Parse error: out of dynamic memory in yy_scan_bytes()",
         "Parse error: out of dynamic memory in yy_scan_buffer()",
     };
+    ScanAll("Shader");
     for (int i = 0; i < 3; ++i)
     {
+        // Nothing of the failed start stays behind.
+        const size_t before = LabelledMemoryTotal();
+        {
+            FailScannerAllocation(i);
+            const ScanResult failed = ScanAll("Shader \"A\" { }");
+            FailScannerAllocation(-1);
+        }
+        EXPECT_EQ(LabelledMemoryTotal(), before) << "allocation " << i << " failing leaked";
+
         FailScannerAllocation(i);
         const ScanResult result = ScanAll("Shader \"A\" { }");
         FailScannerAllocation(-1);
