@@ -343,31 +343,32 @@ property_list:
     %empty
     | property_list attributes TOK_IDENTIFIER '(' TOK_STRING ',' TOK_COLOR ')' '=' vector
                                             {
-                                                AddColorProperty(*g.shader, $3, $5, $2, $10);
+                                                AddProperty(*g.shader, $3, $5, $2, kParserPropertyColor, $10);
                                                 FreeTexts($5, $3);
                                                 delete $2;
                                             }
     | property_list attributes TOK_IDENTIFIER '(' TOK_STRING ',' TOK_FLOAT ')' '=' vector
                                             {
-                                                AddVectorProperty(*g.shader, $3, $5, $2, $10);
+                                                AddProperty(*g.shader, $3, $5, $2, kParserPropertyVector, $10);
                                                 FreeTexts($5, $3);
                                                 delete $2;
                                             }
     | property_list attributes TOK_IDENTIFIER '(' TOK_STRING ',' TOK_VECTOR ')' '=' vector
                                             {
-                                                AddVectorProperty(*g.shader, $3, $5, $2, $10);
+                                                AddProperty(*g.shader, $3, $5, $2, kParserPropertyVector, $10);
                                                 FreeTexts($5, $3);
                                                 delete $2;
                                             }
     | property_list attributes TOK_IDENTIFIER '(' TOK_STRING ',' TOK_FLOAT ')' '=' TOK_NUMBER
                                             {
-                                                AddFloatProperty(*g.shader, $3, $5, $2, $10);
+                                                AddProperty(*g.shader, $3, $5, $2, kParserPropertyFloat, &$10);
                                                 FreeTexts($5, $3);
                                                 delete $2;
                                             }
     | property_list attributes TOK_IDENTIFIER '(' TOK_STRING ',' TOK_RANGE '(' TOK_NUMBER ',' TOK_NUMBER ')' ')' '=' TOK_NUMBER
                                             {
-                                                AddRangeProperty(*g.shader, $3, $5, $2, $15, $9, $11);
+                                                const float values[3] = {$15, $9, $11};
+                                                AddProperty(*g.shader, $3, $5, $2, kParserPropertyRange, values);
                                                 FreeTexts($5, $3);
                                                 delete $2;
                                             }
@@ -376,7 +377,7 @@ property_list:
                                                 ParserTextureOptions options;
                                                 options.defaultTexture = $10;
                                                 options.dimension = $7;
-                                                AddTextureProperty(*g.shader, $3, $5, $2, options);
+                                                AddProperty(*g.shader, $3, $5, $2, options);
                                                 FreeTexts($10, $5);
                                                 FreeTokenText($3);
                                                 delete $2;
@@ -385,7 +386,7 @@ property_list:
                                             {
                                                 $12->defaultTexture = $10;
                                                 $12->dimension = $7;
-                                                AddTextureProperty(*g.shader, $3, $5, $2, *$12);
+                                                AddProperty(*g.shader, $3, $5, $2, *$12);
                                                 FreeTexts($10, $5);
                                                 FreeTokenText($3);
                                                 delete $12;

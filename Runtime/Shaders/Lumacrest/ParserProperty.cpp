@@ -24,52 +24,32 @@ ParserProperty::ParserProperty(const char* name_, const char* description_, int 
 
 namespace
 {
-ParserProperty& Append(ParserShader& shader, const char* name, const char* description, int type,
-                       const ParserAttributeList* attributes)
+int ValueCount(int type)
 {
-    shader.properties.emplace_back(name, description, type, attributes);
-    return shader.properties.back();
-}
-
-void AppendFour(ParserShader& shader, const char* name, const char* description, int type,
-                const ParserAttributeList* attributes, const float values[4])
-{
-    ParserProperty& property = Append(shader, name, description, type, attributes);
-    for (int i = 0; i < 4; ++i)
-        property.values[i] = values[i];
+    switch (type)
+    {
+        case kParserPropertyColor:
+        case kParserPropertyVector: return 4;
+        case kParserPropertyFloat: return 1;
+        case kParserPropertyRange: return 3;
+        default: return 0;
+    }
 }
 } // namespace
 
-void AddFloatProperty(ParserShader& shader, const char* name, const char* description,
-                      const ParserAttributeList* attributes, float value)
+void AddProperty(ParserShader& shader, const char* name, const char* description,
+                 const ParserAttributeList* attributes, int type, const float* values)
 {
-    Append(shader, name, description, kParserPropertyFloat, attributes).values[0] = value;
+    shader.properties.emplace_back(name, description, type, attributes);
+    ParserProperty& property = shader.properties.back();
+    for (int i = 0; i < ValueCount(type); ++i)
+        property.values[i] = values[i];
 }
 
-void AddVectorProperty(ParserShader& shader, const char* name, const char* description,
-                       const ParserAttributeList* attributes, const float values[4])
+void AddProperty(ParserShader& shader, const char* name, const char* description,
+                 const ParserAttributeList* attributes, const ParserTextureOptions& options)
 {
-    AppendFour(shader, name, description, kParserPropertyVector, attributes, values);
-}
-
-void AddColorProperty(ParserShader& shader, const char* name, const char* description,
-                      const ParserAttributeList* attributes, const float values[4])
-{
-    AppendFour(shader, name, description, kParserPropertyColor, attributes, values);
-}
-
-void AddRangeProperty(ParserShader& shader, const char* name, const char* description,
-                      const ParserAttributeList* attributes, float value, float minimum, float maximum)
-{
-    ParserProperty& property = Append(shader, name, description, kParserPropertyRange, attributes);
-    property.values[0] = value;
-    property.values[1] = minimum;
-    property.values[2] = maximum;
-}
-
-void AddTextureProperty(ParserShader& shader, const char* name, const char* description,
-                        const ParserAttributeList* attributes, const ParserTextureOptions& options)
-{
-    Append(shader, name, description, kParserPropertyTexture, attributes).textureOptions = options;
+    shader.properties.emplace_back(name, description, kParserPropertyTexture, attributes);
+    shader.properties.back().textureOptions = options;
 }
 } // namespace Lumacrest

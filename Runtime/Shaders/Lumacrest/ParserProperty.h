@@ -49,15 +49,11 @@ struct ParserProperty
     ParserProperty(const char* name, const char* description, int type, const ParserAttributeList* attributes);
 };
 
-// Append one property record to the shader, one form per property kind.
-void AddFloatProperty(ParserShader& shader, const char* name, const char* description,
-                      const ParserAttributeList* attributes, float value);
-void AddVectorProperty(ParserShader& shader, const char* name, const char* description,
-                       const ParserAttributeList* attributes, const float values[4]);
-void AddColorProperty(ParserShader& shader, const char* name, const char* description,
-                      const ParserAttributeList* attributes, const float values[4]);
-void AddRangeProperty(ParserShader& shader, const char* name, const char* description,
-                      const ParserAttributeList* attributes, float value, float minimum, float maximum);
-void AddTextureProperty(ParserShader& shader, const char* name, const char* description,
-                        const ParserAttributeList* attributes, const ParserTextureOptions& options);
+// Appends one property record to the shader. values holds what the type takes: one float for
+// Float, four for Color and Vector, default, minimum and maximum for Range.
+void AddProperty(ParserShader& shader, const char* name, const char* description,
+                 const ParserAttributeList* attributes, int type, const float* values);
+// A Texture property with its options.
+void AddProperty(ParserShader& shader, const char* name, const char* description,
+                 const ParserAttributeList* attributes, const ParserTextureOptions& options);
 } // namespace Lumacrest

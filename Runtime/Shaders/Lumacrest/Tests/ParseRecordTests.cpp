@@ -482,3 +482,40 @@ TEST(LumacrestRecords, OnlyWarningsStillParse)
               (std::vector<ErrorEntry>{{"first warning", 3, true}, {"second warning", 4, true}}));
     EXPECT_EQ(parsed.shader->fallback, "Plain");
 }
+
+TEST(LumacrestRecords, QuotedCommands)
+{
+    ParseOutcome parsed = ParseChecked(ReadCorpusFile("PartExamples.shader"));
+    ASSERT_TRUE(parsed.shader);
+    EXPECT_TRUE(parsed.errors.IsEmpty());
+    ParserSubShader& s = *parsed.shader->subShaders[0];
+    ASSERT_EQ(s.passes.size(), 19u);
+    auto state = [&](size_t i) -> const ParserState& { return NormalPass(s, i).state; };
+    ExpectLiteral(state(0).blendSrc, 5, "SrcAlpha");
+    ExpectLiteral(state(0).blendSrcAlpha, 5, "SrcAlpha for alpha");
+    ExpectLiteral(state(0).blendDst, 10, "OneMinusSrcAlpha");
+    ExpectLiteral(state(0).blendDstAlpha, 10, "OneMinusSrcAlpha for alpha");
+    ExpectLiteral(state(2).blendSrc, 1, "ConstantColor as One");
+    ExpectLiteral(state(2).blendDst, 0, "Zero");
+    ExpectReference(state(3).zWrite, "_ZWrite", "ZWrite [_ZWrite]");
+    ExpectLiteral(state(4).zWrite, 1, "ZWrite On");
+    ExpectLiteral(state(5).zTest, 4, "ZTest On");
+    ExpectLiteral(state(6).alphaTestFunc, 5, "AlphaTest Greater");
+    ExpectReference(state(6).alphaTestRef, "_Cutoff", "AlphaTest threshold");
+    ExpectColor(state(7).color, 1, 0.5f, 0, 1, "Color (1, 0.5, 0)");
+    ExpectColorComponents(state(8).color, 0, 0, 0, 0, "Color [_Color]");
+    EXPECT_EQ(state(8).color.colorPropertyID, PropertyNameID("_Color"));
+    EXPECT_EQ(state(9).fogMode, -1);
+    ExpectLiteral(state(10).fogStart, 1, "Fog Range start");
+    ExpectLiteral(state(10).fogEnd, 10, "Fog Range end");
+    ExpectReference(state(10).fogDensity, "corva_FogDensity", "density keeps the built-in");
+    EXPECT_EQ(TagTexts(state(11).tags).at("LightMode"), "Sub");
+    EXPECT_EQ(state(12).name, "BASE");
+    EXPECT_EQ(state(15).bindings.sourceOf[1], -1);
+    EXPECT_EQ(state(16).bindings.sourceOf[1], 0);
+    EXPECT_EQ(state(16).bindings.sourceOf[5], 3);
+    ExpectReference(state(17).zTest, "_ZTest", "ZTest [_ZTest]");
+    ExpectLiteral(state(17).zWrite, 0, "ZWrite Off after a bracket name");
+    // combine texture * one - previous: second source previous + 8.
+    EXPECT_EQ(NormalPass(s, 18).stages[0].rgbCombiner, 0x01010108u);
+}
