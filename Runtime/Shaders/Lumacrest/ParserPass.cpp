@@ -1,0 +1,10 @@
+#include "Runtime/Shaders/Lumacrest/ParserPass.h"
+
+namespace Lumacrest
+{
+ParserPass::~ParserPass()
+{
+    for (ParserProgram* program : programs)
+        delete program;
+}
+} // namespace Lumacrest

@@ -1,0 +1,1 @@
+﻿Shader "Corpus/Bom" { SubShader { Pass { ZTest On AlphaTest On 0.5 } } }

@@ -1,0 +1,3 @@
+Shader "A" { }
+// Comments and blank lines after the shader are fine.
+
