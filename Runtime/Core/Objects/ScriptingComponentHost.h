@@ -20,11 +20,6 @@ struct ScriptingObject;
 // Reports the instance ID of an engine object whose managed wrapper the liveness walk reached.
 typedef void (*LivenessMarkCallback)(void* userData, int instanceID);
 
-class Object;
-class MonoScript;
-struct ScriptingClass;
-struct ScriptingObject;
-
 class ScriptingComponentHost
 {
 public:
@@ -66,7 +61,6 @@ public:
     // Raises the managed engine exception with this message in the calling script.
     virtual void RaiseCorvaException(const char*) {}
 
-
     // --- Cloning objects and creating game objects from scripts ----------------------------
     // Each answers as a build without scripts would until the scripting host overrides it.
 
@@ -77,9 +71,9 @@ public:
     virtual ScriptingObject* ScriptingWrapperFor(Object* /*object*/) { return nullptr; }
     // The scripting class behind a managed System.Type; null for none.
     virtual ScriptingClass* ClassFromSystemType(ScriptingObject* /*systemType*/) { return nullptr; }
-    // The script asset of a script class, found or made.
-    virtual MonoScript* FindMonoScriptForClass(ScriptingClass* /*scriptClass*/) { return nullptr; }
-    virtual MonoScript* CreateMonoScriptForClass(ScriptingClass* /*scriptClass*/) { return nullptr; }
+    // The script asset made for a script class that has none (FindMonoScriptForClass above
+    // finds an existing one).
+    virtual Object* CreateMonoScriptForClass(ScriptingClass* /*scriptClass*/) { return nullptr; }
 
     // --- The unused-asset sweep: liveness of managed references ----------------------------
     // A walk over the root domain's managed objects; null when the host cannot walk them.
@@ -90,7 +84,6 @@ public:
     virtual void LivenessStateFree(LivenessState*) {}
     // Makes the walk report instances of this managed object's class as well.
     virtual void LivenessSetClassFlag(ScriptingObject*) {}
-
 };
 
 void SetScriptingComponentHost(ScriptingComponentHost* host);

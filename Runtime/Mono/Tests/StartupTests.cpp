@@ -176,7 +176,9 @@ TEST(MonoStartup, SerializedFormRoundTripsWithItsNodeNames)
     // The remap pass hands every script reference to the functor and takes the answers back.
     MonoManager remapped(kMemManager, kCreateDeferRegistration);
     remapped.GetScripts() = {MonoScriptReference{6}, MonoScriptReference{8}};
-    const RemapFunctorTempRemapTable::RemapTable table = {{6, 60}, {8, 4}};
+    TempRemapTable table;
+    table.Insert(6, 60);
+    table.Insert(8, 4);
     RemapFunctorTempRemapTable functor(table);
     PPtrRemapTransfer remap(0, true);
     remap.SetIDFunctor(&functor);

@@ -171,13 +171,13 @@ TEST_F(ManagersFromFile, QualityLevelCountBeyondTheDataIsRefused)
     FixtureFile file;
     file.objects.push_back(object);
     WriteFile("badQuality", file);
-    Lines().clear();
-    SetConsoleOutputHook(Capture);
-    Object* refused = LoadObjectByInstanceID(IDFor("badQuality", 2));
-    SetConsoleOutputHook(nullptr);
     bool reported = false;
-    for (const std::string& line : Lines())
-        reported |= line.find("element count") != std::string::npos;
+    Object* refused = nullptr;
+    {
+        CoreTesting::LogCapture log;
+        refused = LoadObjectByInstanceID(IDFor("badQuality", 2));
+        reported = log.Contains("element count");
+    }
     EXPECT_TRUE(reported);
     if (refused)
     {
@@ -338,14 +338,9 @@ TEST_F(ManagersFromFile, ResourceManagerCountsBeyondTheDataAreRefused)
         std::vector<UInt8> bad = bytes;
         bad[at + 3] = 0x40;
         ResourceManager target(39, kCreateDeferRegistration);
-        Lines().clear();
-        SetConsoleOutputHook(Capture);
+        CoreTesting::LogCapture log;
         EXPECT_FALSE(ManagerTesting::ReadObject(target, bad)) << at;
-        SetConsoleOutputHook(nullptr);
-        bool refused = false;
-        for (const std::string& line : Lines())
-            refused |= line.find("element count") != std::string::npos;
-        EXPECT_TRUE(refused) << at;
+        EXPECT_TRUE(log.Contains("element count")) << at;
     }
 }
 } // namespace
