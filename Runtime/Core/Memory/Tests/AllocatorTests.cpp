@@ -101,6 +101,26 @@ TEST(DefaultAllocator, AlignmentSizeAndExactStatistics)
     EXPECT_EQ(0u, allocator.GetReservedMemorySize());
 }
 
+TEST(DefaultAllocator, PeakHoldsBlocksThatCameAndWentBetweenQueriesOnAnyThread)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    allocator.Deallocate(allocator.Allocate(5000, 16));
+    void* small = allocator.Allocate(10, 16);
+    EXPECT_EQ(10u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(5000u, allocator.GetPeakAllocatedMemorySize()) << "a block freed before any query still counts";
+
+    // Counted on another thread and freed on this one: the books add up across both.
+    void* handed = nullptr;
+    std::thread([&] { handed = allocator.Allocate(7000, 16); }).join();
+    EXPECT_EQ(7010u, allocator.GetAllocatedMemorySize());
+    allocator.Deallocate(handed);
+    EXPECT_EQ(10u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(1u, allocator.GetNumberOfAllocations());
+    EXPECT_EQ(7010u, allocator.GetPeakAllocatedMemorySize());
+    allocator.Deallocate(small);
+    EXPECT_EQ(0u, allocator.GetReservedMemorySize());
+}
+
 TEST(DefaultAllocator, ReallocateKeepsContentsWhenTheOffsetChanges)
 {
     DefaultAllocator allocator("ALLOC_TEST");
