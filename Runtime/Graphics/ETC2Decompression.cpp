@@ -216,18 +216,19 @@ void DecompressETC2Level(ETC2Kind kind, uint8_t* destination, const uint8_t* sou
         destinationHeight <= 0)
         return;
     const size_t blockBytes = kind == ETC2Kind::RGBA8 ? 16 : 8;
-    const int blocksX = (width + 3) / 4;
-    const int blocksY = (height + 3) / 4;
+    // Level sizes come from asset files: count blocks in 64 bits.
+    const int64_t blocksX = (static_cast<int64_t>(width) + 3) / 4;
+    const int64_t blocksY = (static_cast<int64_t>(height) + 3) / 4;
     DecodedBlock decoded;
-    for (int by = 0; by < blocksY; ++by)
+    for (int64_t by = 0; by < blocksY; ++by)
     {
-        const int rows = std::min(4, destinationHeight - 4 * by);
-        for (int bx = 0; bx < blocksX; ++bx)
+        const int rows = static_cast<int>(std::min<int64_t>(4, destinationHeight - 4 * by));
+        for (int64_t bx = 0; bx < blocksX; ++bx)
         {
-            const size_t offset = (static_cast<size_t>(by) * blocksX + bx) * blockBytes;
+            const uint64_t offset = (static_cast<uint64_t>(by) * blocksX + bx) * blockBytes;
             if (offset + blockBytes > sourceSize)
                 return;
-            const int columns = std::min(4, destinationWidth - 4 * bx);
+            const int columns = static_cast<int>(std::min<int64_t>(4, destinationWidth - 4 * bx));
             if (rows <= 0 || columns <= 0)
                 continue;
             const uint8_t* block = source + offset;

@@ -94,6 +94,11 @@ TEST(ETC2DecompressionTests, ShortDataDecodesOnlyTheWholeBlocksPresent)
     EXPECT_EQ((RGBA{0xCD, 0xCD, 0xCD, 0xCD}), Pixel(out, 5, 4, 0));
     EXPECT_EQ((RGBA{0xCD, 0xCD, 0xCD, 0xCD}), Pixel(out, 5, 0, 4));
 
+    // A level size no data could fill decodes the blocks that are there and stops.
+    std::vector<uint8_t> wide(4 * 4 * 4, 0xCD);
+    DecompressETC2RGB(wide.data(), full.data(), INT32_MAX, INT32_MAX, 4, 4, 8);
+    EXPECT_EQ((RGBA{128, 128, 128, 255}), Pixel(wide, 4, 0, 0));
+
     // Nothing at all is decoded from null data or into an empty destination.
     DecompressETC2RGBA8(out.data(), nullptr, 5, 5, 5, 5, 64);
     DecompressETC2RGBA8(out.data(), full.data(), 4, 4, 0, 4, full.size());
