@@ -1,0 +1,32 @@
+#pragma once
+// A view of pixel memory that it does not own. It has data only over a positive size in a plain
+// format with a non-null pointer; every operation on a reference without data does nothing.
+// Row 0 is the bottom row of a texture image; rows follow upwards, rowBytes apart.
+
+#include <cstdint>
+
+#include "Runtime/Graphics/TextureFormat.h"
+
+class ImageReference
+{
+public:
+    ImageReference() = default;
+    ImageReference(int width, int height, int rowBytes, TextureFormat format, void* data);
+
+    // The part of this image inside (x, y, width, height), measured from the clamped corner.
+    ImageReference ClipImage(int x, int y, int width, int height) const;
+
+    TextureFormat GetFormat() const { return m_Format; }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    int GetRowBytes() const { return m_RowBytes; }
+    uint8_t* GetImageData() const { return m_Image; }
+    uint8_t* GetRowPtr(int y) const { return m_Image + static_cast<intptr_t>(y) * m_RowBytes; }
+
+protected:
+    TextureFormat m_Format = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    int32_t m_RowBytes = 0;
+    uint8_t* m_Image = nullptr;
+};
