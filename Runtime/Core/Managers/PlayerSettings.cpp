@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Logging/EngineLog.h"
-#include "Runtime/Core/Managers/ActiveColorSpace.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/SettingsHooks.h"
 #include "Runtime/Core/Math/Vector2fSerialize.h"
@@ -170,8 +170,16 @@ int PlayerSettings::GetDesiredColorSpace() const
     return hasSRGB ? m_ActiveColorSpace : 0;
 }
 
-int GetActiveColorSpace()
+namespace
+{
+int LoadedPlayerSettingsColorSpace()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     return settings ? settings->GetDesiredColorSpace() : kUninitializedColorSpace;
+}
+} // namespace
+
+void PlayerSettings::InstallActiveColorSpaceSource()
+{
+    SetActiveColorSpaceSource(&LoadedPlayerSettingsColorSpace);
 }

@@ -37,7 +37,12 @@ class PlayerSettings : public GlobalGameManager
     CORVA_DECLARE_OBJECT_SERIALIZE()
 
 public:
-    PlayerSettings(int memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode) {}
+    PlayerSettings(int memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode)
+    {
+        // The colour-space query reads whichever player settings are loaded, so hooking it up
+        // once is enough; with none loaded it answers "not known yet".
+        InstallActiveColorSpaceSource();
+    }
 
     // Applies the default cursor once the graphics device exists.
     void OnAfterLoad(int mode) override;
@@ -47,6 +52,7 @@ public:
     // from the rename table of the type trees, registered once with the others.
     // Applies the default cursor of the loaded settings (the post-initialise callback).
     static void PostInitializeClass();
+    static void InstallActiveColorSpaceSource();
 
     // Orientation 0..3: portrait, portrait upside down, landscape right, landscape left.
     bool IsOrientationAllowed(int orientation) const;

@@ -1,18 +1,25 @@
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 
+#include <atomic>
+
 namespace
 {
-ActiveColorSpaceSource g_ActiveColorSpaceSource = nullptr;
+// Set once by the player settings (and by tests); read from the loading thread too.
+std::atomic<ActiveColorSpaceSource> g_ActiveColorSpaceSource{nullptr};
 }
 
 int GetActiveColorSpace()
 {
-    if (g_ActiveColorSpaceSource == nullptr)
+    const ActiveColorSpaceSource source = g_ActiveColorSpaceSource.load(std::memory_order_acquire);
+    if (source == nullptr)
         return kUninitializedColorSpace;
-    return g_ActiveColorSpaceSource() == kLinearColorSpace ? kLinearColorSpace : kGammaColorSpace;
+    const int space = source();
+    if (space == kUninitializedColorSpace)
+        return kUninitializedColorSpace;
+    return space == kLinearColorSpace ? kLinearColorSpace : kGammaColorSpace;
 }
 
 void SetActiveColorSpaceSource(ActiveColorSpaceSource source)
 {
-    g_ActiveColorSpaceSource = source;
+    g_ActiveColorSpaceSource.store(source, std::memory_order_release);
 }

@@ -13,8 +13,8 @@ enum ColorSpace
 // Answers the player settings' colour space, already reduced to gamma where the device lacks sRGB.
 using ActiveColorSpaceSource = int (*)();
 
-// -1 while no source is registered; otherwise the source's answer, with values other than gamma
-// and linear taken as gamma.
+// -1 while no source is registered or the source does not know yet; otherwise the source's
+// answer, with values other than gamma and linear taken as gamma.
 int GetActiveColorSpace();
 // Registered by the player settings when they load (and by tests); null unregisters.
 void SetActiveColorSpaceSource(ActiveColorSpaceSource source);

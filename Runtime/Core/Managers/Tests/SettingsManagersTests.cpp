@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/Preferences/PlayerPrefs.h"
-#include "Runtime/Core/Managers/ActiveColorSpace.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
