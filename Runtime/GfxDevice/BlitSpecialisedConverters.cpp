@@ -102,6 +102,16 @@ void SpecialisedConvert(const Blitter&, const BlitRowJob& job)
             }
         }
     }
+    if constexpr (!Nearest && SB == 3)
+    {
+        // A 4-byte load for every pixel but the last, which may end the row's memory.
+        for (; count > 1; --count, d += DB, s += 3)
+        {
+            uint32_t p;
+            std::memcpy(&p, s, 4);
+            WritePixel<DB>(d, ConvertPixel<Src, Dst>(p & 0xFFFFFF));
+        }
+    }
     uint32_t x = job.xStart;
     for (int k = 0; k < count; ++k, d += DB)
     {
