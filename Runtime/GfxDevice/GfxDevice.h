@@ -55,6 +55,9 @@ public:
     virtual const float* GetDeviceProjectionMatrix() const = 0;
     virtual void SetInverseScale(float invScale);
     virtual void SetNormalizationBackface(int mode, bool backface) = 0;
+    virtual void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) = 0;
+    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                             const float emissive[4], float shininess) = 0;
 
     virtual void SetColor(const float color[4]) = 0;
     virtual void SetViewport(int x, int y, int width, int height) = 0;
@@ -66,6 +69,8 @@ public:
 
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) = 0;
     virtual void SetTextureTransform(int unit, int dim, int texGen, bool identity, const float matrix[16]) = 0;
+    virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMaps, int colorSpace) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) {}
     // Copies a property block's entries and floats into the material arrays.
     virtual void SetMaterialProperties(const MaterialPropertyEntry* entries, size_t entryCount, const float* values,
@@ -77,6 +82,7 @@ public:
     virtual void DisableLights(int startLight) = 0;
     virtual void SetLight(int light, const GfxVertexLight& data) = 0;
     virtual void SetAmbient(const float ambient[4]) = 0;
+    virtual void EnableFog(const GfxFogParams& fog) = 0;
     virtual void DisableFog() = 0;
 
     virtual VBO* CreateVBO() = 0;
@@ -89,6 +95,14 @@ public:
 
     virtual void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls);
 
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                         int dimension, int format, uint32_t createFlags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                         int dimension, int depthFormat, uint32_t createFlags) = 0;
+    virtual void ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSurfaceHandle dstHandle) = 0;
+    virtual void DiscardContents(RenderSurfaceHandle& handle) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderDepthSurface() = 0;
     virtual void SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
                                            int mipLevel, int face, uint32_t flags)
     {
@@ -108,6 +122,15 @@ public:
     virtual void FreeTextureID(TextureID texture) {}
     virtual TextureID ResolveTextureID(TextureID texture) const { return texture; }
     virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeTex);
+    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height,
+                                 int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                                 int colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                        int height, int format, int colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                                   int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
+                                 int mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     virtual intptr_t GetNativeTextureID(TextureID texture);
     virtual void* GetNativeTexturePointer(TextureID texture) { return nullptr; }
@@ -134,6 +157,13 @@ public:
     virtual void ImmediateEnd() = 0;
 
     virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                                       int height) = 0;
+    virtual void BeforeDrawCall(bool immediateMode) = 0;
+    virtual bool IsPositionRequiredForTexGen(int unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int unit) const = 0;
+    virtual bool IsPositionRequiredForTexGen() const = 0;
+    virtual bool IsNormalRequiredForTexGen() const = 0;
 
     virtual void ResetFrameStats();
     virtual void BeginFrameStats();

@@ -76,5 +76,15 @@ enum ShaderType
     kShaderTypeCount = 6,
 };
 
+// Fog handed to EnableFog: mode 0 off, 1 linear, 2 exponential, 3 exponential squared.
+struct GfxFogParams
+{
+    int mode = 0;
+    float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float start = 0.0f;
+    float end = 0.0f;
+    float density = 0.0f;
+};
+
 // Primitives drawn from n indices of a topology; statistics count them.
 int GetPrimitiveCount(int indexCount, GfxPrimitiveType topology);

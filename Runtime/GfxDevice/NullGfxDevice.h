@@ -23,6 +23,32 @@ public:
     void GetProjectionMatrix(float matrix[16]) const override;
     const float* GetDeviceProjectionMatrix() const override { return m_Projection.m_Data; }
     void SetNormalizationBackface(int, bool) override {}
+    void SetFFLighting(bool, bool, int) override {}
+    void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override {}
+    void SetTextureParams(TextureID, int, int, int, int, bool, int) override {}
+    void EnableFog(const GfxFogParams&) override {}
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, int, int, uint32_t) override
+    {
+        return RenderSurfaceHandle();
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, int, int, uint32_t) override
+    {
+        return RenderSurfaceHandle();
+    }
+    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void DiscardContents(RenderSurfaceHandle&) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return RenderSurfaceHandle(); }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return RenderSurfaceHandle(); }
+    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, uint32_t, int, int, int) override {}
+    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int) override {}
+    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, uint32_t, int) override {}
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, uint32_t) override {}
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void BeforeDrawCall(bool) override {}
+    bool IsPositionRequiredForTexGen(int) const override { return false; }
+    bool IsNormalRequiredForTexGen(int) const override { return false; }
+    bool IsPositionRequiredForTexGen() const override { return false; }
+    bool IsNormalRequiredForTexGen() const override { return false; }
     void SetColor(const float[4]) override {}
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int* values) const override;

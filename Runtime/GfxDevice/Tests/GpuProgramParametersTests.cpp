@@ -231,7 +231,9 @@ TEST(GpuProgramParameters, PrepareValuesWritesTheDataModelLayout)
         EXPECT_EQ(recordedMatrices[i].offset, recorder.matrices[i].offset);
         // Kind 4 records no source pointer.
         if (recorder.matrices[i].nameID == mat4)
+        {
             EXPECT_EQ(nullptr, recorder.matrices[i].source);
+        }
     }
     ASSERT_EQ(1u, recorder.textures.size());
     EXPECT_EQ(texA, recorder.textures[0].nameID);
