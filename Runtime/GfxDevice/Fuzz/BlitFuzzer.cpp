@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/Blitter.h"
 
 namespace
@@ -60,6 +61,13 @@ FuzzImage TakeImage(Reader& in)
     image.desc = BlitImageDesc(width, height, pitch, format, image.pixels.empty() ? nullptr : image.pixels.data());
     return image;
 }
+}
+
+// Refused descriptors log a line each; keep them off the console so the fuzzer runs fast.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
