@@ -386,15 +386,16 @@ TEST_F(DelayedCallTest, DelayedDestroysGoThroughTheCheckedRoutineAtTheirDueTime)
     Corva::Component* source = AddComponentWithRequirements(holder, kAudioSource, nullptr, &error);
     ASSERT_TRUE(camera && rigidbody && joint && source) << error;
     const int parentID = parent.GetInstanceID(), childID = child.GetInstanceID(), cameraID = camera->GetInstanceID();
-    const int sourceID = source->GetInstanceID();
+    const int sourceID = source->GetInstanceID(), rigidbodyID = rigidbody->GetInstanceID();
+    const int transformID = holder.GetTransform()->GetInstanceID();
 
     DestroyObjectDelayed(&parent, 0.25f);
     DestroyObjectDelayed(source, 0.15f);
     DestroyObjectDelayed(holder.GetTransform(), 0.05f);
     DestroyObjectDelayed(rigidbody, 0.05f);
     Frame(0.1);
-    EXPECT_EQ(FindInstanceID(holder.GetTransform()->GetInstanceID()), holder.GetTransform()) << "a Transform stays";
-    EXPECT_EQ(FindInstanceID(rigidbody->GetInstanceID()), rigidbody) << "a joint depends on it";
+    ASSERT_NE(FindInstanceID(transformID), nullptr) << "a Transform stays";
+    ASSERT_NE(FindInstanceID(rigidbodyID), nullptr) << "a joint depends on it";
     const std::vector<std::string> refusals = log.Take();
     ASSERT_EQ(refusals.size(), 2u);
     EXPECT_NE(refusals[0].find("Can't destroy Transform component of 'Holder'."), std::string::npos) << refusals[0];
