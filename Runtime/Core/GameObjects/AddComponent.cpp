@@ -232,11 +232,17 @@ Component* AddComponentWithRequirements(GameObject& gameObject, int classID, Scr
     PlannedComponentList addList(kMemTempAlloc), planned(kMemTempAlloc);
     if (!CollectComponentsToAdd(gameObject, classID, scriptClass, addList, planned, error))
         return nullptr;
+    // Script code run while a prerequisite is created may destroy the game object: then there
+    // is nothing left to add to.
+    const int gameObjectID = gameObject.GetInstanceID();
     for (size_t i = 0; i + 1 < addList.size(); ++i)
     {
         std::string prerequisiteError;
-        if (!AddComponentInternal(gameObject, addList[i].classID, addList[i].scriptClass, &prerequisiteError))
+        if (!AddComponentInternal(gameObject, addList[i].classID, addList[i].scriptClass, &prerequisiteError) &&
+            !prerequisiteError.empty())
             ErrorString(prerequisiteError);
+        if (FindInstanceID(gameObjectID) != &gameObject)
+            return nullptr;
     }
     const PlannedComponent& last = addList.back();
     return AddComponentInternal(gameObject, last.classID, last.scriptClass, error);

@@ -43,6 +43,8 @@ Corva::Component* AddComponentByClassName(Corva::GameObject& gameObject, const s
 // Adds each named component in order, logging each failure.
 void AddComponentsByClassNames(Corva::GameObject& gameObject, const std::vector<std::string>& names);
 Corva::GameObject& CreateGameObjectWithComponents(const std::string& name, const std::vector<std::string>& names);
+// The script's new GameObject(name): named name ("New Game Object" for null), with a Transform.
+Corva::GameObject* CreateGameObjectFromScript(const char* name);
 // Sets the hide flags first; activates only when activate is 1.
 Corva::GameObject& CreateGameObjectWithComponentsFlags(const std::string& name, int activate, int hideFlags,
                                                        const std::vector<std::string>& names);

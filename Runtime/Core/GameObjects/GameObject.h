@@ -76,6 +76,11 @@ public:
     Component* GetComponentDerivedFrom(int classID);
     // For class 114 the first script component whose managed class is the script's or derives from it.
     Component* QueryComponentOrScript(int classID, Object* monoScript);
+    // The script calls that add a component by class name or by managed System.Type, with the
+    // usual rules: the new component's managed wrapper, or null with the reason logged against
+    // this game object.
+    ScriptingObject* AddComponentByName(const char* className);
+    ScriptingObject* AddComponentWithType(ScriptingObject* systemType);
     int CountDerivedComponents(int classID);
     int GetComponentIndex(const Component* component);
     Transform* GetTransform();

@@ -1,5 +1,6 @@
 #include "Runtime/Core/GameObjects/GameObjectQueries.h"
 
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/TagManager.h"
@@ -98,13 +99,14 @@ GameObject* FindGameObjectWithTag(int tag)
 
 Component* FindMainCamera()
 {
-    // The camera's enabled flag belongs to Behaviour, which answers it once it exists; until
-    // then a main-camera-tagged object's camera counts as enabled.
+    // A main-camera object whose camera is switched off does not count: the next one may.
     std::vector<GameObject*> tagged;
     FindGameObjectsWithTag(kMainCameraTag, tagged);
     for (GameObject* gameObject : tagged)
     {
-        if (Component* camera = gameObject->GetComponentExactClass(kCameraClassID))
+        Component* camera = gameObject->GetComponentExactClass(kCameraClassID);
+        if (camera && Object::IsDerivedFrom(camera->GetClassID(), Behaviour::ClassID) &&
+            static_cast<Behaviour*>(camera)->GetEnabled())
             return camera;
     }
     return nullptr;

@@ -22,7 +22,7 @@ void BroadcastMessageToAll(const MessageIdentifier& message, MessageData& data);
 // From the active tagged list: tag 0 is never on it, so searching it finds nothing.
 Corva::GameObject* FindGameObjectWithTag(int tag);
 void FindGameObjectsWithTag(int tag, std::vector<Corva::GameObject*>& out);
-// The Camera (exact class) of the first main-camera-tagged object that has one.
+// The Camera (exact class) of the first main-camera-tagged object whose camera is enabled.
 Corva::Component* FindMainCamera();
 // Raises the managed "Tag: %s is not defined!" for an unknown name (and answers -1).
 int TagFromScriptingString(ScriptingString* name);

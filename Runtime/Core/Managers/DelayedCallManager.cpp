@@ -4,13 +4,13 @@
 #include <new>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(DelayedCallManager, false)
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(DelayedCallManager)
@@ -21,7 +21,17 @@ constexpr int kNodeBubbleSize = 0x8000;
 
 // The shared node pool: owned by the pool registry, which frees it at shut-down.
 MemoryPool* g_NodePool = nullptr;
-DelayedDestroyFunction* g_DestroyFunction = nullptr;
+
+// A delayed destroy is the deferred form of the script's Destroy: every refusal of the immediate
+// routine applies, the dependency check included.
+void DestroyWithChecks(Object* object)
+{
+    DestroyObjectChecked(object, false);
+}
+
+// Constant-initialised, so that every program with this manager destroys through the checked
+// routine from the first frame on, whatever order its start-up runs in.
+DelayedDestroyFunction* g_DestroyFunction = &DestroyWithChecks;
 
 MemoryPool& NodePool(size_t blockSize)
 {
@@ -238,20 +248,13 @@ DelayedCallManager& GetDelayedCallManager()
 
 void SetDelayedDestroyFunction(DelayedDestroyFunction* function)
 {
-    g_DestroyFunction = function;
+    g_DestroyFunction = function ? function : &DestroyWithChecks;
 }
 
 void DelayedDestroyCallback(Object* object, void*)
 {
-    if (!object)
-        return;
-    if (!g_DestroyFunction)
-    {
-        ErrorString(FormatString("Can't destroy %s after its delay: no object destruction routine is installed",
-                                 Object::GetClassName(*object).c_str()));
-        return;
-    }
-    g_DestroyFunction(object);
+    if (object)
+        g_DestroyFunction(object);
 }
 
 void DestroyObjectDelayed(Object* object, float delay)

@@ -112,8 +112,8 @@ DelayedCallManager& GetDelayedCallManager();
 // Schedules the object's destruction after delay seconds (mode 3).
 void DestroyObjectDelayed(Object* object, float delay);
 void DelayedDestroyCallback(Object* object, void* userData);
-// The destruction routine of the components code; until it is installed a delayed destroy logs an
-// error and leaves the object alone.
+// The routine a delayed destroy runs: DestroyObjectChecked with the dependency check on unless
+// another is installed (tests observe through one); null restores it.
 typedef void DelayedDestroyFunction(Object* object);
 void SetDelayedDestroyFunction(DelayedDestroyFunction* function);
 

@@ -62,12 +62,10 @@ public:
     virtual void RaiseCorvaException(const char*) {}
 
     // --- Cloning objects and creating game objects from scripts ----------------------------
-    // Each answers as a build without scripts would until the scripting host overrides it.
-
     // The clone takes the source's script reference before its fields are read, so that its
     // serialized layout matches the source's.
     virtual void SetScriptFromRecord(Object& /*clone*/, Object& /*source*/) {}
-    // The managed wrapper of an engine object (created on first use); null without one.
+    // The managed wrapper of an engine object (created on first use); null for a null object.
     virtual ScriptingObject* ScriptingWrapperFor(Object* /*object*/) { return nullptr; }
     // The scripting class behind a managed System.Type; null for none.
     virtual ScriptingClass* ClassFromSystemType(ScriptingObject* /*systemType*/) { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/ComponentRequirements.h"
+#include "Runtime/Core/GameObjects/GameObjectDestruction.h"
 #include "Runtime/Core/GameObjects/GameObjectQueries.h"
 #include "Runtime/Core/GameObjects/Tests/ComponentTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
@@ -351,5 +352,165 @@ TEST_F(AddComponentTest, ComponentsOfScriptClasses)
     EXPECT_EQ(text, "Derived (Script)");
     GetComponentDisplayName(text, *camera);
     EXPECT_EQ(text, "Camera");
+}
+// What the log was given for each entry: its text, mode flags and context object.
+struct LoggedEntry
+{
+    std::string message;
+    int modeFlags;
+    int context;
+};
+
+std::vector<LoggedEntry>& LoggedEntries()
+{
+    static std::vector<LoggedEntry> entries;
+    return entries;
+}
+
+void RecordEntry(const std::string& message, std::string&, std::string&, int, std::string&, int&, int modeFlags,
+                 int context)
+{
+    LoggedEntries().push_back(LoggedEntry{message, modeFlags, context});
+}
+
+// Records the log entries (and keeps them off the console) for the lifetime of the guard.
+struct ScopedEntryLog
+{
+    CoreTesting::LogCapture console;
+    ScopedEntryLog()
+    {
+        LoggedEntries().clear();
+        SetLogPreprocessCallback(&RecordEntry);
+    }
+    ~ScopedEntryLog() { SetLogPreprocessCallback(nullptr); }
+};
+
+TEST_F(AddComponentTest, ScriptsCreateGameObjectsWithATransform)
+{
+    GameObject* unnamed = CreateGameObjectFromScript(nullptr);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_STREQ(unnamed->GetName(), "New Game Object");
+    EXPECT_TRUE(unnamed->IsActive());
+    EXPECT_EQ(ClassesOf(*unnamed), (std::vector<int>{4}));
+    GameObject* named = CreateGameObjectFromScript("Player");
+    ASSERT_NE(named, nullptr);
+    EXPECT_NE(named, unnamed);
+    EXPECT_STREQ(named->GetName(), "Player");
+    EXPECT_EQ(ClassesOf(*named), (std::vector<int>{4}));
+    GameObject* empty = CreateGameObjectFromScript("");
+    EXPECT_STREQ(empty->GetName(), "") << "only null takes the default name";
+}
+
+TEST_F(AddComponentTest, ScriptsAddComponentsByName)
+{
+    ScopedHost scripted;
+    ScriptedHost& host = scripted.host;
+    ScriptingClass& mover = host.AddScriptClass("Mover");
+    GameObject& gameObject = MakeBareGameObject("G");
+    ScopedEntryLog log;
+
+    ScriptingObject* camera = gameObject.AddComponentByName("CorvaEngine.Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera, ScriptedHost::WrapperOf(gameObject.GetComponentExactClass(kCamera)))
+        << "the wrapper of the component added";
+    EXPECT_EQ(ClassesOf(gameObject), (std::vector<int>{4, kCamera})) << "its requirement first";
+    ScriptingObject* script = gameObject.AddComponentByName("Mover");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(host.GetBehaviourClass(*gameObject.GetComponentExactClass(kMonoBehaviour)), &mover);
+    EXPECT_TRUE(LoggedEntries().empty());
+
+    const std::pair<const char*, const char*> failures[] = {
+        {"Nope", "Can't add component because class 'Nope' doesn't exist!"},
+        {nullptr, "Can't add component because class '' doesn't exist!"},
+        {"Camera", "Can't add component 'Camera' to G because such a component is already added to the game object!"},
+    };
+    for (const auto& failure : failures)
+    {
+        LoggedEntries().clear();
+        EXPECT_EQ(gameObject.AddComponentByName(failure.first), nullptr);
+        ASSERT_EQ(LoggedEntries().size(), 1u) << failure.second;
+        EXPECT_EQ(LoggedEntries()[0].message, failure.second);
+        EXPECT_EQ(LoggedEntries()[0].modeFlags, kLogModeLog) << "a plain log entry";
+        EXPECT_EQ(LoggedEntries()[0].context, gameObject.GetInstanceID());
+    }
+    EXPECT_EQ(ClassesOf(gameObject), (std::vector<int>{4, kCamera, kMonoBehaviour}));
+}
+
+TEST_F(AddComponentTest, ScriptsAddComponentsByType)
+{
+    ScopedHost scripted;
+    ScriptedHost& host = scripted.host;
+    ScriptingClass& known = host.AddScriptClass("Known");
+    ScriptingClass& fresh = host.AddScriptClass("Fresh", nullptr, false);
+    ScriptingClass& plain = host.AddScriptClass("Helper", host.NativeClass(0), false);
+    GameObject& gameObject = MakeBareGameObject("G");
+    ScopedEntryLog log;
+
+    ScriptingObject* collider = gameObject.AddComponentWithType(ScriptedHost::TypeOf(host.NativeClass(kBoxCollider)));
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider, ScriptedHost::WrapperOf(gameObject.GetComponentExactClass(kBoxCollider)));
+
+    ScriptingObject* first = gameObject.AddComponentWithType(ScriptedHost::TypeOf(&known));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(host.createdScripts, 0) << "a class with a script keeps it";
+    EXPECT_EQ(host.GetBehaviourClass(*reinterpret_cast<Component*>(first)), &known);
+
+    ScriptingObject* second = gameObject.AddComponentWithType(ScriptedHost::TypeOf(&fresh));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(host.createdScripts, 1) << "a class without a script gets one";
+    ASSERT_NE(host.ScriptOf(fresh), nullptr);
+    EXPECT_EQ(host.GetBehaviourClass(*reinterpret_cast<Component*>(second)), &fresh);
+    EXPECT_EQ(ClassesOf(gameObject), (std::vector<int>{4, kBoxCollider, kMonoBehaviour, kMonoBehaviour}));
+    EXPECT_TRUE(LoggedEntries().empty());
+
+    EXPECT_EQ(gameObject.AddComponentWithType(nullptr), nullptr) << "no type, no class: nothing to log";
+    EXPECT_TRUE(LoggedEntries().empty());
+
+    host.validity[host.ScriptOf(known)] = -4;
+    const std::pair<ScriptingClass*, const char*> failures[] = {
+        {&plain, "Can't add component because class 'Helper' doesn't exist!"},
+        {host.NativeClass(kMaterial), "Can't add component because 'Material' is not derived from Component."},
+        {&known, "Can't add script behaviour Known. The script class can't be abstract!"},
+    };
+    for (const auto& failure : failures)
+    {
+        LoggedEntries().clear();
+        EXPECT_EQ(gameObject.AddComponentWithType(ScriptedHost::TypeOf(failure.first)), nullptr);
+        ASSERT_EQ(LoggedEntries().size(), 1u) << failure.second;
+        EXPECT_EQ(LoggedEntries()[0].message, failure.second);
+        EXPECT_EQ(LoggedEntries()[0].modeFlags, kLogModeLog);
+        EXPECT_EQ(LoggedEntries()[0].context, gameObject.GetInstanceID());
+    }
+    EXPECT_EQ(gameObject.GetComponentCount(), 4) << "failures add nothing";
+}
+
+TEST_F(AddComponentTest, AScriptThatDestroysItsGameObjectWhileAddedEndsQuietly)
+{
+    ScopedHost scripted;
+    ScriptedHost& host = scripted.host;
+    ScriptingClass& wrecker = host.AddScriptClass("Wrecker");
+    ScriptingClass& needy = host.AddScriptClass("Needy");
+    needy.declaresRequirements = true;
+    needy.required = {&wrecker};
+    GameObject& gameObject = MakeBareGameObject("G");
+    const int id = gameObject.GetInstanceID();
+    host.onCreateInstance = [&](Component& component) {
+        if (host.GetBehaviourClass(component) == &wrecker)
+            DestroyGameObjectHierarchy(*component.GetGameObject());
+    };
+    ScopedEntryLog log;
+    EXPECT_EQ(gameObject.AddComponentWithType(ScriptedHost::TypeOf(&wrecker)), nullptr);
+    EXPECT_EQ(FindInstanceID(id), nullptr);
+    EXPECT_TRUE(LoggedEntries().empty()) << "the script's own doing is no failure";
+
+    // The prerequisite destroys the game object: the requested script is not made for it.
+    GameObject& other = MakeBareGameObject("H");
+    const int otherID = other.GetInstanceID();
+    EXPECT_EQ(other.AddComponentWithType(ScriptedHost::TypeOf(&needy)), nullptr);
+    EXPECT_EQ(FindInstanceID(otherID), nullptr);
+    std::vector<int> scripts;
+    FindAllDerivedObjectIDs(kMonoBehaviour, &scripts, 0);
+    EXPECT_TRUE(scripts.empty()) << "no script component outlives its game object";
+    EXPECT_TRUE(LoggedEntries().empty());
 }
 } // namespace

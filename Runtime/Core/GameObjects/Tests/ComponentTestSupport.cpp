@@ -63,6 +63,7 @@ void StandInComponent::RemapReferences(PPtrRemapTransfer& transfer)
 
 void StandInComponent::Deactivate(int operation)
 {
+    Behaviour::Deactivate(operation);
     if (m_Hooks.onDeactivate)
         m_Hooks.onDeactivate(*this, operation);
 }
@@ -116,13 +117,25 @@ ScriptingClass& ScriptedHost::AddScriptClass(const std::string& name, ScriptingC
     klass.nameSpace = nameSpace;
     klass.base = base ? base : NativeClass(kMonoBehaviour);
     if (withScript)
-    {
-        StandInAsset& script = MakeAsset(kMonoScript, name.c_str());
-        script.m_Class = &klass;
-        script.SetHideFlags(4);  // the scripting host keeps its scripts loaded
-        m_Scripts[&klass] = &script;
-    }
+        MakeScript(klass);
     return klass;
+}
+
+Object& ScriptedHost::MakeScript(ScriptingClass& klass)
+{
+    StandInAsset& script = MakeAsset(kMonoScript, klass.name.c_str());
+    script.m_Class = &klass;
+    script.SetHideFlags(4);  // the scripting host keeps its scripts loaded
+    m_Scripts[&klass] = &script;
+    return script;
+}
+
+Object* ScriptedHost::CreateMonoScriptForClass(ScriptingClass* klass)
+{
+    if (!klass)
+        return nullptr;
+    ++createdScripts;
+    return &MakeScript(*klass);
 }
 
 ScriptingClass* ScriptedHost::NativeClass(int classID)

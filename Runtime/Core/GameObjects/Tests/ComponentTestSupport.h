@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Objects/NamedObject.h"
@@ -56,14 +57,20 @@ struct ComponentHooks
 };
 
 // A component stand-in; its references (materials, mesh, physic material, ...) are one list.
-class StandInComponent : public Corva::Component
+// It is a Behaviour, as Camera, the audio components, the 2D colliders and MonoBehaviour are, so
+// that the engine may read their enabled flag; for the classes that are plain components
+// (Rigidbody, joints, renderers, 3D colliders) the engine, going by class ID, never looks at it.
+class StandInComponent : public Behaviour
 {
 public:
-    StandInComponent(int label, ObjectCreationMode mode) : Component(label, mode) {}
+    StandInComponent(int label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     int GetDynamicClassID() const override { return m_StandInClassID; }
     void RemapReferences(PPtrRemapTransfer& transfer) override;
     void Deactivate(int operation) override;
     void OnBeforeDestroy() override;
+    // The stand-ins take part in no per-frame phase.
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
 
     std::vector<PPtr<Object>> m_References;
     ComponentHooks m_Hooks;
@@ -154,8 +161,21 @@ public:
     LivenessState* LivenessStateCreate(int capacity, LivenessMarkCallback callback, void* userData) override;
     void LivenessWalkFromStatics(LivenessState* state) override;
     void LivenessStateFree(LivenessState* state) override;
+    ScriptingObject* ScriptingWrapperFor(Object* object) override { return WrapperOf(object); }
+    ScriptingClass* ClassFromSystemType(ScriptingObject* type) override { return reinterpret_cast<ScriptingClass*>(type); }
+    // Makes the script asset of a class that has none, as the scripting host does for classes
+    // added by type.
+    Object* CreateMonoScriptForClass(ScriptingClass* klass) override;
+    int createdScripts = 0;
+
+    // In tests an object's managed wrapper is the object's address and a managed System.Type its
+    // class's address.
+    static ScriptingObject* WrapperOf(Object* object) { return reinterpret_cast<ScriptingObject*>(object); }
+    static ScriptingObject* TypeOf(ScriptingClass* klass) { return reinterpret_cast<ScriptingObject*>(klass); }
 
 private:
+    Object& MakeScript(ScriptingClass& klass);
+
     std::vector<std::unique_ptr<ScriptingClass>> m_Classes;
     std::map<int, ScriptingClass*> m_Native;
     std::map<ScriptingClass*, Object*> m_Scripts;

@@ -352,6 +352,33 @@ TEST_F(DestroyObjectTest, FindingByTag)
     EXPECT_EQ(scripted.host.exceptions, std::vector<std::string>{"Tag: Mainçamera is not defined!"});
 }
 
+TEST_F(DestroyObjectTest, TheMainCameraIsTheFirstEnabledOne)
+{
+    TagManager::RegisterDefaultTagsAndLayers();
+    GameObject& one = GameObjectTesting::MakeGameObject("one");
+    GameObject& two = GameObjectTesting::MakeGameObject("two");
+    one.SetTag(5);
+    two.SetTag(5);
+    std::vector<GameObject*> tagged;
+    FindGameObjectsWithTag(5, tagged);
+    ASSERT_EQ(tagged.size(), 2u);
+    auto& first = static_cast<StandInComponent&>(Add(*tagged[0], kCamera));
+    auto& second = static_cast<StandInComponent&>(Add(*tagged[1], kCamera));
+    ASSERT_TRUE(Object::IsDerivedFrom(first.GetClassID(), Behaviour::ClassID)) << "a Camera is a Behaviour";
+
+    first.SetEnabled(false);
+    EXPECT_EQ(FindMainCamera(), &second) << "a disabled camera is passed over";
+    first.SetEnabled(true);
+    EXPECT_EQ(FindMainCamera(), &first) << "list order decides among enabled ones";
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    EXPECT_EQ(FindMainCamera(), nullptr) << "no enabled camera, no main camera";
+    two.SetTag(0);
+    one.SetTag(0);
+    second.SetEnabled(true);
+    EXPECT_EQ(FindMainCamera(), nullptr) << "an enabled camera counts only on a main-camera object";
+}
+
 TEST_F(DestroyObjectTest, ComponentsInChildrenAndParents)
 {
     GameObject& root = GameObjectTesting::MakeGameObject("root");

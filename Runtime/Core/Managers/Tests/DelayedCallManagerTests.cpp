@@ -9,8 +9,11 @@
 #include <string>
 
 #include "Platform/System/TimeSinceStartup.h"
+#include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Core/GameObjects/Tests/ComponentTestSupport.h"
 #include "Runtime/Core/GameObjects/Tests/BehaviourTestSupport.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/TimeManager.h"
@@ -64,7 +67,8 @@ class DelayedCallTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BehaviourTesting::EnsureBehaviourClasses();
+        BehaviourTesting::RegisterBehaviourTestClasses();
+        ComponentTesting::EnsureComponentTestClasses();
         g_Now = 1000.0;
         SetTimeSinceStartupSource(&FakeClock);
         time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::ClassID));
@@ -355,14 +359,63 @@ TEST_F(DelayedCallTest, DestroyObjectDelayedSchedulesModeThreeThroughTheDestroyR
     object = nullptr;
     EXPECT_EQ(calls->GetCallCount(), 0u);
 
-    // With no routine installed the object stays and the log says why.
-    ObjectTesting::ScopedLogCapture log;
+    // Null puts the checked routine back, which destroys a plain object as it is.
     SetDelayedDestroyFunction(nullptr);
     object = Object::Produce(ObjectTesting::TestThing::ClassID, 0, kMemBaseObject, kCreateAndRegister);
+    const int id = object->GetInstanceID();
     DestroyObjectDelayed(object, 0.0f);
     Frame(0.01);
-    EXPECT_NE(FindInstanceID(object->GetInstanceID()), nullptr);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("no object destruction routine"), std::string::npos);
+    EXPECT_EQ(FindInstanceID(id), nullptr);
+    object = nullptr;
+}
+
+// The real routine through the real passes: due objects go with their components and children,
+// and the immediate routine's refusals still hold.
+TEST_F(DelayedCallTest, DelayedDestroysGoThroughTheCheckedRoutineAtTheirDueTime)
+{
+    using namespace ComponentTesting;
+    CoreTesting::LogCapture log;
+    Corva::GameObject& parent = GameObjectTesting::MakeGameObject("Parent");
+    Corva::GameObject& child = GameObjectTesting::MakeGameObject("Child");
+    child.GetTransform()->SetParent(parent.GetTransform());
+    std::string error;
+    Corva::Component* camera = AddComponentWithRequirements(child, kCamera, nullptr, &error);
+    Corva::GameObject& holder = GameObjectTesting::MakeGameObject("Holder");
+    Corva::Component* rigidbody = AddComponentWithRequirements(holder, kRigidbody, nullptr, &error);
+    Corva::Component* joint = AddComponentWithRequirements(holder, kHingeJoint, nullptr, &error);
+    Corva::Component* source = AddComponentWithRequirements(holder, kAudioSource, nullptr, &error);
+    ASSERT_TRUE(camera && rigidbody && joint && source) << error;
+    const int parentID = parent.GetInstanceID(), childID = child.GetInstanceID(), cameraID = camera->GetInstanceID();
+    const int sourceID = source->GetInstanceID(), rigidbodyID = rigidbody->GetInstanceID();
+    const int transformID = holder.GetTransform()->GetInstanceID();
+
+    DestroyObjectDelayed(&parent, 0.25f);
+    DestroyObjectDelayed(source, 0.15f);
+    DestroyObjectDelayed(holder.GetTransform(), 0.05f);
+    DestroyObjectDelayed(rigidbody, 0.05f);
+    Frame(0.1);
+    ASSERT_NE(FindInstanceID(transformID), nullptr) << "a Transform stays";
+    ASSERT_NE(FindInstanceID(rigidbodyID), nullptr) << "a joint depends on it";
+    const std::vector<std::string> refusals = log.Take();
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_NE(refusals[0].find("Can't destroy Transform component of 'Holder'."), std::string::npos) << refusals[0];
+    EXPECT_NE(refusals[1].find("Can't remove Rigidbody because HingeJoint depends on it"), std::string::npos)
+        << refusals[1];
+    EXPECT_EQ(FindInstanceID(sourceID), source) << "not due yet";
+    EXPECT_EQ(FindInstanceID(parentID), &parent);
+
+    Frame(0.1);
+    EXPECT_EQ(FindInstanceID(sourceID), nullptr) << "a component goes at its due time";
+    EXPECT_EQ(holder.GetComponentExactClass(kAudioSource), nullptr);
+    EXPECT_EQ(FindInstanceID(holder.GetInstanceID()), &holder) << "its game object stays";
+    EXPECT_EQ(FindInstanceID(parentID), &parent) << "due at 0.25 s, now 0.2 s";
+
+    Frame(0.1);
+    EXPECT_EQ(FindInstanceID(parentID), nullptr);
+    EXPECT_EQ(FindInstanceID(childID), nullptr) << "with its children";
+    EXPECT_EQ(FindInstanceID(cameraID), nullptr) << "and their components";
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+    ComponentTesting::DestroyEverything();
 }
 } // namespace
