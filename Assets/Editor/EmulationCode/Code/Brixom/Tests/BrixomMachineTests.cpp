@@ -58,11 +58,17 @@ uint32_t ColourRamEntry(uint8_t palette, uint8_t pixel)
     return block * 64 + (pixel & 0x3F);
 }
 
-// The 400 x 256 picture after a bottom interrupt handler with this count and input; colour RAM
+// The 400 x 256 picture after a bottom interrupt handler with this count and input: the power-on
+// code's bars (palette 0), a cleared rectangle (pixel 0 of palette 0) holding the sprite; colour RAM
 // entry i is 3i + 1 for i < 0x200. The board hides lines 0, 1 and 255.
 std::vector<uint8_t> ExpectedPicture(uint32_t count, int b)
 {
     std::vector<uint8_t> pixel(512 * 512, 0), palette(512 * 512, 0);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            if (x < kTestClearX || x >= kTestClearX + kTestClearWidth || y < kTestClearY ||
+                y >= kTestClearY + kTestClearHeight)
+                pixel[y * 512 + x] = Tms34010TestBarPixel(x);
     const int sx = kTestClearX + b, sy = kTestClearY + (int)(count & 7);
     for (int y = 0; y < kTestSpriteSize; ++y)
         for (int x = 0; x < kTestSpriteSize; ++x)

@@ -43,10 +43,11 @@ TEST_F(PlenzoMachineTest, TestProgramBootsBlitsAndPlays)
     SetUpMachine(rom);
     PlenzoMachine& machine = PlenzoStaticMachine();
     uint32_t steps = 0;
-    ASSERT_TRUE(machine.RunToAddress(PlenzoMachine::kBootAddress, 200, &steps));
+    ASSERT_TRUE(machine.RunToAddress(PlenzoMachine::kBootAddress, 400, &steps));
     // One instruction per step: LDS, LDX, CLRA; 16 passes of the four-instruction palette loop; the nine
-    // PIA set-up instructions; LDA and STA of PIA 0's CB2; CLR, ANDCC and JMP.
-    EXPECT_EQ(steps, 3u + 16 * 4 + 9 + 2 + 3);
+    // PIA set-up instructions; LDA and STA of PIA 0's CB2; CLRB, CLR and 15 passes of the 16-instruction
+    // bar loop; CLR, ANDCC and JMP.
+    EXPECT_EQ(steps, 3u + 16 * 4 + 9 + 2 + 2 + 15 * 16 + 3);
     Plenzo_SkipStartup();
     for (int k = 0; k < 80; ++k)
     {
@@ -65,13 +66,23 @@ TEST_F(PlenzoMachineTest, TestProgramBootsBlitsAndPlays)
     EXPECT_EQ(Plenzo_ReadMem8(kPlenzoTestCounter), 3);
 
     // Expected picture, worked out from the program: the rows were converted after frame 2's
-    // pass had drawn them.
+    // pass had drawn them. The bars (pair p in colour p / 10, the last four pairs black) under it all.
     const int cols = PlenzoMachine::kRenderColumns;
     std::vector<std::array<uint8_t, 3>> expected(cols * PlenzoMachine::kRenderRows, ExpectedColour(0));
     auto setPair = [&](int pair, int row, uint8_t byte) {
         expected[(row - 8) * cols + 2 * pair] = ExpectedColour(uint8_t((byte >> 4) * 0x11));
         expected[(row - 8) * cols + 2 * pair + 1] = ExpectedColour(uint8_t((byte & 15) * 0x11));
     };
+    auto fill = [&](int firstPair, int pairs, int firstRow, int rows, uint8_t byte) {
+        for (int pair = firstPair; pair < firstPair + pairs; ++pair)
+            for (int row = firstRow; row < firstRow + rows; ++row)
+                setPair(pair, row, byte);
+    };
+    for (int pair = 0; pair < kPlenzoTestBarPairs; ++pair)
+        fill(pair, 1, 8, PlenzoMachine::kRenderRows, uint8_t((pair / 10) * 0x11));
+    fill(10, 20, 100, 20, 0x55);   // control byte 0 is 0x25
+    fill(kPlenzoTestObjectFirstPair, kPlenzoTestObjectPairs, kPlenzoTestObjectFirstRow + 2, kPlenzoTestObjectRows,
+         0xFF);                    // counter 2: rows 66-81
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
         {

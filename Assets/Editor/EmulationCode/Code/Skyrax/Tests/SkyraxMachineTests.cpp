@@ -68,20 +68,29 @@ TEST_F(SkyraxMachineTest, TestProgramBootsDrawsAndPlays)
     EXPECT_EQ(PlayedSounds(), (std::vector<int32_t>{0x000A0005, 0x00030005}));
     EXPECT_EQ(Skyrax_ReadMem8(0x6141), 0) << "the conversion wipes 0x0F at 0x6141";
 
-    // The expected picture: black, the 0xAA rectangle, and the two counter pixels as they
-    // stood when row 50 was converted (frame 502's interrupt).
+    // The expected picture, from the program: the bars (pair p in colour p / 10), the byte at 0x6141 wiped
+    // to 0, the 0xAA rectangle, the two counter pixels and the block as frame 502's interrupt left them
+    // (rows are converted during the frame after the one whose interrupt the program answered).
     const int width = 512, height = 512;
-    std::vector<std::array<uint8_t, 3>> expected(SkyraxMachine::kRenderColumns * SkyraxMachine::kRenderRows,
-                                                 ExpectedColour(0x00));
+    std::vector<std::array<uint8_t, 3>> expected(SkyraxMachine::kRenderColumns * SkyraxMachine::kRenderRows);
+    for (int y = 0; y < SkyraxMachine::kRenderRows; ++y)
+        for (int x = 0; x < SkyraxMachine::kRenderColumns; ++x)
+            expected[y * SkyraxMachine::kRenderColumns + x] = ExpectedColour(uint8_t(((x / 2) / 10) * 0x11));
     auto at = [&](int x, int bitmapRow) -> std::array<uint8_t, 3>& {
         return expected[(bitmapRow - 8) * SkyraxMachine::kRenderColumns + x];
     };
-    for (int pair = kSkyraxTestRectFirstPair; pair < kSkyraxTestRectFirstPair + kSkyraxTestRectPairs; ++pair)
-        for (int row = kSkyraxTestRectFirstRow; row < kSkyraxTestRectFirstRow + kSkyraxTestRectRows; ++row)
-            at(2 * pair, row) = at(2 * pair + 1, row) = ExpectedColour(0xAA);
+    auto fill = [&](int firstPair, int pairs, int firstRow, int rows, uint8_t colour) {
+        for (int pair = firstPair; pair < firstPair + pairs; ++pair)
+            for (int row = firstRow; row < firstRow + rows; ++row)
+                at(2 * pair, row) = at(2 * pair + 1, row) = ExpectedColour(colour);
+    };
+    fill(0x61, 1, 0x41, 1, 0x00);
+    fill(kSkyraxTestRectFirstPair, kSkyraxTestRectPairs, kSkyraxTestRectFirstRow, kSkyraxTestRectRows, 0xAA);
     const uint8_t counter = 502 & 0xFF; // 0xF6
     at(200, 50) = ExpectedColour(uint8_t((counter >> 4) * 0x11));
     at(201, 50) = ExpectedColour(uint8_t((counter & 15) * 0x11));
+    fill(kSkyraxTestObjectFirstPair + (counter & 0x7F), kSkyraxTestObjectPairs, kSkyraxTestObjectFirstRow,
+         kSkyraxTestObjectRows, 0xFF); // pairs 128-131
 
     Skyrax_Render(0, width, height);   // texture 0: the frame is checked in the staging buffer
     const std::vector<uint8_t> rgba = StagingAsRgba(SkyraxStagingBuffer(), width, height);

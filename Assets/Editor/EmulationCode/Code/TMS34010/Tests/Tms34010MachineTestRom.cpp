@@ -8,7 +8,7 @@ namespace
 const uint32_t kProgramBase = 0xFFC00000;
 
 // Register numbers: A0-A15 are 0-15, B0-B14 are 16-30 (the file bit is bit 4 of the encodings).
-enum : int { A0 = 0, A4 = 4, A5, A6, SP = 15, B0 = 16, B1, B2, B3, B4, B5, B6, B7 };
+enum : int { A0 = 0, A4 = 4, A5, A6, A7, A8, A9, A10, A11, SP = 15, B0 = 16, B1, B2, B3, B4, B5, B6, B7 };
 
 // Bit addresses of the board.
 const uint32_t kIntenb = 0xC0000110, kIntpend = 0xC0000120;
@@ -125,6 +125,24 @@ Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)
         e.StorePostIncrement(A5, A4);                    // cloop: MOVE A5,*A4+,0
         e.Addk(3, A5);                                   //        ADDK 3,A5
         e.DsjsBack(A6, 3);                               //        DSJS A6,cloop
+        // The bars: sixteen fills (mode 12, palette byte 0) of 32 columns over all 512 rows, in two
+        // blits of 256 rows each; bar n in colour byte 68n + 8.
+        e.Poke(kTestBarWidth, Dma(6), A0);
+        e.Poke(256, Dma(7), A0);
+        e.Poke(0, Dma(8), A0);
+        e.Movi(0, A7);                                   // x
+        e.Movi(kTestBarFirstColour, A9);                 // colour
+        e.Movi(kTestBars, A10);
+        e.Movi(0, A11);
+        e.Store(A7, Dma(4));                             // bloop: 28 words
+        e.Store(A9, Dma(9));
+        e.Store(A11, Dma(5));                            //        rows 0-255
+        e.Poke(0x800C, Dma(0), A0);
+        e.Poke(256, Dma(5), A0);                         //        rows 256-511
+        e.Poke(0x800C, Dma(0), A0);
+        e.Addi(kTestBarWidth, A7);
+        e.Addi(kTestBarColourStep, A9);
+        e.DsjsBack(A10, 29);                             //        DSJS A10,bloop
         e.Word(0x0D60);                                  // EINT
         e.Word(0xC0FF);                                  // idle: JRUC idle
     }

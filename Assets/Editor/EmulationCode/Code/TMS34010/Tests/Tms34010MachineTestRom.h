@@ -1,7 +1,9 @@
 #pragma once
 // The home-made test program of the TMS34010 machines (Trovel on board type 0, Brixom on board
 // type 1), hand-encoded TMS34010 words. Power-on code sets up the display (the display interrupt
-// alternating between mid-screen and the line after the last visible one), fills colour RAM with colour i = 3i + 1 for entries 0-0x1FF, writes
+// alternating between mid-screen and the line after the last visible one), fills colour RAM with colour i = 3i + 1 for entries 0-0x1FF,
+// fills the screen with sixteen bars by the blitter (mode 12, palette byte 0; bar n covers columns 32n to
+// 32n + 31 of all 512 rows in colour byte (68n + 8) & 0xFF), writes
 // the board control register (palette-plane writes on, no auto-erase, CMOS page 1), enables the
 // display interrupt and waits. Each display interrupt at the bottom (the mid-screen one only moves
 // the interrupt line back):
@@ -25,6 +27,10 @@ struct Tms34010MachineTestRom
 
 constexpr int kTestClearX = 64, kTestClearY = 64, kTestClearWidth = 48, kTestClearHeight = 24;
 constexpr int kTestSpriteSize = 8;
+constexpr int kTestBars = 16, kTestBarWidth = 32, kTestBarFirstColour = 8, kTestBarColourStep = 68;
+
+// The colour byte of the bars at column x.
+inline uint8_t Tms34010TestBarPixel(int x) { return (uint8_t)(kTestBarFirstColour + kTestBarColourStep * (x / kTestBarWidth)); }
 constexpr uint16_t kTestSoundBase = 0xFF40;
 
 // Pixel (x, y) of the test sprite, 0-10 (0 is transparent in mode 2).

@@ -53,12 +53,17 @@ std::array<uint8_t, 3> Rgb(uint32_t word)
     return {(uint8_t)(r5 << 3 | r5 >> 2), (uint8_t)(g6 << 2 | g6 >> 4), (uint8_t)(b5 << 3 | b5 >> 2)};
 }
 
-// The 512 x 400 picture after a bottom interrupt handler that ran with this count and input: a
-// cleared rectangle holding the sprite, everything else pixel 0 of palette 0; colour RAM entry i
-// is 3i + 1 for i < 0x200. Lines 0 and 399 are never rendered (black).
+// The 512 x 400 picture after a bottom interrupt handler that ran with this count and input: the
+// power-on code's bars (palette 0), a cleared rectangle (pixel 0 of palette 0) holding the sprite;
+// colour RAM entry i is 3i + 1 for i < 0x200. Lines 0 and 399 are never rendered (black).
 std::vector<uint8_t> ExpectedPicture(uint32_t count, int b)
 {
     std::vector<uint8_t> pixel(512 * 512, 0), palette(512 * 512, 0);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            if (x < kTestClearX || x >= kTestClearX + kTestClearWidth || y < kTestClearY ||
+                y >= kTestClearY + kTestClearHeight)
+                pixel[y * 512 + x] = Tms34010TestBarPixel(x);
     const int sx = kTestClearX + b, sy = kTestClearY + (int)(count & 7);
     for (int y = 0; y < kTestSpriteSize; ++y)
         for (int x = 0; x < kTestSpriteSize; ++x)
