@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoScript.h"
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -126,4 +127,5 @@ void RegisterMonoScriptClasses()
     if (!Object::HasClassCallbacks(MonoScript::ClassID))
         Object::RegisterClassCallbacks(MonoScript::ClassID, &MonoScript::RegisterClass, nullptr, nullptr, nullptr);
     SetMonoScriptClassAccess(&kMonoScriptAccess);
+    RegisterMonoBehaviourClass();
 }

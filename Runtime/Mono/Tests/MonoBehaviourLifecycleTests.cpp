@@ -1,0 +1,147 @@
+// Script components: construction, Awake, OnEnable, Start before the first Update, a throwing
+// Awake, a disabled script, a scriptable object and destruction, run through the real
+// behaviour managers.
+#include <gtest/gtest.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+
+namespace
+{
+using namespace MonoTesting;
+
+void EnsureWorld()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (!GetMessageHandler())
+    {
+        MessageHandler::StaticInitialize();
+        GetMessageHandler()->Initialize();
+    }
+    CreateBehaviourManagers();
+}
+
+std::string TakeTrace()
+{
+    MonoObject* text = CallStatic(ScriptClass("", "LifeTrace"), "Take", nullptr);
+    return ScriptingStringToStd((MonoString*)text);
+}
+
+Corva::GameObject& MakeActiveGameObject()
+{
+    EnsureWorld();
+    auto* gameObject = static_cast<Corva::GameObject*>(
+        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject->ResetToDefaults();
+    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    transform->ResetToDefaults();
+    gameObject->AddComponentInternal(*transform);
+    gameObject->OnAfterLoad(0);
+    gameObject->Activate();
+    return *gameObject;
+}
+
+MonoBehaviour& AddScript(Corva::GameObject& gameObject, const char* className, bool enabled)
+{
+    MonoScript* script = CreateMonoScriptForClass(ScriptClass("", className));
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject.AddComponentRaw(*behaviour);
+    if (!enabled)
+        behaviour->SetEnabled(false);
+    behaviour->SetScript(script->GetInstanceID(), nullptr);
+    return *behaviour;
+}
+
+TEST(MonoBehaviourLifecycle, ConstructorAwakeOnEnableThenStartBeforeTheFirstUpdate)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    TakeTrace();
+    MonoBehaviour& behaviour = AddScript(gameObject, "Life", true);
+    EXPECT_EQ(TakeTrace(), "ctor;");
+    behaviour.OnAfterLoad(0);
+    EXPECT_EQ(TakeTrace(), "Awake;OnEnable;");
+    // The update pass comes before the delayed start: Start still runs first.
+    GetBehaviourManager().Update();
+    EXPECT_EQ(TakeTrace(), "Start;Update;");
+    GetBehaviourManager().Update();
+    EXPECT_EQ(TakeTrace(), "Update;");
+    behaviour.SetEnabled(false);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(TakeTrace(), "OnDisable;");
+    behaviour.OnBeforeDestroy();
+    EXPECT_EQ(TakeTrace(), "OnDestroy;");
+    ClearCaptured();
+    behaviour.OnBeforeDestroy();
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_EQ(CountLog("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"), 1);
+}
+
+TEST(MonoBehaviourLifecycle, ThrowingAwakeEndsDisabledWithoutOnEnable)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    TakeTrace();
+    ClearCaptured();
+    MonoBehaviour& behaviour = AddScript(gameObject, "ThrowingAwake", true);
+    behaviour.OnAfterLoad(0);
+    EXPECT_EQ(TakeTrace(), "Awake;");
+    EXPECT_FALSE(behaviour.GetEnabled());
+    EXPECT_EQ(CountLog("awake fails"), 1);
+}
+
+TEST(MonoBehaviourLifecycle, DisabledScriptAwakesAtLoadAndEnablesLater)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    TakeTrace();
+    MonoBehaviour& behaviour = AddScript(gameObject, "Life", false);
+    behaviour.OnAfterLoad(0);
+    EXPECT_EQ(TakeTrace(), "ctor;Awake;");
+    GetBehaviourManager().Update();
+    EXPECT_EQ(TakeTrace(), "");
+    behaviour.SetEnabled(true);
+    EXPECT_EQ(TakeTrace(), "OnEnable;");
+    GetBehaviourManager().Update();
+    EXPECT_EQ(TakeTrace(), "Start;Update;");
+}
+
+TEST(MonoBehaviourLifecycle, ScriptableObjectAwakesAndEnablesAtLoadAndDisablesBeforeDestroy)
+{
+    EnsureWorld();
+    TakeTrace();
+    auto* asset = static_cast<MonoBehaviour*>(
+        Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    asset->SetClassAndCreateInstance(ScriptClass("", "LifeAsset"), nullptr);
+    EXPECT_EQ(asset->GetScriptType(), 1);
+    asset->OnAfterLoad(0);
+    EXPECT_EQ(TakeTrace(), "Awake;OnEnable;");
+    asset->OnBeforeDestroy();
+    EXPECT_EQ(TakeTrace(), "OnDisable;OnDisableINTERNAL;OnDestroy;");
+}
+
+TEST(MonoBehaviourLifecycle, MissingScriptWarnsAndCallsNothing)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject.AddComponentRaw(*behaviour);
+    ClearCaptured();
+    // A reference to an object of another class counts as no script.
+    behaviour->SetScript(gameObject.GetInstanceID(), nullptr);
+    EXPECT_EQ(behaviour->GetScriptType(), -7);
+    EXPECT_EQ(CountLog("The referenced script on this Behaviour is missing!"), 1);
+    behaviour->OnAfterLoad(0);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
+}
+} // namespace
