@@ -3,6 +3,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptingComponentHost.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 
@@ -128,4 +129,5 @@ void RegisterMonoScriptClasses()
         Object::RegisterClassCallbacks(MonoScript::ClassID, &MonoScript::RegisterClass, nullptr, nullptr, nullptr);
     SetMonoScriptClassAccess(&kMonoScriptAccess);
     RegisterMonoBehaviourClass();
+    InstallMonoScriptingComponentHost();
 }

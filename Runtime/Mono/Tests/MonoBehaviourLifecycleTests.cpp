@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -127,6 +130,35 @@ TEST(MonoBehaviourLifecycle, ScriptableObjectAwakesAndEnablesAtLoadAndDisablesBe
     EXPECT_EQ(TakeTrace(), "Awake;OnEnable;");
     asset->OnBeforeDestroy();
     EXPECT_EQ(TakeTrace(), "OnDisable;OnDisableINTERNAL;OnDestroy;");
+}
+
+TEST(MonoBehaviourLifecycle, AddingAScriptClassThroughTheObjectModelRunsItsLifecycle)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    TakeTrace();
+    ASSERT_NE(GetScriptingComponentHost(), nullptr);
+    MonoClass* klass = ScriptClass("", "AddedFromCode");
+    ASSERT_EQ(Manager()->FindMonoScriptForClass(klass), nullptr);
+    std::string error;
+    Corva::Component* added = AddComponentWithRequirements(gameObject, MonoBehaviour::ClassID,
+                                                           reinterpret_cast<ScriptingClass*>(klass), &error);
+    ASSERT_NE(added, nullptr) << error;
+    auto* behaviour = static_cast<MonoBehaviour*>(added);
+    EXPECT_EQ(behaviour->GetScriptClass(), klass);
+    // Without a script asset of the class the behaviour runs the class itself.
+    EXPECT_EQ(behaviour->GetScript(), nullptr);
+    EXPECT_EQ(behaviour->GetScriptClassName(), "AddedFromCode");
+    EXPECT_EQ(GetScriptingComponentHost()->GetObjectScriptingClassName(*behaviour), "AddedFromCode");
+    EXPECT_EQ(TakeTrace(), "Awake;OnEnable;");
+    EXPECT_TRUE(behaviour->GetEnabled());
+
+    // An abstract script class is refused with its reason.
+    MonoScript* abstractScript = CreateMonoScriptForClass(ScriptClass("CacheRows", "Abstract"));
+    error.clear();
+    EXPECT_EQ(AddComponentWithRequirements(gameObject, MonoBehaviour::ClassID,
+                                           reinterpret_cast<ScriptingClass*>(abstractScript->GetClass()), &error),
+              nullptr);
+    EXPECT_NE(error.find("The script class can't be abstract!"), std::string::npos) << error;
 }
 
 TEST(MonoBehaviourLifecycle, MissingScriptWarnsAndCallsNothing)

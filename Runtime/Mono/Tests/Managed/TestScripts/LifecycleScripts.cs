@@ -33,3 +33,9 @@ public class LifeAsset : ScriptableObject
     void OnDisableINTERNAL() { LifeTrace.log += "OnDisableINTERNAL;"; }
     void OnDestroy() { LifeTrace.log += "OnDestroy;"; }
 }
+
+public class AddedFromCode : MonoBehaviour
+{
+    void Awake() { LifeTrace.log += "Awake;"; }
+    void OnEnable() { LifeTrace.log += "OnEnable;"; }
+}
