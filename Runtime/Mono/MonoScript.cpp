@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoScript.h"
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptingComponentHost.h"
@@ -129,5 +130,10 @@ void RegisterMonoScriptClasses()
         Object::RegisterClassCallbacks(MonoScript::ClassID, &MonoScript::RegisterClass, nullptr, nullptr, nullptr);
     SetMonoScriptClassAccess(&kMonoScriptAccess);
     RegisterMonoBehaviourClass();
+    SetScriptExecutionOrderSource([](int instanceID) {
+        auto* behaviour = static_cast<MonoBehaviour*>(ResolvePPtr(instanceID, MonoBehaviour::ClassID));
+        MonoScript* script = behaviour ? behaviour->GetScript() : nullptr;
+        return script ? script->GetExecutionOrder() : 0;
+    });
     InstallMonoScriptingComponentHost();
 }

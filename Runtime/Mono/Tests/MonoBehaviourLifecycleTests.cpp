@@ -10,6 +10,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -159,6 +160,43 @@ TEST(MonoBehaviourLifecycle, AddingAScriptClassThroughTheObjectModelRunsItsLifec
                                            reinterpret_cast<ScriptingClass*>(abstractScript->GetClass()), &error),
               nullptr);
     EXPECT_NE(error.find("The script class can't be abstract!"), std::string::npos) << error;
+}
+
+TEST(MonoBehaviourLifecycle, ScriptBucketAwakesByExecutionOrderThenInstanceID)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    const int orders[] = {5, -5, 0, 5, 0};
+    std::vector<MonoBehaviour*> behaviours;
+    LoadedObjectQueue queue(kMemBaseObject);
+    for (int order : orders)
+    {
+        MonoBehaviour& behaviour = AddScript(gameObject, "Life", false);
+        behaviour.GetScript()->SetExecutionOrder(order);
+        behaviours.push_back(&behaviour);
+    }
+    // Queued in reverse, so that neither insertion nor creation order is the answer.
+    for (size_t i = behaviours.size(); i-- > 0;)
+        queue.Add(*behaviours[i]);
+    EXPECT_TRUE(CompareByScriptExecutionOrder(behaviours[1]->GetInstanceID(), behaviours[0]->GetInstanceID()));
+    // Equal orders: the smaller instance ID first (run-time IDs count downwards).
+    const int id2 = behaviours[2]->GetInstanceID();
+    const int id4 = behaviours[4]->GetInstanceID();
+    EXPECT_EQ(CompareByScriptExecutionOrder(id2, id4), id2 < id4);
+    EXPECT_EQ(CompareByScriptExecutionOrder(id4, id2), id4 < id2);
+    // An object that is no script component has order 0.
+    EXPECT_TRUE(CompareByScriptExecutionOrder(behaviours[1]->GetInstanceID(), gameObject.GetInstanceID()));
+    EXPECT_FALSE(CompareByScriptExecutionOrder(behaviours[0]->GetInstanceID(), gameObject.GetInstanceID()));
+    queue.AwakeAll(0);
+    const auto tieFirst = [&](size_t a, size_t b) {
+        return behaviours[a]->GetInstanceID() < behaviours[b]->GetInstanceID() ? a : b;
+    };
+    const auto tieSecond = [&](size_t a, size_t b) { return tieFirst(a, b) == a ? b : a; };
+    const size_t expected[] = {1, tieFirst(2, 4), tieSecond(2, 4), tieFirst(0, 3), tieSecond(0, 3)};
+    ASSERT_EQ(queue.GetBucketSize(7), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(queue.GetEntry(7, i).instanceID, behaviours[expected[i]]->GetInstanceID()) << i;
+    for (MonoBehaviour* behaviour : behaviours)
+        EXPECT_TRUE(behaviour->DidAwake());
 }
 
 TEST(MonoBehaviourLifecycle, MissingScriptWarnsAndCallsNothing)
