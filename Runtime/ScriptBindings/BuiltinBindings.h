@@ -4,3 +4,4 @@
 void AddTimeBindings();
 void AddRandomBindings();
 void AddDebugBindings();
+void AddBehaviourBindings();

@@ -34,6 +34,7 @@ void RegisterAllInternalCalls()
         AddTimeBindings();
         AddRandomBindings();
         AddDebugBindings();
+        AddBehaviourBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

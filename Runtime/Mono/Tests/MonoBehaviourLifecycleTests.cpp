@@ -199,6 +199,28 @@ TEST(MonoBehaviourLifecycle, ScriptBucketAwakesByExecutionOrderThenInstanceID)
         EXPECT_TRUE(behaviour->DidAwake());
 }
 
+TEST(BehaviourCalls, EnabledFlagFromScriptsGoesThroughSetEnabled)
+{
+    Corva::GameObject& gameObject = MakeActiveGameObject();
+    MonoBehaviour& behaviour = AddScript(gameObject, "Life", true);
+    behaviour.OnAfterLoad(0);
+    TakeTrace();
+    MonoClass* probe = EngineClass("CoreBindingProbe");
+    unsigned char off = 0, on = 1;
+    void* disable[] = {behaviour.GetInstance(), &off};
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)CallStatic(probe, "Toggle", disable)), "True>False");
+    EXPECT_FALSE(behaviour.GetEnabled());
+    EXPECT_EQ(TakeTrace(), "OnDisable;");
+    // Setting the current value changes nothing.
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)CallStatic(probe, "Toggle", disable)), "False>False");
+    EXPECT_EQ(TakeTrace(), "");
+    void* enable[] = {behaviour.GetInstance(), &on};
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)CallStatic(probe, "Toggle", enable)), "False>True");
+    EXPECT_EQ(TakeTrace(), "OnEnable;");
+    void* none[] = {nullptr, &on};
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)CallStatic(probe, "Toggle", none)), "NullReferenceException");
+}
+
 TEST(MonoBehaviourLifecycle, MissingScriptWarnsAndCallsNothing)
 {
     Corva::GameObject& gameObject = MakeActiveGameObject();

@@ -51,6 +51,11 @@ namespace CorvaEngine
         public static float[] Times() { return new float[] { Time.time, Time.deltaTime, Time.fixedDeltaTime, Time.smoothDeltaTime, Time.timeScale, Time.frameCount, Time.realtimeSinceStartup }; }
         public static void Log(int level, string text) { Debug.LogAt(level, text, null); }
         public static void Write(string text) { CorvaLogWriter.WriteStringToCorvaLog(text); }
+        public static string Toggle(Behaviour b, bool value)
+        {
+            try { bool before = b.enabled; b.enabled = value; return before + ">" + b.enabled; }
+            catch (NullReferenceException) { return "NullReferenceException"; }
+        }
         public static void DrawLine() { Debug.DrawLine(new Vector3(), new Vector3(), new Color()); }
     }
 }
