@@ -12,6 +12,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/IScriptingMethodFactory.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -207,4 +209,38 @@ int ScriptingClassToClassID(MonoClass* klass)
         klass = mono_class_get_parent(klass);
     }
     return result;
+}
+
+MonoScriptCache* ScriptingManager::FindScriptCache(UInt32 identityHash, const std::string& identity) const
+{
+    Mutex::AutoLock lock(ScriptingRegistryLock());
+    auto range = m_ScriptCaches.equal_range(identityHash);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second->identity == identity)
+            return it->second;
+    }
+    return nullptr;
+}
+
+void ScriptingManager::RegisterScriptCache(MonoScriptCache* cache)
+{
+    Mutex::AutoLock lock(ScriptingRegistryLock());
+    if (!FindScriptCache(cache->identityHash, cache->identity))
+        m_ScriptCaches.emplace(cache->identityHash, cache);
+}
+
+bool ScriptingManager::DropScriptCacheIfLast(MonoScriptCache* cache)
+{
+    Mutex::AutoLock lock(ScriptingRegistryLock());
+    auto range = m_ScriptCaches.equal_range(cache->identityHash);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second == cache && cache->GetRefCount() == 1)
+        {
+            m_ScriptCaches.erase(it);
+            return true;
+        }
+    }
+    return false;
 }

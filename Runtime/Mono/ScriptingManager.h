@@ -4,6 +4,7 @@
 // manager (global manager slot 5).
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,14 +42,22 @@ public:
     ScriptingMethodRegistry& GetMethodRegistry() { return *m_MethodRegistry; }
     ScriptingTypeRegistry& GetTypeRegistry() { return *m_TypeRegistry; }
     MonoScriptSet& GetScripts() { return m_Scripts; }
+
+    // The shared script caches (under ScriptingRegistryLock): the cache of this identity or null;
+    // entering a cache whose identity has none (never replacing); and erasing the entry of a
+    // cache whose only remaining reference is the table's, true when the caller must release it.
+    MonoScriptCache* FindScriptCache(UInt32 identityHash, const std::string& identity) const;
+    void RegisterScriptCache(MonoScriptCache* cache);
+    bool DropScriptCacheIfLast(MonoScriptCache* cache);
+    size_t GetScriptCacheCount() const { return m_ScriptCaches.size(); }
     const std::vector<MonoClass*>& GetClassIDTable() const { return m_ClassIDToClass; }
 
 protected:
     MonoScriptSet m_Scripts;
     CommonScriptingClasses m_CommonClasses;
     std::vector<MonoClass*> m_ClassIDToClass;
-    // Shared script caches by identity hash; filled by the script components.
-    std::map<UInt32, MonoScriptCache*> m_ScriptCaches;
+    // Shared script caches by identity hash; identities that share a hash get one entry each.
+    std::multimap<UInt32, MonoScriptCache*> m_ScriptCaches;
     std::vector<std::pair<MonoClass*, int>> m_ClassToClassID;
     ScriptingMethodRegistry* m_MethodRegistry = nullptr;
     ScriptingTypeRegistry* m_TypeRegistry = nullptr;

@@ -2,11 +2,18 @@
 
 #include <set>
 
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/IScriptingMethodFactory.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingMethodFilter.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+
+Mutex& ScriptingRegistryLock()
+{
+    static Mutex lock;
+    return lock;
+}
 
 bool ScriptingMethodMatchesFlags(const ScriptingMethod* method, int flags)
 {
@@ -25,6 +32,7 @@ ScriptingMethodRegistry::~ScriptingMethodRegistry()
 
 ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char* methodName, int flags)
 {
+    Mutex::AutoLock lock(ScriptingRegistryLock());
     if (!klass || !methodName)
         return nullptr;
     NameMap& names = m_ByClass[klass];
@@ -71,6 +79,7 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethodInAssembly(const char* assemb
 
 ScriptingMethod* ScriptingMethodRegistry::GetMethodRecord(MonoMethod* method)
 {
+    Mutex::AutoLock lock(ScriptingRegistryLock());
     if (!method)
         return nullptr;
     auto found = m_ByMethod.find(method);
@@ -83,6 +92,7 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethodRecord(MonoMethod* method)
 
 void ScriptingMethodRegistry::AllMethodsInClass(MonoClass* klass, std::vector<ScriptingMethod*>& out, int flags)
 {
+    Mutex::AutoLock lock(ScriptingRegistryLock());
     for (MonoClass* current = klass; current; current = ScriptingClassGetParent(current))
     {
         std::vector<ScriptingMethod*> declared;
@@ -99,6 +109,7 @@ void ScriptingMethodRegistry::AllMethodsInClass(MonoClass* klass, std::vector<Sc
 
 void ScriptingMethodRegistry::InvalidateCache()
 {
+    Mutex::AutoLock lock(ScriptingRegistryLock());
     std::set<ScriptingMethod*> records;
     for (auto& byClass : m_ByClass)
         for (auto& byName : byClass.second)

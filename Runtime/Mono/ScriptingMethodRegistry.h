@@ -11,6 +11,11 @@
 struct ScriptingMethod;
 class IScriptingMethodFactory;
 class ScriptingTypeRegistry;
+class Mutex;
+
+// The one lock of the method registry and the script-cache table: a script asset read on the
+// loading thread builds its cache while the main thread builds or releases others.
+Mutex& ScriptingRegistryLock();
 
 class ScriptingMethodRegistry
 {

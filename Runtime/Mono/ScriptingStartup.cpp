@@ -12,6 +12,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge_Mono.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -33,6 +34,7 @@ void RegisterMonoManagerClass()
 {
     if (!Object::HasClassCallbacks(MonoManager::ClassID))
         Object::RegisterClassCallbacks(MonoManager::ClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterMonoScriptClasses();
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <mono/metadata/loader.h>
 
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/ScriptBindings/BuiltinBindings.h"
 
 namespace
 {
@@ -26,6 +27,15 @@ void AddInternalCallTable(const InternalCallTable& table)
 
 void RegisterAllInternalCalls()
 {
+    static bool builtinAdded = false;
+    if (!builtinAdded)
+    {
+        builtinAdded = true;
+        AddTimeBindings();
+        AddRandomBindings();
+        AddDebugBindings();
+        AddBehaviourBindings();
+    }
     for (const InternalCallTable& table : Tables())
     {
         for (size_t i = 0; i < table.count; ++i)

@@ -5,6 +5,29 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 
+namespace
+{
+constexpr int kScriptBucket = 7;
+ScriptExecutionOrderSource g_ScriptExecutionOrder = nullptr;
+
+int ScriptExecutionOrder(int instanceID)
+{
+    return g_ScriptExecutionOrder ? g_ScriptExecutionOrder(instanceID) : 0;
+}
+} // namespace
+
+void SetScriptExecutionOrderSource(ScriptExecutionOrderSource source)
+{
+    g_ScriptExecutionOrder = source;
+}
+
+bool CompareByScriptExecutionOrder(int a, int b)
+{
+    const int orderA = ScriptExecutionOrder(a);
+    const int orderB = ScriptExecutionOrder(b);
+    return orderA != orderB ? orderA < orderB : a < b;
+}
+
 LoadedObjectQueue::LoadedObjectQueue(int memoryLabel)
 {
     for (dynamic_array<Entry>& bucket : m_Buckets)
@@ -70,7 +93,13 @@ void LoadedObjectQueue::AwakeBucket(int bucket, int mode)
 void LoadedObjectQueue::AwakeAll(int mode)
 {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)
+    {
+        if (bucket == kScriptBucket)
+            std::sort(m_Buckets[bucket].begin(), m_Buckets[bucket].end(), [](const Entry& a, const Entry& b) {
+                return CompareByScriptExecutionOrder(a.instanceID, b.instanceID);
+            });
         AwakeBucket(bucket, mode);
+    }
 }
 
 void LoadedObjectQueue::AwakeBucketByID(int bucket, int mode)

@@ -7,6 +7,13 @@
 
 class Object;
 
+// The execution order of a script component by instance ID (0 for any other object); the
+// scripting host installs it. Unset, every object has order 0.
+typedef int (*ScriptExecutionOrderSource)(int instanceID);
+void SetScriptExecutionOrderSource(ScriptExecutionOrderSource source);
+// Order of a before that of b, or equal orders and a < b.
+bool CompareByScriptExecutionOrder(int a, int b);
+
 class LoadedObjectQueue
 {
 public:
@@ -25,7 +32,8 @@ public:
     void Reserve(size_t count);
     // Under the object-registry lock: class IDs written and every object entered in the map.
     void RegisterAll();
-    // After-load step of every entry, bucket 0 to 7 in insertion order.
+    // After-load step of every entry, bucket 0 to 7 in insertion order, except that the script
+    // bucket is first sorted by script execution order.
     void AwakeAll(int mode);
     void AwakeAllByID(int mode);
     void AwakeBucketByID(int bucket, int mode);

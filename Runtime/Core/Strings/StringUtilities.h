@@ -36,3 +36,5 @@ int VersionStringToNumber(const char* text);
 inline int VersionStringToNumber(const std::string& text) { return VersionStringToNumber(text.c_str()); }
 
 uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed);
+// The published MurmurHash2 (length mixed into the seed, tail before the final mix).
+uint32_t MurmurHash2(const void* data, size_t length, uint32_t seed);

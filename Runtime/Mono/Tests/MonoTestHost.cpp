@@ -19,6 +19,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
@@ -106,38 +107,12 @@ std::string ManagedFolder()
     return AppendPathName(g_DataFolder, "Managed");
 }
 
-class TestScriptAsset : public NamedObject
-{
-public:
-    static constexpr int ClassID = 115;
-    typedef NamedObject Super;
-    TestScriptAsset(int label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetDynamicClassID() const override { return ClassID; }
-    static void RegisterClass()
-    {
-        if (!Object::FindClassRecord(NamedObject::ClassID))
-            NamedObject::RegisterClass();
-        Object::RegisterClass(ClassID, NamedObject::ClassID, "MonoScript", (int)sizeof(TestScriptAsset),
-                              &CorvaProduceObject<TestScriptAsset, false>, false);
-    }
-    MonoClass* klass = nullptr;
-    std::string className;
-};
-
-namespace
-{
-const MonoScriptClassAccess kTestScriptAccess = {
-    [](Object* script) { return static_cast<TestScriptAsset*>(script)->klass; },
-    [](Object* script) { return static_cast<TestScriptAsset*>(script)->className; },
-};
-} // namespace
-
 Object* MakeTestScriptAsset(MonoClass* klass, const char* className)
 {
-    TestScriptAsset* script =
-        static_cast<TestScriptAsset*>(Object::Produce(TestScriptAsset::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    script->klass = klass;
-    script->className = className;
+    MonoScript* script =
+        static_cast<MonoScript*>(Object::Produce(MonoScript::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    script->Init(std::string(), className, std::string(), "Assembly-CSharp.dll", false);
+    script->SetClass(klass);
     return script;
 }
 
@@ -167,8 +142,6 @@ bool StartHost(const HostOptions& options)
     SetScriptingExceptionLogWriter(CaptureException);
 
     g_StartResult = InitializeScripting({ManagedFolder()}, ManagedFolder());
-    Object::RegisterClassCallbacks(TestScriptAsset::ClassID, &TestScriptAsset::RegisterClass, nullptr, nullptr, nullptr);
-    SetMonoScriptClassAccess(&kTestScriptAccess);
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();

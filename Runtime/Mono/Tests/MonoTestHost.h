@@ -51,9 +51,7 @@ MonoClass* EngineClass(const char* name);
 MonoObject* CallStatic(MonoClass* klass, const char* method, void** arguments);
 bool HostTestCallsAdded();
 
-// A script asset (class 115) standing in for the script components' own: its managed class and
-// class name, which the host reads through MonoScriptClassAccess.
-class TestScriptAsset;
+// A script asset (class 115) of a class of the script assembly, bound to that class.
 Object* MakeTestScriptAsset(MonoClass* klass, const char* className);
 // Whether another thread can take the lock the raising test call holds before it raises.
 bool HostTestLockIsFree();

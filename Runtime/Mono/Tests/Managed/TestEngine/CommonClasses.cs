@@ -49,6 +49,8 @@ namespace CorvaEngine
     public sealed class CacheIndex {}
     public sealed class SendMouseEvents { static void DoSendMouseEvents(int a, int b) {} }
     public sealed class Gradient {}
+    public sealed class BitStream {}
+    public struct NetworkMessageInfo {}
     public struct GradientColorKey {}
     public struct GradientAlphaKey {}
     public struct AnimatorStateInfo {}

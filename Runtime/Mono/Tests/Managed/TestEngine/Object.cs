@@ -24,7 +24,14 @@ namespace CorvaEngine
     }
 
     public class Component : Object {}
-    public class Behaviour : Component {}
+    public class Behaviour : Component
+    {
+        public extern bool enabled
+        {
+            [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)] get;
+            [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)] set;
+        }
+    }
     public class MonoBehaviour : Behaviour {}
     public class ScriptableObject : Object {}
     public class GameObject : Object {}
