@@ -76,7 +76,11 @@ bool DenseHashMapInt::Contains(int32_t key) const
     return found;
 }
 
-bool DenseHashMapInt::Insert(int32_t key, void* value)
+bool DenseHashMapInt::Insert(int32_t key, void* value) { return Place(key, value, false); }
+
+bool DenseHashMapInt::InsertOrAssign(int32_t key, void* value) { return Place(key, value, true); }
+
+bool DenseHashMapInt::Place(int32_t key, void* value, bool replace)
 {
     if (key == m_EmptyKey || key == m_DeletedKey)
         return false;
@@ -84,7 +88,11 @@ bool DenseHashMapInt::Insert(int32_t key, void* value)
     bool found;
     const size_t position = FindPosition(key, found);
     if (found)
-        return false;
+    {
+        if (replace)
+            m_Buckets[position].value = value;
+        return replace;
+    }
     if (m_Buckets[position].key == m_DeletedKey)
         --m_DeletedCount;
     else

@@ -41,6 +41,8 @@ public:
     bool Contains(int32_t key) const;
     // False (and the old value kept) when the key is already present.
     bool Insert(int32_t key, void* value);
+    // Inserts, or replaces the value of a present key. False only for the two reserved keys.
+    bool InsertOrAssign(int32_t key, void* value);
     bool Erase(int32_t key);
     void Clear();
 
@@ -77,6 +79,7 @@ public:
     size_t FindPosition(int32_t key, bool& found) const;
 
 private:
+    bool Place(int32_t key, void* value, bool replace);
     void ResizeFor(size_t extra);
     void MaybeShrink();
     void Rebuild(size_t buckets);

@@ -1,0 +1,53 @@
+#pragma once
+// What later subsystems supply to the device: render-plugin events, the graphics-resource
+// reload steps and the CPU skinning record. Nothing installed means nothing to do.
+
+#include <cstdint>
+
+// The render plugins' event callbacks.
+class RenderPluginEvents
+{
+public:
+    virtual ~RenderPluginEvents() = default;
+    virtual int GetEventCallbackCount() const = 0;
+    virtual void InvokeEventCallback(int index, int eventID) = 0;
+};
+void SetRenderPluginEvents(RenderPluginEvents* events);
+RenderPluginEvents* GetRenderPluginEvents();
+
+// The three steps of reloading graphics resources after the context lost them; any may be null.
+struct GraphicsReloadSteps
+{
+    // Bit 2: unload and upload again every texture.
+    void (*reloadTextures)() = nullptr;
+    // Bit 1: every shader re-parses its compiled form, every material rebuilds its properties.
+    void (*reloadShadersAndMaterials)() = nullptr;
+    // Bit 0: release every render texture.
+    void (*releaseRenderTextures)() = nullptr;
+};
+void SetGraphicsReloadSteps(const GraphicsReloadSteps& steps);
+void ReloadGraphicsResources(int bits);
+
+// A CPU skinning job: the meshes subsystem fills it; the device runs skin on a worker with
+// outVertices pointing into the mapped vertex buffer, then calls FreeBuffer.
+struct SkinMeshInfo
+{
+    void (*skin)(SkinMeshInfo& info) = nullptr;
+    void (*freeBuffer)(SkinMeshInfo& info) = nullptr;
+    void* outVertices = nullptr;
+    void* scratch = nullptr;
+    void* userData = nullptr;
+
+    void FreeBuffer()
+    {
+        if (freeBuffer)
+            freeBuffer(*this);
+    }
+};
+
+// One 16-byte property entry of a material property block.
+struct MaterialPropertyEntry
+{
+    uint32_t words[4];
+};
+static_assert(sizeof(MaterialPropertyEntry) == 16, "property entries are 16 bytes");
