@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 
 namespace
 {
@@ -17,6 +18,7 @@ void FixedBehaviourUpdate() { GetFixedBehaviourManager().Update(); }
 void BehaviourUpdate() { GetBehaviourManager().Update(); }
 void LateBehaviourUpdate() { GetLateBehaviourManager().Update(); }
 void UpdateManagerUpdate() { GetUpdateManager().Update(); }
+void PreloadManagerUpdate() { GetPreloadManager().Update(); }
 } // namespace
 
 PlayerLoopHooks& GetPlayerLoopHooks()
@@ -36,4 +38,5 @@ void InstallEnginePlayerLoopPasses()
     g_Services.behaviourUpdate = &BehaviourUpdate;
     g_Services.lateBehaviourUpdate = &LateBehaviourUpdate;
     g_Services.updateManagerUpdate = &UpdateManagerUpdate;
+    g_Services.preloadManagerUpdate = &PreloadManagerUpdate;
 }

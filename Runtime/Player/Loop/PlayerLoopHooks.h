@@ -93,5 +93,5 @@ struct PlayerLoopServices
 
 PlayerLoopHooks& GetPlayerLoopHooks();
 PlayerLoopServices& GetPlayerLoopServices();
-// Points the delayed-call and behaviour-pass entries at the engine's managers.
+// Points the delayed-call, behaviour-pass and preload entries at the engine's managers.
 void InstallEnginePlayerLoopPasses();
