@@ -2,11 +2,20 @@
 // The shape every asynchronous operation handed to scripts shares: reference counted, asked
 // whether it is done and how far it got, and calling its completion callback once it is.
 // Holders take a reference with Retain and give it back with Release; the last release frees it.
+// The count is shared with the loader thread, so it changes atomically with a full barrier.
+// Priority and scene activation belong to the operations the preload manager runs; the base
+// answers 0 and true and ignores changes.
+
+#include <atomic>
+
+class Object;
 
 class AsyncOperation
 {
 public:
-    typedef void (*CompletionCallback)(AsyncOperation& operation, void* userData);
+    // The target component (null when none was given, or when it has gone) and the user data.
+    typedef void (*CompletionCallback)(Object* component, void* userData);
+    typedef void (*CleanupCallback)(void* userData);
 
     AsyncOperation() = default;
     AsyncOperation(const AsyncOperation&) = delete;
@@ -14,38 +23,35 @@ public:
 
     virtual bool IsDone() = 0;
     virtual float GetProgress() = 0;
-    virtual int GetPriority() { return m_Priority; }
-    virtual void SetPriority(int priority) { m_Priority = priority; }
-    virtual bool GetAllowSceneActivation() { return m_AllowSceneActivation; }
-    virtual void SetAllowSceneActivation(bool allow) { m_AllowSceneActivation = allow; }
+    virtual int GetPriority() { return 0; }
+    virtual void SetPriority(int) {}
+    virtual bool GetAllowSceneActivation() { return true; }
+    virtual void SetAllowSceneActivation(bool) {}
 
-    void Retain() { ++m_ReferenceCount; }
+    void Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_seq_cst); }
     void Release()
     {
-        if (--m_ReferenceCount == 0)
+        if (m_ReferenceCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
             delete this;
     }
-    int GetReferenceCount() const { return m_ReferenceCount; }
+    int GetReferenceCount() const { return m_ReferenceCount.load(std::memory_order_seq_cst); }
 
-    void SetCompletionCallback(CompletionCallback callback, void* userData)
-    {
-        m_Callback = callback;
-        m_CallbackData = userData;
-    }
-    // Resumes whoever waits on the operation.
-    void InvokeCompletionCallback()
-    {
-        if (m_Callback)
-            m_Callback(*this, m_CallbackData);
-    }
+    // The component is kept as its instance ID, so a destroyed one is noticed at completion.
+    void SetCompletionCallback(CompletionCallback callback, Object* component, void* userData,
+                               CleanupCallback cleanup);
+    // Calls the completion callback unless the component given has been destroyed, then the
+    // clean-up callback; once only.
+    void InvokeCompletionCallback();
+    // Only the clean-up callback: for operations dropped before they completed.
+    void CleanupCompletionCallback();
 
 protected:
     virtual ~AsyncOperation() = default;
 
 private:
-    int m_ReferenceCount = 1;
-    int m_Priority = 0;
-    bool m_AllowSceneActivation = true;
+    std::atomic<int> m_ReferenceCount{1};
     CompletionCallback m_Callback = nullptr;
-    void* m_CallbackData = nullptr;
+    CleanupCallback m_Cleanup = nullptr;
+    void* m_UserData = nullptr;
+    int m_TargetComponent = 0;
 };

@@ -313,12 +313,17 @@ void* JobScheduler::WorkerLoop(void* data)
 
 void CreateJobScheduler()
 {
+    CreateJobSchedulerForProcessors(GetProcessorCount());
+}
+
+void CreateJobSchedulerForProcessors(int processorCount)
+{
     if (g_JobScheduler)
     {
         ErrorString("JobScheduler: the job scheduler already exists");
         return;
     }
-    g_JobScheduler = new JobScheduler(JobScheduler::WorkerCountForProcessors(GetProcessorCount()),
+    g_JobScheduler = new JobScheduler(JobScheduler::WorkerCountForProcessors(processorCount),
                                       JobScheduler::kDefaultGroupCount, -1);
 }
 

@@ -71,5 +71,6 @@ private:
 // The engine's single scheduler, sized from the processor count. Created when the graphics
 // services start and destroyed at shut-down; GetJobScheduler answers null outside that time.
 void CreateJobScheduler();
+void CreateJobSchedulerForProcessors(int processorCount);
 void DestroyJobScheduler();
 JobScheduler* GetJobScheduler();

@@ -24,6 +24,23 @@ Semaphore::~Semaphore()
         LogSemaphoreFailure("close", errno);
 }
 
+bool Semaphore::TryWait()
+{
+    if (!m_Valid)
+        return false;
+    while (sem_trywait(&m_Semaphore) != 0)
+    {
+        if (errno == EAGAIN)
+            return false;
+        if (errno != EINTR)
+        {
+            LogSemaphoreFailure("wait on", errno);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Semaphore::WaitForSignal()
 {
     if (!m_Valid)

@@ -14,6 +14,8 @@ public:
 
     void WaitForSignal();
     void Signal();
+    // Takes one count when there is one; never blocks.
+    bool TryWait();
 
 private:
     sem_t m_Semaphore;

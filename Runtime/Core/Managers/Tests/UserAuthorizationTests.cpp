@@ -44,7 +44,9 @@ struct FakeDialogHost : UserAuthorizationDialogHost
 struct Completion
 {
     int calls = 0;
-    static void Count(AsyncOperation&, void* data) { ++static_cast<Completion*>(data)->calls; }
+    static void Count(Object*, void* data) { ++static_cast<Completion*>(data)->calls; }
+    static void Cleanup(void* data) { ++static_cast<Completion*>(data)->cleanups; }
+    int cleanups = 0;
 };
 
 class UserAuthorization : public ::testing::Test
@@ -84,7 +86,7 @@ TEST_F(UserAuthorization, RequestDialogAndReply)
     AsyncOperation* operation = manager.RequestUserAuthorization(4);
     ASSERT_NE(operation, nullptr);
     Completion completion;
-    operation->SetCompletionCallback(&Completion::Count, &completion);
+    operation->SetCompletionCallback(&Completion::Count, nullptr, &completion, &Completion::Cleanup);
     EXPECT_EQ(manager.GetUserAuthorizationRequestMode(), 4);
     EXPECT_FALSE(manager.HasUserAuthorization(4));
 
@@ -113,6 +115,7 @@ TEST_F(UserAuthorization, RequestDialogAndReply)
     EXPECT_EQ(manager.GetUserAuthorizationRequestMode(), 0);
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(completion.calls, 1);
+    EXPECT_EQ(completion.cleanups, 1);
     operation->Release();
 
     // The next GUI pass removes the dialog.

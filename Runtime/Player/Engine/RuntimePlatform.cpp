@@ -1,0 +1,6 @@
+#include "Runtime/Player/Engine/RuntimePlatform.h"
+
+int32_t GetRuntimePlatform()
+{
+    return 8;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The background loader: a "CorvaPreload" thread that performs queued operations one at a time,
+// and the main-thread steps that integrate what it read within a per-frame budget.
+
+#include <vector>
+
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+class PreloadManagerOperation;
+
+class PreloadManager : public Thread
+{
+public:
+    PreloadManager();
+    ~PreloadManager();
+
+    // Takes a reference and wakes the loader.
+    void AddToQueue(PreloadManagerOperation* operation);
+    // The player loop's step: everything at once when an operation must complete next frame.
+    void Update();
+    void UpdateStep(bool force);
+    void WaitForAll();
+    bool IsLoading();
+    // Stops the loader; operations still queued get their clean-up callbacks, not completion.
+    void StopThread();
+    void SetThreadPriority(int priority) { SetPriority(priority); m_BudgetPriority = priority; }
+    int GetThreadPriority() const { return m_BudgetPriority; }
+
+    // Seconds of integration per frame for a background-loading priority.
+    static float IntegrationBudgetSeconds(int priority);
+
+private:
+    static void* LoaderThread(void* manager);
+    void RunLoader();
+    void ReleaseCompleted();
+
+    // One semaphore for the manager's life: the loader drains stale counts rather than
+    // re-creating it, since StopThread may post at any moment.
+    Semaphore m_IntegrationDone;
+    Semaphore m_QueueSignal;
+    Mutex m_QueueMutex;
+    Mutex m_IntegrationMutex;
+    std::vector<PreloadManagerOperation*> m_Queue;
+    std::vector<PreloadManagerOperation*> m_Completed;
+    PreloadManagerOperation* m_Current = nullptr;
+    std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
+    int m_BudgetPriority = kNormalPriority;
+    // Keeps the integration steps of StopThread from starting the loader again.
+    bool m_Stopping = false;
+};
+
+PreloadManager& GetPreloadManager();
+PreloadManager* GetPreloadManagerIfExists();
+void DeletePreloadManager();
+// Stops the loader when a manager exists.
+void StopPreloadManager();
