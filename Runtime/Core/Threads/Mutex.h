@@ -32,5 +32,6 @@ public:
     };
 
 private:
+    friend class ConditionVariable;
     pthread_mutex_t m_Mutex;
 };

@@ -20,6 +20,7 @@
 
 #include "Runtime/Core/Memory/PoolNodeAllocator.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
+#include "Runtime/Core/Threads/ConditionVariable.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Serialize/PersistentManager/Remapper.h"
 #include "Runtime/Serialize/SerializedFile/SerializedFile.h"
@@ -140,6 +141,8 @@ private:
     // Fully releases the calling thread's holds on the main mutex; returns how many to take back.
     int ReleaseMainHolds();
     void RetakeMainHolds(int depth);
+    // Under the integration mutex: wakes the waiters once the activation queue has emptied.
+    void NotifyWhenQueueEmpty();
 
     void RegisterExternals(int fileIndex);
     void CloseStream(int fileIndex);
@@ -163,6 +166,8 @@ private:
     std::atomic<unsigned long> m_MainOwner{0};
     int m_MainDepth = 0;
     Mutex m_IntegrationMutex;
+    // With the integration mutex: an entry was completed, or the activation queue emptied.
+    ConditionVariable m_ActivationChanged;
     Mutex m_MemoryLoadedMutex;
 
     std::atomic<bool> m_IntegrationRequested{false};

@@ -10,7 +10,7 @@
 #include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/Streams/SerializeLabels.h"
 
@@ -18,8 +18,7 @@ namespace
 {
 constexpr int kAwakeFromLoadMainThread = 1;
 constexpr int kAwakeFromLoadThreaded = 3;
-constexpr double kIntegrationPollSeconds = 0.1;
-constexpr double kActivationPollSeconds = 0.001;
+constexpr double kIntegrationWaitStepSeconds = 0.1;
 
 unsigned long CurrentThreadKey()
 {
@@ -35,9 +34,9 @@ double SecondsNow()
 bool PersistentManager::IntegrateObjectNow(int instanceID, Object*& result)
 {
     result = nullptr;
+    m_IntegrationMutex.Lock();
     for (;;)
     {
-        m_IntegrationMutex.Lock();
         auto found = m_ActivationIndex.find(instanceID);
         if (found == m_ActivationIndex.end())
         {
@@ -50,6 +49,7 @@ bool PersistentManager::IntegrateObjectNow(int instanceID, Object*& result)
             Object* object = node->object;
             m_ActivationIndex.erase(found);
             m_ActivationQueue.erase(node);
+            NotifyWhenQueueEmpty();
             if (object)
                 RegisterInstanceIDLocked(*object);
             m_IntegrationMutex.Unlock();
@@ -58,20 +58,18 @@ bool PersistentManager::IntegrateObjectNow(int instanceID, Object*& result)
             result = object;
             return true;
         }
-        const bool readByThisThread = node->reader == CurrentThreadKey();
-        m_IntegrationMutex.Unlock();
-        if (readByThisThread)
+        if (node->reader == CurrentThreadKey())
         {
+            m_IntegrationMutex.Unlock();
             // The object is being read further up this very call chain: reading it again would
             // make a second object under the same ID, and waiting would never end.
             ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
             return true;
         }
-        // Another thread is still reading it: wait for that read without holding the main mutex,
-        // which the reading thread may need.
-        const int depth = ReleaseMainHolds();
-        Thread::Sleep(kActivationPollSeconds);
-        RetakeMainHolds(depth);
+        // Another thread is still reading it. Every read runs under the main mutex, so this
+        // thread does not hold it now and the wait cannot keep the reader out; the reader
+        // signals when it marks the entry completed.
+        m_ActivationChanged.Wait(m_IntegrationMutex);
     }
 }
 
@@ -197,6 +195,7 @@ Object* PersistentManager::ReadThreaded(int instanceID, const GlobalFileReferenc
     m_IntegrationMutex.Lock();
     node->completed = true;
     Object* object = node->object;
+    m_ActivationChanged.NotifyAll();
     m_IntegrationMutex.Unlock();
     PopActiveFile();
     return object;
@@ -355,6 +354,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
         Object* object = front.object;
         m_ActivationIndex.erase(front.instanceID);
         m_ActivationQueue.pop_front();
+        NotifyWhenQueueEmpty();
         if (object)
             RegisterInstanceIDLocked(*object);
         m_IntegrationMutex.Unlock();
@@ -391,6 +391,7 @@ void PersistentManager::ExtractThreadedObjects(LoadedObjectQueue& queue)
     }
     m_ActivationIndex.clear();
     m_ActivationQueue.clear();
+    NotifyWhenQueueEmpty();
     m_IntegrationMutex.Unlock();
     UnlockMain();
 }
@@ -403,16 +404,31 @@ void PersistentManager::IntegrateAllThreadedObjects()
     queue.AwakeAllByID(kAwakeFromLoadThreaded);
 }
 
+void PersistentManager::NotifyWhenQueueEmpty()
+{
+    if (m_ActivationQueue.empty())
+        m_ActivationChanged.NotifyAll();
+}
+
 void PersistentManager::WaitForThreadedIntegration()
 {
     m_IntegrationMutex.Lock();
     m_IntegrationRequested.store(true);
     m_IntegrationMutex.Unlock();
-    // The main thread's after-load steps may load objects, which takes the main mutex: never
-    // hold it while waiting for them.
+    // The main thread's after-load steps may load objects, which takes the main mutex: a caller
+    // that holds it around this call would never see the queue empty, so its holds are given up
+    // for the wait, said so in the log, and taken back before returning.
     const int depth = ReleaseMainHolds();
-    while (HasThreadedObjects())
-        Thread::Sleep(kIntegrationPollSeconds);
+    if (depth > 0)
+        WarningString(FormatString("WaitForThreadedIntegration: the calling thread's %d hold(s) on the persistent manager "
+                             "lock are released while the main thread integrates, and taken back afterwards",
+                             depth));
+    m_IntegrationMutex.Lock();
+    // Woken when the queue becomes empty; the bounded step only limits how long a missed
+    // wake-up could delay the return.
+    while (!m_ActivationQueue.empty())
+        m_ActivationChanged.WaitFor(m_IntegrationMutex, kIntegrationWaitStepSeconds);
+    m_IntegrationMutex.Unlock();
     RetakeMainHolds(depth);
     m_IntegrationRequested.store(false);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Platform/System/ProcessorCount.h"
+#include "Runtime/Core/Threads/ConditionVariable.h"
 #include "Runtime/Core/Threads/LightweightLock.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
@@ -164,6 +165,53 @@ TEST(LightweightLock, AWaiterGetsTheLockOnlyAfterTheHolderReleasesIt)
     lock.Unlock();
     waiter.WaitForExit();
     EXPECT_TRUE(waiterSawReleased.load());
+}
+
+TEST(ConditionVariable, AWaiterWakesOnNotifyWithTheMutexHeldAndATimedWaitEnds)
+{
+    Mutex mutex;
+    ConditionVariable condition;
+    bool ready = false;
+    std::atomic<bool> waiterHeldMutex{false};
+    Thread waiter;
+    struct Data
+    {
+        Mutex* mutex;
+        ConditionVariable* condition;
+        bool* ready;
+        std::atomic<bool>* held;
+    } data{&mutex, &condition, &ready, &waiterHeldMutex};
+    waiter.Run(
+        [](void* raw) -> void* {
+            Data* d = static_cast<Data*>(raw);
+            d->mutex->Lock();
+            while (!*d->ready)
+                d->condition->Wait(*d->mutex);
+            // Another thread cannot take the mutex while the woken waiter holds it again.
+            std::atomic<bool> otherGotIt{true};
+            RunOnOtherThread([&] { otherGotIt.store(d->mutex->TryLock()); if (otherGotIt.load()) d->mutex->Unlock(); });
+            d->held->store(!otherGotIt.load());
+            d->mutex->Unlock();
+            return nullptr;
+        },
+        &data);
+    Thread::Sleep(0.02);
+    EXPECT_TRUE(waiter.IsRunning()) << "the waiter waits for the notification";
+    mutex.Lock();
+    ready = true;
+    condition.NotifyAll();
+    mutex.Unlock();
+    waiter.WaitForExit();
+    EXPECT_TRUE(waiterHeldMutex.load());
+
+    // Nobody notifies: the timed wait reports the timeout after about the time given.
+    mutex.Lock();
+    const auto start = std::chrono::steady_clock::now();
+    const bool notified = condition.WaitFor(mutex, 0.05);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    mutex.Unlock();
+    EXPECT_FALSE(notified);
+    EXPECT_GE(waited, 0.045);
 }
 
 TEST(Semaphore, EverySignalLetsExactlyOneWaitThrough)

@@ -1,5 +1,6 @@
 // Reading on the loading thread and integrating on the main thread. Every wait here is bounded.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -129,6 +130,7 @@ TEST_F(ThreadedLoading, ThreadFillsAThousandObjectsAndTheMainThreadIntegratesOne
 
 TEST_F(ThreadedLoading, AfterLoadStepThatLoadsWhileTheThreadWaitsDoesNotDeadlock)
 {
+    CoreTesting::LogCapture log;
     FixtureFile file = ManyAssets(3);
     WriteFile("a.assets", file);
     const std::vector<SInt32> ids = IDsOf(Manager(), "a.assets", 3);
@@ -138,26 +140,80 @@ TEST_F(ThreadedLoading, AfterLoadStepThatLoadsWhileTheThreadWaitsDoesNotDeadlock
             loadedByCallback = LoadObjectByInstanceID(ids[2]);
     };
     std::atomic<bool> waiting{false};
+    std::atomic<bool> returned{false};
+    std::atomic<bool> stillHolding{false};
     // The loading thread holds the manager's lock around its work, as the level loader does.
     LoadingThread thread([&] {
         Manager().Lock();
         Manager().LoadObjectsThreaded(ids.data(), 2, nullptr);
         waiting.store(true);
         Manager().WaitForThreadedIntegration();
+        // The caller's hold is back: nobody else gets the lock until it lets go.
+        stillHolding.store(true);
+        returned.store(true);
+        Thread::Sleep(0.05);
+        stillHolding.store(false);
         Manager().Unlock();
     });
     const double deadline = Now() + kDeadlineSeconds;
-    while (!thread.Done() && Now() < deadline)
+    while (!returned.load() && Now() < deadline)
     {
         if (waiting.load())
             Manager().IntegrateThreadedObjects(0.01f);
         Thread::Sleep(0.001);
     }
-    ASSERT_TRUE(thread.Done()) << "deadlock: the loading thread held the lock while waiting";
+    ASSERT_TRUE(returned.load()) << "deadlock: the loading thread held the lock while waiting";
+    Manager().Lock();
+    EXPECT_FALSE(stillHolding.load()) << "the wait gave the caller's lock back to it";
+    Manager().Unlock();
+    while (!thread.Done() && Now() < deadline)
+        Thread::Sleep(0.001);
+    ASSERT_TRUE(thread.Done());
     ASSERT_NE(loadedByCallback, nullptr);
     EXPECT_EQ(loadedByCallback->GetInstanceID(), ids[2]);
     EXPECT_EQ(static_cast<PersistTestAsset*>(loadedByCallback)->m_AfterLoadModes, (std::vector<int>{1}));
     EXPECT_NE(FindInstanceID(ids[1]), nullptr);
+    EXPECT_EQ(log.Count("WaitForThreadedIntegration: the calling thread's 1 hold(s) on the persistent manager lock "
+                        "are released while the main thread integrates"),
+              1)
+        << "releasing the caller's lock is not silent";
+}
+
+TEST_F(ThreadedLoading, WaitForIntegrationEndsAsSoonAsTheQueueIsEmpty)
+{
+    CoreTesting::LogCapture log;
+    WriteFile("a.assets", ManyAssets(3));
+    const std::vector<SInt32> ids = IDsOf(Manager(), "a.assets", 3);
+    // The waiter is left well inside a 0.1 s sleep when the queue empties: a waiter that wakes on
+    // the emptying returns at once, one that polls in steps of 0.1 s some 80 ms later. The best of
+    // three rounds keeps a slow scheduler from failing the check.
+    double best = 1.0;
+    for (int round = 0; round < 3; ++round)
+    {
+        std::atomic<bool> waiting{false};
+        std::atomic<double> returnedAt{0.0};
+        LoadingThread thread([&] {
+            Manager().LoadObjectsThreaded(&ids[(size_t)round], 1, nullptr);
+            waiting.store(true);
+            Manager().WaitForThreadedIntegration();
+            returnedAt.store(Now());
+        });
+        const double deadline = Now() + kDeadlineSeconds;
+        while (!waiting.load() && Now() < deadline)
+            Thread::Sleep(0.001);
+        ASSERT_TRUE(waiting.load());
+        Thread::Sleep(0.02);
+        ASSERT_TRUE(Manager().HasThreadedObjects());
+        Manager().IntegrateAllThreadedObjects();
+        const double emptiedAt = Now();
+        while (!thread.Done() && Now() < deadline)
+            std::this_thread::yield();
+        ASSERT_TRUE(thread.Done());
+        EXPECT_NE(FindInstanceID(ids[(size_t)round]), nullptr);
+        best = std::min(best, returnedAt.load() - emptiedAt);
+    }
+    EXPECT_LT(best, 0.04) << "the wait returned " << best << " s after the queue emptied";
+    EXPECT_EQ(log.Count("WaitForThreadedIntegration"), 0) << "a caller without the lock has nothing released";
 }
 
 TEST_F(ThreadedLoading, SynchronousLoadOfAnObjectBeingReadWaitsForTheRead)
