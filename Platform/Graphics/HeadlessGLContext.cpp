@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-HeadlessGLContext::HeadlessGLContext()
+HeadlessGLContext::HeadlessGLContext(int clientVersion)
 {
     // Without a display server the default EGL display exists only on the surfaceless platform.
     setenv("EGL_PLATFORM", "surfaceless", 0);
@@ -22,7 +22,7 @@ HeadlessGLContext::HeadlessGLContext()
     EGLint count = 0;
     if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &count) || count < 1)
         config = nullptr; // surfaceless contexts may be made without a config
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, clientVersion == 3 ? 3 : 2, EGL_NONE};
     EGLContext eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
     if (eglContext == EGL_NO_CONTEXT)
     {

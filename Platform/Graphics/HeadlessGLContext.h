@@ -10,7 +10,9 @@
 class HeadlessGLContext
 {
 public:
-    HeadlessGLContext();
+    // clientVersion 2 or 3: the GL ES API asked for (Mesa answers the highest it has unless
+    // MESA_GLES_VERSION_OVERRIDE caps it).
+    explicit HeadlessGLContext(int clientVersion = 2);
     ~HeadlessGLContext();
     HeadlessGLContext(const HeadlessGLContext&) = delete;
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
