@@ -71,6 +71,9 @@ bool File::Write(const void* data, size_t length)
     if (m_LastAccess == kAccessRead && m_Position >= 0)
         fseeko(m_Stream, (off_t)m_Position, SEEK_SET);
     m_LastAccess = kAccessWrite;
+    // An empty write may come with no buffer at all, which fwrite must not be handed.
+    if (length == 0)
+        return true;
     if (fwrite(data, 1, length, m_Stream) != length)
         return false;
     m_Position += (int64_t)length;

@@ -200,7 +200,8 @@ bool WriteFileBytes(const std::string& path, const std::vector<UInt8>& bytes)
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty vector has no buffer to hand fwrite.
+    const bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && ok;
 }
 
