@@ -37,6 +37,33 @@ void GenericConvert(const Blitter& b, const BlitRowJob& job)
         }
         return;
     }
+    if (SB == 4 && DB == 4 && !Nearest)
+    {
+        // When every channel moves by the same amount, the masked shifts are one masked rotation.
+        uint32_t rotation = 0, keep = 0;
+        bool single = true, any = false;
+        const BlitChannelShift* const shifts[4] = {&red, &green, &blue, &alpha};
+        for (const BlitChannelShift* c : shifts)
+        {
+            if (!c->mask)
+                continue;
+            const uint32_t r = (uint32_t)(c->left - c->right) & 31;
+            single = single && (!any || r == rotation);
+            rotation = r;
+            any = true;
+            keep |= c->mask;
+        }
+        if (single)
+        {
+            for (int k = 0; k < count; ++k, d += 4)
+            {
+                const uint32_t p = ReadPixel<4>(src + (size_t)k * 4);
+                const uint32_t rotated = rotation ? (p << rotation) | (p >> (32 - rotation)) : p;
+                WritePixel<4>(d, (rotated & keep) | orValue);
+            }
+            return;
+        }
+    }
     for (int k = 0; k < count; ++k, d += DB)
     {
         const uint8_t* s = Nearest ? src + (size_t)(x >> 16) * SB : src + (size_t)k * SB;
