@@ -17,15 +17,59 @@ inline uint32_t ConvertAlpha(const Blitter& b, uint32_t p)
 template <int SB, int DB, bool Nearest>
 void GenericConvert(const Blitter& b, const BlitRowJob& job)
 {
-    uint8_t* d = job.dst;
+    // Locals: stores through the byte pointer could alias the blitter, which would reload every
+    // parameter per pixel.
+    const BlitChannelShift red = b.red, green = b.green, blue = b.blue, alpha = b.alpha;
+    const uint32_t orValue = b.orValue;
+    uint8_t* __restrict d = job.dst;
+    const uint8_t* __restrict const src = job.src;
+    const int count = job.count;
+    const uint32_t xStep = job.xStep;
     uint32_t x = job.xStart;
-    for (int k = 0; k < job.count; ++k, d += DB)
+    if (b.replicateAlpha)
     {
-        const uint8_t* s = Nearest ? job.src + (size_t)(x >> 16) * SB : job.src + (size_t)k * SB;
-        x += job.xStep;
+        for (int k = 0; k < count; ++k, d += DB)
+        {
+            const uint8_t* s = Nearest ? src + (size_t)(x >> 16) * SB : src + (size_t)k * SB;
+            x += xStep;
+            const uint32_t p = ReadPixel<SB>(s);
+            WritePixel<DB>(d, Apply(red, p) | Apply(green, p) | Apply(blue, p) | ConvertAlpha(b, p) | orValue);
+        }
+        return;
+    }
+    if (SB == 4 && DB == 4 && !Nearest)
+    {
+        // When every channel moves by the same amount, the masked shifts are one masked rotation.
+        uint32_t rotation = 0, keep = 0;
+        bool single = true, any = false;
+        const BlitChannelShift* const shifts[4] = {&red, &green, &blue, &alpha};
+        for (const BlitChannelShift* c : shifts)
+        {
+            if (!c->mask)
+                continue;
+            const uint32_t r = (uint32_t)(c->left - c->right) & 31;
+            single = single && (!any || r == rotation);
+            rotation = r;
+            any = true;
+            keep |= c->mask;
+        }
+        if (single)
+        {
+            for (int k = 0; k < count; ++k, d += 4)
+            {
+                const uint32_t p = ReadPixel<4>(src + (size_t)k * 4);
+                const uint32_t rotated = rotation ? (p << rotation) | (p >> (32 - rotation)) : p;
+                WritePixel<4>(d, (rotated & keep) | orValue);
+            }
+            return;
+        }
+    }
+    for (int k = 0; k < count; ++k, d += DB)
+    {
+        const uint8_t* s = Nearest ? src + (size_t)(x >> 16) * SB : src + (size_t)k * SB;
+        x += xStep;
         const uint32_t p = ReadPixel<SB>(s);
-        const uint32_t out = Apply(b.red, p) | Apply(b.green, p) | Apply(b.blue, p) | ConvertAlpha(b, p) | b.orValue;
-        WritePixel<DB>(d, out);
+        WritePixel<DB>(d, Apply(red, p) | Apply(green, p) | Apply(blue, p) | Apply(alpha, p) | orValue);
     }
 }
 
@@ -80,6 +124,15 @@ inline uint32_t From8(const Channel8& c, uint32_t v)
 }
 inline uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t w) { return (a * (65536 - w) + b * w) >> 16; }
 
+// Each of the four channels empty or one whole byte of a little-endian pixel.
+inline bool BytesOnly(const Channel8 (&channels)[4])
+{
+    for (const Channel8& ch : channels)
+        if (ch.mask != 0 && ch.mask != 0xFFu && ch.mask != 0xFF00u && ch.mask != 0xFF0000u && ch.mask != 0xFF000000u)
+            return false;
+    return true;
+}
+
 template <int B, bool Luminance>
 void GenericBilinear(const Blitter& bl, const BlitRowJob& job)
 {
@@ -95,6 +148,62 @@ void GenericBilinear(const Blitter& bl, const BlitRowJob& job)
     uint8_t* d = job.dst;
     uint32_t x = job.xStart;
     const uint32_t wy = job.yFraction & 0xFFFF;
+    if (B == 4 && !Luminance && BytesOnly(channels))
+    {
+        // Every channel is a whole byte: the same arithmetic byte by byte, without the shifts.
+        uint32_t keep = 0;
+        for (const Channel8& ch : channels)
+            keep |= ch.mask;
+        const uint8_t* const src = job.src;
+        const uint8_t* const next = job.srcNext;
+        const int last = job.srcLastColumn, count = job.count;
+        const uint32_t xStep = job.xStep;
+        int k = 0;
+        if ((xStep & 0xFFFF) == 0)
+        {
+            // A whole-pixel step keeps one horizontal weight for the row: a plain strided loop over
+            // the pixels whose right neighbour is inside the row, the rest below.
+            const int stepPixels = (int)(xStep >> 16), first = (int)(x >> 16);
+            const uint32_t wx = x & 0xFFFF;
+            int simple = count;
+            while (simple > 0 && first + (simple - 1) * stepPixels + 1 > last)
+                --simple;
+            uint8_t keepBytes[4];
+            for (int i = 0; i < 4; ++i)
+                keepBytes[i] = (uint8_t)(keep >> (8 * i));
+            const uint8_t* __restrict top = src + (size_t)first * 4;
+            const uint8_t* __restrict bottom = next + (size_t)first * 4;
+            uint8_t* __restrict out = d;
+            const size_t stride = (size_t)stepPixels * 4;
+            for (int p = 0; p < simple; ++p)
+                for (int i = 0; i < 4; ++i)
+                {
+                    const size_t at = p * stride + i;
+                    const uint32_t upper = Lerp16(top[at], top[at + 4], wx);
+                    const uint32_t lower = Lerp16(bottom[at], bottom[at + 4], wx);
+                    out[p * 4 + i] = (uint8_t)Lerp16(upper, lower, wy) & keepBytes[i];
+                }
+            k = simple;
+            d += (size_t)simple * 4;
+            x += (uint32_t)simple * xStep;
+        }
+        for (; k < count; ++k, d += 4, x += xStep)
+        {
+            const int ix = (int)(x >> 16);
+            const int ix1 = ix < last ? ix + 1 : last;
+            const uint32_t wx = x & 0xFFFF;
+            const uint8_t *a = src + (size_t)ix * 4, *b = src + (size_t)ix1 * 4;
+            const uint8_t *c = next + (size_t)ix * 4, *e = next + (size_t)ix1 * 4;
+            uint32_t out = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                const uint32_t top = Lerp16(a[i], b[i], wx), bottom = Lerp16(c[i], e[i], wx);
+                out |= Lerp16(top, bottom, wy) << (8 * i);
+            }
+            WritePixel<4>(d, out & keep);
+        }
+        return;
+    }
     for (int k = 0; k < job.count; ++k, d += B, x += job.xStep)
     {
         const int ix = (int)(x >> 16);

@@ -33,31 +33,3 @@ bool BlitFormatsEqual(const BlitPixelFormat& a, const BlitPixelFormat& b)
     return a.flagsAndBits == b.flagsAndBits && a.redMask == b.redMask && a.greenMask == b.greenMask &&
            a.blueMask == b.blueMask && a.alphaMask == b.alphaMask;
 }
-
-BlitPixelFormat GetBlitPixelFormatForTextureFormat(int textureFormat)
-{
-    switch (textureFormat)
-    {
-    case 1:
-    {
-        BlitPixelFormat alpha8(8, 0, 0, 0, 0xFF, kBlitLuminance);
-        alpha8.flagsAndBits = 0x88000008;
-        return alpha8;
-    }
-    case 2: return BlitPixelFormat(16, 0x0F00, 0x00F0, 0x000F, 0xF000);
-    case 3: return BlitPixelFormat(24, 0xFF, 0xFF00, 0xFF0000, 0);
-    case 4: return BlitPixelFormat(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
-    case 5: return BlitPixelFormat(32, 0xFF00, 0xFF0000, 0xFF000000, 0xFF);
-    case 6:
-    {
-        BlitPixelFormat wide(128, 2, 4, 8, 1);
-        wide.flagsAndBits = 128 | kBlitFloat | kBlitMaskBuilt;
-        return wide;
-    }
-    case 7: return BlitPixelFormat(16, 0xF800, 0x07E0, 0x001F, 0);
-    case 8: return BlitPixelFormat(24, 0xFF0000, 0xFF00, 0xFF, 0);
-    case 13: return BlitPixelFormat(16, 0xF000, 0x0F00, 0x00F0, 0x000F);
-    case 14: return BlitPixelFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
-    default: return BlitPixelFormat();
-    }
-}

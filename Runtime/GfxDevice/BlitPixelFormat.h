@@ -51,7 +51,6 @@ static_assert(sizeof(BlitPixelFormat) == 28, "the layout record is 28 bytes");
 // Equal when the flags-and-bits word and the four masks are equal.
 bool BlitFormatsEqual(const BlitPixelFormat& a, const BlitPixelFormat& b);
 
-// The layout of a texture format. The format numbers are the texture subsystem's:
-// 1 Alpha8, 2 ARGB4444, 3 RGB24, 4 RGBA32, 5 ARGB32, 6 128-bit float, 7 RGB565, 8 RGB888 (BGR bytes),
-// 13 RGBA4444, 14 ARGB8888 (BGRA bytes); any other format gives an all-zero layout.
-BlitPixelFormat GetBlitPixelFormatForTextureFormat(int textureFormat);
+// The layouts of the engine's texture formats are the texture side's
+// (GetBlitPixelFormatForTextureFormat in Runtime/Graphics/PixelFormatLayout.h): the blitter itself
+// knows only masks.

@@ -33,12 +33,17 @@ Image::~Image()
     Release();
 }
 
+uint8_t* Image::Allocate(int width, int height, TextureFormat format)
+{
+    const int64_t bytes = PixelBytes(width, height, format);
+    return bytes < 0 ? nullptr
+                     : static_cast<uint8_t*>(MallocWithLabel(static_cast<size_t>(bytes) + kImageSlackBytes, 16,
+                                                             kMemTexture, 0, __FILE__, __LINE__));
+}
+
 void Image::Allocate()
 {
-    const int64_t bytes = PixelBytes(m_Width, m_Height, m_Format);
-    m_Image = bytes < 0 ? nullptr
-                        : static_cast<uint8_t*>(MallocWithLabel(static_cast<size_t>(bytes) + kImageSlackBytes, 16,
-                                                                kMemTexture, 0, __FILE__, __LINE__));
+    m_Image = Allocate(m_Width, m_Height, m_Format);
 }
 
 void Image::Release()
@@ -63,4 +68,24 @@ void Image::ReallocForSize(int width, int height, TextureFormat format, bool exa
         return;
     Release();
     Allocate();
+}
+
+void Image::ReformatImage(const ImageReference& source, int width, int height, TextureFormat format, int mode)
+{
+    uint8_t* block = Allocate(width, height, format);
+    const ImageReference target(width, height, GetRowBytesFromWidthAndFormat(width, format), format, block);
+    // Blit before the old block goes: the source may be this image.
+    target.BlitImage(source, mode);
+    Release();
+    m_Width = width;
+    m_Height = height;
+    m_Format = format;
+    m_RowBytes = target.GetRowBytes();
+    m_Image = block;
+}
+
+void Image::ReformatIfNeeded(int width, int height, TextureFormat format, int mode)
+{
+    if (width != m_Width || height != m_Height || format != m_Format)
+        ReformatImage(*this, width, height, format, mode);
 }

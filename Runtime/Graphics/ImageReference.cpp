@@ -1,6 +1,18 @@
 #include "Runtime/Graphics/ImageReference.h"
 
+#include "Runtime/GfxDevice/Blitter.h"
+#include "Runtime/Graphics/PixelFormatLayout.h"
+
 #include <algorithm>
+
+namespace
+{
+BlitImageDesc MakeBlitDesc(const ImageReference& image)
+{
+    return BlitImageDesc(image.GetWidth(), image.GetHeight(), image.GetRowBytes(),
+                         GetBlitPixelFormatForTextureFormat(image.GetFormat()), image.GetImageData());
+}
+} // namespace
 
 ImageReference::ImageReference(int width, int height, int rowBytes, TextureFormat format, void* data)
     : m_Format(format), m_Width(width), m_Height(height), m_RowBytes(rowBytes)
@@ -23,4 +35,18 @@ ImageReference ImageReference::ClipImage(int x, int y, int width, int height) co
                       static_cast<intptr_t>(clippedY) * m_RowBytes;
     return ImageReference(static_cast<int>(clippedWidth), static_cast<int>(clippedHeight), m_RowBytes, m_Format,
                           corner);
+}
+
+void ImageReference::BlitImage(const ImageReference& source, int mode) const
+{
+    if (m_Image == nullptr || source.m_Image == nullptr)
+        return;
+    ::BlitImage(MakeBlitDesc(*this), MakeBlitDesc(source), mode);
+}
+
+void ImageReference::BlitRect(int x, int y, const ImageReference& source) const
+{
+    if (m_Image == nullptr || source.m_Image == nullptr)
+        return;
+    BlitImageRect(MakeBlitDesc(*this), x, y, MakeBlitDesc(source));
 }

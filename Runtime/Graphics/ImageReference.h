@@ -16,6 +16,19 @@ public:
     // The part of this image inside (x, y, width, height), measured from the clamped corner.
     ImageReference ClipImage(int x, int y, int width, int height) const;
 
+    // Converts `source` into this image through the pixel-format blitter. kBlitModeCopy copies the common
+    // lower-left area, kBlitModeNearest and kBlitModeFiltered resample the source to this size (filtered only
+    // between equal formats; nearest otherwise). Nothing happens when either side has no data.
+    enum BlitMode
+    {
+        kBlitModeCopy = 0,
+        kBlitModeNearest = 1,
+        kBlitModeFiltered = 2
+    };
+    void BlitImage(const ImageReference& source, int mode) const;
+    // All of `source` into this image with its lower-left corner at (x, y), clipped, not scaled.
+    void BlitRect(int x, int y, const ImageReference& source) const;
+
     TextureFormat GetFormat() const { return m_Format; }
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }

@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/Blitter.h"
+#include "Runtime/Graphics/PixelFormatLayout.h"
 
 namespace
 {
