@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/Blitter.h"
 #include "Runtime/Graphics/PixelFormatLayout.h"
 #include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
@@ -299,11 +300,11 @@ TEST(Blitter, BadDescriptorsAreRefusedWithoutTouchingMemory)
 {
     uint32_t src[4] = {1, 2, 3, 4}, dst[4] = {9, 9, 9, 9};
     const uint32_t untouched[4] = {9, 9, 9, 9};
-    LogCapture log;
+    CoreTesting::LogCapture log;
     BlitImage(BlitImageDesc(0, 2, 8, kARGB8888, dst), BlitImageDesc(2, 2, 8, kARGB8888, src), 0);
     BlitImage(BlitImageDesc(2, -1, 8, kARGB8888, dst), BlitImageDesc(2, 2, 8, kARGB8888, src), 0);
     BlitImage(BlitImageDesc(2, 2, 8, kARGB8888, dst), BlitImageDesc(2, 2, 8, kARGB8888, nullptr), 0);
-    EXPECT_TRUE(LogCapture::Lines().empty());
+    EXPECT_TRUE(log.Lines().empty());
     BlitImage(BlitImageDesc(2, 2, 8, kARGB8888, dst), BlitImageDesc(2, 2, 7, kARGB8888, src), 0);
     EXPECT_TRUE(log.Contains("pitch of 7 bytes is smaller than its row of 8 bytes"));
     BlitImage(BlitImageDesc(2, 2, -8, kARGB8888, dst), BlitImageDesc(2, 2, 8, kARGB8888, src), 1);

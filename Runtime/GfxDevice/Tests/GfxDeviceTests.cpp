@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -147,7 +148,7 @@ TEST(GfxDevice, ImmediateShapeSphereEmits108DodecahedronVertices)
 TEST(GfxDevice, RecordingOperationsAndUnknownShapeLogErrors)
 {
     RecordingGfxDevice device;
-    LogCapture log;
+    CoreTesting::LogCapture log;
     device.ImmediateShape(0, 0, 0, 1, 2);
     EXPECT_TRUE(device.vertices.empty());
     EXPECT_TRUE(log.Contains("Unknown ImmediateShape"));
@@ -155,7 +156,8 @@ TEST(GfxDevice, RecordingOperationsAndUnknownShapeLogErrors)
     device.RecordSetMaterial();
     device.RecordSetColor();
     device.RecordEnableFog();
-    EXPECT_EQ(5, std::count_if(LogCapture::Lines().begin(), LogCapture::Lines().end(), [](const std::string& line) {
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(5, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
                   return line.find("GfxDevice does not support recording") != std::string::npos ||
                          line.find("Unknown ImmediateShape") != std::string::npos;
               }));

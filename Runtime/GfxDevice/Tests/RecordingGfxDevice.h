@@ -45,13 +45,3 @@ public:
     };
     std::vector<TransformCall> transformCalls;
 };
-
-// Captures error lines written through the engine log while alive.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    bool Contains(const std::string& text) const;
-    static std::vector<std::string>& Lines();
-};

@@ -1,47 +1,23 @@
 #include "Runtime/Graphics/ImagePixels.h"
 
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Graphics/ImageReference.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::vector<std::string> g_Lines;
-
-int Capture(int, const char* format, va_list args)
-{
-    char buffer[1024];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    g_Lines.push_back(buffer);
-    return 0;
-}
-
 const char kUnsupported[] = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
 class ImagePixelsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_Lines.clear();
-        SetConsoleOutputHook(Capture);
-    }
-    void TearDown() override { SetConsoleOutputHook(nullptr); }
-    static bool Logged(const char* text)
-    {
-        for (const std::string& line : g_Lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    CoreTesting::LogCapture m_Log;
 };
 
 TEST_F(ImagePixelsTest, EachWritableFormatStoresItsChannels)
@@ -71,7 +47,7 @@ TEST_F(ImagePixelsTest, EachWritableFormatStoresItsChannels)
         std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + 3 * bpp);
         EXPECT_EQ(expected, pixels);
     }
-    EXPECT_TRUE(g_Lines.empty());
+    EXPECT_TRUE(m_Log.Lines().empty());
 }
 
 TEST_F(ImagePixelsTest, OutsideCoordinatesWrapOrClampAndChannelsRound)
@@ -113,13 +89,13 @@ TEST_F(ImagePixelsTest, OtherFormatsAndImagesWithoutDataWriteNothing)
     std::vector<uint8_t> pixels(16, 0xEE);
     ImageReference bgr(2, 2, 6, kTexFormatBGR24, pixels.data());
     SetImagePixel(bgr, 0, 0, false, ColorRGBAf(1, 1, 1, 1));
-    EXPECT_TRUE(Logged(kUnsupported));
+    EXPECT_TRUE(m_Log.Contains(kUnsupported));
     EXPECT_EQ(std::vector<uint8_t>(16, 0xEE), pixels);
 
-    g_Lines.clear();
+    m_Log.Clear();
     ImageReference none(2, 2, 8, kTexFormatDXT1, pixels.data());
     SetImagePixel(none, 0, 0, false, ColorRGBAf(1, 1, 1, 1));
-    EXPECT_TRUE(g_Lines.empty());
+    EXPECT_TRUE(m_Log.Lines().empty());
     EXPECT_EQ(std::vector<uint8_t>(16, 0xEE), pixels);
 }
 
@@ -149,17 +125,17 @@ TEST_F(ImagePixelsTest, BlocksAreCheckedInOrderAndWrittenRowByRow)
     for (const Refusal& r : refusals)
     {
         SCOPED_TRACE(r.message);
-        g_Lines.clear();
+        m_Log.Clear();
         std::vector<uint8_t> pixels(4 * 3 * 4, 0xEE);
         EXPECT_FALSE(SetImagePixelBlock(pixels.data(), 4, 3, r.format, r.x, r.y, r.blockWidth, r.blockHeight,
                                         r.colorCount, colors));
-        ASSERT_EQ(1u, g_Lines.size());
-        EXPECT_TRUE(Logged(r.message)) << g_Lines[0];
+        ASSERT_EQ(1u, m_Log.Lines().size());
+        EXPECT_TRUE(m_Log.Contains(r.message)) << m_Log.Lines()[0];
         EXPECT_EQ(std::vector<uint8_t>(4 * 3 * 4, 0xEE), pixels);
     }
 
     // A 3 x 2 block at (1, 1) of a 4 x 3 RGB24 level: colour k at (1 + k % 3, 1 + k / 3).
-    g_Lines.clear();
+    m_Log.Clear();
     std::vector<uint8_t> pixels(4 * 3 * 3, 0xEE);
     ASSERT_TRUE(SetImagePixelBlock(pixels.data(), 4, 3, kTexFormatRGB24, 1, 1, 3, 2, 6, colors));
     std::vector<uint8_t> expected(4 * 3 * 3, 0xEE);
@@ -171,7 +147,7 @@ TEST_F(ImagePixelsTest, BlocksAreCheckedInOrderAndWrittenRowByRow)
         p[2] = colors[k].b > 0 ? 255 : 0;
     }
     EXPECT_EQ(expected, pixels);
-    EXPECT_TRUE(g_Lines.empty());
+    EXPECT_TRUE(m_Log.Lines().empty());
 }
 
 TEST_F(ImagePixelsTest, PaddingReplicatesTheLastUsedColumnAndRow)

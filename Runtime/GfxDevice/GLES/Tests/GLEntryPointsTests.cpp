@@ -3,14 +3,13 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
@@ -41,15 +40,6 @@ int ContextMajorVersion()
     int major = 0, minor = 0;
     sscanf(GLText(GL_VERSION).c_str(), "OpenGL ES %d.%d", &major, &minor);
     return major;
-}
-
-std::vector<std::string> g_Console;
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char line[4096];
-    vsnprintf(line, sizeof(line), format, args);
-    g_Console.emplace_back(line);
-    return 0;
 }
 } // namespace
 
@@ -141,10 +131,12 @@ TEST_F(GLEntryPointsTest, StringsLimitsAndConsoleLinesComeFromTheContext)
 {
     CORVA_GL_TEST_READY();
     GraphicsCaps caps;
-    g_Console.clear();
-    SetConsoleOutputHook(&CaptureConsole);
-    InitSharedGLCapsGLES20(caps);
-    SetConsoleOutputHook(nullptr);
+    std::vector<std::string> console;
+    {
+        CoreTesting::LogCapture log;
+        InitSharedGLCapsGLES20(caps);
+        console = log.Take();
+    }
 
     const std::string version = GLText(GL_VERSION);
     EXPECT_EQ(caps.rendererString, GLText(GL_RENDERER));
@@ -181,13 +173,13 @@ TEST_F(GLEntryPointsTest, StringsLimitsAndConsoleLinesComeFromTheContext)
     EXPECT_FALSE(caps.useUniformBuffers);
     EXPECT_TRUE(caps.clearPendingOnDiscard);
 
-    ASSERT_GE(g_Console.size(), 4u);
-    EXPECT_EQ(g_Console[0], "Renderer: " + GLText(GL_RENDERER) + "\n");
-    EXPECT_EQ(g_Console[1], "Vendor:   " + GLText(GL_VENDOR) + "\n");
-    EXPECT_EQ(g_Console[2], "Version:  " + version + "\n");
+    ASSERT_GE(console.size(), 4u);
+    EXPECT_EQ(console[0], "Renderer: " + GLText(GL_RENDERER) + "\n");
+    EXPECT_EQ(console[1], "Vendor:   " + GLText(GL_VENDOR) + "\n");
+    EXPECT_EQ(console[2], "Version:  " + version + "\n");
     std::string printed;
-    for (size_t line = 3; line < g_Console.size(); ++line)
-        printed += g_Console[line];
+    for (size_t line = 3; line < console.size(); ++line)
+        printed += console[line];
     EXPECT_NE(printed.find("GL_KHR_debug"), std::string::npos);
 }
 
@@ -207,7 +199,8 @@ TEST_F(GLEntryPointsTest, GpuFamilyFlagsFollowTheRendererText)
     };
     bool GraphicsCaps::*const flags[] = {&GraphicsCaps::isPowerVR, &GraphicsCaps::isMali, &GraphicsCaps::isAdreno,
                                          &GraphicsCaps::isTegra};
-    SetConsoleOutputHook(&CaptureConsole);
+    // Keeps the capability lines of each probe off the console.
+    CoreTesting::LogCapture log;
     for (const Row& row : rows)
     {
         GLCallRecorder recorder;
@@ -219,7 +212,6 @@ TEST_F(GLEntryPointsTest, GpuFamilyFlagsFollowTheRendererText)
         EXPECT_EQ(caps.fragmentHighpDefault, row.flag == &GraphicsCaps::isTegra || row.flag == &GraphicsCaps::isAdreno)
             << row.renderer;
     }
-    SetConsoleOutputHook(nullptr);
 }
 
 TEST_F(GLEntryPointsTest, BothMultisampleFamiliesTakeRows17And26FromEXTAndRow25FromAPPLE)
@@ -244,10 +236,11 @@ TEST_F(GLEntryPointsTest, BothMultisampleFamiliesTakeRows17And26FromEXTAndRow25F
 TEST_F(GLEntryPointsTest, ProgramBinaryCacheOnMesaAndOffForListedRenderers)
 {
     CORVA_GL_TEST_READY();
-    SetConsoleOutputHook(&CaptureConsole);
     GraphicsCaps caps;
-    InitSharedGLCapsGLES20(caps);
-    SetConsoleOutputHook(nullptr);
+    {
+        CoreTesting::LogCapture log;
+        InitSharedGLCapsGLES20(caps);
+    }
     GLint formats = 0;
     glGetIntegerv(0x87FE, &formats);
     const bool expected = formats > 0 && Has(GLText(GL_EXTENSIONS), "GL_OES_get_program_binary");

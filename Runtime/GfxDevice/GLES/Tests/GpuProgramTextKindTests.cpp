@@ -2,26 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramTextKind.h"
-
-namespace
-{
-std::vector<std::string> g_Printed;
-int CapturePrinted(int, const char* format, va_list args)
-{
-    char line[512];
-    vsnprintf(line, sizeof(line), format, args);
-    g_Printed.emplace_back(line);
-    return 0;
-}
-} // namespace
 
 TEST(GpuProgramTextKindRules, EachPrefixIsUsableOnlyWhereItRuns)
 {
@@ -58,13 +44,11 @@ TEST(GpuProgramTextKindRules, EachPrefixIsUsableOnlyWhereItRuns)
 
 TEST(GpuProgramTextKindRules, ObsoleteFragmentProgramsAreAnnounced)
 {
-    g_Printed.clear();
-    SetConsoleOutputHook(&CapturePrinted);
-    const bool usable = IsGpuProgramTextSupported("!!ATIfs1.0 x", 12, kRendererKindGLES20);
-    SetConsoleOutputHook(nullptr);
-    EXPECT_FALSE(usable);
-    ASSERT_EQ(g_Printed.size(), 1u);
-    EXPECT_EQ(g_Printed[0], "@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
+    CoreTesting::LogCapture log;
+    EXPECT_FALSE(IsGpuProgramTextSupported("!!ATIfs1.0 x", 12, kRendererKindGLES20));
+    const std::vector<std::string> printed = log.Lines();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0], "@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
 }
 
 TEST(GpuProgramTextKindRules, NeverReadsPastTheGivenLength)

@@ -1,30 +1,18 @@
 #include "Runtime/Shaders/PropertyBlocks/ShaderPropertyBlock.h"
 
-#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::vector<std::string> g_Lines;
-
-int Capture(int, const char* format, va_list args)
-{
-    char buffer[1024];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    g_Lines.push_back(buffer);
-    return 0;
-}
-
 int LinearSource() { return kLinearColorSpace; }
 int GammaSource() { return kGammaColorSpace; }
 
@@ -33,24 +21,9 @@ const char kMismatch[] = "The material property is different from already stored
 class ShaderPropertyBlockTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_Lines.clear();
-        SetConsoleOutputHook(Capture);
-        SetActiveColorSpaceSource(GammaSource);
-    }
-    void TearDown() override
-    {
-        SetConsoleOutputHook(nullptr);
-        SetActiveColorSpaceSource(nullptr);
-    }
-    static bool Logged(const char* text)
-    {
-        for (const std::string& line : g_Lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    void SetUp() override { SetActiveColorSpaceSource(GammaSource); }
+    void TearDown() override { SetActiveColorSpaceSource(nullptr); }
+    CoreTesting::LogCapture m_Log;
     static std::vector<float> Values(const ShaderPropertyBlock& block)
     {
         return std::vector<float>(block.GetValuesBegin(), block.GetValuesBegin() + block.GetValueCount());
@@ -73,7 +46,7 @@ TEST_F(ShaderPropertyBlockTest, SetFloatCreatesThenOverwritesInPlace)
     EXPECT_EQ(4, vector.cols);
     EXPECT_EQ(1, vector.startOffset);
     EXPECT_EQ((std::vector<float>{3.0f, 0.0f, 0.0f, 0.5f, 0.0f}), Values(block));
-    EXPECT_TRUE(g_Lines.empty());
+    EXPECT_TRUE(m_Log.Lines().empty());
 }
 
 TEST_F(ShaderPropertyBlockTest, ShapeMismatchesAndOutOfRangeComponentsAreRefused)
@@ -103,9 +76,9 @@ TEST_F(ShaderPropertyBlockTest, ShapeMismatchesAndOutOfRangeComponentsAreRefused
     for (const Case& c : refused)
     {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.columns << " " << c.component);
-        g_Lines.clear();
+        m_Log.Clear();
         block.SetFloatComponent(c.id, 9.0f, c.columns, c.component);
-        EXPECT_TRUE(Logged(kMismatch));
+        EXPECT_TRUE(m_Log.Contains(kMismatch));
         EXPECT_EQ(before, Values(block));
         EXPECT_EQ(3, block.GetPropertyCount());
     }
