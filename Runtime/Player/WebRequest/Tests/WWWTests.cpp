@@ -149,7 +149,7 @@ TEST_F(WWWTest, WebFileHeaderSplitAcrossArrivalsIsParsedOnTheSecond)
         const size_t headerSize = WebFileHeaderSize(options);
         ASSERT_GT(file.size(), headerSize + 1000);
 
-        auto* www = new TestWWW("http://example.test/level.unity3d");
+        auto* www = new TestWWW("http://example.test/level.corva");
         www->Arrive(file, 0, headerSize / 2);
         EXPECT_EQ(www->GetWebStream(), nullptr);
         EXPECT_FALSE(www->IsHeaderExamined()) << "too few bytes to decide: examined again on the next arrival";
@@ -191,7 +191,7 @@ TEST_F(WWWTest, HeaderArrivingInPiecesOfAnySize)
     for (size_t piece : {1, 2, 3, 7, 13})
     {
         SCOPED_TRACE(piece);
-        auto* www = new TestWWW("http://example.test/small.unity3d");
+        auto* www = new TestWWW("http://example.test/small.corva");
         size_t at = 0;
         for (; at < headerSize + 8; at += piece)
         {
@@ -244,7 +244,7 @@ TEST_F(WWWTest, StreamFailuresShowWithTheURL)
 {
     const std::vector<uint8_t> file = BuildWebFile(Files(), WebFileWriterOptions());
     ASSERT_GT(file.size(), 2 * WebFileHeaderSize(WebFileWriterOptions()));
-    const std::string url = "http://example.test/bundle.unity3d";
+    const std::string url = "http://example.test/bundle.corva";
     const struct
     {
         const char* name;
