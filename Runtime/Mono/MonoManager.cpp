@@ -18,6 +18,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/MonoScriptSet.h"
@@ -33,7 +34,6 @@
 namespace
 {
 constexpr const char* kManagedFolder = "Managed";
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kMonoScriptClassID = 115;
 
 // The vtable list of the loaded manager, for NewScriptingObjectForClassID.

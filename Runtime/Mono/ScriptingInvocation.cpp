@@ -17,6 +17,8 @@
 
 void InvocationArguments::AddValue(int word, int typeCode)
 {
+    if (!HasRoom())
+        return;
     values[count] = word;
     arguments[count] = &values[count];
     typeCodes[count] = typeCode;
@@ -25,9 +27,20 @@ void InvocationArguments::AddValue(int word, int typeCode)
 
 void InvocationArguments::AddReference(void* reference, int typeCode)
 {
+    if (!HasRoom())
+        return;
     arguments[count] = reference;
     typeCodes[count] = typeCode;
     ++count;
+}
+
+bool InvocationArguments::HasRoom() const
+{
+    if (count < kMaxArguments)
+        return true;
+    // The call is then made with the arguments that fit, and the argument check refuses it.
+    ErrorString(FormatString("A script call takes at most %d arguments; the argument is dropped", kMaxArguments).c_str());
+    return false;
 }
 
 void InvocationArguments::AddBoolean(bool value)

@@ -36,6 +36,7 @@ public:
     int count = 0;
 
 private:
+    bool HasRoom() const;
     void AddValue(int word, int typeCode);
     void AddReference(void* reference, int typeCode);
 };

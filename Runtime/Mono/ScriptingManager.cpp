@@ -9,11 +9,12 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/IScriptingMethodFactory.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -23,7 +24,6 @@ namespace
 {
 constexpr const char* kEngineAssembly = "CorvaEngine.dll";
 constexpr const char* kEngineNamespace = "CorvaEngine";
-constexpr int kMonoBehaviourClassID = 114;
 } // namespace
 
 ScriptingManager::ScriptingManager(int memoryLabel, ObjectCreationMode mode, IScriptingTypeProvider* provider,

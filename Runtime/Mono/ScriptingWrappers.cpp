@@ -1,14 +1,10 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/ScriptingObjects.h"
-
-namespace
-{
-constexpr int kMonoBehaviourClassID = 114;
-} // namespace
 
 MonoObject* ScriptingWrapperFor(Object* object)
 {

@@ -374,6 +374,8 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
             exitCode = 1;
         }
     };
+    const bool composes = machine.layers > 1 && !options.pngFolder.empty();
+    std::vector<uint8_t> picture;
     for (int frame = 1; frame <= options.frames && exitCode == 0; ++frame)
     {
         for (; nextEvent < events.size() && events[nextEvent].frame == frame; ++nextEvent)
@@ -388,9 +390,12 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
             machine.updateControls(handle, player, controls[size_t(player)]);
         machine.runForOneFrame(handle);
         // The picture as a game session shows it: the layers drawn in order over black.
-        std::vector<uint8_t> picture(size_t(screenWidth) * screenHeight * 4, 0);
-        for (size_t i = 3; i < picture.size(); i += 4)
-            picture[i] = 255;
+        if (composes)
+        {
+            picture.assign(size_t(screenWidth) * screenHeight * 4, 0);
+            for (size_t i = 3; i < picture.size(); i += 4)
+                picture[i] = 255;
+        }
         for (int layer = 0; layer < machine.layers; ++layer)
         {
             machine.render(handle, layer, static_cast<int>(textures[layer]), width, height);
@@ -410,7 +415,7 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
             if (options.writeLayers)
                 write(FramePath(options.pngFolder, frame, layer), pixels, machine.bytesPerPixel);
         }
-        if (machine.layers > 1 && !options.pngFolder.empty())
+        if (composes)
             write(FramePath(options.pngFolder, frame, -1), picture, 3);
         int32_t played[kPlayedSoundSlots];
         for (int32_t& slot : played)

@@ -7,6 +7,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -17,7 +18,6 @@ using Corva::GameObject;
 namespace
 {
 constexpr int kComponentClassID = 2;
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kHideFlagGeneratedPrefab = 8;
 
 bool Fail(std::string* error, const std::string& message)

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/DenseHashMapInt.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/PersistentObjectSource.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
@@ -24,7 +25,6 @@ using Corva::GameObject;
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
 const char kMultipleTimes[] = "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char kGameObjectBeingActivated[] = "Cannot destroy GameObject while it is being activated or deactivated.";
 

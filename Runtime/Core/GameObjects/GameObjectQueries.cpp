@@ -4,6 +4,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -13,7 +14,6 @@ using Corva::GameObject;
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kCameraClassID = 20;
 constexpr int kMainCameraTag = 5;
 

@@ -6,6 +6,7 @@
 #include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -15,7 +16,6 @@ using Corva::GameObject;
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
 
 // Script code run while the component was created may have destroyed the game object: the log
 // entry then names no context.

@@ -37,14 +37,14 @@ public:
         mark->store(1, std::memory_order_release);
         return true;
     }
-    // False when the mark was not set.
+    // False when the mark was not set. Clearing claims the block in one step, so of two frees of
+    // one block racing each other only one wins and the other is reported, never passed on.
     bool Clear(const void* address)
     {
         std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
-        if (!mark || !mark->load(std::memory_order_acquire))
+        if (!mark || !mark->load(std::memory_order_relaxed))
             return false;
-        mark->store(0, std::memory_order_release);
-        return true;
+        return mark->exchange(0, std::memory_order_acq_rel) != 0;
     }
     bool Test(const void* address) const
     {

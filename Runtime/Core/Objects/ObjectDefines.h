@@ -27,3 +27,5 @@ typedef void (*ClassCallback)();
 
 // The width of the derived-class matrix: every class ID is below it.
 constexpr int kClassIDCount = 236;
+// Script components: the object model, the loaders and the scripting host all test for them.
+constexpr int kMonoBehaviourClassID = 114;

@@ -97,6 +97,17 @@ TEST(Invocation, ValidityFailuresAreLoggedAndCallNothing)
     EXPECT_EQ(IntField(behaviour.get(), "updates"), 2);
 }
 
+TEST(Invocation, ArgumentsPastTheLimitAreDroppedWithAnError)
+{
+    InvocationArguments arguments;
+    ClearCaptured();
+    for (int i = 0; i < InvocationArguments::kMaxArguments + 2; ++i)
+        arguments.AddInt(100 + i);
+    EXPECT_EQ(arguments.count, InvocationArguments::kMaxArguments);
+    EXPECT_EQ(arguments.values[InvocationArguments::kMaxArguments - 1], 100 + InvocationArguments::kMaxArguments - 1);
+    EXPECT_EQ(CountLog("A script call takes at most 10 arguments; the argument is dropped"), 2);
+}
+
 TEST(Invocation, AnExceptionGivesExactlyOneEntryWithTheContext)
 {
     MonoClass* player = ScriptClass("", "Player");

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/DenseHashMapInt.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Player/AssetUnloading/GarbageCollectorScans.h"
@@ -24,7 +25,6 @@ namespace
 constexpr int kGameObjectClassID = 1;
 constexpr int kComponentClassID = 2;
 constexpr int kTransformClassID = 4;
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kHideFlagDontUnload = 4;
 constexpr UInt32 kReferenceVisitFlags = 0x2002000;
 // Positive instance IDs below this are mapped through a direct array instead of hashing.

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/LoadedObjectQueue.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kAwakeFromLoadInstantiated = 4;
 constexpr size_t kReservedRemapEntries = 64;
 

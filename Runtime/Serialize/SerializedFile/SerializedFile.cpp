@@ -9,16 +9,16 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/SerializedFile/EngineVersion.h"
 #include "Runtime/Serialize/Streams/FileCacherRead.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Streams/SerializeLabels.h"
-#include "Runtime/Serialize/SerializedFile/EngineVersion.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
 constexpr UInt32 kBuiltinHideFlags = 0xF;
 const char* const kExpectedVersion = kCorvaEngineVersion;
 

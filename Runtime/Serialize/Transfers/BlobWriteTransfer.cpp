@@ -103,7 +103,8 @@ void BlobWriteTransfer::ReuseIdenticalData(const BlobReuseRecord& record, size_t
     if (!m_Reuse || record.IsNull() || stride == 0 || record.targetStart > m_Blob.size())
         return;
     const size_t length = m_Blob.size() - record.targetStart;
-    for (size_t candidate = 0; candidate < record.targetStart; candidate += stride)
+    // A match must lie wholly in the bytes that stay once the target is cut off.
+    for (size_t candidate = 0; candidate + length <= record.sizeBeforeTarget; candidate += stride)
     {
         if (std::memcmp(m_Blob.data() + candidate, m_Blob.data() + record.targetStart, length) == 0)
         {

@@ -189,4 +189,26 @@ TEST(BlobWriteTransfer, IdenticalTargetsShareOneBlockWhenReuseIsOn)
     std::memcpy(&second, blob.data() + 8, 4);
     EXPECT_EQ(second, 8);
 }
+TEST(BlobWriteTransfer, ReuseNeverPointsIntoTheBytesItCutsOff)
+{
+    // A 12-byte root of zeros whose pointer leads to 16 zero bytes: the bytes at 4-19 match the
+    // target, but they reach past the 12 bytes that stay, so the target must stay as it is.
+    dynamic_array<UInt8> blob;
+    BlobWriteTransfer writer(blob, 0, -2, 4);
+    writer.SetReuseIdenticalData(true);
+    const int source = 0;
+    writer.PushBlock(12, &source, 4);
+    BlobReuseRecord reuse;
+    writer.TransferOffsetPtr(true, &reuse, 4);
+    writer.PushBlock(16, &source, 4);
+    for (int i = 0; i < 4; ++i)
+        writer.TransferValue((SInt32)0);
+    writer.PopBlock();
+    writer.ReuseIdenticalData(reuse, 4);
+    writer.PopBlock();
+    ASSERT_EQ(blob.size(), 28u);
+    SInt32 offset;
+    std::memcpy(&offset, blob.data(), 4);
+    EXPECT_EQ(offset, 12);
+}
 } // namespace

@@ -485,7 +485,7 @@ TEST(LumacrestRecords, OnlyWarningsStillParse)
 
 TEST(LumacrestRecords, QuotedCommands)
 {
-    ParseOutcome parsed = ParseChecked(ReadCorpusFile("PartExamples.shader"));
+    ParseOutcome parsed = ParseChecked(ReadCorpusFile("QuotedExamples.shader"));
     ASSERT_TRUE(parsed.shader);
     EXPECT_TRUE(parsed.errors.IsEmpty());
     ParserSubShader& s = *parsed.shader->subShaders[0];

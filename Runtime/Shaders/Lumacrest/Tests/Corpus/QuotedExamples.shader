@@ -1,5 +1,5 @@
 // The commands the descriptions of the format quote, one pass each.
-Shader "Corpus/PartExamples" {
+Shader "Corpus/QuotedExamples" {
     Properties {
         _V ("v", Float) = (1,2,3)
         _R ("r", Range(0, 2)) = 1
