@@ -35,6 +35,15 @@ void RegisterAllInternalCalls()
         AddRandomBindings();
         AddDebugBindings();
         AddBehaviourBindings();
+        AddTransformBindings();
+        AddQuaternionBindings();
+        AddMatrix4x4Bindings();
+        AddMathfBindings();
+        AddPlayerPrefsBindings();
+        AddAnimatorBindings();
+        AddLayerMaskBindings();
+        AddSystemInfoBindings();
+        AddApplicationBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

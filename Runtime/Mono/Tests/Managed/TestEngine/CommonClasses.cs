@@ -4,18 +4,18 @@ using System;
 namespace CorvaEngine
 {
     public struct Vector2 { public float x, y; }
-    public struct Vector3 { public float x, y, z; }
+    public partial struct Vector3 { public float x, y, z; }
     public struct Vector4 { public float x, y, z, w; }
     public struct Rect { public float x, y, width, height; }
     public class RectOffset {}
-    public struct Quaternion { public float x, y, z, w; }
-    public struct Matrix4x4 {}
+    public partial struct Quaternion { public float x, y, z, w; }
+    public partial struct Matrix4x4 {}
     public struct Bounds {}
     public struct Resolution {}
     public struct Particle {}
     public struct Color { public float r, g, b, a; }
     public struct Color32 { public byte r, g, b, a; }
-    public struct LayerMask {}
+    public partial struct LayerMask {}
     public sealed class SerializeField : Attribute {}
     public sealed class HideInInspector : Attribute {}
     public sealed class SerializePrivateVariables : Attribute {}
@@ -24,7 +24,7 @@ namespace CorvaEngine
     public sealed class WaitForEndOfFrame {}
     public struct CharacterInfo {}
     public sealed class Font : Object { static void InvokeFontTextureRebuildCallback_Internal() {} }
-    public class AsyncOperation {}
+    public partial class AsyncOperation {}
     public sealed class AssetBundleCreateRequest : AsyncOperation {}
     public sealed class AssetBundleRequest : AsyncOperation {}
     public sealed class ResourceRequest : AsyncOperation {}
@@ -42,7 +42,7 @@ namespace CorvaEngine
         static Type[] GetRequiredComponents(Type t) { return null; }
         static Type GetParentTypeDisallowingMultipleInclusion(Type t) { return null; }
     }
-    public sealed class Application { static void CallLogCallback(string a, string b, int t, bool c) {} }
+    public sealed partial class Application { static void CallLogCallback(string a, string b, int t, bool c) { ForwardedLog(a, b, t); } }
     public sealed class GUIUtility { static void BeginGUI(int a, int b, int c) {} static void EndGUI(int a) {} }
     public sealed class GUI { static void CallWindowDelegate() {} }
     public sealed class AnimationEvent {}
