@@ -14,3 +14,6 @@ void AddAnimatorBindings();
 void AddLayerMaskBindings();
 void AddSystemInfoBindings();
 void AddApplicationBindings();
+void AddObjectBindings();
+void AddComponentBindings();
+void AddGameObjectBindings();

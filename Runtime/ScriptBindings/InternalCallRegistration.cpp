@@ -44,6 +44,9 @@ void RegisterAllInternalCalls()
         AddLayerMaskBindings();
         AddSystemInfoBindings();
         AddApplicationBindings();
+        AddObjectBindings();
+        AddComponentBindings();
+        AddGameObjectBindings();
     }
     for (const InternalCallTable& table : Tables())
     {
