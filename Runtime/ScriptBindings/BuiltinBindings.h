@@ -17,3 +17,7 @@ void AddApplicationBindings();
 void AddObjectBindings();
 void AddComponentBindings();
 void AddGameObjectBindings();
+void AddWWWBindings();
+void AddAsyncOperationBindings();
+void AddTextAssetBindings();
+void AddUnhandledExceptionHandlerBindings();

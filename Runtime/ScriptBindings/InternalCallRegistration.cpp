@@ -47,6 +47,10 @@ void RegisterAllInternalCalls()
         AddObjectBindings();
         AddComponentBindings();
         AddGameObjectBindings();
+        AddWWWBindings();
+        AddAsyncOperationBindings();
+        AddTextAssetBindings();
+        AddUnhandledExceptionHandlerBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -48,7 +48,7 @@ namespace CorvaEngine
         public CorvaException(string message) : base(message) {}
     }
 
-    public static class UnhandledExceptionHandler
+    public static partial class UnhandledExceptionHandler
     {
         public static int registrations;
 
