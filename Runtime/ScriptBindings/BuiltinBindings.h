@@ -21,3 +21,5 @@ void AddWWWBindings();
 void AddAsyncOperationBindings();
 void AddTextAssetBindings();
 void AddUnhandledExceptionHandlerBindings();
+void AddResourcesBindings();
+void AddAnimationInfoBindings();

@@ -51,6 +51,8 @@ void RegisterAllInternalCalls()
         AddAsyncOperationBindings();
         AddTextAssetBindings();
         AddUnhandledExceptionHandlerBindings();
+        AddResourcesBindings();
+        AddAnimationInfoBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -55,7 +55,7 @@ namespace CorvaEngine
     public struct GradientAlphaKey {}
     public struct AnimatorStateInfo {}
     public struct AnimatorTransitionInfo {}
-    public struct AnimationInfo {}
+    public partial struct AnimationInfo {}
     public struct SkeletonBone {}
     public struct HumanBone {}
     public struct UIVertex {}
