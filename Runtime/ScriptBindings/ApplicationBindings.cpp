@@ -23,6 +23,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Player/Engine/RuntimePlatform.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/ScriptBindings/AsyncOperationWrapper.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -78,6 +79,10 @@ unsigned char Application_CanStreamedLevelBeLoadedByName(MonoString* name)
     BuildSettings* settings = GetBuildSettingsIfLoaded();
     return settings && settings->FindLevelIndex(ScriptingStringToStd(name)) != -1 ? 1 : 0;
 }
+
+// The thread-priority enumeration of the (lazily created) preload manager.
+int Application_get_backgroundLoadingPriority() { return GetPreloadManager().GetThreadPriority(); }
+void Application_set_backgroundLoadingPriority(int priority) { GetPreloadManager().SetThreadPriority(priority); }
 
 unsigned char Application_get_isPlaying() { return Object::IsWorldPlaying() ? 1 : 0; }
 unsigned char Application_get_isEditor() { return 0; }
@@ -219,6 +224,8 @@ const InternalCallEntry kApplicationCalls[] = {
     {"CorvaEngine.Application::CanStreamedLevelBeLoaded", (const void*)&Application_CanStreamedLevelBeLoaded},
     {"CorvaEngine.Application::CanStreamedLevelBeLoadedByName", (const void*)&Application_CanStreamedLevelBeLoadedByName},
     {"CorvaEngine.Application::get_isPlaying", (const void*)&Application_get_isPlaying},
+    {"CorvaEngine.Application::get_backgroundLoadingPriority", (const void*)&Application_get_backgroundLoadingPriority},
+    {"CorvaEngine.Application::set_backgroundLoadingPriority", (const void*)&Application_set_backgroundLoadingPriority},
     {"CorvaEngine.Application::get_isEditor", (const void*)&Application_get_isEditor},
     {"CorvaEngine.Application::get_isWebPlayer", (const void*)&Application_get_isWebPlayer},
     {"CorvaEngine.Application::get_platform", (const void*)&Application_get_platform},

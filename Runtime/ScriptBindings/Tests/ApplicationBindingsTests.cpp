@@ -19,6 +19,7 @@
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/UserAuthorizationManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingThreads.h"
@@ -126,6 +127,20 @@ TEST(ApplicationCalls, LevelQueriesOverTheBuildSettingsList)
         EXPECT_EQ(Bool(Call("ApplicationProbe", "CanLoadByName", {text})), name.second) << name.first;
     }
     settings.levels.clear();
+}
+
+TEST(ApplicationCalls, BackgroundLoadingPriorityIsThePreloadManagers)
+{
+    int read = -1;
+    for (int priority : {0, 1, 2, 4})
+    {
+        int set = priority;
+        EXPECT_EQ(Int(Call("ApplicationProbe", "Priority", {&set})), priority);
+        EXPECT_EQ(GetPreloadManager().GetThreadPriority(), priority);
+        EXPECT_EQ(Int(Call("ApplicationProbe", "Priority", {&read})), priority);
+    }
+    int normal = 2;
+    Call("ApplicationProbe", "Priority", {&normal});
 }
 
 TEST(ApplicationCalls, QuitThenCancelInOneFrameLeavesTheFlagClear)

@@ -24,6 +24,7 @@ namespace CorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool CanStreamedLevelBeLoadedByName(string name);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool CanStreamedLevelBeLoaded(int index);
         public static extern bool isPlaying { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int backgroundLoadingPriority { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public static extern bool isEditor { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern bool isWebPlayer { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern int platform { [MethodImpl(MethodImplOptions.InternalCall)] get; }
@@ -108,6 +109,7 @@ namespace CorvaEngine
         public static bool CanLoad(int index) { return Application.CanStreamedLevelBeLoaded(index); }
         public static bool CanLoadByName(string name) { return Application.CanStreamedLevelBeLoadedByName(name); }
         public static int LevelCount() { return Application.levelCount; }
+        public static int Priority(int set) { if (set >= 0) Application.backgroundLoadingPriority = set; return Application.backgroundLoadingPriority; }
         public static void QuitThenCancel(bool cancel) { Application.Quit(); if (cancel) Application.CancelQuit(); }
         public static void Suicide(int mode) { Application.CommitSuicide(mode); }
         public static void External(string text) { Application.Internal_ExternalCall(text); }
