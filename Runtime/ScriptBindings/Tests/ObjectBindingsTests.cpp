@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -12,9 +13,59 @@
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/Tests/BindingsTestSupport.h"
 
+// Stand-ins on the class IDs the accessors name (54 matched by derivation, 20 exactly), each
+// with a class derived from it, registered before the host initialises the class table.
+class TestRigidbody : public Corva::Component
+{
+    CORVA_OBJECT_CLASS(TestRigidbody, Corva::Component, 54)
+public:
+    TestRigidbody(int label, ObjectCreationMode mode) : Component(label, mode) {}
+};
+class TestRigidbodyChild : public TestRigidbody
+{
+    CORVA_OBJECT_CLASS(TestRigidbodyChild, TestRigidbody, 202)
+public:
+    TestRigidbodyChild(int label, ObjectCreationMode mode) : TestRigidbody(label, mode) {}
+};
+class TestCamera : public Behaviour
+{
+    CORVA_OBJECT_CLASS(TestCamera, Behaviour, 20)
+public:
+    TestCamera(int label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
+class TestCameraChild : public TestCamera
+{
+    CORVA_OBJECT_CLASS(TestCameraChild, TestCamera, 203)
+public:
+    TestCameraChild(int label, ObjectCreationMode mode) : TestCamera(label, mode) {}
+};
+CORVA_IMPLEMENT_OBJECT_CLASS(TestRigidbody, false)
+CORVA_IMPLEMENT_OBJECT_CLASS(TestRigidbodyChild, false)
+CORVA_IMPLEMENT_OBJECT_CLASS(TestCamera, false)
+CORVA_IMPLEMENT_OBJECT_CLASS(TestCameraChild, false)
+
 namespace
 {
 using namespace BindingsTesting;
+
+const bool g_AccessorClassesRegistered = [] {
+    Object::RegisterClassCallbacks(TestRigidbody::ClassID, &TestRigidbody::RegisterClass, nullptr, nullptr, nullptr);
+    Object::RegisterClassCallbacks(TestRigidbodyChild::ClassID, &TestRigidbodyChild::RegisterClass, nullptr, nullptr, nullptr);
+    Object::RegisterClassCallbacks(TestCamera::ClassID, &TestCamera::RegisterClass, nullptr, nullptr, nullptr);
+    Object::RegisterClassCallbacks(TestCameraChild::ClassID, &TestCameraChild::RegisterClass, nullptr, nullptr, nullptr);
+    return true;
+}();
+
+template <class T>
+T& AddTestComponent(Corva::GameObject& gameObject)
+{
+    T* component = static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    component->ResetToDefaults();
+    gameObject.AddComponentInternal(*component);
+    return *component;
+}
 
 std::string Probe(MonoObject* target, const char* what, const char* text = nullptr, int number = 0)
 {
@@ -58,6 +109,28 @@ TEST(GameObjectCalls, AccessorFamilyFindsTheTransformAndNullForClassesNotHere)
     EXPECT_EQ(Probe(transform, "Component.gameObject"), Id(&gameObject));
     EXPECT_EQ(Probe(transform, "Component.transform"), Id(gameObject.GetTransform()));
     EXPECT_EQ(Probe(transform, "Component.camera"), "null");
+}
+
+TEST(GameObjectCalls, AccessorsMatchExactlyOrByDerivationAsTheirRowSays)
+{
+    ASSERT_TRUE(g_AccessorClassesRegistered);
+    // Derived classes: the rigidbody accessor (derived match) finds one, the camera accessor
+    // (exact match) does not.
+    Corva::GameObject& derived = MakeGameObject("Derived Components");
+    TestRigidbodyChild& body = AddTestComponent<TestRigidbodyChild>(derived);
+    AddTestComponent<TestCameraChild>(derived);
+    EXPECT_EQ(Probe(Wrap(&derived), "rigidbody"), Id(&body));
+    EXPECT_EQ(Probe(Wrap(&derived), "camera"), "null");
+    EXPECT_EQ(Probe(Wrap(derived.GetTransform()), "Component.rigidbody"), Id(&body));
+    EXPECT_EQ(Probe(Wrap(derived.GetTransform()), "Component.camera"), "null");
+
+    // The classes themselves: both find theirs.
+    Corva::GameObject& exact = MakeGameObject("Exact Components");
+    TestRigidbody& plainBody = AddTestComponent<TestRigidbody>(exact);
+    TestCamera& camera = AddTestComponent<TestCamera>(exact);
+    EXPECT_EQ(Probe(Wrap(&exact), "rigidbody"), Id(&plainBody));
+    EXPECT_EQ(Probe(Wrap(&exact), "camera"), Id(&camera));
+    EXPECT_EQ(Probe(Wrap(exact.GetTransform()), "Component.camera"), Id(&camera));
 }
 
 TEST(GameObjectCalls, AComponentWithoutAGameObjectRaisesExceptForItsGameObject)
