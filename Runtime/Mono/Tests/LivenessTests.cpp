@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/GameObjects/AddComponent.h"
+#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Liveness.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -268,5 +274,40 @@ TEST(Liveness, TheReportKeepsAnAssetOnlyAStaticReferencesAndUnloadsAnUnreference
     EXPECT_NE(FindInstanceID(keptID), nullptr);
     EXPECT_EQ(FindInstanceID(droppedID), nullptr);
     CallStatic(Graphs(), "ClearStatics", nullptr);
+}
+
+TEST(Liveness, AnAssetOnlyAScriptComponentsFieldHoldsIsKept)
+{
+    if (!GetMessageHandler())
+    {
+        MessageHandler::StaticInitialize();
+        GetMessageHandler()->Initialize();
+    }
+    static bool managers = false;
+    if (!managers)
+    {
+        managers = true;
+        CreateBehaviourManagers();
+    }
+    Corva::GameObject* gameObject = CreateGameObjectFromScript("Holder");
+    ASSERT_NE(gameObject, nullptr);
+    MonoScript* script = CreateMonoScriptForClass(ScriptClass("", "LivenessAssetHolder"));
+    auto* behaviour = static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject->AddComponentRaw(*behaviour);
+    behaviour->SetScript(script->GetInstanceID(), nullptr);
+    MonoObject* instance = behaviour->GetInstance();
+    ASSERT_NE(instance, nullptr);
+
+    TextAsset& held = MakeAsset();
+    const int heldID = held.GetInstanceID();
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(instance), "held");
+    ASSERT_NE(field, nullptr);
+    mono_field_set_value(instance, field, ScriptingWrapperFor(&held));
+    UnloadUnusedAssets(true);
+    EXPECT_NE(FindInstanceID(heldID), nullptr);
+
+    mono_field_set_value(instance, field, nullptr);
+    UnloadUnusedAssets(true);
+    EXPECT_EQ(FindInstanceID(heldID), nullptr);
 }
 } // namespace

@@ -101,6 +101,14 @@ TEST(TransformCalls, GettersAnswerWhatTheEngineTransformHolds)
     ExpectNear(Get(child, "lossyScale"), {2, 6, 2}, "lossy scale worked by hand");
 }
 
+TEST(TransformCalls, LocalRotationIsTheStoredQuaternionUnnormalised)
+{
+    Transform& t = TransformOf(MakeGameObject("Unnormalised"));
+    t.SetRotationUnnormalized(Quaternionf(0, 0, 0, 2));
+    ASSERT_EQ(t.GetLocalRotation(), Quaternionf(0, 0, 0, 2));
+    EXPECT_EQ(Get(t, "localRotation"), (std::vector<float>{0, 0, 0, 2}));
+}
+
 TEST(TransformCalls, SettersReachTheEngineTransform)
 {
     Pair pair = MakePair();

@@ -142,3 +142,9 @@ namespace Liveness
         public static void StopAllocating() { s_Stop = true; s_Allocator.Join(); }
     }
 }
+
+// A script component whose plain managed field is all that holds an asset.
+public class LivenessAssetHolder : MonoBehaviour
+{
+    [NonSerialized] public CorvaEngine.Object held;
+}
