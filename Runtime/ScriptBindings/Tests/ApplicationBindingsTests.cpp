@@ -286,6 +286,15 @@ TEST(SmallClassCalls, StringToHashIsTheCrc32OfTheUtf8Bytes)
         const uLong expected = crc32(crc32(0L, Z_NULL, 0), (const Bytef*)name, (uInt)std::strlen(name));
         EXPECT_EQ((uint32_t)Int(Call("ApplicationProbe", "Hash", {text})), (uint32_t)expected) << name;
     }
+    // An ASCII name keeps the bytes after a NUL; a non-ASCII one stops at it.
+    const char ascii[] = "ab\0cd";
+    MonoString* withNul = mono_string_new_len(mono_domain_get(), ascii, 5);
+    EXPECT_EQ((uint32_t)Int(Call("ApplicationProbe", "Hash", {withNul})),
+              (uint32_t)crc32(crc32(0L, Z_NULL, 0), (const Bytef*)ascii, 5));
+    const char wide[] = "\xC3\xA9\0cd";
+    MonoString* wideNul = mono_string_new_len(mono_domain_get(), wide, 5);
+    EXPECT_EQ((uint32_t)Int(Call("ApplicationProbe", "Hash", {wideNul})),
+              (uint32_t)crc32(crc32(0L, Z_NULL, 0), (const Bytef*)wide, 2));
     MonoString* empty = String("");
     EXPECT_EQ(Int(Call("ApplicationProbe", "Hash", {empty})), 0);
     EXPECT_EQ(Int(Call("ApplicationProbe", "Hash", {nullptr})), 0);
