@@ -259,10 +259,60 @@ public class ArrayCases : MonoBehaviour
     public string text;
     public RectOffset offset;
 
-    public static bool Same(object a, object b) { return object.ReferenceEquals(a, b); }
-    public object Numbers { get { return numbers; } }
-    public object ListItems { get { return list == null ? null : typeof(List<int>).GetField("_items", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(list); } }
-    public int ListCapacity { get { return list == null ? -1 : list.Capacity; } }
+    object rememberedNumbers, rememberedItems, rememberedPoints, rememberedList;
+
+    static int[] ListItems(List<int> l)
+    {
+        return (int[])typeof(List<int>).GetField("_items", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(l);
+    }
+
+    public void MakeNumbers(int count) { numbers = new int[count]; }
+    public void MakeList(int capacity, int count) { list = new List<int>(capacity); for (int i = 0; i < count; ++i) list.Add(i + 1); }
+    public void MakePoints(int count) { points = new Vector3[count]; }
+    public void MakeItems() { items = new NestedClass[2]; items[1] = new NestedClass(); items[1].number = 5; }
+    public void Remember()
+    {
+        rememberedNumbers = numbers; rememberedPoints = points; rememberedList = list;
+        rememberedItems = list == null ? null : ListItems(list);
+    }
+    public bool SameNumbers() { return numbers != null && object.ReferenceEquals(numbers, rememberedNumbers); }
+    public bool SamePoints() { return points != null && object.ReferenceEquals(points, rememberedPoints); }
+    public bool SameList() { return list != null && object.ReferenceEquals(list, rememberedList); }
+    public bool SameListItems() { return list != null && object.ReferenceEquals(ListItems(list), rememberedItems); }
+    public int ListCapacity() { return list == null ? -1 : ListItems(list).Length; }
+
+    static string Seq<T>(IEnumerable<T> items)
+    {
+        if (items == null) return "null";
+        StringBuilder b = new StringBuilder("[");
+        foreach (T item in items) b.Append(item == null ? "null" : item.ToString()).Append(',');
+        return b.Append(']').ToString();
+    }
+
+    public string Describe()
+    {
+        StringBuilder b = new StringBuilder();
+        b.Append("numbers=").Append(Seq(numbers)).Append(" list=").Append(Seq(list));
+        b.Append(" points=").Append(points == null ? "null" : points.Length.ToString());
+        b.Append(" items=");
+        if (items == null) b.Append("null");
+        else foreach (NestedClass n in items) b.Append(n == null ? "null" : n.number + (n.constructed ? "c" : "u")).Append(',');
+        b.Append(" targets=");
+        if (targets == null) b.Append("null");
+        else foreach (ReferenceTarget t in targets) b.Append(object.ReferenceEquals(t, null) ? 0 : t.GetInstanceID()).Append(',');
+        b.Append(" single=").Append(object.ReferenceEquals(single, null) ? 0 : single.GetInstanceID());
+        b.Append(" nested=").Append(nested == null ? "null" : nested.number.ToString());
+        b.Append(" texts=").Append(Seq(texts)).Append(" text=").Append(text == null ? "null" : "'" + text + "'");
+        b.Append(" offset=").Append(offset == null ? "null" : "set");
+        return b.ToString();
+    }
+}
+
+public class ThisIsAScriptClassWhoseNameIsLongerThanOneHundredAndTwentyCharactersSoThatItsReferenceTypeNameNeedsMoreThanAFixedBufferOfOneHundredTwentyEight : MonoBehaviour {}
+
+public class LongNameHolder : MonoBehaviour
+{
+    public ThisIsAScriptClassWhoseNameIsLongerThanOneHundredAndTwentyCharactersSoThatItsReferenceTypeNameNeedsMoreThanAFixedBufferOfOneHundredTwentyEight target;
 }
 
 [Serializable] public class Level8 { public int value8; public NestedClass tooDeep; public int[] deepArray; public List<int> deepList; public NestedStruct deepStruct; }
@@ -277,4 +327,27 @@ public class ArrayCases : MonoBehaviour
 public class DeepChain : MonoBehaviour
 {
     public Level1 next;
+}
+
+[Serializable]
+public class NestedWithReference
+{
+    public ReferenceTarget target;
+}
+
+public class RemapCases : MonoBehaviour
+{
+    public ReferenceTarget[] targets;
+    public List<ReferenceTarget> targetList;
+    public NestedWithReference holder;
+    public NestedClass plain;
+    public int[] numbers;
+
+    public string Describe()
+    {
+        return "targets=" + (targets == null ? "null" : targets.Length.ToString()) +
+            " targetList=" + (targetList == null ? "null" : targetList.Count.ToString()) +
+            " holder=" + (holder == null ? "null" : object.ReferenceEquals(holder.target, null) ? "0" : holder.target.GetInstanceID().ToString()) +
+            " plain=" + (plain == null ? "null" : "set") + " numbers=" + (numbers == null ? "null" : "set");
+    }
 }
