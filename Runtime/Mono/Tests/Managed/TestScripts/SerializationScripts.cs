@@ -351,3 +351,18 @@ public class RemapCases : MonoBehaviour
             " plain=" + (plain == null ? "null" : "set") + " numbers=" + (numbers == null ? "null" : "set");
     }
 }
+
+public class BadInputTarget : MonoBehaviour
+{
+    public int[] numbers = new int[] { 5, 6 };
+    public List<int> list = new List<int>(new int[] { 7 });
+    public string text = "kept";
+    public AnimationCurve curve = new AnimationCurve();
+    public string[] texts = new string[] { "a" };
+
+    public string Describe()
+    {
+        return string.Join(",", Array.ConvertAll(numbers, n => n.ToString())) + "|" + list.Count + ":" + list[0] +
+            "|" + text + "|" + texts.Length + texts[0];
+    }
+}
