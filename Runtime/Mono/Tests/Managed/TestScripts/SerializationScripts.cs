@@ -366,3 +366,12 @@ public class BadInputTarget : MonoBehaviour
             "|" + text + "|" + texts.Length + texts[0];
     }
 }
+
+public class RaceScript : MonoBehaviour
+{
+    public int a = 1;
+    public string b = "race";
+    public NestedClass c = new NestedClass();
+    public List<Vector3> d = new List<Vector3>(new Vector3[3]);
+    public float[] e = new float[] { 1, 2 };
+}
