@@ -158,7 +158,7 @@ void ReadStringElements(const ScriptFieldCommand& command, ScriptFieldContext& c
     for (SInt32 i = 0; i < ref.count; ++i)
     {
         const std::string& text = staged[(size_t)i];
-        ScriptingArraySetObject(ref.array, i, (MonoObject*)ScriptingStringNewLen(text.data(), (int)text.size()));
+        ScriptingArraySetObject(ref.array, i, (MonoObject*)NewScriptStringFromUTF8(text.data(), text.size()));
     }
 }
 

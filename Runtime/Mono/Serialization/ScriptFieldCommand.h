@@ -155,6 +155,11 @@ struct ScriptFieldContext
     ScriptArrayRef* arrayRef = nullptr;
 };
 
+int ScriptingObjectHeaderSize();
+
 // A field's storage in the run's instance: field offsets count the object header, which unboxed
 // value data lacks.
-void* ScriptFieldAddress(const ScriptFieldInstance& instance, int offset);
+inline void* ScriptFieldAddress(const ScriptFieldInstance& instance, int offset)
+{
+    return static_cast<char*>(instance.base) + offset - (instance.isObject ? 0 : ScriptingObjectHeaderSize());
+}

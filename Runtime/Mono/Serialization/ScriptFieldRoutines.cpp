@@ -36,27 +36,92 @@ MonoObject* ReadFieldReference(const ScriptFieldCommand& command, const ScriptFi
 
 // --- Plain values -------------------------------------------------------------------------
 
-void WritePlainField(const ScriptFieldCommand& command, ScriptFieldContext& context)
+template <int Size>
+struct PlainBytes
+{
+    UInt8 bytes[Size];
+};
+
+// Plain values of one size move as one inline copy between the stream and the field.
+template <int Size>
+void WritePlainFieldOf(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
     BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
-    WriteScriptPlainValue(transfer.GetStream(), command.valueKind, FieldAddress(command, context));
-    if (GetScriptPlainKindInfo(command.valueKind).size == 1)
+    transfer.GetStream().Write(*static_cast<const PlainBytes<Size>*>(FieldAddress(command, context)));
+    if constexpr (Size == 1)
         transfer.Align();
 }
 
-void ReadPlainField(const ScriptFieldCommand& command, ScriptFieldContext& context)
+template <int Size>
+void ReadPlainFieldOf(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
     BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
-    const int size = GetScriptPlainKindInfo(command.valueKind).size;
-    alignas(8) UInt8 streamForm[64] = {};
-    transfer.ReadDirect(streamForm, (size_t)size);
-    if (size == 1)
+    PlainBytes<Size> value;
+    transfer.GetStream().Read(value);
+    if constexpr (Size == 1)
+    {
         transfer.Align();
+        if (command.classTypeCode == kScriptTypeBoolean)
+            value.bytes[0] = value.bytes[0] != 0;
+    }
     if (transfer.HasFailed())
         return;
-    ConvertScriptPlainValue(command.valueKind, command.classTypeCode == kScriptTypeBoolean, streamForm,
-                            FieldAddress(command, context));
+    std::memcpy(FieldAddress(command, context), &value, Size);
 }
+
+// Matrices: the stream holds them row by row, the managed value column by column.
+void WriteMatrixField(const ScriptFieldCommand& command, ScriptFieldContext& context)
+{
+    WriteScriptPlainValue(TransferOf<BinaryWriteTransfer>(context).GetStream(), command.valueKind,
+                          FieldAddress(command, context));
+}
+
+void ReadMatrixField(const ScriptFieldCommand& command, ScriptFieldContext& context)
+{
+    BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
+    float rows[16] = {};
+    transfer.ReadDirect(rows, sizeof(rows));
+    if (!transfer.HasFailed())
+        ConvertScriptPlainValue(command.valueKind, false, rows, FieldAddress(command, context));
+}
+
+template <template <int> class Routine>
+ScriptFieldRoutine PlainRoutineOfSize(int size)
+{
+    switch (size)
+    {
+    case 1:
+        return &Routine<1>::Run;
+    case 4:
+        return &Routine<4>::Run;
+    case 8:
+        return &Routine<8>::Run;
+    case 12:
+        return &Routine<12>::Run;
+    case 16:
+        return &Routine<16>::Run;
+    default:
+        return &Routine<24>::Run;
+    }
+}
+
+template <int Size>
+struct WritePlain
+{
+    static void Run(const ScriptFieldCommand& command, ScriptFieldContext& context)
+    {
+        WritePlainFieldOf<Size>(command, context);
+    }
+};
+
+template <int Size>
+struct ReadPlain
+{
+    static void Run(const ScriptFieldCommand& command, ScriptFieldContext& context)
+    {
+        ReadPlainFieldOf<Size>(command, context);
+    }
+};
 
 void TypeTreePlainField(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
@@ -75,12 +140,10 @@ void WriteStringField(const ScriptFieldCommand& command, ScriptFieldContext& con
 
 void ReadStringField(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
-    BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
-    std::string text;
-    if (!ReadScriptStringBytes(transfer, command, text) || transfer.HasFailed())
-        return;
-    MonoString* string = ScriptingStringNewLen(text.data(), (int)text.size());
-    StoreScriptReference(FieldAddress(command, context), (MonoObject*)string);
+    bool refused;
+    MonoString* string = ReadScriptString(TransferOf<BinaryReadTransfer>(context), command, refused);
+    if (string)
+        StoreScriptReference(FieldAddress(command, context), (MonoObject*)string);
 }
 
 void TypeTreeValueField(const ScriptFieldCommand& command, ScriptFieldContext& context)
@@ -247,17 +310,27 @@ void FillFieldRoutines(ScriptFieldRoutine (&field)[kScriptValueKindCount], Scrip
     field[kScriptValueNested] = nested;
 }
 
+template <template <int> class Routine>
+void FillPlainRoutines(ScriptFieldRoutine (&field)[kScriptValueKindCount], ScriptFieldRoutine matrix)
+{
+    for (int kind = 0; kind < kScriptValuePlainKindCount; ++kind)
+        field[kind] = kind == kScriptValueMatrix4x4 ? matrix
+                                                   : PlainRoutineOfSize<Routine>(GetScriptPlainKindInfo(kind).size);
+}
+
 struct RoutineTables
 {
     ScriptFieldRoutineSet read{}, write{}, typeTree{}, remap{};
 
     RoutineTables()
     {
-        FillFieldRoutines(read.field, &ReadPlainField, &ReadStringField, &ReadReferenceField, &ReadWrappedField,
+        FillFieldRoutines(read.field, nullptr, &ReadStringField, &ReadReferenceField, &ReadWrappedField,
                           &ReadWrappedField, &RunNestedField);
+        FillPlainRoutines<ReadPlain>(read.field, &ReadMatrixField);
         read.callback = &ReadCallback;
-        FillFieldRoutines(write.field, &WritePlainField, &WriteStringField, &WriteReferenceField, &WriteWrappedField,
+        FillFieldRoutines(write.field, nullptr, &WriteStringField, &WriteReferenceField, &WriteWrappedField,
                           &WriteWrappedField, &RunNestedField);
+        FillPlainRoutines<WritePlain>(write.field, &WriteMatrixField);
         write.callback = &WriteCallback;
         FillFieldRoutines(typeTree.field, &TypeTreePlainField, &TypeTreeValueField, &TypeTreeValueField,
                           &TypeTreeWrappedField, &TypeTreeWrappedField, &TypeTreeNestedField);
@@ -272,12 +345,6 @@ struct RoutineTables
     }
 };
 } // namespace
-
-void* ScriptFieldAddress(const ScriptFieldInstance& instance, int offset)
-{
-    const int headerAdjust = instance.isObject ? 0 : ScriptingObjectHeaderSize();
-    return static_cast<char*>(instance.base) + offset - headerAdjust;
-}
 
 const ScriptFieldRoutineSet& GetScriptFieldRoutines(ScriptFieldTransferKind kind)
 {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/Serialization/ScriptingObjectFromInstanceID.h"
 #include "Runtime/Serialize/Streams/CacheReaderBase.h"
@@ -20,6 +22,7 @@ namespace
 constexpr UInt32 kVectorNodeFlag = 0x200000;
 constexpr UInt32 kBitFieldBitsFlags = 0x400001;
 constexpr UInt32 kImmediateIntegration = 0x800000;
+constexpr int kAsciiChunk = 256;
 
 const ScriptPlainKindInfo kPlainKinds[kScriptValuePlainKindCount] = {
     {"UInt8", 1},       {"int", 4},        {"float", 4},        {"double", 8},        {"Vector3f", 12},
@@ -105,10 +108,10 @@ void BuildStringTypeTree(TypeTreeBuilder& builder, const char* name, UInt32 meta
     builder.EndField();
 }
 
-bool IsValidUTF8(const std::string& text)
+bool IsValidUTF8(const char* text, size_t size)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* end = p + text.size();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + size;
     while (p < end)
     {
         const unsigned c = *p++;
@@ -238,6 +241,22 @@ bool ReadScriptFieldCount(BinaryReadTransfer& transfer, const ScriptFieldCommand
 
 void WriteScriptString(BinaryWriteTransfer& transfer, MonoString* string)
 {
+    CacheStreamWriter& stream = transfer.GetStream();
+    if (string)
+    {
+        // Most script text is ASCII: its UTF-8 form is one byte per code unit, written without a
+        // conversion buffer from the heap.
+        const int length = mono_string_length(string);
+        const mono_unichar2* units = mono_string_chars(string);
+        char ascii[kAsciiChunk];
+        if (length <= kAsciiChunk && CopyUTF16ToASCII(ascii, (const unsigned short*)units, length))
+        {
+            stream.Write((SInt32)length);
+            stream.WriteDirect(ascii, (size_t)length);
+            transfer.Align();
+            return;
+        }
+    }
     std::string text;
     if (string)
     {
@@ -252,6 +271,23 @@ void WriteScriptString(BinaryWriteTransfer& transfer, MonoString* string)
     }
     transfer.TransferString(text);
     transfer.Align();
+}
+
+MonoString* NewScriptStringFromUTF8(const char* text, size_t size)
+{
+    bool ascii = size <= 0x7FFFFFFF;
+    for (size_t i = 0; ascii && i < size; ++i)
+        ascii = (unsigned char)text[i] < 0x80;
+    if (!ascii)
+        return ScriptingStringNewLen(text, (int)size);
+    MonoString* string = mono_string_new_size(mono_domain_get(), (int32_t)size);
+    if (!string)
+        return ScriptingStringNewLen(text, (int)size);
+    // A new string holds no references: its characters are filled in place.
+    mono_unichar2* units = mono_string_chars(string);
+    for (size_t i = 0; i < size; ++i)
+        units[i] = (mono_unichar2)(unsigned char)text[i];
+    return string;
 }
 
 bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, std::string& text)
@@ -272,9 +308,47 @@ bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldComman
             stream.ReadDirect(text.data(), (size_t)length);
     }
     transfer.Align();
-    if (!IsValidUTF8(text))
+    if (!IsValidUTF8(text.data(), text.size()))
         text.clear();
     return true;
+}
+
+MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, bool& refused)
+{
+    CacheStreamReader& stream = transfer.GetStream();
+    refused = false;
+    if (!stream.HasActiveResourceImage())
+    {
+        // Short text is read into the stack, not into an engine string first.
+        SInt32 length;
+        if (!ReadScriptFieldCount(transfer, command, 1, "string length", length))
+        {
+            refused = true;
+            return nullptr;
+        }
+        if (length <= kAsciiChunk)
+        {
+            char bytes[kAsciiChunk];
+            if (length > 0)
+                stream.ReadDirect(bytes, (size_t)length);
+            transfer.Align();
+            if (transfer.HasFailed())
+                return nullptr;
+            return IsValidUTF8(bytes, (size_t)length) ? NewScriptStringFromUTF8(bytes, (size_t)length)
+                                                      : NewScriptStringFromUTF8("", 0);
+        }
+        std::string text((size_t)length, '\0');
+        stream.ReadDirect(text.data(), text.size());
+        transfer.Align();
+        if (transfer.HasFailed())
+            return nullptr;
+        if (!IsValidUTF8(text.data(), text.size()))
+            text.clear();
+        return NewScriptStringFromUTF8(text.data(), text.size());
+    }
+    std::string text;
+    ReadScriptStringBytes(transfer, command, text);
+    return transfer.HasFailed() ? nullptr : NewScriptStringFromUTF8(text.data(), text.size());
 }
 
 MonoObject* ResolveScriptFieldReference(int instanceID, UInt32 transferFlags, MonoClass* expectedClass)

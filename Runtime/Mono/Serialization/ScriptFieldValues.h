@@ -38,8 +38,12 @@ bool ReadScriptFieldCount(BinaryReadTransfer& transfer, const ScriptFieldCommand
 
 // The string form: length, UTF-8 bytes, alignment. Null and unconvertible strings are empty.
 void WriteScriptString(BinaryWriteTransfer& transfer, MonoString* string);
+// A managed string of the UTF-8 bytes (ASCII without a conversion through the heap).
+MonoString* NewScriptStringFromUTF8(const char* text, size_t size);
 // False when the length was refused; text that is not UTF-8 reads as empty.
 bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, std::string& text);
+// The managed string read; null when the stream failed (refused tells a refused length).
+MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, bool& refused);
 
 // The managed object for a reference read or remapped into a field of the expected class; an
 // object of any other class reads as null.
