@@ -287,3 +287,31 @@ TEST(ScriptFieldCases, ReferenceTypeNamesOfLongClassNamesAreWhole)
                              "NameNeedsMoreThanAFixedBufferOfOneHundredTwentyEight";
     EXPECT_EQ(root.m_Children[0]->m_Type, "PPtr<$" + name + ">");
 }
+
+TEST(ScriptFieldCases, FiveBoolsTakeTwelveBytesAndTheirNodesCarryTheAlignment)
+{
+    MonoBehaviour& behaviour = MakeScriptBehaviour("FiveBools");
+    // The count, five bytes, three bytes of padding; the next field starts on a 4-byte boundary.
+    EXPECT_EQ(WriteScriptFields(behaviour),
+              ByteImage().I32(5).U8(1).U8(0).U8(1).U8(1).U8(0).Align().I32(9).Get());
+    TypeTree root;
+    BuildScriptFieldTypeTree(behaviour, root);
+    const TypeTree* vector = FindTypeTreeChildByPath(root, "flags");
+    const TypeTree* array = FindTypeTreeChildByPath(root, "flags.Array");
+    ASSERT_NE(vector, nullptr);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(vector->m_MetaFlag, 0x8900u);
+    // The array node inherits its field's 0x900 and is the aligned one.
+    EXPECT_EQ(array->m_MetaFlag, 0x4900u);
+    // Reading flags of other values than 0 and 1 gives true.
+    ASSERT_TRUE(ReadScriptFields(behaviour, ByteImage().I32(2).U8(0).U8(7).Align().I32(1).Get()));
+    EXPECT_EQ(WriteScriptFields(behaviour), ByteImage().I32(2).U8(0).U8(1).Align().I32(1).Get());
+}
+
+TEST(ScriptFieldCases, NullNestedClassIsMadeByTheTypeTreePassToo)
+{
+    MonoBehaviour& behaviour = MakeScriptBehaviour("ArrayCases");
+    TypeTree root;
+    BuildScriptFieldTypeTree(behaviour, root);
+    EXPECT_NE(Describe(behaviour).find("nested=0"), std::string::npos) << Describe(behaviour);
+}

@@ -482,3 +482,9 @@ public class FiftyFields : MonoBehaviour
         b4 = true;
     }
 }
+
+public class FiveBools : MonoBehaviour
+{
+    public bool[] flags = new bool[] { true, false, true, true, false };
+    public int after = 9;
+}
