@@ -1,7 +1,6 @@
 #include "Runtime/Mono/Serialization/ScriptFieldRoutines.h"
 
 #include <cstring>
-#include <mutex>
 
 #include <mono/metadata/object.h>
 
