@@ -37,7 +37,7 @@ std::string WriteScene(const std::string& fileName, int& targetLocal, int& cases
     cases.SetScript(casesScript->GetInstanceID(), nullptr);
     MonoObject* instance = InstanceOf(cases);
     void* arguments[] = {nullptr, nullptr};
-    int three = 3, zero = 0;
+    int three = 3;
     arguments[0] = &three;
     CallMethod(instance, "MakeNumbers", arguments);
     arguments[0] = &three;
@@ -47,7 +47,6 @@ std::string WriteScene(const std::string& fileName, int& targetLocal, int& cases
     MonoArray* targets = mono_array_new(mono_domain_get(), ClassOf("ReferenceTarget"), 2);
     mono_array_setref(targets, 0, InstanceOf(target));
     SetObjectField(InstanceOf(cases), "targets", (MonoObject*)targets);
-    (void)zero;
 
     const SerializeTesting::FixtureReferenceTable references = {
         {casesScript->GetInstanceID(), {0, 1}},
@@ -72,14 +71,6 @@ std::string WriteScene(const std::string& fileName, int& targetLocal, int& cases
     return CallString(InstanceOf(cases), "Describe");
 }
 
-// The written description with the loaded target's instance ID in place of the original's.
-std::string WithTargetID(std::string text, int writtenID, int loadedID)
-{
-    const std::string from = std::to_string(writtenID), to = std::to_string(loadedID);
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 } // namespace
 
 TEST(ScriptFieldScene, BehaviourLoadedOnTheMainThreadGetsItsFieldsAndReferencesBack)
