@@ -20,6 +20,8 @@
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfers/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Core/Objects/ObjectSerialize.h"
 
 using namespace ScriptSerializationTesting;
 
@@ -183,4 +185,23 @@ TEST(ScriptFieldScene, ImmediateIntegrationLoadsAnUnloadedReferenceBeforeItIsSto
     auto* loaded = dynamic_cast<MonoBehaviour*>(FindInstanceID(targetID));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(stored, loaded->GetInstance());
+}
+
+TEST(ScriptFieldScene, BehaviourTransfersCarryTheScriptFieldsAfterItsOwn)
+{
+    MonoBehaviour& behaviour = MakeScriptBehaviour("FiveBools");
+    TypeTree tree;
+    BuildTypeTreeForObject(behaviour, tree, 0);
+    ASSERT_GE(tree.m_Children.size(), 4u);
+    const size_t count = tree.m_Children.size();
+    EXPECT_EQ(tree.m_Type, "MonoBehaviour");
+    EXPECT_EQ(tree.m_Children[count - 4]->m_Name, "m_Script");
+    EXPECT_EQ(tree.m_Children[count - 3]->m_Name, "m_Name");
+    EXPECT_EQ(tree.m_Children[count - 2]->m_Name, "flags");
+    EXPECT_EQ(tree.m_Children[count - 1]->m_Name, "after");
+    // The object's bytes end with the script's fields.
+    const std::vector<UInt8> bytes = SerializeTesting::SerializeObjectBytes(behaviour);
+    const std::vector<UInt8> fields = ByteImage().I32(5).U8(1).U8(0).U8(1).U8(1).U8(0).Align().I32(9).Get();
+    ASSERT_GE(bytes.size(), fields.size());
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - (ptrdiff_t)fields.size()));
 }
