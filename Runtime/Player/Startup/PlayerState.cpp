@@ -144,3 +144,10 @@ void SetTargetFrameRate(int framesPerSecond)
     g_TargetFrameRate = framesPerSecond;
     GetPlayerShell().NotifyFramerateChange(framesPerSecond);
 }
+
+int GetTargetFrameRateForShell()
+{
+    if (g_TargetFrameRate <= 0)
+        return 30;
+    return g_TargetFrameRate > 60 ? 60 : g_TargetFrameRate;
+}

@@ -14,6 +14,8 @@ bool GetRunInBackground();
 void SetRunInBackground(bool run);
 int GetTargetFrameRate();
 void SetTargetFrameRate(int framesPerSecond);
+// The rate the shell's display link runs at: 30 for the default (0 or less), at most 60.
+int GetTargetFrameRateForShell();
 
 class PersistentManager;
 // The global manager loading reads its files through this persistent manager until quit.

@@ -104,6 +104,12 @@ TEST_F(PlayerStateTest, RunInBackgroundResumesAPausedPlayerAndTheFrameRateReache
     SetTargetFrameRate(30);
     EXPECT_EQ(GetTargetFrameRate(), 30);
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"fps:30"}));
+    const int shellRates[][2] = {{-1, 30}, {0, 30}, {1, 1}, {45, 45}, {60, 60}, {61, 60}, {1000, 60}};
+    for (const auto& rate : shellRates)
+    {
+        SetTargetFrameRate(rate[0]);
+        EXPECT_EQ(GetTargetFrameRateForShell(), rate[1]) << rate[0];
+    }
     SetTargetFrameRate(-1);
 }
 } // namespace
