@@ -119,6 +119,8 @@ void PreloadManager::UpdateStep(bool force)
         m_ScriptingDomain = services.scriptingCaptureDomain ? services.scriptingCaptureDomain() : nullptr;
         Run(&LoaderThread, this, kLoaderStackSize, 1);
     }
+    if (PlayerLoopHook upload = GetPlayerLoopServices().uploadPendingTextures)
+        upload();
     if (PersistentManager* persistent = GetPersistentManager())
         persistent->IntegrateThreadedObjects(IntegrationBudgetSeconds(m_BudgetPriority));
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
