@@ -83,7 +83,10 @@ private:
         std::atomic<uint8_t> marks[kLeafMarks];
         // Every leaf made, for Release: the directory is far too large to scan.
         Leaf* nextCreated;
+        // Leaves count in whole cache lines in the bookkeeping figures.
+        unsigned char padding[64 - sizeof(Leaf*)];
     };
+    static_assert(sizeof(Leaf) % 64 == 0);
 
     // Null for addresses off the granule grid, beyond the address space or without a leaf yet.
     std::atomic<uint8_t>* FindMark(uintptr_t address) const
