@@ -7,6 +7,8 @@
 namespace
 {
 constexpr size_t kDirectoryBytes = (size_t(1) << (AddressBitmap::kAddressBits - 16)) * sizeof(void*);
+// The smallest page size of the system, so that a whole page is always made writable.
+constexpr size_t kDirectoryPageSize = 4096;
 } // namespace
 
 std::atomic<AddressBitmap::Leaf*>* AddressBitmap::GetOrReserveDirectory()
@@ -15,9 +17,10 @@ std::atomic<AddressBitmap::Leaf*>* AddressBitmap::GetOrReserveDirectory()
     if (directory)
         return directory;
     static_assert(kDirectoryBytes == kDirectoryEntries * sizeof(std::atomic<Leaf*>));
-    // Address space only: untouched pages read as zero (no leaf) and cost no memory.
-    void* reserved = mmap(nullptr, kDirectoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                          -1, 0);
+    // Address space only: untouched pages read as zero (no leaf) and cost no memory. Read-only,
+    // so that not even a system that commits every writable page up front charges for it; a
+    // page becomes writable when its first leaf is recorded.
+    void* reserved = mmap(nullptr, kDirectoryBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (reserved == MAP_FAILED)
         return nullptr;
     // Huge pages would back megabytes of the directory for each leaf pointer written.
@@ -40,6 +43,9 @@ std::atomic<uint8_t>* AddressBitmap::CreateMark(uintptr_t address)
     Leaf* leaf = slot.load(std::memory_order_acquire);
     if (!leaf)
     {
+        const uintptr_t page = reinterpret_cast<uintptr_t>(&slot) & ~(uintptr_t)(kDirectoryPageSize - 1);
+        if (mprotect(reinterpret_cast<void*>(page), kDirectoryPageSize, PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
         // Zero bytes are valid empty atomics: the leaf is used as it comes from calloc.
         auto* created = static_cast<Leaf*>(LowLevelAllocator::Calloc(1, sizeof(Leaf)));
         if (!created)
