@@ -66,6 +66,31 @@ TEST(AddressBitmap, SetClearTestAndTableRelease)
     EXPECT_FALSE(bitmap.Set(reinterpret_cast<void*>(uintptr_t(1) << 50)));
 }
 
+// Marks far apart in the address space (a heap low down, mappings near the top), each in a range
+// of its own: a release forgets every one of them, and the map works again afterwards.
+TEST(AddressBitmap, ReleaseForgetsMarksInEveryRangeAndTheMapStartsAgain)
+{
+    AddressBitmap bitmap(true);
+    const uintptr_t addresses[] = {uintptr_t(1) << 20, (uintptr_t(1) << 20) + 16, (uintptr_t(1) << 20) + 65536,
+                                   uintptr_t(0x5555) << 28, (uintptr_t(1) << 47) - 16};
+    for (uintptr_t a : addresses)
+        EXPECT_TRUE(bitmap.Set(reinterpret_cast<void*>(a))) << std::hex << a;
+    for (uintptr_t a : addresses)
+        EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+    EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>((uintptr_t(1) << 20) + 32))) << "a neighbour stays clear";
+    EXPECT_TRUE(bitmap.ClearExclusive(reinterpret_cast<void*>(addresses[1])));
+    EXPECT_FALSE(bitmap.ClearExclusive(reinterpret_cast<void*>(addresses[1]))) << "cleared once only";
+    EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(addresses[0]))) << "its neighbour keeps its mark";
+
+    bitmap.Release();
+    EXPECT_EQ(0u, bitmap.GetTableBytes());
+    for (uintptr_t a : addresses)
+        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+    EXPECT_TRUE(bitmap.Set(reinterpret_cast<void*>(addresses[3])));
+    EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(addresses[3])));
+    EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(addresses[4]))) << "nothing of the old map came back";
+}
+
 TEST(DefaultAllocator, AlignmentSizeAndExactStatistics)
 {
     DefaultAllocator allocator("ALLOC_TEST");
