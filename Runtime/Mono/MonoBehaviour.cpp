@@ -4,6 +4,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -54,7 +55,14 @@ MonoBehaviour::~MonoBehaviour()
 {
     LockObjectRegistry();
     ReleaseScriptInstance();
+    StopAllCoroutines();
     UnlockObjectRegistry();
+    // Records still listed (no delayed-call manager to cancel their waits) forget this behaviour.
+    while (Coroutine* coroutine = m_Coroutines.first)
+    {
+        m_Coroutines.Remove(coroutine);
+        coroutine->m_Behaviour = nullptr;
+    }
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
@@ -382,8 +390,8 @@ void MonoBehaviour::RemoveFromManager()
 
 void MonoBehaviour::Deactivate(int operation)
 {
-    // Coroutines stop here once they exist; the behaviour's own deactivation follows.
-    (void)operation;
+    if (operation != 1)
+        StopAllCoroutines();
     Behaviour::Deactivate(operation);
 }
 
@@ -426,15 +434,16 @@ void MonoBehaviour::DelayedStart()
     if (m_DidStart)
         return;
     m_DidStart = true;
-    // Coroutine starts come with the coroutine support; a plain call runs the method.
-    if (GetMethod(11))
-        InvokeScriptMethod(GetMethod(11));
-    if (IsInstanceAlive() && GetMethod(10))
-        InvokeScriptMethod(GetMethod(10));
+    if (GetMethod(kScriptCoroutineMain))
+        CallMethodAndStartCoroutine(GetMethod(kScriptCoroutineMain), nullptr);
+    if (IsInstanceAlive() && GetMethod(kScriptCoroutineStart))
+        CallMethodAndStartCoroutine(GetMethod(kScriptCoroutineStart), nullptr);
 }
 
 void MonoBehaviour::CallUpdateMethod(int entry)
 {
+    // Coroutine objects finalised since the last step are released here on the main thread.
+    Coroutine::ProcessQueuedReleases();
     if (!GetInstance())
         return;
     if (!m_DidStart)
@@ -443,9 +452,14 @@ void MonoBehaviour::CallUpdateMethod(int entry)
         InvokeScriptMethod(GetMethod(entry));
 }
 
+void MonoBehaviourPostInitialize()
+{
+    RegisterAllMessagesCallback(MonoBehaviour::ClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+}
+
 void RegisterMonoBehaviourClass()
 {
     if (!Object::HasClassCallbacks(MonoBehaviour::ClassID))
-        Object::RegisterClassCallbacks(MonoBehaviour::ClassID, &MonoBehaviour::RegisterClass, nullptr, nullptr,
-                                       nullptr);
+        Object::RegisterClassCallbacks(MonoBehaviour::ClassID, &MonoBehaviour::RegisterClass, nullptr,
+                                       &MonoBehaviourPostInitialize, nullptr);
 }

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoScriptSet.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class MonoScript;
+struct MessageData;
 class MonoScriptCache;
 struct ScriptingMethod;
 
@@ -58,6 +60,22 @@ public:
     void CallUpdateMethod(int entry);
     void DelayedStart();
     bool WillUnloadScriptableObject();
+
+    // Calls with an argument and messages.
+    bool CallMethodByName(const char* name);
+    // The method's result; mismatched arguments are logged and nothing is called.
+    MonoObject* CallMethod(ScriptingMethod* method, MonoObject* argument, MonoObject** exception);
+    Coroutine* CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument);
+    int GetSupportedMessageMask() const override;
+    MonoArray* GetRequiredComponents();
+
+    // Coroutines.
+    Coroutine* CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startMethod);
+    MonoObject* StartCoroutineManaged(MonoObject* enumerator);
+    MonoObject* StartCoroutineByName(const char* name, MonoObject* argument);
+    void StopCoroutineByName(const char* name);
+    void StopAllCoroutines();
+    CoroutineList& GetCoroutines() { return m_Coroutines; }
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
     bool IsDestroying() const { return m_IsDestroying; }
@@ -79,6 +97,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    CoroutineList m_Coroutines;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;
@@ -86,6 +105,13 @@ private:
 
 // Registers the script component class in place of the class table's placeholder.
 void RegisterMonoBehaviourClass();
+// After every class is registered: the message handler of class 114 (its field renames are in
+// the serializer's built-in table).
+void MonoBehaviourPostInitialize();
+
+// The engine message handler's entry points for script components.
+void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
 
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)

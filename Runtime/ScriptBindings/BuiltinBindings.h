@@ -5,3 +5,4 @@ void AddTimeBindings();
 void AddRandomBindings();
 void AddDebugBindings();
 void AddBehaviourBindings();
+void AddMonoBehaviourBindings();

@@ -35,6 +35,7 @@ void RegisterAllInternalCalls()
         AddRandomBindings();
         AddDebugBindings();
         AddBehaviourBindings();
+        AddMonoBehaviourBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -1,5 +1,8 @@
 // Empty stand-ins for the common classes and methods the host looks up by name.
 using System;
+using System.Reflection;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 
 namespace CorvaEngine
 {
@@ -19,31 +22,62 @@ namespace CorvaEngine
     public sealed class SerializeField : Attribute {}
     public sealed class HideInInspector : Attribute {}
     public sealed class SerializePrivateVariables : Attribute {}
-    public sealed class WaitForSeconds {}
+    public sealed class WaitForSeconds { internal float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
     public sealed class WaitForFixedUpdate {}
     public sealed class WaitForEndOfFrame {}
     public struct CharacterInfo {}
     public sealed class Font : Object { static void InvokeFontTextureRebuildCallback_Internal() {} }
-    public class AsyncOperation {}
+    [StructLayout(LayoutKind.Sequential)]
+    public class AsyncOperation { internal IntPtr m_Ptr; }
     public sealed class AssetBundleCreateRequest : AsyncOperation {}
     public sealed class AssetBundleRequest : AsyncOperation {}
     public sealed class ResourceRequest : AsyncOperation {}
-    public sealed class Coroutine { internal IntPtr m_Ptr = IntPtr.Zero; public IntPtr Record() { return m_Ptr; } }
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class Coroutine
+    {
+        internal IntPtr m_Ptr = IntPtr.Zero;
+        public IntPtr Record() { return m_Ptr; }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void ReleaseCoroutine();
+        ~Coroutine() { ReleaseCoroutine(); }
+    }
     public sealed class Event { static void Internal_MakeMasterEventCurrent() {} }
     public interface ISerializationCallbackReceiver { void OnBeforeSerialize(); void OnAfterDeserialize(); }
     public sealed class TextGenerator {}
     public sealed class AnimationCurve {}
     public struct Keyframe {}
     public struct BoneWeight {}
-    public sealed class SetupCoroutine { static void InvokeMember() {} static void InvokeStatic() {} }
+    public sealed class SetupCoroutine
+    {
+        // A one-argument call whose argument the engine could not convert: reflection converts it.
+        static object InvokeMember(object behaviour, string name, object variable)
+        {
+            object[] args = variable != null ? new object[] { variable } : null;
+            return behaviour.GetType().InvokeMember(name, BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance
+                | BindingFlags.Static | BindingFlags.InvokeMethod, null, behaviour, args, null, null, null);
+        }
+        static void InvokeStatic() {}
+    }
+    [AttributeUsage(AttributeTargets.Class, AllowMultiple = true)]
+    public sealed class RequireComponent : Attribute { public Type m_Type0; public RequireComponent(Type t) { m_Type0 = t; } }
     public sealed class AttributeHelperEngine
     {
         static bool CheckIsEditorScript(Type t) { return false; }
-        static Type[] GetRequiredComponents(Type t) { return null; }
+        static Type[] GetRequiredComponents(Type t)
+        {
+            var found = new System.Collections.Generic.List<Type>();
+            foreach (RequireComponent r in t.GetCustomAttributes(typeof(RequireComponent), true))
+                found.Add(r.m_Type0);
+            return found.Count > 0 ? found.ToArray() : null;
+        }
         static Type GetParentTypeDisallowingMultipleInclusion(Type t) { return null; }
     }
     public sealed class Application { static void CallLogCallback(string a, string b, int t, bool c) {} }
-    public sealed class GUIUtility { static void BeginGUI(int a, int b, int c) {} static void EndGUI(int a) {} }
+    public sealed class GUIUtility
+    {
+        static void BeginGUI(int skinMode, int instanceID, int layoutType) {}
+        static void EndGUI(int layoutType) {}
+        static bool EndGUIFromException(Exception exception) { return false; }
+    }
     public sealed class GUI { static void CallWindowDelegate() {} }
     public sealed class AnimationEvent {}
     public sealed class CacheIndex {}
