@@ -46,17 +46,16 @@ int TypeCodeOfClass(MonoClass* klass)
 // The boxed numeric value as a double, for the three numeric kinds that convert.
 bool ReadNumber(MonoObject* boxed, int typeCode, double& out)
 {
-    void* data = mono_object_unbox(boxed);
     switch (typeCode)
     {
     case kTypeInt32:
-        out = *static_cast<int*>(data);
+        out = *static_cast<int*>(mono_object_unbox(boxed));
         return true;
     case kTypeSingle:
-        out = *static_cast<float*>(data);
+        out = *static_cast<float*>(mono_object_unbox(boxed));
         return true;
     case kTypeDouble:
-        out = *static_cast<double*>(data);
+        out = *static_cast<double*>(mono_object_unbox(boxed));
         return true;
     default:
         return false;

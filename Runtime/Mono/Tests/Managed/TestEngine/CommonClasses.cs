@@ -49,8 +49,11 @@ namespace CorvaEngine
     public sealed class SetupCoroutine
     {
         // A one-argument call whose argument the engine could not convert: reflection converts it.
+        static int invokeMemberCalls;
+        public static int InvokeMemberCalls() { return invokeMemberCalls; }
         static object InvokeMember(object behaviour, string name, object variable)
         {
+            ++invokeMemberCalls;
             object[] args = variable != null ? new object[] { variable } : null;
             return behaviour.GetType().InvokeMember(name, BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance
                 | BindingFlags.Static | BindingFlags.InvokeMethod, null, behaviour, args, null, null, null);

@@ -53,3 +53,11 @@ public class Unmasked : MonoBehaviour
 [RequireComponent(typeof(Camera))]
 [RequireComponent(typeof(Collider))]
 public class NeedsParts : MonoBehaviour {}
+
+public class MadeWithNew : ScriptableObject
+{
+    public MadeWithNew() { LifeTrace.log += "ctor;"; }
+    void Awake() { LifeTrace.log += "Awake;"; }
+    void OnEnable() { LifeTrace.log += "OnEnable;"; }
+    public static object Make() { return new MadeWithNew(); }
+}

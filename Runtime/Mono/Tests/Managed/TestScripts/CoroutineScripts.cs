@@ -109,8 +109,8 @@ public class CoroutineStart : MonoBehaviour
 
 public class Invoker : MonoBehaviour
 {
-    void Ping() { LifeTrace.At("ping" + GetInstanceID()); }
-    void Pong() { LifeTrace.At("pong"); }
+    void Ping() { LifeTrace.log += "ping" + GetInstanceID() + "@" + Time.frameCount + ";"; }
+    void Pong() { LifeTrace.log += "pong" + GetInstanceID() + "@" + Time.frameCount + ";"; }
     public string Schedule(string name, float delay, float rate)
     {
         try { InvokeRepeating(name, delay, rate); return "ok"; }
