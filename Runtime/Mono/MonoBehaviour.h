@@ -47,6 +47,8 @@ public:
     MonoClass* GetScriptClass() const;
     int GetScriptType() const;
     std::string GetScriptClassName() const;
+    // The script's full class name ("Namespace.Class"), empty without script.
+    std::string GetObjectScriptingClassName() const;
     MonoScriptCache* GetScriptCache() const { return m_Cache; }
     MonoObject* GetInstance() const;
     // The instance exists and its wrapper still points here (a script destroying its own
@@ -87,7 +89,6 @@ private:
     void CallAwake();
     bool IsGameObjectActive() const;
     bool IsScriptableObjectType() const;
-    std::string GetObjectScriptingClassName() const;
 
     int m_Script = 0;
     std::string m_Name;

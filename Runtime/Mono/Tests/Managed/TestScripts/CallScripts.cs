@@ -32,7 +32,7 @@ public class Receiver : MonoBehaviour
     IEnumerator OnTestRoutine() { LifeTrace.log += "msgroutine>;"; yield return null; LifeTrace.log += "msgroutine<;"; }
 
     // Messages sent by name.
-    void Hello(object v) { LifeTrace.log += "hello" + GetInstanceID() + ";"; }
+    void Hello() { LifeTrace.log += "hello" + GetInstanceID() + ";"; }
 }
 
 public class Masked : MonoBehaviour
@@ -60,4 +60,13 @@ public class MadeWithNew : ScriptableObject
     void Awake() { LifeTrace.log += "Awake;"; }
     void OnEnable() { LifeTrace.log += "OnEnable;"; }
     public static object Make() { return new MadeWithNew(); }
+}
+
+public class DerivedReceiver : Receiver {}
+
+public class Destroyer : MonoBehaviour
+{
+    [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+    static extern void DestroyOwner(MonoBehaviour self);
+    void Hello() { LifeTrace.log += "destroyer;"; DestroyOwner(this); }
 }
