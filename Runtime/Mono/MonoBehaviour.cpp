@@ -305,6 +305,14 @@ void MonoBehaviour::CallAwake()
 
 void MonoBehaviour::OnAfterLoad(int mode)
 {
+    // A behaviour read from a file holds only its script reference: its instance is built here,
+    // on the main thread, unless the read already built it.
+    if (!m_Cache && m_Script != 0)
+    {
+        const int script = m_Script;
+        m_Script = 0;
+        SetScript(script, nullptr);
+    }
     if (Corva::GameObject* gameObject = GetGameObject())
         gameObject->UpdateSupportedMessages();
     if (GetInstance())
