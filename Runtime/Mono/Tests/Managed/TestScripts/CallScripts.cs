@@ -70,3 +70,7 @@ public class Destroyer : MonoBehaviour
     static extern void DestroyOwner(MonoBehaviour self);
     void Hello() { LifeTrace.log += "destroyer;"; DestroyOwner(this); }
 }
+
+// Update dispatch of the benchmark: an empty one and one that changes a field.
+public class BenchEmpty : MonoBehaviour { void Update() {} }
+public class BenchCounter : MonoBehaviour { public int updates; void Update() { ++updates; } }
