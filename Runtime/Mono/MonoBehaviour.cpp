@@ -7,6 +7,7 @@
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -463,11 +464,12 @@ void MonoBehaviour::CallUpdateMethod(int entry)
 void MonoBehaviourPostInitialize()
 {
     RegisterAllMessagesCallback(MonoBehaviour::ClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    InitializeMonoBehaviourPropertyBinding();
 }
 
 void RegisterMonoBehaviourClass()
 {
     if (!Object::HasClassCallbacks(MonoBehaviour::ClassID))
         Object::RegisterClassCallbacks(MonoBehaviour::ClassID, &MonoBehaviour::RegisterClass, nullptr,
-                                       &MonoBehaviourPostInitialize, nullptr);
+                                       &MonoBehaviourPostInitialize, &CleanupMonoBehaviourPropertyBinding);
 }

@@ -106,8 +106,8 @@ private:
 
 // Registers the script component class in place of the class table's placeholder.
 void RegisterMonoBehaviourClass();
-// After every class is registered: the message handler of class 114 (its field renames are in
-// the serializer's built-in table).
+// After every class is registered: the message handler of class 114 and the property binding
+// (its field renames are in the serializer's built-in table).
 void MonoBehaviourPostInitialize();
 
 // The engine message handler's entry points for script components.

@@ -7,7 +7,9 @@
 #include <mono/metadata/object.h>
 
 #include <string>
+#include <vector>
 
+#include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/DelayedInvoke.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -403,5 +406,88 @@ TEST(ScriptableObjectWithNew, WarnsOnceAndGivesTheObjectItsNativeSide)
     engineMade->SetClassAndCreateInstance(MonoTesting::ScriptClass("", "MadeWithNew"), nullptr);
     EXPECT_EQ(MonoTesting::LogEntries().size(), 0u);
     EXPECT_EQ(TakeTrace(), "ctor;");
+}
+} // namespace
+
+namespace
+{
+// What the animation module's registry is told.
+class RecordingRegistry : public AnimationBindingRegistry
+{
+public:
+    void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
+    {
+        registered.push_back({classID, bindingType, binding});
+    }
+    struct Entry
+    {
+        int classID;
+        int bindingType;
+        IAnimationBinding* binding;
+    };
+    std::vector<Entry> registered;
+};
+
+TEST(ScriptPropertyBinding, AnimatesTheEnabledStateOfARealBehaviour)
+{
+    ScriptWorld::Ensure();
+    RecordingRegistry registry;
+    CleanupMonoBehaviourPropertyBinding();
+    SetAnimationBindingRegistry(&registry);
+    InitializeMonoBehaviourPropertyBinding();
+    SetAnimationBindingRegistry(nullptr);
+    ASSERT_EQ(registry.registered.size(), 1u);
+    EXPECT_EQ(registry.registered[0].classID, 114);
+    EXPECT_EQ(registry.registered[0].bindingType, 24);
+    IAnimationBinding* binding = registry.registered[0].binding;
+    ASSERT_EQ(binding, GetMonoBehaviourPropertyBinding());
+
+    Corva::GameObject& holder = ScriptWorld::MakeGameObject("Animated");
+    MonoBehaviour& behaviour = ScriptWorld::AddScript(holder, "Life");
+    ScriptWorld::TakeTrace();
+    BoundCurve bound;
+    bound.targetObject = &behaviour;
+    EXPECT_EQ(binding->GetFloatValue(bound), 1.0f);
+    struct Case
+    {
+        float value;
+        bool enabled;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {0.0005f, false, "OnDisable;"}, {1.0f, true, "OnEnable;"}, {-0.0005f, false, "OnDisable;"},
+        {-1.0f, true, "OnEnable;"},     {0.001f, false, "OnDisable;"}, {0.0f, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        binding->SetFloatValue(bound, c.value);
+        EXPECT_EQ(behaviour.GetEnabled(), c.enabled) << c.value;
+        EXPECT_EQ(binding->GetFloatValue(bound), c.enabled ? 1.0f : 0.0f) << c.value;
+        EXPECT_EQ(ScriptWorld::TakeTrace(), c.trace) << c.value;
+    }
+    GenericBinding generic;
+    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_enabled", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Name", false, generic));
+    EXPECT_EQ(binding->BindValue(behaviour, generic, bound), 100001);
+    EXPECT_EQ(binding->GetPPtrValue(bound), 0);
+    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(behaviour, "m_Enabled"), "");
+}
+} // namespace
+
+namespace
+{
+TEST(ScriptLifecycleEdges, AScriptOnAGameObjectThatStaysInactiveNeverAwakesNorGetsOnDestroy)
+{
+    ScriptWorld::Ensure();
+    Corva::GameObject& holder = ScriptWorld::MakeGameObject("Inactive", false);
+    ScriptWorld::TakeTrace();
+    MonoBehaviour& behaviour = ScriptWorld::AddScript(holder, "Life");
+    ScriptWorld::Frame(0.1);
+    EXPECT_EQ(ScriptWorld::TakeTrace(), "ctor;");
+    EXPECT_FALSE(behaviour.DidAwake());
+    DestroyObjectChecked(&holder, true);
+    EXPECT_EQ(ScriptWorld::TakeTrace(), "");
 }
 } // namespace
