@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptGUIHost.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -67,6 +68,9 @@ MonoBehaviour::~MonoBehaviour()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    if (IScriptGUIHost* gui = GetScriptGUIHost())
+        gui->RemoveOnGUIBehaviour(*this);
+    ReleaseGUIState();
 }
 
 MonoScript* MonoBehaviour::GetScript() const
@@ -362,6 +366,11 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(1))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptOnGUI))
+    {
+        if (IScriptGUIHost* gui = GetScriptGUIHost())
+            gui->AddOnGUIBehaviour(*this);
+    }
     if (!m_DidAwake)
     {
         CallAwake();
@@ -381,6 +390,8 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    if (IScriptGUIHost* gui = GetScriptGUIHost())
+        gui->RemoveOnGUIBehaviour(*this);
     if (!GetInstance())
         return;
     if (IsInstanceAlive() && m_DidAwake)

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class MonoScript;
+class ObjectGUIState;
 struct MessageData;
 class MonoScriptCache;
 struct ScriptingMethod;
@@ -71,6 +72,12 @@ public:
     int GetSupportedMessageMask() const override;
     MonoArray* GetRequiredComponents();
 
+    // One immediate-mode GUI pass for the current event; true when the event was used.
+    bool DoGUI(int layoutType, int skinMode);
+    ObjectGUIState* GetOrCreateGUIState();
+    bool UsesGUILayout() const { return m_UsesGUILayout; }
+    void SetUsesGUILayout(bool uses) { m_UsesGUILayout = uses; }
+
     // Coroutines.
     Coroutine* CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startMethod);
     MonoObject* StartCoroutineManaged(MonoObject* enumerator);
@@ -87,6 +94,7 @@ private:
     void SetClassAndRebuild(MonoClass* klass, MonoObject* instance);
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
     void CallAwake();
+    void ReleaseGUIState();
     bool IsGameObjectActive() const;
     bool IsScriptableObjectType() const;
 
@@ -99,6 +107,8 @@ private:
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
     CoroutineList m_Coroutines;
+    ObjectGUIState* m_GUIState = nullptr;
+    bool m_UsesGUILayout = true;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;

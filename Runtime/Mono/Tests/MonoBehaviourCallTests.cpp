@@ -20,6 +20,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptGUIHost.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -489,5 +490,117 @@ TEST(ScriptLifecycleEdges, AScriptOnAGameObjectThatStaysInactiveNeverAwakesNorGe
     EXPECT_FALSE(behaviour.DidAwake());
     DestroyObjectChecked(&holder, true);
     EXPECT_EQ(ScriptWorld::TakeTrace(), "");
+}
+} // namespace
+
+namespace
+{
+// Records what the GUI pass asks of the GUI.
+class RecordingGUIHost : public IScriptGUIHost
+{
+public:
+    ObjectGUIState* CreateObjectGUIState() override
+    {
+        calls += "create;";
+        return reinterpret_cast<ObjectGUIState*>(&stateStorage);
+    }
+    void DestroyObjectGUIState(ObjectGUIState*) override { calls += "destroy;"; }
+    void BeginOnGUI() override { calls += "begin;"; }
+    void EndOnGUI() override { calls += "end;"; }
+    void EndThroughException() override { calls += "endThroughException;"; }
+    void SetObjectGUIState(ObjectGUIState&) override { calls += "set;"; }
+    void ClearObjectGUIState() override { calls += "clear;"; }
+    int GetCurrentEventType() override { return eventType; }
+    void AddOnGUIBehaviour(MonoBehaviour& behaviour) override { calls += "add" + std::to_string(behaviour.GetInstanceID()) + ";"; }
+    void RemoveOnGUIBehaviour(MonoBehaviour& behaviour) override
+    {
+        calls += "remove" + std::to_string(behaviour.GetInstanceID()) + ";";
+    }
+    std::string Take()
+    {
+        std::string taken = calls;
+        calls.clear();
+        return taken;
+    }
+    std::string calls;
+    int eventType = 12;
+    int stateStorage = 0;
+};
+
+std::string TakeGUIUtilityCalls()
+{
+    return ScriptingStringToStd(
+        (MonoString*)MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "Take", nullptr));
+}
+
+class GUIPassTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptWorld::Ensure();
+        SetScriptGUIHost(&host);
+        ScriptWorld::TakeTrace();
+        TakeGUIUtilityCalls();
+        MonoTesting::ClearCaptured();
+    }
+    void TearDown() override
+    {
+        for (MonoBehaviour* behaviour : made)
+            DestroyObjectChecked(behaviour->GetGameObject(), true);
+        SetScriptGUIHost(nullptr);
+    }
+    MonoBehaviour& Make(const char* className)
+    {
+        Corva::GameObject& holder = ScriptWorld::MakeGameObject("GUI");
+        MonoBehaviour& behaviour = ScriptWorld::AddScript(holder, className);
+        made.push_back(&behaviour);
+        return behaviour;
+    }
+    RecordingGUIHost host;
+    std::vector<MonoBehaviour*> made;
+};
+
+TEST_F(GUIPassTest, APassRunsTheStartFirstThenBeginOnGUIAndEnd)
+{
+    MonoBehaviour& behaviour = Make("GUIScript");
+    const std::string id = std::to_string(behaviour.GetInstanceID());
+    EXPECT_EQ(host.Take(), "add" + id + ";");
+    EXPECT_TRUE(behaviour.DoGUI(1, 2));
+    EXPECT_EQ(ScriptWorld::TakeTrace(), "Start;OnGUI;");
+    EXPECT_EQ(TakeGUIUtilityCalls(), "Begin(2," + id + ",1);End(1);");
+    EXPECT_EQ(host.Take(), "create;begin;set;clear;end;");
+    host.eventType = 0;
+    EXPECT_FALSE(behaviour.DoGUI(0, 0));
+    EXPECT_EQ(ScriptWorld::TakeTrace(), "OnGUI;");
+    // The layout state is made once.
+    EXPECT_EQ(host.Take(), "begin;set;clear;end;");
+    behaviour.SetEnabled(false);
+    EXPECT_EQ(host.Take(), "remove" + id + ";");
+}
+
+TEST_F(GUIPassTest, AnExceptionThatIsNotTheGUIsExitIsLoggedAndTheEventCountsAsNotUsed)
+{
+    MonoBehaviour& behaviour = Make("ThrowingGUI");
+    host.Take();
+    void* notExit[] = {nullptr};
+    unsigned char flag = 0;
+    notExit[0] = &flag;
+    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
+    EXPECT_FALSE(behaviour.DoGUI(1, 0));
+    EXPECT_EQ(TakeGUIUtilityCalls(), "Begin(0," + std::to_string(behaviour.GetInstanceID()) + ",1);EndFromException(gui fails);");
+    EXPECT_EQ(host.Take(), "create;begin;set;endThroughException;clear;");
+    ASSERT_EQ(MonoTesting::LogEntries().size(), 1u);
+    EXPECT_EQ(MonoTesting::LogEntries()[0].modeFlags, 0x20104);
+    EXPECT_EQ(MonoTesting::LogEntries()[0].context, behaviour.GetInstanceID());
+
+    // The GUI's own exit exception ends the pass quietly.
+    flag = 1;
+    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
+    MonoTesting::ClearCaptured();
+    EXPECT_TRUE(behaviour.DoGUI(1, 0));
+    EXPECT_EQ(MonoTesting::LogEntries().size(), 0u);
+    flag = 0;
+    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
 }
 } // namespace

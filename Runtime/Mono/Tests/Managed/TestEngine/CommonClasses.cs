@@ -77,9 +77,14 @@ namespace CorvaEngine
     public sealed class Application { static void CallLogCallback(string a, string b, int t, bool c) {} }
     public sealed class GUIUtility
     {
-        static void BeginGUI(int skinMode, int instanceID, int layoutType) {}
-        static void EndGUI(int layoutType) {}
-        static bool EndGUIFromException(Exception exception) { return false; }
+        // What the GUI pass was told, for the tests; whether an exception counts as the GUI's exit.
+        public static string calls = "";
+        public static bool exitException;
+        public static string Take() { string s = calls; calls = ""; return s; }
+        public static void SetExitException(bool exit) { exitException = exit; }
+        static void BeginGUI(int skinMode, int instanceID, int layoutType) { calls += "Begin(" + skinMode + "," + instanceID + "," + layoutType + ");"; }
+        static void EndGUI(int layoutType) { calls += "End(" + layoutType + ");"; }
+        static bool EndGUIFromException(Exception exception) { calls += "EndFromException(" + exception.Message + ");"; return exitException; }
     }
     public sealed class GUI { static void CallWindowDelegate() {} }
     public sealed class AnimationEvent {}

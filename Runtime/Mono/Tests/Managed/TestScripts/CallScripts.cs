@@ -74,3 +74,14 @@ public class Destroyer : MonoBehaviour
 // Update dispatch of the benchmark: an empty one and one that changes a field.
 public class BenchEmpty : MonoBehaviour { void Update() {} }
 public class BenchCounter : MonoBehaviour { public int updates; void Update() { ++updates; } }
+
+public class GUIScript : MonoBehaviour
+{
+    void Start() { LifeTrace.log += "Start;"; }
+    void OnGUI() { LifeTrace.log += "OnGUI;"; }
+}
+
+public class ThrowingGUI : MonoBehaviour
+{
+    void OnGUI() { LifeTrace.log += "OnGUI;"; throw new InvalidOperationException("gui fails"); }
+}
