@@ -71,6 +71,7 @@ MonoBehaviour::~MonoBehaviour()
     if (IScriptGUIHost* gui = GetScriptGUIHost())
         gui->RemoveOnGUIBehaviour(*this);
     ReleaseGUIState();
+    DestroyAudioFilter();
 }
 
 MonoScript* MonoBehaviour::GetScript() const
@@ -383,6 +384,8 @@ void MonoBehaviour::AddToManager()
         if (!IsInstanceAlive() || !GetEnabled())
             return;
     }
+    // The camera image filter joins with the camera's owner; the audio filter is enabled here.
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -406,6 +409,8 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
             delayed->CancelCallDelayed(PPtr<Object>(GetInstanceID()), &DelayedStartCallback, nullptr, nullptr);
     }
+    if (IsInstanceAlive())
+        SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::Deactivate(int operation)

@@ -78,6 +78,12 @@ public:
     bool UsesGUILayout() const { return m_UsesGUILayout; }
     void SetUsesGUILayout(bool uses) { m_UsesGUILayout = uses; }
 
+    // The audio module's filter data for this behaviour (made on first use for a script with
+    // OnAudioFilterRead on an active game object), or null.
+    void* GetOrCreateAudioFilter();
+    static void* GetAudioFilterForComponent(Corva::Component& component);
+    void SetAudioFilterBypass(bool bypass);
+
     // Coroutines.
     Coroutine* CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startMethod);
     MonoObject* StartCoroutineManaged(MonoObject* enumerator);
@@ -95,6 +101,7 @@ private:
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
     void CallAwake();
     void ReleaseGUIState();
+    void DestroyAudioFilter();
     bool IsGameObjectActive() const;
     bool IsScriptableObjectType() const;
 
@@ -109,6 +116,7 @@ private:
     CoroutineList m_Coroutines;
     ObjectGUIState* m_GUIState = nullptr;
     bool m_UsesGUILayout = true;
+    void* m_AudioFilter = nullptr;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Messages/MessageIdentifier.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/DelayedInvoke.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -602,5 +603,72 @@ TEST_F(GUIPassTest, AnExceptionThatIsNotTheGUIsExitIsLoggedAndTheEventCountsAsNo
     EXPECT_EQ(MonoTesting::LogEntries().size(), 0u);
     flag = 0;
     MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
+}
+} // namespace
+
+namespace
+{
+// Records the filter operations the audio module is asked for.
+class RecordingAudio final : public IAudio
+{
+public:
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+    void* GetOrCreateFilterDSP(void* filter) override
+    {
+        calls += "dsp;";
+        return filter == &filterStorage ? &dspStorage : nullptr;
+    }
+    void* CreateScriptFilter(Object& behaviour) override
+    {
+        calls += "create" + std::to_string(behaviour.GetInstanceID()) + ";";
+        return &filterStorage;
+    }
+    void* GetFilterDSP(void* filter) override { return filter == &filterStorage ? &dspStorage : nullptr; }
+    void SetFilterDSPBypass(void* dsp, bool bypass) override
+    {
+        calls += std::string(dsp == &dspStorage ? "" : "wrong ") + (bypass ? "bypass;" : "enable;");
+    }
+    void DestroyScriptFilter(void* filter) override { calls += filter == &filterStorage ? "destroy;" : "wrong destroy;"; }
+    std::string Take()
+    {
+        std::string taken = calls;
+        calls.clear();
+        return taken;
+    }
+    std::string calls;
+    int filterStorage = 0;
+    int dspStorage = 0;
+};
+
+TEST(ScriptAudioFilter, MadeForOnAudioFilterReadEnabledWithTheBehaviourAndDestroyedWithIt)
+{
+    ScriptWorld::Ensure();
+    RecordingAudio audio;
+    SetIAudio(&audio);
+    Corva::GameObject& holder = ScriptWorld::MakeGameObject("Audio");
+    MonoBehaviour& behaviour = ScriptWorld::AddScript(holder, "AudioScript");
+    const std::string id = std::to_string(behaviour.GetInstanceID());
+    EXPECT_EQ(audio.Take(), "create" + id + ";dsp;enable;");
+    behaviour.SetEnabled(false);
+    EXPECT_EQ(audio.Take(), "dsp;bypass;");
+    EXPECT_EQ(MonoBehaviour::GetAudioFilterForComponent(behaviour), &audio.dspStorage);
+    EXPECT_EQ(MonoBehaviour::GetAudioFilterForComponent(*holder.GetTransform()), nullptr);
+
+    // A script without OnAudioFilterRead gets no filter.
+    MonoBehaviour& plain = ScriptWorld::AddScript(holder, "Life");
+    EXPECT_EQ(plain.GetOrCreateAudioFilter(), nullptr);
+    EXPECT_EQ(audio.Take(), "");
+    DestroyObjectChecked(&holder, true);
+    EXPECT_EQ(audio.Take(), "destroy;");
+    SetIAudio(nullptr);
+
+    // Without the audio module nothing is made.
+    Corva::GameObject& silent = ScriptWorld::MakeGameObject("Silent");
+    EXPECT_EQ(ScriptWorld::AddScript(silent, "AudioScript").GetOrCreateAudioFilter(), nullptr);
 }
 } // namespace

@@ -85,3 +85,8 @@ public class ThrowingGUI : MonoBehaviour
 {
     void OnGUI() { LifeTrace.log += "OnGUI;"; throw new InvalidOperationException("gui fails"); }
 }
+
+public class AudioScript : MonoBehaviour
+{
+    void OnAudioFilterRead(float[] data, int channels) {}
+}
