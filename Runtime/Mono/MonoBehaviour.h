@@ -61,6 +61,8 @@ public:
     ScriptingMethod* FindScriptMethod(const char* name) const;
     ScriptingMethod* GetMethod(int entry) const;
     void CallUpdateMethod(int entry);
+    // The render manager's per-frame call (its list of OnRenderObject callers comes with it).
+    void CallOnRenderObject() { CallUpdateMethod(6); }
     void DelayedStart();
     bool WillUnloadScriptableObject();
 
