@@ -6,6 +6,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "Runtime/Mono/DelayedInvoke.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptGUIHost.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -670,5 +673,38 @@ TEST(ScriptAudioFilter, MadeForOnAudioFilterReadEnabledWithTheBehaviourAndDestro
     // Without the audio module nothing is made.
     Corva::GameObject& silent = ScriptWorld::MakeGameObject("Silent");
     EXPECT_EQ(ScriptWorld::AddScript(silent, "AudioScript").GetOrCreateAudioFilter(), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST(ScriptLifecycleEdges, AReloadReleasesScriptInstancesInExecutionOrder)
+{
+    ScriptWorld::Ensure();
+    Corva::GameObject& holder = ScriptWorld::MakeGameObject("Released");
+    const int orders[] = {5, -1, 5};
+    std::vector<MonoBehaviour*> behaviours;
+    std::vector<int> ids;
+    for (int order : orders)
+    {
+        MonoBehaviour& behaviour = ScriptWorld::AddScript(holder, "Receiver");
+        // Each its own script asset, so that each has its own order.
+        behaviour.GetScript()->SetExecutionOrder(order);
+        behaviours.push_back(&behaviour);
+        ids.push_back(behaviour.GetInstanceID());
+    }
+    MonoObject* instance = behaviours[0]->GetInstance();
+    // Order -1 first, then the two of order 5 by instance ID.
+    const int low = std::min(ids[0], ids[2]);
+    const int high = std::max(ids[0], ids[2]);
+    MonoManager::ReleaseScriptInstancesInExecutionOrder(ids);
+    EXPECT_EQ(ids, (std::vector<int>{behaviours[1]->GetInstanceID(), low, high}));
+    for (MonoBehaviour* behaviour : behaviours)
+    {
+        EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        EXPECT_EQ(behaviour->GetScriptCache(), nullptr);
+    }
+    EXPECT_EQ(ScriptingObjectGetInstanceID(instance), 0);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(instance), nullptr);
 }
 } // namespace
