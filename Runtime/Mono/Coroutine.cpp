@@ -41,6 +41,8 @@ std::vector<Coroutine*>& QueuedReleases()
     return queue;
 }
 std::atomic<bool> g_HasQueuedReleases{false};
+// Installed by the web-request code; empty without it.
+CoroutineWebRequestWait g_WebRequestWait;
 
 void LogPlain(const std::string& message, int context)
 {
@@ -63,6 +65,16 @@ MonoClassField* FirstField(MonoClass* klass)
     return klass ? mono_class_get_fields(klass, &iterator) : nullptr;
 }
 } // namespace
+
+void SetCoroutineWebRequestWait(const CoroutineWebRequestWait& wait)
+{
+    g_WebRequestWait = wait;
+}
+
+const CoroutineWebRequestWait& GetCoroutineWebRequestWait()
+{
+    return g_WebRequestWait;
+}
 
 int GetLiveCoroutineCount()
 {
@@ -220,6 +232,18 @@ void Coroutine::HandleYieldedValue(Coroutine* coroutine, MonoObject* value)
         ++coroutine->m_RefCount;
         other->m_WaitingCoroutine = coroutine;
         coroutine->m_WaitedForCoroutine = other;
+        return;
+    }
+    if (common.www && ScriptingClassIsSubclassOf(klass, common.www))
+    {
+        // Without a native request, or without the web-request code, there is nothing to wait for:
+        // the coroutine ends.
+        WWW* request = nullptr;
+        mono_field_get_value(value, FirstField(common.www), &request);
+        if (!request || !g_WebRequestWait.wait)
+            return;
+        ++coroutine->m_RefCount;
+        g_WebRequestWait.wait(request, &ContinueCallback, coroutine->m_Behaviour, coroutine, &ReleaseCallback);
         return;
     }
     if (common.asyncOperation && ScriptingClassIsSubclassOf(klass, common.asyncOperation))

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class AsyncOperation;
+class WWW;
 class MonoBehaviour;
 class Object;
 class ScriptingInvocationNoArgs;
@@ -72,6 +73,18 @@ struct CoroutineList
     void Remove(Coroutine* coroutine);
     bool IsEmpty() const { return first == nullptr; }
 };
+
+// The web request's wait, which the web-request code installs: wait(www, callback, behaviour,
+// record, cleanup) calls callback(behaviour, record) once the request is done, then cleanup(record);
+// waitCallback is the delayed callback of that wait, cancelled with the behaviour's coroutines.
+struct CoroutineWebRequestWait
+{
+    void (*wait)(WWW* www, void (*callback)(Object*, void*), Object* behaviour, void* record,
+                 void (*cleanup)(void*)) = nullptr;
+    void (*waitCallback)(Object*, void*) = nullptr;
+};
+void SetCoroutineWebRequestWait(const CoroutineWebRequestWait& wait);
+const CoroutineWebRequestWait& GetCoroutineWebRequestWait();
 
 // Counts records alive (tests check that nothing leaks).
 int GetLiveCoroutineCount();

@@ -122,7 +122,12 @@ void MonoBehaviour::StopAllCoroutines()
     if (m_Coroutines.IsEmpty())
         return;
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
-        delayed->CancelCallDelayed(PPtr<Object>(GetInstanceID()), &Coroutine::ContinueCallback, nullptr, nullptr);
+    {
+        if (DelayedCallback* webWait = GetCoroutineWebRequestWait().waitCallback)
+            delayed->CancelCallDelayed2(PPtr<Object>(GetInstanceID()), &Coroutine::ContinueCallback, webWait);
+        else
+            delayed->CancelCallDelayed(PPtr<Object>(GetInstanceID()), &Coroutine::ContinueCallback, nullptr, nullptr);
+    }
     while (Coroutine* first = m_Coroutines.first)
         Coroutine::Cleanup(first);
 }

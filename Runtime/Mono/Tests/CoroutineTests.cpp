@@ -389,3 +389,61 @@ TEST_F(CoroutineTest, StartCoroutineRaisesInTheOrderOfItsChecks)
     mono_gchandle_free(handle);
 }
 } // namespace
+
+namespace
+{
+// The web-request code's wait, reduced to a delayed call that reports the request done at the
+// next frame's update pass.
+void FakeWebWaitCallback(Object* behaviour, void* record)
+{
+    Coroutine::ContinueCallback(behaviour, record);
+}
+
+void FakeWebWait(WWW*, void (*)(Object*, void*), Object* behaviour, void* record, void (*cleanup)(void*))
+{
+    GetDelayedCallManager().CallDelayed(&FakeWebWaitCallback, PPtr<Object>(behaviour->GetInstanceID()), 0.0f, record,
+                                        0.0f, cleanup, DelayedCallManager::kRunDynamicFrameRate |
+                                                           DelayedCallManager::kWaitForNextFrame);
+}
+
+MonoObject* ManagedRequest(void* native)
+{
+    MonoClass* klass = MonoTesting::EngineClass("WWW");
+    MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+    void* iterator = nullptr;
+    mono_field_set_value(managed, mono_class_get_fields(klass, &iterator), &native);
+    return managed;
+}
+
+TEST_F(CoroutineTest, AWebRequestIsWaitedForThroughTheWebRequestCodesWait)
+{
+    int request = 0;
+    // Without a native request there is nothing to wait for.
+    void* none[] = {ManagedRequest(nullptr)};
+    CallScript("Stepper", "SetRequest", none);
+    EXPECT_EQ(Begin("OnRequest"), "null");
+    Frame(0.1);
+    EXPECT_EQ(TakeTrace(), At("www>", 0, "test"));
+
+    CoroutineWebRequestWait wait;
+    wait.wait = &FakeWebWait;
+    wait.waitCallback = &FakeWebWaitCallback;
+    SetCoroutineWebRequestWait(wait);
+    void* pending[] = {ManagedRequest(&request)};
+    CallScript("Stepper", "SetRequest", pending);
+    frame = Time().GetFrameCount();
+    SetPhase("test");
+    EXPECT_EQ(Begin("OnRequest"), "coroutine");
+    Frame(0.1);
+    EXPECT_EQ(TakeTrace(), At("www>", 0, "test") + At("www<", 1, "update"));
+
+    // Stopping all coroutines cancels the request's wait too.
+    EXPECT_EQ(Begin("OnRequest"), "coroutine");
+    EXPECT_EQ(DelayedCalls().GetCallCount(), 1u);
+    behaviour->StopAllCoroutines();
+    EXPECT_EQ(DelayedCalls().GetCallCount(), 0u);
+    Frame(0.1);
+    EXPECT_EQ(TakeTrace().find("www<"), std::string::npos);
+    SetCoroutineWebRequestWait(CoroutineWebRequestWait());
+}
+} // namespace

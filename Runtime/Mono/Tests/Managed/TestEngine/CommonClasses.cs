@@ -29,6 +29,8 @@ namespace CorvaEngine
     public sealed class Font : Object { static void InvokeFontTextureRebuildCallback_Internal() {} }
     [StructLayout(LayoutKind.Sequential)]
     public class AsyncOperation { internal IntPtr m_Ptr; }
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class WWW { internal IntPtr m_Ptr; }
     public sealed class AssetBundleCreateRequest : AsyncOperation {}
     public sealed class AssetBundleRequest : AsyncOperation {}
     public sealed class ResourceRequest : AsyncOperation {}

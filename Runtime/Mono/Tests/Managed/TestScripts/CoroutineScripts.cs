@@ -46,6 +46,9 @@ public class Stepper : MonoBehaviour
     public IEnumerator Throws() { LifeTrace.At("t>"); yield return null; throw new InvalidOperationException("step fails"); }
     public IEnumerator Named(int tag) { LifeTrace.At("named" + tag + ">"); yield return null; LifeTrace.At("named" + tag + "<"); }
     public IEnumerator Forever() { while (true) { LifeTrace.At("tick"); yield return null; } }
+    public static WWW request;
+    public static void SetRequest(WWW w) { request = w; }
+    public IEnumerator OnRequest() { LifeTrace.At("www>"); yield return request; LifeTrace.At("www<"); }
     public IEnumerator OnOperation() { LifeTrace.At("op>"); yield return operation; LifeTrace.At("op<"); }
 
     public string Begin(string which)
@@ -70,6 +73,7 @@ public class Stepper : MonoBehaviour
             case "Throws": e = Throws(); break;
             case "Forever": e = Forever(); break;
             case "OnOperation": e = OnOperation(); break;
+            case "OnRequest": e = OnRequest(); break;
         }
         last = StartCoroutine(e);
         return last == null ? "null" : "coroutine";
