@@ -21,6 +21,8 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Mono/Tests/ScriptWorld.h"
 
@@ -42,6 +44,12 @@ std::vector<int> IDs(MonoArray* array)
     return ids;
 }
 
+MonoObject* ComponentOfType(MonoObject* gameObject, MonoObject* type)
+{
+    auto* native = static_cast<Corva::GameObject*>(ScriptingObjectGetCachedPtr(gameObject));
+    return GetComponentOfType(*native, type);
+}
+
 void DestroyOwner(MonoObject* self)
 {
     auto* behaviour = static_cast<MonoBehaviour*>(ScriptingObjectGetCachedPtr(self));
@@ -59,6 +67,7 @@ protected:
         {
             added = true;
             mono_add_internal_call("Destroyer::DestroyOwner", (const void*)&DestroyOwner);
+            mono_add_internal_call("QueryProbe::ComponentOfType", (const void*)&ComponentOfType);
         }
         TakeTrace();
         MonoTesting::ClearCaptured();
@@ -100,6 +109,20 @@ TEST_F(ServicesTest, ComponentQueriesMatchExactEngineClassesDerivedClassesAndScr
     MonoArray* plain = GetComponentsOfType(holder, TypeOf(receiverClass), false, false, true, false);
     EXPECT_EQ(mono_class_get_element_class(mono_object_get_class((MonoObject*)plain)), MonoTesting::EngineClass("Component"));
     EXPECT_EQ(ScriptingArrayLength(GetComponentsOfType(holder, nullptr, true, false, true, false)), 0);
+}
+
+TEST_F(ServicesTest, AComponentQueryWithoutATypeRaisesAnArgumentException)
+{
+    Corva::GameObject& holder = MakeGameObject("Queried");
+    AddScript(holder, "Receiver");
+    MonoClass* probe = MonoTesting::ScriptClass("", "QueryProbe");
+    void* transform[] = {ScriptingWrapperFor(&holder), TypeOf(MonoTesting::EngineClass("Transform"))};
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)MonoTesting::CallStatic(probe, "Query", transform)), "Transform");
+    void* none[] = {ScriptingWrapperFor(&holder), nullptr};
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)MonoTesting::CallStatic(probe, "Query", none)),
+              "ArgumentException:Type cannot be null.");
+    void* missing[] = {ScriptingWrapperFor(&holder), TypeOf(MonoTesting::ScriptClass("", "Invoker"))};
+    EXPECT_EQ(ScriptingStringToStd((MonoString*)MonoTesting::CallStatic(probe, "Query", missing)), "null");
 }
 
 TEST_F(ServicesTest, RecursiveQueriesWalkDownDepthFirstOrUpToTheRoot)

@@ -90,3 +90,15 @@ public class AudioScript : MonoBehaviour
 {
     void OnAudioFilterRead(float[] data, int channels) {}
 }
+
+// Calls the component query the way its internal call does, from managed code.
+public static class QueryProbe
+{
+    [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+    static extern Component ComponentOfType(GameObject gameObject, Type type);
+    public static string Query(GameObject gameObject, Type type)
+    {
+        try { Component c = ComponentOfType(gameObject, type); return c == null ? "null" : c.GetType().Name; }
+        catch (ArgumentException e) { return "ArgumentException:" + e.Message; }
+    }
+}
