@@ -15,12 +15,22 @@ enum VertexChannel
     kVertexChannelTexCoord1 = 4,
     kVertexChannelTangent = 5,
     kVertexChannelCount = 6,
+    // The mesh code's names for the same channels.
+    kChannelPosition = kVertexChannelPosition,
+    kChannelNormal = kVertexChannelNormal,
+    kChannelColor = kVertexChannelColor,
+    kChannelUV = kVertexChannelTexCoord0,
+    kChannelUV2 = kVertexChannelTexCoord1,
+    kChannelTangent = kVertexChannelTangent,
 };
 
 enum VertexChannelFormat
 {
     kChannelFormatFloat = 0,
-    kChannelFormatColor = 2,  // four packed bytes
+    kChannelFormatFloat16 = 1,  // IEEE half
+    kChannelFormatColor = 2,    // four packed bytes
+    kChannelFormatByte = 3,     // unsigned byte b standing for b / 255 * 2 - 1
+    kChannelFormatCount = 4,
 };
 
 // 0 for a channel outside the table.
