@@ -3,6 +3,8 @@
 // significant first from the current bit position on. Three forms share the record: floats
 // (range, start and bit size), integers (bit size) and quaternions (32 bits per item).
 
+#include <string>
+
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 

@@ -168,7 +168,7 @@ void VertexData::UpdateStreams(UInt32 channelMask, UInt32 vertexCount, const Str
     m_VertexCount = vertexCount;
     m_VertexSize = 0;
     UInt64 running = 0;
-    for (int s = 0; s < kMaxVertexStreams; ++s)
+    for (int s = 0; s < kVertexStreamCount; ++s)
     {
         StreamInfo& stream = m_Streams[s];
         stream = StreamInfo{};
@@ -202,7 +202,7 @@ void VertexData::Resize(UInt32 vertexCount, UInt32 channelMask, const StreamLayo
                         const ChannelLayout& channels)
 {
     ChannelInfo oldChannels[kVertexChannelCount];
-    StreamInfo oldStreams[kMaxVertexStreams];
+    StreamInfo oldStreams[kVertexStreamCount];
     memcpy(oldChannels, m_Channels, sizeof(oldChannels));
     memcpy(oldStreams, m_Streams, sizeof(oldStreams));
     const UInt32 oldCount = m_VertexCount;

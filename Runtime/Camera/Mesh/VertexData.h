@@ -6,9 +6,8 @@
 #include <cstddef>
 
 #include "Runtime/Core/BaseTypes.h"
-#include "Runtime/Core/Shaders/VertexUtilities.h"
+#include "Runtime/Core/Shaders/VertexChannels.h"
 
-constexpr int kMaxVertexStreams = 4;
 
 struct ChannelInfo
 {
@@ -31,7 +30,7 @@ static_assert(sizeof(StreamInfo) == 12, "StreamInfo is 12 bytes");
 
 struct StreamLayout
 {
-    UInt32 channelMasks[kMaxVertexStreams];
+    UInt32 channelMasks[kVertexStreamCount];
 };
 
 struct ChannelLayout
@@ -129,7 +128,7 @@ private:
     void Clear();
 
     ChannelInfo m_Channels[kVertexChannelCount];
-    StreamInfo m_Streams[kMaxVertexStreams];
+    StreamInfo m_Streams[kVertexStreamCount];
     UInt32 m_VertexSize;
     UInt8* m_Data;
     UInt32 m_CurrentChannels;

@@ -65,7 +65,7 @@ void VertexData::TransferTypeTree(TypeTreeBuilder& transfer)
 void VertexData::TransferWrite(BinaryWriteTransfer& transfer)
 {
     std::vector<ChannelInfo> channelTable(m_Channels, m_Channels + kVertexChannelCount);
-    std::vector<StreamInfo> streamTable(m_Streams, m_Streams + kMaxVertexStreams);
+    std::vector<StreamInfo> streamTable(m_Streams, m_Streams + kVertexStreamCount);
     transfer.Transfer(m_CurrentChannels, "m_CurrentChannels", 1);
     transfer.Transfer(m_VertexCount, "m_VertexCount", 1);
     transfer.Transfer(channelTable, "m_Channels", 1);
@@ -102,7 +102,7 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
 
     if (channelTable.size() == kVertexChannelCount)
         memcpy(m_Channels, channelTable.data(), sizeof(m_Channels));
-    if (streamTable.size() == kMaxVertexStreams)
+    if (streamTable.size() == kVertexStreamCount)
         memcpy(m_Streams, streamTable.data(), sizeof(m_Streams));
     else
         memset(m_Streams, 0, sizeof(m_Streams));
@@ -111,7 +111,7 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
 
     StreamLayout streams = {};
     UInt32 streamMasks = 0;
-    for (int s = 0; s < kMaxVertexStreams; ++s)
+    for (int s = 0; s < kVertexStreamCount; ++s)
     {
         streams.channelMasks[s] = m_Streams[s].channelMask;
         streamMasks |= m_Streams[s].channelMask;
@@ -126,7 +126,7 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
             const ChannelInfo& info = m_Channels[c];
             if (info.format >= kChannelFormatCount)
                 return refuse(FormatString("m_Channels[%d].format %u is not a channel format", c, info.format));
-            if (info.stream >= kMaxVertexStreams)
+            if (info.stream >= kVertexStreamCount)
                 return refuse(FormatString("m_Channels[%d].stream %u is not below 4", c, info.stream));
             if (info.dimension > 4)
                 return refuse(FormatString("m_Channels[%d].dimension %u is above 4", c, info.dimension));
@@ -141,7 +141,7 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
 
     // The layout's own size, computed wide: a huge vertex count must not wrap.
     UInt64 running = 0;
-    for (int s = 0; s < kMaxVertexStreams; ++s)
+    for (int s = 0; s < kVertexStreamCount; ++s)
         if (m_Streams[s].channelMask)
             running = ((running + 15) & ~UInt64(15)) + UInt64(count) * m_Streams[s].stride;
     const UInt64 needed = running;
