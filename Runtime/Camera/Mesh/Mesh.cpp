@@ -151,6 +151,8 @@ UInt32 Mesh::ResizeVertices(UInt32 count, UInt32 mask, const StreamLayout& strea
         BoneInfluence zero;
         memset(&zero, 0, sizeof(zero));
         m_Skin.resize_initialized(count, zero);
+        // The derived influence arrays have one entry per old vertex: readers would run past them.
+        ClearSkinCaches();
     }
     return m_VertexData.GetChannelMask() & ~oldMask;
 }

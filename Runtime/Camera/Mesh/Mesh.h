@@ -177,6 +177,11 @@ public:
     bool SetIndicesFromScript(const SInt32* indices, UInt32 count, UInt32 submesh, int topology);
     void GetIndicesChecked(MeshIndexList& out, UInt32 submesh) const;
     void RecalculateNormals();
+    // The script members that are sequences of the operations above: "triangles" set, and the
+    // strip setter and getter (an empty strip when the submesh is no single strip).
+    bool SetTrianglesFromScript(const SInt32* indices, UInt32 count);
+    bool SetTriangleStrip(const SInt32* strip, UInt32 count, UInt32 submesh);
+    void GetTriangleStrip(MeshIndexList& out, UInt32 submesh) const;
 
     // Flags and state.
     UInt8 GetMeshCompression() const { return m_MeshCompression; }
@@ -205,7 +210,8 @@ private:
     void ClearSkinCaches();
     void ComputeBoneBounds();
     void ComputeSubMeshBounds(UInt32 submesh);
-    // Sets one whole channel from the script; the template keeps the six setters one pattern.
+    // The common steps of the channel setters: false when nothing is to be copied (refused,
+    // ignored or the channel removed).
     bool PrepareChannelFromScript(int channel, const void* values, UInt32 count, const char* name);
 
     VertexData m_VertexData;
