@@ -16,6 +16,7 @@
 
 class VBO;
 class CompressedMesh;
+struct CombineInstance;
 struct ColorRGBA32;
 struct ColorRGBAf;
 struct Vector2f;
@@ -161,6 +162,10 @@ public:
     // Copies.
     static void CopyTransformed(Mesh& destination, const Mesh& source, const Matrix4x4f& matrix);
     static Mesh* InstantiateForOwner(Mesh* shared, Corva::Component* owner);
+    // False, with the target unchanged, when a mesh is not readable, a source is the target or
+    // the combined vertex count does not fit 16-bit indices.
+    static bool CombineMeshes(const CombineInstance* instances, size_t count, Mesh& target, bool mergeSubMeshes,
+                              bool useTransforms);
     void* GetCollisionTriangleMesh() { return m_CollisionMesh.GetTriangleMesh(this); }
     void* GetCollisionConvexMesh() { return m_CollisionMesh.GetConvexMesh(this); }
 
@@ -203,6 +208,7 @@ private:
     friend void CompressMesh(class CompressedMesh&, Mesh&, int);
     friend void DecompressMesh(const class CompressedMesh&, Mesh&);
     friend class MeshTransferAccess;
+    friend void CombineMeshVertices(const CombineInstance*, size_t, const std::string&, Mesh&, bool);
 
     void NotifyObjectUsers(const MessageIdentifier& message);
     void NotifyBoundsUsers();
