@@ -128,9 +128,22 @@ public:
             return FormatString("m_IndexBuffer holds %zu bytes, an odd count", mesh.m_IndexBuffer.size());
         const UInt16* indices = reinterpret_cast<const UInt16*>(mesh.m_IndexBuffer.data());
         const size_t indexCount = mesh.m_IndexBuffer.size() / 2;
-        for (size_t i = 0; i < indexCount; ++i)
-            if (indices[i] >= vertices)
-                return FormatString("m_IndexBuffer[%zu] is %u, not below the %u vertices", i, indices[i], vertices);
+        // A branch-free pass first (the compiler vectorises it); the offender is looked for only
+        // on failure.
+        bool anyOutside = indexCount != 0 && vertices == 0;
+        if (vertices != 0)
+        {
+            const UInt16 last = UInt16(vertices - 1 > 0xFFFF ? 0xFFFF : vertices - 1);
+            UInt16 outside = 0;
+            for (size_t i = 0; i < indexCount; ++i)
+                outside |= UInt16(indices[i] > last);
+            anyOutside = outside != 0;
+        }
+        if (anyOutside)
+            for (size_t i = 0; i < indexCount; ++i)
+                if (indices[i] >= vertices)
+                    return FormatString("m_IndexBuffer[%zu] is %u, not below the %u vertices", i, indices[i],
+                                        vertices);
         for (size_t s = 0; s < mesh.m_SubMeshes.size(); ++s)
         {
             const SubMesh& sub = mesh.m_SubMeshes[s];

@@ -86,17 +86,28 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
     transfer.Transfer(channelTable, "m_Channels", 1);
     transfer.Transfer(streamTable, "m_Streams", 1);
 
-    if (m_Data)
-        FreeWithLabel(m_Data, kMemVertexData);
+    // A block of the same size is read into again: meshes re-read in place (reverting, copies)
+    // skip a large allocation and its first-touch page faults.
+    UInt8* oldData = m_Data;
+    const UInt32 oldSize = m_DataSize;
     m_Data = nullptr;
+    auto releaseOld = [&]() {
+        if (oldData)
+            FreeWithLabel(oldData, kMemVertexData);
+        oldData = nullptr;
+    };
     if (transfer.HasFailed())
+    {
+        releaseOld();
         return Clear();
+    }
 
     CacheStreamReader& stream = transfer.GetStream();
     auto refuse = [&](const std::string& what) {
         ErrorString(FormatString("Refusing the vertex data of '%s': %s", stream.GetCacher()->GetPathName().c_str(),
                                  what.c_str()));
         stream.MarkFailed();
+        releaseOld();
         Clear();
     };
 
@@ -149,13 +160,26 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
     UInt32 size = 0;
     transfer.TransferTypeless(size, "m_DataSize", 1);
     if (transfer.HasFailed())
+    {
+        releaseOld();
         return Clear();
+    }
     if (size < needed)
         return refuse(FormatString("m_DataSize %u is below the %llu bytes that %u vertices of its layout take", size,
                                    (unsigned long long)needed, count));
     m_DataSize = size;
-    m_Data = size ? static_cast<UInt8*>(MallocWithLabel(size_t(size) + 16, 32, kMemVertexData, 0, __FILE__, __LINE__))
-                  : nullptr;
+    if (oldData && oldSize == size)
+    {
+        m_Data = oldData;
+        oldData = nullptr;
+    }
+    else
+    {
+        releaseOld();
+        m_Data = size ? static_cast<UInt8*>(
+                            MallocWithLabel(size_t(size) + 16, 32, kMemVertexData, 0, __FILE__, __LINE__))
+                      : nullptr;
+    }
     transfer.TransferTypelessData(size, m_Data);
     if (transfer.HasFailed())
     {
