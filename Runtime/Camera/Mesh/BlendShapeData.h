@@ -8,6 +8,7 @@
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 
 struct BlendShapeVertex
 {
@@ -35,6 +36,8 @@ struct MeshBlendShapeChannel
 
 struct BlendShapeData
 {
+    BlendShapeData() : vertices(kMemGeometry), shapes(kMemGeometry), fullWeights(kMemGeometry) {}
+
     dynamic_array<BlendShapeVertex> vertices;
     dynamic_array<MeshBlendShape> shapes;
     std::vector<MeshBlendShapeChannel> channels;

@@ -170,3 +170,21 @@ TEST(MeshVBO, EditsWaitForThePendingFenceAndNoIndicesMeansNoBuffer)
     DestroyMesh(mesh);
 }
 }  // namespace
+
+namespace
+{
+TEST(MeshVBO, CopyToVBOFillsAGivenBufferAndNeedsIndices)
+{
+    Mesh& mesh = TexturedMesh();
+    RecordingVBO own;
+    EXPECT_TRUE(mesh.CopyToVBO(kPosition | kColor, own));
+    ASSERT_EQ(1u, own.m_VertexUploads.size());
+    EXPECT_NE(0u, own.m_VertexUploads[0].channelMask & kColor);  // white colours added for the asked mask
+    EXPECT_EQ((std::vector<UInt16>{0, 1, 2}), own.m_IndexUploads.at(0));
+    EXPECT_EQ(nullptr, mesh.GetSharedVBO());  // the mesh's own buffer is not made
+    mesh.SetSubMeshCount(0);
+    EXPECT_FALSE(mesh.CopyToVBO(kPosition, own));
+    EXPECT_EQ(1u, own.m_VertexUploads.size());
+    DestroyMesh(mesh);
+}
+}  // namespace
