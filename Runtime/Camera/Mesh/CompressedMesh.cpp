@@ -89,6 +89,13 @@ std::string CompressedMesh::Validate() const
                             (unsigned long long)field.GetNeededBytes());
     CORVA_COMPRESSED_MESH_FIELDS(F)
 #undef F
+    // The packer gives float vectors at least one bit per item, so their data bounds their
+    // counts; a zero bit size would let a count claim any number of items for free.
+#define F(field, isFloat)                                                                                        \
+    if (isFloat && field.m_NumItems != 0 && field.m_BitSize == 0)                                                \
+        return FormatString(#field " holds %u items of 0 bits", field.m_NumItems);
+    CORVA_COMPRESSED_MESH_FIELDS(F)
+#undef F
     if (m_Vertices.m_NumItems % 3 != 0)
         return FormatString("m_Vertices holds %u items, not a multiple of 3", m_Vertices.m_NumItems);
     const UInt64 v = m_Vertices.m_NumItems / 3;
@@ -106,6 +113,14 @@ std::string CompressedMesh::Validate() const
         return FormatString("m_Colors holds %u items for %llu vertices", m_Colors.m_NumItems, (unsigned long long)v);
     if (m_BindPoses.m_NumItems % 16 != 0)
         return FormatString("m_BindPoses holds %u items, not a multiple of 16", m_BindPoses.m_NumItems);
+    // Integer vectors of 0 bits (all values zero) are bounded by the vertices: none holds more
+    // than four items per vertex.
+#define F(field, isFloat)                                                                                        \
+    if (!isFloat && field.m_BitSize == 0 && UInt64(field.m_NumItems) > 4 * v)                                   \
+        return FormatString(#field " holds %u items of 0 bits for %llu vertices", field.m_NumItems,               \
+                            (unsigned long long)v);
+    CORVA_COMPRESSED_MESH_FIELDS(F)
+#undef F
     if (m_Triangles.m_NumItems != 0 && m_Triangles.m_BitSize > 16)
         return FormatString("m_Triangles.m_BitSize %u is above the 16 bits of an index", m_Triangles.m_BitSize);
 

@@ -143,6 +143,11 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
                 return refuse(FormatString("m_Channels[%d].dimension %u is above 4", c, info.dimension));
             if ((streamMasks & (1u << c)) && info.dimension == 0)
                 return refuse(FormatString("m_Channels[%d] is in a stream but has dimension 0", c));
+            // Channels are read as floats and words in place: a size that is no multiple of 4
+            // would leave later channels and vertices misaligned.
+            if ((streamMasks & (1u << c)) && (GetChannelFormatSize(info.format) * info.dimension) % 4 != 0)
+                return refuse(FormatString("m_Channels[%d] takes %d bytes per vertex, not a multiple of 4", c,
+                                           GetChannelFormatSize(info.format) * info.dimension));
             layout.channels[c] = ChannelLayout::Entry{info.format, info.dimension};
         }
         UpdateStreams(streamMasks, count, streams, layout);
@@ -156,6 +161,9 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
         if (m_Streams[s].channelMask)
             running = ((running + 15) & ~UInt64(15)) + UInt64(count) * m_Streams[s].stride;
     const UInt64 needed = running;
+    // Vertices without any channel take no bytes, so nothing would bound their count.
+    if (count != 0 && m_CurrentChannels == 0)
+        return refuse(FormatString("m_VertexCount %u has no channels", count));
 
     UInt32 size = 0;
     transfer.TransferTypeless(size, "m_DataSize", 1);

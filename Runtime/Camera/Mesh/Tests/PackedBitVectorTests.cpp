@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/Camera/Mesh/CompressedMesh.h"
 #include "Runtime/Camera/Mesh/PackedBitVector.h"
 #include "Runtime/Core/Math/Quaternion.h"
 
@@ -147,6 +148,40 @@ TEST(PackedBitVector, RandomUnitQuaternionsStayWithinTheirSteps)
             sumError += (2.0 * std::fabs(a[k]) + step) * step;
         }
         ASSERT_LE(std::fabs(double(a[largest]) - b[largest]), sumError / std::fabs(a[largest]) + 1e-6) << i;
+    }
+}
+TEST(CompressedMesh, ZeroBitVectorsCannotClaimItemsForFree)
+{
+    struct Case
+    {
+        const char* name;
+        void (*edit)(CompressedMesh&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"weights", [](CompressedMesh& m) { m.m_Weights.m_NumItems = 1000000000; },
+         "m_Weights holds 1000000000 items of 0 bits for 1 vertices"},
+        {"bind poses", [](CompressedMesh& m) { m.m_BindPoses.m_NumItems = 16; }, "m_BindPoses holds 16 items of 0 bits"},
+        {"bit size 33", [](CompressedMesh& m) { m.m_Triangles.m_BitSize = 33; }, "m_Triangles.m_BitSize 33 is above 32"},
+        {"uv count", [](CompressedMesh& m) {
+             const float uv[3] = {0, 0.5f, 1};
+             PackFloats(m.m_UV, uv, 1, 4, 3, 4, false);
+         },
+         "m_UV holds 3 items for 1 vertices"},
+        {"weights without bones", [](CompressedMesh& m) {
+             const UInt32 w = 31;
+             PackInts(m.m_Weights, &w, 1);
+         },
+         "m_Weights or m_BoneIndices runs out at vertex 0"},
+    };
+    for (const Case& c : cases)
+    {
+        CompressedMesh mesh;
+        const float position[3] = {1, 2, 3};
+        PackFloats(mesh.m_Vertices, position, 3, 12, 1, 8, false);
+        ASSERT_EQ("", mesh.Validate());
+        c.edit(mesh);
+        EXPECT_NE(std::string::npos, mesh.Validate().find(c.message)) << c.name << ": " << mesh.Validate();
     }
 }
 }  // namespace
