@@ -151,6 +151,8 @@ public:
                 return FormatString("m_SubMeshes[%zu] covers bytes %u to %llu of a %zu-byte index buffer", s,
                                     sub.firstByte, (unsigned long long)(UInt64(sub.firstByte) + UInt64(sub.indexCount) * 2),
                                     mesh.m_IndexBuffer.size());
+            if (sub.firstByte % 2 != 0)
+                return FormatString("m_SubMeshes[%zu].firstByte %u is odd: indices are 2 bytes", s, sub.firstByte);
             if (sub.topology < kTopologyTriangles || sub.topology > kTopologyPoints)
                 return FormatString("m_SubMeshes[%zu].topology %d is not 0 to 5", s, sub.topology);
         }

@@ -248,6 +248,10 @@ TEST(MeshTransfer, BadMeshBytesAreRefusedNamingTheFieldAndLeaveTheMeshEmpty)
     add("index past the vertices", good, [](std::vector<UInt8>& b) { Patch<UInt16>(b, 96, 3); },
         "m_IndexBuffer[0] is 3");
     add("odd index bytes", good, [](std::vector<UInt8>& b) { Patch<UInt32>(b, 92, 5); }, "an odd count");
+    add("odd first byte", good, [](std::vector<UInt8>& b) {
+        Patch<UInt32>(b, 12, 1);
+        Patch<UInt32>(b, 16, 2);
+    }, "m_SubMeshes[0].firstByte 1 is odd");
     add("topology 6", good, [](std::vector<UInt8>& b) { Patch<SInt32>(b, 20, 6); }, "topology 6");
     add("submesh past the index buffer", good, [](std::vector<UInt8>& b) { Patch<UInt32>(b, 16, 4); },
         "m_SubMeshes[0] covers");
