@@ -276,19 +276,19 @@ void CombineMeshVertices(const CombineInstance* instances, size_t count, const s
 }
 
 size_t AppendCombinedIndices(MeshIndexList& scratch, const CombineInstance& instance, bool usePrecomputedOffset,
-                             UInt32& runningVertexOffset, UInt16* destination)
+                             UInt32& runningVertexOffset, UInt16* destination, size_t capacity)
 {
     if (!IsValidCombineInstance(instance))
         return 0;
     const UInt32 base = usePrecomputedOffset ? UInt32(instance.vertexOffset) : runningVertexOffset;
     runningVertexOffset += instance.mesh->GetVertexCount();
     instance.mesh->GetIndicesForSubMesh(scratch, UInt32(instance.subMeshIndex));
-    const size_t n = scratch.size();
+    const size_t n = scratch.size() < capacity ? scratch.size() : capacity;
     // A mirroring transform turns every triangle around; writing the indices backwards turns it
     // back to front-facing.
     const bool reverse = Determinant3x3(instance.transform) < 0;
     for (size_t i = 0; i < n; ++i)
-        destination[i] = UInt16(base + scratch[reverse ? n - 1 - i : i]);
+        destination[i] = UInt16(base + scratch[reverse ? scratch.size() - 1 - i : i]);
     return n;
 }
 
@@ -301,7 +301,8 @@ void CombineIndices(const CombineInstance* instances, size_t count, Mesh& target
         if (!IsValidCombineInstance(instances[i]))
             continue;
         const SubMesh& sub = instances[i].mesh->GetSubMesh(UInt32(instances[i].subMeshIndex));
-        // Quads and strips grow when turned into triangles.
+        // Room for the triangles, not the stored indices: quads and strips grow when turned into
+        // triangles (a strip of n indices up to 3 (n - 2)).
         const size_t indices = size_t(sub.indexCount) * 3;
         total += indices;
         largest = indices > largest ? indices : largest;
@@ -317,7 +318,7 @@ void CombineIndices(const CombineInstance* instances, size_t count, Mesh& target
         for (size_t i = 0; i < count; ++i)
             if (instances[i].mesh)
                 written += AppendCombinedIndices(scratch, instances[i], usePrecomputedOffsets, running,
-                                                 buffer.data() + written);
+                                                 buffer.data() + written, buffer.size() - written);
         target.SetIndicesWithChecks(buffer.data(), UInt32(written), 0, kTopologyTriangles, kIndices16Bit);
         return;
     }
@@ -326,7 +327,8 @@ void CombineIndices(const CombineInstance* instances, size_t count, Mesh& target
     {
         size_t written = 0;
         if (instances[i].mesh)
-            written = AppendCombinedIndices(scratch, instances[i], usePrecomputedOffsets, running, buffer.data());
+            written = AppendCombinedIndices(scratch, instances[i], usePrecomputedOffsets, running, buffer.data(),
+                                            buffer.size());
         target.SetIndicesWithChecks(buffer.data(), UInt32(written), UInt32(i), kTopologyTriangles, kIndices16Bit);
     }
 }

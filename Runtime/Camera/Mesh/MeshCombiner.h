@@ -21,7 +21,7 @@ void CombineMeshVertices(const CombineInstance* instances, size_t count, const s
                          bool useTransforms);
 void CombineIndices(const CombineInstance* instances, size_t count, Mesh& target, bool mergeSubMeshes,
                     bool usePrecomputedOffsets);
-// Appends one instance's triangles at destination, shifted by its vertex offset; returns the
-// number written.
+// Appends one instance's triangles at destination, shifted by its vertex offset, never more than
+// capacity; returns the number written.
 size_t AppendCombinedIndices(MeshIndexList& scratch, const CombineInstance& instance, bool usePrecomputedOffset,
-                             UInt32& runningVertexOffset, UInt16* destination);
+                             UInt32& runningVertexOffset, UInt16* destination, size_t capacity);

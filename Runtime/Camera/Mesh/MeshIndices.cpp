@@ -45,14 +45,16 @@ void Mesh::SetIndexData(UInt32 submesh, UInt32 count, const void* indices, int t
     const size_t oldSize = m_IndexBuffer.size();
     if (newEnd <= oldEnd)
     {
-        memmove(m_IndexBuffer.data() + newEnd, m_IndexBuffer.data() + oldEnd, oldSize - oldEnd);
+        if (oldSize > oldEnd)
+            memmove(m_IndexBuffer.data() + newEnd, m_IndexBuffer.data() + oldEnd, oldSize - oldEnd);
         m_IndexBuffer.resize_uninitialized(oldSize - (oldEnd - newEnd));
     }
     else
     {
         const size_t delta = newEnd - oldEnd;
         m_IndexBuffer.resize_uninitialized(oldSize + delta);
-        memmove(m_IndexBuffer.data() + oldEnd + delta, m_IndexBuffer.data() + oldEnd, oldSize - oldEnd);
+        if (oldSize > oldEnd)
+            memmove(m_IndexBuffer.data() + oldEnd + delta, m_IndexBuffer.data() + oldEnd, oldSize - oldEnd);
         memset(m_IndexBuffer.data() + oldEnd, 0, delta);
     }
     sub.indexCount = count;
@@ -60,7 +62,7 @@ void Mesh::SetIndexData(UInt32 submesh, UInt32 count, const void* indices, int t
     for (size_t k = size_t(submesh) + 1; k < m_SubMeshes.size(); ++k)
         m_SubMeshes[k].firstByte = m_SubMeshes[k - 1].firstByte + 2 * m_SubMeshes[k - 1].indexCount;
 
-    if (flags & kIndicesNoCopy)
+    if ((flags & kIndicesNoCopy) || count == 0)
         return;
     UInt16* out = reinterpret_cast<UInt16*>(m_IndexBuffer.data() + sub.firstByte);
     if (flags & kIndices16Bit)

@@ -111,6 +111,7 @@ TEST(Mesh, RefusedIndexEditsChangeNothing)
     const UInt16 big16[3] = {0, 1, 4};
     const SInt32 big32[3] = {0, 1, 0x10002};  // the low 16 bits (2) would pass; the whole value does not
     const SInt32 four[4] = {0, 1, 2, 3};
+    const SInt32 negative[3] = {0, -1, 1};
     struct Case
     {
         const char* name;
@@ -130,7 +131,7 @@ TEST(Mesh, RefusedIndexEditsChangeNothing)
          "Some indices are referencing out of bounds vertices."},
         {"32-bit index past the vertices", big32, 3, 1, kTopologyTriangles, 0,
          "Some indices are referencing out of bounds vertices."},
-        {"negative index", (const SInt32[]){0, -1, 1}, 3, 0, kTopologyTriangles, 0,
+        {"negative index", negative, 3, 0, kTopologyTriangles, 0,
          "Some indices are referencing out of bounds vertices."},
     };
     for (const Case& c : cases)
