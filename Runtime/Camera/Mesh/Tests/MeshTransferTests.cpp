@@ -297,3 +297,61 @@ TEST(MeshTransfer, BadMeshBytesAreRefusedNamingTheFieldAndLeaveTheMeshEmpty)
     DestroyMesh(packed);
 }
 }  // namespace
+
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+
+namespace
+{
+std::vector<std::string> ChildNames(const TypeTree& node)
+{
+    std::vector<std::string> names;
+    for (const auto& child : node.m_Children)
+        names.push_back(child->m_Name + ":" + child->m_Type);
+    return names;
+}
+
+const TypeTree* Child(const TypeTree& node, const char* name)
+{
+    for (const auto& child : node.m_Children)
+        if (child->m_Name == name)
+            return child.get();
+    return nullptr;
+}
+
+TEST(MeshTransfer, TypeTreeNamesTheFieldsInOrder)
+{
+    Mesh& mesh = ThreeVertexMesh("tri");
+    mesh.SetMeshCompression(2);  // the type tree is the same with temporaries standing in
+    TypeTree tree;
+    BuildTypeTreeForObject(mesh, tree, 0);
+    EXPECT_EQ("Mesh", tree.m_Type);
+    EXPECT_EQ(8, tree.m_Version);
+    EXPECT_EQ((std::vector<std::string>{"m_Name:string", "m_SubMeshes:vector", "m_Shapes:BlendShapeData",
+                                        "m_BindPose:vector", "m_BoneNameHashes:vector",
+                                        "m_RootBoneNameHash:unsigned int", "m_MeshCompression:UInt8",
+                                        "m_StreamCompression:UInt8", "m_IsReadable:bool", "m_KeepVertices:bool",
+                                        "m_KeepIndices:bool", "m_IndexBuffer:vector", "m_Skin:vector",
+                                        "m_VertexData:VertexData", "m_CompressedMesh:CompressedMesh",
+                                        "m_LocalAABB:AABB", "m_MeshUsageFlags:int"}),
+              ChildNames(tree));
+    const TypeTree* vertexData = Child(tree, "m_VertexData");
+    ASSERT_NE(nullptr, vertexData);
+    EXPECT_EQ((std::vector<std::string>{"m_CurrentChannels:unsigned int", "m_VertexCount:unsigned int",
+                                        "m_Channels:vector", "m_Streams:vector", "m_DataSize:TypelessData"}),
+              ChildNames(*vertexData));
+    for (const auto& child : vertexData->m_Children)
+        EXPECT_EQ(1u, child->m_MetaFlag & 1u) << child->m_Name;
+    const TypeTree* packed = Child(tree, "m_CompressedMesh");
+    ASSERT_NE(nullptr, packed);
+    ASSERT_EQ(11u, packed->m_Children.size());
+    EXPECT_EQ((std::vector<std::string>{"m_NumItems:unsigned int", "m_Range:float", "m_Start:float",
+                                        "m_Data:vector", "m_BitSize:UInt8"}),
+              ChildNames(*packed->m_Children[0]));
+    EXPECT_EQ((std::vector<std::string>{"m_NumItems:unsigned int", "m_Data:vector", "m_BitSize:UInt8"}),
+              ChildNames(*packed->m_Children[10]));
+    const TypeTree* submeshes = Child(tree, "m_SubMeshes");
+    ASSERT_NE(nullptr, submeshes);
+    ASSERT_FALSE(submeshes->m_Children.empty());
+    DestroyMesh(mesh);
+}
+}  // namespace
