@@ -13,16 +13,41 @@ public:
     bool GetString(const std::string& key, std::string& out) const override
     {
         auto it = m_Values.find(key);
-        if (it == m_Values.end())
+        if (it == m_Values.end() || it->second.isInteger)
             return false;
-        out = it->second;
+        out = it->second.text;
         return true;
     }
-    void SetString(const std::string& key, const std::string& value) override { m_Values[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override { m_Values[key] = Value{false, 0, value}; }
+    bool GetInteger(const std::string& key, int64_t& out) const override
+    {
+        auto it = m_Values.find(key);
+        if (it == m_Values.end() || !it->second.isInteger)
+            return false;
+        out = it->second.integer;
+        return true;
+    }
+    void SetInteger(const std::string& key, int64_t value) override { m_Values[key] = Value{true, value, std::string()}; }
+    bool HasKey(const std::string& key) const override { return m_Values.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { m_Values.erase(key); }
+    std::vector<std::string> ListKeys() const override
+    {
+        std::vector<std::string> keys;
+        keys.reserve(m_Values.size());
+        for (const auto& entry : m_Values)
+            keys.push_back(entry.first);
+        return keys;
+    }
     void Sync() override {}
 
 private:
-    std::map<std::string, std::string> m_Values;
+    struct Value
+    {
+        bool isInteger;
+        int64_t integer;
+        std::string text;
+    };
+    std::map<std::string, Value> m_Values;
 };
 
 PreferenceStore& CurrentStore(PreferenceStore* replace = nullptr, bool doReplace = false)
@@ -50,6 +75,9 @@ void SetString(const std::string& key, const std::string& value)
 
 int GetInt(const std::string& key, int defaultValue)
 {
+    int64_t integer = 0;
+    if (CurrentStore().GetInteger(key, integer))
+        return integer >= INT_MIN && integer <= INT_MAX ? (int)integer : defaultValue;
     std::string text;
     if (!CurrentStore().GetString(key, text) || text.empty())
         return defaultValue;
@@ -78,5 +106,10 @@ void Sync()
 void SetStore(PreferenceStore* store)
 {
     CurrentStore(store, true);
+}
+
+PreferenceStore& GetStore()
+{
+    return CurrentStore();
 }
 } // namespace PlayerPrefs

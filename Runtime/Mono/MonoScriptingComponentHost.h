@@ -30,6 +30,12 @@ public:
     ScriptingObject* ScriptingWrapperFor(Object* object) override;
     ScriptingClass* ClassFromSystemType(ScriptingObject* systemType) override;
     Object* CreateMonoScriptForClass(ScriptingClass* klass) override;
+    // The liveness walk (LivenessComponentHost.cpp).
+    LivenessState* LivenessStateCreate(int estimatedObjects, LivenessMarkCallback callback, void* userData) override;
+    void LivenessWalkFromStatics(LivenessState* state) override;
+    void LivenessWalkFromObject(LivenessState* state, Object& behaviour) override;
+    void LivenessStateFree(LivenessState* state) override;
+    void LivenessSetClassFlag(ScriptingObject* managedObject) override;
 };
 
 // Installs the host once (the scripting start-up calls it).

@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Mono/Liveness.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge_Mono.h"
@@ -72,6 +73,8 @@ bool InitializeScripting(const std::vector<std::string>& searchPaths, const std:
 
     // Before the first assembly loads, so that stack traces carry files and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    // Before the first assembly loads, so that every class's static storage is seen registered.
+    InstallLivenessStaticRootTracking();
     MonoDomain* domain = mono_jit_init_version("Corva Root Domain", "v4.0.30319");
     if (!domain)
         return false;

@@ -35,6 +35,24 @@ void RegisterAllInternalCalls()
         AddRandomBindings();
         AddDebugBindings();
         AddBehaviourBindings();
+        AddTransformBindings();
+        AddQuaternionBindings();
+        AddMatrix4x4Bindings();
+        AddMathfBindings();
+        AddPlayerPrefsBindings();
+        AddAnimatorBindings();
+        AddLayerMaskBindings();
+        AddSystemInfoBindings();
+        AddApplicationBindings();
+        AddObjectBindings();
+        AddComponentBindings();
+        AddGameObjectBindings();
+        AddWWWBindings();
+        AddAsyncOperationBindings();
+        AddTextAssetBindings();
+        AddUnhandledExceptionHandlerBindings();
+        AddResourcesBindings();
+        AddAnimationInfoBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -4,18 +4,14 @@ using System;
 namespace CorvaEngine
 {
     public struct Vector2 { public float x, y; }
-    public struct Vector3 { public float x, y, z; }
+    public partial struct Vector3 { public float x, y, z; }
     public struct Vector4 { public float x, y, z, w; }
     public struct Rect { public float x, y, width, height; }
-    public class RectOffset {}
-    public struct Quaternion { public float x, y, z, w; }
-    public struct Matrix4x4 {}
-    public struct Bounds {}
+    public partial struct Quaternion { public float x, y, z, w; }
     public struct Resolution {}
     public struct Particle {}
     public struct Color { public float r, g, b, a; }
     public struct Color32 { public byte r, g, b, a; }
-    public struct LayerMask {}
     public sealed class SerializeField : Attribute {}
     public sealed class HideInInspector : Attribute {}
     public sealed class SerializePrivateVariables : Attribute {}
@@ -24,7 +20,7 @@ namespace CorvaEngine
     public sealed class WaitForEndOfFrame {}
     public struct CharacterInfo {}
     public sealed class Font : Object { static void InvokeFontTextureRebuildCallback_Internal() {} }
-    public class AsyncOperation {}
+    public partial class AsyncOperation {}
     public sealed class AssetBundleCreateRequest : AsyncOperation {}
     public sealed class AssetBundleRequest : AsyncOperation {}
     public sealed class ResourceRequest : AsyncOperation {}
@@ -32,7 +28,6 @@ namespace CorvaEngine
     public sealed class Event { static void Internal_MakeMasterEventCurrent() {} }
     public interface ISerializationCallbackReceiver { void OnBeforeSerialize(); void OnAfterDeserialize(); }
     public sealed class TextGenerator {}
-    public sealed class AnimationCurve {}
     public struct Keyframe {}
     public struct BoneWeight {}
     public sealed class SetupCoroutine { static void InvokeMember() {} static void InvokeStatic() {} }
@@ -42,20 +37,19 @@ namespace CorvaEngine
         static Type[] GetRequiredComponents(Type t) { return null; }
         static Type GetParentTypeDisallowingMultipleInclusion(Type t) { return null; }
     }
-    public sealed class Application { static void CallLogCallback(string a, string b, int t, bool c) {} }
+    public sealed partial class Application { static void CallLogCallback(string a, string b, int t, bool c) { ForwardedLog(a, b, t); } }
     public sealed class GUIUtility { static void BeginGUI(int a, int b, int c) {} static void EndGUI(int a) {} }
     public sealed class GUI { static void CallWindowDelegate() {} }
     public sealed class AnimationEvent {}
     public sealed class CacheIndex {}
     public sealed class SendMouseEvents { static void DoSendMouseEvents(int a, int b) {} }
-    public sealed class Gradient {}
     public sealed class BitStream {}
     public struct NetworkMessageInfo {}
     public struct GradientColorKey {}
     public struct GradientAlphaKey {}
     public struct AnimatorStateInfo {}
     public struct AnimatorTransitionInfo {}
-    public struct AnimationInfo {}
+    public partial struct AnimationInfo {}
     public struct SkeletonBone {}
     public struct HumanBone {}
     public struct UIVertex {}

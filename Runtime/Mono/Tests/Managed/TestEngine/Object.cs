@@ -6,7 +6,7 @@ using System.Runtime.InteropServices;
 namespace CorvaEngine
 {
     [StructLayout(LayoutKind.Sequential)]
-    public class Object
+    public partial class Object
     {
         int m_InstanceID;
         IntPtr m_CachedPtr;
@@ -23,7 +23,7 @@ namespace CorvaEngine
         public override int GetHashCode() { return m_InstanceID; }
     }
 
-    public class Component : Object {}
+    public partial class Component : Object {}
     public class Behaviour : Component
     {
         public extern bool enabled
@@ -34,8 +34,8 @@ namespace CorvaEngine
     }
     public class MonoBehaviour : Behaviour {}
     public class ScriptableObject : Object {}
-    public class GameObject : Object {}
-    public class Transform : Component {}
+    public partial class GameObject : Object {}
+    public partial class Transform : Component {}
     public class Camera : Behaviour {}
     public class Collider : Component {}
     public class Texture : Object {}
@@ -48,7 +48,7 @@ namespace CorvaEngine
         public CorvaException(string message) : base(message) {}
     }
 
-    public static class UnhandledExceptionHandler
+    public static partial class UnhandledExceptionHandler
     {
         public static int registrations;
 

@@ -1,0 +1,132 @@
+// CorvaEngine.PlayerPrefs: the scripts' preferences in the platform preference store.
+#include <mono/metadata/object.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Platform/Preferences/PlayerPrefs.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/ScriptBindings/BuiltinBindings.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+
+namespace
+{
+// Keys and texts are kept whole, NUL characters included, so the conversion walks every unit
+// itself (the runtime's own conversion stops at a NUL). An unpaired surrogate becomes U+FFFD.
+std::string PreferenceText(MonoString* string)
+{
+    std::string out;
+    if (!string)
+        return out;
+    const int count = mono_string_length(string);
+    const mono_unichar2* units = mono_string_chars(string);
+    out.reserve((size_t)count);
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x80)
+            out += (char)c;
+        else if (c < 0x800)
+        {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += (char)(0xF0 | (c >> 18));
+            out += (char)(0x80 | ((c >> 12) & 0x3F));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// A script key names the store key with every '@' turned into '_'; nothing else changes.
+std::string StoreKey(MonoString* key)
+{
+    std::string text = PreferenceText(key);
+    for (char& c : text)
+    {
+        if (c == '@')
+            c = '_';
+    }
+    return text;
+}
+
+unsigned char PlayerPrefs_TrySetInt(MonoString* key, int value)
+{
+    PlayerPrefs::GetStore().SetInteger(StoreKey(key), value);
+    return 1;
+}
+
+unsigned char PlayerPrefs_TrySetSetString(MonoString* key, MonoString* value)
+{
+    PlayerPrefs::GetStore().SetString(StoreKey(key), PreferenceText(value));
+    return 1;
+}
+
+// A value of another type than asked (a text, or a number read back from disk as something
+// else) answers the default.
+int PlayerPrefs_GetInt(MonoString* key, int defaultValue)
+{
+    int64_t value = 0;
+    return PlayerPrefs::GetStore().GetInteger(StoreKey(key), value) ? (int)value : defaultValue;
+}
+
+MonoString* PlayerPrefs_GetString(MonoString* key, MonoString* defaultValue)
+{
+    std::string value;
+    if (!PlayerPrefs::GetStore().GetString(StoreKey(key), value))
+        return defaultValue;
+    return ScriptingStringNewLen(value.data(), (int)value.size());
+}
+
+unsigned char PlayerPrefs_HasKey(MonoString* key)
+{
+    return PlayerPrefs::GetStore().HasKey(StoreKey(key)) ? 1 : 0;
+}
+
+void PlayerPrefs_DeleteKey(MonoString* key)
+{
+    PlayerPrefs::GetStore().DeleteKey(StoreKey(key));
+}
+
+void PlayerPrefs_DeleteAll()
+{
+    PreferenceStore& store = PlayerPrefs::GetStore();
+    for (const std::string& key : store.ListKeys())
+        store.DeleteKey(key);
+}
+
+void PlayerPrefs_Save()
+{
+    PlayerPrefs::GetStore().Sync();
+}
+
+const InternalCallEntry kPlayerPrefsCalls[] = {
+    {"CorvaEngine.PlayerPrefs::TrySetInt", (const void*)&PlayerPrefs_TrySetInt},
+    {"CorvaEngine.PlayerPrefs::TrySetSetString", (const void*)&PlayerPrefs_TrySetSetString},
+    {"CorvaEngine.PlayerPrefs::GetInt", (const void*)&PlayerPrefs_GetInt},
+    {"CorvaEngine.PlayerPrefs::GetString", (const void*)&PlayerPrefs_GetString},
+    {"CorvaEngine.PlayerPrefs::HasKey", (const void*)&PlayerPrefs_HasKey},
+    {"CorvaEngine.PlayerPrefs::DeleteKey", (const void*)&PlayerPrefs_DeleteKey},
+    {"CorvaEngine.PlayerPrefs::DeleteAll", (const void*)&PlayerPrefs_DeleteAll},
+    {"CorvaEngine.PlayerPrefs::Save", (const void*)&PlayerPrefs_Save},
+};
+} // namespace
+
+void AddPlayerPrefsBindings()
+{
+    AddInternalCallTable(MakeInternalCallTable(kPlayerPrefsCalls));
+}

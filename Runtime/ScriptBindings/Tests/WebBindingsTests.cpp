@@ -1,0 +1,240 @@
+// The WWW, AsyncOperation, TextAsset and unhandled-exception internal calls from C#, against a
+// test implementation of the web request.
+#include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
+#include "Runtime/Core/Managers/AsyncOperation.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingObjectWithHandle.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+#include "Runtime/Player/WebRequest/WWW.h"
+#include "Runtime/ScriptBindings/MainThreadReleaseQueue.h"
+#include "Runtime/ScriptBindings/ShellServices.h"
+#include "Runtime/ScriptBindings/Tests/BindingsTestSupport.h"
+
+namespace
+{
+using namespace BindingsTesting;
+
+int g_Deleted = 0;
+int g_Cancelled = 0;
+WWW::WWWHeaders g_Headers;
+int g_PostLength = 0;
+
+class TestWWW final : public WWW
+{
+public:
+    explicit TestWWW(std::string url) : WWW(false, 0, 0), m_Url(std::move(url)) {}
+    ~TestWWW() override { ++g_Deleted; }
+    const uint8_t* GetData() override { return m_Data.empty() ? nullptr : (const uint8_t*)m_Data.data(); }
+    const uint8_t* GetPartialData() const override { return (const uint8_t*)m_Data.data(); }
+    size_t GetSize() override { return m_Data.size(); }
+    size_t GetPartialSize() const override { return m_Data.size(); }
+    double GetETA() const override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override { ++g_Cancelled; }
+    float GetProgress() const override { return 0.0f; }
+    float GetUploadProgress() const override { return 0.0f; }
+    const char* GetUrl() const override { return m_Url.c_str(); }
+    bool IsDataReady() const override { return done; }
+    void StopWebStreamThread() override {}
+    int GetType() const override { return 1; }
+    bool IsDownloadingDone() const override { return done; }
+
+    std::string m_Data;
+    bool done = false;
+
+private:
+    std::string m_Url;
+};
+
+WWW* Factory(const char* url, const void*, int postLength, const WWW::WWWHeaders& headers, bool, int, uint32_t)
+{
+    g_Headers = headers;
+    g_PostLength = postLength;
+    return new TestWWW(url);
+}
+
+MonoArray* StringArray(const std::vector<const char*>& items)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        ScriptingArraySetObject(array, (int)i, (MonoObject*)String(items[i]));
+    return array;
+}
+
+MonoObject* MakeRequest(const char* url, MonoArray* post, MonoArray* headers)
+{
+    SetWWWRequestFactory(&Factory);
+    MonoString* text = String(url);
+    return Call("WebProbe", "Make", {text, post, headers});
+}
+
+std::string Query(MonoObject* request, const char* what)
+{
+    MonoString* name = String(what);
+    return Text(Call("WebProbe", "Query", {request, name}));
+}
+
+TEST(WWWCalls, HeaderArraysPairUpWithoutReadingPastTheEnd)
+{
+    struct Case
+    {
+        std::vector<const char*> headers;
+        bool null;
+        WWW::WWWHeaders expected;
+    };
+    const Case cases[] = {
+        {{}, true, {}},
+        {{"A", "1", "Lonely"}, false, {{"A", "1"}}},
+        {{"A", "1", "A", "2"}, false, {{"A", "2"}}},
+        {{"A", nullptr, nullptr, "v"}, false, {{"A", ""}, {"", "v"}}},
+        {{"Only"}, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        MonoObject* request = MakeRequest("ftp://example.test/file", nullptr, c.null ? nullptr : StringArray(c.headers));
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(g_Headers, c.expected) << c.headers.size();
+        EXPECT_EQ(g_PostLength, -1);
+        Query(request, "destroy");
+    }
+    // http and https URLs get the engine version header on top (the first four characters count).
+    MakeRequest("https://example.test/", nullptr, StringArray({"X", "y"}));
+    EXPECT_EQ(g_Headers, (WWW::WWWHeaders{{"X", "y"}, {"X-Corva-Version", "4.5.5p5"}}));
+}
+
+TEST(WWWCalls, QueriesBytesAndDisposal)
+{
+    g_Deleted = 0;
+    g_Cancelled = 0;
+    MonoArray* post = mono_array_new(mono_domain_get(), mono_get_byte_class(), 3);
+    MonoObject* request = MakeRequest("http://example.test/data", post, nullptr);
+    EXPECT_EQ(g_PostLength, 3);
+    auto* www = static_cast<TestWWW*>(GetHandleObjectRecord(request));
+    ASSERT_NE(www, nullptr);
+    EXPECT_EQ(Query(request, "url"), "http://example.test/data");
+    EXPECT_EQ(Query(request, "isDone"), "False");
+    EXPECT_EQ(Query(request, "bytes"), "0:");
+    EXPECT_EQ(Query(request, "error"), "<null>");
+    EXPECT_EQ(Query(request, "audio"), "<null>");
+    www->m_Data = std::string("\x01\x00\xFF", 3);
+    www->done = true;
+    EXPECT_EQ(Query(request, "isDone"), "True");
+    EXPECT_EQ(Query(request, "bytes"), "3:01-00-FF");
+    www->SetError("404 Not Found");
+    EXPECT_EQ(Query(request, "error"), "404 Not Found");
+
+    // A done request is not cancelled; the handle's reference goes, and the second call does nothing.
+    EXPECT_EQ(Query(request, "destroy"), "done");
+    EXPECT_EQ(g_Cancelled, 0);
+    EXPECT_EQ(g_Deleted, 1);
+    EXPECT_EQ(Query(request, "destroy"), "done");
+    EXPECT_EQ(g_Deleted, 1);
+    for (const char* member : {"isDone", "url", "error", "headers", "bytes"})
+        EXPECT_EQ(Query(request, member), "NullReferenceException:WWW class has already been disposed.") << member;
+
+    // A request not done yet is cancelled first when asked to.
+    MonoObject* pending = MakeRequest("http://example.test/slow", nullptr, nullptr);
+    EXPECT_EQ(Query(pending, "destroy"), "done");
+    EXPECT_EQ(g_Cancelled, 1);
+    MonoObject* quiet = MakeRequest("http://example.test/slow", nullptr, nullptr);
+    EXPECT_EQ(Query(quiet, "destroyNoCancel"), "done");
+    EXPECT_EQ(g_Cancelled, 1);
+    EXPECT_EQ(g_Deleted, 3);
+}
+
+class CountingOperation final : public AsyncOperation
+{
+public:
+    bool IsDone() override { return true; }
+    float GetProgress() override { return 1.0f; }
+    ~CountingOperation() override { ++deleted; }
+    static int deleted;
+};
+int CountingOperation::deleted = 0;
+
+MonoObject* WrapOperation(AsyncOperation* operation)
+{
+    MonoObject* managed = ScriptingObjectNew(GetScriptingManagerIfExists()->GetCommonClasses().asyncOperation);
+    SetHandleObjectRecord(managed, operation);
+    return managed;
+}
+
+TEST(AsyncOperationCalls, InternalDestroyReleasesOnceAndClearsTheField)
+{
+    CountingOperation::deleted = 0;
+    auto* operation = new CountingOperation();
+    operation->Retain(); // the test's own reference, to watch the count
+    MonoObject* managed = WrapOperation(operation);
+    EXPECT_EQ(Text(Call("WebProbe", "Destroy", {managed})), "done");
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    EXPECT_EQ(GetHandleObjectRecord(managed), nullptr);
+    EXPECT_EQ(Text(Call("WebProbe", "Destroy", {managed})), "NullReferenceException:GetRef");
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->Release();
+    EXPECT_EQ(CountingOperation::deleted, 1);
+}
+
+TEST(AsyncOperationCalls, AReleaseFromAnotherThreadWaitsForTheMainThread)
+{
+    CountingOperation::deleted = 0;
+    MonoObject* managed = WrapOperation(new CountingOperation());
+    Call("WebProbe", "DestroyOnAnotherThread", {managed});
+    EXPECT_EQ(CountingOperation::deleted, 0);
+    ProcessMainThreadReleases();
+    EXPECT_EQ(CountingOperation::deleted, 1);
+}
+
+TEST(TextAssetCalls, BytesKeepNulsAndTextStopsAtTheFirst)
+{
+    auto* asset = static_cast<TextAsset*>(CorvaProduceObject<TextAsset, false>(kMemBaseObject, kCreateAndRegister));
+    ASSERT_NE(asset, nullptr);
+    AssignRuntimeInstanceID(*asset);
+    asset->AssignScript(std::string("ab\0cd", 5));
+    EXPECT_EQ(Text(Call("WebProbe", "Text", {Wrap(asset)})), "ab|5:61-62-00-63-64");
+    asset->AssignScript("");
+    EXPECT_EQ(Text(Call("WebProbe", "Text", {Wrap(asset)})), "|0:");
+    MonoObject* wrapper = Wrap(asset);
+    DestroyObjectChecked(asset, true);
+    EXPECT_EQ(Text(Call("WebProbe", "Text", {wrapper})), "NullReferenceException:");
+}
+
+class CrashShell : public ShellServices
+{
+public:
+    void OpenURL(const std::string&) override {}
+    int GetSystemLanguage() override { return 0; }
+    int GetInternetReachability() override { return 0; }
+    void NotifyFramerateChange(int) override {}
+    std::string GetOperatingSystemDescription() override { return {}; }
+    std::string GetDeviceName() override { return {}; }
+    std::string GetDeviceModel() override { return {}; }
+    void CrashOnUnhandledException() override { ++crashes; }
+    std::atomic<int> crashes{0};
+};
+
+TEST(UnhandledExceptionCalls, OnlyTheMainThreadReachesTheShellCrashEntry)
+{
+    CrashShell shell;
+    ShellServices* before = GetShellServices();
+    SetShellServices(&shell);
+    Call("WebProbe", "UnhandledOnAnotherThread");
+    EXPECT_EQ(shell.crashes, 0);
+    Call("WebProbe", "Unhandled");
+    EXPECT_EQ(shell.crashes, 1);
+    SetShellServices(before);
+}
+} // namespace
