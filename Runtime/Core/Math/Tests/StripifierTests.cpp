@@ -93,7 +93,8 @@ TEST(Stripifier, JoinedStripExpandsToExactlyTheInputTriangles)
     std::mt19937 random(47);
     for (int round = 0; round < 24; ++round)
     {
-        const uint32_t w = 1 + random() % 12, h = 1 + random() % 9;
+        // The first grid is large enough that the output lists run over several chunks.
+        const uint32_t w = round == 0 ? 60 : 1 + random() % 12, h = round == 0 ? 40 : 1 + random() % 9;
         std::vector<uint32_t> tris = Grid(w, h);
         const size_t count = tris.size() / 3;
         // Patches of opposite winding: every triangle inside a random rectangle of quads flips.
