@@ -6,7 +6,10 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
@@ -14,6 +17,7 @@
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramFromText.h"
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramOutput.h"
 #include "Runtime/GfxDevice/GLES/CurrentShaderName.h"
+#include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramTextKind.h"
@@ -462,4 +466,164 @@ TEST_F(GlslGpuProgramTest, TooManySamplersMarkTheProgramUnsupported)
     ASSERT_NE(created.program, nullptr);
     EXPECT_FALSE(created.program->IsSupported());
     EXPECT_EQ(log.Count("Warning: Shader 'Test/Program' exceeds the number of texture image units, marking as unsupported."), 1);
+}
+
+namespace
+{
+class ProgramBinaryCacheTest : public GlslGpuProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        GlslGpuProgramTest::SetUp();
+        char folder[] = "/tmp/corva-program-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        cacheFolder = std::string(folder) + "/";
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.programBinaryCacheFolder = cacheFolder;
+        caps.useProgramBinaryCache = true;
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(cacheFolder);
+        GlslGpuProgramTest::TearDown();
+    }
+
+    std::vector<std::string> CacheFiles() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(cacheFolder))
+            files.push_back(entry.path().string());
+        return files;
+    }
+
+    // Creates the colour program and draws with it: the pixel it leaves.
+    std::vector<uint8_t> CreateAndDraw(GLCallRecorder* recorder, int& compiles, int& binaryLoads)
+    {
+        if (recorder != nullptr)
+            recorder->ClearLog();
+        Created created = Create(ColorProgramText());
+        compiles = recorder != nullptr ? recorder->Count("glCompileShader") : -1;
+        binaryLoads = recorder != nullptr ? recorder->Count("glProgramBinaryOES") : -1;
+        EXPECT_NE(created.program, nullptr);
+        if (created.program == nullptr || !created.program->IsSupported())
+            return {};
+        GpuProgramParameters& params = *created.output->params;
+        NamedValueSource source;
+        source.Set("u_matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        source.Set("u_scale", {1.0f});
+        source.Set("u_color", {0.2f, 0.6f, 1.0f, 1.0f});
+        const std::vector<uint8_t> packed = PackValues(params, source);
+        TestFramebuffer framebuffer(4);
+        framebuffer.Clear(0, 0, 0, 0);
+        created.program->ApplyForDraw(params, packed.data());
+        DrawFullScreenTriangle();
+        return framebuffer.Pixel(1, 1);
+    }
+
+    std::string cacheFolder;
+};
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t Word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+} // namespace
+
+TEST_F(ProgramBinaryCacheTest, ASecondCreationLoadsTheBinaryAndDrawsTheSamePixels)
+{
+    CORVA_GL_TEST_READY();
+    ASSERT_NE(g_ActiveGLExtensionEntryPoints->rows[kGLProgramBinary], nullptr) << "Mesa offers program binaries";
+    GLCallRecorder recorder;
+    int compiles = 0, loads = 0;
+    const std::vector<uint8_t> first = CreateAndDraw(&recorder, compiles, loads);
+    EXPECT_EQ(compiles, 2);
+    EXPECT_EQ(loads, 0);
+    const float expected[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+    ExpectPixelNear(first, expected, "compiled program");
+    const std::vector<std::string> files = CacheFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(files[0]).filename().string().size(), 32u);
+    // Header: magic, layout version, binary length, hash; then the format word and the binary.
+    const std::vector<uint8_t> file = ReadAll(files[0]);
+    ASSERT_GT(file.size(), 24u);
+    EXPECT_EQ(Word(file, 0), 0x42505643u);
+    EXPECT_EQ(Word(file, 4), 1u);
+    EXPECT_EQ(Word(file, 8), file.size() - 24);
+
+    const std::vector<uint8_t> second = CreateAndDraw(&recorder, compiles, loads);
+    EXPECT_EQ(compiles, 0) << "loaded from the cache";
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(ProgramBinaryCacheTest, DamagedFilesAreRefusedCompiledFromSourceAndRewritten)
+{
+    CORVA_GL_TEST_READY();
+    ASSERT_NE(g_ActiveGLExtensionEntryPoints->rows[kGLProgramBinary], nullptr) << "Mesa offers program binaries";
+    GLCallRecorder recorder;
+    int compiles = 0, loads = 0;
+    const std::vector<uint8_t> reference = CreateAndDraw(&recorder, compiles, loads);
+    ASSERT_EQ(CacheFiles().size(), 1u);
+    const std::string path = CacheFiles()[0];
+    const std::vector<uint8_t> good = ReadAll(path);
+    ASSERT_GT(good.size(), 64u);
+
+    std::vector<uint8_t> truncated(good.begin(), good.end() - 16);
+    std::vector<uint8_t> otherRenderer = good;
+    otherRenderer[12] ^= 0x5A; // the hash over the sources, the renderer and the version texts
+    std::vector<uint8_t> random(good.size());
+    uint32_t state = 12345;
+    for (uint8_t& byte : random)
+        byte = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 16);
+    std::vector<uint8_t> badBinary = good; // a header that matches, a binary the driver refuses
+    for (size_t i = 28; i < badBinary.size(); i += 3)
+        badBinary[i] ^= 0xFF;
+    struct Row
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int expectedLoads; // header refusals never reach the driver
+    };
+    const Row rows[] = {{"truncated", truncated, 0},
+                        {"another renderer", otherRenderer, 0},
+                        {"random bytes", random, 0},
+                        {"refused binary", badBinary, 1}};
+    for (const Row& row : rows)
+    {
+        WriteAll(path, row.bytes);
+        const std::vector<uint8_t> pixel = CreateAndDraw(&recorder, compiles, loads);
+        EXPECT_EQ(loads, row.expectedLoads) << row.what;
+        EXPECT_EQ(compiles, 2) << row.what << ": compiled from source";
+        EXPECT_EQ(pixel, reference) << row.what;
+        const std::vector<uint8_t> rewritten = ReadAll(path);
+        ASSERT_GE(rewritten.size(), 24u) << row.what;
+        EXPECT_EQ(Word(rewritten, 8), rewritten.size() - 24) << row.what << ": the file is whole again";
+        CreateAndDraw(&recorder, compiles, loads);
+        EXPECT_EQ(compiles, 0) << row.what << ": the rewritten file loads";
+    }
+}
+
+TEST_F(ProgramBinaryCacheTest, AnUnwritableFolderOnlySkipsTheCache)
+{
+    CORVA_GL_TEST_READY();
+    GetGraphicsCaps().programBinaryCacheFolder = cacheFolder + "missing/deeper/";
+    GLCallRecorder recorder;
+    int compiles = 0, loads = 0;
+    const std::vector<uint8_t> pixel = CreateAndDraw(&recorder, compiles, loads);
+    const float expected[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+    ExpectPixelNear(pixel, expected, "program without a cache");
+    EXPECT_TRUE(CacheFiles().empty());
 }
