@@ -74,6 +74,26 @@ TEST(CreateGpuProgramFromText, RefusedTextsPrintOrReportTheirReason)
     }
 }
 
+TEST(CreateGpuProgramFromText, EveryPrefixOfAnotherTargetCreatesNothingOnEitherKind)
+{
+    const char* const prefixes[] = {
+        "!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL", "vs_1_1", "vs_2_0", "vs_3_0",
+        "ps_2_0", "ps_3_0", "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11", "vs_4_0", "vs_5_0", "ps_dx11", "ps_4_0",
+        "ps_5_0", "gs_4_0", "gs_5_0", "hs_5_0", "ds_5_0", "vs_360", "ps_360", "sce_vp_rsx", "sce_fp_rsx", "agal_vs",
+        "agal_ps", "sce_vp_psp2", "sce_fp_psp2", "sce_vs", "sce_ps", "sce_hs", "sce_ds", "sce_gs"};
+    for (const char* prefix : prefixes)
+        for (int kind : {kRendererKindGLES20, kRendererKindGLES30})
+        {
+            const std::string text = std::string(prefix) + " body";
+            CreateGpuProgramOutput output;
+            CoreTesting::LogCapture log;
+            EXPECT_EQ(CreateGpuProgramFromText(text.data(), text.size(), kind, output), nullptr) << prefix;
+            EXPECT_FALSE(IsGpuProgramTextSupported(text.data(), text.size(), kind)) << prefix;
+            EXPECT_TRUE(log.Lines().empty()) << prefix;
+            EXPECT_EQ(output.errors, nullptr) << prefix;
+        }
+}
+
 TEST(CreateGpuProgramFromText, AnEmptyGLESTextMakesASupportedProgramWithoutGLObjects)
 {
     for (auto [text, kind] : {std::pair{"!!GLES", kRendererKindGLES20}, std::pair{"!!GLES3", kRendererKindGLES30}})

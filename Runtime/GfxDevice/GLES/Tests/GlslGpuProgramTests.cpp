@@ -246,6 +246,32 @@ TEST_F(GlslGpuProgramTest, PackedValuesDrawTheirColour)
     ExpectPixelNear(framebuffer.Pixel(3, 3), expected, "colour from the packed values");
 }
 
+TEST_F(GlslGpuProgramTest, PackedTextureValuesReachTheDeviceOnTheirUnits)
+{
+    CORVA_GL_TEST_READY();
+    const std::string text = ProgramText("", kPositionVertex,
+                                         "uniform sampler2D u_a;\nuniform sampler2D u_b;\nvoid main()\n{\n"
+                                         "    $FRAG = $TEX2D(u_a, vec2(0.5)) + $TEX2D(u_b, vec2(0.5));\n}\n");
+    Created created = Create(text);
+    ASSERT_NE(created.program, nullptr);
+    GpuProgramParameters& params = *created.output->params;
+    NamedValueSource source;
+    source.SetTexture("u_a", 41);
+    source.SetTexture("u_b", 42);
+    const std::vector<uint8_t> packed = PackValues(params, source);
+    device.textureCalls.clear();
+    created.program->ApplyForDraw(params, packed.data());
+    ASSERT_EQ(device.textureCalls.size(), 2u);
+    for (const auto& texture : params.GetTextureParams())
+    {
+        const int expectedID = texture.nameID == PropertyID("u_a") ? 41 : 42;
+        bool found = false;
+        for (const auto& call : device.textureCalls)
+            found = found || (call.unit == texture.index && call.texture == expectedID && call.dim == 2);
+        EXPECT_TRUE(found) << "unit " << texture.index;
+    }
+}
+
 TEST_F(GlslGpuProgramTest, UniformCacheSendsChangesOnlyAndTruncatesIntegers)
 {
     CORVA_GL_TEST_READY();

@@ -7,6 +7,9 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VertexLightParams.h"
+
+#include <cstring>
 
 void GlslProgramTest::SetUp()
 {
@@ -127,10 +130,23 @@ const float* NamedValueSource::GetMatrixValue(int nameID, int requested, int& co
     return found->second.data();
 }
 
-const void* NamedValueSource::GetTextureBinding(int, int, uint8_t*, int& kind)
+void NamedValueSource::SetTexture(const char* name, int textureID)
+{
+    textures[PropertyID(name)] = textureID;
+}
+
+const void* NamedValueSource::GetTextureBinding(int nameID, int, uint8_t* binding, int& kind)
 {
     kind = 1;
-    return nullptr;
+    auto found = textures.find(nameID);
+    if (found == textures.end())
+        return nullptr;
+    TexEnvBinding record;
+    record.textureID = TextureID(found->second);
+    record.flags = 2 | 0x100; // dimension 2, identity matrix
+    record.matrix.SetIdentity();
+    memcpy(binding, static_cast<const void*>(&record), sizeof(record));
+    return this;
 }
 
 uint32_t NamedValueSource::GetBufferValue(int, const void*&, int& kind)

@@ -66,8 +66,12 @@ public:
     const void* GetTextureBinding(int nameID, int dimension, uint8_t* binding, int& kind) override;
     uint32_t GetBufferValue(int nameID, const void*& source, int& kind) override;
 
+    // Texture properties answer a binding of this texture ID and dimension 2.
+    void SetTexture(const char* name, int textureID);
+
 private:
     std::map<int, std::vector<float>> values;
+    std::map<int, int> textures;
 };
 
 // The packed values of the set for `source`.
