@@ -302,6 +302,38 @@ TEST_F(GlslGpuProgramTest, UniformCacheSendsChangesOnlyAndTruncatesIntegers)
     EXPECT_EQ(UniformInt(program, "u_count"), -2);
 }
 
+TEST_F(GlslGpuProgramTest, TheApplierDispatchesVectorsAndHandsTexturesToTheDevice)
+{
+    CORVA_GL_TEST_READY();
+    const std::string text = ProgramText("uniform lowp vec3 u_tint;\n", kPositionVertex,
+                                         "void main()\n{\n    $FRAG = vec4(u_tint, 1.0);\n}\n");
+    Created created = Create(text);
+    ASSERT_NE(created.program, nullptr);
+    const unsigned program = created.program->GetGLProgram(0);
+    glUseProgram(program);
+    UniformValueCache cache = created.program->GetUniformCache(0);
+    GLESUniformApplier applier{&device, &cache};
+    GLCallRecorder recorder;
+    const float tint[3] = {0.1f, 0.2f, 0.3f};
+    applier.SetVector(false, Uniform(program, "u_tint"), tint, 3);
+    applier.SetVector(false, Uniform(program, "u_tint"), tint, 3);
+    EXPECT_EQ(recorder.Count("glUniform3fv"), 1);
+    EXPECT_EQ(UniformFloats(program, "u_tint", 3), std::vector<float>(tint, tint + 3));
+
+    device.textureCalls.clear();
+    applier.SetTexture(kShaderFragment, 3, -1, 4, TextureID(77));
+    ASSERT_EQ(device.textureCalls.size(), 1u);
+    const auto& call = device.textureCalls[0];
+    EXPECT_EQ(call.shaderType, kShaderFragment);
+    EXPECT_EQ(call.unit, 3);
+    EXPECT_EQ(call.samplerUnit, -1);
+    EXPECT_EQ(call.texture, 77);
+    EXPECT_EQ(call.dim, 4);
+    uint32_t biasBits = 0;
+    memcpy(&biasBits, &call.bias, 4);
+    EXPECT_EQ(biasBits, 0x7F800000u);
+}
+
 TEST_F(GlslGpuProgramTest, FogVariantsLinkAndGetTheirFogValues)
 {
     CORVA_GL_TEST_READY();
@@ -328,6 +360,8 @@ TEST_F(GlslGpuProgramTest, FogVariantsLinkAndGetTheirFogValues)
         const unsigned program = created.program->GetGLProgram(row.mode);
         ASSERT_NE(program, 0u);
         EXPECT_NE(program, created.program->GetGLProgram(0));
+        // Variants take the attribute bindings of variant 0.
+        EXPECT_EQ(glGetAttribLocation(program, "_glesVertex"), 0);
         device.fog = GfxFogParams{row.mode, {0.2f, 0.4f, 0.6f, 1.0f}, row.start, row.end, density};
         NamedValueSource source;
         source.Set("u_matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
