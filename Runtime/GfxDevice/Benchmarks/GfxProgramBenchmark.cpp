@@ -80,7 +80,8 @@ std::string g_CacheFolder;
 void BM_CreateProgramFromText(benchmark::State& state)
 {
     GetGraphicsCaps().useProgramBinaryCache = false;
-    int variant = 1;
+    // Counted across runs and repetitions: no text is ever created twice.
+    static int variant = 1;
     for (auto _ : state)
     {
         std::unique_ptr<GlslGpuProgramGLES> program = Create(MidSizeProgramText(variant++));

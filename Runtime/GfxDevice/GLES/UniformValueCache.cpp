@@ -53,21 +53,6 @@ void SendUniform(bool isInteger, int location, const float value[4], int compone
     }
 }
 
-void SetUniformCached(UniformValueCache& cache, bool isInteger, int location, const float value[4], int components)
-{
-    if (location < 0)
-        return;
-    if (location < cache.count && cache.slots != nullptr)
-    {
-        uint8_t* slot = cache.slots + static_cast<size_t>(location) * kSlotBytes;
-        const size_t bytes = static_cast<size_t>(components) * 4;
-        if (memcmp(slot, value, bytes) == 0)
-            return;
-        memcpy(slot, value, bytes);
-    }
-    SendUniform(isInteger, location, value, components);
-}
-
 bool IsSingleVector(const GpuProgramParam& param) { return param.rowCount == 1 && param.arraySize <= 1; }
 
 bool BuiltinIndex(int nameID, uint32_t kind, int count, int& index)
@@ -121,22 +106,23 @@ void FreeUniformValueCache(UniformValueCache& cache)
     cache.count = 0;
 }
 
-void SetUniformCached1(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+void SendUniformChange(UniformValueCache& cache, bool isInteger, int location, const float value[4], int components)
 {
-    SetUniformCached(cache, isInteger, location, value, 1);
+    if (location < 0)
+        return;
+    if (location < cache.count && cache.slots != nullptr)
+        memcpy(cache.slots + static_cast<size_t>(location) * kSlotBytes, value, static_cast<size_t>(components) * 4);
+    SendUniform(isInteger, location, value, components);
 }
-void SetUniformCached2(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+
+namespace
 {
-    SetUniformCached(cache, isInteger, location, value, 2);
-}
-void SetUniformCached3(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+void SetUniformCached(UniformValueCache& cache, bool isInteger, int location, const float value[4], int components)
 {
-    SetUniformCached(cache, isInteger, location, value, 3);
+    if (!UniformCacheHolds(cache, location, value, components))
+        SendUniformChange(cache, isInteger, location, value, components);
 }
-void SetUniformCached4(UniformValueCache& cache, bool isInteger, int location, const float value[4])
-{
-    SetUniformCached(cache, isInteger, location, value, 4);
-}
+} // namespace
 
 void UploadProgramValues(UniformValueCache& cache, GpuProgramParameters& params, const BuiltinShaderParamValues& builtins,
                          const uint8_t** cursor)

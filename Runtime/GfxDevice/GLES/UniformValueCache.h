@@ -3,6 +3,7 @@
 // bits issues no GL call; and the upload of a parameter set's values through it.
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
@@ -31,12 +32,39 @@ void CreateUniformValueCache(UniformValueCache& cache, const GpuProgramParameter
                              int fogParamsLocation);
 void FreeUniformValueCache(UniformValueCache& cache);
 
+// Stores the first `components` words of `value` in the location's slot (when it has one) and sends them.
+void SendUniformChange(UniformValueCache& cache, bool isInteger, int location, const float value[4], int components);
+
+// True when the location's slot already holds these bits: the check every set makes before any GL call,
+// kept inline so that a set with an unchanged value costs a compare.
+inline bool UniformCacheHolds(const UniformValueCache& cache, int location, const float* value, int components)
+{
+    return location >= 0 && location < cache.count &&
+           memcmp(cache.slots + static_cast<size_t>(location) * 16, value, static_cast<size_t>(components) * 4) == 0;
+}
+
 // Send the first N components of `value` to `location` unless the cached bits equal them. Integer
 // parameters are sent truncated towards zero. A location without a slot is sent uncached; -1 nothing.
-void SetUniformCached1(UniformValueCache& cache, bool isInteger, int location, const float value[4]);
-void SetUniformCached2(UniformValueCache& cache, bool isInteger, int location, const float value[4]);
-void SetUniformCached3(UniformValueCache& cache, bool isInteger, int location, const float value[4]);
-void SetUniformCached4(UniformValueCache& cache, bool isInteger, int location, const float value[4]);
+inline void SetUniformCached1(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+{
+    if (!UniformCacheHolds(cache, location, value, 1))
+        SendUniformChange(cache, isInteger, location, value, 1);
+}
+inline void SetUniformCached2(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+{
+    if (!UniformCacheHolds(cache, location, value, 2))
+        SendUniformChange(cache, isInteger, location, value, 2);
+}
+inline void SetUniformCached3(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+{
+    if (!UniformCacheHolds(cache, location, value, 3))
+        SendUniformChange(cache, isInteger, location, value, 3);
+}
+inline void SetUniformCached4(UniformValueCache& cache, bool isInteger, int location, const float value[4])
+{
+    if (!UniformCacheHolds(cache, location, value, 4))
+        SendUniformChange(cache, isInteger, location, value, 4);
+}
 
 // Uploads each value parameter of the set in order. With a cursor the values are the next packed ones
 // (the layout GpuProgramParameters::PrepareValues writes) and the cursor moves past them; without one
