@@ -471,6 +471,7 @@ TEST_F(GlslGpuProgramTest, AnUnclosedBlockFailsWithoutTouchingTheDriver)
     ASSERT_NE(created.program, nullptr);
     EXPECT_FALSE(created.program->IsSupported());
     EXPECT_EQ(recorder.Count("glCompileShader"), 0);
+    EXPECT_EQ(log.Count("GLSL program text of shader 'Test/Program' has a VERTEX or FRAGMENT block without its #endif"), 1);
     EXPECT_EQ(log.Count("Warning: Creation of shader 'Test/Program' failed."), 1);
 }
 
