@@ -52,25 +52,27 @@ struct SkinData
 {
     std::vector<Matrix4x4f> bones;
     std::vector<float> source, destination;
-    std::vector<BoneInfluence4> influences;  // large enough for every layout, and aligned
+    std::vector<int32_t> one;
+    std::vector<BoneInfluence2> two;
+    std::vector<BoneInfluence4> four;
     SkinData() : bones(kBones), source(RandomFloats(size_t(kVertices) * 10)), destination(size_t(kVertices) * 10),
-                 influences(kVertices)
+                 one(kVertices), two(kVertices), four(kVertices)
     {
         for (Matrix4x4f& b : bones)
             b = RandomMatrix();
         std::uniform_int_distribution<int> index(0, kBones - 1);
-        // Written as raw words so the 1- and 2-bone layouts read valid indices too.
-        int32_t* words = reinterpret_cast<int32_t*>(influences.data());
-        for (size_t w = 0; w < size_t(kVertices) * 8; ++w)
-            words[w] = index(Rng());
         for (int v = 0; v < kVertices; ++v)
         {
-            BoneInfluence2& two = reinterpret_cast<BoneInfluence2*>(influences.data())[v];
-            two.weight[0] = 0.6f;
-            two.weight[1] = 0.4f;
-            for (int k = 0; k < 4; ++k)
-                influences[v].weight[k] = 0.25f;
+            one[v] = index(Rng());
+            two[v] = {{0.6f, 0.4f}, {index(Rng()), index(Rng())}};
+            four[v] = {{0.4f, 0.3f, 0.2f, 0.1f}, {index(Rng()), index(Rng()), index(Rng()), index(Rng())}};
         }
+    }
+    const void* Influences(int bonesPerVertex) const
+    {
+        return bonesPerVertex == 1 ? static_cast<const void*>(one.data())
+               : bonesPerVertex == 2 ? static_cast<const void*>(two.data())
+                                     : static_cast<const void*>(four.data());
     }
 };
 
@@ -84,12 +86,11 @@ void BM_Skin(benchmark::State& state, const SkinKernelEntry* entry, bool referen
 {
     SkinData& d = Skin();
     const int floats = SkinVertexRecordSize(entry->normals, entry->tangents) / 4;
-    // The influence records of the 2- and 4-bone layouts sit at their own strides in the buffer.
     const float* end = d.source.data() + size_t(kVertices) * floats;
     SkinKernel kernel = reference ? entry->reference : entry->kernel;
     for (auto _ : state)
     {
-        kernel(d.bones.data(), d.source.data(), end, d.influences.data(), d.destination.data());
+        kernel(d.bones.data(), d.source.data(), end, d.Influences(entry->bonesPerVertex), d.destination.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kVertices);
