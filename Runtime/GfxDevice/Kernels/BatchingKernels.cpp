@@ -30,7 +30,7 @@ void BatchScalar(const void* positionBegin, const void* positionEnd, const void*
     const char* tangent = static_cast<const char*>(tangents);
     char* dst = static_cast<char*>(destination);
     const float* m = world->m_Data;
-    for (; pos != end; pos += stride, extra += stride, tangent += stride)
+    for (; pos != end; pos += stride, extra += stride)
     {
         float v[4];
         std::memcpy(v, pos, 12);
@@ -53,6 +53,7 @@ void BatchScalar(const void* positionBegin, const void* positionEnd, const void*
             TransformScalar(m, v, reinterpret_cast<float*>(dst), false);
             std::memcpy(dst + 12, &v[3], 4);
             dst += 16;
+            tangent += stride;
         }
     }
 }
@@ -68,7 +69,7 @@ void BatchVector(const void* positionBegin, const void* positionEnd, const void*
     const char* extra = static_cast<const char*>(extras);
     const char* tangent = static_cast<const char*>(tangents);
     char* dst = static_cast<char*>(destination);
-    for (; pos != end; pos += stride, extra += stride, tangent += stride)
+    for (; pos != end; pos += stride, extra += stride)
     {
         __builtin_prefetch(pos + 256);
         const float* p = reinterpret_cast<const float*>(pos);
@@ -89,6 +90,7 @@ void BatchVector(const void* positionBegin, const void* positionEnd, const void*
             const float* t = reinterpret_cast<const float*>(tangent);
             Store3WithW(reinterpret_cast<float*>(dst), TransformVector(m, t), t + 3);
             dst += 16;
+            tangent += stride;  // null outside the tangent family: never advanced there
         }
     }
 }
