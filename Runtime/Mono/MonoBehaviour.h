@@ -9,6 +9,7 @@
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Mono/MonoScriptSet.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
 
 class MonoScript;
 class MonoScriptCache;
@@ -94,8 +95,15 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     MonoScriptReference script;
     script.SetInstanceID(m_Script);
     transfer.Transfer(script, "m_Script");
-    if constexpr (TransferFunction::IsReading() || TransferFunction::IsRemapPPtrTransfer())
-        m_Script = script.GetInstanceID();
     transfer.Transfer(m_Name, "m_Name");
-    // The script's own fields follow here, written and read by the script-field serializer.
+    // A changed script rebuilds the instance before its fields are read into it.
+    if constexpr (TransferFunction::IsReading())
+        SetScript(script.GetInstanceID(), nullptr);
+    if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+        if (transfer.WritesBack())
+            SetScript(script.GetInstanceID(), nullptr);
+    }
+    if (MonoObject* instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetScriptClass(), m_Cache);
 }

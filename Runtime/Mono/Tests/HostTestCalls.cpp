@@ -5,7 +5,11 @@
 #include <thread>
 
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -63,6 +67,13 @@ bool ObjectCompareBaseObjects(MonoObject* lhs, MonoObject* rhs)
     return CompareBaseObjects(lhs, rhs);
 }
 
+// The stand-in wrapped classes' native values; they live as long as the test binary.
+template <class T>
+void* CreateWrappedNative()
+{
+    return new T();
+}
+
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -71,6 +82,10 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.Object::CompareBaseObjects", (const void*)&ObjectCompareBaseObjects},
+    {"CorvaEngine.AnimationCurve::Internal_Create", (const void*)&CreateWrappedNative<AnimationCurve>},
+    {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
+    {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
+    {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);

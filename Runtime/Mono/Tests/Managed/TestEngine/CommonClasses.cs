@@ -7,15 +7,11 @@ namespace CorvaEngine
     public struct Vector3 { public float x, y, z; }
     public struct Vector4 { public float x, y, z, w; }
     public struct Rect { public float x, y, width, height; }
-    public class RectOffset {}
     public struct Quaternion { public float x, y, z, w; }
-    public struct Matrix4x4 {}
-    public struct Bounds {}
     public struct Resolution {}
     public struct Particle {}
     public struct Color { public float r, g, b, a; }
     public struct Color32 { public byte r, g, b, a; }
-    public struct LayerMask {}
     public sealed class SerializeField : Attribute {}
     public sealed class HideInInspector : Attribute {}
     public sealed class SerializePrivateVariables : Attribute {}
@@ -32,7 +28,6 @@ namespace CorvaEngine
     public sealed class Event { static void Internal_MakeMasterEventCurrent() {} }
     public interface ISerializationCallbackReceiver { void OnBeforeSerialize(); void OnAfterDeserialize(); }
     public sealed class TextGenerator {}
-    public sealed class AnimationCurve {}
     public struct Keyframe {}
     public struct BoneWeight {}
     public sealed class SetupCoroutine { static void InvokeMember() {} static void InvokeStatic() {} }
@@ -48,7 +43,6 @@ namespace CorvaEngine
     public sealed class AnimationEvent {}
     public sealed class CacheIndex {}
     public sealed class SendMouseEvents { static void DoSendMouseEvents(int a, int b) {} }
-    public sealed class Gradient {}
     public sealed class BitStream {}
     public struct NetworkMessageInfo {}
     public struct GradientColorKey {}

@@ -1,0 +1,37 @@
+// Reads random bytes into a behaviour of the all-kinds script: every count, length, reference and
+// keyframe the script's fields take from a file. The runtime starts once, in the initialiser.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/Serialization/Tests/ScriptSerializationTestSupport.h"
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+
+namespace
+{
+MonoBehaviour* g_Behaviour = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
+    setenv("MONO_CRASH_NOFILE", "1", 0);
+    if (!MonoTesting::StartHost())
+        abort();
+    MonoBehaviour& target = ScriptSerializationTesting::MakeScriptBehaviour("ReferenceTarget");
+    g_Behaviour = &ScriptSerializationTesting::MakeScriptBehaviour("AllKinds");
+    void* arguments[] = {target.GetInstance()};
+    ScriptSerializationTesting::CallMethod(g_Behaviour->GetInstance(), "Fill", arguments);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<UInt8> bytes(data, data + size);
+    ScriptSerializationTesting::ReadScriptFields(*g_Behaviour, bytes);
+    // What was read must write again.
+    ScriptSerializationTesting::WriteScriptFields(*g_Behaviour);
+    return 0;
+}
