@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(MonoBehaviour, false)
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

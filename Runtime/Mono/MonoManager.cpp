@@ -33,6 +33,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoScriptingComponentHost.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(MonoScript, false)
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(MonoScript)

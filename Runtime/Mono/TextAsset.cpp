@@ -1,4 +1,5 @@
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(TextAsset, false)
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(TextAsset)

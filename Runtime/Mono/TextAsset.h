@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Serialize/Transfers/TransferFlags.h"
 
 class TextAsset : public NamedObject
 {

@@ -2,8 +2,17 @@
 
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(Behaviour, true)
+template <class TransferFunction>
+void Behaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+    transfer.Align();
+}
+
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
 
 Behaviour::Behaviour(int memoryLabel, ObjectCreationMode mode) : Corva::Component(memoryLabel, mode) {}

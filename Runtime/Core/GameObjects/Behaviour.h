@@ -44,11 +44,3 @@ private:
     UInt8 m_Enabled = 1;
     UInt8 m_AddedToManager = 0;
 };
-
-template <class TransferFunction>
-void Behaviour::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
-    transfer.Align();
-}

@@ -4,10 +4,19 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(Component, false)
+template <class TransferFunction>
+void Component::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (!(transfer.GetFlags() & kTransferInMemoryCopy))
+        transfer.Transfer(m_GameObject, "m_GameObject", 0x10041);
+}
+
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Component)
 
 Component::Component(int memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode) {}

@@ -63,11 +63,4 @@ protected:
     CachedRef<GameObject> m_GameObject;
 };
 
-template <class TransferFunction>
-void Component::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    if (!(transfer.GetFlags() & kTransferInMemoryCopy))
-        transfer.Transfer(m_GameObject, "m_GameObject", 0x10041);
-}
 } // namespace Corva

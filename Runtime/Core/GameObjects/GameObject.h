@@ -140,37 +140,6 @@ private:
     GameObjectListNode m_ActiveNode;
 };
 
-template <class TransferFunction>
-void GameObject::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-        transfer.SetVersion(4);
-    if (!(transfer.GetFlags() & kTransferInMemoryCopy))
-        transfer.Transfer(m_Component, "m_Component", 0x10041);
-    transfer.Transfer(m_Layer, "m_Layer");
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-    {
-        std::string name;
-        transfer.BeginField("m_Name", "string", &m_Name, 0);
-        SerializeTraits<std::string>::Transfer(name, transfer);
-        transfer.EndField();
-    }
-    else if constexpr (TransferFunction::IsReading())
-    {
-        std::string name;
-        transfer.Transfer(name, "m_Name");
-        m_Name.Assign(name.c_str(), GetMemoryLabel());
-    }
-    else if constexpr (TransferFunction::IsWriting())
-    {
-        std::string name = m_Name.c_str();
-        transfer.Transfer(name, "m_Name");
-    }
-    transfer.Transfer(m_Tag, "m_Tag");
-    transfer.Transfer(m_IsActive, "m_IsActive");
-}
-
 // Local bounds of the object from its renderer or mesh filter; false (zero bounds) when neither.
 bool CalculateObjectLocalBounds(GameObject& gameObject, AABB& out);
 } // namespace Corva

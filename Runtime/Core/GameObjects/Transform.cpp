@@ -6,13 +6,32 @@
 
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/QuaternionfSerialize.h"
+#include "Runtime/Core/Math/Vector3fSerialize.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 using Corva::GameObject;
 
 CORVA_IMPLEMENT_OBJECT_CLASS(Transform, false)
+template <class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 2048 | 0x200000);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 2048 | 0x200000);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", 2048 | 0x200000);
+    if (!(transfer.GetFlags() & kTransferInMemoryCopy))
+    {
+        transfer.Transfer(m_Children, "m_Children", 0x10041);
+        transfer.Transfer(m_Father, "m_Father", 0x10001);
+    }
+    if constexpr (TransferFunction::IsReading())
+        UpdateScaleKind();
+}
+
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
 namespace

@@ -3,6 +3,7 @@
 // to a parent, ordered children, and the world-space queries derived from them. The local-to-world
 // matrix is cached per transform; every change invalidates the caches of the changed subtree.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -147,56 +148,6 @@ private:
     TransformChildren m_Children;
     CachedRef<Transform> m_Father;
 };
-
-// Serialized as their type names with x, y, z (and w) float children.
-template <>
-struct SerializeTraits<Quaternionf>
-{
-    static const char* GetTypeString() { return "Quaternionf"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(Quaternionf& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-        transfer.Transfer(data.z, "z");
-        transfer.Transfer(data.w, "w");
-    }
-};
-
-template <>
-struct SerializeTraits<Vector3f>
-{
-    static const char* GetTypeString() { return "Vector3f"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(Vector3f& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-        transfer.Transfer(data.z, "z");
-    }
-};
-
-template <class TransferFunction>
-void Transform::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 2048 | 0x200000);
-    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 2048 | 0x200000);
-    transfer.Transfer(m_LocalScale, "m_LocalScale", 2048 | 0x200000);
-    if (!(transfer.GetFlags() & kTransferInMemoryCopy))
-    {
-        transfer.Transfer(m_Children, "m_Children", 0x10041);
-        transfer.Transfer(m_Father, "m_Father", 0x10001);
-    }
-    if constexpr (TransferFunction::IsReading())
-        UpdateScaleKind();
-}
 
 // Lookup from the active game objects: "Root/child", "/Root" anchored at roots.
 Transform* FindActiveTransformByPath(const char* path);

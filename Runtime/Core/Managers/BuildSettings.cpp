@@ -3,6 +3,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

@@ -11,8 +11,15 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(DelayedCallManager, false)
+template <class TransferFunction>
+void DelayedCallManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(DelayedCallManager)
 
 namespace

@@ -116,9 +116,3 @@ void DelayedDestroyCallback(Object* object, void* userData);
 // another is installed (tests observe through one); null restores it.
 typedef void DelayedDestroyFunction(Object* object);
 void SetDelayedDestroyFunction(DelayedDestroyFunction* function);
-
-template <class TransferFunction>
-void DelayedCallManager::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}

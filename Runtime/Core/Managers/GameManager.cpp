@@ -1,6 +1,7 @@
 #include "Runtime/Core/Managers/GameManager.h"
 
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 // GameManager sits directly on Object, which has no registration function of its own.
 Object* GameManager::ProduceInstance(int, ObjectCreationMode)
@@ -16,8 +17,20 @@ void GameManager::RegisterClass()
 }
 
 CORVA_IMPLEMENT_OBJECT_CLASS(GlobalGameManager, true)
+template <class TransferFunction>
+void GlobalGameManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)
 CORVA_IMPLEMENT_OBJECT_CLASS(LevelGameManager, true)
+template <class TransferFunction>
+void LevelGameManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(LevelGameManager)
 
 GameManager::~GameManager()

@@ -40,15 +40,3 @@ class LevelGameManager : public GameManager
 public:
     LevelGameManager(int memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
 };
-
-template <class TransferFunction>
-void GlobalGameManager::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
-template <class TransferFunction>
-void LevelGameManager::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}

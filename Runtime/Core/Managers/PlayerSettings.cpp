@@ -7,6 +7,7 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/SettingsHooks.h"
 #include "Runtime/Core/Math/Vector2fSerialize.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(PlayerSettings, false)
 

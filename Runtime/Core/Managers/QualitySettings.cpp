@@ -5,6 +5,7 @@
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/SettingsHooks.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

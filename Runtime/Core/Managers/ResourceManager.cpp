@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

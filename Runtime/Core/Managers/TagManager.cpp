@@ -6,6 +6,7 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 
 #include "Platform/System/TimeSinceStartup.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(TimeManager, false)
 

@@ -20,27 +20,3 @@ public:
 protected:
     InternedName m_Name;
 };
-
-template <class TransferFunction>
-void NamedObject::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-    {
-        std::string name;
-        transfer.BeginField("m_Name", "string", &m_Name, kMetaFileReferenceMember);
-        SerializeTraits<std::string>::Transfer(name, transfer);
-        transfer.EndField();
-    }
-    else if constexpr (TransferFunction::IsReading())
-    {
-        std::string name;
-        transfer.Transfer(name, "m_Name", kMetaFileReferenceMember);
-        m_Name.Assign(name.c_str(), GetMemoryLabel());
-    }
-    else if constexpr (TransferFunction::IsWriting())
-    {
-        std::string name = m_Name.c_str();
-        transfer.Transfer(name, "m_Name", kMetaFileReferenceMember);
-    }
-}

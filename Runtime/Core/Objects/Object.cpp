@@ -330,12 +330,3 @@ void Object::CallClassCleanupCallbacks()
     delete g_ClassCallbacks;
     g_ClassCallbacks = nullptr;
 }
-
-void BuildTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
-{
-    tree.Reset();
-    const ClassRecord* record = Object::FindClassRecord(object.GetClassID());
-    const size_t size = record && record->objectSize > 0 ? (size_t)record->objectSize : 0;
-    TypeTreeBuilder builder(flags, tree, &object, size);
-    object.BuildTypeTree(builder);
-}

@@ -6,8 +6,9 @@
 // A class declares itself with CORVA_OBJECT_CLASS(Class, Base, classID) in its body and
 // CORVA_IMPLEMENT_OBJECT_CLASS(Class, abstract) in its .cpp file; its serialized form is one
 //     template <class TransferFunction> void Transfer(TransferFunction& transfer);
-// that calls Super::Transfer first, instantiated for the four transfers by
-// CORVA_IMPLEMENT_OBJECT_SERIALIZE(Class) (which needs Runtime/Core/Objects/ObjectSerialize.h).
+// that calls Super::Transfer first, declared by CORVA_DECLARE_OBJECT_SERIALIZE() and defined in the
+// class's .cpp file, where CORVA_IMPLEMENT_OBJECT_SERIALIZE(Class) instantiates it for the four
+// transfers (that file includes Runtime/Serialize/Transfers/TransferInstantiation.h).
 
 #include <string>
 #include <vector>

@@ -1,11 +1,13 @@
 #pragma once
-// Instantiates a class's Transfer template for the four transfer operations of Object.
+// Declares and instantiates a class's Transfer template for the four transfer operations of
+// Object. The declaration needs only the transfers' names; the file that implements a class
+// includes the transfers it instantiates (Runtime/Serialize/Transfers/TransferInstantiation.h).
 // The type-tree pass wraps the fields in a root node "Base" typed with the class name.
 
-#include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfers/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/Transfers/PPtrRemapTransfer.h"
-#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
+class BinaryWriteTransfer;
+class BinaryReadTransfer;
+class PPtrRemapTransfer;
+class TypeTreeBuilder;
 
 #define CORVA_DECLARE_OBJECT_SERIALIZE()                                   \
 public:                                                                    \
@@ -18,6 +20,8 @@ public:                                                                    \
                                                                            \
 private:
 
+// Also instantiates Class::Transfer explicitly for each transfer, so that derived classes in other
+// files call their base's Transfer without seeing its body.
 #define CORVA_IMPLEMENT_OBJECT_SERIALIZE(Class)                                      \
     void Class::SerializeWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); } \
     void Class::SerializeRead(BinaryReadTransfer& transfer) { Transfer(transfer); }   \
@@ -27,10 +31,8 @@ private:
         transfer.BeginField("Base", Class::GetClassStringStatic(), this, 0);         \
         Transfer(transfer);                                                          \
         transfer.EndField();                                                         \
-    }
-
-class Object;
-
-// Describes the object's serialized fields: the tree is reset, then built with the object's address
-// and its class's registered size for byte offsets.
-void BuildTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags);
+    }                                                                                \
+    template void Class::Transfer(BinaryWriteTransfer&);                             \
+    template void Class::Transfer(BinaryReadTransfer&);                              \
+    template void Class::Transfer(PPtrRemapTransfer&);                               \
+    template void Class::Transfer(TypeTreeBuilder&);

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
-#include "Runtime/Serialize/Transfers/SerializeTraits.h"
 
 // The object for an instance ID (loaded when it lives in a file), or null. An object of another
 // class than expectedClassID is not handed out: references read from files are not trusted to

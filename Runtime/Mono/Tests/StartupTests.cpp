@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfers/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

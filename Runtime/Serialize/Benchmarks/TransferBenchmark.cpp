@@ -54,33 +54,49 @@ std::vector<MixedRecord>& Records()
     return records;
 }
 
+// Writes every record once through a memory cache writer into the array.
+void WriteAllRecords(dynamic_array<UInt8>& out)
+{
+    MemoryCacheWriter writer(out);
+    BinaryWriteTransfer transfer;
+    transfer.GetStream().Init(writer);
+    for (MixedRecord& record : Records())
+        record.Transfer(transfer);
+    transfer.GetStream().Finish();
+}
+
 dynamic_array<UInt8>& Written()
 {
     static dynamic_array<UInt8> bytes = [] {
         dynamic_array<UInt8> out;
-        MemoryCacheWriter writer(out);
-        BinaryWriteTransfer transfer;
-        transfer.GetStream().Init(writer);
-        for (MixedRecord& record : Records())
-            record.Transfer(transfer);
-        transfer.GetStream().Finish();
+        WriteAllRecords(out);
         return out;
     }();
     return bytes;
 }
 
+// Rewrites one array of the stream's size, as a caller that writes into its buffer again does:
+// the writer's own cost, against memcpy into an array that exists already.
 void BM_WriteMixedRecords(benchmark::State& state)
 {
-    std::vector<MixedRecord>& records = Records();
+    dynamic_array<UInt8> out;
+    WriteAllRecords(out);
+    for (auto _ : state)
+    {
+        WriteAllRecords(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Written().size());
+}
+
+// A new array each time: growing it and its first touch of fresh pages, against the same
+// first touch by memcpy into a new array (BM_MemcpyFreshArrayBaseline).
+void BM_WriteMixedRecordsFreshArray(benchmark::State& state)
+{
     for (auto _ : state)
     {
         dynamic_array<UInt8> out;
-        MemoryCacheWriter writer(out);
-        BinaryWriteTransfer transfer;
-        transfer.GetStream().Init(writer);
-        for (MixedRecord& record : records)
-            record.Transfer(transfer);
-        transfer.GetStream().Finish();
+        WriteAllRecords(out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Written().size());
@@ -135,10 +151,26 @@ void BM_MemcpyBaseline(benchmark::State& state)
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 
+void BM_MemcpyFreshArrayBaseline(benchmark::State& state)
+{
+    dynamic_array<UInt8>& bytes = Written();
+    for (auto _ : state)
+    {
+        dynamic_array<UInt8> target;
+        target.resize_uninitialized(bytes.size());
+        memcpy(target.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
 BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMixedRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMixedRecordsLargeBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMixedRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyFreshArrayBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMixedRecordsFreshArray)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 
-class CacheReaderBase;
 class ResourceImage;
 
 struct StreamingInfo
@@ -107,3 +109,140 @@ private:
     ResourceImage* m_ActiveImage = nullptr;
     ResourceImage* m_Images[3] = {nullptr, nullptr, nullptr};
 };
+
+// The paths below talk to the cacher only through its virtual interface and are inline, so that
+// engine classes of the core library, compiled against this header, read and write without
+// linking the serialization library.
+
+inline void CacheStreamReader::LockBlock(size_t index)
+{
+    m_BlockIndex = index;
+    m_HasBlock = true;
+    m_Cacher->LockCacheBlock(index, &m_BlockStart, &m_BlockEnd);
+    // Every block's end is lowered to the range's end, so the fast path never reads past it.
+    const size_t blockBegin = index * m_BlockSize;
+    const size_t readable = (size_t)(m_BlockEnd - m_BlockStart);
+    if (m_Maximum < blockBegin)
+        m_BlockEnd = m_BlockStart;
+    else if (m_Maximum - blockBegin < readable)
+        m_BlockEnd = m_BlockStart + (m_Maximum - blockBegin);
+}
+
+inline void CacheStreamReader::UnlockBlock()
+{
+    if (m_HasBlock)
+        m_Cacher->UnlockCacheBlock(m_BlockIndex);
+    m_HasBlock = false;
+}
+
+inline bool CacheStreamReader::CheckPosition(size_t position, size_t size)
+{
+    if (m_OutOfBounds)
+        return false;
+    const size_t end = position + size;
+    auto report = [&](const char* sign, size_t limit) {
+        ErrorString(FormatString(
+            "The file '%s' is corrupted! Remove it and launch corva again!\n[Position out of bounds! %zu %s %zu]",
+            m_Cacher->GetPathName().c_str(), end, sign, limit));
+        m_OutOfBounds = true;
+    };
+    if (end > m_FileLength)
+        report(">", m_FileLength);
+    if (end > m_Maximum)
+        report(">", m_Maximum);
+    if (position < m_Minimum)
+        report("<", m_Minimum);
+    return !m_OutOfBounds;
+}
+
+inline void CacheStreamReader::Seek(size_t position)
+{
+    if (CheckPosition(position, 0))
+        MoveTo(position);
+}
+
+inline void CacheStreamReader::MoveTo(size_t position)
+{
+    const size_t index = position / m_BlockSize;
+    if (!m_HasBlock || index != m_BlockIndex)
+    {
+        UnlockBlock();
+        LockBlock(index);
+    }
+    m_Cursor = m_BlockStart + (position - m_BlockIndex * m_BlockSize);
+}
+
+inline void CacheStreamReader::ReadSlow(void* destination, size_t size)
+{
+    UInt8* out = static_cast<UInt8*>(destination);
+    const size_t position = GetPosition();
+    if (!CheckPosition(position, size))
+    {
+        memset(out, 0, size);
+        return;
+    }
+    MoveTo(position);
+    const size_t inBlock = (size_t)(m_BlockEnd - m_Cursor) < size ? (size_t)(m_BlockEnd - m_Cursor) : size;
+    memcpy(out, m_Cursor, inBlock);
+    if (inBlock < size)
+    {
+        MoveTo(position + size);
+        memcpy(out + inBlock, m_BlockStart, size - inBlock);
+    }
+    else
+        m_Cursor += size;
+}
+
+inline void CacheStreamReader::ReadDirect(void* destination, size_t size)
+{
+    UInt8* out = static_cast<UInt8*>(destination);
+    if (size == 0)
+        return;
+    if ((size_t)(m_BlockEnd - m_Cursor) >= size)
+    {
+        memcpy(out, m_Cursor, size);
+        m_Cursor += size;
+        return;
+    }
+    size_t position = GetPosition();
+    if (!CheckPosition(position, size))
+    {
+        memset(out, 0, size);
+        return;
+    }
+    if (position % m_BlockSize != 0)
+    {
+        const size_t toBoundary = m_BlockSize - position % m_BlockSize;
+        const size_t first = toBoundary < size ? toBoundary : size;
+        ReadSlow(out, first);
+        out += first;
+        position += first;
+        size -= first;
+    }
+    const size_t limit = m_FileLength < position + size ? m_FileLength : position + size;
+    const size_t wholeBlocks = limit > position ? (limit - position) / m_BlockSize : 0;
+    if (wholeBlocks > 0)
+    {
+        const size_t bytes = wholeBlocks * m_BlockSize;
+        m_Cacher->DirectRead(out, position, bytes);
+        out += bytes;
+        position += bytes;
+        size -= bytes;
+        MoveTo(position);
+    }
+    while (size > 0)
+    {
+        const size_t piece = size < m_BlockSize ? size : m_BlockSize;
+        ReadSlow(out, piece);
+        out += piece;
+        size -= piece;
+    }
+}
+
+inline void CacheStreamReader::Skip(size_t size)
+{
+    if ((size_t)(m_BlockEnd - m_Cursor) >= size)
+        m_Cursor += size;
+    else
+        Seek(GetPosition() + size);
+}

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 
-class CacheWriterBase;
 
 class CacheStreamWriter
 {
@@ -54,3 +54,57 @@ private:
     bool m_HasBlock = false;
     CacheWriterBase* m_Writer = nullptr;
 };
+
+// The paths below talk to the cacher only through its virtual interface and are inline, so that
+// engine classes of the core library, compiled against this header, read and write without
+// linking the serialization library.
+
+inline void CacheStreamWriter::Seek(size_t position)
+{
+    const size_t index = position / m_BlockSize;
+    if (!m_HasBlock || index != m_BlockIndex)
+    {
+        if (m_HasBlock)
+            m_Writer->UnlockCacheBlock(m_BlockIndex);
+        m_BlockIndex = index;
+        m_Writer->LockCacheBlock(index, &m_BlockStart, &m_BlockEnd);
+        m_HasBlock = true;
+    }
+    m_Cursor = m_BlockStart + (position - m_BlockIndex * m_BlockSize);
+}
+
+inline void CacheStreamWriter::WriteSlow(const void* source, size_t size)
+{
+    const UInt8* in = static_cast<const UInt8*>(source);
+    const size_t position = GetPosition();
+    const size_t room = (size_t)(m_BlockEnd - m_Cursor);
+    const size_t first = room < size ? room : size;
+    memcpy(m_Cursor, in, first);
+    Seek(position + size);
+    if (first < size)
+        memcpy(m_BlockStart, in + first, size - first);
+}
+
+inline void CacheStreamWriter::WriteDirect(const void* source, size_t size)
+{
+    const UInt8* in = static_cast<const UInt8*>(source);
+    if (m_Cursor + size < m_BlockEnd)
+    {
+        memcpy(m_Cursor, in, size);
+        m_Cursor += size;
+        return;
+    }
+    while (size > 0)
+    {
+        const size_t piece = size < m_BlockSize ? size : m_BlockSize;
+        WriteSlow(in, piece);
+        in += piece;
+        size -= piece;
+    }
+}
+
+inline void CacheStreamWriter::Align()
+{
+    while ((size_t)(m_Cursor - m_BlockStart) % 4 != 0)
+        Write8(0);
+}

@@ -97,8 +97,17 @@ int MemoryCacheWriter::LockCacheBlock(size_t index, UInt8** start, UInt8** end)
 
 bool MemoryCacheWriter::CompleteWriting(size_t size)
 {
+    // Unused capacity is given back down to the end of the last block, not to the size: writing
+    // into the same array again locks that block whole, and an array cut to the size would be
+    // reallocated and copied for it on every rewrite.
     m_Data->resize_initialized(size, 0);
-    m_Data->shrink_to_fit();
+    const size_t blockEnd = (size + kMemoryCacheBlockSize - 1) / kMemoryCacheBlockSize * kMemoryCacheBlockSize;
+    if (m_Data->owns_data() && m_Data->capacity() > blockEnd)
+    {
+        m_Data->resize_uninitialized(blockEnd);
+        m_Data->shrink_to_fit();
+        m_Data->resize_uninitialized(size);
+    }
     return true;
 }
 

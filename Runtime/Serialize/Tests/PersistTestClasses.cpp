@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Tests/PersistTestClasses.h"
 
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace SerializeTesting
 {

@@ -4,6 +4,9 @@
 // Counts and lengths come from outside: one that cannot fit in what is left of the object's range
 // is refused with a logged error naming the field, nothing is allocated for it, and the stream is
 // marked failed so the caller sees the read fail.
+// Out-of-line operations are virtual: the Transfer bodies of the core library's classes are
+// compiled against this header but must not link the serialization library, which makes every
+// transfer and supplies the implementation.
 
 #include <string>
 #include <type_traits>
@@ -80,14 +83,14 @@ public:
 
     void Align() { m_Stream.Align(); }
     void ReadDirect(void* destination, size_t size) { m_Stream.ReadDirect(destination, size); }
-    void TransferString(std::string& data);
-    void TransferStringVector(std::vector<std::string>& data);
-    void TransferPPtr(SInt32& instanceID);
-    void TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags = 0);
+    virtual void TransferString(std::string& data);
+    virtual void TransferStringVector(std::vector<std::string>& data);
+    virtual void TransferPPtr(SInt32& instanceID);
+    virtual void TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags = 0);
     void TransferTypelessData(UInt32 byteCount, void* data) { ReadTypelessData(byteCount, data); }
-    void ReadTypelessDataSize(UInt32& byteCount);
+    virtual void ReadTypelessDataSize(UInt32& byteCount);
     // A null destination skips the bytes.
-    void ReadTypelessData(UInt32 byteCount, void* destination);
+    virtual void ReadTypelessData(UInt32 byteCount, void* destination);
 
 private:
     // Reads an element count and checks it against the bytes left in the range.
@@ -106,7 +109,7 @@ private:
             RefuseField("element count", value);
         return false;
     }
-    void RefuseField(const char* what, long long value);
+    virtual void RefuseField(const char* what, long long value);
 
     template <class Container>
     void ReadResourceImageArray(Container& data)
@@ -116,7 +119,7 @@ private:
         m_Stream.Read(offset);
         m_Stream.ClearActiveResourceImage();
     }
-    void ReadResourceImageArray(dynamic_array<UInt8>& data);
+    virtual void ReadResourceImageArray(dynamic_array<UInt8>& data);
 
     UInt32 m_Flags;
     void* m_UserData = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // Writes an object's fields as bytes in the running platform's (little-endian) byte order.
 // The caller attaches the stream: GetStream().Init(writer), transfer, GetStream().Finish().
+// Out-of-line operations are virtual: the Transfer bodies of the core library's classes are
+// compiled against this header but must not link the serialization library, which makes every
+// transfer and supplies the implementation.
 
 #include <string>
 #include <vector>
@@ -59,14 +62,14 @@ public:
     }
 
     void Align() { m_Stream.Align(); }
-    void TransferString(std::string& data);
-    void TransferStringVector(std::vector<std::string>& data);
-    void TransferPPtr(SInt32& instanceID);
+    virtual void TransferString(std::string& data);
+    virtual void TransferStringVector(std::vector<std::string>& data);
+    virtual void TransferPPtr(SInt32& instanceID);
     // A raw data block: the byte count, then the bytes and padding to 4.
     void TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags = 0) { WriteTypelessDataSize(byteCount); }
     void TransferTypelessData(UInt32 byteCount, void* data) { WriteTypelessData(byteCount, data); }
     void WriteTypelessDataSize(UInt32 byteCount) { m_Stream.Write(byteCount); }
-    void WriteTypelessData(UInt32 byteCount, const void* data);
+    virtual void WriteTypelessData(UInt32 byteCount, const void* data);
 
 private:
     UInt32 m_Flags;

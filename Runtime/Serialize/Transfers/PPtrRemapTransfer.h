@@ -1,6 +1,9 @@
 #pragma once
 // Hands every object reference of an object to an ID functor, optionally writing the answer
 // back. Fields that carry meta flags push them for everything below them.
+// Out-of-line operations are virtual: the Transfer bodies of the core library's classes are
+// compiled against this header but must not link the serialization library, which makes every
+// transfer and supplies the implementation.
 
 #include <algorithm>
 #include <string>
@@ -109,12 +112,12 @@ public:
     void Align() {}
     void TransferString(std::string&) {}
     void TransferStringVector(std::vector<std::string>&) {}
-    void TransferPPtr(SInt32& instanceID);
+    virtual void TransferPPtr(SInt32& instanceID);
     void TransferTypeless(UInt32&, const char*, UInt32 = 0) {}
     void TransferTypelessData(UInt32, void*) {}
 
-    void PushMetaFlag(UInt32 flags);
-    void PopMetaFlag();
+    virtual void PushMetaFlag(UInt32 flags);
+    virtual void PopMetaFlag();
 
 private:
     UInt32 m_Flags;

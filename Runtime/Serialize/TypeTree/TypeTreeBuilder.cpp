@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
+#include "Runtime/Core/Objects/Object.h"
+
 TypeTree* TypeTreeBuilder::BeginField(const char* name, const char* type, const void* data, UInt32 metaFlags)
 {
     TypeTree* node;
@@ -118,4 +120,13 @@ void TypeTreeBuilder::TransferTypeless(UInt32& byteCount, const char* name, UInt
     m_Current->m_ByteSize = -1;
     EndField();
     Align();
+}
+
+void BuildTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
+{
+    tree.Reset();
+    const ClassRecord* record = Object::FindClassRecord(object.GetClassID());
+    const size_t size = record && record->objectSize > 0 ? (size_t)record->objectSize : 0;
+    TypeTreeBuilder builder(flags, tree, &object, size);
+    object.BuildTypeTree(builder);
 }

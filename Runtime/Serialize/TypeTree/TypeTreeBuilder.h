@@ -1,5 +1,8 @@
 #pragma once
 // Builds the TypeTree of a class from the same Transfer body that reads and writes it.
+// Out-of-line operations are virtual: the Transfer bodies of the core library's classes are
+// compiled against this header but must not link the serialization library, which makes every
+// transfer and supplies the implementation.
 
 #include <string>
 #include <vector>
@@ -48,18 +51,18 @@ public:
         EndArray();
     }
 
-    TypeTree* BeginField(const char* name, const char* type, const void* data, UInt32 metaFlags);
-    void EndField();
-    void BeginArray(const char* name, const char* type, const void* data, UInt32 metaFlags);
-    void EndArray();
-    void SetVersion(SInt32 version);
-    void Align();
+    virtual TypeTree* BeginField(const char* name, const char* type, const void* data, UInt32 metaFlags);
+    virtual void EndField();
+    virtual void BeginArray(const char* name, const char* type, const void* data, UInt32 metaFlags);
+    virtual void EndArray();
+    virtual void SetVersion(SInt32 version);
+    virtual void Align();
 
-    void TransferString(std::string& data);
-    void TransferStringVector(std::vector<std::string>& data);
-    void TransferPPtr(SInt32& instanceID);
+    virtual void TransferString(std::string& data);
+    virtual void TransferStringVector(std::vector<std::string>& data);
+    virtual void TransferPPtr(SInt32& instanceID);
     // A raw data block: an array node "TypelessData" with "size" and "data" ("UInt8").
-    void TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags = 0);
+    virtual void TransferTypeless(UInt32& byteCount, const char* name, UInt32 metaFlags = 0);
     void TransferTypelessData(UInt32 byteCount, void* data) { m_InRawData = false; }
 
     TypeTree* GetCurrentNode() const { return m_Current; }
@@ -74,3 +77,9 @@ private:
     SInt32 m_NextIndex = 0;
     bool m_InRawData = false;
 };
+
+class Object;
+
+// Describes the object's serialized fields: the tree is reset, then built with the object's address
+// and its class's registered size for byte offsets.
+void BuildTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags);

@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 using namespace BehaviourTesting;
 using namespace SerializeTesting;

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace ComponentTesting
 {

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 // The test's own managed classes: the engine only ever sees pointers to them.
 struct ScriptingClass

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ObjectSerialize.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace ManagerTesting
 {

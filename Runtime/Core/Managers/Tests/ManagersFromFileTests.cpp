@@ -8,7 +8,7 @@
 #include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
-#include "Runtime/Core/Managers/PersistentManagerFileSource.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManagerFileSource.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Managers/ResourceManager.h"
@@ -20,6 +20,7 @@
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/Tests/ObjectTestClasses.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

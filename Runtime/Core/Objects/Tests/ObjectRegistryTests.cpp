@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Tests/ObjectTestClasses.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Transfers/FileReferences.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

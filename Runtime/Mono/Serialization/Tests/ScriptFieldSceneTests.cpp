@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfers/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 #include "Runtime/Core/Objects/ObjectSerialize.h"
 
 using namespace ScriptSerializationTesting;

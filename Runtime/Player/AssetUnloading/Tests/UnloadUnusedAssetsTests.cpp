@@ -19,6 +19,7 @@
 #include "Runtime/Player/AssetUnloading/UnloadUnusedAssets.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

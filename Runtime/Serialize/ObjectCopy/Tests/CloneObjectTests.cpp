@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/ObjectCopy/ObjectCopy.h"
 #include "Runtime/Serialize/Streams/SerializeLabels.h"
 #include "Runtime/Serialize/Tests/PersistTestClasses.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {

@@ -235,7 +235,7 @@ TEST(CacheStreamWriter, WriteEndingAtTheBlockEndLocksTheNextBlock)
     EXPECT_TRUE(writer.Finish());
     EXPECT_EQ(sink.GetLockCount(), 0);
     ASSERT_EQ(buffer.size(), 257u);
-    EXPECT_EQ(buffer.capacity(), 257u) << "unused capacity is given back";
+    EXPECT_EQ(buffer.capacity(), 512u) << "unused capacity is given back down to the last block's end";
     EXPECT_EQ(buffer[252], 63);
     EXPECT_EQ(buffer[256], 0xAB);
 }

@@ -1,4 +1,4 @@
-#include "Runtime/Core/Managers/PersistentManagerFileSource.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManagerFileSource.h"
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
