@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+#include "Runtime/Core/Math/Vector3fSerialize.h"
+#include "Runtime/Core/Math/Vector2fSerialize.h"
+#include "Runtime/Core/Math/QuaternionfSerialize.h"
+#include "Runtime/Core/Math/ColorRGBAfSerialize.h"
 #include "Runtime/Camera/Mesh/CompressedMesh.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/GameObjects/Transform.h"

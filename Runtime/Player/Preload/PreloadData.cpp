@@ -1,3 +1,4 @@
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Player/Preload/PreloadData.h"
 
 #include "Runtime/Core/Objects/ObjectSerialize.h"

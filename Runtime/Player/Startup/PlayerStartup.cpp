@@ -9,7 +9,7 @@
 #include "Runtime/Core/Managers/AsyncOperation.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
-#include "Runtime/Core/Managers/PersistentManagerFileSource.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManagerFileSource.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/LoadedObjectQueue.h"

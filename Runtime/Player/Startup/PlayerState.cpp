@@ -7,7 +7,7 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
-#include "Runtime/Core/Managers/PersistentManagerFileSource.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManagerFileSource.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"

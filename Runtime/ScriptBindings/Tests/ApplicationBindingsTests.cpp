@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/AsyncOperation.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Camera/Mesh/PackedBitVector.h"
 #include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
 #include "Runtime/Core/Math/ColorRGBA.h"

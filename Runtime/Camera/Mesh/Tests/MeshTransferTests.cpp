@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+#include "Runtime/Serialize/Transfers/TransferFlags.h"
 #include "Runtime/Camera/Mesh/CompressedMesh.h"
 #include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
-#include "Runtime/Core/Managers/PersistentManagerFileSource.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManagerFileSource.h"
 #include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
