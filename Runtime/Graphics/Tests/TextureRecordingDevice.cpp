@@ -10,6 +10,8 @@ void TextureRecordingDevice::UploadTexture2D(TextureID texture, int dimension, c
                                              int height, int format, int mipCount, uint32_t uploadFlags,
                                              int skipMipLevels, int usageMode, int colorSpace)
 {
+    if (onUpload)
+        onUpload();
     Upload upload{texture.m_ID, dimension, width,     height,     format, mipCount, uploadFlags,
                   skipMipLevels, usageMode, colorSpace, data,  {}};
     int offset = CalculateMipChainSize(width, height, format, skipMipLevels);

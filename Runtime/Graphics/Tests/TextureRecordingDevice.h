@@ -4,6 +4,7 @@
 // sizes and pixels the device got.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
                          int colorSpace) override;
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture.m_ID); }
 
+    // Runs inside every 2D upload, before it is recorded.
+    std::function<void()> onUpload;
     std::vector<Params> params;
     std::vector<Upload> uploads;
     std::vector<int> deleted;
