@@ -558,3 +558,17 @@ TEST(ImageEncoders, TextureEncodeToRoundTripsThroughTheDecoder)
     EXPECT_EQ(0, memcmp(loaded->GetRawImageData(), texture->GetRawImageData(), 24));
 }
 } // namespace
+
+namespace
+{
+TEST(ImageEncoders, JpegLibraryErrorAnswersFalse)
+{
+    // Wider than the JPEG library's largest dimension: the library raises an error, which must end
+    // the encode with false rather than the process.
+    const int width = 70000;
+    std::vector<uint8_t> pixels((size_t)width * 3, 128);
+    ImageReference image(width, 1, width * 3, kTexFormatRGB24, pixels.data());
+    dynamic_array<UInt8> encoded;
+    EXPECT_FALSE(EncodeImageToJPG(image, encoded, 75));
+}
+} // namespace
