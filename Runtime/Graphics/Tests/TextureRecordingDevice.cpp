@@ -25,9 +25,11 @@ void TextureRecordingDevice::UploadTexture2D(TextureID texture, int dimension, c
     uploads.push_back(std::move(upload));
 }
 
-ScopedTextureDevice::ScopedTextureDevice(int npotSupport) : m_Device(new TextureRecordingDevice)
+ScopedTextureDevice::ScopedTextureDevice(int npotSupport, bool has3DTexture) : m_Device(new TextureRecordingDevice)
 {
     m_OldNpot = GetGraphicsCaps().npotSupport;
+    m_Old3D = GetGraphicsCaps().has3DTexture;
+    GetGraphicsCaps().has3DTexture = has3DTexture;
     GetGraphicsCaps().npotSupport = npotSupport;
     SetGfxDevice(m_Device.get());
 }
@@ -36,9 +38,10 @@ ScopedTextureDevice::~ScopedTextureDevice()
 {
     SetGfxDevice(nullptr);
     GetGraphicsCaps().npotSupport = m_OldNpot;
+    GetGraphicsCaps().has3DTexture = m_Old3D;
 }
 
-Texture2D* MakeTexture2D()
+void EnsureTextureClassesRegistered()
 {
     static const bool initialized = [] {
         // The texture classes' own factories first, then the table's stand-ins for the rest.
@@ -48,5 +51,10 @@ Texture2D* MakeTexture2D()
         return true;
     }();
     (void)initialized;
+}
+
+Texture2D* MakeTexture2D()
+{
+    EnsureTextureClassesRegistered();
     return CreateTexture2D(kMemTexture);
 }

@@ -38,6 +38,25 @@ public:
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height, int format,
                          int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
                          int colorSpace) override;
+    struct VolumeOrCubeUpload
+    {
+        int texture, width, height, depth, format, mipCount;
+        uint32_t flags;
+        int faceDataSize, colorSpace;
+        const uint8_t* data;
+    };
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
+                         int mipCount, uint32_t uploadFlags) override
+    {
+        volumeUploads.push_back({texture.m_ID, width, height, depth, format, mipCount, uploadFlags, 0, 0, data});
+    }
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override
+    {
+        cubeUploads.push_back({texture.m_ID, size, size, 6, format, mipCount, uploadFlags, faceDataSize, colorSpace, data});
+    }
+    std::vector<VolumeOrCubeUpload> volumeUploads;
+    std::vector<VolumeOrCubeUpload> cubeUploads;
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture.m_ID); }
 
     // Runs inside every 2D upload, before it is recorded.
@@ -51,7 +70,7 @@ public:
 class ScopedTextureDevice
 {
 public:
-    explicit ScopedTextureDevice(int npotSupport = 2);
+    explicit ScopedTextureDevice(int npotSupport = 2, bool has3DTexture = true);
     ~ScopedTextureDevice();
     TextureRecordingDevice& operator*() { return *m_Device; }
     TextureRecordingDevice* operator->() { return m_Device.get(); }
@@ -59,8 +78,11 @@ public:
 private:
     std::unique_ptr<TextureRecordingDevice> m_Device;
     int m_OldNpot;
+    bool m_Old3D;
 };
 
 class Texture2D;
+// The texture classes with their factories, once per test binary.
+void EnsureTextureClassesRegistered();
 // A registered Texture2D made the way the engine makes its own.
 Texture2D* MakeTexture2D();
