@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Tests/TextureRecordingDevice.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
 
 namespace
 {
@@ -248,5 +249,48 @@ TEST(Cubemap, SerializesSixNullSourceTexturesAfterTheTexture2DFields)
     ASSERT_GE(written.size(), tail.size());
     EXPECT_EQ(Bytes(written.end() - tail.size(), written.end()), tail);
     DestroySingleObject(cube);
+}
+} // namespace
+
+namespace
+{
+TEST(VolumeAndCubeSerialize, TypeTreesNameTheStoredFields)
+{
+    ScopedTextureDevice device;
+    {
+        Holder<Texture3D> texture;
+        TypeTree tree;
+        BuildTypeTreeForObject(*texture.object, tree, 0);
+        EXPECT_EQ(tree.m_Type, "Texture3D");
+        struct Field
+        {
+            const char* name;
+            const char* type;
+            UInt32 meta;
+        };
+        const Field fields[] = {{"m_Name", "string", 0x8001},      {"m_Width", "int", 16},
+                                {"m_Height", "int", 16},           {"m_Depth", "int", 16},
+                                {"m_Format", "unsigned int", 16},  {"m_MipMap", "bool", 0x4010},
+                                {"m_DataSize", "unsigned int", 16}, {"m_TextureSettings", "GLTextureSettings", 0},
+                                {"image data", "TypelessData", 0x4000}};
+        ASSERT_EQ(tree.m_Children.size(), std::size(fields));
+        for (size_t i = 0; i < std::size(fields); ++i)
+        {
+            EXPECT_EQ(tree.m_Children[i]->m_Name, fields[i].name);
+            EXPECT_EQ(tree.m_Children[i]->m_Type, fields[i].type) << fields[i].name;
+            EXPECT_EQ(tree.m_Children[i]->m_MetaFlag, fields[i].meta) << fields[i].name;
+        }
+    }
+    Holder<Cubemap> cube;
+    TypeTree tree;
+    BuildTypeTreeForObject(*cube.object, tree, 0);
+    EXPECT_EQ(tree.m_Type, "Cubemap");
+    ASSERT_EQ(tree.m_Children.size(), 15u) << "the Texture2D fields, then the source textures";
+    const TypeTree& sources = *tree.m_Children.back();
+    EXPECT_EQ(sources.m_Name, "m_SourceTextures");
+    EXPECT_EQ(sources.m_Type, "vector");
+    const TypeTree* element = FindTypeTreeChildByPath(sources, "Array.data");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->m_Type, "PPtr<Texture2D>");
 }
 } // namespace
