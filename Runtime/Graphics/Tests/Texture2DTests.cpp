@@ -527,3 +527,53 @@ TEST(Texture2D, UploadQueueKeepsTheLockForLargeBatches)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(Texture2D, SetPixelsRefusesDeviceLevelsTheDataDoesNotHave)
+{
+    // 100 x 60 with mipmaps at restricted support: 8 levels on the 128 x 64 device texture, 7 in
+    // the data. Level 7 exists only on the device; writing it would land past the pixel block.
+    ScopedTextureDevice device(1);
+    Texture2D* texture = MakeTexture2D();
+    ASSERT_TRUE(texture->InitTexture(100, 60, kTexFormatARGB32, 1, 1));
+    ASSERT_EQ(texture->CountMipmaps(), 8);
+    ASSERT_EQ(texture->CountDataMipmaps(), 7);
+    const ColorRGBAf color(1, 0, 0, 1);
+    CoreTesting::LogCapture log;
+    texture->SetPixels(0, 0, 1, 1, 1, &color, 7, 0);
+    EXPECT_TRUE(log.Contains("Invalid mip level"));
+    DestroySingleObject(texture);
+}
+
+TEST(Texture2D, MasterLimitChangeReuploadsEveryTexture)
+{
+    ScopedTextureDevice device;
+    Texture2D* a = MakeTexture2D();
+    Texture2D* b = MakeTexture2D();
+    ASSERT_TRUE(a->InitTexture(64, 64, kTexFormatARGB32, 1, 1));
+    ASSERT_TRUE(b->InitTexture(32, 32, kTexFormatARGB32, 1, 1));
+    a->UploadTexture(false);
+    b->UploadTexture(false);
+    device->uploads.clear();
+    Texture::SetMasterTextureLimit(1, true);
+    int reuploaded = 0;
+    for (const auto& upload : device->uploads)
+    {
+        if (upload.texture == a->GetTextureID().m_ID || upload.texture == b->GetTextureID().m_ID)
+        {
+            ++reuploaded;
+            EXPECT_EQ(upload.skip, 1);
+            EXPECT_EQ(upload.flags, 1u) << "unloaded first, so uploaded anew";
+        }
+    }
+    EXPECT_EQ(reuploaded, 2);
+    EXPECT_GE(device->deleted.size(), 2u);
+    device->uploads.clear();
+    Texture::SetMasterTextureLimit(1, true);
+    EXPECT_TRUE(device->uploads.empty()) << "the same limit changes nothing";
+    Texture::SetMasterTextureLimit(0, false);
+    DestroySingleObject(a);
+    DestroySingleObject(b);
+}
+} // namespace
