@@ -153,7 +153,8 @@ bool EncodeImageToPNG(const ImageReference& source, dynamic_array<UInt8>& output
         return false;
     }
     output.reserve(std::max<size_t>(output.capacity(), output.size() + 4096));
-    const size_t before = output.size();
+    // Read after a jump back: volatile so their values survive the longjmp.
+    const volatile size_t before = output.size();
     volatile bool ok = false;
     if (setjmp(png_jmpbuf(png)) == 0)
         ok = WritePng(png, info, image, rgb, output);
