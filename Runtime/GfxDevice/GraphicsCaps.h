@@ -79,6 +79,8 @@ struct GraphicsCaps
     bool hasRenderTextureMips = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
+    // Volume textures exist on the device (the ES 3.0 device).
+    bool has3DTexture = false;
     bool hasBGRA = false;
     bool hasDXT1 = false;
     bool hasDXT3 = false;

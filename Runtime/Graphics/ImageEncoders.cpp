@@ -1,0 +1,197 @@
+#include "Runtime/Graphics/ImageEncoders.h"
+
+#include <csetjmp>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Image.h"
+
+namespace
+{
+// Grows by doubling; the byte buffer keeps what was appended before the call.
+void AppendBytes(dynamic_array<UInt8>& output, const void* bytes, size_t count)
+{
+    const size_t old = output.size();
+    const size_t needed = old + count;
+    if (needed > output.capacity())
+        output.reserve(std::max(needed, output.capacity() * 2));
+    output.resize_uninitialized(needed);
+    memcpy(output.data() + old, bytes, count);
+}
+
+void WritePngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    AppendBytes(*static_cast<dynamic_array<UInt8>*>(png_get_io_ptr(png)), data, length);
+}
+
+void FlushNothing(png_structp) {}
+void SilentPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+bool WritePng(png_structp png, png_infop info, const Image& image, bool rgb, dynamic_array<UInt8>& output)
+{
+    png_set_write_fn(png, &output, WritePngBytes, FlushNothing);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, (png_uint_32)image.GetWidth(), (png_uint_32)image.GetHeight(), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = image.GetHeight() - 1; y >= 0; --y)
+        png_write_row(png, image.GetRowPtr(y));
+    png_write_end(png, info);
+    return true;
+}
+
+// The JPEG memory destination: a 65535-byte buffer flushed into the output byte buffer.
+struct JpegDestination
+{
+    jpeg_destination_mgr base;
+    uint8_t* buffer;
+    size_t bufferSize;
+    size_t finalLength;
+    size_t* total;
+    int flushes;
+    dynamic_array<UInt8>* output;
+};
+
+const size_t kJpegBufferSize = 65535;
+
+void InitDestination(j_compress_ptr info)
+{
+    auto* destination = reinterpret_cast<JpegDestination*>(info->dest);
+    destination->base.next_output_byte = destination->buffer;
+    destination->base.free_in_buffer = destination->bufferSize;
+    destination->flushes = 0;
+    destination->finalLength = 0;
+}
+
+boolean EmptyBuffer(j_compress_ptr info)
+{
+    auto* destination = reinterpret_cast<JpegDestination*>(info->dest);
+    AppendBytes(*destination->output, destination->buffer, destination->bufferSize);
+    destination->base.next_output_byte = destination->buffer;
+    destination->base.free_in_buffer = destination->bufferSize;
+    ++destination->flushes;
+    return TRUE;
+}
+
+void TerminateDestination(j_compress_ptr info)
+{
+    auto* destination = reinterpret_cast<JpegDestination*>(info->dest);
+    destination->finalLength = destination->bufferSize - destination->base.free_in_buffer;
+    if (destination->total)
+        *destination->total += destination->finalLength;
+}
+
+struct JpegErrorManager
+{
+    jpeg_error_mgr base;
+    jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr info)
+{
+    (*info->err->output_message)(info);
+    longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+
+void CompressRows(jpeg_compress_struct& info, const Image& image, uint8_t* buffer, dynamic_array<UInt8>& output,
+                  int quality)
+{
+    auto* destination = static_cast<JpegDestination*>(
+        (*info.mem->alloc_small)((j_common_ptr)&info, JPOOL_PERMANENT, sizeof(JpegDestination)));
+    destination->base.init_destination = InitDestination;
+    destination->base.empty_output_buffer = EmptyBuffer;
+    destination->base.term_destination = TerminateDestination;
+    destination->buffer = buffer;
+    destination->bufferSize = kJpegBufferSize;
+    destination->finalLength = 0;
+    destination->total = nullptr;
+    destination->flushes = 0;
+    destination->output = &output;
+    info.dest = &destination->base;
+
+    info.image_width = (JDIMENSION)image.GetWidth();
+    info.image_height = (JDIMENSION)image.GetHeight();
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, FALSE);
+    jpeg_start_compress(&info, TRUE);
+    for (int y = image.GetHeight() - 1; y >= 0; --y)
+    {
+        JSAMPROW row = image.GetRowPtr(y);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    AppendBytes(output, buffer, destination->finalLength);
+}
+} // namespace
+
+bool EncodeImageToPNG(const ImageReference& source, dynamic_array<UInt8>& output)
+{
+    const TextureFormat format = source.GetFormat();
+    // A BGR24 source is turned into RGB24 too: handing its rows over as they are would swap red
+    // and blue in the file.
+    const bool rgb = format == kTexFormatRGB24 || format == kTexFormatRGB565 || format == kTexFormatBGR24;
+    Image image(source.GetWidth(), source.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
+    if (!image.GetImageData())
+        return false;
+    image.BlitImage(source, ImageReference::kBlitModeCopy);
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentPngError, IgnorePngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info)
+    {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    output.reserve(std::max<size_t>(output.capacity(), output.size() + 4096));
+    // Read after a jump back: volatile so their values survive the longjmp.
+    const volatile size_t before = output.size();
+    volatile bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0)
+        ok = WritePng(png, info, image, rgb, output);
+    png_destroy_write_struct(&png, &info);
+    return ok && output.size() > before;
+}
+
+bool EncodeImageToJPG(const ImageReference& source, dynamic_array<UInt8>& output, int quality)
+{
+    // This library build takes red, green, blue samples.
+    Image image(source.GetWidth(), source.GetHeight(), kTexFormatRGB24);
+    if (!image.GetImageData() || source.GetWidth() <= 0 || source.GetHeight() <= 0)
+        return false;
+    image.BlitImage(source, ImageReference::kBlitModeCopy);
+    uint8_t* buffer = static_cast<uint8_t*>(MallocWithLabel(kJpegBufferSize, 16, kMemTexture, 0, __FILE__, __LINE__));
+    if (!buffer)
+        return false;
+    jpeg_compress_struct info;
+    JpegErrorManager error;
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = JpegErrorExit;
+    volatile bool ok = false;
+    if (setjmp(error.jump) == 0)
+    {
+        jpeg_create_compress(&info);
+        CompressRows(info, image, buffer, output, quality);
+        ok = true;
+    }
+    jpeg_destroy_compress(&info);
+    FreeWithLabel(buffer, kMemTexture);
+    return ok;
+}
+
+bool EncodeImageToPNGFile(const ImageReference& image, const std::string& path)
+{
+    dynamic_array<UInt8> bytes(kMemDynamicArray);
+    if (!EncodeImageToPNG(image, bytes))
+        return false;
+    return WriteBytesToFile(bytes.data(), bytes.size(), path);
+}

@@ -1,0 +1,180 @@
+#include "Runtime/Graphics/Texture.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "Runtime/Core/Math/ActiveColorSpace.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+CORVA_IMPLEMENT_OBJECT_CLASS(Texture, true)
+
+namespace
+{
+int s_MasterTextureLimit = 0;
+int s_AnisoMode = 1;
+const int kForcedMinAniso = 9;
+const int kMaxAniso = 16;
+
+// Main thread only, like every other piece of texture state.
+std::map<int, Texture*>& Registry()
+{
+    static std::map<int, Texture*> registry;
+    return registry;
+}
+
+// Procedural textures (class 186) reload through their materials, which are not built here.
+const int kProceduralTextureClassID = 186;
+
+std::vector<Object*> AllTextures()
+{
+    std::vector<Object*> textures;
+    FindAllDerivedObjects(Texture::ClassID, &textures, 0);
+    return textures;
+}
+} // namespace
+
+Texture::Texture(int memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode)
+{
+    m_TexID = GetRealGfxDevice().CreateTextureID();
+}
+
+Texture::~Texture() { Texture::ReleaseMainThreadResources(); }
+
+bool Texture::ReleaseMainThreadResources()
+{
+    if (m_TexID.IsValid())
+    {
+        UnregisterTextureID(m_TexID);
+        GetRealGfxDevice().FreeTextureID(m_TexID);
+        m_TexID = TextureID();
+    }
+    return true;
+}
+
+void Texture::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_TextureSettings.m_FilterMode = std::min(std::max(m_TextureSettings.m_FilterMode, 0), 2);
+    m_TextureSettings.m_WrapMode = std::min(std::max(m_TextureSettings.m_WrapMode, 0), 1);
+}
+
+void Texture::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_UsageMode = 0;
+    m_ColorSpace = 0;
+}
+
+int Texture::GetActiveTextureColorSpace() const
+{
+    return GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0;
+}
+
+void Texture::ApplySettings()
+{
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveTextureColorSpace());
+}
+
+void Texture::SetFilterMode(int mode)
+{
+    if (m_TextureSettings.m_FilterMode == mode)
+        return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(int mode)
+{
+    if (m_TextureSettings.m_WrapMode == mode)
+        return;
+    m_TextureSettings.m_WrapMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetMipMapBias(float bias)
+{
+    if (m_TextureSettings.m_MipBias == bias)
+        return;
+    m_TextureSettings.m_MipBias = bias;
+    ApplySettings();
+}
+
+void Texture::SetLightmapFormat(int format)
+{
+    if (m_UsageMode == format)
+        return;
+    m_UsageMode = format;
+    ApplySettings();
+}
+
+void Texture::SetStoredColorSpace(int colorSpace)
+{
+    if (m_ColorSpace == colorSpace)
+        return;
+    m_ColorSpace = colorSpace;
+    ApplySettings();
+}
+
+intptr_t Texture::GetNativeTextureID() const { return GetRealGfxDevice().GetNativeTextureID(m_TexID); }
+
+void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
+{
+    if (limit == s_MasterTextureLimit)
+        return;
+    s_MasterTextureLimit = limit;
+    if (!reloadTextures)
+        return;
+    for (Object* object : AllTextures())
+    {
+        if (object->GetClassID() == kProceduralTextureClassID)
+            continue;
+        Texture* texture = static_cast<Texture*>(object);
+        texture->UnloadFromGfxDevice(false);
+        texture->UploadToGfxDevice();
+    }
+}
+
+int Texture::GetMasterTextureLimit() { return s_MasterTextureLimit; }
+
+void Texture::SetAnisoMode(int mode, bool force)
+{
+    if (mode == s_AnisoMode && !force)
+        return;
+    s_AnisoMode = mode;
+    if (mode == 0)
+        GLTextureSettings::SetAnisoLimits(1, 1);
+    else if (mode == 2)
+        GLTextureSettings::SetAnisoLimits(kForcedMinAniso, kMaxAniso);
+    else
+        GLTextureSettings::SetAnisoLimits(1, kMaxAniso);
+    for (Object* object : AllTextures())
+        static_cast<Texture*>(object)->ApplySettings();
+}
+
+int Texture::GetAnisoMode() { return s_AnisoMode; }
+
+void Texture::ReloadAll(bool unload, bool load, bool forceUnload)
+{
+    for (Object* object : AllTextures())
+    {
+        if (object->GetClassID() == kProceduralTextureClassID)
+            continue;
+        Texture* texture = static_cast<Texture*>(object);
+        if (unload)
+            texture->UnloadFromGfxDevice(forceUnload);
+        if (load)
+            texture->UploadToGfxDevice();
+    }
+}
+
+void Texture::RegisterTextureID(TextureID id, Texture* texture) { Registry()[id.m_ID] = texture; }
+
+void Texture::UnregisterTextureID(TextureID id) { Registry().erase(id.m_ID); }
+
+Texture* Texture::FindTextureByID(TextureID id)
+{
+    auto found = Registry().find(id.m_ID);
+    return found == Registry().end() ? nullptr : found->second;
+}
