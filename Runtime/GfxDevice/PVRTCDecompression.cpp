@@ -1,0 +1,246 @@
+#include "Runtime/GfxDevice/PVRTCDecompression.h"
+
+#include <cstring>
+
+namespace
+{
+// Modulation weights in eighths of the way from colour A to colour B, by 2-bit value.
+constexpr int kWeightsStandard[4] = {0, 3, 5, 8};
+constexpr int kWeightsPunchThrough[4] = {0, 4, 4, 8};
+
+// Bit positions i with 2^i below the smaller block count: the interleaved low bits of the index.
+int InterleavedBits(int blocksHigh, int blocksWide)
+{
+    const int smaller = blocksHigh < blocksWide ? blocksHigh : blocksWide;
+    int bits = 0;
+    while ((1 << bits) < smaller)
+        ++bits;
+    return bits;
+}
+
+uint32_t ReadLittleEndian32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void UnpackColour(uint32_t raw, bool colourA, int out[4])
+{
+    if (raw & 0x8000)
+    {
+        out[0] = static_cast<int>((raw >> 10) & 31);
+        out[1] = static_cast<int>((raw >> 5) & 31);
+        out[2] = static_cast<int>(raw & 31);
+        if (colourA)
+            out[2] |= out[2] >> 4;
+        out[3] = 15;
+        return;
+    }
+    out[0] = static_cast<int>((raw >> 7) & 30);
+    out[0] |= out[0] >> 4;
+    out[1] = static_cast<int>((raw >> 3) & 30);
+    out[1] |= out[1] >> 4;
+    out[2] = static_cast<int>((raw << 1) & 30);
+    out[2] |= out[2] >> (colourA ? 3 : 4);
+    out[3] = static_cast<int>((raw >> 11) & 14);
+}
+
+// Colours widen from 5 (alpha 4) bits plus fraction to 8 bits by repeating their top bits.
+void Widen(int out[4])
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] += out[c] >> 5;
+    out[3] += out[3] >> 4;
+}
+
+// The four blocks around the current pixel, unpacked: colours with Q and S replaced by their
+// differences to P and R, and the modulation values and modes laid out as the blocks lie.
+struct Neighbourhood
+{
+    uint64_t address[4] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+    int colours[4][2][4] = {};
+    int value[8][16] = {};
+    int mode[8][16] = {};
+};
+
+void UnpackModulation(const uint8_t* block, bool twoBitsPerPixel, int row0, int column0, Neighbourhood& n)
+{
+    uint32_t word = ReadLittleEndian32(block);
+    const int mode = block[4] & 1;
+    if (!twoBitsPerPixel)
+    {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x, word >>= 2)
+            {
+                n.value[row0 + y][column0 + x] = static_cast<int>(word & 3);
+                n.mode[row0 + y][column0 + x] = mode;
+            }
+        return;
+    }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            n.mode[row0 + y][column0 + x] = mode;
+            if (mode == 0)
+            {
+                n.value[row0 + y][column0 + x] = (word & 1) ? 3 : 0;
+                word >>= 1;
+            }
+            else if (((x + y) & 1) == 0)
+            {
+                n.value[row0 + y][column0 + x] = static_cast<int>(word & 3);
+                word >>= 2;
+            }
+        }
+}
+} // namespace
+
+uint64_t PVRTCTwiddleRow(int blocksHigh, int blocksWide, int row)
+{
+    const int bits = InterleavedBits(blocksHigh, blocksWide);
+    const uint64_t value = static_cast<uint32_t>(row);
+    uint64_t index = 0;
+    for (int i = 0; i < bits; ++i)
+        index |= ((value >> i) & 1) << (2 * i);
+    if (blocksHigh >= blocksWide)
+        index |= (value >> bits) << (2 * bits);
+    return index;
+}
+
+uint64_t PVRTCTwiddleColumn(int blocksHigh, int blocksWide, int column)
+{
+    const int bits = InterleavedBits(blocksHigh, blocksWide);
+    const uint64_t value = static_cast<uint32_t>(column);
+    uint64_t index = 0;
+    for (int i = 0; i < bits; ++i)
+        index |= ((value >> i) & 1) << (2 * i + 1);
+    if (blocksHigh < blocksWide)
+        index |= (value >> bits) << (2 * bits);
+    return index;
+}
+
+void PVRTCUnpackColors(const uint8_t* block, int colours[2][4])
+{
+    const uint32_t word = ReadLittleEndian32(block + 4);
+    UnpackColour(word & 0xFFFE, true, colours[0]);
+    UnpackColour(word >> 16, false, colours[1]);
+}
+
+void PVRTCInterpolate2bpp(const int p[4], const int qDelta[4], const int r[4], const int sDelta[4], int u, int v,
+                          int out[4])
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        const int t1 = 8 * p[c] + u * qDelta[c];
+        const int t2 = 8 * r[c] + u * sDelta[c];
+        const int value = 4 * t1 + v * (t2 - t1);
+        out[c] = c < 3 ? value >> 2 : value >> 1;
+    }
+    Widen(out);
+}
+
+void PVRTCInterpolate4bpp(const int p[4], const int qDelta[4], const int r[4], const int sDelta[4], int u, int v,
+                          int out[4])
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        const int t1 = 4 * p[c] + u * qDelta[c];
+        const int t2 = 4 * r[c] + u * sDelta[c];
+        const int value = 4 * t1 + v * (t2 - t1);
+        out[c] = c < 3 ? value >> 1 : value;
+    }
+    Widen(out);
+}
+
+int PVRTCBlocksWide(int width, bool twoBitsPerPixel)
+{
+    const int blocks = width / (twoBitsPerPixel ? 8 : 4);
+    return blocks < 2 ? 2 : blocks;
+}
+
+int PVRTCBlocksHigh(int height)
+{
+    const int blocks = height / 4;
+    return blocks < 2 ? 2 : blocks;
+}
+
+void DecompressPVRTC(const uint8_t* src, int width, int height, bool twoBitsPerPixel, int dstWidth, uint8_t* dst)
+{
+    const int bw = twoBitsPerPixel ? 8 : 4;
+    const int blocksWide = PVRTCBlocksWide(width, twoBitsPerPixel);
+    const int blocksHigh = PVRTCBlocksHigh(height);
+    const size_t pitch = static_cast<size_t>(dstWidth) * 4;
+    Neighbourhood n;
+
+    for (int y = 0; y < height; ++y)
+    {
+        const int by = ((y - 2) & (height - 1)) / 4;
+        const int by1 = (by + 1) & (blocksHigh - 1);
+        const uint64_t rowIndex[2] = {PVRTCTwiddleRow(blocksHigh, blocksWide, by),
+                                      PVRTCTwiddleRow(blocksHigh, blocksWide, by1)};
+        const int v = (y + 2) & 3;
+        uint8_t* out = dst + pitch * static_cast<size_t>(y);
+        for (int x = 0; x < width; ++x, out += 4)
+        {
+            const int bx = ((x - bw / 2) & (width - 1)) / bw;
+            const int bx1 = (bx + 1) & (blocksWide - 1);
+            const uint64_t column = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx);
+            const uint64_t column1 = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx1);
+            // P, Q, R, S: top-left, top-right, bottom-left, bottom-right.
+            const uint64_t address[4] = {rowIndex[0] + column, rowIndex[0] + column1, rowIndex[1] + column,
+                                         rowIndex[1] + column1};
+            if (std::memcmp(address, n.address, sizeof(address)) != 0)
+            {
+                std::memcpy(n.address, address, sizeof(address));
+                for (int b = 0; b < 4; ++b)
+                {
+                    const uint8_t* block = src + 8 * address[b];
+                    PVRTCUnpackColors(block, n.colours[b]);
+                    UnpackModulation(block, twoBitsPerPixel, (b >> 1) * 4, (b & 1) * bw, n);
+                }
+                for (int k = 0; k < 2; ++k)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        n.colours[1][k][c] -= n.colours[0][k][c];
+                        n.colours[3][k][c] -= n.colours[2][k][c];
+                    }
+            }
+
+            const int u = (x + bw / 2) & (bw - 1);
+            int colour[2][4];
+            for (int k = 0; k < 2; ++k)
+            {
+                if (twoBitsPerPixel)
+                    PVRTCInterpolate2bpp(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
+                                         colour[k]);
+                else
+                    PVRTCInterpolate4bpp(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
+                                         colour[k]);
+            }
+
+            const int row = v + 2;
+            const int col = u + bw / 2;
+            const int value = n.value[row][col];
+            int weight;
+            bool punchThrough = false;
+            if (n.mode[row][col] == 0)
+                weight = kWeightsStandard[value];
+            else if (!twoBitsPerPixel)
+            {
+                weight = kWeightsPunchThrough[value];
+                punchThrough = value == 2;
+            }
+            else if (((x + y) & 1) == 0)
+                weight = kWeightsStandard[value];
+            else
+                weight = (kWeightsStandard[n.value[row - 1][col]] + kWeightsStandard[n.value[row + 1][col]] +
+                          kWeightsStandard[n.value[row][col - 1]] + kWeightsStandard[n.value[row][col + 1]] + 2) /
+                         4;
+
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<uint8_t>((8 * colour[0][c] + weight * (colour[1][c] - colour[0][c])) >> 3);
+            if (punchThrough)
+                out[3] = 0;
+        }
+    }
+}
