@@ -24,7 +24,7 @@ uint32_t ReadLittleEndian32(const uint8_t* p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
-void UnpackColour(uint32_t raw, bool colourA, int out[4])
+inline __attribute__((always_inline)) void UnpackColour(uint32_t raw, bool colourA, int out[4])
 {
     if (raw & 0x8000)
     {
@@ -46,18 +46,38 @@ void UnpackColour(uint32_t raw, bool colourA, int out[4])
 }
 
 // Colours widen from 5 (alpha 4) bits plus fraction to 8 bits by repeating their top bits.
-void Widen(int out[4])
+inline __attribute__((always_inline)) void Widen(int out[4])
 {
     for (int c = 0; c < 3; ++c)
         out[c] += out[c] >> 5;
     out[3] += out[3] >> 4;
 }
 
-// The four blocks around the current pixel, unpacked: colours with Q and S replaced by their
-// differences to P and R, and the modulation values and modes laid out as the blocks lie.
+// 2 bpp blends over 8 x 4 pixels (weights in 32nds), 4 bpp over 4 x 4 (16ths).
+template <bool TwoBitsPerPixel>
+inline __attribute__((always_inline)) void Interpolate(const int p[4], const int qDelta[4], const int r[4],
+                                                       const int sDelta[4], int u, int v, int out[4])
+{
+    constexpr int kScale = TwoBitsPerPixel ? 8 : 4;
+    constexpr int kColourShift = TwoBitsPerPixel ? 2 : 1;
+    constexpr int kAlphaShift = TwoBitsPerPixel ? 1 : 0;
+    for (int c = 0; c < 4; ++c)
+    {
+        const int t1 = kScale * p[c] + u * qDelta[c];
+        const int t2 = kScale * r[c] + u * sDelta[c];
+        const int value = 4 * t1 + v * (t2 - t1);
+        out[c] = value >> (c < 3 ? kColourShift : kAlphaShift);
+    }
+    Widen(out);
+}
+
+// The four blocks around the current pixel, unpacked: their colours as stored (raw) and with Q and
+// S replaced by their differences to P and R (colours), and the modulation values and modes laid out
+// as the blocks lie.
 struct Neighbourhood
 {
     uint64_t address[4] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+    int raw[4][2][4] = {};
     int colours[4][2][4] = {};
     int value[8][16] = {};
     int mode[8][16] = {};
@@ -129,27 +149,13 @@ void PVRTCUnpackColors(const uint8_t* block, int colours[2][4])
 void PVRTCInterpolate2bpp(const int p[4], const int qDelta[4], const int r[4], const int sDelta[4], int u, int v,
                           int out[4])
 {
-    for (int c = 0; c < 4; ++c)
-    {
-        const int t1 = 8 * p[c] + u * qDelta[c];
-        const int t2 = 8 * r[c] + u * sDelta[c];
-        const int value = 4 * t1 + v * (t2 - t1);
-        out[c] = c < 3 ? value >> 2 : value >> 1;
-    }
-    Widen(out);
+    Interpolate<true>(p, qDelta, r, sDelta, u, v, out);
 }
 
 void PVRTCInterpolate4bpp(const int p[4], const int qDelta[4], const int r[4], const int sDelta[4], int u, int v,
                           int out[4])
 {
-    for (int c = 0; c < 4; ++c)
-    {
-        const int t1 = 4 * p[c] + u * qDelta[c];
-        const int t2 = 4 * r[c] + u * sDelta[c];
-        const int value = 4 * t1 + v * (t2 - t1);
-        out[c] = c < 3 ? value >> 1 : value;
-    }
-    Widen(out);
+    Interpolate<false>(p, qDelta, r, sDelta, u, v, out);
 }
 
 int PVRTCBlocksWide(int width, bool twoBitsPerPixel)
@@ -180,30 +186,51 @@ void DecompressPVRTC(const uint8_t* src, int width, int height, bool twoBitsPerP
                                       PVRTCTwiddleRow(blocksHigh, blocksWide, by1)};
         const int v = (y + 2) & 3;
         uint8_t* out = dst + pitch * static_cast<size_t>(y);
+        int lastBx = -1;
         for (int x = 0; x < width; ++x, out += 4)
         {
+            // The block column changes every bw pixels at most: look its Morton halves up only then.
             const int bx = ((x - bw / 2) & (width - 1)) / bw;
-            const int bx1 = (bx + 1) & (blocksWide - 1);
-            const uint64_t column = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx);
-            const uint64_t column1 = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx1);
-            // P, Q, R, S: top-left, top-right, bottom-left, bottom-right.
-            const uint64_t address[4] = {rowIndex[0] + column, rowIndex[0] + column1, rowIndex[1] + column,
-                                         rowIndex[1] + column1};
-            if (std::memcmp(address, n.address, sizeof(address)) != 0)
+            if (bx != lastBx)
             {
-                std::memcpy(n.address, address, sizeof(address));
-                for (int b = 0; b < 4; ++b)
+                lastBx = bx;
+                const int bx1 = (bx + 1) & (blocksWide - 1);
+                const uint64_t column = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx);
+                const uint64_t column1 = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx1);
+                // P, Q, R, S: top-left, top-right, bottom-left, bottom-right.
+                const uint64_t address[4] = {rowIndex[0] + column, rowIndex[0] + column1, rowIndex[1] + column,
+                                             rowIndex[1] + column1};
+                if (std::memcmp(address, n.address, sizeof(address)) != 0)
                 {
-                    const uint8_t* block = src + 8 * address[b];
-                    PVRTCUnpackColors(block, n.colours[b]);
-                    UnpackModulation(block, twoBitsPerPixel, (b >> 1) * 4, (b & 1) * bw, n);
-                }
-                for (int k = 0; k < 2; ++k)
-                    for (int c = 0; c < 4; ++c)
+                    // One block to the right, the old right-hand blocks become the left-hand ones:
+                    // only the two new blocks need unpacking.
+                    const bool slid = address[0] == n.address[1] && address[2] == n.address[3];
+                    if (slid)
                     {
-                        n.colours[1][k][c] -= n.colours[0][k][c];
-                        n.colours[3][k][c] -= n.colours[2][k][c];
+                        std::memcpy(n.raw[0], n.raw[1], sizeof(n.raw[0]));
+                        std::memcpy(n.raw[2], n.raw[3], sizeof(n.raw[2]));
+                        for (int row = 0; row < 8; ++row)
+                        {
+                            std::memcpy(n.value[row], n.value[row] + bw, sizeof(int) * bw);
+                            std::memcpy(n.mode[row], n.mode[row] + bw, sizeof(int) * bw);
+                        }
                     }
+                    std::memcpy(n.address, address, sizeof(address));
+                    for (int b = slid ? 1 : 0; b < 4; b += slid ? 2 : 1)
+                    {
+                        const uint8_t* block = src + 8 * address[b];
+                        PVRTCUnpackColors(block, n.raw[b]);
+                        UnpackModulation(block, twoBitsPerPixel, (b >> 1) * 4, (b & 1) * bw, n);
+                    }
+                    for (int k = 0; k < 2; ++k)
+                        for (int c = 0; c < 4; ++c)
+                        {
+                            n.colours[0][k][c] = n.raw[0][k][c];
+                            n.colours[1][k][c] = n.raw[1][k][c] - n.raw[0][k][c];
+                            n.colours[2][k][c] = n.raw[2][k][c];
+                            n.colours[3][k][c] = n.raw[3][k][c] - n.raw[2][k][c];
+                        }
+                }
             }
 
             const int u = (x + bw / 2) & (bw - 1);
@@ -211,11 +238,11 @@ void DecompressPVRTC(const uint8_t* src, int width, int height, bool twoBitsPerP
             for (int k = 0; k < 2; ++k)
             {
                 if (twoBitsPerPixel)
-                    PVRTCInterpolate2bpp(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
-                                         colour[k]);
+                    Interpolate<true>(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
+                                      colour[k]);
                 else
-                    PVRTCInterpolate4bpp(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
-                                         colour[k]);
+                    Interpolate<false>(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
+                                       colour[k]);
             }
 
             const int row = v + 2;
