@@ -170,9 +170,14 @@ int PVRTCBlocksHigh(int height)
     return blocks < 2 ? 2 : blocks;
 }
 
-void DecompressPVRTC(const uint8_t* src, int width, int height, bool twoBitsPerPixel, int dstWidth, uint8_t* dst)
+namespace
 {
-    const int bw = twoBitsPerPixel ? 8 : 4;
+// One loop per bit rate, so the block width is a constant and its divisions are shifts.
+template <bool TwoBitsPerPixel>
+void DecompressLevel(const uint8_t* src, int width, int height, int dstWidth, uint8_t* dst)
+{
+    constexpr bool twoBitsPerPixel = TwoBitsPerPixel;
+    constexpr int bw = twoBitsPerPixel ? 8 : 4;
     const int blocksWide = PVRTCBlocksWide(width, twoBitsPerPixel);
     const int blocksHigh = PVRTCBlocksHigh(height);
     const size_t pitch = static_cast<size_t>(dstWidth) * 4;
@@ -270,4 +275,13 @@ void DecompressPVRTC(const uint8_t* src, int width, int height, bool twoBitsPerP
                 out[3] = 0;
         }
     }
+}
+} // namespace
+
+void DecompressPVRTC(const uint8_t* src, int width, int height, bool twoBitsPerPixel, int dstWidth, uint8_t* dst)
+{
+    if (twoBitsPerPixel)
+        DecompressLevel<true>(src, width, height, dstWidth, dst);
+    else
+        DecompressLevel<false>(src, width, height, dstWidth, dst);
 }
