@@ -95,6 +95,12 @@ bool GfxDevice::GetInvertProjectionMatrix() { return GetGfxDevice().m_InvertProj
 void GfxDevice::RecordSetBlendState() { LogDeviceError("GfxDevice does not support recording"); }
 void GfxDevice::RecordSetMaterial() { LogDeviceError("GfxDevice does not support recording"); }
 void GfxDevice::RecordSetColor() { LogDeviceError("GfxDevice does not support recording"); }
+const GfxFogParams& GfxDevice::GetFogParams() const
+{
+    static const GfxFogParams kFogOff;
+    return kFogOff;
+}
+
 void GfxDevice::RecordEnableFog() { LogDeviceError("GfxDevice does not support recording"); }
 
 void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int type)

@@ -16,6 +16,9 @@
 
 struct GfxVertexLight;
 struct TexEnvBinding;
+class GpuProgram;
+struct CreateGpuProgramOutput;
+class UniformBufferCache;
 
 class GfxDevice
 {
@@ -78,6 +81,19 @@ public:
     virtual void SetShadersMainThread(void* const* programs, void* const* propertySheets) = 0;
     virtual bool IsShaderActive(int shaderType) const = 0;
     virtual void RegisterConstantBuffer(const char* name, int size) {}
+    // A GPU program from a compiled shader's program text (length bytes, not NUL-terminated); null when
+    // this device cannot run it. The GL ES devices forward to CreateGpuProgramFromText.
+    virtual GpuProgram* CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput& output)
+    {
+        return nullptr;
+    }
+    // The fog the fixed-function state asks for (mode 0 while fog is off); GL ES programs pick their fog
+    // variant and its values from it at draw time.
+    virtual const GfxFogParams& GetFogParams() const;
+    // The device's constant-buffer cache; null on a device without uniform buffers.
+    virtual UniformBufferCache* GetUniformBufferCache() { return nullptr; }
+    // The device's record of the bound GL program (for UseProgramCached); null on a device without one.
+    virtual unsigned* GetBoundGLProgramRecord() { return nullptr; }
 
     virtual void DisableLights(int startLight) = 0;
     virtual void SetLight(int light, const GfxVertexLight& data) = 0;

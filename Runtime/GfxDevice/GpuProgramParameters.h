@@ -97,6 +97,8 @@ public:
     void AddBufferParam(int index, const char* name, UsedPropertyNameSet* used);
     // Returns the new buffer's index.
     int AddConstantBuffer(int32_t name, int32_t size);
+    // The binding point the buffer's block is bound to (-1 until set).
+    void SetConstantBufferBindIndex(int index, int32_t bindIndex) { m_ConstantBuffers[index].bindIndex = bindIndex; }
 
     void MakeReady();
     const GpuProgramParam* FindParam(int nameID, int* outCBIndex = nullptr) const;

@@ -67,6 +67,21 @@ void GL_APIENTRY RecordedGetIntegerv(GLenum pname, GLint* data)
     else
         LoadedGLFunctions().GetIntegerv(pname, data);
 }
+void GL_APIENTRY RecordedGetProgramBinary(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary)
+{
+    GLCallRecorder* recorder = GLCallRecorder::Active();
+    recorder->Record(FormatCall("glGetProgramBinaryOES", program, size));
+    using Function = void(GL_APIENTRY*)(GLuint, GLsizei, GLsizei*, GLenum*, void*);
+    reinterpret_cast<Function>(recorder->LoadedRow(kGLGetProgramBinary))(program, size, length, format, binary);
+}
+
+void GL_APIENTRY RecordedProgramBinary(GLuint program, GLenum format, const void* binary, GLint length)
+{
+    GLCallRecorder* recorder = GLCallRecorder::Active();
+    recorder->Record(FormatCall("glProgramBinaryOES", program, format, length));
+    using Function = void(GL_APIENTRY*)(GLuint, GLenum, const void*, GLint);
+    reinterpret_cast<Function>(recorder->LoadedRow(kGLProgramBinary))(program, format, binary, length);
+}
 } // namespace
 
 GLCallRecorder::GLCallRecorder()
@@ -79,10 +94,25 @@ GLCallRecorder::GLCallRecorder()
     table.GetIntegerv = &RecordedGetIntegerv;
     g_ActiveRecorder = this;
     previous = SetActiveGLFunctions(&table);
+    if (g_ActiveGLExtensionEntryPoints != nullptr)
+    {
+        GLProc* rows = g_ActiveGLExtensionEntryPoints->rows;
+        loadedGetBinary = rows[kGLGetProgramBinary];
+        loadedBinary = rows[kGLProgramBinary];
+        if (loadedGetBinary != nullptr)
+            rows[kGLGetProgramBinary] = reinterpret_cast<GLProc>(&RecordedGetProgramBinary);
+        if (loadedBinary != nullptr)
+            rows[kGLProgramBinary] = reinterpret_cast<GLProc>(&RecordedProgramBinary);
+    }
 }
 
 GLCallRecorder::~GLCallRecorder()
 {
+    if (g_ActiveGLExtensionEntryPoints != nullptr)
+    {
+        g_ActiveGLExtensionEntryPoints->rows[kGLGetProgramBinary] = loadedGetBinary;
+        g_ActiveGLExtensionEntryPoints->rows[kGLProgramBinary] = loadedBinary;
+    }
     SetActiveGLFunctions(previous == &LoadedGLFunctions() ? nullptr : previous);
     g_ActiveRecorder = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 
 class GLCallRecorder
@@ -30,6 +31,8 @@ public:
     void Record(std::string line) { log.push_back(std::move(line)); }
     const std::string* StringOverride(GLenum name) const;
     const GLint* IntegerOverride(GLenum pname) const;
+    // The optional rows the recorder also stands in front of (the program-binary pair), as loaded.
+    GLProc LoadedRow(int row) const { return row == kGLGetProgramBinary ? loadedGetBinary : loadedBinary; }
 
 private:
     GLFunctions table;
@@ -37,4 +40,6 @@ private:
     std::vector<std::string> log;
     std::map<GLenum, std::string> strings;
     std::map<GLenum, GLint> integers;
+    GLProc loadedGetBinary = nullptr;
+    GLProc loadedBinary = nullptr;
 };
