@@ -1,0 +1,360 @@
+// The ES 2.0 vertex buffer on Mesa: usages and buffer counts from the recorder, attribute enables from
+// glGetVertexAttribiv, and the pixels of what it draws.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
+#include "Runtime/GfxDevice/GLES/GLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
+#include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderChannelBindings.h"
+#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+
+namespace
+{
+constexpr int kSize = 8;
+
+// Positions at attribute 0, colours at attribute 1: the program BeforeDrawCall binds.
+class DrawTestDevice : public RecordingGfxDevice, public GLES2DrawHost
+{
+public:
+    void SetCurrentPrimitiveType(GfxPrimitiveType type) override { primitive = type; }
+    void SetVertexColorPresent(bool present) override { colorPresent = present; }
+    void BeforeDrawCall(bool) override
+    {
+        glUseProgram(program);
+        ++beforeDraws;
+    }
+    unsigned program = 0;
+    GfxPrimitiveType primitive = kPrimitivePoints;
+    bool colorPresent = false;
+    int beforeDraws = 0;
+};
+
+struct Vertex
+{
+    float x, y, z;
+    uint8_t rgba[4];
+};
+
+VertexBufferData PositionColorLayout(std::vector<Vertex>& vertices, int mode = 0)
+{
+    (void)mode;
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
+    data.channels[kShaderChannelColor] = {0, 12, 2, 4};
+    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
+    data.vertexCount = static_cast<int>(vertices.size());
+    return data;
+}
+
+// n x n quads covering clip space, each a corner-ordered quad (0,0) (1,0) (1,1) (0,1).
+void QuadGrid(int n, const uint8_t rgba[4], std::vector<Vertex>& vertices, std::vector<uint16_t>& quads)
+{
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const float x0 = -1 + 2.0f * i / n, x1 = -1 + 2.0f * (i + 1) / n;
+            const float y0 = -1 + 2.0f * j / n, y1 = -1 + 2.0f * (j + 1) / n;
+            const uint16_t base = static_cast<uint16_t>(vertices.size());
+            for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
+                vertices.push_back({x, y, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+            for (int k = 0; k < 4; ++k)
+                quads.push_back(static_cast<uint16_t>(base + k));
+        }
+}
+
+std::vector<int> Pixel(int x, int y)
+{
+    uint8_t rgba[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+GLint AttributeEnabled(int attribute)
+{
+    GLint enabled = -1;
+    glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    return enabled;
+}
+
+class GLES2VBOTest : public GLTestContext
+{
+protected:
+    void SetUp() override
+    {
+        GLTestContext::SetUp();
+        savedCaps = GetGraphicsCaps();
+        if (!ready)
+            return;
+        {
+            CoreTesting::LogCapture quiet;
+            InitSharedGLCapsGLES20(GetGraphicsCaps());
+        }
+        GetGraphicsCaps().hasMapBuffer = IsContextExtensionSupported("GL_OES_mapbuffer");
+        GetGraphicsCaps().hasMapBufferRange = IsContextExtensionSupported("GL_EXT_map_buffer_range");
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        const char* vs = "attribute vec4 p; attribute vec4 c; varying vec4 v; void main() { v = c; gl_Position = p; }";
+        const char* fs = "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }";
+        device.program = glCreateProgram();
+        for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
+        {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            glAttachShader(device.program, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(device.program, 0, "p");
+        glBindAttribLocation(device.program, 1, "c");
+        glLinkProgram(device.program);
+        for (int a = 0; a < 8; ++a)
+            glDisableVertexAttribArray(a);
+        ForgetEnabledVertexAttributesGLES2();
+        bindings.Bind(kShaderChannelVertex, 1);
+        bindings.Bind(kShaderChannelColor, 2);
+    }
+    void TearDown() override
+    {
+        if (ready)
+        {
+            glDeleteProgram(device.program);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteRenderbuffers(1, &renderbuffer);
+        }
+        GetGraphicsCaps() = savedCaps;
+        GLTestContext::TearDown();
+    }
+
+    GraphicsCaps savedCaps;
+    DrawTestDevice device;
+    ShaderChannelBindings bindings;
+    GLuint framebuffer = 0, renderbuffer = 0;
+};
+
+const uint8_t kGreen[4] = {10, 200, 30, 255};
+} // namespace
+
+TEST_F(GLES2VBOTest, AStaticQuadMeshUploadsOnceDrawsTrianglesAndFreesItsCopy)
+{
+    CORVA_GL_TEST_READY();
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> quads;
+    QuadGrid(2, kGreen, vertices, quads);
+    ASSERT_EQ(quads.size(), 16u);
+    GLES2VBO vbo(device, device);
+    GLCallRecorder recorder;
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
+    vbo.UpdateIndexData({quads.data(), static_cast<int>(quads.size())});
+    EXPECT_EQ(recorder.Count("glGenBuffers"), 2);
+    EXPECT_EQ(recorder.Count("glBufferData"), 2);
+    EXPECT_EQ(vbo.GetVertexUsage(), static_cast<unsigned>(GL_STATIC_DRAW));
+    EXPECT_NE(vbo.GetIndexBufferName(), 0u);
+    EXPECT_FALSE(vbo.HasCPUCopy()) << "a static mesh keeps no CPU copy";
+    EXPECT_FALSE(vbo.IsUsingSourceVertices());
+
+    device.GetFrameStats().ResetDrawStats();
+    recorder.ClearLog();
+    vbo.DrawVBO(bindings, 0, static_cast<uint32_t>(quads.size()), kPrimitiveQuads, 0, 16);
+    EXPECT_EQ(recorder.Count("glDrawElements"), 1);
+    EXPECT_EQ(recorder.Log().back().rfind("glDrawElements(4, 24, 5123, ", 0), 0u) << recorder.Log().back();
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, 8);
+    EXPECT_EQ(device.primitive, kPrimitiveTriangles);
+    EXPECT_TRUE(device.colorPresent);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{7, 7}, std::pair{3, 4}})
+        EXPECT_EQ(Pixel(x, y), (std::vector<int>{10, 200, 30, 255}));
+
+    // Without the map-buffer flags a freed copy leaves nothing to map for a mode-0 stream.
+    GetGraphicsCaps().hasMapBuffer = false;
+    GetGraphicsCaps().hasMapBufferRange = false;
+    VertexStreamData mapping;
+    EXPECT_FALSE(vbo.MapVertexStream(mapping, 0));
+    glUseProgram(0);
+}
+
+TEST_F(GLES2VBOTest, EightQuadsBecomeFortyEightTriangleIndicesAndSixteenPrimitives)
+{
+    CORVA_GL_TEST_READY();
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> quads;
+    QuadGrid(2, kGreen, vertices, quads);
+    QuadGrid(2, kGreen, vertices, quads);
+    ASSERT_EQ(quads.size(), 32u);
+    GLES2VBO vbo(device, device);
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
+    vbo.UpdateIndexData({quads.data(), 32});
+    device.GetFrameStats().ResetDrawStats();
+    GLCallRecorder recorder;
+    vbo.DrawVBO(bindings, 0, 32, kPrimitiveQuads, 0, 32);
+    EXPECT_EQ(recorder.Log().back().rfind("glDrawElements(4, 48, 5123, ", 0), 0u) << recorder.Log().back();
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, 16);
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().calls, 1);
+    glUseProgram(0);
+}
+
+TEST_F(GLES2VBOTest, SmallDynamicVerticesDrawFromClientMemoryAndLargerOnesRotateThreeBuffers)
+{
+    CORVA_GL_TEST_READY();
+    // 64 vertices of 16 bytes are 1024 bytes; 65 are the first layout above it.
+    for (int count : {64, 65})
+    {
+        SCOPED_TRACE(count);
+        std::vector<Vertex> vertices(static_cast<size_t>(count), Vertex{0, 0, 0, {0, 0, 0, 0}});
+        std::vector<uint16_t> quads;
+        std::vector<Vertex> quad;
+        QuadGrid(1, kGreen, quad, quads);
+        std::copy(quad.begin(), quad.end(), vertices.begin());
+        GLES2VBO vbo(device, device);
+        vbo.SetVertexStreamMode(0, kStreamModeDynamic);
+        GLCallRecorder recorder;
+        vbo.UpdateVertexData(PositionColorLayout(vertices));
+        vbo.UpdateIndexData({quads.data(), 4});
+        const bool client = count == 64;
+        EXPECT_EQ(recorder.Count("glBufferData"), client ? 1 : 4) << "vertex buffers plus the index buffer";
+        EXPECT_EQ(vbo.GetVertexUsage(), static_cast<unsigned>(GL_STREAM_DRAW));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(vbo.GetVertexBufferName(i), 0u);
+        if (!client)
+            for (const std::string& line : recorder.Log())
+                if (line.rfind("glBufferData(34962", 0) == 0)
+                    EXPECT_NE(line.find(", 35040)"), std::string::npos) << line;
+        glClear(GL_COLOR_BUFFER_BIT);
+        recorder.ClearLog();
+        vbo.DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
+        const std::vector<std::string>& log = recorder.Log();
+        const std::string arrayBinding = "glBindBuffer(34962, " + std::to_string(client ? 0u : vbo.GetVertexBufferName(0)) + ")";
+        EXPECT_NE(std::find(log.begin(), log.end(), arrayBinding), log.end()) << arrayBinding;
+        EXPECT_EQ(Pixel(4, 4), (std::vector<int>{10, 200, 30, 255}));
+        EXPECT_TRUE(vbo.HasCPUCopy());
+    }
+    glUseProgram(0);
+}
+
+TEST_F(GLES2VBOTest, AttributesFollowTheBindingsAndMissingChannelsAreDisabled)
+{
+    CORVA_GL_TEST_READY();
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> quads;
+    QuadGrid(1, kGreen, vertices, quads);
+    GLES2VBO vbo(device, device);
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
+    vbo.UpdateIndexData({quads.data(), 4});
+    ShaderChannelBindings withTangents = bindings;
+    withTangents.Bind(kShaderChannelTangent, 7);
+    vbo.DrawVBO(withTangents, 0, 4, kPrimitiveQuads, 0, 4);
+    EXPECT_EQ(AttributeEnabled(0), GL_TRUE);
+    EXPECT_EQ(AttributeEnabled(1), GL_TRUE);
+    EXPECT_EQ(AttributeEnabled(5), GL_FALSE) << "no tangents in the mesh";
+    GLint normalized = -1;
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
+    EXPECT_EQ(normalized, GL_TRUE);
+
+    // A draw without colours disables attribute 1 again, and only that changes.
+    ShaderChannelBindings positionsOnly;
+    positionsOnly.Bind(kShaderChannelVertex, 1);
+    GLCallRecorder recorder;
+    vbo.DrawVBO(positionsOnly, 0, 4, kPrimitiveQuads, 0, 4);
+    EXPECT_EQ(recorder.Count("glEnableVertexAttribArray"), 0);
+    EXPECT_EQ(recorder.Count("glDisableVertexAttribArray"), 1);
+    EXPECT_EQ(AttributeEnabled(1), GL_FALSE);
+    EXPECT_FALSE(device.colorPresent);
+    glUseProgram(0);
+}
+
+TEST_F(GLES2VBOTest, MappingAStreamWritesTheVerticesThatAreDrawn)
+{
+    CORVA_GL_TEST_READY();
+    // Stream 0 positions, stream 1 colours.
+    std::vector<Vertex> quad;
+    std::vector<uint16_t> quads;
+    QuadGrid(1, kGreen, quad, quads);
+    std::vector<uint8_t> data(4 * 12 + 16 + 4 * 4);
+    for (int v = 0; v < 4; ++v)
+        std::memcpy(data.data() + v * 12, &quad[v].x, 12);
+    VertexBufferData layout;
+    layout.channels[kShaderChannelVertex] = {0, 0, 0, 3};
+    layout.channels[kShaderChannelColor] = {1, 0, 2, 4};
+    layout.streams[0] = {1u << kShaderChannelVertex, 0, 12};
+    layout.streams[1] = {1u << kShaderChannelColor, 64, 4};
+    layout.buffer = data.data();
+    layout.vertexCount = 4;
+    for (bool withRange : {true, false})
+    {
+        SCOPED_TRACE(withRange ? "map-buffer-range" : "CPU copy");
+        GetGraphicsCaps().hasMapBufferRange = withRange && GetGraphicsCaps().hasMapBufferRange;
+        GetGraphicsCaps().hasMapBuffer = false;
+        GLES2VBO vbo(device, device);
+        vbo.SetVertexStreamMode(1, kStreamModeWritePersist);
+        vbo.UpdateVertexData(layout);
+        vbo.UpdateIndexData({quads.data(), 4});
+        VertexStreamData mapping;
+        GLCallRecorder recorder;
+        ASSERT_TRUE(vbo.MapVertexStream(mapping, 1));
+        EXPECT_EQ(mapping.stride, 4);
+        EXPECT_EQ(mapping.vertexCount, 4);
+        if (withRange)
+            EXPECT_EQ(recorder.Count("glBindBuffer"), 1);
+        for (int v = 0; v < 4; ++v)
+        {
+            const uint8_t red[4] = {250, 5, 60, 255};
+            std::memcpy(mapping.buffer + v * mapping.stride, red, 4);
+        }
+        vbo.UnmapVertexStream(1);
+        EXPECT_EQ(recorder.Count("glBufferSubData"), withRange ? 0 : 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        vbo.DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
+        EXPECT_EQ(Pixel(2, 5), (std::vector<int>{250, 5, 60, 255}));
+    }
+    glUseProgram(0);
+}
+
+TEST_F(GLES2VBOTest, MeshDataThatReachesOutsideItsBuffersIsRefused)
+{
+    CORVA_GL_TEST_READY();
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> quads;
+    QuadGrid(1, kGreen, vertices, quads);
+    GLES2VBO vbo(device, device);
+    CoreTesting::LogCapture log;
+    VertexBufferData wide = PositionColorLayout(vertices);
+    wide.channels[kShaderChannelColor].offset = 13;
+    GLCallRecorder recorder;
+    vbo.UpdateVertexData(wide);
+    EXPECT_TRUE(log.Contains("channel 2 at offset 13 with 4 bytes reaches past its stream's stride"));
+    EXPECT_EQ(recorder.Count("glBufferData"), 0);
+
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
+    const uint16_t bad[4] = {0, 1, 4, 3};
+    recorder.ClearLog();
+    vbo.UpdateIndexData({bad, 4});
+    EXPECT_TRUE(log.Contains("index 4 at position 2 names a vertex at or beyond the vertex count 4"));
+    EXPECT_EQ(recorder.Count("glBufferData"), 0);
+    // Nothing to draw: zero counts and refused indices issue no draw.
+    vbo.DrawVBO(bindings, 0, 0, kPrimitiveTriangles, 0, 4);
+    vbo.DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
+    EXPECT_EQ(recorder.Count("glDrawElements"), 0);
+    EXPECT_EQ(device.beforeDraws, 0);
+}
