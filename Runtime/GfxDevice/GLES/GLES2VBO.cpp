@@ -9,15 +9,12 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/GfxMemoryTracker.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
-#include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Shaders/VertexUtilities.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-
-// From the vertex utilities, whose header still declares the older streaming-buffer base.
-size_t ConvertQuadsToTriangles(UInt16* destination, size_t destinationBytes, const UInt16* quads, size_t quadCount);
 
 namespace
 {

@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
+#include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
@@ -357,4 +358,131 @@ TEST_F(GLES2VBOTest, MeshDataThatReachesOutsideItsBuffersIsRefused)
     vbo.DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ(recorder.Count("glDrawElements"), 0);
     EXPECT_EQ(device.beforeDraws, 0);
+}
+
+namespace
+{
+constexpr uint32_t kPositionColor = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+
+// Chunk vertices: position (3 floats) then colour (4 bytes), the default interleaving.
+void WriteChunkVertex(void* vertices, int index, float x, float y, const uint8_t rgba[4])
+{
+    uint8_t* vertex = static_cast<uint8_t*>(vertices) + index * 16;
+    const float position[3] = {x, y, 0};
+    std::memcpy(vertex, position, 12);
+    std::memcpy(vertex + 12, rgba, 4);
+}
+} // namespace
+
+TEST_F(GLES2VBOTest, DynamicQuadChunksDrawThroughTheQuadPattern)
+{
+    CORVA_GL_TEST_READY();
+    DynamicGLES2VBO dynamic(device, device);
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    // 8 quads: 32 vertices become 48 triangle indices and 16 primitives.
+    ASSERT_TRUE(dynamic.GetChunk(kPositionColor, 32, 0, kDrawQuads, &vertices, &indices));
+    std::vector<Vertex> grid;
+    std::vector<uint16_t> unused;
+    QuadGrid(2, kGreen, grid, unused);
+    QuadGrid(2, kGreen, grid, unused);
+    for (int v = 0; v < 32; ++v)
+        WriteChunkVertex(vertices, v, grid[v].x, grid[v].y, grid[v].rgba);
+    dynamic.ReleaseChunk(32, 0);
+    device.GetFrameStats().ResetDrawStats();
+    GLCallRecorder recorder;
+    dynamic.DrawChunk(bindings);
+    EXPECT_EQ(recorder.Log().back(), "glDrawElements(4, 48, 5123, 0)");
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, 16);
+    EXPECT_EQ(device.primitive, kPrimitiveTriangles);
+    EXPECT_TRUE(device.colorPresent);
+    EXPECT_EQ(Pixel(1, 6), (std::vector<int>{10, 200, 30, 255}));
+    EXPECT_EQ(recorder.Count("glBufferData"), 1) << "the quad pattern, uploaded once";
+    recorder.ClearLog();
+    dynamic.DrawChunk(bindings);
+    EXPECT_EQ(recorder.Count("glBufferData"), 0);
+
+    // The largest chunk: only its last quad covers the screen, so the pattern must reach vertex 65519.
+    constexpr uint32_t kMaxVertices = kMaxDynamicQuadsGLES2 * 4;
+    ASSERT_TRUE(dynamic.GetChunk(kPositionColor, kMaxVertices, 0, kDrawQuads, &vertices, &indices));
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    for (uint32_t v = 0; v < kMaxVertices - 4; ++v)
+        WriteChunkVertex(vertices, static_cast<int>(v), 0, 0, blue);
+    for (int k = 0; k < 4; ++k)
+        WriteChunkVertex(vertices, static_cast<int>(kMaxVertices) - 4 + k, grid[k].x * 2 + 1, grid[k].y * 2 + 1, blue);
+    dynamic.ReleaseChunk(kMaxVertices, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    dynamic.DrawChunk(bindings);
+    EXPECT_EQ(Pixel(4, 4), (std::vector<int>{0, 0, 255, 255}));
+
+    // One quad more than the pattern holds is refused before anything is written.
+    CoreTesting::LogCapture log;
+    EXPECT_FALSE(dynamic.GetChunk(kPositionColor, kMaxVertices + 4, 0, kDrawQuads, &vertices, &indices));
+    EXPECT_TRUE(log.Contains("a quad chunk of 65524 vertices"));
+    EXPECT_FALSE(dynamic.IsLocked());
+    glUseProgram(0);
+}
+
+TEST_F(GLES2VBOTest, DynamicChunksOfEachModeDrawAndEmptyOnesDrawNothing)
+{
+    CORVA_GL_TEST_READY();
+    DynamicGLES2VBO dynamic(device, device);
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    struct Row
+    {
+        int mode;
+        std::vector<uint16_t> indices;
+        std::string draw;
+        int primitives;
+        GfxPrimitiveType type;
+    };
+    // A full-screen quad as a strip (0, 1, 3, 2 in corner order) or as two indexed triangles.
+    const std::vector<Row> rows = {
+        {kDrawTriangleStrip, {}, "glDrawArrays(5, 0, 4)", 2, kPrimitiveTriangleStripDeprecated},
+        {kDrawIndexedTriangles, {0, 1, 2, 0, 2, 3}, "glDrawElements(4, 6, 5123, ", 2, kPrimitiveTriangles},
+        {kDrawIndexedTriangleStrip, {0, 1, 3, 2}, "glDrawElements(5, 4, 5123, ", 2, kPrimitiveTriangleStripDeprecated},
+    };
+    std::vector<Vertex> quad;
+    std::vector<uint16_t> unused;
+    QuadGrid(1, kGreen, quad, unused);
+    const int stripOrder[4] = {0, 1, 3, 2};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.mode);
+        ASSERT_TRUE(dynamic.GetChunk(kPositionColor, 4, static_cast<uint32_t>(row.indices.size()), row.mode, &vertices,
+                                     &indices));
+        for (int v = 0; v < 4; ++v)
+        {
+            const Vertex& source = quad[row.mode == kDrawTriangleStrip ? stripOrder[v] : v];
+            WriteChunkVertex(vertices, v, source.x, source.y, source.rgba);
+        }
+        if (!row.indices.empty())
+            std::memcpy(indices, row.indices.data(), row.indices.size() * 2);
+        dynamic.ReleaseChunk(4, static_cast<uint32_t>(row.indices.size()));
+        glClear(GL_COLOR_BUFFER_BIT);
+        device.GetFrameStats().ResetDrawStats();
+        GLCallRecorder recorder;
+        dynamic.DrawChunk(bindings);
+        EXPECT_EQ(recorder.Log().back().rfind(row.draw, 0), 0u) << recorder.Log().back();
+        EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, row.primitives);
+        EXPECT_EQ(device.primitive, row.type);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{7, 7}, std::pair{7, 0}})
+            EXPECT_EQ(Pixel(x, y), (std::vector<int>{10, 200, 30, 255}));
+    }
+
+    // An indexed chunk released without indices, and a chunk without vertices, draw nothing.
+    for (auto [vertexCount, indexCount] : {std::pair{4u, 0u}, std::pair{0u, 6u}})
+    {
+        ASSERT_TRUE(dynamic.GetChunk(kPositionColor, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+        dynamic.ReleaseChunk(vertexCount, indexCount);
+        GLCallRecorder recorder;
+        dynamic.DrawChunk(bindings);
+        EXPECT_EQ(recorder.Log(), std::vector<std::string>{});
+    }
+    // With no maximum the chunk still has room for 8 vertices of the widest layout.
+    ASSERT_TRUE(dynamic.GetChunk(0x3F, 0, 0, kDrawTriangleStrip, &vertices, &indices));
+    std::memset(vertices, 0, 8 * 60);
+    dynamic.ReleaseChunk(0, 0);
+    glUseProgram(0);
 }
