@@ -13,6 +13,7 @@
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/GLES20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
@@ -117,7 +118,7 @@ protected:
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
 
-        const char* vs = "attribute vec4 p; attribute vec4 c; varying vec4 v; void main() { v = c; gl_Position = p; }";
+        const char* vs = "attribute vec4 p; attribute vec4 c; varying vec4 v; void main() { v = c; gl_Position = p; gl_PointSize = 1.0; }";
         const char* fs = "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }";
         device.program = glCreateProgram();
         for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
@@ -484,5 +485,165 @@ TEST_F(GLES2VBOTest, DynamicChunksOfEachModeDrawAndEmptyOnesDrawNothing)
     ASSERT_TRUE(dynamic.GetChunk(0x3F, 0, 0, kDrawTriangleStrip, &vertices, &indices));
     std::memset(vertices, 0, 8 * 60);
     dynamic.ReleaseChunk(0, 0);
+    glUseProgram(0);
+}
+
+namespace
+{
+// Immediate mode draws with the same test program: positions at attribute 0, colours at attribute 1.
+using ImmediateModeGLES20Test = GLES2VBOTest;
+
+int DrawCallsStartingWith(const GLCallRecorder& recorder, const std::string& prefix)
+{
+    int count = 0;
+    for (const std::string& line : recorder.Log())
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F(ImmediateModeGLES20Test, AQuadGridOfTwoThousandFortyEightVerticesIsDrawnWholeInTwoBatches)
+{
+    CORVA_GL_TEST_READY();
+    ImmediateModeGLES20 immediate(device, device);
+    // Eight layers of the 8 x 8 pixel quads; the last layer is red, so the last quad (the second batch)
+    // must be drawn for pixel (7, 7) to be red.
+    GLCallRecorder recorder;
+    immediate.Begin(kPrimitiveQuads);
+    for (int layer = 0; layer < 8; ++layer)
+    {
+        immediate.Color(layer == 7 ? 1.0f : 0.0f, layer == 7 ? 0.0f : 1.0f, 0.0f, 1.0f);
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i)
+            {
+                const float x0 = -1 + 0.25f * i, y0 = -1 + 0.25f * j;
+                immediate.Vertex(x0, y0, 0);
+                immediate.Vertex(x0 + 0.25f, y0, 0);
+                immediate.Vertex(x0 + 0.25f, y0 + 0.25f, 0);
+                immediate.Vertex(x0, y0 + 0.25f, 0);
+            }
+    }
+    immediate.End();
+    EXPECT_EQ(recorder.Count("glDrawElements"), 2);
+    EXPECT_EQ(DrawCallsStartingWith(recorder, "glDrawElements(4, 3066, 5123, "), 1) << "2,044 vertices";
+    EXPECT_EQ(DrawCallsStartingWith(recorder, "glDrawElements(4, 6, 5123, "), 1) << "4 vertices";
+    EXPECT_EQ(recorder.Count("glBufferData"), 1) << "the quad index buffer, made once";
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            EXPECT_EQ(Pixel(x, y), (std::vector<int>{255, 0, 0, 255})) << x << "," << y;
+    EXPECT_EQ(device.primitive, kPrimitiveQuads);
+    glUseProgram(0);
+}
+
+TEST_F(ImmediateModeGLES20Test, StripsThatCrossAFlushKeepThePrimitivesAcrossTheSplit)
+{
+    CORVA_GL_TEST_READY();
+    ImmediateModeGLES20 immediate(device, device);
+    // Every vertex but four lies on one point off screen. The flush comes before vertex 2,044; the two
+    // triangles (2043, 2044, 2045) and (2044, 2045, 2046) together cover the screen.
+    immediate.Color(0.0f, 0.0f, 1.0f, 1.0f);
+    immediate.Begin(kPrimitiveTriangleStripDeprecated);
+    for (int v = 0; v < 2050; ++v)
+    {
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        if (v >= 2043 && v <= 2046)
+            immediate.Vertex(corners[v - 2043][0] * 1.5f, corners[v - 2043][1] * 1.5f, 0);
+        else
+            immediate.Vertex(5, 5, 0);
+    }
+    device.GetFrameStats().ResetDrawStats();
+    immediate.End();
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{7, 7}, std::pair{1, 6}, std::pair{6, 1}})
+        EXPECT_EQ(Pixel(x, y), (std::vector<int>{0, 0, 255, 255})) << x << "," << y;
+
+    // A line strip: the segment from vertex 2043 to 2044 crosses row 4 of the screen.
+    glClear(GL_COLOR_BUFFER_BIT);
+    immediate.Begin(kPrimitiveLineStrip);
+    for (int v = 0; v < 2050; ++v)
+    {
+        if (v == 2043)
+            immediate.Vertex(-1.0f, 0.125f, 0);
+        else if (v == 2044)
+            immediate.Vertex(1.0f, 0.125f, 0);
+        else
+            immediate.Vertex(5, 5, 0);
+    }
+    device.GetFrameStats().ResetDrawStats();
+    GLCallRecorder recorder;
+    immediate.End();
+    EXPECT_EQ(recorder.Log().size() > 0, true);
+    for (int x = 1; x < kSize - 1; ++x)
+        EXPECT_EQ(Pixel(x, 4), (std::vector<int>{0, 0, 255, 255})) << x;
+    glUseProgram(0);
+}
+
+TEST_F(ImmediateModeGLES20Test, LineStripsAndPointsAreDrawnAndCounted)
+{
+    CORVA_GL_TEST_READY();
+    ImmediateModeGLES20 immediate(device, device);
+    immediate.Color(1.0f, 1.0f, 1.0f, 1.0f);
+    // Points at the centres of pixels (1, 1), (6, 2) and (3, 5).
+    const int points[3][2] = {{1, 1}, {6, 2}, {3, 5}};
+    immediate.Begin(kPrimitivePoints);
+    for (const auto& point : points)
+        immediate.Vertex(-1 + (point[0] + 0.5f) * 0.25f, -1 + (point[1] + 0.5f) * 0.25f, 0);
+    device.GetFrameStats().ResetDrawStats();
+    GLCallRecorder recorder;
+    immediate.End();
+    EXPECT_EQ(DrawCallsStartingWith(recorder, "glDrawArrays(0, 0, 3)"), 1);
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, 3);
+    for (const auto& point : points)
+        EXPECT_EQ(Pixel(point[0], point[1]), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 0, 0, 0}));
+
+    // A line strip of three vertices: two segments along row 6 and column 6.
+    glClear(GL_COLOR_BUFFER_BIT);
+    immediate.Begin(kPrimitiveLineStrip);
+    immediate.Vertex(-1.0f, 0.625f, 0);
+    immediate.Vertex(0.625f, 0.625f, 0);
+    immediate.Vertex(0.625f, -1.0f, 0);
+    device.GetFrameStats().ResetDrawStats();
+    recorder.ClearLog();
+    immediate.End();
+    EXPECT_EQ(DrawCallsStartingWith(recorder, "glDrawArrays(3, 0, 3)"), 1);
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, 2);
+    EXPECT_EQ(Pixel(2, 6), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(6, 2), (std::vector<int>{255, 255, 255, 255}));
+    glUseProgram(0);
+}
+
+TEST_F(ImmediateModeGLES20Test, VertexAttributesFlushAndEmptyPrimitives)
+{
+    CORVA_GL_TEST_READY();
+    ImmediateModeGLES20 immediate(device, device);
+    immediate.Color(1.5f, -0.2f, 0.5f, 1.0f);
+    const uint8_t* color = immediate.Current().color;
+    EXPECT_EQ((std::vector<int>{color[0], color[1], color[2], color[3]}), (std::vector<int>{255, 0, 127, 255}));
+
+    immediate.TexCoord(7, 1, 2, 3);
+    {
+        CoreTesting::LogCapture log;
+        immediate.TexCoord(8, 9, 9, 9);
+        EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
+    }
+    for (int unit = 0; unit < 32; ++unit)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(immediate.Current().texCoords[unit][c], unit == 7 ? 1.0f + c : 0.0f);
+
+    {
+        GLCallRecorder recorder;
+        immediate.Begin(kPrimitiveTriangles);
+        immediate.End();
+        EXPECT_EQ(recorder.Log(), std::vector<std::string>{});
+    }
+    // 2,046 triangle vertices are a whole number of triangles: the 2,047th starts a new batch.
+    GLCallRecorder recorder;
+    immediate.Begin(kPrimitiveTriangles);
+    for (int v = 0; v < 2047; ++v)
+        immediate.Vertex(5, 5, 0);
+    EXPECT_EQ(DrawCallsStartingWith(recorder, "glDrawArrays(4, 0, 2046)"), 1);
+    EXPECT_EQ(immediate.QueuedVertexCount(), 1u);
+    immediate.End();
+    EXPECT_EQ(immediate.QueuedVertexCount(), 0u);
     glUseProgram(0);
 }
