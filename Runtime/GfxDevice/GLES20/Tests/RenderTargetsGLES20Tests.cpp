@@ -18,6 +18,8 @@
 #include "Runtime/GfxDevice/GLES20/RenderStateShadowGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderTargetHostGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderTargetsGLES20.h"
+#include "Runtime/GfxDevice/GLES20/Tests/HeadlessBackBufferGLES20.h"
+#include "Platform/Graphics/HeadlessBackBuffer.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
@@ -131,26 +133,18 @@ protected:
         caps.supportsRenderTextureFormat[2] = IsContextExtensionSupported("GL_EXT_color_buffer_half_float");
         caps.supportsRenderTextureFormat[11] = IsContextExtensionSupported("GL_EXT_color_buffer_float");
 
-        // The headless back buffer: the shell's framebuffer with colour and depth-stencil renderbuffers.
-        glGenFramebuffers(1, &backFramebuffer);
-        glGenRenderbuffers(2, backRenderbuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, backRenderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
-        glBindRenderbuffer(GL_RENDERBUFFER, backRenderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWidth, kHeight);
+        backBuffer = std::make_unique<HeadlessBackBuffer>(kWidth, kHeight);
+        backFramebuffer = backBuffer->Framebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backRenderbuffers[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backRenderbuffers[1]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, backRenderbuffers[1]);
 
         host = std::make_unique<TestHost>(shadow, objects);
         targets = std::make_unique<RenderTargetsGLES20>(*host, shadow);
         SetRenderTargetsGLES20(targets.get());
         ResetRenderStateShadows(shadow, objects);
-        backColor = CreateExternalColorSurfaceGLES2(nullptr, 0, backRenderbuffers[0], kWidth, kHeight, true, 1, true);
-        backDepth = CreateExternalDepthSurfaceGLES2(nullptr, 0, backRenderbuffers[1], kWidth, kHeight, true, 1, true);
-        SetExternalRenderTargetGLES2(backColor, backDepth, backFramebuffer);
-        SetBackBufferSurfacesGLES2(backColor, backDepth);
+        shellSurfaces = std::make_unique<HeadlessBackBufferGLES20>(*backBuffer);
+        backColor = shellSurfaces->Color();
+        backDepth = shellSurfaces->Depth();
+        shellSurfaces->BeginFrame();
         const int viewport[4] = {0, 0, kWidth, kHeight};
         SetViewportGLES20(shadow, viewport[0], viewport[1], viewport[2], viewport[3]);
         SetScissorRectGLES20(shadow, 0, 0, kWidth, kHeight);
@@ -159,14 +153,8 @@ protected:
     void TearDown() override
     {
         targets.reset();
-        DestroyExternalColorSurfaceGLES2(backColor);
-        DestroyExternalDepthSurfaceGLES2(backDepth);
-        if (ready)
-        {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &backFramebuffer);
-            glDeleteRenderbuffers(2, backRenderbuffers);
-        }
+        shellSurfaces.reset();
+        backBuffer.reset();
         GetGraphicsCaps() = savedCaps;
         GLTestContext::TearDown();
     }
@@ -188,7 +176,9 @@ protected:
     RenderStateShadowGLES20 shadow;
     std::unique_ptr<TestHost> host;
     std::unique_ptr<RenderTargetsGLES20> targets;
-    GLuint backFramebuffer = 0, backRenderbuffers[2] = {};
+    std::unique_ptr<HeadlessBackBuffer> backBuffer;
+    std::unique_ptr<HeadlessBackBufferGLES20> shellSurfaces;
+    GLuint backFramebuffer = 0;
     RenderSurfaceGLES20* backColor = nullptr;
     RenderSurfaceGLES20* backDepth = nullptr;
 };
@@ -403,4 +393,19 @@ TEST_F(RenderTargetsGLES20Test, ResolveRefusesWhatItCannotResolve)
     EXPECT_TRUE(log.Contains("RenderTexture: Resolving NULL buffers.")) << "a texture has no renderbuffer to read";
     targets->DestroySurface(color);
     targets->DestroySurface(depth);
+}
+
+TEST_F(RenderTargetsGLES20Test, TheHeadlessBackBufferStandsInForTheIncompleteDefaultFramebuffer)
+{
+    CORVA_GL_TEST_READY();
+    EXPECT_EQ(HeadlessBackBuffer::DefaultFramebufferStatus(), static_cast<unsigned>(GL_FRAMEBUFFER_UNDEFINED_OES));
+    ASSERT_TRUE(backBuffer->Valid());
+    targets->BeginFrameTargets();
+    Clear(1, 0.25f, 0.5f, 0.75f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::vector<uint8_t> pixels = backBuffer->ReadPixelsRGBA();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight * 4));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ((Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}), (Rgba{64, 128, 191, 255})) << i / 4;
+    EXPECT_EQ(Bound(), 0) << "the read restores the caller's binding";
 }
