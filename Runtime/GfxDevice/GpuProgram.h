@@ -1,5 +1,9 @@
 #pragma once
 // The abstract GPU program a device creates from a compiled shader's program text (CreateGpuProgram).
+// Programs are made with new and destroyed with delete by whoever holds them; both go through the
+// shader memory label.
+
+#include <cstddef>
 
 class GpuProgram
 {
@@ -8,4 +12,7 @@ public:
     // Programs a device binds itself at draw time leave this empty.
     virtual void ApplyGpuProgram(int value) = 0;
     virtual bool IsSupported() const = 0;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
 };

@@ -105,6 +105,9 @@ struct GraphicsCaps
     bool nearZeroAlphaTestWorkaround = false;
     bool hasDiscardFramebuffer = false;
     bool hasHalfFloatLinearFilter = false;
+    // Half-float and normalised-byte vertex attributes; meshes stored with stream compression
+    // fall back to float channels without them.
+    bool hasHalfVertexFormats = false;
     bool streamVerticesFromClientMemory = false;
     bool finishBeforeTextureReupload = false;
     bool clearPendingOnDiscard = false;

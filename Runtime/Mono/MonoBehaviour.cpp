@@ -4,10 +4,13 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptGUIHost.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -54,10 +57,21 @@ MonoBehaviour::~MonoBehaviour()
 {
     LockObjectRegistry();
     ReleaseScriptInstance();
+    StopAllCoroutines();
     UnlockObjectRegistry();
+    // Records still listed (no delayed-call manager to cancel their waits) forget this behaviour.
+    while (Coroutine* coroutine = m_Coroutines.first)
+    {
+        m_Coroutines.Remove(coroutine);
+        coroutine->m_Behaviour = nullptr;
+    }
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    if (IScriptGUIHost* gui = GetScriptGUIHost())
+        gui->RemoveOnGUIBehaviour(*this);
+    ReleaseGUIState();
+    DestroyAudioFilter();
 }
 
 MonoScript* MonoBehaviour::GetScript() const
@@ -297,6 +311,14 @@ void MonoBehaviour::CallAwake()
 
 void MonoBehaviour::OnAfterLoad(int mode)
 {
+    // A behaviour read from a file holds only its script reference: its instance is built here,
+    // on the main thread, unless the read already built it.
+    if (!m_Cache && m_Script != 0)
+    {
+        const int script = m_Script;
+        m_Script = 0;
+        SetScript(script, nullptr);
+    }
     if (Corva::GameObject* gameObject = GetGameObject())
         gameObject->UpdateSupportedMessages();
     if (GetInstance())
@@ -345,6 +367,11 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(1))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptOnGUI))
+    {
+        if (IScriptGUIHost* gui = GetScriptGUIHost())
+            gui->AddOnGUIBehaviour(*this);
+    }
     if (!m_DidAwake)
     {
         CallAwake();
@@ -357,6 +384,8 @@ void MonoBehaviour::AddToManager()
         if (!IsInstanceAlive() || !GetEnabled())
             return;
     }
+    // The camera image filter joins with the camera's owner; the audio filter is enabled here.
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -364,6 +393,8 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    if (IScriptGUIHost* gui = GetScriptGUIHost())
+        gui->RemoveOnGUIBehaviour(*this);
     if (!GetInstance())
         return;
     if (IsInstanceAlive() && m_DidAwake)
@@ -378,12 +409,14 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
             delayed->CancelCallDelayed(PPtr<Object>(GetInstanceID()), &DelayedStartCallback, nullptr, nullptr);
     }
+    if (IsInstanceAlive())
+        SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::Deactivate(int operation)
 {
-    // Coroutines stop here once they exist; the behaviour's own deactivation follows.
-    (void)operation;
+    if (operation != 1)
+        StopAllCoroutines();
     Behaviour::Deactivate(operation);
 }
 
@@ -426,15 +459,16 @@ void MonoBehaviour::DelayedStart()
     if (m_DidStart)
         return;
     m_DidStart = true;
-    // Coroutine starts come with the coroutine support; a plain call runs the method.
-    if (GetMethod(11))
-        InvokeScriptMethod(GetMethod(11));
-    if (IsInstanceAlive() && GetMethod(10))
-        InvokeScriptMethod(GetMethod(10));
+    if (GetMethod(kScriptCoroutineMain))
+        CallMethodAndStartCoroutine(GetMethod(kScriptCoroutineMain), nullptr);
+    if (IsInstanceAlive() && GetMethod(kScriptCoroutineStart))
+        CallMethodAndStartCoroutine(GetMethod(kScriptCoroutineStart), nullptr);
 }
 
 void MonoBehaviour::CallUpdateMethod(int entry)
 {
+    // Coroutine objects finalised since the last step are released here on the main thread.
+    Coroutine::ProcessQueuedReleases();
     if (!GetInstance())
         return;
     if (!m_DidStart)
@@ -443,9 +477,15 @@ void MonoBehaviour::CallUpdateMethod(int entry)
         InvokeScriptMethod(GetMethod(entry));
 }
 
+void MonoBehaviourPostInitialize()
+{
+    RegisterAllMessagesCallback(MonoBehaviour::ClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    InitializeMonoBehaviourPropertyBinding();
+}
+
 void RegisterMonoBehaviourClass()
 {
     if (!Object::HasClassCallbacks(MonoBehaviour::ClassID))
-        Object::RegisterClassCallbacks(MonoBehaviour::ClassID, &MonoBehaviour::RegisterClass, nullptr, nullptr,
-                                       nullptr);
+        Object::RegisterClassCallbacks(MonoBehaviour::ClassID, &MonoBehaviour::RegisterClass, nullptr,
+                                       &MonoBehaviourPostInitialize, &CleanupMonoBehaviourPropertyBinding);
 }

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoScriptSet.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
 
 class MonoScript;
+class ObjectGUIState;
+struct MessageData;
 class MonoScriptCache;
 struct ScriptingMethod;
 
@@ -46,6 +49,8 @@ public:
     MonoClass* GetScriptClass() const;
     int GetScriptType() const;
     std::string GetScriptClassName() const;
+    // The script's full class name ("Namespace.Class"), empty without script.
+    std::string GetObjectScriptingClassName() const;
     MonoScriptCache* GetScriptCache() const { return m_Cache; }
     MonoObject* GetInstance() const;
     // The instance exists and its wrapper still points here (a script destroying its own
@@ -57,8 +62,38 @@ public:
     ScriptingMethod* FindScriptMethod(const char* name) const;
     ScriptingMethod* GetMethod(int entry) const;
     void CallUpdateMethod(int entry);
+    // The render manager's per-frame call (its list of OnRenderObject callers comes with it).
+    void CallOnRenderObject() { CallUpdateMethod(6); }
     void DelayedStart();
     bool WillUnloadScriptableObject();
+
+    // Calls with an argument and messages.
+    bool CallMethodByName(const char* name);
+    // The method's result; mismatched arguments are logged and nothing is called.
+    MonoObject* CallMethod(ScriptingMethod* method, MonoObject* argument, MonoObject** exception);
+    Coroutine* CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument);
+    int GetSupportedMessageMask() const override;
+    MonoArray* GetRequiredComponents();
+
+    // One immediate-mode GUI pass for the current event; true when the event was used.
+    bool DoGUI(int layoutType, int skinMode);
+    ObjectGUIState* GetOrCreateGUIState();
+    bool UsesGUILayout() const { return m_UsesGUILayout; }
+    void SetUsesGUILayout(bool uses) { m_UsesGUILayout = uses; }
+
+    // The audio module's filter data for this behaviour (made on first use for a script with
+    // OnAudioFilterRead on an active game object), or null.
+    void* GetOrCreateAudioFilter();
+    static void* GetAudioFilterForComponent(Corva::Component& component);
+    void SetAudioFilterBypass(bool bypass);
+
+    // Coroutines.
+    Coroutine* CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startMethod);
+    MonoObject* StartCoroutineManaged(MonoObject* enumerator);
+    MonoObject* StartCoroutineByName(const char* name, MonoObject* argument);
+    void StopCoroutineByName(const char* name);
+    void StopAllCoroutines();
+    CoroutineList& GetCoroutines() { return m_Coroutines; }
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
     bool IsDestroying() const { return m_IsDestroying; }
@@ -68,9 +103,10 @@ private:
     void SetClassAndRebuild(MonoClass* klass, MonoObject* instance);
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
     void CallAwake();
+    void ReleaseGUIState();
+    void DestroyAudioFilter();
     bool IsGameObjectActive() const;
     bool IsScriptableObjectType() const;
-    std::string GetObjectScriptingClassName() const;
 
     int m_Script = 0;
     std::string m_Name;
@@ -80,6 +116,10 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    CoroutineList m_Coroutines;
+    ObjectGUIState* m_GUIState = nullptr;
+    bool m_UsesGUILayout = true;
+    void* m_AudioFilter = nullptr;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;
@@ -87,6 +127,13 @@ private:
 
 // Registers the script component class in place of the class table's placeholder.
 void RegisterMonoBehaviourClass();
+// After every class is registered: the message handler of class 114 and the property binding
+// (its field renames are in the serializer's built-in table).
+void MonoBehaviourPostInitialize();
+
+// The engine message handler's entry points for script components.
+void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
 
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)

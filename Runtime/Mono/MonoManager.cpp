@@ -18,9 +18,12 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptSet.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethod.h"
@@ -178,6 +181,16 @@ void MonoManager::ClearLoadedState()
     std::fill(m_Images.begin(), m_Images.end(), nullptr);
 }
 
+void MonoManager::ReleaseScriptInstancesInExecutionOrder(std::vector<int>& behaviourIDs)
+{
+    std::sort(behaviourIDs.begin(), behaviourIDs.end(), &CompareByScriptExecutionOrder);
+    for (int id : behaviourIDs)
+    {
+        if (auto* behaviour = static_cast<MonoBehaviour*>(ResolvePPtr(id, MonoBehaviour::ClassID)))
+            behaviour->ReleaseScriptInstance();
+    }
+}
+
 bool MonoManager::ReloadAssemblyPrepare()
 {
     PrintfToConsole("Begin MonoManager ReloadAssembly\n");
@@ -187,8 +200,11 @@ bool MonoManager::ReloadAssemblyPrepare()
     if (!m_Images.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
-    // Script components release their managed instances with the script components' own code;
+    // Script components release their managed instances in execution order with their own code;
     // every other engine object only loses its wrapper.
+    std::vector<int> behaviours;
+    FindAllDerivedObjectIDs(MonoBehaviour::ClassID, &behaviours, 0);
+    ReleaseScriptInstancesInExecutionOrder(behaviours);
     std::vector<Object*> objects;
     FindAllDerivedObjects(Object::ClassID, &objects, 0);
     for (Object* object : objects)

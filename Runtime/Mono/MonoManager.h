@@ -51,6 +51,10 @@ public:
 
     std::vector<std::string>& GetAssemblyNames() { return m_AssemblyNames; }
 
+    // Releases the managed instances of these script components in script execution order (equal
+    // orders by instance ID), as a reload does first; the IDs are left in that order.
+    static void ReleaseScriptInstancesInExecutionOrder(std::vector<int>& behaviourIDs);
+
 private:
     bool ReloadAssemblyPrepare();
     int ReloadAssemblyFinish();

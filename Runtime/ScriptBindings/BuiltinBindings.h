@@ -23,3 +23,4 @@ void AddTextAssetBindings();
 void AddUnhandledExceptionHandlerBindings();
 void AddResourcesBindings();
 void AddAnimationInfoBindings();
+void AddMonoBehaviourBindings();

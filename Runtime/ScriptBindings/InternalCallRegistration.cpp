@@ -53,6 +53,7 @@ void RegisterAllInternalCalls()
         AddUnhandledExceptionHandlerBindings();
         AddResourcesBindings();
         AddAnimationInfoBindings();
+        AddMonoBehaviourBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

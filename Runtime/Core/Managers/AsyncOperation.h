@@ -39,6 +39,7 @@ public:
     // The component is kept as its instance ID, so a destroyed one is noticed at completion.
     void SetCompletionCallback(CompletionCallback callback, Object* component, void* userData,
                                CleanupCallback cleanup);
+    bool HasCompletionCallback() const { return m_Callback != nullptr; }
     // Calls the completion callback unless the component given has been destroyed, then the
     // clean-up callback; once only.
     void InvokeCompletionCallback();

@@ -25,3 +25,13 @@ inline int32_t FloorfToIntSaturated(float f)
 {
     return FloatToIntSaturated(std::floor(f));
 }
+
+// Truncates towards zero; saturates at 0 and UINT32_MAX; NaN gives 0.
+inline uint32_t FloatToUInt32Saturated(float f)
+{
+    if (!(f > 0.0f))
+        return 0;
+    if (f >= 4294967296.0f)
+        return UINT32_MAX;
+    return static_cast<uint32_t>(f);
+}

@@ -235,25 +235,46 @@ void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* o
     const float* B = b->m_Data;
     float* R = out->m_Data;
 #if CORVA_MATH_SSE
-    // Each output column is A's columns weighted by the four elements of B's column.
+    // Each output column is A's columns weighted by the four elements of B's column. All of A and
+    // B sit in registers before the first store, which is what lets out be a or b.
     __m128 a0 = _mm_loadu_ps(A + 0);
     __m128 a1 = _mm_loadu_ps(A + 4);
     __m128 a2 = _mm_loadu_ps(A + 8);
     __m128 a3 = _mm_loadu_ps(A + 12);
+    __m128 bColumns[4];
+    for (int c = 0; c < 4; ++c)
+        bColumns[c] = _mm_loadu_ps(B + c * 4);
+    __m128 result[4];
     for (int c = 0; c < 4; ++c)
     {
-        const float* bc = B + c * 4;
-        __m128 col = _mm_mul_ps(a0, _mm_set1_ps(bc[0]));
-        col = _mm_add_ps(col, _mm_mul_ps(a1, _mm_set1_ps(bc[1])));
-        col = _mm_add_ps(col, _mm_mul_ps(a2, _mm_set1_ps(bc[2])));
-        col = _mm_add_ps(col, _mm_mul_ps(a3, _mm_set1_ps(bc[3])));
-        _mm_storeu_ps(R + c * 4, col);
+        __m128 bc = bColumns[c];
+        __m128 col = _mm_mul_ps(a0, _mm_shuffle_ps(bc, bc, _MM_SHUFFLE(0, 0, 0, 0)));
+        col = _mm_add_ps(col, _mm_mul_ps(a1, _mm_shuffle_ps(bc, bc, _MM_SHUFFLE(1, 1, 1, 1))));
+        col = _mm_add_ps(col, _mm_mul_ps(a2, _mm_shuffle_ps(bc, bc, _MM_SHUFFLE(2, 2, 2, 2))));
+        col = _mm_add_ps(col, _mm_mul_ps(a3, _mm_shuffle_ps(bc, bc, _MM_SHUFFLE(3, 3, 3, 3))));
+        result[c] = col;
     }
+    for (int c = 0; c < 4; ++c)
+        _mm_storeu_ps(R + c * 4, result[c]);
 #else
+    float product[16];
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            R[r + c * 4] = A[r] * B[c * 4] + A[r + 4] * B[c * 4 + 1] + A[r + 8] * B[c * 4 + 2] + A[r + 12] * B[c * 4 + 3];
+            product[r + c * 4] =
+                A[r] * B[c * 4] + A[r + 4] * B[c * 4 + 1] + A[r + 8] * B[c * 4 + 2] + A[r + 12] * B[c * 4 + 3];
+    std::memcpy(R, product, sizeof(product));
 #endif
+}
+
+void CopyMatrix4x4(const float* source, float* destination) { std::memmove(destination, source, 16 * sizeof(float)); }
+
+void TransposeMatrix4x4(const float* source, float* destination)
+{
+    float transposed[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            transposed[c + r * 4] = source[r + c * 4];
+    std::memcpy(destination, transposed, sizeof(transposed));
 }
 
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)

@@ -69,8 +69,12 @@ public:
     double GetDeterminant() const;
 };
 
-// out = a * b; out must not alias a or b. Vectorised kernel.
+// out = a * b. Both inputs are read whole before out is written, so out may be a or b.
 void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out);
+// Copies the 16 floats of source to destination.
+void CopyMatrix4x4(const float* source, float* destination);
+// destination = transpose of source; source is read whole first, so they may be the same.
+void TransposeMatrix4x4(const float* source, float* destination);
 // out = a * b using the affine parts only; the bottom row of out is (0, 0, 0, 1).
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
 // General inverse by Gauss-Jordan elimination; false and a zero matrix when singular.

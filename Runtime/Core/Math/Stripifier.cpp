@@ -2,192 +2,228 @@
 
 #include <algorithm>
 
-namespace
-{
-inline uint64_t EdgeKey(uint32_t a, uint32_t b)
-{
-    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
+#include "Runtime/Core/Math/ChunkedIntList.h"
+#include "Runtime/Core/Math/RadixSorter.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 
-// True when (x, y, z) is a cyclic rotation of triangle (t0, t1, t2), i.e. the same orientation.
-inline bool SameOrientation(uint32_t x, uint32_t y, uint32_t z, uint32_t t0, uint32_t t1, uint32_t t2)
+Stripifier::Stripifier()
+    : m_Used(kMemGeometry), m_WalkStamp(kMemGeometry), m_StripLengths(kMemGeometry), m_StripIndices(kMemGeometry),
+      m_Joined(kMemGeometry)
 {
-    return (x == t0 && y == t1 && z == t2) || (x == t1 && y == t2 && z == t0) || (x == t2 && y == t0 && z == t1);
 }
-}  // namespace
 
 void Stripifier::ResetConfig()
 {
-    m_TriangleCount = 0;
+    Release();
 }
 
 int Stripifier::Init(int triangleCount, const uint32_t* indices32, const uint16_t* indices16)
 {
     Release();
-    if (triangleCount <= 0 || (indices32 == nullptr) == (indices16 == nullptr))
+    if (triangleCount <= 0)
         return 0;
-
-    m_TriangleCount = triangleCount;
-    m_Triangles.resize_uninitialized(size_t(triangleCount) * 3);
-    for (size_t i = 0; i < m_Triangles.size(); ++i)
-        m_Triangles[i] = indices32 ? indices32[i] : indices16[i];
-
-    m_Edges.resize_uninitialized(size_t(triangleCount) * 3);
-    for (int t = 0; t < triangleCount; ++t)
-        for (int c = 0; c < 3; ++c)
-            m_Edges[size_t(t) * 3 + size_t(c)] = EdgeEntry{EdgeKey(Vertex(t, c), Vertex(t, (c + 1) % 3)), t};
-    std::sort(m_Edges.begin(), m_Edges.end(), [](const EdgeEntry& a, const EdgeEntry& b) {
-        return a.edge != b.edge ? a.edge < b.edge : a.triangle < b.triangle;
-    });
-    m_Used.resize_initialized(size_t(triangleCount), 0);
-    return 1;
-}
-
-int Stripifier::FindNext(uint32_t a, uint32_t b, int position, uint32_t& outVertex) const
-{
-    const uint64_t key = EdgeKey(a, b);
-    const EdgeEntry* it = std::lower_bound(m_Edges.begin(), m_Edges.end(), key,
-                                           [](const EdgeEntry& e, uint64_t k) { return e.edge < k; });
-    for (; it != m_Edges.end() && it->edge == key; ++it)
-    {
-        const int t = it->triangle;
-        if (m_Used[size_t(t)])
-            continue;
-        const uint32_t t0 = Vertex(t, 0), t1 = Vertex(t, 1), t2 = Vertex(t, 2);
-        uint32_t c;
-        if (t0 != a && t0 != b)
-            c = t0;
-        else if (t1 != a && t1 != b)
-            c = t1;
-        else
-            c = t2;
-        const bool fits = (position & 1) ? SameOrientation(b, a, c, t0, t1, t2) : SameOrientation(a, b, c, t0, t1, t2);
-        if (fits)
-        {
-            outVertex = c;
-            return t;
-        }
-    }
-    return -1;
-}
-
-int Stripifier::StripLengthFrom(int triangle, int rotation)
-{
-    // Walks without keeping anything; marks are undone before returning.
-    uint32_t a = Vertex(triangle, (rotation + 1) % 3);
-    uint32_t b = Vertex(triangle, (rotation + 2) % 3);
-    dynamic_array<int32_t> visited;
-    m_Used[size_t(triangle)] = 1;
-    int length = 1;
-    for (int position = 1;; ++position)
-    {
-        uint32_t c;
-        int next = FindNext(a, b, position, c);
-        if (next < 0)
-            break;
-        m_Used[size_t(next)] = 1;
-        visited.push_back(next);
-        a = b;
-        b = c;
-        ++length;
-    }
-    m_Used[size_t(triangle)] = 0;
-    for (int32_t t : visited)
-        m_Used[size_t(t)] = 0;
-    return length;
-}
-
-int Stripifier::UnusedNeighbourCount(int triangle) const
-{
-    int count = 0;
-    for (int c = 0; c < 3; ++c)
-    {
-        const uint64_t key = EdgeKey(Vertex(triangle, c), Vertex(triangle, (c + 1) % 3));
-        const EdgeEntry* it = std::lower_bound(m_Edges.begin(), m_Edges.end(), key,
-                                               [](const EdgeEntry& e, uint64_t k) { return e.edge < k; });
-        for (; it != m_Edges.end() && it->edge == key; ++it)
-            if (it->triangle != triangle && !m_Used[size_t(it->triangle)])
-                ++count;
-    }
-    return count;
-}
-
-int Stripifier::Compute(StripifierResult& result)
-{
-    if (m_TriangleCount <= 0)
+    if (!m_Adjacency.Build(uint32_t(triangleCount), indices32, indices16))
         return 0;
-    m_StripLengths.clear();
-    m_StripIndices.clear();
-
-    // Strips start where the fewest neighbours are (the ends of strip-shaped regions); the order
-    // is fixed once so that choosing a start stays linear over the whole mesh.
-    dynamic_array<int32_t> order;
-    order.resize_uninitialized(size_t(m_TriangleCount));
-    dynamic_array<int32_t> neighbours;
-    neighbours.resize_uninitialized(size_t(m_TriangleCount));
-    for (int t = 0; t < m_TriangleCount; ++t)
-    {
-        order[size_t(t)] = t;
-        neighbours[size_t(t)] = UnusedNeighbourCount(t);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t x, int32_t y) { return neighbours[size_t(x)] < neighbours[size_t(y)]; });
-
-    size_t cursor = 0;
-    int remaining = m_TriangleCount;
-    while (remaining > 0)
-    {
-        while (m_Used[size_t(order[cursor])])
-            ++cursor;
-        const int start = order[cursor];
-
-        int bestRotation = 0, bestLength = 0;
-        for (int r = 0; r < 3; ++r)
-        {
-            int length = StripLengthFrom(start, r);
-            if (length > bestLength)
-            {
-                bestLength = length;
-                bestRotation = r;
-            }
-        }
-
-        uint32_t a = Vertex(start, (bestRotation + 1) % 3);
-        uint32_t b = Vertex(start, (bestRotation + 2) % 3);
-        m_StripIndices.push_back(int32_t(Vertex(start, bestRotation)));
-        m_StripIndices.push_back(int32_t(a));
-        m_StripIndices.push_back(int32_t(b));
-        m_Used[size_t(start)] = 1;
-        --remaining;
-        int length = 3;
-        for (int position = 1;; ++position)
-        {
-            uint32_t c;
-            int next = FindNext(a, b, position, c);
-            if (next < 0)
-                break;
-            m_Used[size_t(next)] = 1;
-            --remaining;
-            m_StripIndices.push_back(int32_t(c));
-            ++length;
-            a = b;
-            b = c;
-        }
-        m_StripLengths.push_back(length);
-    }
-
-    result.stripCount = static_cast<int>(m_StripLengths.size());
-    result.stripLengths = m_StripLengths.data();
-    result.indices = m_StripIndices.data();
+    m_Initialized = true;
     return 1;
 }
 
 void Stripifier::Release()
 {
-    m_Triangles.clear();
-    m_Edges.clear();
-    m_Used.clear();
-    m_StripLengths.clear();
+    m_Joined.clear();
+    m_JoinedLength = 0;
     m_StripIndices.clear();
-    m_TriangleCount = 0;
+    m_StripLengths.clear();
+    m_StripCount = 0;
+    m_Used.clear();
+    m_WalkStamp.clear();
+    m_Stamp = 0;
+    for (Walk& walk : m_Walks)
+    {
+        walk.indices.clear();
+        walk.triangles.clear();
+    }
+    m_Adjacency.Release();
+    m_Initialized = false;
+}
+
+int Stripifier::Compute(StripifierResult& result)
+{
+    if (!m_Initialized)
+        return 0;
+    const uint32_t count = m_Adjacency.GetTriangleCount();
+    ChunkedIntList lengths;
+    ChunkedIntList indices;
+
+    m_Used.resize_initialized(count, 0);
+    m_WalkStamp.resize_initialized(count, 0);
+    m_Stamp = 0;
+    for (Walk& walk : m_Walks)
+    {
+        walk.indices.resize_uninitialized(size_t(count) + 5);
+        walk.triangles.resize_uninitialized(size_t(count) + 2);
+    }
+
+    dynamic_array<uint32_t> neighbours(kMemTempAlloc);
+    neighbours.resize_uninitialized(count);
+    for (uint32_t t = 0; t < count; ++t)
+    {
+        const AdjacencyTriangle& triangle = m_Adjacency.GetTriangle(t);
+        neighbours[t] = uint32_t(triangle.links[0] != TriangleAdjacency::kNoLink) +
+                        uint32_t(triangle.links[1] != TriangleAdjacency::kNoLink) +
+                        uint32_t(triangle.links[2] != TriangleAdjacency::kNoLink);
+    }
+    RadixSorter sorter;
+    const uint32_t* order = sorter.Sort(neighbours.data(), count, true);
+
+    m_StripCount = 0;
+    uint32_t covered = 0;
+    for (uint32_t k = 0; k < count && covered < count; ++k)
+    {
+        const uint32_t t = order[k];
+        if (m_Used[t])
+            continue;
+        covered += uint32_t(StripFrom(t, lengths, indices));
+        ++m_StripCount;
+    }
+
+    lengths.ToArray(m_StripLengths);
+    indices.ToArray(m_StripIndices);
+    result.stripCount = m_StripCount;
+    result.stripLengths = m_StripLengths.data();
+    result.indices = m_StripIndices.data();
+    JoinStrips(result);
+    return 1;
+}
+
+int Stripifier::StripFrom(uint32_t t, ChunkedIntList& lengths, ChunkedIntList& indices)
+{
+    const uint32_t* v = m_Adjacency.GetTriangle(t).vertices;
+    const uint32_t starts[3][2] = {{v[0], v[1]}, {v[2], v[0]}, {v[1], v[2]}};
+    int forwardLength[3];
+    int totalLength[3];
+    int best = 0;
+    for (int s = 0; s < 3; ++s)
+    {
+        Walk& walk = m_Walks[s];
+        ++m_Stamp;
+        int32_t* index = walk.indices.data();
+        int32_t* triangles = walk.triangles.data();
+        const int l1 = TrackStrip(t, starts[s][0], starts[s][1], index, triangles, 0);
+        std::reverse(index, index + l1);
+        std::reverse(triangles, triangles + (l1 - 2));
+        const int l2 = TrackStrip(t, uint32_t(index[l1 - 3]), uint32_t(index[l1 - 2]), index + (l1 - 3),
+                                  triangles + (l1 - 3), 1);
+        forwardLength[s] = l1;
+        totalLength[s] = l1 + l2 - 3;
+        if (totalLength[s] > totalLength[best])
+            best = s;
+    }
+
+    Walk& chosen = m_Walks[best];
+    int length = totalLength[best];
+    const int covered = length - 2;
+    for (int i = 0; i < covered; ++i)
+        m_Used[uint32_t(chosen.triangles[size_t(i)])] = 1;
+
+    int32_t* strip = chosen.indices.data();
+    bool insertFirst = false;
+    if (forwardLength[best] & 1)
+    {
+        // The strip's first triangle would come out with the opposite winding.
+        if (length == 3 || length == 4)
+            std::swap(strip[1], strip[2]);
+        else
+        {
+            std::reverse(strip, strip + length);
+            insertFirst = ((length - forwardLength[best]) & 1) != 0;
+        }
+    }
+    if (insertFirst)
+    {
+        indices.Add(strip[0]);
+        ++length;
+    }
+    for (int i = 0; i < (insertFirst ? length - 1 : length); ++i)
+        indices.Add(strip[i]);
+    lengths.Add(length);
+    return covered;
+}
+
+int Stripifier::TrackStrip(uint32_t t, uint32_t a, uint32_t b, int32_t* indexOut, int32_t* triangleOut, int parity)
+{
+    indexOut[0] = int32_t(a);
+    indexOut[1] = int32_t(b);
+    int i = 2;
+    int placed = 0;
+    for (;;)
+    {
+        const int64_t d = m_Adjacency.OppositeVertex(t, a, b);
+        indexOut[i++] = int32_t(d);
+        triangleOut[placed++] = int32_t(t);
+        m_WalkStamp[t] = m_Stamp;
+        const uint8_t e = m_Adjacency.FindEdge(t, b, uint32_t(d));
+        if (e == TriangleAdjacency::kNoEdge)
+            break;
+        const uint32_t link = m_Adjacency.GetTriangle(t).links[e];
+        if (link == TriangleAdjacency::kNoLink)
+            break;
+        const uint32_t n = link & TriangleAdjacency::kLinkTriangleMask;
+        const uint8_t directed = parity == 0 ? m_Adjacency.FindDirectedEdge(n, uint32_t(d), b)
+                                             : m_Adjacency.FindDirectedEdge(n, b, uint32_t(d));
+        if (directed == TriangleAdjacency::kNoEdge || IsMarked(n))
+            break;
+        t = n;
+        a = b;
+        b = uint32_t(d);
+        parity = 1 - parity;
+    }
+    return i;
+}
+
+void Stripifier::JoinStrips(StripifierResult& result)
+{
+    ChunkedIntList joined;
+    int32_t total = 0;
+    const int32_t* strip = result.indices;
+    const int32_t* previousStrip = nullptr;
+    int32_t previousLength = 0;
+    for (int k = 0; k < result.stripCount; ++k)
+    {
+        int32_t length = result.stripLengths[k];
+        const int32_t* current = strip;
+        if (k > 0)
+        {
+            const int32_t first = current[0];
+            const bool odd = (total & 1) != 0;
+            joined.Add(previousStrip[previousLength - 1]);
+            joined.Add(first);
+            total += 2;
+            if (odd)
+            {
+                // Keep the next strip's triangles on even positions so their winding survives.
+                if (length > 1 && current[1] == first)
+                {
+                    ++current;
+                    --length;
+                }
+                else
+                {
+                    joined.Add(first);
+                    ++total;
+                }
+            }
+        }
+        for (int32_t i = 0; i < length; ++i)
+            joined.Add(current[i]);
+        total += length;
+        previousStrip = strip;
+        previousLength = result.stripLengths[k];
+        strip += result.stripLengths[k];
+    }
+    joined.ToArray(m_Joined);
+    m_JoinedLength = total;
+    result.stripCount = 1;
+    result.stripLengths = &m_JoinedLength;
+    result.indices = m_Joined.data();
 }

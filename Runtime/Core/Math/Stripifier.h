@@ -1,52 +1,62 @@
 #pragma once
-// Greedy triangle stripifier of the mesh code: builds triangle adjacency over shared edges and
-// walks strips that keep each triangle's orientation.
+// Greedy triangle stripifier: builds the edge adjacency of the triangles, grows strips from the
+// least-connected triangles keeping every triangle's winding, and joins all strips into one
+// with degenerate connecting triangles.
 
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/TriangleAdjacency.h"
+
+class ChunkedIntList;
 
 struct StripifierResult
 {
     int stripCount;
-    const int32_t* stripLengths;  // one per strip
+    const int32_t* stripLengths;  // one per strip, in indices
     const int32_t* indices;       // all strips back to back
 };
 
 class Stripifier
 {
 public:
-    Stripifier() = default;
+    Stripifier();
     ~Stripifier() { Release(); }
     Stripifier(const Stripifier&) = delete;
     Stripifier& operator=(const Stripifier&) = delete;
 
     void ResetConfig();
-    // One of the two index pointers is given, the other null. 1 on success, 0 when the input
-    // cannot be used (no triangles, or both or neither pointer given); nothing is held then.
+    // From the 16-bit indices when given, else the 32-bit ones. 1 on success; 0, with nothing
+    // kept, for no triangles, no indices or an edge shared by more than two triangles.
     int Init(int triangleCount, const uint32_t* indices32, const uint16_t* indices16);
-    // 1 on success; the result points into storage held until Release.
+    // 1 on success: the result is one joined strip pointing into storage held until Release.
     int Compute(StripifierResult& result);
     void Release();
 
 private:
-    struct EdgeEntry
+    // Per start edge: the strip's indices and triangles and the marks of the walk.
+    struct Walk
     {
-        uint64_t edge;  // smaller vertex in the high half
-        int32_t triangle;
+        dynamic_array<int32_t> indices;
+        dynamic_array<int32_t> triangles;
     };
 
-    uint32_t Vertex(int triangle, int corner) const { return m_Triangles[size_t(triangle) * 3 + size_t(corner)]; }
-    // The unused triangle that, emitted at strip position `position` after (a, b), keeps the
-    // orientation; its third vertex goes to outVertex. -1 when there is none.
-    int FindNext(uint32_t a, uint32_t b, int position, uint32_t& outVertex) const;
-    int StripLengthFrom(int triangle, int rotation);
-    int UnusedNeighbourCount(int triangle) const;
+    int StripFrom(uint32_t triangle, ChunkedIntList& lengths, ChunkedIntList& indices);
+    int TrackStrip(uint32_t triangle, uint32_t a, uint32_t b, int32_t* indexOut, int32_t* triangleOut, int parity);
+    bool IsMarked(uint32_t triangle) const { return m_Used[triangle] != 0 || m_WalkStamp[triangle] == m_Stamp; }
+    void JoinStrips(StripifierResult& result);
 
-    int m_TriangleCount = 0;
-    dynamic_array<uint32_t> m_Triangles;
-    dynamic_array<EdgeEntry> m_Edges;  // sorted by edge
+    TriangleAdjacency m_Adjacency;
+    bool m_Initialized = false;
     dynamic_array<uint8_t> m_Used;
+    // Stands in for a fresh copy of the used flags per start edge: a triangle walked by the
+    // current start edge carries the current stamp.
+    dynamic_array<uint32_t> m_WalkStamp;
+    uint32_t m_Stamp = 0;
+    Walk m_Walks[3];
+    int m_StripCount = 0;
     dynamic_array<int32_t> m_StripLengths;
     dynamic_array<int32_t> m_StripIndices;
+    int32_t m_JoinedLength = 0;
+    dynamic_array<int32_t> m_Joined;
 };

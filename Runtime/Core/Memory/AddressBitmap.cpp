@@ -1,69 +1,84 @@
 #include "Runtime/Core/Memory/AddressBitmap.h"
 
+#include <sys/mman.h>
+
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 
-template <class T>
-T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot, size_t count)
+namespace
 {
-    T* table = slot.load(std::memory_order_acquire);
-    if (table)
-        return table;
-    // Zero bytes are valid empty atomics: the table is used as it comes from calloc.
-    T* created = static_cast<T*>(LowLevelAllocator::Calloc(count, sizeof(T)));
-    if (!created)
+constexpr size_t kDirectoryBytes = (size_t(1) << (AddressBitmap::kAddressBits - 16)) * sizeof(void*);
+// The smallest page size of the system, so that a whole page is always made writable.
+constexpr size_t kDirectoryPageSize = 4096;
+} // namespace
+
+std::atomic<AddressBitmap::Leaf*>* AddressBitmap::GetOrReserveDirectory()
+{
+    std::atomic<Leaf*>* directory = m_Directory.load(std::memory_order_acquire);
+    if (directory)
+        return directory;
+    static_assert(kDirectoryBytes == kDirectoryEntries * sizeof(std::atomic<Leaf*>));
+    // Address space only: untouched pages read as zero (no leaf) and cost no memory. Read-only,
+    // so that not even a system that commits every writable page up front charges for it; a
+    // page becomes writable when its first leaf is recorded.
+    void* reserved = mmap(nullptr, kDirectoryBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED)
         return nullptr;
-    if (slot.compare_exchange_strong(table, created, std::memory_order_acq_rel))
-    {
-        m_TableBytes.fetch_add(count * sizeof(T), std::memory_order_relaxed);
+    // Huge pages would back megabytes of the directory for each leaf pointer written.
+    madvise(reserved, kDirectoryBytes, MADV_NOHUGEPAGE);
+    auto* created = static_cast<std::atomic<Leaf*>*>(reserved);
+    if (m_Directory.compare_exchange_strong(directory, created, std::memory_order_acq_rel))
         return created;
-    }
-    LowLevelAllocator::Free(created);
-    return table;
+    munmap(reserved, kDirectoryBytes);
+    return directory;
 }
 
 std::atomic<uint8_t>* AddressBitmap::CreateMark(uintptr_t address)
 {
     if ((address & ((uintptr_t(1) << kGranuleShift) - 1)) | (address >> kAddressBits))
         return nullptr;
-    std::atomic<Middle*>* root = m_Root.load(std::memory_order_acquire);
-    if (!root)
+    std::atomic<Leaf*>* directory = GetOrReserveDirectory();
+    if (!directory)
+        return nullptr;
+    std::atomic<Leaf*>& slot = directory[address >> kLeafShift];
+    Leaf* leaf = slot.load(std::memory_order_acquire);
+    if (!leaf)
     {
-        auto* created = static_cast<std::atomic<Middle*>*>(LowLevelAllocator::Calloc(kRootEntries, sizeof(*root)));
+        const uintptr_t page = reinterpret_cast<uintptr_t>(&slot) & ~(uintptr_t)(kDirectoryPageSize - 1);
+        if (mprotect(reinterpret_cast<void*>(page), kDirectoryPageSize, PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
+        // Zero bytes are valid empty atomics: the leaf is used as it comes from calloc.
+        auto* created = static_cast<Leaf*>(LowLevelAllocator::Calloc(1, sizeof(Leaf)));
         if (!created)
             return nullptr;
-        if (m_Root.compare_exchange_strong(root, created, std::memory_order_acq_rel))
+        if (slot.compare_exchange_strong(leaf, created, std::memory_order_acq_rel))
         {
-            m_TableBytes.fetch_add(kRootEntries * sizeof(*root), std::memory_order_relaxed);
-            root = created;
+            m_TableBytes.fetch_add(sizeof(Leaf), std::memory_order_relaxed);
+            Leaf* head = m_Created.load(std::memory_order_relaxed);
+            do
+                created->nextCreated = head;
+            while (!m_Created.compare_exchange_weak(head, created, std::memory_order_release,
+                                                    std::memory_order_relaxed));
+            leaf = created;
         }
         else
         {
             LowLevelAllocator::Free(created);
         }
     }
-    Middle* middle = GetOrCreate(root[address >> kMiddleShift], 1);
-    if (!middle)
-        return nullptr;
-    Leaf* leaf = GetOrCreate(middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)], 1);
-    if (!leaf)
-        return nullptr;
     return &leaf->marks[(address >> kGranuleShift) & (kLeafMarks - 1)];
 }
 
 void AddressBitmap::Release()
 {
-    std::atomic<Middle*>* root = m_Root.exchange(nullptr, std::memory_order_acq_rel);
-    if (!root)
-        return;
-    for (size_t i = 0; i < kRootEntries; ++i)
+    std::atomic<Leaf*>* directory = m_Directory.exchange(nullptr, std::memory_order_acq_rel);
+    Leaf* leaf = m_Created.exchange(nullptr, std::memory_order_acquire);
+    while (leaf)
     {
-        Middle* middle = root[i].load(std::memory_order_relaxed);
-        if (!middle)
-            continue;
-        for (size_t j = 0; j < kMiddleEntries; ++j)
-            LowLevelAllocator::Free(middle->leaves[j].load(std::memory_order_relaxed));
-        LowLevelAllocator::Free(middle);
+        Leaf* next = leaf->nextCreated;
+        LowLevelAllocator::Free(leaf);
+        leaf = next;
     }
-    LowLevelAllocator::Free(root);
+    if (directory)
+        munmap(directory, kDirectoryBytes);
     m_TableBytes.store(0, std::memory_order_relaxed);
 }

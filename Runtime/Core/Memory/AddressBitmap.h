@@ -1,13 +1,15 @@
 #pragma once
-// A presence map over the 48-bit user address space, one mark per 16-byte granule: it tells an
+// A presence map over the 47-bit user address space, one mark per 16-byte granule: it tells an
 // allocator exactly which addresses it handed out, so that ownership queries and double frees
 // never depend on reading memory around a pointer. Each mark is a byte of its own, so that
-// setting and clearing one is a plain store that can never disturb a neighbour's mark, whichever
-// threads touch the neighbours: no mark operation needs a lock or a locked instruction. Tables
-// are zero-filled low-level blocks created on first use: a root over bits 30..47, a middle table
-// over bits 13..29 and leaves of 512 marks over bits 4..12. Leaves stay once created (an emptied
-// leaf would otherwise be freed and made again on every pass over the same addresses), and
-// tables are published with release and read with acquire, so lookups need no lock.
+// setting one is a plain store that can never disturb a neighbour's mark, whichever threads
+// touch the neighbours. The marks live in leaves of 4,096 (one per 64 KB of addresses), zero-
+// filled low-level blocks made on first use; a flat directory of leaf pointers, one per 64 KB of
+// the whole address space, is reserved as address space only (the system backs a page of it
+// when it is first written), so a lookup is one indexed load for the leaf and one for the mark.
+// Leaves stay once created (an emptied leaf would otherwise be freed and made again on every
+// pass over the same addresses); they are published with release and read with acquire, so
+// lookups need no lock.
 
 #include <atomic>
 #include <cstddef>
@@ -46,57 +48,64 @@ public:
             return false;
         return mark->exchange(0, std::memory_order_acq_rel) != 0;
     }
+    // The same for a caller that already serialises every Set and Clear of this map (under its
+    // own lock, or on one thread): no locked instruction is needed to claim the mark then.
+    bool ClearExclusive(const void* address)
+    {
+        std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
+        if (!mark || !mark->load(std::memory_order_relaxed))
+            return false;
+        mark->store(0, std::memory_order_release);
+        return true;
+    }
     bool Test(const void* address) const
     {
         const std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
         return mark && mark->load(std::memory_order_acquire);
     }
 
-    // Bytes of tables currently held.
+    // Bytes of leaves currently held.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
-    // Frees every table; no other call may run concurrently.
+    // Frees every leaf and gives the directory's address space back; no other call may run
+    // concurrently. A later Set starts a new map.
     void Release();
 
-    static constexpr int kAddressBits = 48;
+    static constexpr int kAddressBits = 47;
 
 private:
     static constexpr int kGranuleShift = 4;
-    static constexpr int kLeafShift = 13;
-    static constexpr int kMiddleShift = 30;
+    static constexpr int kLeafShift = 16;
     static constexpr size_t kLeafMarks = size_t(1) << (kLeafShift - kGranuleShift);
-    static constexpr size_t kMiddleEntries = size_t(1) << (kMiddleShift - kLeafShift);
-    static constexpr size_t kRootEntries = size_t(1) << (kAddressBits - kMiddleShift);
+    static constexpr size_t kDirectoryEntries = size_t(1) << (kAddressBits - kLeafShift);
 
     struct Leaf
     {
         std::atomic<uint8_t> marks[kLeafMarks];
+        // Every leaf made, for Release: the directory is far too large to scan.
+        Leaf* nextCreated;
+        // Leaves count in whole cache lines in the bookkeeping figures.
+        unsigned char padding[64 - sizeof(Leaf*)];
     };
-    struct Middle
-    {
-        std::atomic<Leaf*> leaves[kMiddleEntries];
-    };
+    static_assert(sizeof(Leaf) % 64 == 0);
 
-    // Null for addresses off the granule grid, beyond the address space or without a table yet.
+    // Null for addresses off the granule grid, beyond the address space or without a leaf yet.
     std::atomic<uint8_t>* FindMark(uintptr_t address) const
     {
         if ((address & ((uintptr_t(1) << kGranuleShift) - 1)) | (address >> kAddressBits))
             return nullptr;
-        std::atomic<Middle*>* root = m_Root.load(std::memory_order_acquire);
-        if (!root)
+        std::atomic<Leaf*>* directory = m_Directory.load(std::memory_order_acquire);
+        if (__builtin_expect(!directory, 0))
             return nullptr;
-        Middle* middle = root[address >> kMiddleShift].load(std::memory_order_acquire);
-        if (!middle)
-            return nullptr;
-        Leaf* leaf = middle->leaves[(address >> kLeafShift) & (kMiddleEntries - 1)].load(std::memory_order_acquire);
-        if (!leaf)
+        Leaf* leaf = directory[address >> kLeafShift].load(std::memory_order_acquire);
+        if (__builtin_expect(!leaf, 0))
             return nullptr;
         return &leaf->marks[(address >> kGranuleShift) & (kLeafMarks - 1)];
     }
-    // Creates the missing tables on the way to the address; off the common path.
+    // Creates the directory or leaf missing on the way to the address; off the common path.
     [[gnu::noinline]] std::atomic<uint8_t>* CreateMark(uintptr_t address);
-    template <class T>
-    T* GetOrCreate(std::atomic<T*>& slot, size_t count);
+    std::atomic<Leaf*>* GetOrReserveDirectory();
 
-    std::atomic<std::atomic<Middle*>*> m_Root{nullptr};
+    std::atomic<std::atomic<Leaf*>*> m_Directory{nullptr};
+    std::atomic<Leaf*> m_Created{nullptr};
     std::atomic<size_t> m_TableBytes{0};
 };

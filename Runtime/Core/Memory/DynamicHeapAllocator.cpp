@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/TlsfPool.h"
@@ -66,6 +67,7 @@ DynamicHeapAllocator<LL>::~DynamicHeapAllocator()
             while (PoolElement* pool = list->head)
             {
                 list->Unlink(pool);
+                UnpoisonPoolMemory(pool->memory, pool->size);
                 LL::Free(pool->memory);
                 LL::Free(pool);
             }
@@ -88,7 +90,7 @@ void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
 template <class LL>
 void DynamicHeapAllocator<LL>::UncountBlock(void* block, size_t size)
 {
-    m_Bitmap.Clear(block);
+    m_Bitmap.ClearExclusive(block);
     RegisterDeallocationStats(size, kBookkeepingPerAllocation);
 }
 
@@ -150,6 +152,8 @@ void DynamicHeapAllocator<LL>::ReleasePool(PoolList& list, PoolElement* pool)
     list.Unlink(pool);
     RemoveFromIndex(pool);
     TlsfPool::Destroy(pool->tlsf);
+    // Free blocks inside it are poisoned under AddressSanitizer; the system heap takes it whole.
+    UnpoisonPoolMemory(pool->memory, pool->size);
     LL::Free(pool->memory);
     m_TotalReservedBytes -= pool->size;
     LL::Free(pool);
@@ -296,8 +300,9 @@ void DynamicHeapAllocator<LL>::Deallocate(void* block)
     bool unknown = false;
     {
         AllocatorLock lock(LockForUse());
-        // Clearing the mark is the ownership test: one map lookup for both.
-        if (!m_Bitmap.Clear(block))
+        // Clearing the mark is the ownership test: one map lookup for both. Every change to the
+        // map happens under the lock (or, with locking off, on the one thread using the heap).
+        if (!m_Bitmap.ClearExclusive(block))
         {
             unknown = true;
         }

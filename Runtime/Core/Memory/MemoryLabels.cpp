@@ -1,22 +1,46 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
+#include "Runtime/Core/Memory/MemoryLabelVariables.h"
+
+#define CORVA_MEMORY_LABEL_VARIABLE(name) int32_t g_MemLabel##name = 0;
+CORVA_MEMORY_LABELS(CORVA_MEMORY_LABEL_VARIABLE)
+#undef CORVA_MEMORY_LABEL_VARIABLE
+
 namespace
 {
-const char* const kLabelNames[kMemLabelCount] = {
-    "Default", "Permanent", "NewDelete", "MallocFree", "Thread", "PVS", "Manager", "DynamicGeometry",
-    "VertexData", "ImmediateGeometry", "Geometry", "BatchedGeometry", "Particles", "Texture", "Shader",
-    "TextureCache", "GfxDevice", "GfxThread", "Animation", "Audio", "AudioData", "AudioProcessing", "FMOD",
-    "FMODStream", "FMODSample", "FMODExtraDSP", "Font", "Physics", "Serialization", "Input", "IO", "IO2",
-    "ThreadStack", "TextAsset", "GarbageCollector", "GLib", "GLibImage", "Mono", "MonoCode", "BaseObject",
-    "Resource", "Renderer", "Transform", "File", "TempOverflow", "Network", "WebCam", "Profiler",
-    "MemoryProfiler", "MemoryProfilerString", "Culling", "Skinning", "Terrain", "Shadow", "STL", "String",
-    "StaticString", "DynamicArray", "UTF16String", "Utility", "Curl", "PoolAlloc", "Navigation",
-    "AssetServerCache", "TypeTree", "ScriptManager", "Substance", "Sprites", "ClusterRenderer", "EditorGui",
-    "EditorUtility", "VersionControl", "UndoBuffer", "Undo", "AssetDatabase", "PreviewImage", "AssetImporter",
-    "FBXImporter", "TempAlloc", "PS3VideoMemory", "PS3RingBuffers", "PS3RSXBuffers", "PS3DelayedRelease",
-    "PSP2GXMBuffers", "PSP2GXMVertexData", "WinRTTLS",
+// The list and the enumeration name the same labels in the same order.
+enum ListedLabel
+{
+#define CORVA_MEMORY_LABEL_INDEX(name) kListed##name,
+    CORVA_MEMORY_LABELS(CORVA_MEMORY_LABEL_INDEX)
+#undef CORVA_MEMORY_LABEL_INDEX
+    kListedCount
 };
+static_assert((int)kListedCount == (int)kMemLabelCount);
+#define CORVA_MEMORY_LABEL_CHECK(name) static_assert((int)kListed##name == (int)kMem##name);
+CORVA_MEMORY_LABELS(CORVA_MEMORY_LABEL_CHECK)
+#undef CORVA_MEMORY_LABEL_CHECK
+
+const char* const kLabelNames[kMemLabelCount] = {
+#define CORVA_MEMORY_LABEL_NAME(name) #name,
+    CORVA_MEMORY_LABELS(CORVA_MEMORY_LABEL_NAME)
+#undef CORVA_MEMORY_LABEL_NAME
+};
+
+// Also a static initialiser of its own, for code that reads the variables before anything has
+// allocated.
+struct LabelVariablesAtStart
+{
+    LabelVariablesAtStart() { InitializeMemoryLabelVariables(); }
+} g_LabelVariablesAtStart;
 } // namespace
+
+void InitializeMemoryLabelVariables()
+{
+#define CORVA_MEMORY_LABEL_FILL(name) g_MemLabel##name = kMem##name;
+    CORVA_MEMORY_LABELS(CORVA_MEMORY_LABEL_FILL)
+#undef CORVA_MEMORY_LABEL_FILL
+}
 
 const char* GetMemoryLabelName(int label)
 {

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Memory/CorvaDefaultAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Core/Memory/MemoryLabelVariables.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
@@ -90,6 +91,7 @@ MemoryManager& CreateMemoryManager()
     int expected = 0;
     if (g_ManagerState.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
     {
+        InitializeMemoryLabelVariables();
         MemoryManager* manager = ConstructInArena<MemoryManager>();
         __atomic_store_n(&g_Manager, manager, __ATOMIC_RELEASE);
         g_ManagerState.store(2, std::memory_order_release);

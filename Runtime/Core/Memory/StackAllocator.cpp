@@ -6,19 +6,19 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
-namespace
-{
-} // namespace
-
 StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocator(name)
 {
     m_Block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
     m_BlockSize = m_Block ? blockSize : 0;
     m_TotalReservedBytes = m_BlockSize;
+    if (m_Block)
+        PoisonPoolMemory(m_Block, m_BlockSize);
 }
 
 StackAllocator::~StackAllocator()
 {
+    if (m_Block)
+        UnpoisonPoolMemory(m_Block, m_BlockSize);
     LowLevelAllocator::Free(m_Block);
 }
 
@@ -63,6 +63,8 @@ void StackAllocator::Deallocate(void* block)
         {
             RegisterDeallocationStats(SizeOf(p), 8);
             HeaderOf(p)->sizeAndFreed |= 1;
+            // Its header stays readable: the top steps over it later.
+            PoisonPoolMemory(p, SizeOf(p));
         }
         return;
     }
@@ -93,6 +95,9 @@ void* StackAllocator::Reallocate(void* block, size_t size, int align)
             RegisterDeallocationStats(oldSize, 8);
             RegisterAllocationStats(size, 8);
             HeaderOf(p)->sizeAndFreed = size << 1 | (HeaderOf(p)->sizeAndFreed & 1);
+            UnpoisonPoolMemory(p, size);
+            if (size < oldSize)
+                PoisonPoolMemory(p + size, oldSize - size);
             return p;
         }
         void* moved = Allocate(size, align);
@@ -139,11 +144,19 @@ bool StackAllocator::SetBlockSize(size_t size)
 {
     if (m_LastAlloc)
         return false;
+    // The system heap copies the old block as it moves it: nothing of it may be poisoned then.
+    if (m_Block)
+        UnpoisonPoolMemory(m_Block, m_BlockSize);
     char* block = static_cast<char*>(LowLevelAllocator::Realloc(m_Block, size));
     if (!block)
+    {
+        if (m_Block)
+            PoisonPoolMemory(m_Block, m_BlockSize);
         return false;
+    }
     m_Block = block;
     m_BlockSize = size;
     m_TotalReservedBytes = size;
+    PoisonPoolMemory(m_Block, m_BlockSize);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
 class StackAllocator final : public BaseAllocator
@@ -31,6 +32,8 @@ public:
             end - start < ((size + header + align - 1) & ~(align - 1)))
             return nullptr;
         char* p = reinterpret_cast<char*>(start + header);
+        // Under AddressSanitizer all of the stack above the top is poisoned.
+        UnpoisonPoolMemory(p - sizeof(Header), sizeof(Header) + size);
         Header* h = HeaderOf(p);
         h->previous = m_LastAlloc;
         h->sizeAndFreed = size << 1;
@@ -43,10 +46,12 @@ public:
     {
         if (!block || block != m_LastAlloc)
             return false;
-        RegisterDeallocationStats(SizeOf(block), 8);
+        const size_t size = SizeOf(block);
+        RegisterDeallocationStats(size, 8);
         m_LastAlloc = HeaderOf(block)->previous;
         while (m_LastAlloc && IsFreed(m_LastAlloc))
             m_LastAlloc = HeaderOf(m_LastAlloc)->previous;
+        PoisonAboveTop(static_cast<char*>(block) + size);
         return true;
     }
 
@@ -77,6 +82,13 @@ private:
     static size_t SizeOf(const void* block) { return HeaderOf(block)->sizeAndFreed >> 1; }
     static bool IsFreed(const void* block) { return HeaderOf(block)->sizeAndFreed & 1; }
     char* Top() const { return m_LastAlloc ? m_LastAlloc + SizeOf(m_LastAlloc) : m_Block; }
+    // Poisons from the top up to the end of what was just released.
+    void PoisonAboveTop(const char* end) const
+    {
+        const char* top = Top();
+        if (end > top)
+            PoisonPoolMemory(top, (size_t)(end - top));
+    }
     BaseAllocator* Overflow() const;
 
     char* m_Block = nullptr;

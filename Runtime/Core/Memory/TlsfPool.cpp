@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
+
 namespace TlsfPool
 {
 namespace
@@ -111,6 +113,18 @@ void* ToPayload(const BlockHeader* block)
 BlockHeader* OffsetToBlock(const void* payload, ptrdiff_t offset)
 {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(payload)) + offset);
+}
+
+// Under AddressSanitizer a free block is poisoned except for the words the pool itself keeps in
+// it: the two free-list links at the start of its payload and, in its last word, the next
+// block's link back to it. The size words between blocks are never poisoned.
+constexpr size_t kFreeLinksSize = 2 * sizeof(BlockHeader*);
+
+void PoisonFreePayload(const BlockHeader* block, size_t size)
+{
+    if (size > kFreeLinksSize + sizeof(BlockHeader*))
+        PoisonPoolMemory(static_cast<char*>(ToPayload(block)) + kFreeLinksSize,
+                         size - kFreeLinksSize - sizeof(BlockHeader*));
 }
 
 BlockHeader* NextBlock(const BlockHeader* block)
@@ -238,6 +252,7 @@ void BlockInsert(Control* control, BlockHeader* block)
     int fl, sl;
     MappingInsert(BlockSize(block), &fl, &sl);
     InsertFreeBlock(control, block, fl, sl);
+    PoisonFreePayload(block, BlockSize(block));
 }
 
 bool CanSplit(const BlockHeader* block, size_t size)
@@ -248,6 +263,8 @@ bool CanSplit(const BlockHeader* block, size_t size)
 BlockHeader* Split(BlockHeader* block, size_t size)
 {
     BlockHeader* remaining = OffsetToBlock(ToPayload(block), (ptrdiff_t)(size - kBlockHeaderOverhead));
+    // The new header and links land inside what may be a poisoned free payload.
+    UnpoisonPoolMemory(remaining, sizeof(BlockHeader));
     const size_t remainSize = BlockSize(block) - (size + kBlockHeaderOverhead);
     remaining->size = 0;
     SetBlockSize(remaining, remainSize);
@@ -326,6 +343,7 @@ void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
         return nullptr;
     TrimFree(control, block, size);
     MarkAsUsed(block);
+    UnpoisonPoolMemory(ToPayload(block), BlockSize(block));
     return ToPayload(block);
 }
 
@@ -446,6 +464,8 @@ void* Reallocate(Control* control, void* payload, size_t size)
         MarkAsUsed(block);
     }
     TrimUsed(control, block, adjusted);
+    // What it absorbed of its free neighbour was poisoned.
+    UnpoisonPoolMemory(payload, BlockSize(block));
     return payload;
 }
 

@@ -18,6 +18,16 @@ public:
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
+    // The custom filters that feed a script's OnAudioFilterRead. The audio module overrides these;
+    // the defaults are what an audio module without script filters answers.
+    // The filter's DSP, created on first use.
+    virtual void* GetOrCreateFilterDSP(void* filter) { return nullptr; }
+    // A new custom filter object for the behaviour.
+    virtual void* CreateScriptFilter(Object& behaviour) { return nullptr; }
+    // The filter's DSP when it exists, else null.
+    virtual void* GetFilterDSP(void* filter) { return nullptr; }
+    virtual void SetFilterDSPBypass(void* dsp, bool bypass) {}
+    virtual void DestroyScriptFilter(void* filter) {}
 
 protected:
     ~IAudio() = default;

@@ -5,23 +5,7 @@
 #include <cstddef>
 
 #include "Runtime/Core/BaseTypes.h"
-
-enum VertexChannel
-{
-    kVertexChannelPosition = 0,
-    kVertexChannelNormal = 1,
-    kVertexChannelColor = 2,
-    kVertexChannelTexCoord0 = 3,
-    kVertexChannelTexCoord1 = 4,
-    kVertexChannelTangent = 5,
-    kVertexChannelCount = 6,
-};
-
-enum VertexChannelFormat
-{
-    kChannelFormatFloat = 0,
-    kChannelFormatColor = 2,  // four packed bytes
-};
+#include "Runtime/Core/Shaders/VertexChannels.h"
 
 // 0 for a channel outside the table.
 int GetDefaultChannelByteSize(int channel);
@@ -47,7 +31,6 @@ struct VertexStreamState
     UInt8 mode = 0;
     const void* buffer = nullptr;
 };
-constexpr int kVertexStreamCount = 4;
 bool HasStreamWithMode(const VertexStreamState (&streams)[kVertexStreamCount], int mode);
 
 // outEndsWithIndexZero is set when the name ends with "[0]".

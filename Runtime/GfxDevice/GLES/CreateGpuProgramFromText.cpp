@@ -1,7 +1,6 @@
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramFromText.h"
 
 #include "Runtime/Core/Logging/EngineLog.h"
-#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramOutput.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramTextKind.h"
@@ -43,7 +42,7 @@ GpuProgram* CreateGpuProgramFromText(const char* text, size_t length, int render
         if (rendererKind != runsOn)
             return nullptr;
         const size_t prefix = GpuProgramTextPrefixLength(kind);
-        return NewObjectWithLabel<GlslGpuProgramGLES>(kMemShader, std::string(text + prefix, length - prefix), output);
+        return new GlslGpuProgramGLES(std::string(text + prefix, length - prefix), output);
     }
     case GpuProgramTextKind::kATIfs:
         PrintfToConsole("@TODO: found ATIfs1.0 shader; those are not supported anymore\n");

@@ -100,8 +100,9 @@ bool GlslGpuProgramGLES::BuildGlslProgram(const std::string& text, ShaderChannel
     std::string vertexSource, fragmentSource;
     if (!SplitGlslProgramText(text, vertexSource, fragmentSource))
     {
-        LogEngineMessage("GLSL program text has a VERTEX or FRAGMENT block without its #endif", 0, "", 0, kLogModeError,
-                         0, 0);
+        LogEngineMessage("GLSL program text of shader '" + GetCurrentShaderName() +
+                             "' has a VERTEX or FRAGMENT block without its #endif",
+                         0, "", 0, kLogModeError, 0, 0);
         return false;
     }
     if (!CompileAndLinkVariant(0, vertexSource, fragmentSource, channels))

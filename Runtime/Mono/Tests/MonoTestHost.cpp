@@ -134,6 +134,8 @@ bool StartHost(const HostOptions& options)
     CopyAssembly(CORVA_TEST_SCRIPTS_DLL, "Assembly-CSharp.dll");
     // Index 1 is never loaded, even though its file is there.
     CopyAssembly(CORVA_TEST_SCRIPTS_DLL, "NeverLoaded.dll");
+    for (const auto& extra : options.extraAssemblies)
+        CopyAssembly(extra.first, extra.second);
 
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
     SetApplicationFolder(g_DataFolder);

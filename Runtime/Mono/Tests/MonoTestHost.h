@@ -4,6 +4,7 @@
 // InitializeScripting, and a MonoManager read from a main-data file and loaded.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -17,6 +18,8 @@ struct HostOptions
 {
     const char* engineAssembly = CORVA_TEST_ENGINE_DLL;
     std::vector<std::string> assemblyNames = {"CorvaEngine.dll", "NeverLoaded.dll", "Assembly-CSharp.dll"};
+    // More assemblies copied into the managed folder: {built file, name there}.
+    std::vector<std::pair<std::string, std::string>> extraAssemblies;
 };
 
 // Starts the host once per process (later calls do nothing and return the first result).

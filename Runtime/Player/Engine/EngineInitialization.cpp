@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Engine/LevelSteps.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Preload/PreloadData.h"
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/EngineVersion.h"
@@ -80,6 +81,7 @@ bool InitializeEngine()
 {
     const PlayerLoopServices& services = GetPlayerLoopServices();
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    RegisterPreloadDataClass();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();

@@ -1,4 +1,5 @@
 #include "Runtime/Player/Engine/LevelSteps.h"
+#include "Runtime/Player/Engine/LightmapMerging.h"
 
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -106,9 +107,7 @@ void IntegrateAdditiveLevel(const std::string& levelPath, LoadedObjectQueue& que
 {
     queue.RegisterAll();
     AwakeLoadedLevelObjects(levelPath, queue);
-    const PlayerLoopServices& services = GetPlayerLoopServices();
-    if (services.mergeLoadedLightmapSettings)
-        services.mergeLoadedLightmapSettings(queue);
+    MergeLoadedLightmapSettings(queue);
 }
 
 void IntegrateFirstScene(LoadedObjectQueue& queue)

@@ -7,7 +7,6 @@
 // skipped; nothing clears an entry once set except a test restoring the record.
 
 using PlayerLoopHook = void (*)();
-class LoadedObjectQueue;
 
 struct PlayerLoopHooks
 {
@@ -88,7 +87,16 @@ struct PlayerLoopServices
     PlayerLoopHook managedFullCollect = nullptr;
     // The particle core's update, synchronisation and second-list steps after a replacing load.
     PlayerLoopHook particlesLevelLoadUpdate = nullptr;
-    void (*mergeLoadedLightmapSettings)(LoadedObjectQueue& queue) = nullptr;
+    PlayerLoopHook uploadPendingTextures = nullptr;
+
+    // Filled by the scripting host: its shutdown at quit, and the loader thread's attachment
+    // (the domain handle is captured on the main thread when the loader starts).
+    PlayerLoopHook cleanupScripting = nullptr;
+    void* (*scriptingCaptureDomain)() = nullptr;
+    void (*scriptingAttachLoaderThread)(void* domain) = nullptr;
+    PlayerLoopHook scriptingDetachLoaderThread = nullptr;
+    // Filled by the fonts: makes the built-in font the default one.
+    PlayerLoopHook loadDefaultFont = nullptr;
 };
 
 PlayerLoopHooks& GetPlayerLoopHooks();

@@ -1,6 +1,8 @@
 #include "Runtime/Player/Preload/PreloadManager.h"
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Preload/PreloadLevelOperation.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
@@ -42,6 +44,14 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
     m_QueueMutex.Unlock();
 }
 
+AsyncOperation* PreloadManager::LoadLevel(const std::string& scenePath, const std::string& sharedAssetsPath,
+                                          int levelIndex, int loadMode, bool mustCompleteNextFrame)
+{
+    auto* operation = new PreloadLevelOperation(scenePath, sharedAssetsPath, levelIndex, loadMode, mustCompleteNextFrame);
+    AddToQueue(operation);
+    return operation;
+}
+
 void* PreloadManager::LoaderThread(void* manager)
 {
     static_cast<PreloadManager*>(manager)->RunLoader();
@@ -51,6 +61,11 @@ void* PreloadManager::LoaderThread(void* manager)
 void PreloadManager::RunLoader()
 {
     GetMemoryManager().SetTempAllocatorSize(kLoaderTempAllocatorSize);
+    const PlayerLoopServices& services = GetPlayerLoopServices();
+    // Without a scripting host the loader runs no managed code and needs no attachment.
+    if (services.scriptingAttachLoaderThread)
+        services.scriptingAttachLoaderThread(m_ScriptingDomain);
+    m_ScriptingDomain = nullptr;
     while (!IsQuitSignaled())
     {
         m_QueueMutex.Lock();
@@ -88,6 +103,8 @@ void PreloadManager::RunLoader()
         m_QueueMutex.Unlock();
         m_IntegrationMutex.Unlock();
     }
+    if (services.scriptingDetachLoaderThread)
+        services.scriptingDetachLoaderThread();
 }
 
 void PreloadManager::UpdateStep(bool force)
@@ -97,7 +114,13 @@ void PreloadManager::UpdateStep(bool force)
     const bool start = !IsRunning() && !m_Queue.empty() && !m_Stopping;
     m_QueueMutex.Unlock();
     if (start)
+    {
+        const PlayerLoopServices& services = GetPlayerLoopServices();
+        m_ScriptingDomain = services.scriptingCaptureDomain ? services.scriptingCaptureDomain() : nullptr;
         Run(&LoaderThread, this, kLoaderStackSize, 1);
+    }
+    if (PlayerLoopHook upload = GetPlayerLoopServices().uploadPendingTextures)
+        upload();
     if (PersistentManager* persistent = GetPersistentManager())
         persistent->IntegrateThreadedObjects(IntegrationBudgetSeconds(m_BudgetPriority));
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
@@ -185,6 +208,7 @@ void PreloadManager::StopThread()
         operation->CleanupCompletionCallback();
         operation->Release();
     }
+    m_ScriptingDomain = nullptr;
     m_Stopping = false;
 }
 
@@ -210,4 +234,12 @@ void StopPreloadManager()
 {
     if (g_PreloadManager)
         g_PreloadManager->StopThread();
+}
+
+void FinishAndStopPreloadManager()
+{
+    if (!g_PreloadManager)
+        return;
+    g_PreloadManager->WaitForAll();
+    g_PreloadManager->StopThread();
 }

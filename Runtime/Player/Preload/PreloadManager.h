@@ -2,12 +2,14 @@
 // The background loader: a "CorvaPreload" thread that performs queued operations one at a time,
 // and the main-thread steps that integrate what it read within a per-frame budget.
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 
+class AsyncOperation;
 class PreloadManagerOperation;
 
 class PreloadManager : public Thread
@@ -18,6 +20,10 @@ public:
 
     // Takes a reference and wakes the loader.
     void AddToQueue(PreloadManagerOperation* operation);
+    // Queues a level load (load mode 0 replacing, 1 additive, 2 first scene); the caller owns
+    // the returned reference.
+    AsyncOperation* LoadLevel(const std::string& scenePath, const std::string& sharedAssetsPath, int levelIndex,
+                              int loadMode, bool mustCompleteNextFrame);
     // The player loop's step: everything at once when an operation must complete next frame.
     void Update();
     void UpdateStep(bool force);
@@ -49,6 +55,8 @@ private:
     int m_BudgetPriority = kNormalPriority;
     // Keeps the integration steps of StopThread from starting the loader again.
     bool m_Stopping = false;
+    // Captured on the main thread as the loader starts; the loader attaches with it and clears it.
+    void* m_ScriptingDomain = nullptr;
 };
 
 PreloadManager& GetPreloadManager();
@@ -56,3 +64,6 @@ PreloadManager* GetPreloadManagerIfExists();
 void DeletePreloadManager();
 // Stops the loader when a manager exists.
 void StopPreloadManager();
+// The scripting host's step before an assembly reload: finish every queued operation, then
+// stop the loader, so that no loading runs while assemblies change.
+void FinishAndStopPreloadManager();

@@ -286,6 +286,16 @@ bool PersistentManager::IsStreamLoaded(const std::string& path)
     return loaded;
 }
 
+bool PersistentManager::IsFileKnown(const std::string& path)
+{
+    // Only a path the manager already has an index for: a name from a script never makes one.
+    LockMain();
+    const int index = InsertPathName(path, false);
+    const bool known = index != -1 && GetStream(index).file != nullptr;
+    UnlockMain();
+    return known;
+}
+
 bool PersistentManager::LoadFileFromMemory(const std::string& path, UInt8* const* blocks, size_t size, size_t offset)
 {
     LockMain();

@@ -82,6 +82,8 @@ public:
     StreamEntry& GetStream(int fileIndex);
     SerializedFile* GetSerializedFileForPath(const std::string& path);
     bool IsStreamLoaded(const std::string& path);
+    // A file the manager has an index for and can open (a memory-loaded one included).
+    bool IsFileKnown(const std::string& path);
     bool LoadFileFromMemory(const std::string& path, UInt8* const* blocks, size_t size, size_t offset);
     bool IsMemoryLoadedFile(const std::string& path);
     void UnloadStream(const std::string& path);

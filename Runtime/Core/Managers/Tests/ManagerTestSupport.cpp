@@ -93,12 +93,8 @@ const TypeTree* FindChild(const TypeTree& node, const char* name)
     return nullptr;
 }
 
-void EnsureClassesInitialized()
+void RegisterStandInManagerCallbacks()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     RegisterStandIn<11, GlobalGameManager>();
     RegisterStandIn<94, GlobalGameManager>();
     RegisterStandIn<116, GlobalGameManager>();
@@ -113,6 +109,15 @@ void EnsureClassesInitialized()
     RegisterStandIn<157, LevelGameManager>();
     RegisterStandIn<196, LevelGameManager>();
     RegisterStandIn<kStandInScriptClassID, Corva::Component>();
+}
+
+void EnsureClassesInitialized()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterStandInManagerCallbacks();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();

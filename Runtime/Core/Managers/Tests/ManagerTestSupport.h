@@ -29,6 +29,9 @@ const TypeTree* FindChild(const TypeTree& node, const char* name);
 // A script component class standing in for the dialog script (the class ID of script components).
 constexpr int kStandInScriptClassID = 114;
 
+// Only the class callbacks of the stand-ins (and the stand-in script component), for a start-up
+// that registers and initialises the engine classes itself.
+void RegisterStandInManagerCallbacks();
 // Registers the classes, builds the derived-class matrix and the slot class IDs, once per process.
 void EnsureClassesInitialized();
 

@@ -74,6 +74,49 @@ TEST(Matrix4x4, ProductKernelMatchesTextbookProduct)
     ExpectMatrix4Near(NaiveProduct(a, d), affineProduct, 1e-5f);
 }
 
+TEST(Matrix4x4, ProductMayWriteOverEitherInput)
+{
+    Matrix4x4f a = SampleTRS(), b;
+    for (int i = 0; i < 16; ++i)
+        b[i] = 0.5f * float(i) - 3.0f;
+    const Matrix4x4f expected = NaiveProduct(a, b);
+
+    Matrix4x4f intoA = a;
+    MultiplyMatrices4x4(&intoA, &b, &intoA);
+    ExpectMatrix4Near(expected, intoA, 1e-4f);
+
+    Matrix4x4f intoB = b;
+    MultiplyMatrices4x4(&a, &intoB, &intoB);
+    ExpectMatrix4Near(expected, intoB, 1e-4f);
+
+    // Squaring in place: both inputs and the output are one matrix.
+    Matrix4x4f square = a;
+    MultiplyMatrices4x4(&square, &square, &square);
+    ExpectMatrix4Near(NaiveProduct(a, a), square, 1e-4f);
+}
+
+TEST(Matrix4x4, CopyAndTransposeIncludingInPlace)
+{
+    Matrix4x4f source;
+    for (int i = 0; i < 16; ++i)
+        source[i] = float(i * 3 + 1);
+    Matrix4x4f copy;
+    copy.SetZero();
+    CopyMatrix4x4(source.m_Data, copy.m_Data);
+    ExpectMatrix4Near(source, copy, 0.0f);
+
+    Matrix4x4f transposed;
+    TransposeMatrix4x4(source.m_Data, transposed.m_Data);
+    Matrix4x4f inPlace = source;
+    TransposeMatrix4x4(inPlace.m_Data, inPlace.m_Data);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_EQ(source.Get(c, r), transposed.Get(r, c));
+            EXPECT_EQ(source.Get(c, r), inPlace.Get(r, c));
+        }
+}
+
 TEST(Matrix4x4, BuildersAgreeWithEachOther)
 {
     Vector3f pos(1, 2, 3), scale(2, 3, 4);

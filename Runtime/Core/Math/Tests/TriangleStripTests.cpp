@@ -122,27 +122,40 @@ TEST(Stripify, RebuildsAStripThatCoversExactlyTheTriangles)
     EXPECT_EQ(CanonicalSet(one, 3), CanonicalSet(single.data(), 3));
 }
 
-TEST(Stripify, FailsWithAnEmptyOutput)
+TEST(Stripify, FailsWithAnEmptyOutputOnlyForNoTrianglesOrAnOverSharedEdge)
 {
     dynamic_array<uint32_t> out;
     out.push_back(42);
     EXPECT_FALSE(Stripify(nullptr, 0, out));
     EXPECT_TRUE(out.empty());
 
-    // Two triangles that share no edge cannot be one strip.
-    const uint32_t apart[6] = {0, 1, 2, 3, 4, 5};
+    // Three triangles on the edge {0, 1}: no adjacency can be built.
+    const uint32_t fan[9] = {0, 1, 2, 1, 0, 3, 0, 1, 4};
     out.push_back(42);
-    EXPECT_FALSE(Stripify(apart, 6, out));
+    EXPECT_FALSE(Stripify(fan, 9, out));
     EXPECT_TRUE(out.empty());
+}
 
-    // Sharing an edge with opposite orientation cannot be one strip either.
-    const uint32_t flipped[6] = {0, 1, 2, 1, 2, 3};
-    EXPECT_FALSE(Stripify(flipped, 6, out));
-    EXPECT_TRUE(out.empty());
-
-    // A mesh that must branch: three triangles around one centre triangle.
-    const uint32_t star[12] = {0, 1, 2, 1, 0, 3, 2, 1, 4, 0, 2, 5};
-    EXPECT_FALSE(Stripify(star, 12, out));
-    EXPECT_TRUE(out.empty());
+TEST(Stripify, JoinsTrianglesThatDoNotChainIntoOneStrip)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> triangles;
+    };
+    const Case cases[] = {
+        {"no shared edge", {0, 1, 2, 3, 4, 5}},
+        {"opposite windings", {0, 1, 2, 1, 2, 3}},
+        {"branching star", {0, 1, 2, 1, 0, 3, 2, 1, 4, 0, 2, 5}},
+    };
+    for (const Case& c : cases)
+    {
+        dynamic_array<uint32_t> out;
+        ASSERT_TRUE(Stripify(c.triangles.data(), int(c.triangles.size()), out)) << c.name;
+        std::vector<uint32_t> back(size_t(CountTrianglesInStripUInt32(out.data(), int(out.size()))) * 3);
+        StripToTrianglesUInt32(out.data(), int(out.size()), back.data());
+        EXPECT_EQ(CanonicalSet(c.triangles.data(), c.triangles.size()), CanonicalSet(back.data(), back.size()))
+            << c.name;
+    }
 }
 }  // namespace

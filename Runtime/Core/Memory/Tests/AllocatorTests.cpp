@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/CorvaDefaultAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
@@ -17,7 +18,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
-#include "Runtime/Core/Memory/Tests/ConsoleCapture.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/TlsfPool.h"
 
 extern "C" int CorvaMemoryOperatorsLinked();
@@ -63,6 +64,31 @@ TEST(AddressBitmap, SetClearTestAndTableRelease)
     EXPECT_FALSE(bitmap.Test(region + 16));
     // Beyond the user address space nothing can be recorded.
     EXPECT_FALSE(bitmap.Set(reinterpret_cast<void*>(uintptr_t(1) << 50)));
+}
+
+// Marks far apart in the address space (a heap low down, mappings near the top), each in a range
+// of its own: a release forgets every one of them, and the map works again afterwards.
+TEST(AddressBitmap, ReleaseForgetsMarksInEveryRangeAndTheMapStartsAgain)
+{
+    AddressBitmap bitmap(true);
+    const uintptr_t addresses[] = {uintptr_t(1) << 20, (uintptr_t(1) << 20) + 16, (uintptr_t(1) << 20) + 65536,
+                                   uintptr_t(0x5555) << 28, (uintptr_t(1) << 47) - 16};
+    for (uintptr_t a : addresses)
+        EXPECT_TRUE(bitmap.Set(reinterpret_cast<void*>(a))) << std::hex << a;
+    for (uintptr_t a : addresses)
+        EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+    EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>((uintptr_t(1) << 20) + 32))) << "a neighbour stays clear";
+    EXPECT_TRUE(bitmap.ClearExclusive(reinterpret_cast<void*>(addresses[1])));
+    EXPECT_FALSE(bitmap.ClearExclusive(reinterpret_cast<void*>(addresses[1]))) << "cleared once only";
+    EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(addresses[0]))) << "its neighbour keeps its mark";
+
+    bitmap.Release();
+    EXPECT_EQ(0u, bitmap.GetTableBytes());
+    for (uintptr_t a : addresses)
+        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+    EXPECT_TRUE(bitmap.Set(reinterpret_cast<void*>(addresses[3])));
+    EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(addresses[3])));
+    EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(addresses[4]))) << "nothing of the old map came back";
 }
 
 TEST(DefaultAllocator, AlignmentSizeAndExactStatistics)
@@ -273,7 +299,7 @@ TEST(DynamicHeap, NewPoolsWhenFullAndReallocateAcrossPools)
 TEST(DynamicHeap, DoubleFreeAndForeignPointerDoNotCorruptThePool)
 {
     HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     void* keep = heap.Allocate(100, 16);
     void* a = heap.Allocate(100, 16);
     Fill(keep, 100, 9);
@@ -281,7 +307,7 @@ TEST(DynamicHeap, DoubleFreeAndForeignPointerDoNotCorruptThePool)
     heap.Deallocate(a);
     // Inside the pool's memory, but never handed out.
     heap.Deallocate(static_cast<char*>(keep) + 48);
-    EXPECT_EQ(2, console.CountContaining("Could not find reallocpointer in LargeAllocationlist"));
+    EXPECT_EQ(2, console.Count("Could not find reallocpointer in LargeAllocationlist"));
     EXPECT_TRUE(Holds(keep, 100, 9));
     EXPECT_EQ(100u, heap.GetAllocatedMemorySize());
     // The pool still works: the freed space is handed out once, not twice.
@@ -396,12 +422,12 @@ TEST(StackAllocator, ReallocateInPlaceAndMoving)
 
 TEST(TLSAllocatorTest, ThreadWithoutStackGetsNothingAndSecondInstanceIsReported)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     {
         TLSAllocator<StackAllocator> first("ALLOC_TEMP_THREAD");
-        EXPECT_EQ(0, console.CountContaining("Only one instance of the TLS allocator"));
+        EXPECT_EQ(0, console.Count("Only one instance of the TLS allocator"));
         TLSAllocator<StackAllocator> second("ALLOC_TEMP_THREAD");
-        EXPECT_EQ(1, console.CountContaining("Only one instance of the TLS allocator"));
+        EXPECT_EQ(1, console.Count("Only one instance of the TLS allocator"));
     }
     TLSAllocator<StackAllocator> temp("ALLOC_TEMP_THREAD");
     EXPECT_FALSE(temp.IsAssigned());
@@ -451,6 +477,79 @@ TEST(IphoneNewLabelAllocatorTest, AlignmentOwnershipAndDoubleFree)
     EXPECT_TRUE(Holds(aligned, 10, 4));
     allocator.Deallocate(aligned);
     EXPECT_EQ(0u, allocator.GetAllocatedMemorySize()) << "the system heap keeps the books";
+}
+
+// Under AddressSanitizer the heap's pools and the stack poison what they hold but have not handed
+// out, so a use after free inside them is reported like one in the system heap.
+TEST(AllocatorPoisoning, UseAfterFreeInsideAHeapPoolIsReported)
+{
+#ifndef CORVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "only an AddressSanitizer build (Tools/sanitize/run) can see poisoned memory";
+#else
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_POISON_TEST");
+    auto* first = static_cast<char*>(heap.Allocate(64, 16));
+    auto* second = static_cast<char*>(heap.Allocate(64, 16));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(first, 64)) << "a handed-out block is usable";
+    EXPECT_TRUE(__asan_address_is_poisoned(second + 4096)) << "the pool's unused space is poisoned";
+    heap.Deallocate(first);
+    EXPECT_TRUE(__asan_address_is_poisoned(first + 32)) << "a freed block is poisoned";
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(second, 64)) << "its neighbour stays usable";
+    EXPECT_DEATH(
+        {
+            volatile char* stale = first;
+            stale[32] = 1;
+        },
+        "use-after-poison");
+    // Grown in place over the free space after it: the whole block becomes usable.
+    auto* grown = static_cast<char*>(heap.Reallocate(second, 1000, 16));
+    ASSERT_NE(nullptr, grown);
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(grown, 1000));
+    auto* again = static_cast<char*>(heap.Allocate(64, 16));
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(again, 64)) << "handed out again, usable again";
+    heap.Deallocate(again);
+    heap.Deallocate(grown);
+#endif
+}
+
+TEST(AllocatorPoisoning, UseAfterFreeInsideTheStackIsReported)
+{
+#ifndef CORVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "only an AddressSanitizer build (Tools/sanitize/run) can see poisoned memory";
+#else
+    StackAllocator stack(4096, "ALLOC_TEMP_TEST");
+    auto* lower = static_cast<char*>(stack.Allocate(100, 16));
+    auto* upper = static_cast<char*>(stack.Allocate(100, 16));
+    ASSERT_TRUE(stack.InBlock(lower) && stack.InBlock(upper));
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(lower, 100));
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(upper, 100));
+    EXPECT_TRUE(__asan_address_is_poisoned(upper + 200)) << "above the top is poisoned";
+    // Freed out of order: the lower block is poisoned at once, below a live one.
+    stack.Deallocate(lower);
+    EXPECT_TRUE(__asan_address_is_poisoned(lower + 50));
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(upper, 100));
+    EXPECT_DEATH(
+        {
+            volatile char* stale = lower;
+            stale[50] = 1;
+        },
+        "use-after-poison");
+    stack.Deallocate(upper);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_TRUE(__asan_address_is_poisoned(upper + 10)) << "the top dropped past it";
+    EXPECT_DEATH(
+        {
+            volatile char* stale = upper;
+            stale[10] = 1;
+        },
+        "use-after-poison");
+    auto* reused = static_cast<char*>(stack.Allocate(100, 16));
+    EXPECT_EQ(lower, reused);
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(reused, 100)) << "handed out again, usable again";
+    stack.Deallocate(reused);
+#endif
 }
 
 TEST(GlobalOperators, NewAndDeleteGoThroughTheManager)

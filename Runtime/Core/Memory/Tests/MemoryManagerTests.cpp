@@ -17,10 +17,11 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/GfxMemoryTracker.h"
+#include "Runtime/Core/Memory/MemoryLabelVariables.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
-#include "Runtime/Core/Memory/Tests/ConsoleCapture.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 extern "C" int CorvaMemoryOperatorsLinked();
@@ -101,11 +102,11 @@ TEST(MemoryManagerSetup, BlocksFromBeforeTheSetupAreFreedThroughTheFallbackHeap)
     ASSERT_TRUE(fallback->Contains(g_EarlyVector->data()));
     EXPECT_EQ(42, (*g_EarlyVector)[999]);
     const size_t before = fallback->GetAllocatedMemorySize();
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     delete g_EarlyVector;
     g_EarlyVector = nullptr;
     EXPECT_EQ(before - sizeof(std::vector<int>) - 1000 * sizeof(int), fallback->GetAllocatedMemorySize());
-    EXPECT_TRUE(ConsoleCapture::Lines().empty()) << "no wrong-label warning for the fallback heap's blocks";
+    EXPECT_TRUE(console.Lines().empty()) << "no wrong-label warning for the fallback heap's blocks";
 }
 
 TEST(MemoryManagerSetup, AllocatorsAndLabelRouting)
@@ -148,6 +149,25 @@ TEST(MemoryManagerSetup, LabelNames)
     EXPECT_STREQ("Custom", GetMemoryLabelName(1000));
 }
 
+
+// The label variables are filled by the time the manager exists (it was made by the first static
+// initialiser that allocated), each with its own index.
+TEST(MemoryManagerSetup, LabelVariablesHoldTheirIndex)
+{
+    GetMemoryManager();
+    const struct
+    {
+        int32_t value;
+        int32_t index;
+    } cases[] = {
+        {g_MemLabelDefault, 0},      {g_MemLabelPermanent, 1},   {g_MemLabelNewDelete, 2},
+        {g_MemLabelTexture, 13},     {g_MemLabelBaseObject, 39}, {g_MemLabelTempOverflow, 44},
+        {g_MemLabelStaticString, 56}, {g_MemLabelPoolAlloc, 61}, {g_MemLabelTempAlloc, 78},
+        {g_MemLabelWinRTTLS, 85},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.index, c.value);
+}
 TEST(MemoryManagerAllocate, StatisticsPerLabelAreExact)
 {
     for (MemoryLabel label : {kMemDefault, kMemBaseObject, kMemTexture, kMemProfiler})
@@ -285,20 +305,20 @@ TEST(MemoryManagerTemp, ThreadsGetTheirOwnStacks)
 
 TEST(MemoryManagerFree, WrongLabelReleasesThroughTheOwnerAndWarns)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     BaseAllocator* gfx = Manager().GetAllocator(kMemTexture);
     const size_t before = gfx->GetAllocatedMemorySize();
     void* block = MallocWithLabel(777, 16, kMemTexture, 0, __FILE__, __LINE__);
     FreeWithLabel(block, kMemDefault);
     EXPECT_FALSE(gfx->Contains(block));
     EXPECT_EQ(before, gfx->GetAllocatedMemorySize());
-    ASSERT_EQ(1, console.CountContaining("freed with label Default belongs to ALLOC_GFX"));
-    EXPECT_EQ(1, console.CountContaining("(777 bytes)"));
+    ASSERT_EQ(1, console.Count("freed with label Default belongs to ALLOC_GFX"));
+    EXPECT_EQ(1, console.Count("(777 bytes)"));
 }
 
 TEST(MemoryManagerFree, DoubleFreeAndForeignPointerAreReportedAndLeftAlone)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     BaseAllocator* defaultAllocator = Manager().GetAllocator(kMemDefault);
     void* keep = MallocWithLabel(64, 16, kMemDefault, 0, __FILE__, __LINE__);
     Fill(keep, 64, 5);
@@ -307,7 +327,7 @@ TEST(MemoryManagerFree, DoubleFreeAndForeignPointerAreReportedAndLeftAlone)
     void* block = MallocWithLabel(64, 16, kMemDefault, 0, __FILE__, __LINE__);
     FreeWithLabel(block, kMemDefault);
     FreeWithLabel(block, kMemDefault);
-    EXPECT_EQ(1, console.CountContaining("freed with label Default is not owned by any allocator"));
+    EXPECT_EQ(1, console.Count("freed with label Default is not owned by any allocator"));
 
     if (CorvaMemoryOperatorsLinked())
     {
@@ -316,15 +336,15 @@ TEST(MemoryManagerFree, DoubleFreeAndForeignPointerAreReportedAndLeftAlone)
         int* volatile again = value;
         delete value;
         ::operator delete(again);
-        EXPECT_EQ(1, console.CountContaining("freed with label NewDelete is not owned by any allocator"));
+        EXPECT_EQ(1, console.Count("freed with label NewDelete is not owned by any allocator"));
     }
 
     alignas(16) static char foreign[64];
     FreeWithLabel(foreign, kMemShader);
-    EXPECT_EQ(1, console.CountContaining("freed with label Shader is not owned by any allocator"));
+    EXPECT_EQ(1, console.Count("freed with label Shader is not owned by any allocator"));
     // An address inside a live block is not a block.
     FreeWithLabel(static_cast<char*>(keep) + 16, kMemDefault);
-    EXPECT_EQ(2, console.CountContaining("freed with label Default is not owned by any allocator"));
+    EXPECT_EQ(2, console.Count("freed with label Default is not owned by any allocator"));
     EXPECT_EQ(nullptr, ReallocWithLabel(foreign, 10, 16, kMemDefault, 0, __FILE__, __LINE__));
 
     EXPECT_EQ(before, defaultAllocator->GetAllocatedMemorySize());
@@ -389,39 +409,39 @@ TEST(MemoryManagerRealloc, KeepsContentsWithinAndAcrossAllocators)
 
 TEST(MemoryManagerOutOfMemory, SilentWithOptionBitZero)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     const size_t huge = size_t(1) << 46;
     EXPECT_EQ(nullptr, MallocWithLabel(huge, 16, kMemTexture, kAllocateOptionReturnNullIfOutOfMemory, "", 1));
     EXPECT_EQ(nullptr, MallocWithLabel(SIZE_MAX, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 1));
-    EXPECT_TRUE(ConsoleCapture::Lines().empty());
+    EXPECT_TRUE(console.Lines().empty());
 }
 
 TEST(MemoryManagerOutOfMemory, ReportOnceOnConsoleAndOnceInLog)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     const size_t huge = size_t(1) << 46;
     void* block = MallocWithLabel(huge, 20, kMemTexture, 0, "TextureLoader.cpp", 321);
     EXPECT_EQ(nullptr, block);
     const std::string first = "Could not allocate memory: System out of memory!\n";
     const std::string second = "Trying to allocate: " + std::to_string(huge) + "B with 32 alignment. MemoryLabel: Texture\n";
     const std::string third = "Allocation happend at: Line:321 in TextureLoader.cpp\n";
-    ASSERT_EQ(2u, ConsoleCapture::Lines().size());
-    EXPECT_EQ(kConsoleKindPrintf, ConsoleCapture::Lines()[0].kind);
-    for (const ConsoleCapture::Line& line : ConsoleCapture::Lines())
+    ASSERT_EQ(2u, console.Lines().size());
+    EXPECT_EQ(kConsoleKindPrintf, console.Kinds()[0]);
+    for (const std::string& line : console.Lines())
     {
-        EXPECT_EQ(0u, line.text.find(first + second + third)) << line.text;
-        EXPECT_NE(std::string::npos, line.text.find("Memory overview\n\n"));
-        EXPECT_NE(std::string::npos, line.text.find("\n[ ALLOC_DEFAULT ] used: "));
-        EXPECT_NE(std::string::npos, line.text.find("\n[ IOS new_delete ] used: 0B | peak: 0B | reserved: 0B \n"));
-        EXPECT_NE(std::string::npos, line.text.find("\n[ ALLOC_PROFILER ] used: "));
-        EXPECT_EQ(std::string::npos, line.text.find("ALLOC_FALLBACK"));
-        EXPECT_EQ(std::string::npos, line.text.find("ALLOC_TEMP_THREAD"));
+        EXPECT_EQ(0u, line.find(first + second + third)) << line;
+        EXPECT_NE(std::string::npos, line.find("Memory overview\n\n"));
+        EXPECT_NE(std::string::npos, line.find("\n[ ALLOC_DEFAULT ] used: "));
+        EXPECT_NE(std::string::npos, line.find("\n[ IOS new_delete ] used: 0B | peak: 0B | reserved: 0B \n"));
+        EXPECT_NE(std::string::npos, line.find("\n[ ALLOC_PROFILER ] used: "));
+        EXPECT_EQ(std::string::npos, line.find("ALLOC_FALLBACK"));
+        EXPECT_EQ(std::string::npos, line.find("ALLOC_TEMP_THREAD"));
     }
     // A label past the last one prints as Custom.
-    ConsoleCapture::Lines().clear();
+    console.Clear();
     EXPECT_EQ(nullptr, MallocWithLabel(huge, 16, (MemoryLabel)90, 0, "x.cpp", 1));
-    ASSERT_EQ(2u, ConsoleCapture::Lines().size());
-    EXPECT_NE(std::string::npos, ConsoleCapture::Lines()[0].text.find("MemoryLabel: Custom\n"));
+    ASSERT_EQ(2u, console.Lines().size());
+    EXPECT_NE(std::string::npos, console.Lines()[0].find("MemoryLabel: Custom\n"));
 }
 
 namespace
@@ -536,10 +556,10 @@ void CleanUpAndAllocateAgain()
     FreeWithLabel(after, kMemTexture);
     ok = ok && !manager.GetFallbackAllocator()->Contains(after);
     // Blocks of the destroyed allocators find no owner: dropped, without a report.
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     FreeWithLabel(before, kMemDefault);
     delete beforeNew;
-    ok = ok && ConsoleCapture::Lines().empty();
+    ok = ok && console.Lines().empty();
     // Set-up never runs again.
     MemoryManagerThreadInitialize();
     ok = ok && !manager.IsActive();
@@ -627,7 +647,7 @@ TEST(MemoryManagerThreads, MixedLabelsFromManyThreadsKeepTheBooks)
 
 TEST(GfxMemoryTracker, RegisterTwiceWarnsWithBothCallSites)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     const int total = GetRegisteredGfxMemory();
     static char texture[64];
     static char buffer[64];
@@ -640,7 +660,7 @@ TEST(GfxMemoryTracker, RegisterTwiceWarnsWithBothCallSites)
              "allocation 0x%p already registered @ Texture2D.cpp:l10 size 4096; now calling from RenderTexture.cpp:l30 "
              "size 512?",
              (void*)texture);
-    EXPECT_EQ(1, console.CountContaining(expected));
+    EXPECT_EQ(1, console.Count(expected));
     EXPECT_EQ(total + 4196, GetRegisteredGfxMemory());
     UnregisterGfxMemoryAllocation(texture);
     EXPECT_EQ(total + 100, GetRegisteredGfxMemory());

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
-#include "Runtime/Core/Memory/Tests/ConsoleCapture.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 TEST(MemoryPool, SmallBlockSizesAreRaisedToALink)
 {
@@ -23,10 +23,10 @@ TEST(MemoryPool, SmallBlockSizesAreRaisedToALink)
 
 TEST(MemoryPool, RequestLargerThanTheBlockIsRefusedWithBothNumbers)
 {
-    ConsoleCapture console;
+    CoreTesting::LogCapture console;
     MemoryPool pool(false, "events", 12, 4096);
     EXPECT_EQ(nullptr, pool.Allocate(13));
-    EXPECT_EQ(1, console.CountContaining("requested larger amount than block size! requested: 13, blocksize: 12"));
+    EXPECT_EQ(1, console.Count("requested larger amount than block size! requested: 13, blocksize: 12"));
     EXPECT_EQ(0u, pool.GetBubbleCount());
     EXPECT_NE(nullptr, pool.Allocate(12));
 }

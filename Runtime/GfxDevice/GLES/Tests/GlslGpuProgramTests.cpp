@@ -4,6 +4,9 @@
 #include "Runtime/GfxDevice/GLES/Tests/GlslTestSupport.h"
 
 #include <GLES2/gl2.h>
+#if CORVA_TEST_GLES_API == 3
+#include <GLES3/gl3.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -468,6 +471,7 @@ TEST_F(GlslGpuProgramTest, AnUnclosedBlockFailsWithoutTouchingTheDriver)
     ASSERT_NE(created.program, nullptr);
     EXPECT_FALSE(created.program->IsSupported());
     EXPECT_EQ(recorder.Count("glCompileShader"), 0);
+    EXPECT_EQ(log.Count("GLSL program text of shader 'Test/Program' has a VERTEX or FRAGMENT block without its #endif"), 1);
     EXPECT_EQ(log.Count("Warning: Creation of shader 'Test/Program' failed."), 1);
 }
 
@@ -687,3 +691,39 @@ TEST_F(ProgramBinaryCacheTest, AnUnwritableFolderOnlySkipsTheCache)
     ExpectPixelNear(pixel, expected, "program without a cache");
     EXPECT_TRUE(CacheFiles().empty());
 }
+
+#if CORVA_TEST_GLES_API == 3
+TEST_F(GlslGpuProgramTest, UniformBlocksBecomeConstantBuffersRegisteredWithTheDevice)
+{
+    CORVA_GL_TEST_READY();
+    // What the ES 3.0 device turns on, with the rows its probe fills.
+    GetGraphicsCaps().useUniformBuffers = true;
+    for (auto [row, name] : {std::pair{kGLGetActiveUniformBlockiv, "glGetActiveUniformBlockiv"},
+                             std::pair{kGLGetActiveUniformBlockName, "glGetActiveUniformBlockName"},
+                             std::pair{kGLUniformBlockBinding, "glUniformBlockBinding"},
+                             std::pair{kGLGetActiveUniformsiv, "glGetActiveUniformsiv"}})
+        g_ActiveGLExtensionEntryPoints->rows[row] = GetGLProcAddress(name);
+    const std::string text = ProgramText("layout(std140) uniform Globals\n{\n    highp vec4 u_first;\n    highp vec4 u_second;\n};\n",
+                                         kPositionVertex, "void main()\n{\n    $FRAG = u_first + u_second;\n}\n");
+    Created created = Create(text);
+    ASSERT_NE(created.program, nullptr);
+    ASSERT_TRUE(created.program->IsSupported());
+    const GpuProgramParameters& params = *created.output->params;
+    ASSERT_EQ(params.GetConstantBuffers().size(), 1u);
+    const auto& buffer = params.GetConstantBuffers()[0];
+    EXPECT_EQ(buffer.name, PropertyID("Globals"));
+    EXPECT_EQ(buffer.size, 32);
+    EXPECT_EQ(buffer.bindIndex, 0);
+    // Members are located by their offsets in the block (std140: 0 and 16).
+    std::map<int, int> offsets;
+    for (const GpuProgramParam& member : buffer.params)
+        offsets[member.nameID] = member.index;
+    EXPECT_EQ(offsets[PropertyID("u_first")], 0);
+    EXPECT_EQ(offsets[PropertyID("u_second")], 16);
+    ASSERT_EQ(device.constantBuffers.size(), 1u);
+    EXPECT_EQ(device.constantBuffers[0], (std::pair<std::string, int>{"Globals", 32}));
+    GLint binding = -1;
+    glGetActiveUniformBlockiv(created.program->GetGLProgram(0), 0, 0x8A3F /* GL_UNIFORM_BLOCK_BINDING */, &binding);
+    EXPECT_EQ(binding, 0);
+}
+#endif

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
 
@@ -200,4 +201,60 @@ TEST_F(PreloadManagerTest, ManyStartAndStopCycles)
         ASSERT_FALSE(GetPreloadManager().IsRunning()) << i;
         operation->Release();
     }
+}
+
+namespace
+{
+int g_DomainToken = 0;
+void* CaptureDomain()
+{
+    Event("capture@main");
+    return &g_DomainToken;
+}
+void AttachLoader(void* domain)
+{
+    char threadName[32] = {};
+    pthread_getname_np(pthread_self(), threadName, sizeof threadName);
+    Event(std::string(domain == &g_DomainToken ? "attach-captured@" : "attach-other@") + threadName);
+}
+void DetachLoader()
+{
+    char threadName[32] = {};
+    pthread_getname_np(pthread_self(), threadName, sizeof threadName);
+    Event(std::string("detach@") + threadName);
+}
+} // namespace
+
+TEST_F(PreloadManagerTest, TheLoaderAttachesToScriptingWithTheDomainCapturedAtItsStart)
+{
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices saved = services;
+    services.scriptingCaptureDomain = &CaptureDomain;
+    services.scriptingAttachLoaderThread = &AttachLoader;
+    services.scriptingDetachLoaderThread = &DetachLoader;
+    RecordingOperation* operation = Queue("a");
+    GetPreloadManager().WaitForAll();
+    GetPreloadManager().StopThread();
+    services = saved;
+    operation->Release();
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"capture@main", "attach-captured@CorvaPreload",
+                                                  "a.perform@CorvaPreload", "a.integrate", "a.complete", "a.cleanup",
+                                                  "detach@CorvaPreload"}));
+}
+
+TEST_F(PreloadManagerTest, BeforeAnAssemblyReloadEveryQueuedOperationCompletesAndTheLoaderStops)
+{
+    RecordingOperation* a = Queue("a");
+    RecordingOperation* b = Queue("b");
+    FinishAndStopPreloadManager();
+    EXPECT_FALSE(GetPreloadManager().IsRunning());
+    EXPECT_TRUE(a->IsDone());
+    EXPECT_TRUE(b->IsDone());
+    EXPECT_EQ(Only(".complete"), (std::vector<std::string>{"a.complete", "b.complete"}));
+    a->Release();
+    b->Release();
+    // With no manager there is nothing to finish.
+    DeletePreloadManager();
+    FinishAndStopPreloadManager();
+    EXPECT_EQ(GetPreloadManagerIfExists(), nullptr);
 }

@@ -32,8 +32,8 @@ namespace CorvaEngine
             [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)] set;
         }
     }
-    public class MonoBehaviour : Behaviour {}
-    public class ScriptableObject : Object {}
+    public partial class MonoBehaviour : Behaviour {}
+    public partial class ScriptableObject : Object {}
     public partial class GameObject : Object {}
     public partial class Transform : Component {}
     public class Camera : Behaviour {}

@@ -5,7 +5,11 @@ using CorvaEngine;
 public static class LifeTrace
 {
     public static string log = "";
+    public static string phase = "";
     public static string Take() { string s = log; log = ""; return s; }
+    public static void SetPhase(string p) { phase = p; }
+    // The entry with the frame and pass it happened in.
+    public static void At(string what) { log += what + "@" + Time.frameCount + ":" + phase + ";"; }
 }
 
 public class Life : MonoBehaviour

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector4.h"
+
+using namespace MeshTesting;
+
+namespace
+{
+// The mesh's whole observable state: channels and block, indices, submeshes, skin, bounds, flags.
+std::vector<UInt8> Snapshot(const Mesh& mesh)
+{
+    std::vector<UInt8> out;
+    auto add = [&](const void* p, size_t n) {
+        out.insert(out.end(), static_cast<const UInt8*>(p), static_cast<const UInt8*>(p) + n);
+    };
+    const VertexData& data = mesh.GetVertexData();
+    add(data.GetChannels(), sizeof(ChannelInfo) * 6);
+    add(data.GetStreams(), sizeof(StreamInfo) * 4);
+    const UInt32 counts[3] = {data.GetVertexCount(), data.GetChannelMask(), data.GetDataSize()};
+    add(counts, sizeof(counts));
+    if (data.GetDataPtr())
+        add(data.GetDataPtr(), data.GetDataSize());
+    add(mesh.GetIndexBuffer().data(), mesh.GetIndexBuffer().size());
+    for (UInt32 s = 0; s < mesh.GetSubMeshCount(); ++s)
+        add(&mesh.GetSubMesh(s), sizeof(SubMesh));
+    add(mesh.GetSkin().data(), mesh.GetSkin().size() * sizeof(BoneInfluence));
+    add(&mesh.GetBounds(), sizeof(AABB));
+    return out;
+}
+
+Mesh& FourVertexMesh()
+{
+    Mesh& mesh = NewMesh();
+    FillMesh(mesh, 4, {0, 1, 2, 2, 1, 3});
+    const ColorRGBA32 colors[4] = {ColorRGBA32(1, 2, 3, 4), ColorRGBA32(5, 6, 7, 8), ColorRGBA32(9, 10, 11, 12),
+                                   ColorRGBA32(13, 14, 15, 16)};
+    mesh.SetColors32(colors, 4);
+    return mesh;
+}
+
+TEST(MeshScripting, RefusedCallsLogAndLeaveTheMeshByteForByteUnchanged)
+{
+    const std::vector<Vector3f> v3(3, Vector3f(1, 1, 1)), v65536(65536, Vector3f(0, 0, 0));
+    const std::vector<Vector4f> v4(5, Vector4f(0, 0, 0, 1));
+    const std::vector<Vector2f> v2(2, Vector2f(0, 0));
+    const std::vector<ColorRGBAf> cf(7, ColorRGBAf{1, 1, 1, 1});
+    const std::vector<BoneInfluence> bones(3, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    const SInt32 badIndex[3] = {0, 1, 4}, notThree[4] = {0, 1, 2, 3};
+    struct Case
+    {
+        const char* name;
+        std::function<void(Mesh&)> call;
+        const char* message;  // null: refused without a message
+    };
+    const Case cases[] = {
+        {"65536 vertices", [&](Mesh& m) { m.SetVertices(v65536.data(), 65536); },
+         "Mesh.vertices is too large. A mesh may not have more than 65000 vertices."},
+        {"fewer vertices than the triangles use", [&](Mesh& m) { m.SetVertices(v3.data(), 3); },
+         "Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by the "
+         "triangles array."},
+        {"3 normals", [&](Mesh& m) { m.SetNormals(v3.data(), 3); },
+         "Mesh.normals is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array."},
+        {"5 tangents", [&](Mesh& m) { m.SetTangents(v4.data(), 5); }, "Mesh.tangents is out of bounds."},
+        {"2 uvs", [&](Mesh& m) { m.SetUVChannel(0, v2.data(), 2); }, "Mesh.uv is out of bounds."},
+        {"2 uv2s", [&](Mesh& m) { m.SetUVChannel(1, v2.data(), 2); }, "Mesh.uv2 is out of bounds."},
+        {"7 colours", [&](Mesh& m) { m.SetColors(cf.data(), 7); }, "Mesh.colors is out of bounds."},
+        {"3 bone weights", [&](Mesh& m) { m.SetBoneWeights(bones.data(), 3); }, "Mesh.boneWeights is out of bounds."},
+        {"index past the vertices", [&](Mesh& m) { m.SetIndicesFromScript(badIndex, 3, 0, kTopologyTriangles); },
+         "Failed setting triangles. Some indices are referencing out of bounds vertices."},
+        {"four triangle indices", [&](Mesh& m) { m.SetIndicesFromScript(notThree, 4, 0, kTopologyTriangles); },
+         "multiple of 3"},
+        {"submesh 1 of 1", [&](Mesh& m) { m.SetIndicesFromScript(notThree, 3, 1, kTopologyTriangles); },
+         "Failed setting triangles. Submesh index is out of bounds."},
+        {"stream-compressed vertices", [&](Mesh& m) {
+             m.SetStreamCompression(1);
+             m.SetVertices(v3.data(), 3);
+             m.SetNormals(nullptr, 0);
+             m.RecalculateNormals();
+             m.SetStreamCompression(0);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Mesh& mesh = FourVertexMesh();
+        const std::vector<UInt8> before = Snapshot(mesh);
+        CoreTesting::LogCapture log;
+        c.call(mesh);
+        if (c.message)
+            EXPECT_EQ(1, log.Count(c.message)) << c.name;
+        else
+            EXPECT_TRUE(log.Lines().empty()) << c.name;
+        EXPECT_EQ(before, Snapshot(mesh)) << c.name;
+        DestroyMesh(mesh);
+    }
+
+    Mesh& mesh = FourVertexMesh();
+    CoreTesting::LogCapture log;
+    MeshIndexList out;
+    out.push_back(5);
+    mesh.GetIndicesChecked(out, 1);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(1, log.Count("Failed getting indices. Submesh index is out of bounds."));
+    DestroyMesh(mesh);
+}
+
+TEST(MeshScripting, ChannelSettersAddRemoveAndDefaultChannels)
+{
+    Mesh& mesh = FourVertexMesh();
+    // 65535 vertices are accepted; the same count again keeps the bounds as they were.
+    std::vector<Vector3f> many(65535, Vector3f(0, 0, 0));
+    many[0] = Vector3f(-4, 0, 0);
+    mesh.SetVertices(many.data(), 65535);
+    EXPECT_EQ(65535u, mesh.GetVertexCount());
+    EXPECT_EQ(-4.0f, mesh.GetBounds().GetMin().x);
+    many[0] = Vector3f(-8, 0, 0);
+    mesh.SetVertices(many.data(), 65535);
+    EXPECT_EQ(-4.0f, mesh.GetBounds().GetMin().x);
+    DestroyMesh(mesh);
+
+    // Growing a mesh with normals and colours: the new vertices get zero normals and white.
+    Mesh& grow = NewMesh();
+    FillMesh(grow, 3, {0, 1, 2});
+    const Vector3f normals[3] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    grow.SetNormals(normals, 3);
+    const ColorRGBA32 black[3] = {ColorRGBA32(0, 0, 0, 0), ColorRGBA32(0, 0, 0, 0), ColorRGBA32(0, 0, 0, 0)};
+    grow.SetColors32(black, 3);
+    const Vector3f five[5] = {};
+    grow.SetVertices(five, 5);
+    const VertexData& data = grow.GetVertexData();
+    EXPECT_EQ(1.0f, data.MakeStrideIterator<Vector3f>(kChannelNormal)[2].z);
+    EXPECT_EQ(0.0f, data.MakeStrideIterator<Vector3f>(kChannelNormal)[3].z);
+    EXPECT_EQ(255, data.MakeStrideIterator<ColorRGBA32>(kChannelColor)[4].g);
+    EXPECT_EQ(0, data.MakeStrideIterator<ColorRGBA32>(kChannelColor)[2].g);
+    // Removing normals, removing uv leaves uv2.
+    grow.SetNormals(nullptr, 0);
+    EXPECT_FALSE(data.HasChannel(kChannelNormal));
+    const Vector2f uv[5] = {};
+    grow.SetUVChannel(1, uv, 5);
+    grow.SetUVChannel(0, uv, 5);
+    grow.SetUVChannel(0, nullptr, 0);
+    EXPECT_TRUE(grow.GetVertexData().HasChannel(kChannelUV2));
+    EXPECT_FALSE(grow.GetVertexData().HasChannel(kChannelUV));
+    DestroyMesh(grow);
+}
+
+TEST(MeshScripting, ColoursConvertWithRoundingAndClamping)
+{
+    Mesh& mesh = NewMesh();
+    FillMesh(mesh, 2, {});
+    // 1.5 clamps to 255, -0.2 to 0, 0.5 x 255 + 0.5 = 128 (truncated), 1 to 255.
+    const ColorRGBAf colors[2] = {{1.5f, -0.2f, 0.5f, 1.0f}, {0.1f, 0.2f, 1.0f, 0.0f}};
+    mesh.SetColors(colors, 2);
+    ColorRGBA32 bytes[2];
+    mesh.GetColors32(bytes);
+    EXPECT_EQ(255, bytes[0].r);
+    EXPECT_EQ(0, bytes[0].g);
+    EXPECT_EQ(128, bytes[0].b);
+    EXPECT_EQ(255, bytes[0].a);
+    EXPECT_EQ(26, bytes[1].r);  // 25.5 + 0.5
+    EXPECT_EQ(51, bytes[1].g);  // 51 + 0.5
+    ColorRGBAf back[2];
+    mesh.GetColors(back);
+    EXPECT_EQ(128 / 255.0f, back[0].b);
+    EXPECT_EQ(26 / 255.0f, back[1].r);
+    DestroyMesh(mesh);
+}
+
+TEST(MeshScripting, StripsTrianglesAndNormals)
+{
+    Mesh& mesh = NewMesh();
+    const Vector3f positions[5] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0),
+                                   Vector3f(5, 5, 5)};
+    mesh.SetVertices(positions, 5);
+    mesh.SetSubMeshCount(2);
+    const SInt32 strip[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh.SetTriangleStrip(strip, 4, 1));
+    MeshIndexList out;
+    mesh.GetIndicesForSubMesh(out, 1);
+    EXPECT_EQ((std::vector<UInt32>{0, 1, 2, 2, 1, 3}), std::vector<UInt32>(out.begin(), out.end()));
+    mesh.GetTriangleStrip(out, 1);
+    EXPECT_EQ((std::vector<UInt32>{3, 2, 1, 0}), std::vector<UInt32>(out.begin(), out.end()));
+    // "triangles" set reduces the mesh to one submesh.
+    const SInt32 one[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTrianglesFromScript(one, 3));
+    EXPECT_EQ(1u, mesh.GetSubMeshCount());
+    mesh.RecalculateNormals();
+    const VertexData& data = mesh.GetVertexData();
+    EXPECT_EQ(1.0f, data.MakeStrideIterator<Vector3f>(kChannelNormal)[0].z);
+    EXPECT_EQ(1.0f, data.MakeStrideIterator<Vector3f>(kChannelNormal)[2].z);
+    EXPECT_EQ(0.0f, data.MakeStrideIterator<Vector3f>(kChannelNormal)[4].z);  // used by no triangle
+    MeshIndexList raw;
+    const SInt32 lines[4] = {0, 1, 1, 2};
+    ASSERT_TRUE(mesh.SetIndicesFromScript(lines, 4, 0, kTopologyLines));
+    mesh.GetIndicesChecked(raw, 0);
+    EXPECT_EQ((std::vector<UInt32>{0, 1, 1, 2}), std::vector<UInt32>(raw.begin(), raw.end()));
+    DestroyMesh(mesh);
+}
+}  // namespace

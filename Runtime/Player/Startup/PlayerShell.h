@@ -1,0 +1,29 @@
+#pragma once
+// What the player asks of the application shell during start-up, level changes, pause and quit.
+// The shell installs its implementation before it starts the engine; until then (and in batch
+// runs) the default one does nothing.
+
+class PlayerShell
+{
+public:
+    virtual void TouchScreenKeyboardHide() {}
+    // Posts the hardware report once per install when the player settings allow it; the shell
+    // builds and owns the record's content.
+    virtual void SendHardwareStatistics() {}
+    // Frees the hardware-statistics record at quit.
+    virtual void ReleaseHardwareStatistics() {}
+    virtual void NotifyFramerateChange(int framesPerSecond) { (void)framesPerSecond; }
+    virtual void ResetTouches() {}
+    // Writes the preferences to disk.
+    virtual void SyncPlayerPrefs() {}
+    // The screen manager's flags.
+    virtual void SetMouseInsideWindow(bool inside) { (void)inside; }
+    virtual void SetCursorLock(bool locked) { (void)locked; }
+
+protected:
+    ~PlayerShell() = default;
+};
+
+PlayerShell& GetPlayerShell();
+// Null restores the default shell. The shell outlives every engine call.
+void SetPlayerShell(PlayerShell* shell);
