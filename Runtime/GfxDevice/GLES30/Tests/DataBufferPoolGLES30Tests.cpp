@@ -252,7 +252,7 @@ TEST_F(DataBufferPoolTest, IdleFreeBuffersAreCollectedByIdleFramesAndSize)
     const Case cases[] = {
         {6000, 60},   // 50 + 1 survives, 60 + 1 does not
         {100, 60},    // 50 + 0.02 survives
-        {60000, 50},  // 40 + 10 survives, 50 + 10 does not
+        {57000, 50},  // 40 + 9.5 survives, 50 + 9.5 does not
         {300000, 10}, // 10 + 50
         {900000, 10}, // the size points are capped at 50: still survives nothing less than frame 10
     };
