@@ -252,6 +252,13 @@ void RenderTargetsGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, Ren
     GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
     GL3().BlitFramebuffer(0, 0, depthSurface->width, depthSurface->height, 0, 0, depthSurface->width,
                           depthSurface->height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The framebuffer stays cached and is bound later as a render target: left without a read buffer,
+    // every read from it (read-back, grab) would find nothing.
+    if (colorSurface != nullptr)
+    {
+        GL().BindFramebuffer(GL_READ_FRAMEBUFFER, target->name);
+        GL3().ReadBuffer(GL_COLOR_ATTACHMENT0);
+    }
     BindCurrent();
 }
 
