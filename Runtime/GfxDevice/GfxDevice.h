@@ -9,6 +9,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"

@@ -94,7 +94,15 @@ private:
     int m_Viewport[4] = {};
     int m_Scissor[4] = {};
     bool m_ScissorEnabled = false;
-    DynamicVBO m_DynamicVBO;
+    // Grants no chunk: the null device draws nothing.
+    class NullDynamicVBO : public DynamicVBO
+    {
+    public:
+        bool GetChunk(uint32_t, uint32_t, uint32_t, int, void**, uint16_t**) override { return false; }
+        void ReleaseChunk(uint32_t, uint32_t) override {}
+        void DrawChunk(const ShaderChannelBindings&) override {}
+    };
+    NullDynamicVBO m_DynamicVBO;
 };
 
 NullGfxDevice& GetNullGfxDevice();

@@ -130,11 +130,3 @@ protected:
 private:
     VBOListNode m_ListNode;
 };
-
-// The device's dynamic geometry buffer; the device issues give it its operations.
-class DynamicVBO
-{
-public:
-    virtual ~DynamicVBO() = default;
-    virtual void Recreate() {}
-};

@@ -1,6 +1,6 @@
 #pragma once
-// Small vertex-layout helpers of the graphics device: the default channel table, the streaming
-// buffer base, channel copies, quad index conversion and uniform-name tests.
+// Small vertex-layout helpers of the graphics device: the default channel table, channel
+// copies, quad index conversion and uniform-name tests.
 
 #include <cstddef>
 
@@ -11,28 +11,6 @@
 int GetDefaultChannelByteSize(int channel);
 int GetDefaultChannelFormat(int channel);
 int GetDefaultChannelDimension(int channel);
-
-// The per-frame streaming vertex and index buffer; the device's subclasses provide the chunks.
-class DynamicVBO
-{
-public:
-    virtual ~DynamicVBO() = default;
-    // Space for vertices and 16-bit indices (primitive 0: triangles); false when none is granted.
-    virtual bool GetChunk(UInt32 channelMask, UInt32 vertexCount, UInt32 indexCount, int primitive,
-                          void** outVertices, UInt16** outIndices) = 0;
-    virtual void ReleaseChunk(UInt32 vertexCount, UInt32 indexCount) = 0;
-    virtual void DrawChunk(UInt32 channelMask) = 0;
-    // Subclasses that keep per-frame state drop it here; the base has none.
-    virtual void Recreate(int reason) {}
-
-protected:
-    UInt32 m_LastChunkChannels = 0;
-    UInt32 m_LastChunkVertices = 0;
-    UInt32 m_LastChunkIndices = 0;
-    UInt32 m_LastChunkStride = 0;
-    int m_LastChunkPrimitive = 0;
-    bool m_LendedChunk = false;
-};
 
 // What a channel copy needs of a mesh's vertex data: one buffer, each channel stored contiguously.
 struct VertexDataView

@@ -1,0 +1,43 @@
+#pragma once
+// The ES 2.0 device's texture side: GL names for texture IDs, what each of the 32 units has bound,
+// sampler parameters, deletion, and the finish before re-uploading a texture on GPUs that need it.
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GLES/TextureUnitStateGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+constexpr int kMaxTextureUnitsGLES20 = 32;
+
+class TextureStateGLES20
+{
+public:
+    TextureStateGLES20() { Invalidate(); }
+
+    // The reset of InvalidateState: every unit forgotten, no active unit, no unit used.
+    void Invalidate();
+    unsigned GetOrCreateGLTextureName(TextureID texture);
+    // Units at or above 32 are refused with a logged error.
+    void SetTexture(int unit, TextureID texture, int dimension);
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps);
+    void DeleteTexture(TextureID texture);
+    // Before new contents replace a texture's: one glFinish per frame where the caps ask for it.
+    void BeforeTextureUpload(TextureID texture);
+    void EndFrame() { m_FinishedThisFrame = false; }
+
+    const TextureUnitStateGLES20& Unit(int unit) const { return m_Units[unit]; }
+    TextureUnitStateGLES20& Unit(int unit) { return m_Units[unit]; }
+    int GetActiveUnit() const { return m_ActiveUnit; }
+    int GetUsedUnits() const { return m_UsedUnits; }
+    void SetUsedUnits(int count) { m_UsedUnits = count; }
+    uint32_t GetTexGenPositionMask() const { return m_TexGenPositionMask; }
+    uint32_t GetTexGenNormalMask() const { return m_TexGenNormalMask; }
+
+private:
+    TextureUnitStateGLES20 m_Units[kMaxTextureUnitsGLES20];
+    int m_ActiveUnit = -1;
+    int m_UsedUnits = 0;
+    uint32_t m_TexGenPositionMask = 0;
+    uint32_t m_TexGenNormalMask = 0;
+    bool m_FinishedThisFrame = false;
+};
