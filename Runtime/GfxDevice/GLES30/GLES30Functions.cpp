@@ -29,6 +29,12 @@ const char* LoadCoreEntryPointsGLES30()
         return "glReadBuffer";
     if (!Resolve(g_Loaded.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample"))
         return "glRenderbufferStorageMultisample";
+    if (!Resolve(g_Loaded.GenVertexArrays, "glGenVertexArrays"))
+        return "glGenVertexArrays";
+    if (!Resolve(g_Loaded.DeleteVertexArrays, "glDeleteVertexArrays"))
+        return "glDeleteVertexArrays";
+    if (!Resolve(g_Loaded.BindVertexArray, "glBindVertexArray"))
+        return "glBindVertexArray";
     return nullptr;
 }
 

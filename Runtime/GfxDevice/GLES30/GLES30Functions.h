@@ -13,6 +13,9 @@ struct GLES30Functions
     void(GL_APIENTRY* DrawBuffers)(GLsizei, const GLenum*) = nullptr;
     void(GL_APIENTRY* ReadBuffer)(GLenum) = nullptr;
     void(GL_APIENTRY* RenderbufferStorageMultisample)(GLenum, GLsizei, GLenum, GLsizei, GLsizei) = nullptr;
+    void(GL_APIENTRY* GenVertexArrays)(GLsizei, GLuint*) = nullptr;
+    void(GL_APIENTRY* DeleteVertexArrays)(GLsizei, const GLuint*) = nullptr;
+    void(GL_APIENTRY* BindVertexArray)(GLuint) = nullptr;
 };
 
 // Resolves the rows for the current context and makes the loaded table active; answers the name of

@@ -57,6 +57,23 @@ void GL_APIENTRY StorageMultisample(GLenum target, GLsizei samples, GLenum forma
            std::to_string(format) + ", " + std::to_string(width) + ", " + std::to_string(height) + ")");
     LoadedGLES30Functions().RenderbufferStorageMultisample(target, samples, format, width, height);
 }
+void GL_APIENTRY GenVertexArrays(GLsizei count, GLuint* names)
+{
+    Record("glGenVertexArrays(" + std::to_string(count) + ")");
+    LoadedGLES30Functions().GenVertexArrays(count, names);
+}
+
+void GL_APIENTRY DeleteVertexArrays(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteVertexArrays(" + std::to_string(count) + ")");
+    LoadedGLES30Functions().DeleteVertexArrays(count, names);
+}
+
+void GL_APIENTRY BindVertexArray(GLuint name)
+{
+    Record("glBindVertexArray(" + std::to_string(name) + ")");
+    LoadedGLES30Functions().BindVertexArray(name);
+}
 } // namespace
 
 GLES30CallRecorder::GLES30CallRecorder()
@@ -66,6 +83,9 @@ GLES30CallRecorder::GLES30CallRecorder()
     table.DrawBuffers = &DrawBuffers;
     table.ReadBuffer = &ReadBuffer;
     table.RenderbufferStorageMultisample = &StorageMultisample;
+    table.GenVertexArrays = &GenVertexArrays;
+    table.DeleteVertexArrays = &DeleteVertexArrays;
+    table.BindVertexArray = &BindVertexArray;
     previous = SetActiveGLES30Functions(&table);
 }
 
