@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
+#include "Runtime/GfxDevice/GLES30/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/GLES30Functions.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/Tests/GLES30CallRecorder.h"
@@ -252,4 +253,132 @@ TEST_F(GLES3VBOTest, MappingAStreamStillInUseMovesToTheNextRingSlot)
     ASSERT_TRUE(vbo.MapVertexStream(mapped, 0));
     EXPECT_EQ(vbo.RingIndex(0), 1);
     vbo.UnmapVertexStream(0);
+}
+
+namespace
+{
+struct ChunkVertex
+{
+    float x, y, z;
+    uint8_t rgba[4];
+};
+
+// n x n quads over clip space, corner-ordered, in one colour.
+void WriteQuads(ChunkVertex* out, int n, const uint8_t rgba[4])
+{
+    int k = 0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const float x0 = -1 + 2.0f * i / n, x1 = -1 + 2.0f * (i + 1) / n;
+            const float y0 = -1 + 2.0f * j / n, y1 = -1 + 2.0f * (j + 1) / n;
+            for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
+                out[k++] = {x, y, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+        }
+}
+
+constexpr uint32_t kPositionColor = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+} // namespace
+
+TEST_F(GLES3VBOTest, DynamicChunksUseClientMemoryUpTo960BytesAndMappedPoolBuffersFrom961)
+{
+    CORVA_GL_TEST_READY();
+    DynamicGLES3VBO chunks(device, device, *pool, true);
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    // Position only: 12 bytes a vertex. 80 vertices are 960 bytes, 81 are 972.
+    struct Case
+    {
+        uint32_t vertices;
+        bool pooled;
+    };
+    for (const Case& c : {Case{80, false}, Case{81, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.vertices) + " vertices");
+        ASSERT_TRUE(chunks.GetChunk(1u << kShaderChannelVertex, c.vertices, 0, kDrawTriangleStrip, &vertices, &indices));
+        EXPECT_EQ(chunks.ChunkVertexBuffer() != nullptr, c.pooled);
+        memset(vertices, 0, c.vertices * 12);
+        chunks.ReleaseChunk(c.vertices, 0);
+        chunks.DrawChunk(bindings);
+        EXPECT_EQ(chunks.ChunkVertexBuffer(), nullptr); // gone after its draw
+    }
+
+    // Without pool buffers a released client chunk of 1,024 bytes or more is copied into one.
+    DynamicGLES3VBO client(device, device, *pool, false);
+    for (const Case& c : {Case{85, false}, Case{86, true}}) // 1,020 and 1,032 bytes
+    {
+        SCOPED_TRACE(std::to_string(c.vertices) + " client vertices");
+        ASSERT_TRUE(client.GetChunk(1u << kShaderChannelVertex, c.vertices, 0, kDrawTriangleStrip, &vertices, &indices));
+        EXPECT_EQ(client.ChunkVertexBuffer(), nullptr);
+        memset(vertices, 0, c.vertices * 12);
+        client.ReleaseChunk(c.vertices, 0);
+        EXPECT_EQ(client.ChunkVertexBuffer() != nullptr, c.pooled);
+        client.DrawChunk(bindings);
+    }
+}
+
+TEST_F(GLES3VBOTest, DynamicQuadChunksDrawFromClientMemoryAndFromMappedBuffers)
+{
+    CORVA_GL_TEST_READY();
+    const uint8_t yellow[4] = {255, 255, 0, 255};
+    DynamicGLES3VBO chunks(device, device, *pool, true);
+    for (int n : {1, 8}) // 64 bytes in client memory; 4,096 bytes in a mapped pool buffer
+    {
+        SCOPED_TRACE(std::to_string(n * n) + " quads");
+        glClear(GL_COLOR_BUFFER_BIT);
+        void* vertices = nullptr;
+        uint16_t* indices = nullptr;
+        const uint32_t count = static_cast<uint32_t>(n * n * 4);
+        ASSERT_TRUE(chunks.GetChunk(kPositionColor, count, 0, kDrawQuads, &vertices, &indices));
+        EXPECT_EQ(chunks.ChunkVertexBuffer() != nullptr, n == 8);
+        WriteQuads(static_cast<ChunkVertex*>(vertices), n, yellow);
+        chunks.ReleaseChunk(count, 0);
+        const int trianglesBefore = device.GetFrameStats().GetDrawStats().triangles;
+        chunks.DrawChunk(bindings);
+        EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles - trianglesBefore, static_cast<int>(count / 2));
+        EXPECT_TRUE(device.colorPresent);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{7, 7}, std::pair{3, 5}})
+            EXPECT_EQ(Pixel(x, y), (std::vector<int>{255, 255, 0, 255})) << x << "," << y;
+    }
+}
+
+TEST_F(GLES3VBOTest, DynamicLineAndPointChunksCountOnePrimitivePerLineAndPerPoint)
+{
+    CORVA_GL_TEST_READY();
+    DynamicGLES3VBO chunks(device, device, *pool, true);
+    struct Case
+    {
+        int mode;
+        uint32_t indices;
+        int primitives;
+        GfxPrimitiveType type;
+    };
+    const Case cases[] = {{kDrawIndexedLines, 6, 3, kPrimitiveLines},
+                          {kDrawIndexedPoints, 5, 5, kPrimitivePoints},
+                          {kDrawIndexedTriangles, 6, 2, kPrimitiveTriangles},
+                          {kDrawIndexedTriangleStrip, 5, 3, kPrimitiveTriangleStripDeprecated}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        void* vertices = nullptr;
+        uint16_t* indices = nullptr;
+        ASSERT_TRUE(chunks.GetChunk(kPositionColor, 6, c.indices, c.mode, &vertices, &indices));
+        ASSERT_NE(indices, nullptr);
+        memset(vertices, 0, 6 * 16);
+        for (uint32_t i = 0; i < c.indices; ++i)
+            indices[i] = static_cast<uint16_t>(i);
+        chunks.ReleaseChunk(6, c.indices);
+        const int before = device.GetFrameStats().GetDrawStats().triangles;
+        chunks.DrawChunk(bindings);
+        EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles - before, c.primitives);
+        EXPECT_EQ(device.primitive, c.type);
+    }
+    // A triangle chunk released with vertices but no indices draws nothing.
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    ASSERT_TRUE(chunks.GetChunk(kPositionColor, 6, 6, kDrawIndexedTriangles, &vertices, &indices));
+    chunks.ReleaseChunk(6, 0);
+    GLCallRecorder recorder;
+    chunks.DrawChunk(bindings);
+    EXPECT_EQ(recorder.Count("glDrawElements"), 0);
 }
