@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
@@ -381,4 +382,32 @@ TEST_F(GLES3VBOTest, DynamicLineAndPointChunksCountOnePrimitivePerLineAndPerPoin
     GLCallRecorder recorder;
     chunks.DrawChunk(bindings);
     EXPECT_EQ(recorder.Count("glDrawElements"), 0);
+}
+
+TEST_F(GLES3VBOTest, SizesThatDoNotFit32BitsAreRefusedBeforeAnyUpload)
+{
+    CORVA_GL_TEST_READY();
+    CoreTesting::LogCapture capture;
+    GLCallRecorder recorder;
+    DynamicGLES3VBO chunks(device, device, *pool, true);
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    // 134,217,728 vertices of 16 bytes are 2^31 bytes.
+    EXPECT_FALSE(chunks.GetChunk(kPositionColor, 134217728u, 0, kDrawTriangleStrip, &vertices, &indices));
+    EXPECT_EQ(capture.Count("134217728 vertices of 16 bytes"), 1);
+
+    GLES3VBO vbo(device, device, *pool, true);
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 200;
+    data.vertexCount = 20000000; // 4,000,000,000 bytes
+    vbo.UpdateVertexData(data);
+    EXPECT_EQ(capture.Count("20000000 vertices of 200 bytes"), 1);
+    data.vertexCount = -3;
+    vbo.UpdateVertexData(data);
+    EXPECT_EQ(capture.Count("-3 vertices"), 1);
+    EXPECT_EQ(vbo.StreamBuffer(0), nullptr);
+    EXPECT_EQ(recorder.Count("glGenBuffers"), 0);
+    EXPECT_EQ(recorder.Count("glBufferData"), 0);
 }
