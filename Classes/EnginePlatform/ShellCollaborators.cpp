@@ -1,0 +1,62 @@
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+
+namespace
+{
+ShellCallbacks g_Callbacks;
+ShellAudioBridge* g_AudioBridge = nullptr;
+} // namespace
+
+// Filled by the window work.
+void ShellAttemptRotationToDeviceOrientation() {}
+
+// Filled by the input work.
+void StartMotionSensors() {}
+void StopMotionSensors() {}
+void PumpMotionSensors() {}
+void InitTouchInput() {}
+void AdvanceTouchFrame() {}
+
+// Filled by the platform services work.
+void AddReceivedLocalNotification(const ShellLocalNotification*) {}
+void AddReceivedRemoteNotification(const ShellRemotePayload*) {}
+void SetRemoteNotificationDeviceToken(const ShellDeviceToken*) {}
+void SetRemoteNotificationRegistrationError(const ShellError*) {}
+
+// Answered by the device description once it is read.
+float GetScreenDPI()
+{
+    return 0.0f;
+}
+
+// Replaced by the graphics device's own start once a device exists.
+bool InitializeGfxDevice()
+{
+    return false;
+}
+
+void SetShellCallbacks(const ShellCallbacks& callbacks)
+{
+    g_Callbacks = callbacks;
+}
+
+void ShellNotifyGfxInited()
+{
+    if (g_Callbacks.gfxInited)
+        g_Callbacks.gfxInited();
+}
+
+void ShellNotifyFramerateChange(int framesPerSecond)
+{
+    if (g_Callbacks.framerateChanged)
+        g_Callbacks.framerateChanged(framesPerSecond);
+}
+
+void SetShellAudioBridge(ShellAudioBridge* bridge)
+{
+    g_AudioBridge = bridge;
+}
+
+ShellAudioBridge* GetShellAudioBridge()
+{
+    return g_AudioBridge;
+}
