@@ -50,7 +50,7 @@ void QueueInterstitialLoaded()
 
 void DeliverDeferredScriptNotifications()
 {
-    ScriptingManager* scripting = GetScriptingManager();
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
     for (int index = 0; index < 4; ++index)
     {
         if (g_DeferredFlags[index] == 1 && scripting)
