@@ -105,8 +105,8 @@ void ShellInit(const std::string& systemVersion)
 {
     InstallUncaughtExceptionHandler();
     SetOSVersionFlags(ComputeOSVersionFlags(systemVersion));
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    // No probe line is written first: the check needs none, and a write to a closed pipe here,
+    // before SIGPIPE is ignored, would end the process.
     if (StandardOutputNeedsSystemLog())
         SetConsoleOutputHook(&LogToSystemLog);
     setenv("XDG_CONFIG_HOME", GetDocumentsFolder().c_str(), 1);

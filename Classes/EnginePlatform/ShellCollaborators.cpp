@@ -60,3 +60,5 @@ ShellAudioBridge* GetShellAudioBridge()
 {
     return g_AudioBridge;
 }
+
+void RegisterAotModules() {}

@@ -53,3 +53,7 @@ protected:
 };
 void SetShellAudioBridge(ShellAudioBridge* bridge);
 ShellAudioBridge* GetShellAudioBridge();
+
+// The managed modules compiled ahead of time and their native entry points; there are none on
+// this platform (everything is compiled on load), so the Mono host's registration has nothing to do.
+void RegisterAotModules();
