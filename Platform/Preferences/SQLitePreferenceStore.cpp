@@ -116,6 +116,10 @@ std::unique_ptr<SQLitePreferenceStore> SQLitePreferenceStore::Open(const std::st
         problem = "cannot switch to its write-ahead journal";
     if (!problem && layout == Layout::kEmpty && !Execute(database, kSchema))
         problem = "cannot be given its table";
+    // One process owns the preferences while it runs: holding the lock for the life of the
+    // connection spares every read and write its own lock round trip.
+    if (!problem && !Execute(database, "PRAGMA locking_mode=EXCLUSIVE"))
+        problem = "cannot be held for this process";
     if (!problem && !Execute(database, "PRAGMA synchronous=NORMAL"))
         problem = "cannot set its write mode";
     if (problem)
