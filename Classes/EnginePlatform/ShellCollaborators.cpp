@@ -1,5 +1,8 @@
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/DeviceTables.h"
+
 namespace
 {
 ShellCallbacks g_Callbacks;
@@ -22,10 +25,9 @@ void AddReceivedRemoteNotification(const ShellRemotePayload*) {}
 void SetRemoteNotificationDeviceToken(const ShellDeviceToken*) {}
 void SetRemoteNotificationRegistrationError(const ShellError*) {}
 
-// Answered by the device description once it is read.
 float GetScreenDPI()
 {
-    return 0.0f;
+    return ScreenDPIForGeneration(DeviceGenerationForModel(GetDeviceDescription().hardwareModel));
 }
 
 // Replaced by the graphics device's own start once a device exists.
