@@ -14,11 +14,6 @@ void EnginePlayerShell::SyncPlayerPrefs()
     PlayerPrefs::Sync();
 }
 
-void EnginePlayerShell::SetMouseInsideWindow(bool inside)
-{
-    SetScreenCursorInsideWindow(inside);
-}
-
 void EnginePlayerShell::SetCursorLock(bool locked)
 {
     if (ScreenManager* screen = GetScreenManagerPtr())

@@ -1,7 +1,7 @@
 #pragma once
 // The player's shell interface as the engine's platform layer answers it: the frame-rate notice
-// goes to the shell's display link, the cursor flags to the screen manager, the preference sync to
-// the preference store.
+// goes to the shell's display link, the cursor-lock permission to the screen manager, the
+// preference sync to the preference store.
 
 #include "Runtime/Player/Startup/PlayerShell.h"
 
@@ -10,7 +10,6 @@ class EnginePlayerShell final : public PlayerShell
 public:
     void NotifyFramerateChange(int framesPerSecond) override;
     void SyncPlayerPrefs() override;
-    void SetMouseInsideWindow(bool inside) override;
     void SetCursorLock(bool locked) override;
 };
 

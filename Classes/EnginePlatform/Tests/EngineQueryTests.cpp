@@ -162,7 +162,7 @@ TEST_F(EngineQueryTest, HooksRouteTheCursorFlagAndScreenRequestsToTheScreenManag
     ASSERT_NE(services.screenSetMouseInsideWindow, nullptr);
     services.screenSetMouseInsideWindow(true);
     EXPECT_TRUE(GetScreenManager().GetCursorInsideWindow());
-    GetPlayerShell().SetMouseInsideWindow(false);
+    services.screenSetMouseInsideWindow(false);
     EXPECT_FALSE(GetScreenManager().GetCursorInsideWindow());
 
     ASSERT_NE(services.screenApplyPendingChanges, nullptr);
