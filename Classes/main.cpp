@@ -64,6 +64,7 @@ int main(int argc, char** argv)
     ShellCallbacks callbacks;
     callbacks.gfxInited = &NotifyGfxInited;
     callbacks.framerateChanged = &NotifyFramerateChange;
+    callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
     CorvaAppController controller;
     RunApplication(argc, argv, controller);

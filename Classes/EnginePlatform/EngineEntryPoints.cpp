@@ -7,6 +7,7 @@
 
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
+#include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -65,6 +66,7 @@ void InstallEnginePlatformHooks()
     services.screenManagerInit = &InitScreenManager;
     services.screenManagerRelease = &ReleaseScreenManager;
     SetPlayerShell(&GetEnginePlayerShell());
+    SetShellServices(&GetEngineShellServices());
 }
 
 int EngineInitRuntime(int argc, const char* const* argv)

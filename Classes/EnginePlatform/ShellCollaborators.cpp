@@ -53,6 +53,12 @@ void ShellNotifyFramerateChange(int framesPerSecond)
         g_Callbacks.framerateChanged(framesPerSecond);
 }
 
+void ShellNotifyUnhandledException()
+{
+    if (g_Callbacks.unhandledException)
+        g_Callbacks.unhandledException();
+}
+
 void SetShellAudioBridge(ShellAudioBridge* bridge)
 {
     g_AudioBridge = bridge;

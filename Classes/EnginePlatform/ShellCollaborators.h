@@ -35,10 +35,13 @@ struct ShellCallbacks
 {
     void (*gfxInited)() = nullptr;
     void (*framerateChanged)(int framesPerSecond) = nullptr;
+    // The shell's trap for an unhandled managed exception; does not return.
+    void (*unhandledException)() = nullptr;
 };
 void SetShellCallbacks(const ShellCallbacks& callbacks);
 void ShellNotifyGfxInited();
 void ShellNotifyFramerateChange(int framesPerSecond);
+void ShellNotifyUnhandledException();
 
 // The audio manager's hand-over of the audio device to another player and back; installed by the
 // audio system, not owned.
