@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
+#include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/SystemInformation.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -184,4 +189,54 @@ TEST_F(EngineQueryTest, GraphicsStartFailsWithItsOwnLineAndStatusOne)
             EngineInitGraphics();
         },
         ::testing::ExitedWithCode(1), "^   gfx device intialization failed\n$");
+}
+
+TEST_F(EngineQueryTest, TargetRenderingResolutionFromThePlayerSettingAndTheDescribedModel)
+{
+    const DeviceDescription saved = GetDeviceDescription();
+    DeviceDescription description = saved;
+    description.hardwareModel = "iPhone3,1"; // generation 8
+    SetDeviceDescription(description);
+    PlayerSettings& settings = MakePlayerSettings();
+    const int cases[][3] = {{3, 384, 576}, {4, 512, 768}, {5, 320, 480}, {99, 640, 960}};
+    for (const auto& c : cases)
+    {
+        settings.targetResolution = c[0];
+        int width = 0, height = 0;
+        GetTargetRenderingResolution(640, 960, width, height);
+        EXPECT_EQ(width, c[1]) << c[0];
+        EXPECT_EQ(height, c[2]) << c[0];
+    }
+    SetDeviceDescription(saved);
+}
+
+TEST_F(EngineQueryTest, MachineAnswersAndVersionRange)
+{
+    // /proc/meminfo's total, read here on its own.
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name, unit;
+    long kilobytes = 0;
+    while (meminfo >> name >> kilobytes >> unit && name != "MemTotal:")
+    {
+    }
+    EXPECT_EQ(GetPhysicalMemorySize(), int(kilobytes / 1024));
+
+    const DeviceDescription saved = GetDeviceDescription();
+    DeviceDescription description = saved;
+    description.systemVersion = "6.1.3";
+    SetDeviceDescription(description);
+    EXPECT_TRUE(IsOSVersionInRange("6.0", "7.0"));
+    EXPECT_TRUE(IsOSVersionInRange("6.1.3", "6.2"));
+    EXPECT_FALSE(IsOSVersionInRange("6.1.4", "8.0"));
+    EXPECT_FALSE(IsOSVersionInRange("5.0", "6.1.3"));
+    description.systemVersion = "4.10";
+    SetDeviceDescription(description);
+    EXPECT_TRUE(IsOSVersionInRange("4.2", "5.0"));
+    SetDeviceDescription(saved);
+
+    SetIdleTimerEnabled(false);
+    EXPECT_FALSE(IsIdleTimerEnabled());
+    EXPECT_EQ(GetScreenManager().GetSleepTimeout(), -1);
+    SetIdleTimerEnabled(true);
+    EXPECT_EQ(GetScreenManager().GetSleepTimeout(), 15);
 }
