@@ -5,10 +5,12 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/SystemInformation.h"
+#include "Platform/Preferences/PlayerPrefs.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -239,4 +241,24 @@ TEST_F(EngineQueryTest, MachineAnswersAndVersionRange)
     EXPECT_EQ(GetScreenManager().GetSleepTimeout(), -1);
     SetIdleTimerEnabled(true);
     EXPECT_EQ(GetScreenManager().GetSleepTimeout(), 15);
+}
+
+TEST_F(EngineQueryTest, PausingAndResumingWriteThePreferencesOut)
+{
+    struct SyncCounter final : PreferenceStore
+    {
+        bool Get(const std::string&, PreferenceValue&) const override { return false; }
+        bool Set(const std::string&, const PreferenceValue&) override { return true; }
+        bool HasKey(const std::string&) const override { return false; }
+        void DeleteKey(const std::string&) override {}
+        std::vector<std::string> ListKeys() const override { return {}; }
+        void Sync() override { ++syncs; }
+        int syncs = 0;
+    } store;
+    PlayerPrefs::SetStore(&store);
+    SetEnginePaused(true);
+    EXPECT_EQ(store.syncs, 1);
+    SetEnginePaused(false);
+    EXPECT_EQ(store.syncs, 2);
+    PlayerPrefs::SetStore(nullptr);
 }
