@@ -1,55 +1,12 @@
 #include "Platform/Preferences/PlayerPrefs.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <map>
+#include <cstdint>
+#include <cstring>
+
+#include "Platform/Preferences/MemoryPreferenceStore.h"
 
 namespace
 {
-class MemoryPreferenceStore final : public PreferenceStore
-{
-public:
-    bool GetString(const std::string& key, std::string& out) const override
-    {
-        auto it = m_Values.find(key);
-        if (it == m_Values.end() || it->second.isInteger)
-            return false;
-        out = it->second.text;
-        return true;
-    }
-    void SetString(const std::string& key, const std::string& value) override { m_Values[key] = Value{false, 0, value}; }
-    bool GetInteger(const std::string& key, int64_t& out) const override
-    {
-        auto it = m_Values.find(key);
-        if (it == m_Values.end() || !it->second.isInteger)
-            return false;
-        out = it->second.integer;
-        return true;
-    }
-    void SetInteger(const std::string& key, int64_t value) override { m_Values[key] = Value{true, value, std::string()}; }
-    bool HasKey(const std::string& key) const override { return m_Values.count(key) != 0; }
-    void DeleteKey(const std::string& key) override { m_Values.erase(key); }
-    std::vector<std::string> ListKeys() const override
-    {
-        std::vector<std::string> keys;
-        keys.reserve(m_Values.size());
-        for (const auto& entry : m_Values)
-            keys.push_back(entry.first);
-        return keys;
-    }
-    void Sync() override {}
-
-private:
-    struct Value
-    {
-        bool isInteger;
-        int64_t integer;
-        std::string text;
-    };
-    std::map<std::string, Value> m_Values;
-};
-
 PreferenceStore& CurrentStore(PreferenceStore* replace = nullptr, bool doReplace = false)
 {
     static MemoryPreferenceStore memoryStore;
@@ -58,44 +15,69 @@ PreferenceStore& CurrentStore(PreferenceStore* replace = nullptr, bool doReplace
         current = replace ? replace : &memoryStore;
     return *current;
 }
+
+bool IsIntegerTypeCode(char code)
+{
+    return code != 0 && std::strchr("cCiIsSlLqQ", code) != nullptr;
+}
 } // namespace
 
 namespace PlayerPrefs
 {
-std::string GetString(const std::string& key, const std::string& defaultValue)
+std::string MakeKey(const std::string& key)
 {
-    std::string value;
-    return CurrentStore().GetString(key, value) ? value : defaultValue;
+    std::string converted = key;
+    for (char& c : converted)
+    {
+        if (c == '@')
+            c = '_';
+    }
+    return converted;
 }
 
-void SetString(const std::string& key, const std::string& value)
+bool TrySetInt(const std::string& key, int value)
 {
-    CurrentStore().SetString(key, value);
+    CurrentStore().Set(MakeKey(key), PreferenceValue::Integer(value, 'i'));
+    return true;
+}
+
+bool SetString(const std::string& key, const std::string& value)
+{
+    CurrentStore().Set(MakeKey(key), PreferenceValue::Text(value));
+    return true;
 }
 
 int GetInt(const std::string& key, int defaultValue)
 {
-    int64_t integer = 0;
-    if (CurrentStore().GetInteger(key, integer))
-        return integer >= INT_MIN && integer <= INT_MAX ? (int)integer : defaultValue;
-    std::string text;
-    if (!CurrentStore().GetString(key, text) || text.empty())
+    PreferenceValue value;
+    if (!CurrentStore().Get(MakeKey(key), value) || value.kind != PreferenceValue::kInteger ||
+        !IsIntegerTypeCode(value.typeCode))
         return defaultValue;
-    // strtol skips leading blanks and stops at the first non-digit: insist on the whole text.
-    const char first = text[0];
-    if (!(first == '-' || first == '+' || (first >= '0' && first <= '9')))
-        return defaultValue;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || value < INT_MIN || value > INT_MAX)
-        return defaultValue;
-    return (int)value;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value.integer)));
 }
 
-void SetInt(const std::string& key, int value)
+std::string GetString(const std::string& key, const std::string& defaultValue)
 {
-    CurrentStore().SetString(key, std::to_string(value));
+    std::string value;
+    return CurrentStore().GetString(MakeKey(key), value) ? value : defaultValue;
+}
+
+bool HasKey(const std::string& key)
+{
+    return CurrentStore().HasKey(MakeKey(key));
+}
+
+void DeleteKey(const std::string& key)
+{
+    CurrentStore().DeleteKey(MakeKey(key));
+}
+
+void DeleteAll()
+{
+    PreferenceStore& store = CurrentStore();
+    const std::vector<std::string> keys = store.ListKeys();
+    for (size_t index = 0; index < keys.size(); ++index)
+        store.DeleteKey(keys[index]);
 }
 
 void Sync()

@@ -16,8 +16,8 @@ public:
     virtual void ResetTouches() {}
     // Writes the preferences to disk.
     virtual void SyncPlayerPrefs() {}
-    // The screen manager's flags.
-    virtual void SetMouseInsideWindow(bool inside) { (void)inside; }
+    // The screen manager's cursor-lock permission. (The cursor-inside flag has one route, the
+    // player loop's screenSetMouseInsideWindow service.)
     virtual void SetCursorLock(bool locked) { (void)locked; }
 
 protected:

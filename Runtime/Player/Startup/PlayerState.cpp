@@ -27,9 +27,9 @@ std::optional<PersistentManagerFileSource> g_ManagerFileSource;
 
 void ReleaseScreenFlags()
 {
-    PlayerShell& shell = GetPlayerShell();
-    shell.SetMouseInsideWindow(false);
-    shell.SetCursorLock(false);
+    if (PlayerLoopServices& services = GetPlayerLoopServices(); services.screenSetMouseInsideWindow)
+        services.screenSetMouseInsideWindow(false);
+    GetPlayerShell().SetCursorLock(false);
 }
 
 void BroadcastFlag(MessageIdentifier& message, bool flag)

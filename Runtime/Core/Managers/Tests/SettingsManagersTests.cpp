@@ -384,20 +384,27 @@ TEST_F(SettingsManagersTest, PreferenceSelectsTheLevelAndApplyHandsItsValuesOver
     QualitySettings* quality = Make<QualitySettings>(kQualitySettingsSlot);
     quality->ResetToDefaults();
     quality->GetLevels()[1].textureQuality = 3;
+    // Integers select the level (clamped); a text of any content is not an integer preference.
     const struct
     {
-        const char* preference;
+        bool integer;
+        int value;
+        const char* text;
         int stored, selected;
-    } rows[] = {{"", 3, 3},   {"-3", 4, 0},  {"1", 3, 1},   {"99", 2, 5}, {"abc", 2, 2},
-                {"4x", 1, 1}, {" 4", 1, 1}, {"2147483648", 4, 4}, {"5", 0, 5}};
+    } rows[] = {{false, 0, "", 3, 3},  {true, -3, "", 4, 0},     {true, 1, "", 3, 1},
+                {true, 99, "", 2, 5},  {false, 0, "abc", 2, 2},  {false, 0, "4x", 1, 1},
+                {false, 0, " 4", 1, 1}, {false, 0, "1", 4, 4},   {true, 5, "", 0, 5}};
     for (const auto& row : rows)
     {
-        PlayerPrefs::SetString("CorvaGraphicsQuality", row.preference);
+        if (row.integer)
+            PlayerPrefs::TrySetInt("CorvaGraphicsQuality", row.value);
+        else
+            PlayerPrefs::SetString("CorvaGraphicsQuality", row.text);
         quality->SetCurrentIndex(row.stored);
         quality->OnAfterLoad(0);
-        EXPECT_EQ(quality->GetCurrentIndex(), row.selected) << row.preference;
+        EXPECT_EQ(quality->GetCurrentIndex(), row.selected) << (row.integer ? std::to_string(row.value) : row.text);
     }
-    PlayerPrefs::SetString("CorvaGraphicsQuality", "1");
+    PlayerPrefs::TrySetInt("CorvaGraphicsQuality", 1);
     quality->SetStrippedMaximumLODLevel(2);
     Record() = Recorded();
     quality->OnAfterLoad(0);

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Levels/Tests/LevelTestSupport.h"
 #include "Runtime/Player/Startup/PlayerShell.h"
 #include "Runtime/Player/Startup/PlayerState.h"
@@ -24,10 +25,15 @@ class RecordingShell final : public PlayerShell
 {
 public:
     void NotifyFramerateChange(int framesPerSecond) override { calls.push_back("fps:" + std::to_string(framesPerSecond)); }
-    void SetMouseInsideWindow(bool inside) override { calls.push_back(std::string("inside:") + (inside ? "1" : "0")); }
     void SetCursorLock(bool locked) override { calls.push_back(std::string("lock:") + (locked ? "1" : "0")); }
     std::vector<std::string> calls;
 };
+
+RecordingShell* g_Recording = nullptr;
+void RecordMouseInside(bool inside)
+{
+    g_Recording->calls.push_back(std::string("inside:") + (inside ? "1" : "0"));
+}
 
 class PlayerStateTest : public LevelTesting::LevelTest
 {
@@ -36,6 +42,9 @@ protected:
     {
         LevelTest::SetUp();
         SetPlayerShell(&shell);
+        g_Recording = &shell;
+        savedMouseInside = GetPlayerLoopServices().screenSetMouseInsideWindow;
+        GetPlayerLoopServices().screenSetMouseInsideWindow = &RecordMouseInside;
         InstallManager(kPlayerSettingsSlot, PlayerSettings::ClassID);
         InstallManager(kInputManagerSlot, InputManager::ClassID);
         AddRecorder(MakeGameObject("listener"), "listener");
@@ -45,9 +54,12 @@ protected:
     {
         SetPlayerPause(0);
         SetPlayerShell(nullptr);
+        GetPlayerLoopServices().screenSetMouseInsideWindow = savedMouseInside;
+        g_Recording = nullptr;
         LevelTest::TearDown();
     }
     RecordingShell shell;
+    void (*savedMouseInside)(bool) = nullptr;
 };
 
 TEST_F(PlayerStateTest, PauseAndResumeTellScriptsOnceAndPausingReleasesTheScreenFlags)

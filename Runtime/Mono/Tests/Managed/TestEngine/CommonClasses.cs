@@ -96,7 +96,7 @@ namespace CorvaEngine
     public struct UIVertex {}
     public struct UICharInfo {}
     public struct UILineInfo {}
-    public sealed class Display { static void RecreateDisplayList(IntPtr[] n) {} static void FireDisplaysUpdated() {} }
+    public sealed partial class Display { static void RecreateDisplayList(IntPtr[] n) {} }
 }
 
 namespace CorvaEngine.SocialPlatforms.GameCenter

@@ -1,0 +1,307 @@
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/EnginePlatform/DeferredScriptNotifications.h"
+#include "Classes/EnginePlatform/EnginePlayerShell.h"
+#include "Classes/EnginePlatform/EngineShellServices.h"
+#include "Classes/EnginePlatform/IOSScreenState.h"
+#include "Classes/EnginePlatform/ScreenManager.h"
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Platform/Preferences/PlayerPrefs.h"
+#include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Managers/InputManager.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/GLExtensions.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/Player/Startup/PlayerState.h"
+
+namespace
+{
+[[noreturn]] void FailStart(const char* what)
+{
+    PrintfToConsole("   %s\n", what);
+    std::exit(1);
+}
+
+bool ApplyScreenRequests()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen && screen->ApplyPendingRequests();
+}
+
+bool GetScreenSize(int& width, int& height)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (!screen)
+        return false;
+    width = screen->GetWidth();
+    height = screen->GetHeight();
+    return true;
+}
+
+const PlayerSettings* Settings()
+{
+    return GetPlayerSettingsPtr();
+}
+} // namespace
+
+void InstallEnginePlatformHooks()
+{
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.deliverDeferredScriptNotifications = &DeliverDeferredScriptNotifications;
+    services.screenApplyPendingChanges = &ApplyScreenRequests;
+    services.screenGetSize = &GetScreenSize;
+    services.screenSetMouseInsideWindow = &SetScreenCursorInsideWindow;
+    services.screenManagerInit = &InitScreenManager;
+    services.screenManagerRelease = &ReleaseScreenManager;
+    SetPlayerShell(&GetEnginePlayerShell());
+    SetShellServices(&GetEngineShellServices());
+}
+
+int EngineInitRuntime(int argc, const char* const* argv)
+{
+    InstallEnginePlatformHooks();
+    PlayerRuntimeInit();
+    ParseCommandLine(argc, argv);
+    return 1;
+}
+
+void EngineInitNoGraphics(const char* bundlePath)
+{
+    const std::string bundle = bundlePath ? bundlePath : "";
+    const std::string dataFolder = AppendPathName(bundle, "Data");
+    const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    if (!InitializeScripting(std::vector<std::string>{managedFolder}, managedFolder))
+        FailStart("mono intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
+        FailStart("engine intialization failed");
+
+    ScreenManager& screen = GetScreenManager();
+    screen.InitializeAllowedOrientations();
+    RequestInitialOrientation(screen);
+}
+
+void RequestInitialOrientation(ScreenManager& screen)
+{
+    // 4 is auto-rotation; an index outside 0..4 requests nothing.
+    const int setting = Settings() ? Settings()->defaultScreenOrientation : 4;
+    if (setting == 4)
+        screen.RequestOrientation(5);
+    else
+        screen.RequestOrientationFromSetting(setting);
+}
+
+void EngineInitGraphics()
+{
+    if (!InitializeGfxDevice())
+        FailStart("gfx device intialization failed");
+    ShellNotifyGfxInited();
+    if (!PlayerInitEngineGraphics())
+        FailStart("gfx intialization failed");
+    StartMotionSensors();
+    InitTouchInput();
+}
+
+void EngineLoadFirstScene()
+{
+    PlayerLoadFirstScene();
+    GetGfxDevice().BeginFrameStats();
+}
+
+void EngineShutdown()
+{
+    PlayerQuitAndCleanup(true, true);
+    PlayerStaticTeardown();
+}
+
+void EngineRunFrame()
+{
+    if (IsPlayerPaused() != 0)
+        return;
+    PlayerLoop(false, true, nullptr);
+    const InputManager* input = GetInputManager();
+    if (input && input->ShouldQuit())
+    {
+        PlayerQuitAndCleanup(true, true);
+        PlayerStaticTeardown();
+        std::exit(0);
+    }
+}
+
+void EngineRunFrameOnResign()
+{
+    PlayerLoop(false, true, nullptr);
+}
+
+void EngineProcessInput()
+{
+    if (IsPlayerPaused() != 0)
+        return;
+    PumpMotionSensors();
+    AdvanceTouchFrame();
+}
+
+void SetEnginePaused(bool paused)
+{
+    SetPlayerPause(paused ? 2 : 0);
+    PlayerPrefs::Sync();
+}
+
+int EngineTargetFrameRate()
+{
+    return GetTargetFrameRateForShell();
+}
+
+void EngineFinishRendering()
+{
+    GetGfxDevice().FinishRendering();
+}
+
+bool EngineSupportsRenderingApi(int api)
+{
+    if (api == 2)
+        return true;
+    if (api == 3)
+    {
+        const int target = Settings() ? Settings()->targetGlesGraphics : 1;
+        return target > 1 || target == -1;
+    }
+    return false;
+}
+
+bool EngineIsGLExtensionSupported(const char* extension)
+{
+    return IsGLExtensionSupported(extension);
+}
+
+void EngineRequestResolution(unsigned width, unsigned height)
+{
+    PrintfToConsole("Requesting Resolution: %ux%u\n", width, height);
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->RequestResolution(int32_t(width), int32_t(height), 1, -1);
+}
+
+void EngineRenderingSize(unsigned* width, unsigned* height)
+{
+    const IOSScreenState& state = GetIOSScreenState();
+    *width = state.requestedWidth >= 1 ? unsigned(state.requestedWidth) : state.renderingWidth;
+    *height = state.requestedHeight >= 1 ? unsigned(state.requestedHeight) : state.renderingHeight;
+}
+
+void EngineSystemSize(unsigned* width, unsigned* height)
+{
+    const IOSScreenState& state = GetIOSScreenState();
+    *width = state.systemWidth;
+    *height = state.systemHeight;
+}
+
+void EngineUpdateSurfaceSize(unsigned width, unsigned height, int orientation)
+{
+    SetSystemScreenSize(width, height, orientation);
+}
+
+void EngineSetRenderingSize(unsigned width, unsigned height)
+{
+    SetRenderingSize(width, height);
+}
+
+bool EngineOrientationEnabled(int orientationBit)
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen && (screen->GetAllowedOrientations() & orientationBit) != 0;
+}
+
+int EngineRequestedOrientation()
+{
+    return GetIOSScreenState().requestedOrientation;
+}
+
+int EngineAntiAliasingSamples()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (!quality)
+        return 0;
+    return std::clamp(quality->GetCurrent().antiAliasing, 0, 4);
+}
+
+bool EngineUse32BitColor()
+{
+    return Settings() && Settings()->use32BitDisplayBuffer;
+}
+
+bool EngineUse24BitDepth()
+{
+    return Settings() && Settings()->use24BitDepthBuffer;
+}
+
+bool EngineUseOSAutorotation()
+{
+    return Settings() && Settings()->useOSAutorotation;
+}
+
+int EngineTargetResolutionSetting()
+{
+    return Settings() ? Settings()->targetResolution : 0;
+}
+
+int EngineAccelerometerFrequency()
+{
+    return Settings() ? Settings()->accelerometerFrequency : 0;
+}
+
+void EngineOnLocalNotification(const ShellLocalNotification* notification)
+{
+    AddReceivedLocalNotification(notification);
+}
+
+void EngineOnRemoteNotification(const ShellRemotePayload* payload)
+{
+    AddReceivedRemoteNotification(payload);
+}
+
+void EngineOnPushToken(const ShellDeviceToken* token)
+{
+    SetRemoteNotificationDeviceToken(token);
+}
+
+void EngineOnPushRegistrationFailed(const ShellError* error)
+{
+    SetRemoteNotificationRegistrationError(error);
+}
+
+void EngineOnBannerClicked()
+{
+    QueueBannerClicked();
+}
+
+void EngineOnBannerLoaded()
+{
+    QueueBannerLoaded();
+}
+
+void EngineOnInterstitialLoaded()
+{
+    QueueInterstitialLoaded();
+}
+
+void EngineShareAudio(int takeBack)
+{
+    ShellAudioBridge* audio = GetShellAudioBridge();
+    if (!audio)
+        return;
+    if (takeBack == 1)
+        audio->ReloadFMODSounds();
+    else
+        audio->CloseFMOD();
+}

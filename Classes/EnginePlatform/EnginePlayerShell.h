@@ -1,0 +1,20 @@
+#pragma once
+// The player's shell interface as the engine's platform layer answers it: the frame-rate notice
+// goes to the shell's display link, the cursor-lock permission to the screen manager, the
+// preference sync to the preference store.
+
+#include "Runtime/Player/Startup/PlayerShell.h"
+
+class EnginePlayerShell final : public PlayerShell
+{
+public:
+    void NotifyFramerateChange(int framesPerSecond) override;
+    void SyncPlayerPrefs() override;
+    void SetCursorLock(bool locked) override;
+};
+
+EnginePlayerShell& GetEnginePlayerShell();
+
+// The one route to the screen manager's cursor-inside flag, for the player loop and the shell
+// interface alike; nothing before the screen manager exists.
+void SetScreenCursorInsideWindow(bool inside);

@@ -1,0 +1,91 @@
+#include "Classes/EnginePlatform/EngineShellServices.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/DeviceTables.h"
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+
+int GetDeviceLanguageCode()
+{
+    const DeviceDescription& description = GetDeviceDescription();
+    if (!description.preferredLanguages.empty())
+        return LanguageCodeForText(description.preferredLanguages.front());
+    const char* lang = std::getenv("LANG");
+    const std::string text = lang ? lang : "";
+    if (text.empty() || text == "C" || text.rfind("C.", 0) == 0 || text == "POSIX")
+        return LanguageCodeForText("en");
+    return LanguageCodeForText(text);
+}
+
+int GetInternetReachabilityOfInterfaces()
+{
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+        return 0;
+    int reachability = 0;
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next)
+    {
+        if (!entry->ifa_addr || (entry->ifa_flags & IFF_LOOPBACK) || !(entry->ifa_flags & IFF_UP))
+            continue;
+        const int family = entry->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6)
+        {
+            reachability = 2;
+            break;
+        }
+    }
+    freeifaddrs(interfaces);
+    return reachability;
+}
+
+// Opening URLs comes with the platform services work.
+void EngineShellServices::OpenURL(const std::string&) {}
+
+int EngineShellServices::GetSystemLanguage()
+{
+    return GetDeviceLanguageCode();
+}
+
+int EngineShellServices::GetInternetReachability()
+{
+    return GetInternetReachabilityOfInterfaces();
+}
+
+void EngineShellServices::NotifyFramerateChange(int targetFrameRate)
+{
+    ShellNotifyFramerateChange(targetFrameRate);
+}
+
+std::string EngineShellServices::GetOperatingSystemDescription()
+{
+    const DeviceDescription& description = GetDeviceDescription();
+    return description.systemName + " " + description.systemVersion;
+}
+
+std::string EngineShellServices::GetDeviceName()
+{
+    return GetDeviceDescription().deviceName;
+}
+
+std::string EngineShellServices::GetDeviceModel()
+{
+    return GetDeviceDescription().hardwareModel;
+}
+
+void EngineShellServices::CrashOnUnhandledException()
+{
+    ShellNotifyUnhandledException();
+    // Never returns to managed code, whoever installed the handler.
+    std::abort();
+}
+
+EngineShellServices& GetEngineShellServices()
+{
+    static EngineShellServices services;
+    return services;
+}

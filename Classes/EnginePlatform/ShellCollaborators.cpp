@@ -1,0 +1,72 @@
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/DeviceTables.h"
+
+namespace
+{
+ShellCallbacks g_Callbacks;
+ShellAudioBridge* g_AudioBridge = nullptr;
+} // namespace
+
+// Filled by the window work.
+void ShellAttemptRotationToDeviceOrientation() {}
+
+// Filled by the input work.
+void StartMotionSensors() {}
+void StopMotionSensors() {}
+void PumpMotionSensors() {}
+void InitTouchInput() {}
+void AdvanceTouchFrame() {}
+
+// Filled by the platform services work.
+void AddReceivedLocalNotification(const ShellLocalNotification*) {}
+void AddReceivedRemoteNotification(const ShellRemotePayload*) {}
+void SetRemoteNotificationDeviceToken(const ShellDeviceToken*) {}
+void SetRemoteNotificationRegistrationError(const ShellError*) {}
+
+float GetScreenDPI()
+{
+    return ScreenDPIForGeneration(DeviceGenerationForModel(GetDeviceDescription().hardwareModel));
+}
+
+// Replaced by the graphics device's own start once a device exists.
+bool InitializeGfxDevice()
+{
+    return false;
+}
+
+void SetShellCallbacks(const ShellCallbacks& callbacks)
+{
+    g_Callbacks = callbacks;
+}
+
+void ShellNotifyGfxInited()
+{
+    if (g_Callbacks.gfxInited)
+        g_Callbacks.gfxInited();
+}
+
+void ShellNotifyFramerateChange(int framesPerSecond)
+{
+    if (g_Callbacks.framerateChanged)
+        g_Callbacks.framerateChanged(framesPerSecond);
+}
+
+void ShellNotifyUnhandledException()
+{
+    if (g_Callbacks.unhandledException)
+        g_Callbacks.unhandledException();
+}
+
+void SetShellAudioBridge(ShellAudioBridge* bridge)
+{
+    g_AudioBridge = bridge;
+}
+
+ShellAudioBridge* GetShellAudioBridge()
+{
+    return g_AudioBridge;
+}
+
+void RegisterAotModules() {}

@@ -1,0 +1,62 @@
+#pragma once
+// Operations of the shell's other parts that the entry points and the screen manager call. The
+// view, surface, sensor, touch and notification bodies here are empty until the window and input
+// work fills them; the graphics device start answers false until a device exists, which stops the
+// start-up with its own failure line.
+
+class ShellLocalNotification;
+class ShellRemotePayload;
+class ShellDeviceToken;
+class ShellError;
+
+// Views and orientation (window work).
+void ShellAttemptRotationToDeviceOrientation();
+// Sensors and touches (input work).
+void StartMotionSensors();
+void StopMotionSensors();
+void PumpMotionSensors();
+void InitTouchInput();
+void AdvanceTouchFrame();
+// Notifications received by the application (platform services work).
+void AddReceivedLocalNotification(const ShellLocalNotification* notification);
+void AddReceivedRemoteNotification(const ShellRemotePayload* payload);
+void SetRemoteNotificationDeviceToken(const ShellDeviceToken* token);
+void SetRemoteNotificationRegistrationError(const ShellError* error);
+// The screen's dots per inch from the device description.
+float GetScreenDPI();
+
+// The graphics device's creation; false while no device can be made.
+bool InitializeGfxDevice();
+
+// What the application delegate hears from the engine: the graphics device exists (it builds the
+// main surfaces then) and the script's target frame rate changed. The shell installs them once
+// before the engine starts; unset calls do nothing.
+struct ShellCallbacks
+{
+    void (*gfxInited)() = nullptr;
+    void (*framerateChanged)(int framesPerSecond) = nullptr;
+    // The shell's trap for an unhandled managed exception; does not return.
+    void (*unhandledException)() = nullptr;
+};
+void SetShellCallbacks(const ShellCallbacks& callbacks);
+void ShellNotifyGfxInited();
+void ShellNotifyFramerateChange(int framesPerSecond);
+void ShellNotifyUnhandledException();
+
+// The audio manager's hand-over of the audio device to another player and back; installed by the
+// audio system, not owned.
+class ShellAudioBridge
+{
+public:
+    virtual void ReloadFMODSounds() = 0;
+    virtual void CloseFMOD() = 0;
+
+protected:
+    ~ShellAudioBridge() = default;
+};
+void SetShellAudioBridge(ShellAudioBridge* bridge);
+ShellAudioBridge* GetShellAudioBridge();
+
+// The managed modules compiled ahead of time and their native entry points; there are none on
+// this platform (everything is compiled on load), so the Mono host's registration has nothing to do.
+void RegisterAotModules();

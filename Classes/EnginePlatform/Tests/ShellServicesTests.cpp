@@ -1,0 +1,96 @@
+// The internal calls' shell answers: language from the description or LANG, the OS description,
+// names, and the unhandled-exception end.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/EngineShellServices.h"
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+
+namespace
+{
+class ShellServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = GetDeviceDescription();
+        const char* lang = getenv("LANG");
+        savedLang = lang ? lang : "";
+        hadLang = lang != nullptr;
+    }
+    void TearDown() override
+    {
+        SetDeviceDescription(saved);
+        if (hadLang)
+            setenv("LANG", savedLang.c_str(), 1);
+        else
+            unsetenv("LANG");
+    }
+    DeviceDescription saved;
+    std::string savedLang;
+    bool hadLang = false;
+};
+
+[[noreturn]] void TrapForTest()
+{
+    raise(SIGUSR1);
+    _exit(5);
+}
+} // namespace
+
+TEST_F(ShellServicesTest, LanguageFromThePreferredListElseFromLang)
+{
+    DeviceDescription description = saved;
+    description.preferredLanguages = {"pt-PT", "en"};
+    SetDeviceDescription(description);
+    EXPECT_EQ(GetEngineShellServices().GetSystemLanguage(), 28);
+
+    description.preferredLanguages.clear();
+    SetDeviceDescription(description);
+    const std::pair<const char*, int> cases[] = {
+        {"C", 10}, {"POSIX", 10}, {"C.UTF-8", 10}, {"de_DE.UTF-8", 15}, {"nb_NO", 26}, {"zz_ZZ", 40}, {"", 10}};
+    for (const auto& c : cases)
+    {
+        setenv("LANG", c.first, 1);
+        EXPECT_EQ(GetEngineShellServices().GetSystemLanguage(), c.second) << c.first;
+    }
+    unsetenv("LANG");
+    EXPECT_EQ(GetEngineShellServices().GetSystemLanguage(), 10);
+}
+
+TEST_F(ShellServicesTest, NamesAndOperatingSystemFromTheDescription)
+{
+    DeviceDescription description = saved;
+    description.systemName = "iPhone OS";
+    description.systemVersion = "6.1.3";
+    description.deviceName = "Test Phone";
+    description.hardwareModel = "iPhone5,2";
+    SetDeviceDescription(description);
+    EXPECT_EQ(GetEngineShellServices().GetOperatingSystemDescription(), "iPhone OS 6.1.3");
+    EXPECT_EQ(GetEngineShellServices().GetDeviceName(), "Test Phone");
+    EXPECT_EQ(GetEngineShellServices().GetDeviceModel(), "iPhone5,2");
+}
+
+TEST_F(ShellServicesTest, UnhandledExceptionEndsTheProcessThroughTheShellsTrap)
+{
+    EXPECT_EXIT(
+        {
+            ShellCallbacks callbacks;
+            callbacks.unhandledException = &TrapForTest;
+            SetShellCallbacks(callbacks);
+            GetEngineShellServices().CrashOnUnhandledException();
+        },
+        ::testing::KilledBySignal(SIGUSR1), "");
+    // Without the shell's trap the process still ends, never back into managed code.
+    EXPECT_EXIT(
+        {
+            SetShellCallbacks(ShellCallbacks());
+            GetEngineShellServices().CrashOnUnhandledException();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+}

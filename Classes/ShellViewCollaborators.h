@@ -1,0 +1,27 @@
+#pragma once
+// The display, view, keyboard, splash and movie operations of the application delegate's start
+// and frames. Their bodies are empty until the window work builds the displays and views; the
+// game view's showing here only does what the start relies on (the ready flag and one frame run
+// without a present).
+
+class CorvaAppController;
+
+void DisplayManagerInitialize();
+// The main display's view, created without showing it yet.
+void MainDisplayCreateView();
+void KeyboardDelegateInitialize();
+void CreateViewHierarchy(CorvaAppController& controller);
+void ReleaseViewHierarchy(CorvaAppController& controller);
+void RecreateGLESSurfaceIfNeeded();
+void RecreateGLESSurface();
+void DisplayManagerUpdateDisplayListInCorva();
+void UpdateOrientationFromSplashController();
+void ShowGameUI(CorvaAppController& controller);
+void DisplayManagerPresentAllButMain();
+void MainDisplayPresent();
+void SetEngineBackBufferToMainSurface();
+void QueryGLESExtensionSupport();
+// The game view's content orientation, and turning it to the requested one.
+int GameViewContentOrientation();
+void OrientCorva(int orientation);
+void ShellStopCurrentMovie();

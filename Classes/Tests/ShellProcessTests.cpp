@@ -1,0 +1,99 @@
+// The application binary in child processes: the start-up failure line and status, the
+// registration line on standard error, and a closed standard-output pipe not ending the process.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct ChildResult
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof(buffer))) > 0)
+        text.append(buffer, size_t(got));
+    return text;
+}
+
+std::string ScratchFolder(const char* name)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-process-" + name;
+    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/Bundle'").c_str());
+    return folder;
+}
+
+// Runs the application on the bundle of the folder; closeStdout gives it a pipe whose reading end
+// is already closed.
+ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe)
+{
+    int outPipe[2], errPipe[2];
+    EXPECT_EQ(pipe(outPipe), 0);
+    EXPECT_EQ(pipe(errPipe), 0);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        close(outPipe[0]);
+        close(outPipe[1]);
+        close(errPipe[0]);
+        close(errPipe[1]);
+        signal(SIGPIPE, SIG_DFL);
+        setenv("CORVA_BUNDLE_DIR", (folder + "/Bundle").c_str(), 1);
+        setenv("CORVA_DOCUMENTS_DIR", (folder + "/Documents").c_str(), 1);
+        setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
+        setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
+        execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    ChildResult result;
+    if (closedStdoutPipe)
+        close(outPipe[0]);
+    else
+        result.out = ReadAll(outPipe[0]);
+    result.err = ReadAll(errPipe[0]);
+    if (!closedStdoutPipe)
+        close(outPipe[0]);
+    close(errPipe[0]);
+    waitpid(child, &result.status, 0);
+    return result;
+}
+} // namespace
+
+TEST(ShellProcessTest, BundleWithoutMainDataStopsWithTheEngineFailureAndStatusOne)
+{
+    const ChildResult result = RunApplication(ScratchFolder("no-main-data"), false);
+    ASSERT_TRUE(WIFEXITED(result.status)) << result.err;
+    EXPECT_EQ(WEXITSTATUS(result.status), 1);
+    EXPECT_NE(result.out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n   engine intialization failed\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("-> applicationDidBecomeActive()"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("-> registered mono modules 0x"), std::string::npos) << result.err;
+}
+
+TEST(ShellProcessTest, WritesToAClosedStandardOutputDoNotEndTheProcess)
+{
+    const ChildResult result = RunApplication(ScratchFolder("closed-pipe"), true);
+    ASSERT_FALSE(WIFSIGNALED(result.status)) << "ended by signal " << WTERMSIG(result.status);
+    ASSERT_TRUE(WIFEXITED(result.status));
+    EXPECT_EQ(WEXITSTATUS(result.status), 1);
+    EXPECT_NE(result.err.find("-> registered mono modules 0x"), std::string::npos) << result.err;
+}

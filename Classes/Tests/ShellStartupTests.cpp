@@ -1,0 +1,201 @@
+// The shell's start-up: version flags from the system version, the console route chosen by
+// whether standard output can be written, the configuration folder, uncaught C++ exceptions and
+// the trap of an unhandled managed exception.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "Classes/OSVersionFlags.h"
+#include "Classes/ShellInit.h"
+#include "Classes/ShellLog.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+
+namespace
+{
+// Puts another descriptor on standard output for the scope and restores the real one after.
+class StdoutRedirect
+{
+public:
+    explicit StdoutRedirect(int fd) : m_Saved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        if (fd < 0)
+            close(STDOUT_FILENO);
+        else
+            dup2(fd, STDOUT_FILENO);
+    }
+    ~StdoutRedirect()
+    {
+        dup2(m_Saved, STDOUT_FILENO);
+        close(m_Saved);
+    }
+
+private:
+    int m_Saved;
+};
+
+bool g_SinkCalled = false;
+void RecordingSink(const char* line)
+{
+    g_SinkCalled = true;
+    std::fprintf(stderr, "SINK:%s", line);
+}
+
+// In a child: the console route ShellInit picks, seen as whether a console line reached the sink.
+[[noreturn]] void StartShellAndPrint()
+{
+    SetShellSystemLogSink(&RecordingSink);
+    ShellInit("8.1");
+    PrintfToConsole("console line %d\n", 5);
+    std::fflush(stderr);
+    _exit(g_SinkCalled ? 3 : 0);
+}
+
+[[gnu::noinline]] void ThrowRuntimeError()
+{
+    throw std::runtime_error("the disk caught fire");
+}
+
+void PreviousTerminateHandler()
+{
+    std::fprintf(stderr, "previous handler ran\n");
+    std::fflush(stderr);
+    _exit(7);
+}
+} // namespace
+
+TEST(OSVersionFlagsTest, FlagsFromDottedNumericComparison)
+{
+    struct Case
+    {
+        const char* version;
+        int flagsSet; // how many of 4.2, 4.3, 5.0, 6.0, 7.0, 8.0 in order
+    };
+    const Case cases[] = {
+        {"8.1", 6}, {"6.1.3", 4}, {"4.3", 2}, {"4.10", 2}, {"4.2", 1}, {"4.1.9", 0},
+        {"7.0", 5}, {"5", 3},     {"10.0", 6}, {"8.0.0", 6}, {"3.2", 0},
+    };
+    for (const Case& c : cases)
+    {
+        const OSVersionFlags flags = ComputeOSVersionFlags(c.version);
+        const bool set[] = {flags.atLeast4_2, flags.atLeast4_3, flags.atLeast5_0,
+                            flags.atLeast6_0, flags.atLeast7_0, flags.atLeast8_0};
+        for (int index = 0; index < 6; ++index)
+            EXPECT_EQ(set[index], index < c.flagsSet) << c.version << " flag " << index;
+    }
+    EXPECT_EQ(CompareDottedVersions("4.10", "4.2"), 1);
+    EXPECT_EQ(CompareDottedVersions("4.2", "4.10"), -1);
+    EXPECT_EQ(CompareDottedVersions("6.0", "6"), 0);
+}
+
+TEST(ShellConsoleRouteTest, OnlyAnUnwritableStandardOutputNeedsTheSystemLog)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    char fileTemplate[] = "/tmp/corva-shell-stdout-XXXXXX";
+    const int file = mkstemp(fileTemplate);
+    ASSERT_GE(file, 0);
+    unlink(fileTemplate);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    const int readOnly = open("/dev/null", O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+
+    struct Case
+    {
+        const char* name;
+        int fd;
+        bool needsSystemLog;
+    };
+    const Case cases[] = {
+        {"pipe", pipeEnds[1], false}, {"file", file, false},      {"terminal", terminal, false},
+        {"closed", -1, true},         {"read-only", readOnly, true},
+    };
+    for (const Case& c : cases)
+    {
+        bool needs = false;
+        {
+            StdoutRedirect redirect(c.fd);
+            needs = StandardOutputNeedsSystemLog();
+        }
+        EXPECT_EQ(needs, c.needsSystemLog) << c.name;
+    }
+    for (int fd : {pipeEnds[0], pipeEnds[1], file, terminal, master, readOnly})
+        close(fd);
+}
+
+TEST(ShellConsoleRouteTest, ClosedStandardOutputSendsConsoleLinesToTheSystemLog)
+{
+    EXPECT_EXIT(
+        {
+            close(STDOUT_FILENO);
+            StartShellAndPrint();
+        },
+        ::testing::ExitedWithCode(3), "SINK:console line 5");
+}
+
+TEST(ShellConsoleRouteTest, WritableStandardOutputInstallsNoHook)
+{
+    EXPECT_EXIT(
+        {
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, STDOUT_FILENO);
+            StartShellAndPrint();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (pipe(ends) != 0)
+                _exit(9);
+            dup2(ends[1], STDOUT_FILENO);
+            StartShellAndPrint();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellInitTest, ConfigurationFolderIsTheDocumentsFolder)
+{
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CONFIG_HOME", "/somewhere/else", 1);
+            ShellInit("8.1");
+            const char* value = getenv("XDG_CONFIG_HOME");
+            const bool ok = value && GetDocumentsFolder() == value && !GetDocumentsFolder().empty() &&
+                            GetOSVersionFlags().atLeast8_0;
+            _exit(ok ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellInitTest, UncaughtExceptionIsLoggedAndThePreviousHandlerStillRuns)
+{
+    EXPECT_EXIT(
+        {
+            SetShellSystemLogSink(&RecordingSink);
+            std::set_terminate(&PreviousTerminateHandler);
+            InstallUncaughtExceptionHandler();
+            // Escaping a function that cannot throw: no handler of the test runner sees it.
+            []() noexcept { ThrowRuntimeError(); }();
+        },
+        ::testing::ExitedWithCode(7),
+        "Uncaught exception: std::runtime_error: the disk caught fire\n(.|\n)*previous handler ran");
+}
+
+TEST(ShellInitTest, UnhandledManagedExceptionEndsTheProcessByASignal)
+{
+    EXPECT_EXIT(ShellCrashOnUnhandledException(), ::testing::KilledBySignal(SIGILL), "");
+}

@@ -1,0 +1,72 @@
+// The process entry: the shell's start, the engine runtime, then the application loop with the
+// application delegate.
+#include <signal.h>
+
+#include "Classes/CorvaAppController.h"
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/ShellInit.h"
+#include "Classes/ShellLog.h"
+#include "Platform/AppHost/Application.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Platform/Preferences/PlayerPrefs.h"
+#include "Platform/Preferences/SQLitePreferenceStore.h"
+#include "Runtime/Core/Files/FileUtilities.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// Its address is what the registration line shows.
+const int kRegisteredModulesMarker = 0;
+
+void NotifyGfxInited()
+{
+    if (CorvaAppController* controller = GetCorvaAppController())
+        controller->callbackGfxInited();
+}
+
+void NotifyFramerateChange(int framesPerSecond)
+{
+    if (CorvaAppController* controller = GetCorvaAppController())
+        controller->callbackFramerateChange(framesPerSecond);
+}
+
+// The preferences file in the Library folder; a file that cannot be used is left alone and the
+// application runs on the in-memory store until it quits.
+std::unique_ptr<SQLitePreferenceStore> OpenPreferences()
+{
+    const std::string library = GetLibraryFolder();
+    if (library.empty())
+        return nullptr;
+    CreateDirectoryRecursive(library);
+    std::string error;
+    std::unique_ptr<SQLitePreferenceStore> store = SQLitePreferenceStore::Open(library + "/PlayerPrefs.sqlite", error);
+    if (!store)
+        ShellLog("%s; preferences are kept in memory until the application quits", error.c_str());
+    return store;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ShellInit("8.1");
+    const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
+    if (preferences)
+        PlayerPrefs::SetStore(preferences.get());
+    if (EngineInitRuntime(argc, argv) != 1)
+        return -1;
+    RegisterAotModules();
+    ShellLog("-> registered mono modules %p\n", static_cast<const void*>(&kRegisteredModulesMarker));
+    signal(SIGPIPE, SIG_IGN);
+
+    ShellCallbacks callbacks;
+    callbacks.gfxInited = &NotifyGfxInited;
+    callbacks.framerateChanged = &NotifyFramerateChange;
+    callbacks.unhandledException = &ShellCrashOnUnhandledException;
+    SetShellCallbacks(callbacks);
+    CorvaAppController controller;
+    RunApplication(argc, argv, controller);
+    return 0;
+}
