@@ -1,3 +1,4 @@
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Graphics/Cubemap.h"
 
 #include "Runtime/Core/Logging/EngineLog.h"

@@ -1,3 +1,4 @@
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 #include <cstring>
@@ -332,9 +333,3 @@ Texture2D* CreateTexture2DForScript(int width, int height, TextureFormat format,
     texture->OnAfterLoad(4);
     return texture;
 }
-
-// The cube map's transfer runs this one first.
-template void Texture2D::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
-template void Texture2D::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
-template void Texture2D::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
-template void Texture2D::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);

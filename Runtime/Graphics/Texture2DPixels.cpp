@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageEncoders.h"
 #include "Runtime/Graphics/ImagePixels.h"
-#include "Runtime/Graphics/NativeTextureDecompression.h"
+#include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 namespace
@@ -116,12 +116,12 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const
     const int outWidth = std::max(m_Width >> mipLevel, 1);
     const int outHeight = std::max(m_Height >> mipLevel, 1);
     if (width == outWidth && height == outHeight && width % m == 0 && height % m == 0)
-        return DecompressNativeTextureFormat(m_Format, width, height, mipLevel, m_Data + offset, available, width,
+        return DecompressNativeTextureFormatWithMipLevel(m_Format, width, height, mipLevel, m_Data + offset, available, width,
                                              height, reinterpret_cast<uint8_t*>(out));
     const int paddedWidth = (width + m - 1) / m * m;
     const int paddedHeight = (height + m - 1) / m * m;
     Image decoded(paddedWidth, paddedHeight, kTexFormatRGBA32);
-    if (!DecompressNativeTextureFormat(m_Format, width, height, mipLevel, m_Data + offset, available, paddedWidth,
+    if (!DecompressNativeTextureFormatWithMipLevel(m_Format, width, height, mipLevel, m_Data + offset, available, paddedWidth,
                                        paddedHeight, decoded.GetImageData()))
         return false;
     ImageReference target(outWidth, outHeight, outWidth * 4, kTexFormatRGBA32, out);

@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageMipMap.h"
 #include "Runtime/Graphics/ImagePixels.h"
-#include "Runtime/Graphics/NativeTextureDecompression.h"
+#include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureSizes.h"
 
@@ -82,7 +82,7 @@ bool Texture2D::ExtractImageInternal(ImageReference& destination, bool scale, in
     const int paddedHeight = (height + 3) / 4 * 4;
     Image decoded(paddedWidth, paddedHeight, kTexFormatRGBA32);
     const size_t available = (size_t)m_ImageSize * m_ImageCount - (size_t)GetLevelOffset(imageIndex, level);
-    const bool ok = DecompressNativeTextureFormat(m_Format, width, height, level, levelData, available, paddedWidth,
+    const bool ok = DecompressNativeTextureFormatWithMipLevel(m_Format, width, height, level, levelData, available, paddedWidth,
                                                   paddedHeight, decoded.GetImageData());
     if (ok)
         blitInto(decoded.ClipImage(0, 0, width, height));

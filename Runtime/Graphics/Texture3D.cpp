@@ -1,3 +1,4 @@
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Graphics/Texture3D.h"
 
 #include <algorithm>

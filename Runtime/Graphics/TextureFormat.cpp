@@ -55,10 +55,8 @@ bool IsPlainTextureFormat(TextureFormat format)
     return InRange(format, 1, 8) || format == kTexFormatRGBA4444 || format == kTexFormatBGRA32;
 }
 
-bool IsCompressedTextureFormat(TextureFormat format)
-{
-    return InRange(format, 10, 12) || InRange(format, 30, 36) || InRange(format, 38, 59);
-}
+// IsCompressedTextureFormat is defined once, with the core's atlas packing, which needs it below
+// this library.
 
 int GetBytesFromTextureFormat(TextureFormat format)
 {

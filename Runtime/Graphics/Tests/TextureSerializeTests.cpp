@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/Tests/TextureRecordingDevice.h"

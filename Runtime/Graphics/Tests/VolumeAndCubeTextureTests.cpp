@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
