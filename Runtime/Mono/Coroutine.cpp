@@ -1,5 +1,7 @@
 #include "Runtime/Mono/Coroutine.h"
 
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
+
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
@@ -28,19 +30,6 @@ constexpr int kEndOfFrame = DelayedCallManager::kEndOfFrame;
 
 std::atomic<int> g_LiveCoroutines{0};
 
-// Records whose managed object the collector's finaliser thread has finalised; the main thread
-// releases them, since their links and counts belong to it.
-Mutex& QueuedReleaseLock()
-{
-    static Mutex mutex;
-    return mutex;
-}
-std::vector<Coroutine*>& QueuedReleases()
-{
-    static std::vector<Coroutine*> queue;
-    return queue;
-}
-std::atomic<bool> g_HasQueuedReleases{false};
 // Installed by the web-request code; empty without it.
 CoroutineWebRequestWait g_WebRequestWait;
 
@@ -279,7 +268,7 @@ void Coroutine::HandleYieldedValue(Coroutine* coroutine, MonoObject* value)
 
 void Coroutine::ContinueCallback(Object* object, void* record)
 {
-    ProcessQueuedReleases();
+    ProcessMainThreadReleases();
     Coroutine* coroutine = static_cast<Coroutine*>(record);
     if (object && object == coroutine->m_Behaviour)
         Run(coroutine);
@@ -339,23 +328,8 @@ void Coroutine::QueueReleaseFromScript(Coroutine* coroutine)
 {
     if (!coroutine)
         return;
-    Mutex::AutoLock lock(QueuedReleaseLock());
-    QueuedReleases().push_back(coroutine);
-    g_HasQueuedReleases.store(true);
-}
-
-void Coroutine::ProcessQueuedReleases()
-{
-    if (!g_HasQueuedReleases.load())
-        return;
-    std::vector<Coroutine*> releases;
-    {
-        Mutex::AutoLock lock(QueuedReleaseLock());
-        releases.swap(QueuedReleases());
-        g_HasQueuedReleases.store(false);
-    }
-    for (Coroutine* coroutine : releases)
-        ReleaseFromScript(coroutine);
+    // The record's links and counts belong to the main thread.
+    ReleaseOnMainThread([](void* record) { ReleaseFromScript(static_cast<Coroutine*>(record)); }, coroutine);
 }
 
 void Coroutine::Cleanup(Coroutine* coroutine)

@@ -27,9 +27,8 @@ public:
     // The managed Coroutine object is being finalised. Main thread only: the finaliser thread
     // goes through QueueReleaseFromScript.
     static void ReleaseFromScript(Coroutine* coroutine);
-    // Called from any thread; the main thread runs the queued releases at its next coroutine step.
+    // Called from any thread; off the main thread the release waits for ProcessMainThreadReleases.
     static void QueueReleaseFromScript(Coroutine* coroutine);
-    static void ProcessQueuedReleases();
     // A stop: out of the list, no behaviour any more, and the wait it holds itself let go.
     static void Cleanup(Coroutine* coroutine);
     // The continuation every waiter is given.

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -468,8 +469,8 @@ void MonoBehaviour::DelayedStart()
 
 void MonoBehaviour::CallUpdateMethod(int entry)
 {
-    // Coroutine objects finalised since the last step are released here on the main thread.
-    Coroutine::ProcessQueuedReleases();
+    // What finalisers asked to release since the last step is released here, on the main thread.
+    ProcessMainThreadReleases();
     if (!GetInstance())
         return;
     if (!m_DidStart)

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -28,7 +29,7 @@ bool StartMethodHasName(void* record, void* name)
 
 Coroutine* MonoBehaviour::CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startMethod)
 {
-    Coroutine::ProcessQueuedReleases();
+    ProcessMainThreadReleases();
     ScriptingManager* manager = GetScriptingManager();
     const CommonScriptingClasses& common = manager->GetCommonClasses();
     ScriptingMethodRegistry& registry = manager->GetMethodRegistry();

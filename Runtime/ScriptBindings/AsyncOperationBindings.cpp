@@ -4,7 +4,7 @@
 #include "Runtime/Core/Managers/AsyncOperation.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
-#include "Runtime/ScriptBindings/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "Runtime/Player/WebRequest/WWW.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
-#include "Runtime/ScriptBindings/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 
 namespace

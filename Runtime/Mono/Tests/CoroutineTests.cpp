@@ -17,6 +17,7 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -331,7 +332,7 @@ TEST_F(CoroutineTest, AReleaseFromTheFinaliserThreadIsCarriedOutOnTheMainThread)
     EXPECT_EQ(GetLiveCoroutineCount(), baseline + 1);
     ReleaseFromAnotherThread(managed);
     EXPECT_EQ(GetLiveCoroutineCount(), baseline + 1);
-    Coroutine::ProcessQueuedReleases();
+    ProcessMainThreadReleases();
     EXPECT_EQ(GetLiveCoroutineCount(), baseline);
 }
 
@@ -361,7 +362,7 @@ TEST_F(CoroutineTest, ReleasesFromAnotherThreadWhileTheMainThreadStepsStayConsis
     finaliser.join();
     Frame(0.1);
     behaviour->StopAllCoroutines();
-    Coroutine::ProcessQueuedReleases();
+    ProcessMainThreadReleases();
     for (unsigned handle : handles)
         mono_gchandle_free(handle);
     EXPECT_EQ(GetLiveCoroutineCount(), baseline);

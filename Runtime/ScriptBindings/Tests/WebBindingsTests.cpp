@@ -19,7 +19,7 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Player/WebRequest/WWW.h"
-#include "Runtime/ScriptBindings/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/ScriptBindings/ShellServices.h"
 #include "Runtime/ScriptBindings/Tests/BindingsTestSupport.h"
 

@@ -1,5 +1,6 @@
-#include "Runtime/ScriptBindings/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ PendingReleases& Pending()
     static PendingReleases pending;
     return pending;
 }
+
+std::atomic<bool> g_HasPendingReleases{false};
 } // namespace
 
 void ReleaseOnMainThread(MainThreadRelease release, void* record)
@@ -27,6 +30,7 @@ void ReleaseOnMainThread(MainThreadRelease release, void* record)
     {
         std::lock_guard<std::mutex> hold(Pending().lock);
         Pending().entries.emplace_back(release, record);
+        g_HasPendingReleases.store(true);
         return;
     }
     ProcessMainThreadReleases();
@@ -35,10 +39,13 @@ void ReleaseOnMainThread(MainThreadRelease release, void* record)
 
 void ProcessMainThreadReleases()
 {
+    if (!g_HasPendingReleases.load())
+        return;
     std::vector<std::pair<MainThreadRelease, void*>> due;
     {
         std::lock_guard<std::mutex> hold(Pending().lock);
         due.swap(Pending().entries);
+        g_HasPendingReleases.store(false);
     }
     for (const auto& entry : due)
         entry.first(entry.second);
