@@ -6,29 +6,12 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/TriangleStrips.h"
+#include "Runtime/Core/Math/Tests/TriangleSets.h"
 
 namespace
 {
-typedef std::array<uint32_t, 3> Tri;
-
-// A triangle in a canonical rotation (smallest index first), so orientation is kept.
-Tri Canonical(uint32_t a, uint32_t b, uint32_t c)
-{
-    if (b < a && b < c)
-        return {b, c, a};
-    if (c < a && c < b)
-        return {c, a, b};
-    return {a, b, c};
-}
-
-std::vector<Tri> CanonicalSet(const uint32_t* indices, size_t count)
-{
-    std::vector<Tri> tris;
-    for (size_t i = 0; i + 2 < count; i += 3)
-        tris.push_back(Canonical(indices[i], indices[i + 1], indices[i + 2]));
-    std::sort(tris.begin(), tris.end());
-    return tris;
-}
+using TriangleTesting::OrientedMultiset;
+using TriangleTesting::Tri;
 
 TEST(TriangleStrips, ExpandsWithAlternatingWinding)
 {
@@ -112,14 +95,14 @@ TEST(Stripify, RebuildsAStripThatCoversExactlyTheTriangles)
         EXPECT_EQ(out.size(), out.capacity());
         std::vector<uint32_t> back(size_t(CountTrianglesInStripUInt32(out.data(), int(out.size()))) * 3);
         StripToTrianglesUInt32(out.data(), int(out.size()), back.data());
-        EXPECT_EQ(CanonicalSet(input->data(), input->size()), CanonicalSet(back.data(), back.size()));
+        EXPECT_EQ(OrientedMultiset(input->data(), input->size()), OrientedMultiset(back.data(), back.size()));
     }
 
     dynamic_array<uint32_t> single;
     const uint32_t one[3] = {4, 5, 6};
     ASSERT_TRUE(Stripify(one, 3, single));
     ASSERT_EQ(3u, single.size());
-    EXPECT_EQ(CanonicalSet(one, 3), CanonicalSet(single.data(), 3));
+    EXPECT_EQ(OrientedMultiset(one, 3), OrientedMultiset(single.data(), 3));
 }
 
 TEST(Stripify, FailsWithAnEmptyOutputOnlyForNoTrianglesOrAnOverSharedEdge)
@@ -154,7 +137,7 @@ TEST(Stripify, JoinsTrianglesThatDoNotChainIntoOneStrip)
         ASSERT_TRUE(Stripify(c.triangles.data(), int(c.triangles.size()), out)) << c.name;
         std::vector<uint32_t> back(size_t(CountTrianglesInStripUInt32(out.data(), int(out.size()))) * 3);
         StripToTrianglesUInt32(out.data(), int(out.size()), back.data());
-        EXPECT_EQ(CanonicalSet(c.triangles.data(), c.triangles.size()), CanonicalSet(back.data(), back.size()))
+        EXPECT_EQ(OrientedMultiset(c.triangles.data(), c.triangles.size()), OrientedMultiset(back.data(), back.size()))
             << c.name;
     }
 }
