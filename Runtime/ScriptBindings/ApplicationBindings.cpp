@@ -23,6 +23,8 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Player/Engine/RuntimePlatform.h"
+#include "Runtime/Player/Levels/LevelLoading.h"
+#include "Runtime/Player/Startup/PlayerState.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/ScriptBindings/AsyncOperationWrapper.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
@@ -64,20 +66,48 @@ void Application_CommitSuicide(int mode)
 
 int LevelCount()
 {
-    BuildSettings* settings = GetBuildSettingsIfLoaded();
-    return settings ? (int)settings->levels.size() : 0;
+    return GetLevelCount();
 }
 
 int Application_get_levelCount() { return LevelCount(); }
+int Application_get_loadedLevel() { return GetLoadedLevelIndex(); }
+MonoString* Application_get_loadedLevelName() { return CreateScriptingStringFromStd(GetLoadedLevelName()); }
+unsigned char Application_get_isLoadingLevel() { return IsLoadingLevel() ? 1 : 0; }
+
+// Every managed level-loading method comes here, by name (index -1) or by index (name null).
+MonoObject* Application_LoadLevelAsync(MonoString* name, int index, int additive, int mustCompleteNextFrame)
+{
+    AsyncOperation* operation;
+    {
+        const std::string levelName = ScriptingStringToStd(name);
+        operation = LoadLevelAsync(levelName, index, ScriptingBoolToBool(additive),
+                                   ScriptingBoolToBool(mustCompleteNextFrame));
+    }
+    return operation ? CreateScriptingAsyncOperation(operation) : nullptr;
+}
+
+void Application_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = ScriptingObjectToObject<Object>(target))
+        MarkDontDestroyOnLoad(object);
+}
+
+int Application_get_targetFrameRate() { return GetTargetFrameRate(); }
+// The player's setter tells the shell, which sets its frame interval from it.
+void Application_set_targetFrameRate(int rate) { SetTargetFrameRate(rate); }
 float Application_GetStreamProgressForLevelByName(MonoString*) { return 1.0f; }
 float Application_GetStreamProgressForLevel(int index) { return index >= 0 && index < LevelCount() ? 1.0f : 0.0f; }
 int Application_get_streamedBytes() { return 0; }
 unsigned char Application_CanStreamedLevelBeLoaded(int index) { return index >= 0 && index < LevelCount() ? 1 : 0; }
 
+// The build settings' list first, then a streamed "BuildPlayer-" file the persistent manager knows.
 unsigned char Application_CanStreamedLevelBeLoadedByName(MonoString* name)
 {
+    const std::string levelName = ScriptingStringToStd(name);
     BuildSettings* settings = GetBuildSettingsIfLoaded();
-    return settings && settings->FindLevelIndex(ScriptingStringToStd(name)) != -1 ? 1 : 0;
+    if (settings && settings->FindLevelIndex(levelName) != -1)
+        return 1;
+    return CanStreamedLevelBeLoaded(levelName) ? 1 : 0;
 }
 
 // The thread-priority enumeration of the (lazily created) preload manager.
@@ -93,11 +123,9 @@ unsigned char Application_get_isWebPlayer()
     return platform == 3 || platform == 5 ? 1 : 0;
 }
 
-unsigned char Application_get_runInBackground()
-{
-    PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings && settings->runInBackground ? 1 : 0;
-}
+unsigned char Application_get_runInBackground() { return GetRunInBackground() ? 1 : 0; }
+// Changing it to true also resumes a paused player.
+void Application_set_runInBackground(int run) { SetRunInBackground(ScriptingBoolToBool(run)); }
 
 MonoString* Application_get_dataPath() { return CreateScriptingStringFromStd(GetDataFolder()); }
 MonoString* Application_get_streamingAssetsPath() { return CreateScriptingStringFromStd(GetStreamingAssetsFolder()); }
@@ -218,6 +246,14 @@ const InternalCallEntry kApplicationCalls[] = {
     {"CorvaEngine.Application::CancelQuit", (const void*)&Application_CancelQuit},
     {"CorvaEngine.Application::CommitSuicide", (const void*)&Application_CommitSuicide},
     {"CorvaEngine.Application::get_levelCount", (const void*)&Application_get_levelCount},
+    {"CorvaEngine.Application::get_loadedLevel", (const void*)&Application_get_loadedLevel},
+    {"CorvaEngine.Application::get_loadedLevelName", (const void*)&Application_get_loadedLevelName},
+    {"CorvaEngine.Application::get_isLoadingLevel", (const void*)&Application_get_isLoadingLevel},
+    {"CorvaEngine.Application::LoadLevelAsync", (const void*)&Application_LoadLevelAsync},
+    {"CorvaEngine.Application::DontDestroyOnLoad", (const void*)&Application_DontDestroyOnLoad},
+    {"CorvaEngine.Application::get_targetFrameRate", (const void*)&Application_get_targetFrameRate},
+    {"CorvaEngine.Application::set_targetFrameRate", (const void*)&Application_set_targetFrameRate},
+    {"CorvaEngine.Application::set_runInBackground", (const void*)&Application_set_runInBackground},
     {"CorvaEngine.Application::GetStreamProgressForLevelByName", (const void*)&Application_GetStreamProgressForLevelByName},
     {"CorvaEngine.Application::GetStreamProgressForLevel", (const void*)&Application_GetStreamProgressForLevel},
     {"CorvaEngine.Application::get_streamedBytes", (const void*)&Application_get_streamedBytes},

@@ -13,6 +13,8 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Mono/ScriptMessages.h"
+#include "Runtime/Mono/ScriptObjectQueries.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/ComponentAccessors.h"
@@ -165,7 +167,55 @@ MonoObject* GameObject_Find(MonoString* path)
     return ScriptingWrapperFor(found ? found->GetGameObject() : nullptr);
 }
 
+// GetComponentOfType raises for a null type: nothing with a destructor lives here.
+MonoObject* GameObject_GetComponent(MonoObject* self, MonoObject* type)
+{
+    return GetComponentOfType(Self(self), type);
+}
+
+MonoObject* GameObject_GetComponentByName(MonoObject* self, MonoString* className)
+{
+    GameObject& gameObject = Self(self);
+    const std::string name = ScriptingStringToStd(className);
+    return GetComponentByName(gameObject, name.c_str());
+}
+
+MonoArray* GameObject_GetComponentsInternal(MonoObject* self, MonoObject* type, int typed, int recursive,
+                                            int includeInactive, int upwards)
+{
+    return GetComponentsOfType(Self(self), type, ScriptingBoolToBool(typed), ScriptingBoolToBool(recursive),
+                               ScriptingBoolToBool(includeInactive), ScriptingBoolToBool(upwards));
+}
+
+// Whether anybody received the message is dropped, and so is the send option.
+void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    GameObject& gameObject = Self(self);
+    const std::string name = ScriptingStringToStd(methodName);
+    SendMessageUpwards(gameObject, name.c_str(), value);
+}
+
+void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    GameObject& gameObject = Self(self);
+    const std::string name = ScriptingStringToStd(methodName);
+    SendMessageToGameObject(gameObject, name.c_str(), value);
+}
+
+void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    GameObject& gameObject = Self(self);
+    const std::string name = ScriptingStringToStd(methodName);
+    BroadcastMessage(gameObject, name.c_str(), value);
+}
+
 const InternalCallEntry kGameObjectCalls[] = {
+    {"CorvaEngine.GameObject::GetComponent", (const void*)&GameObject_GetComponent},
+    {"CorvaEngine.GameObject::GetComponentByName", (const void*)&GameObject_GetComponentByName},
+    {"CorvaEngine.GameObject::GetComponentsInternal", (const void*)&GameObject_GetComponentsInternal},
+    {"CorvaEngine.GameObject::SendMessageUpwards", (const void*)&GameObject_SendMessageUpwards},
+    {"CorvaEngine.GameObject::SendMessage", (const void*)&GameObject_SendMessage},
+    {"CorvaEngine.GameObject::BroadcastMessage", (const void*)&GameObject_BroadcastMessage},
     {"CorvaEngine.GameObject::get_isStatic", (const void*)&GameObject_get_isStatic},
     {"CorvaEngine.GameObject::set_isStatic", (const void*)&GameObject_set_isStatic},
     {"CorvaEngine.GameObject::get_isStaticBatchable", (const void*)&GameObject_get_isStatic},

@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObjectQueries.h"
-#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Mono/ScriptDestruction.h"
+#include "Runtime/Mono/ScriptObjectQueries.h"
+#include "Runtime/Player/Levels/LevelLoading.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -36,17 +37,27 @@ MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* source, 
 // By instance ID, nothing converted and nothing raised: a null or dead object does nothing.
 void Object_Destroy(MonoObject* object, float delay)
 {
-    const int instanceID = InstanceIDFromScriptingObject(object);
-    Object* target = instanceID != 0 ? FindInstanceID(instanceID) : nullptr;
-    if (target && Object::IsWorldPlaying())
-        DestroyObjectDelayed(target, delay);
+    DestroyObjectFromScript(InstanceIDFromScriptingObject(object), delay);
 }
 
 // A null or dead object destroys nothing; the asset flag is not used.
 void Object_DestroyImmediate(MonoObject* object, int)
 {
     if (Object* target = ScriptingObjectToObject<Object>(object))
-        DestroyObjectChecked(target, false);
+        DestroyImmediateFromScript(target);
+}
+
+// Scene objects only; null after the logged errors for a type that is not an engine object type.
+MonoArray* Object_FindObjectsOfType(MonoObject* type)
+{
+    return FindAllObjectsOfType(type, 1);
+}
+
+// A null or dead target is ignored.
+void Object_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = ScriptingObjectToObject<Object>(target))
+        MarkDontDestroyOnLoad(object);
 }
 
 MonoString* Object_get_name(MonoObject* self)
@@ -78,6 +89,8 @@ const InternalCallEntry kObjectCalls[] = {
     {"CorvaEngine.Object::get_name", (const void*)&Object_get_name},
     {"CorvaEngine.Object::set_name", (const void*)&Object_set_name},
     {"CorvaEngine.Object::ToString", (const void*)&Object_ToString},
+    {"CorvaEngine.Object::FindObjectsOfType", (const void*)&Object_FindObjectsOfType},
+    {"CorvaEngine.Object::DontDestroyOnLoad", (const void*)&Object_DontDestroyOnLoad},
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ScriptingComponentHost.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/ScriptObjectQueries.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Player/Preload/UnloadUnusedAssetsOperation.h"
@@ -74,8 +75,15 @@ MonoObject* Resources_UnloadUnusedAssets()
     return CreateScriptingAsyncOperation(UnloadUnusedAssetsAsync());
 }
 
+// Every live object of the type, assets and inactive objects included.
+MonoArray* Resources_FindObjectsOfTypeAll(MonoObject* type)
+{
+    return FindAllObjectsOfType(type, 2);
+}
+
 const InternalCallEntry kResourcesCalls[] = {
     {"CorvaEngine.Resources::Load", (const void*)&Resources_Load},
+    {"CorvaEngine.Resources::FindObjectsOfTypeAll", (const void*)&Resources_FindObjectsOfTypeAll},
     {"CorvaEngine.Resources::UnloadUnusedAssets", (const void*)&Resources_UnloadUnusedAssets},
 };
 } // namespace

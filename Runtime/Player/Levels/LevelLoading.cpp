@@ -54,6 +54,9 @@ std::set<SInt32> CollectKeptObjects()
 
 bool CanStreamedLevelBeLoaded(const std::string& levelName)
 {
+    // Script names become file names: one that could climb out of the data folder names no level.
+    if (levelName.find_first_of("/\\") != std::string::npos || levelName.find("..") != std::string::npos)
+        return false;
     PersistentManager* persistent = GetPersistentManager();
     return persistent && persistent->IsFileKnown(StreamedScenePath(levelName));
 }

@@ -28,7 +28,7 @@ namespace CorvaEngine
         public static extern bool isEditor { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern bool isWebPlayer { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern int platform { [MethodImpl(MethodImplOptions.InternalCall)] get; }
-        public static extern bool runInBackground { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool runInBackground { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public static extern string dataPath { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern string streamingAssetsPath { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern string persistentDataPath { [MethodImpl(MethodImplOptions.InternalCall)] get; }

@@ -97,7 +97,7 @@ namespace CorvaEngine
 
 namespace CorvaEngine
 {
-    public sealed class Resources
+    public sealed partial class Resources
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Object Load(string path, Type systemTypeInstance);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern AsyncOperation UnloadUnusedAssets();
