@@ -24,3 +24,4 @@ void AddUnhandledExceptionHandlerBindings();
 void AddResourcesBindings();
 void AddAnimationInfoBindings();
 void AddMonoBehaviourBindings();
+void AddMeshBindings();

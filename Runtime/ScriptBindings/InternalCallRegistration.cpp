@@ -54,6 +54,7 @@ void RegisterAllInternalCalls()
         AddResourcesBindings();
         AddAnimationInfoBindings();
         AddMonoBehaviourBindings();
+        AddMeshBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

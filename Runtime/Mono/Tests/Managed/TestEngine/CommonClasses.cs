@@ -39,7 +39,7 @@ namespace CorvaEngine
     public interface ISerializationCallbackReceiver { void OnBeforeSerialize(); void OnAfterDeserialize(); }
     public sealed class TextGenerator {}
     public struct Keyframe {}
-    public struct BoneWeight {}
+    public partial struct BoneWeight {}
     public sealed class SetupCoroutine
     {
         // A one-argument call whose argument the engine could not convert: reflection converts it.

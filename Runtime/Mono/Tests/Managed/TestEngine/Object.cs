@@ -40,7 +40,7 @@ namespace CorvaEngine
     public class Collider : Component {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
-    public class Mesh : Object {}
+    public partial class Mesh : Object {}
 
     public class CorvaException : Exception
     {
