@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Graphics/ImageDecoders.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/WebRequest/WWW.h"
@@ -112,6 +114,30 @@ MonoArray* WWW_get_bytes(MonoObject* self)
     return CreateScriptingArrayFromData(ByteClass(), data, size, 1);
 }
 
+// A cached request's data is the asset bundle's only; otherwise a new texture holding the received
+// picture once the request is done, the placeholder picture before.
+MonoObject* WWW_GetTexture(MonoObject* self, int markNonReadable)
+{
+    WWW* request = Request(self);
+    if (request->GetType() == 2)
+    {
+        ErrorString(kCachedDataMessage);
+        return nullptr;
+    }
+    Texture2D* texture = CreateTexture2D(kMemTexture);
+    if (!texture)
+        return nullptr;
+    const bool noLongerReadable = ScriptingBoolToBool(markNonReadable);
+    if (request->GetIsDone())
+        LoadImageIntoTexture(*texture, request->GetData(), request->GetData() ? request->GetSize() : 0, false,
+                             noLongerReadable);
+    else
+        LoadImageIntoTexture(*texture, nullptr, 0, false, noLongerReadable);
+    if (request->GetSecurityPolicy() != 1)
+        texture->SetIsReadable(false);
+    return ScriptingWrapperFor(texture);
+}
+
 // There is no audio module in this build: null at once, before the request is looked at.
 MonoObject* WWW_GetAudioClip(MonoObject*, int, int, int)
 {
@@ -127,6 +153,7 @@ const InternalCallEntry kWWWCalls[] = {
     {"CorvaEngine.WWW::get_responseHeadersString", (const void*)&WWW_get_responseHeadersString},
     {"CorvaEngine.WWW::get_bytes", (const void*)&WWW_get_bytes},
     {"CorvaEngine.WWW::GetAudioClip", (const void*)&WWW_GetAudioClip},
+    {"CorvaEngine.WWW::GetTexture", (const void*)&WWW_GetTexture},
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 // The WWW, AsyncOperation, TextAsset and unhandled-exception internal calls from C#, against a
 // test implementation of the web request.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
@@ -11,6 +12,8 @@
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/Managers/AsyncOperation.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -26,6 +29,9 @@
 namespace
 {
 using namespace BindingsTesting;
+
+// The texture classes must be known before the host initialises the class registry.
+const bool g_TextureClassesRegistered = (RegisterTextureClasses(), true);
 
 int g_Deleted = 0;
 int g_Cancelled = 0;
@@ -50,11 +56,14 @@ public:
     const char* GetUrl() const override { return m_Url.c_str(); }
     bool IsDataReady() const override { return done; }
     void StopWebStreamThread() override {}
-    int GetType() const override { return 1; }
+    int GetType() const override { return type; }
+    int GetSecurityPolicy() const override { return policy; }
     bool IsDownloadingDone() const override { return done; }
 
     std::string m_Data;
     bool done = false;
+    int type = 1;
+    int policy = 1;
 
 private:
     std::string m_Url;
@@ -236,5 +245,82 @@ TEST(UnhandledExceptionCalls, OnlyTheMainThreadReachesTheShellCrashEntry)
     Call("WebProbe", "Unhandled");
     EXPECT_EQ(shell.crashes, 1);
     SetShellServices(before);
+}
+// A 2 x 2 RGBA picture written by libpng itself: red, green / blue, half-transparent white.
+std::string TwoByTwoPNG()
+{
+    const png_byte pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, &bytes[0], &size, 0, pixels, 0, nullptr));
+    bytes.resize(size);
+    return bytes;
+}
+
+Texture2D* TextureOf(const std::string& answer)
+{
+    const size_t space = answer.find(' ');
+    EXPECT_EQ(answer.substr(0, space), "Texture2D") << answer;
+    return space == std::string::npos ? nullptr
+                                      : dynamic_cast<Texture2D*>(FindInstanceID(std::stoi(answer.substr(space + 1))));
+}
+
+TEST(WWWCalls, GetTextureDecodesTheReceivedPictureOnceDone)
+{
+    MonoObject* request = MakeRequest("http://example.test/picture.png", nullptr, nullptr);
+    auto* www = static_cast<TestWWW*>(GetHandleObjectRecord(request));
+    ASSERT_NE(www, nullptr);
+    const auto texture = [&](bool markNonReadable) {
+        unsigned char flag = markNonReadable ? 1 : 0;
+        return Text(Call("WebTextureProbe", "Texture", {request, &flag}));
+    };
+
+    // Not done: the placeholder picture, whatever was received so far.
+    www->m_Data = TwoByTwoPNG();
+    Texture2D* early = TextureOf(texture(false));
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->GetDataWidth(), 8);
+    EXPECT_EQ(early->GetDataHeight(), 8);
+
+    www->done = true;
+    Texture2D* decoded = TextureOf(texture(false));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_NE(decoded, early);
+    ASSERT_EQ(decoded->GetDataWidth(), 2);
+    ASSERT_EQ(decoded->GetDataHeight(), 2);
+    EXPECT_TRUE(decoded->IsReadable());
+    ColorRGBA32 pixels[4];
+    ASSERT_TRUE(decoded->GetPixels32(0, pixels));
+    // Rows bottom first: the picture's second row (blue, white) comes first.
+    const UInt8 expected[4][4] = {{0, 0, 255, 255}, {255, 255, 255, 128}, {255, 0, 0, 255}, {0, 255, 0, 255}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(pixels[i].r, expected[i][0]) << i;
+        EXPECT_EQ(pixels[i].g, expected[i][1]) << i;
+        EXPECT_EQ(pixels[i].b, expected[i][2]) << i;
+        EXPECT_EQ(pixels[i].a, expected[i][3]) << i;
+    }
+    EXPECT_FALSE(TextureOf(texture(true))->IsReadable());
+
+    // Without a valid cross-domain policy the texture is not readable.
+    www->policy = 0;
+    Texture2D* foreign = TextureOf(texture(false));
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(foreign->GetDataWidth(), 2);
+    EXPECT_FALSE(foreign->IsReadable());
+
+    // A cached request's data belongs to its asset bundle.
+    www->type = 2;
+    MonoTesting::ClearCaptured();
+    EXPECT_EQ(texture(false), "null");
+    EXPECT_EQ(MonoTesting::CountLog("WWWCached data can only be accessed using the assetBundle property!"), 1);
+    Query(request, "destroy");
 }
 } // namespace

@@ -6,7 +6,7 @@ using System.Threading;
 
 namespace CorvaEngine
 {
-    public sealed class WWW : IDisposable
+    public sealed partial class WWW : IDisposable
     {
         internal IntPtr m_Ptr;
 
