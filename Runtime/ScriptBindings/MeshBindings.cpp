@@ -67,19 +67,25 @@ MonoArray* IndexArray(const MeshIndexList& indices)
     return CreateScriptingArrayFromData(Classes().int32, indices.data(), (int)indices.size(), sizeof(UInt32));
 }
 
-// One element per vertex read through the channel's stream stride; empty without the channel.
+// One element per vertex, read through the channel's stream stride and converted from the format
+// it is stored in (half and byte channels of compressed meshes come back as floats, never read
+// past their bytes); empty without the channel.
 template <class T>
 MonoArray* ChannelArray(Mesh& mesh, int channel, MonoClass* elementClass)
 {
-    const StrideIterator<T> it = mesh.GetVertexData().MakeStrideIterator<T>(channel);
-    const int count = it.pointer ? (int)mesh.GetVertexCount() : 0;
+    const VertexData& data = mesh.GetVertexData();
+    const bool present = data.GetChannel(channel).dimension != 0 && data.GetDataPtr();
+    const int count = present ? (int)mesh.GetVertexCount() : 0;
     MonoArray* array = ScriptingArrayNew(elementClass, count);
-    if (count)
-    {
-        T* out = ScriptingArrayElements<T>(array);
-        for (int i = 0; i < count; ++i)
-            out[i] = it[(size_t)i];
-    }
+    if (!count)
+        return array;
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[channel] = ChannelInfo{0, 0, kChannelFormatFloat, UInt8(sizeof(T) / sizeof(float))};
+    StreamInfo streams[kVertexStreamCount] = {};
+    streams[0].channelMask = 1u << channel;
+    streams[0].stride = UInt8(sizeof(T));
+    CopyChannels((UInt32)count, 1u << channel, data.GetChannels(), data.GetStreams(), data.GetDataPtr(), channels,
+                 streams, static_cast<UInt8*>(ScriptingArrayElementPtr(array, 0, sizeof(T))));
     return array;
 }
 

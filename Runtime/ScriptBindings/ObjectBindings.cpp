@@ -6,7 +6,6 @@
 #include "Runtime/Core/GameObjects/GameObjectQueries.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/ScriptDestruction.h"
 #include "Runtime/Mono/ScriptObjectQueries.h"
 #include "Runtime/Player/Levels/LevelLoading.h"

@@ -11,6 +11,8 @@
 
 #include "Runtime/Camera/Mesh/BlendShapeData.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Mesh/VertexData.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -155,6 +157,36 @@ TEST_F(MeshBindingsTest, TheConstructorBindsANewMeshAndChannelsComeBackThroughTh
     EXPECT_EQ(Set(mesh, "normals", nullptr), "set");
     EXPECT_EQ(Get(mesh, "normals"), "0:");
     EXPECT_EQ(Get(mesh, "uv2"), "4: 0.5,0.25 0.75,0.5 2,3 4,5");
+    DestroySingleObject(&mesh);
+}
+
+// A compressed mesh keeps normals and texture coordinates as IEEE halves (normals with four
+// components): the getters give their float values, three or two per element.
+TEST_F(MeshBindingsTest, HalfFloatChannelsComeBackAsTheirFloatValues)
+{
+    Mesh& mesh = MakeMesh("Half");
+    const UInt32 mask = (1u << kChannelPosition) | (1u << kChannelNormal) | (1u << kChannelUV);
+    mesh.ResizeVertices(2, mask, kStreamLayoutDefault, kChannelLayoutHalf);
+    ASSERT_EQ(mesh.GetVertexData().GetChannel(kChannelNormal).format, kChannelFormatFloat16);
+    const StrideIterator<Vector3f> positions = mesh.GetVertexData().MakeStrideIterator<Vector3f>(kChannelPosition);
+    positions[0] = Vector3f(1, 2, 3);
+    positions[1] = Vector3f(-4, 5, 6);
+    // 1.5 = 0x3E00, -2 = 0xC000, 0.25 = 0x3400, 1 = 0x3C00, 0 = 0x0000, 65504 = 0x7BFF,
+    // 2^-24 = 0x0001 (the smallest subnormal), -0.5 = 0xB800.
+    const UInt16 normals[2][4] = {{0x3E00, 0xC000, 0x3400, 0x3C00}, {0x0000, 0x7BFF, 0x0001, 0x3C00}};
+    const UInt16 uvs[2][2] = {{0xB800, 0x3C00}, {0x3400, 0x0000}};
+    const StrideIterator<UInt16> n = mesh.GetVertexData().MakeStrideIterator<UInt16>(kChannelNormal);
+    const StrideIterator<UInt16> t = mesh.GetVertexData().MakeStrideIterator<UInt16>(kChannelUV);
+    for (int v = 0; v < 2; ++v)
+    {
+        for (int c = 0; c < 4; ++c)
+            (&n[v])[c] = normals[v][c];
+        for (int c = 0; c < 2; ++c)
+            (&t[v])[c] = uvs[v][c];
+    }
+    EXPECT_EQ(Get(mesh, "vertices"), "2: 1,2,3 -4,5,6");
+    EXPECT_EQ(Get(mesh, "normals"), "2: 1.5,-2,0.25 0,65504," + std::string("5.960464E-08"));
+    EXPECT_EQ(Get(mesh, "uv"), "2: -0.5,1 0.25,0");
     DestroySingleObject(&mesh);
 }
 
