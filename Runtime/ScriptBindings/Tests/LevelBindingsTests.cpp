@@ -125,8 +125,17 @@ TEST_F(LevelBindingsTest, ACoroutineYieldingTheLoadResumesOnceTheLevelIsIntegrat
     Probe("Keep", {ScriptingWrapperFor(&marked), &throughApplication});
     throughApplication = 0;
     Probe("Keep", {ScriptingWrapperFor(&markedByObject), &throughApplication});
-    // Null and dead targets are ignored.
-    Probe("Keep", {nullptr, &throughApplication});
+    // Null and dead targets are ignored, through either class.
+    Corva::GameObject& gone = MakeGameObject("Gone");
+    MonoObject* dead = ScriptingWrapperFor(&gone);
+    DestroySingleObject(&gone);
+    const size_t kept = GetLevelLoadState().keepList.size();
+    for (int through : {0, 1})
+    {
+        Probe("Keep", {nullptr, &through});
+        Probe("Keep", {dead, &through});
+    }
+    EXPECT_EQ(GetLevelLoadState().keepList.size(), kept);
 
     void* arguments[] = {Name("play")};
     CallOn(waiter, "Begin", arguments);
