@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloMachine.h"
+#include "Assets/Editor/EmulationCode/Code/Dunvelo/Tests/DunveloTestProgramTiming.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
 #include "Tools/arcade-run/EmbeddedFile.h"
@@ -168,25 +170,25 @@ TEST(DunveloTestRom, LayersMatchPixelsComputedFromTheProgramsTables)
     CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, false, "background after a foreground");
 }
 
-TEST(DunveloTestRom, FramesTakeTheFrameInterruptAndTheTimerAtItsPeriod)
+// The counts the program keeps equal those of its instructions' costs run under the frame loop: one
+// frame interrupt per frame except where timer 1's interrupt is entered at the same slice end (the frame
+// interrupt then pends under mask 2 and is not delivered in the next frame), one timer interrupt per 1000
+// cycles of the slices run.
+TEST(DunveloTestRom, FrameAndTimerInterruptsAreThoseOfTheProgramsTiming)
 {
+    DunveloTestProgramTiming timing;
+    for (int frame = 0; frame < DunveloMachine::kBootFrames; ++frame)
+        timing.RunFrame();
     TestRomSession s;
-    const uint32_t frames0 = s.Long(0x60000);
-    const uint32_t ticks0 = s.Long(0x60004);
-    // One frame interrupt ends each of the 120 boot frames, except where timer 1's interrupt was entered at
-    // the same slice end (about one frame in eight): the frame interrupt then pends under mask 2 and the
-    // next frame, which starts with cycles left, does not deliver it.
-    EXPECT_GE(frames0, 100u);
-    EXPECT_LE(frames0, 120u);
-    for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(s.Long(0x60000), timing.FrameInterrupts());
+    EXPECT_EQ(s.Long(0x60004), timing.TimerInterrupts());
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        timing.RunFrame();
         Dunvelo_RunForOneFrame(s.handle);
-    const uint32_t frames = s.Long(0x60000) - frames0;
-    const uint32_t ticks = s.Long(0x60004) - ticks0;
-    EXPECT_GE(frames, 7u);
-    EXPECT_LE(frames, 10u);
-    // Timer 1 runs out every 1000 cycles: 10 frames of 257,460 cycles give 2574 or 2575 timer interrupts.
-    EXPECT_GE(ticks, 2573u);
-    EXPECT_LE(ticks, 2576u);
+        EXPECT_EQ(s.Long(0x60000), timing.FrameInterrupts()) << "frame " << frame;
+        EXPECT_EQ(s.Long(0x60004), timing.TimerInterrupts()) << "frame " << frame;
+    }
 }
 
 TEST(DunveloTestRom, ControlsReachTheProgram)
