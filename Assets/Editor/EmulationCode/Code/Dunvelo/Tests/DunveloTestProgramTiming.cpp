@@ -39,6 +39,15 @@ enum DunveloTestProgramTiming::Pc : int
     kFrameCopy0,      // move.b (xxx).l,(xxx).l    4 + 8 + 4 + 8
     kFrameCopy1,
     kFrameCopy2,
+    kSpriteDrift,     // addq.b #1,(xxx).l         4 + 8 + 4
+    kStickRead,       // move.b (xxx).l,d0         4 + 8 + 4
+    kStickMask,       // andi.b #15,d0             4 + 4
+    kStickIsRight,    // cmpi.b #7,d0              4 + 4
+    kStickBneRight,   // bne.s                     4 (+ 6 taken)
+    kStickRight,      // addq.b #2,(xxx).l         4 + 8 + 4
+    kStickIsLeft,     // cmpi.b #15,d0             4 + 4
+    kStickBneLeft,
+    kStickLeft,       // subq.b #2,(xxx).l         4 + 8 + 4
     kFrameLoad,       // move.l (xxx).l,d0         4 + 8 + 8
     kFrameAnd15,      // andi.l #15,d0             4 + 8 + 2
     kFrameBne,        // bne.s                     4 (+ 6 taken)
@@ -240,6 +249,32 @@ int32_t DunveloTestProgramTiming::Step()
     case kFrameCopy2:
         ++pc;
         return 24;
+    case kSpriteDrift:
+        ++pc;
+        return 16;
+    case kStickRead:
+        stickRead = stick;
+        ++pc;
+        return 16;
+    case kStickMask:
+    case kStickIsRight:
+    case kStickIsLeft:
+        ++pc;
+        return 8;
+    case kStickBneRight:
+        pc = stickRead == 7 ? kStickRight : kStickIsLeft;
+        return stickRead == 7 ? 4 : 10;
+    case kStickBneLeft:
+        pc = stickRead == 15 ? kStickLeft : kFrameLoad;
+        return stickRead == 15 ? 4 : 10;
+    case kStickRight:
+        spriteStep += 2;
+        pc = kStickIsLeft;
+        return 16;
+    case kStickLeft:
+        spriteStep -= 2;
+        ++pc;
+        return 16;
     case kFrameLoad:
         ++pc;
         return 20;

@@ -13,9 +13,14 @@ public:
     // One RunCpuFrame of the board.
     void RunFrame();
 
+    // The low nibble of joystick byte 0xE0001 the program reads from the next frame interrupt on.
+    void SetStick(int nibble) { stick = nibble; }
+
     // The program's RAM counters at 0x60000 and 0x60004.
     uint32_t FrameInterrupts() const { return frames; }
     uint32_t TimerInterrupts() const { return ticks; }
+    // How far the stick has moved sprite entry 5 (its x byte, before wrapping).
+    int StickMoves() const { return spriteStep; }
 
 private:
     enum Pc : int;
@@ -44,4 +49,8 @@ private:
     uint32_t ticks = 0;
     uint32_t soundIndex = 0;
     bool soundFrame = false;
+    // The program load presets the joystick bytes to 0xFF.
+    int stick = 15;
+    int stickRead = 15;
+    int spriteStep = 0;
 };
