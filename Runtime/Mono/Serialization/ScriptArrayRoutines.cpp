@@ -158,7 +158,10 @@ void ReadStringElements(const ScriptFieldCommand& command, ScriptFieldContext& c
     for (SInt32 i = 0; i < ref.count; ++i)
     {
         const std::string& text = staged[(size_t)i];
-        ScriptingArraySetObject(ref.array, i, (MonoObject*)NewScriptStringFromUTF8(text.data(), text.size()));
+        MonoString* current = (MonoString*)ScriptingArrayGetObject(ref.array, i);
+        MonoString* string = ScriptStringForUTF8(current, text.data(), text.size());
+        if (string != current)
+            ScriptingArraySetObject(ref.array, i, (MonoObject*)string);
     }
 }
 

@@ -140,8 +140,9 @@ void WriteStringField(const ScriptFieldCommand& command, ScriptFieldContext& con
 void ReadStringField(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
     bool refused;
-    MonoString* string = ReadScriptString(TransferOf<BinaryReadTransfer>(context), command, refused);
-    if (string)
+    MonoString* current = (MonoString*)ReadFieldReference(command, context);
+    MonoString* string = ReadScriptString(TransferOf<BinaryReadTransfer>(context), command, current, refused);
+    if (string && string != current)
         StoreScriptReference(FieldAddress(command, context), (MonoObject*)string);
 }
 

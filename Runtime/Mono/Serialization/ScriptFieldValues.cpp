@@ -290,6 +290,24 @@ MonoString* NewScriptStringFromUTF8(const char* text, size_t size)
     return string;
 }
 
+MonoString* ScriptStringForUTF8(MonoString* current, const char* text, size_t size)
+{
+    if (current && (size_t)mono_string_length(current) == size)
+    {
+        // Only ASCII text is compared: there one byte is one code unit. Other text takes the
+        // conversion, as a byte that equals a code unit above 0x7F is not that character.
+        const mono_unichar2* units = mono_string_chars(current);
+        size_t i = 0;
+        while (i < size && (unsigned char)text[i] < 0x80 && units[i] == (unsigned char)text[i])
+            ++i;
+        if (i == size)
+            return current;
+    }
+    if (size == 0)
+        return mono_string_empty(mono_domain_get());
+    return NewScriptStringFromUTF8(text, size);
+}
+
 bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, std::string& text)
 {
     CacheStreamReader& stream = transfer.GetStream();
@@ -313,7 +331,8 @@ bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldComman
     return true;
 }
 
-MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, bool& refused)
+MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, MonoString* current,
+                             bool& refused)
 {
     CacheStreamReader& stream = transfer.GetStream();
     refused = false;
@@ -334,8 +353,8 @@ MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldComm
             transfer.Align();
             if (transfer.HasFailed())
                 return nullptr;
-            return IsValidUTF8(bytes, (size_t)length) ? NewScriptStringFromUTF8(bytes, (size_t)length)
-                                                      : NewScriptStringFromUTF8("", 0);
+            return IsValidUTF8(bytes, (size_t)length) ? ScriptStringForUTF8(current, bytes, (size_t)length)
+                                                      : ScriptStringForUTF8(current, "", 0);
         }
         std::string text((size_t)length, '\0');
         stream.ReadDirect(text.data(), text.size());
@@ -344,11 +363,11 @@ MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldComm
             return nullptr;
         if (!IsValidUTF8(text.data(), text.size()))
             text.clear();
-        return NewScriptStringFromUTF8(text.data(), text.size());
+        return ScriptStringForUTF8(current, text.data(), text.size());
     }
     std::string text;
     ReadScriptStringBytes(transfer, command, text);
-    return transfer.HasFailed() ? nullptr : NewScriptStringFromUTF8(text.data(), text.size());
+    return transfer.HasFailed() ? nullptr : ScriptStringForUTF8(current, text.data(), text.size());
 }
 
 MonoObject* ResolveScriptFieldReference(int instanceID, UInt32 transferFlags, MonoClass* expectedClass)

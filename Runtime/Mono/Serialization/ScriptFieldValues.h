@@ -40,10 +40,15 @@ bool ReadScriptFieldCount(BinaryReadTransfer& transfer, const ScriptFieldCommand
 void WriteScriptString(BinaryWriteTransfer& transfer, MonoString* string);
 // A managed string of the UTF-8 bytes (ASCII without a conversion through the heap).
 MonoString* NewScriptStringFromUTF8(const char* text, size_t size);
+// The string a field gets for the UTF-8 bytes read: its current string when that holds the same
+// text (strings are immutable, so unchanged text costs no allocation), else a new one.
+MonoString* ScriptStringForUTF8(MonoString* current, const char* text, size_t size);
 // False when the length was refused; text that is not UTF-8 reads as empty.
 bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, std::string& text);
-// The managed string read; null when the stream failed (refused tells a refused length).
-MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, bool& refused);
+// The managed string read for a field holding current; null when the stream failed (refused
+// tells a refused length).
+MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, MonoString* current,
+                             bool& refused);
 
 // The managed object for a reference read or remapped into a field of the expected class; an
 // object of any other class reads as null.

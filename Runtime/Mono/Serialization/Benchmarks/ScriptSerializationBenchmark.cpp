@@ -231,11 +231,15 @@ void Write(benchmark::State& state, Body body)
     state.counters["bytes"] = (double)buffer.size();
 }
 
+// Reads the images in turn: with two images of different text every read changes every string.
 template <class Body>
-void Read(benchmark::State& state, const dynamic_array<UInt8>& bytes, Body body)
+void Read(benchmark::State& state, const dynamic_array<UInt8>* images, size_t imageCount, Body body)
 {
+    size_t next = 0;
     for (auto _ : state)
     {
+        const dynamic_array<UInt8>& bytes = images[next];
+        next = next + 1 == imageCount ? 0 : next + 1;
         MemoryCacheReader reader(const_cast<dynamic_array<UInt8>&>(bytes));
         BinaryReadTransfer transfer(0);
         transfer.GetStream().Init(reader, 0, bytes.size());
@@ -244,10 +248,16 @@ void Read(benchmark::State& state, const dynamic_array<UInt8>& bytes, Body body)
     }
 }
 
-dynamic_array<UInt8> NativeBytes()
+// The filled values; with otherText the five strings differ from the filled ones, same length.
+dynamic_array<UInt8> NativeBytes(bool otherText = false)
 {
     NativeFiftyFields fields;
     fields.Fill();
+    if (otherText)
+    {
+        for (std::string* text : {&fields.s0, &fields.s1, &fields.s2, &fields.s3, &fields.s4})
+            (*text)[0] = 'T';
+    }
     dynamic_array<UInt8> buffer;
     MemoryCacheWriter writer(buffer);
     BinaryWriteTransfer transfer(0);
@@ -272,25 +282,47 @@ void ScriptWrite(benchmark::State& state)
     });
 }
 
-void NativeRead(benchmark::State& state)
+void NativeReadImages(benchmark::State& state, size_t imageCount)
 {
-    const dynamic_array<UInt8> bytes = NativeBytes();
+    const dynamic_array<UInt8> images[] = {NativeBytes(), NativeBytes(true)};
     NativeFiftyFields fields;
-    Read(state, bytes, [&](BinaryReadTransfer& transfer) { fields.Transfer(transfer); });
+    Read(state, images, imageCount, [&](BinaryReadTransfer& transfer) { fields.Transfer(transfer); });
 }
 
-void ScriptRead(benchmark::State& state)
+void ScriptReadImages(benchmark::State& state, size_t imageCount)
 {
     MonoBehaviour& script = Script();
     // Both read the same bytes: the script's form equals the native class's.
-    const dynamic_array<UInt8> bytes = NativeBytes();
-    Read(state, bytes, [&](BinaryReadTransfer& transfer) {
+    const dynamic_array<UInt8> images[] = {NativeBytes(), NativeBytes(true)};
+    Read(state, images, imageCount, [&](BinaryReadTransfer& transfer) {
         TransferScriptFields(transfer, script.GetInstance(), script.GetScriptClass(), script.GetScriptCache());
     });
 }
 
-// What a script read cannot avoid and the native read does not do: a new managed string for each
-// of the five string fields.
+// The same image again and again: the fields already hold its text.
+void NativeRead(benchmark::State& state)
+{
+    NativeReadImages(state, 1);
+}
+
+void ScriptRead(benchmark::State& state)
+{
+    ScriptReadImages(state, 1);
+}
+
+// Two images of different text in turn: every read stores five new strings.
+void NativeReadChangedText(benchmark::State& state)
+{
+    NativeReadImages(state, 2);
+}
+
+void ScriptReadChangedText(benchmark::State& state)
+{
+    ScriptReadImages(state, 2);
+}
+
+// What a script read of changed text cannot avoid and the native read does not do: a new managed
+// string for each of the five string fields.
 void FiveManagedStrings(benchmark::State& state)
 {
     for (auto _ : state)
@@ -330,6 +362,8 @@ BENCHMARK(NativeWrite);
 BENCHMARK(ScriptWrite);
 BENCHMARK(NativeRead);
 BENCHMARK(ScriptRead);
+BENCHMARK(NativeReadChangedText);
+BENCHMARK(ScriptReadChangedText);
 BENCHMARK(FiveManagedStrings);
 BENCHMARK(BuildCommandCache)->Unit(benchmark::kMicrosecond);
 } // namespace

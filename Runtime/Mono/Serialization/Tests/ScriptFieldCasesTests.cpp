@@ -154,6 +154,45 @@ TEST(ScriptFieldCases, VectorArraysAreReplacedOnlyForAnotherCount)
     EXPECT_FALSE(CallBool(behaviour, "SamePoints"));
 }
 
+// Reading text a string field or element already holds keeps its string; any other text, also
+// one whose UTF-8 bytes equal the field's code units one by one, gives the text read.
+TEST(ScriptFieldCases, StringsReadKeepTheFieldsStringOnlyForTheSameText)
+{
+    struct Case
+    {
+        const char* held;  // UTF-8, in the field and in both elements
+        const char* read;  // UTF-8 bytes in the file
+        const char* kept;  // KeptTexts() after the read
+    };
+    const Case cases[] = {
+        {"ab", "ab", "text01"},
+        {"ab", "ac", ""},
+        {"ab", "abc", ""},
+        {"abc", "ab", ""},
+        {"ab", "", ""},
+        {"", "", "text01"},
+        // "\u00C3\u00A9" has the code units 0xC3 0xA9, which are the UTF-8 bytes of "\u00E9".
+        {"\xC3\x83\xC2\xA9", "\xC3\xA9", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.held) + " <- " + c.read);
+        MonoBehaviour& behaviour = MakeScriptBehaviour("ArrayCases");
+        void* arguments[] = {CreateScriptingString(c.held), CreateScriptingString(c.held),
+                             CreateScriptingString(c.held)};
+        CallMethod(InstanceOf(behaviour), "SetTexts", arguments);
+        ByteImage b;
+        b.I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
+        b.I32(0).Str("").U8(1).Align();
+        b.I32(2).Str(c.read).Str(c.read).Str(c.read);
+        b.I32(0).I32(0).I32(0).I32(0);
+        ASSERT_TRUE(ReadScriptFields(behaviour, b.Get()));
+        EXPECT_EQ(CallString(InstanceOf(behaviour), "KeptTexts"), c.kept);
+        const std::string text = std::string("texts=[") + c.read + "," + c.read + ",] text='" + c.read + "'";
+        EXPECT_NE(Describe(behaviour).find(text), std::string::npos) << Describe(behaviour);
+    }
+}
+
 TEST(ScriptFieldCases, NullNestedArrayElementsAreConstructedWhenWritten)
 {
     MonoBehaviour& behaviour = MakeScriptBehaviour("ArrayCases");

@@ -281,6 +281,20 @@ public class ArrayCases : MonoBehaviour
     public bool SameListItems() { return list != null && object.ReferenceEquals(ListItems(list), rememberedItems); }
     public int ListCapacity() { return list == null ? -1 : ListItems(list).Length; }
 
+    object rememberedText, rememberedFirstText, rememberedSecondText;
+    public void SetTexts(string single, string first, string second)
+    {
+        text = single; texts = new string[] { first, second };
+        rememberedText = text; rememberedFirstText = first; rememberedSecondText = second;
+    }
+    // Which of the three strings set are still the same objects: "text", "0" and "1" when kept.
+    public string KeptTexts()
+    {
+        return (object.ReferenceEquals(text, rememberedText) ? "text" : "") +
+            (texts != null && object.ReferenceEquals(texts[0], rememberedFirstText) ? "0" : "") +
+            (texts != null && object.ReferenceEquals(texts[1], rememberedSecondText) ? "1" : "");
+    }
+
     static string Seq<T>(IEnumerable<T> items)
     {
         if (items == null) return "null";

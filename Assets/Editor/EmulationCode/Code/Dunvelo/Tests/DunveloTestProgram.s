@@ -1,6 +1,7 @@
-| Home-made Dunvelo test program (68000). It fills the palette, the playfield and four sprite entries from
+| Home-made Dunvelo test program (68000). It fills the palette, the playfield and six sprite entries from
 | tables, starts timer 1 of the timer module with its interrupt (level 2), counts frame interrupts (level 1)
-| and timer interrupts in RAM, copies the input bytes to RAM every frame, sends a sound command every 16th
+| and timer interrupts in RAM, copies the input bytes to RAM every frame, moves sprite entry 1 right one
+| step every frame and sprite entry 5 by the low stick nibble of 0xE0001, sends a sound command every 16th
 | frame through the capture instruction, and waits in the idle loop the board skips.
 |
 | RAM (at 0x60000 and above every write is stored):
@@ -17,6 +18,8 @@
         .equ SOUNDCMD,  0x6000C
         .equ IDLEFLAG,  0x60010
         .equ INPUTCOPY, 0x60020
+        .equ SPRITE1X,  0x8000F
+        .equ SPRITE5X,  0x8002F
 
         .text
         .org 0
@@ -62,7 +65,16 @@ frame_interrupt:
         move.b  0xD0000,INPUTCOPY
         move.b  0xE0001,INPUTCOPY+1
         move.b  0xE0000,INPUTCOPY+2
-        move.l  FRAMES,%d0
+        addq.b  #1,SPRITE1X             | sprite entry 1 drifts right a step every frame
+        move.b  0xE0001,%d0             | stick nibble 7 moves sprite entry 5 right, 15 left
+        and.b   #15,%d0
+        cmp.b   #7,%d0
+        bne.s   5f
+        addq.b  #2,SPRITE5X
+5:      cmp.b   #15,%d0
+        bne.s   6f
+        subq.b  #2,SPRITE5X
+6:      move.l  FRAMES,%d0
         and.l   #15,%d0
         bne.s   4f
         move.l  SOUNDINDEX,%d0

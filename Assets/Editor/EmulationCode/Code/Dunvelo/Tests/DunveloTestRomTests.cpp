@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloMachine.h"
+#include "Assets/Editor/EmulationCode/Code/Dunvelo/Tests/DunveloTestProgramTiming.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
 #include "Tools/arcade-run/EmbeddedFile.h"
@@ -79,14 +81,20 @@ struct SpriteEntry
 {
     int y, f, c, x;
 };
-// Entries 1-5 of the program's sprite table (entry 0 is never drawn).
+// Entries 1-5 of the program's sprite table (entry 0 is never drawn), as it starts.
 const SpriteEntry kSprites[] = {{200, 0x00, 1, 40}, {150, 0x11, 2, 60}, {2, 0x22, 1, 250}, {1, 0x00, 1, 90},
                                 {60, 0x0B, 3, 180}};
 
-std::vector<uint8_t> ExpectedSpriteLayer()
+// The sprite layer after the given frame interrupts, which move entry 1 one step right each, and the
+// stick's moves of entry 5 (x bytes wrap at 256).
+std::vector<uint8_t> ExpectedSpriteLayer(uint32_t frameInterrupts, int stickMoves)
 {
+    SpriteEntry sprites[5];
+    std::memcpy(sprites, kSprites, sizeof(sprites));
+    sprites[0].x = int((uint32_t(sprites[0].x) + frameInterrupts) & 0xFF);
+    sprites[4].x = (sprites[4].x + stickMoves) & 0xFF;
     std::vector<uint8_t> layer(512 * 512, 0);
-    for (const SpriteEntry& s : kSprites)
+    for (const SpriteEntry& s : sprites)
     {
         const int top = 514 - 2 * s.y;
         if (s.y == 0 || top >= 512)
@@ -131,9 +139,10 @@ struct TestRomSession
     }
 };
 
-void CompareLayer(const uint8_t* rgba, int stride, bool foreground, const char* what)
+// sprites: the expected sprite layer (foreground only).
+void CompareLayer(const uint8_t* rgba, int stride, bool foreground, const char* what,
+                  const std::vector<uint8_t>& sprites = {})
 {
-    const std::vector<uint8_t> sprites = ExpectedSpriteLayer();
     int mismatches = 0;
     for (int r = 0; r < 512; ++r)
         for (int c = 0; c < 512; ++c)
@@ -154,39 +163,44 @@ void CompareLayer(const uint8_t* rgba, int stride, bool foreground, const char* 
 
 TEST(DunveloTestRom, LayersMatchPixelsComputedFromTheProgramsTables)
 {
+    DunveloTestProgramTiming timing;
+    for (int frame = 0; frame < DunveloMachine::kBootFrames; ++frame)
+        timing.RunFrame();
     TestRomSession s;
     ASSERT_NE(s.handle, nullptr);
+    // The frame composes the layers from what the boot frames left.
     Dunvelo_RunForOneFrame(s.handle);
     // Texture 0: the layers are checked in the staging buffer (Morbrel's test checks the 68000 boards' upload).
     Dunvelo_RenderBackground(s.handle, 0, 512, 512);
     CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, false, "background staging");
     Dunvelo_RenderForeground(s.handle, 0, 512, 512);
-    CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, true, "foreground staging");
+    CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, true, "foreground staging",
+                 ExpectedSpriteLayer(timing.FrameInterrupts(), timing.StickMoves()));
     // The next background over the foreground's staging pixels: every pixel gets its own alpha again,
     // so the playfield is opaque where the foreground had no sprite.
     Dunvelo_RenderBackground(s.handle, 0, 512, 512);
     CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, false, "background after a foreground");
 }
 
-TEST(DunveloTestRom, FramesTakeTheFrameInterruptAndTheTimerAtItsPeriod)
+// The counts the program keeps equal those of its instructions' costs run under the frame loop: one
+// frame interrupt per frame except where timer 1's interrupt is entered at the same slice end (the frame
+// interrupt then pends under mask 2 and is not delivered in the next frame), one timer interrupt per 1000
+// cycles of the slices run.
+TEST(DunveloTestRom, FrameAndTimerInterruptsAreThoseOfTheProgramsTiming)
 {
+    DunveloTestProgramTiming timing;
+    for (int frame = 0; frame < DunveloMachine::kBootFrames; ++frame)
+        timing.RunFrame();
     TestRomSession s;
-    const uint32_t frames0 = s.Long(0x60000);
-    const uint32_t ticks0 = s.Long(0x60004);
-    // One frame interrupt ends each of the 120 boot frames, except where timer 1's interrupt was entered at
-    // the same slice end (about one frame in eight): the frame interrupt then pends under mask 2 and the
-    // next frame, which starts with cycles left, does not deliver it.
-    EXPECT_GE(frames0, 100u);
-    EXPECT_LE(frames0, 120u);
-    for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(s.Long(0x60000), timing.FrameInterrupts());
+    EXPECT_EQ(s.Long(0x60004), timing.TimerInterrupts());
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        timing.RunFrame();
         Dunvelo_RunForOneFrame(s.handle);
-    const uint32_t frames = s.Long(0x60000) - frames0;
-    const uint32_t ticks = s.Long(0x60004) - ticks0;
-    EXPECT_GE(frames, 7u);
-    EXPECT_LE(frames, 10u);
-    // Timer 1 runs out every 1000 cycles: 10 frames of 257,460 cycles give 2574 or 2575 timer interrupts.
-    EXPECT_GE(ticks, 2573u);
-    EXPECT_LE(ticks, 2576u);
+        EXPECT_EQ(s.Long(0x60000), timing.FrameInterrupts()) << "frame " << frame;
+        EXPECT_EQ(s.Long(0x60004), timing.TimerInterrupts()) << "frame " << frame;
+    }
 }
 
 TEST(DunveloTestRom, ControlsReachTheProgram)
@@ -198,6 +212,39 @@ TEST(DunveloTestRom, ControlsReachTheProgram)
     EXPECT_EQ(s.Byte(0x60020), 0xEE);
     EXPECT_EQ(s.Byte(0x60021), 0x77);
     EXPECT_EQ(s.Byte(0x60022), 0x88);
+}
+
+// Each frame interrupt moves sprite entry 1 a step right and sprite entry 5 two steps by the stick
+// (right for nibble 7, left for 15, as the preset byte 0xFF gives before any control); the sprite layer
+// composed next shows them there.
+TEST(DunveloTestRom, TheStickMovesSpriteFiveAndSpriteOneDrifts)
+{
+    DunveloTestProgramTiming timing;
+    for (int frame = 0; frame < DunveloMachine::kBootFrames; ++frame)
+        timing.RunFrame();
+    TestRomSession s;
+    const struct
+    {
+        unsigned bits;
+        int nibble;
+        int frames;
+    } presses[] = {{0x0020, 7, 6}, {0, 8, 3}, {0x0010, 15, 2}, {0x0030, 7, 20}};
+    for (const auto& press : presses)
+    {
+        Dunvelo_UpdateControls(s.handle, 0, press.bits);
+        timing.SetStick(press.nibble);
+        for (int frame = 0; frame < press.frames; ++frame)
+        {
+            timing.RunFrame();
+            Dunvelo_RunForOneFrame(s.handle);
+        }
+        EXPECT_EQ(s.Byte(0x8002F), uint8_t(180 + timing.StickMoves())) << "bits " << press.bits;
+        EXPECT_EQ(s.Byte(0x8000F), uint8_t(40 + timing.FrameInterrupts())) << "bits " << press.bits;
+    }
+    const std::vector<uint8_t> sprites = ExpectedSpriteLayer(timing.FrameInterrupts(), timing.StickMoves());
+    Dunvelo_RunForOneFrame(s.handle);
+    Dunvelo_RenderForeground(s.handle, 0, 512, 512);
+    CompareLayer(DunveloStagingBuffer().Data(), 512 * 4, true, "foreground after the stick", sprites);
 }
 
 namespace
