@@ -126,6 +126,14 @@ void DataBufferPoolGLES30::CollectGarbage()
     }
 }
 
+void DataBufferPoolGLES30::ForgetBuffer(DataBufferGLES30* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    buffer->ForgetName();
+    FreeRecord(buffer);
+}
+
 void DataBufferPoolGLES30::ForgetAll()
 {
     for (DataBufferGLES30* buffer : inFlight)

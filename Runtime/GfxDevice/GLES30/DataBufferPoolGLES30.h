@@ -27,6 +27,8 @@ public:
     void AdvanceFrame();
     // After the context lost its objects: every held record is freed without a GL call.
     void ForgetAll();
+    // A buffer a user still holds when its context is gone: its record is freed without a GL call.
+    void ForgetBuffer(DataBufferGLES30* buffer);
 
     uint32_t GetFrame() const { return frame; }
     size_t GetInFlightCount() const { return inFlight.size(); }
