@@ -84,7 +84,7 @@ void GfxDeviceGLES20::InvalidateState()
     state.matrixDirty = kWorldMatrixDirty | kViewMatrixDirty | kProjectionMatrixDirty;
     // During construction no device exists yet and the shell has not handed over its surfaces.
     if (IsGfxDeviceCreated())
-        state.targets.ApplyPendingRenderTarget();
+        ApplyPendingRenderTarget();
 
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     const Vector4f one(1.0f, 1.0f, 1.0f, 1.0f), zero(0.0f, 0.0f, 0.0f, 0.0f);

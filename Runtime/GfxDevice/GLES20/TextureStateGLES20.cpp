@@ -78,12 +78,12 @@ void TextureStateGLES20::ClearTexGenMasks(int unit)
     m_TexGenNormalMask &= ~bit;
 }
 
-void TextureStateGLES20::ActivateUnit0()
+void TextureStateGLES20::ActivateUnit(int unit)
 {
-    if (m_ActiveUnit == 0)
+    if (m_ActiveUnit == unit)
         return;
-    GL().ActiveTexture(GL_TEXTURE0);
-    m_ActiveUnit = 0;
+    GL().ActiveTexture(GL_TEXTURE0 + unit);
+    m_ActiveUnit = unit;
 }
 
 void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
@@ -91,7 +91,12 @@ void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int 
 {
     GetOrCreateGLTextureName(texture);
     SetTexture(0, texture, dimension);
-    const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    ApplySamplerParams(dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, filter, wrap, anisoLevel, hasMipMaps);
+    SetTexture(0, TextureID(), 2);
+}
+
+void TextureStateGLES20::ApplySamplerParams(unsigned target, int filter, int wrap, int anisoLevel, bool hasMipMaps)
+{
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter)
         GL().TexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, anisoLevel));
@@ -108,7 +113,6 @@ void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int 
                                      : GL_LINEAR_MIPMAP_LINEAR;
     GL().TexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
     GL().TexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
-    SetTexture(0, TextureID(), 2);
 }
 
 void TextureStateGLES20::DeleteTexture(TextureID texture)

@@ -34,7 +34,10 @@ public:
     void UpdateTexGenMasks(int unit);
     void ClearTexGenMasks(int unit);
     // Makes unit 0 the active unit (a GL call only when it is not).
-    void ActivateUnit0();
+    void ActivateUnit0() { ActivateUnit(0); }
+    void ActivateUnit(int unit);
+    // The wrap, filter and anisotropy parameters of the texture bound on `target` of the active unit.
+    static void ApplySamplerParams(unsigned target, int filter, int wrap, int anisoLevel, bool hasMipMaps);
     uint32_t GetTexGenPositionMask() const { return m_TexGenPositionMask; }
     uint32_t GetTexGenNormalMask() const { return m_TexGenNormalMask; }
 

@@ -113,6 +113,8 @@ void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
     caps.hasVertexHalfFloat = true;
     caps.has3DTexture = true;
     caps.hasSRGB = false;
+    // Workarounds of ES 2.0 drivers that this device never applies.
+    caps.partialColorMaskWorkaround = caps.nearZeroAlphaTestWorkaround = false;
 
     ProbeTextureFormats(caps);
     ProbeRenderTextureFormats(caps);
