@@ -94,6 +94,7 @@ void GfxDeviceGLES20::SetupUserProgramForDraw()
     GlslGpuProgramGLES& program = static_cast<GlslGpuProgramGLES&>(*state.program);
     const int variant = program.ApplyForDraw(*state.programParams, state.parameterBuffer.data());
     state.drawIndices = &state.programParams->GetBuiltinParams();
+    state.drawParams = state.programParams;
     state.drawCache = &program.GetUniformCache(variant);
     UploadBuiltinMatrices();
     // Applying the queued per-renderer overrides needs the property-block layout of the textures
@@ -140,6 +141,7 @@ void GfxDeviceGLES20::SetupFixedFunctionForDraw()
     FFProgramGLES& program = GetFFProgramCacheGLES20().GetProgram(key, *this, FixedFunctionGlslVersion());
     program.Apply(*this, values, &state.uniformBuffers);
     state.drawIndices = &program.params.GetBuiltinParams();
+    state.drawParams = &program.params;
     state.drawCache = &program.cache;
     UploadBuiltinMatrices();
 }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/GfxMemoryTracker.h"
+#include "Runtime/Core/Objects/DenseHashMapInt.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -135,4 +137,13 @@ void TextureStateGLES20::BeforeTextureUpload(TextureID texture)
         return;
     GL().Finish();
     m_FinishedThisFrame = true;
+}
+
+void TextureStateGLES20::ForgetAllTextureNames()
+{
+    DenseHashMapInt& map = TextureIdMap::GetMap();
+    dynamic_array<int32_t> ids(kMemGfxDevice);
+    map.ForEach([&ids](int32_t key, void*) { ids.push_back(key); });
+    for (int32_t id : ids)
+        map.InsertOrAssign(id, nullptr);
 }

@@ -21,6 +21,8 @@ public:
     void SetTexture(int unit, TextureID texture, int dimension);
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps);
     void DeleteTexture(TextureID texture);
+    // After a context loss: every ID keeps its entry but loses its GL name, which no call deletes.
+    static void ForgetAllTextureNames();
     // Before new contents replace a texture's: one glFinish per frame where the caps ask for it.
     void BeforeTextureUpload(TextureID texture);
     void EndFrame() { m_FinishedThisFrame = false; }

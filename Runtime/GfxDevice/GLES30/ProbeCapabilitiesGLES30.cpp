@@ -85,6 +85,8 @@ void PrepareCapabilitiesGLES30(GraphicsCaps& caps)
 
 void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
 {
+    if (const char* missing = LoadGLFunctions())
+        PrintfToConsole("OpenGL ES entry point %s is missing\n", missing);
     if (const char* missing = LoadCoreEntryPointsGLES30())
         PrintfToConsole("OpenGL ES 3.0 entry point %s is missing\n", missing);
     PrepareCapabilitiesGLES30(caps);
