@@ -56,17 +56,22 @@ GfxDeviceGLES30* CreateGfxDeviceGLES30()
 
 GfxDeviceGLES30::GfxDeviceGLES30()
 {
-    // The ES 2.0 render targets stay idle on this device; the shell's ES 2.0 entry points see none.
+    // The ES 2.0 render targets stay idle on this device: the shell's ES 2.0 entry points see none, and
+    // the render-state shadow never applies a target of theirs.
     SetRenderTargetsGLES20(nullptr);
+    RenderStateShadowGLES20& shadow = m_State->shadow;
+    shadow.applyPendingRenderTarget = nullptr;
+    shadow.renderTargetOwner = nullptr;
+    shadow.renderTargetPending = false;
     m_State30 = NewObjectWithLabel<DeviceStateGLES30>(kMemGfxDevice, *this, GetDataBufferPoolGLES30());
     SetRenderTargetsGLES30(&m_State30->targets);
     PrintfToConsole("Creating OpenGL ES 3.0 graphics device\n");
     ResetFrameStats();
     InvalidateState();
     m_Renderer = kRendererGLES30;
-    m_State->shadow.currentBlend = nullptr;
-    m_State->shadow.currentStencil = nullptr;
-    m_State->shadow.currentRaster = nullptr;
+    shadow.currentBlend = nullptr;
+    shadow.currentStencil = nullptr;
+    shadow.currentRaster = nullptr;
     SetBackBufferColorSurface(RenderSurfaceHandle(m_State30->targets.DummyBackBufferColor()));
     SetBackBufferDepthSurface(RenderSurfaceHandle(m_State30->targets.DummyBackBufferDepth()));
 }
@@ -79,6 +84,8 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
         SetRenderTargetsGLES30(nullptr);
     DeleteObjectWithLabel(m_State30, kMemGfxDevice);
     m_State30 = nullptr;
+    // After the device's own buffers went back to it.
+    GetDataBufferPoolGLES30().DeleteAll();
 }
 
 RenderTargetsGLES30& GfxDeviceGLES30::GetRenderTargets() { return m_State30->targets; }
@@ -228,10 +235,17 @@ void GfxDeviceGLES30::WriteBuiltinMatrix(const BuiltinShaderParamIndices::Matrix
         GfxDeviceGLES20::WriteBuiltinMatrix(slot, values, rows);
         return;
     }
+    // The slot names its block by the block's property name.
     const GpuProgramParameters* params = m_State->drawParams;
-    if (params == nullptr || static_cast<size_t>(slot.cbID) >= params->GetConstantBuffers().size())
+    if (params == nullptr)
         return;
-    const GpuProgramParameters::ConstantBuffer& block = params->GetConstantBuffers()[static_cast<size_t>(slot.cbID)];
+    const GpuProgramParameters::ConstantBuffer* found = nullptr;
+    for (const GpuProgramParameters::ConstantBuffer& block : params->GetConstantBuffers())
+        if (block.name == slot.cbID)
+            found = &block;
+    if (found == nullptr)
+        return;
+    const GpuProgramParameters::ConstantBuffer& block = *found;
     UniformBufferCache& cache = m_State->uniformBuffers;
     const int entry = cache.FindEntry(block.name, block.bindIndex, block.size);
     if (rows == 3)

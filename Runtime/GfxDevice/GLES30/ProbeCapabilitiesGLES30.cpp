@@ -74,7 +74,6 @@ void ProbeRenderTextureFormats(GraphicsCaps& caps)
 void PrepareCapabilitiesGLES30(GraphicsCaps& caps)
 {
     caps.hasMultisample = true;
-    LoadGLExtensionEntryPoints();
     ReadGLStringsAndLimits(caps);
     caps.maxVertexAttributes = std::min(caps.maxVertexAttributes, kMaxVertexAttributesGLES30);
     caps.halfFloatVertexType = GL_HALF_FLOAT;
@@ -87,6 +86,8 @@ void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
 {
     if (const char* missing = LoadGLFunctions())
         PrintfToConsole("OpenGL ES entry point %s is missing\n", missing);
+    // The context description and the optional rows first: the ES 3.0 core rows are filled over them.
+    LoadGLExtensionEntryPoints();
     if (const char* missing = LoadCoreEntryPointsGLES30())
         PrintfToConsole("OpenGL ES 3.0 entry point %s is missing\n", missing);
     PrepareCapabilitiesGLES30(caps);

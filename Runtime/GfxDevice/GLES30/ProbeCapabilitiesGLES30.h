@@ -5,8 +5,8 @@
 
 struct GraphicsCaps;
 
-// The first half: entry points are loaded by the caller; the shared GL strings and limits, and the
-// fields every ES 3.0 context has.
+// The first half, once the entry points and the context description are loaded: the shared GL
+// strings and limits, and the fields every ES 3.0 context has.
 void PrepareCapabilitiesGLES30(GraphicsCaps& caps);
 // Loads the ES 3.0 entry points, then fills every field the device reads.
 void ProbeCapabilitiesGLES30(GraphicsCaps& caps);
