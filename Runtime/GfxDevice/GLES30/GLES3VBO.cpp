@@ -159,6 +159,7 @@ void GLES3VBO::BuildLayout(const ShaderChannelBindings& bindings, VertexLayoutGL
         if (DataBufferGLES30* buffer = StreamBuffer(s))
             names[s] = buffer->GetName();
     BuildVertexLayoutGLES3(bindings, m_Channels, m_Streams, names, layout);
+    AddTexGenFeedsGLES3(m_Device, bindings, m_Channels, m_Streams, names, layout);
 }
 
 unsigned GLES3VBO::GetVertexArrayGLES3(const ShaderChannelBindings& bindings)
