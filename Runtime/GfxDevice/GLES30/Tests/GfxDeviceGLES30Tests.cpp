@@ -227,7 +227,12 @@ TEST_F(GfxDeviceGLES30Test, SetTextureBinds3DAndLeavesEverythingAloneForDimensio
     device->SetTexture(kShaderFragment, 2, 2, volume, 3, INFINITY);
     EXPECT_TRUE(recorder.Log().empty()) << (recorder.Log().empty() ? "" : recorder.Log()[0]);
 
-    // Parameters reach a 3D texture, which stays bound on unit 0 afterwards.
+    // Parameters reach a 3D texture, which stays bound on unit 0 afterwards; unit 0 shows it already
+    // while unit 2 is the active one, so unit 0 must still be made active for the parameters.
+    device->SetTexture(kShaderFragment, 0, 0, volume, 3, INFINITY);
+    device->SetTexture(kShaderFragment, 3, 3, volume, 3, INFINITY);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    ASSERT_EQ(active, GL_TEXTURE3);
     device->SetTextureParams(volume, 3, 0, 1, 1, false, 0);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);
