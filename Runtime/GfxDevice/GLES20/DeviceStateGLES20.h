@@ -90,6 +90,12 @@ struct DeviceStateGLES20
     // The built-in index table and uniform cache of the program the current draw set up.
     const BuiltinShaderParamIndices* drawIndices = nullptr;
     UniformValueCache* drawCache = nullptr;
+    // Bumped by whatever the per-object matrices of a draw are made from (transforms, scale, texture
+    // units, the program set); a draw with the same program table and generation as the last upload
+    // finds the program's uniforms already holding them.
+    uint32_t transformGeneration = 1;
+    uint32_t uploadedGeneration = 0;
+    const BuiltinShaderParamIndices* uploadedIndices = nullptr;
     UniformBufferCache uniformBuffers;
 
     GfxPrimitiveType primitiveType = kPrimitiveTriangles;

@@ -82,6 +82,7 @@ void GfxDeviceGLES20::InvalidateState()
     state.fog.start = state.fog.end = state.fog.density = -1.0f;
     state.Invalidate();
     state.matrixDirty = kWorldMatrixDirty | kViewMatrixDirty | kProjectionMatrixDirty;
+    ++state.transformGeneration;
     // During construction no device exists yet and the shell has not handed over its surfaces.
     if (IsGfxDeviceCreated())
         state.targets.ApplyPendingRenderTarget();
@@ -128,7 +129,12 @@ unsigned GfxDeviceGLES20::GetOrCreateGLTextureName(TextureID texture)
 
 void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dim, float)
 {
-    m_State->textures.SetTexture(unit, texture, dim);
+    TextureStateGLES20& textures = m_State->textures;
+    const int used = textures.GetUsedUnits();
+    textures.SetTexture(unit, texture, dim);
+    // Texture matrices are uploaded for used units only.
+    if (textures.GetUsedUnits() != used)
+        ++m_State->transformGeneration;
 }
 
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
@@ -164,7 +170,11 @@ void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, 
     LogError("3D textures are not supported by OpenGLES!");
 }
 
-void GfxDeviceGLES20::DeleteTexture(TextureID texture) { m_State->textures.DeleteTexture(texture); }
+void GfxDeviceGLES20::DeleteTexture(TextureID texture)
+{
+    m_State->textures.DeleteTexture(texture);
+    ++m_State->transformGeneration;
+}
 
 void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
 {
@@ -207,6 +217,7 @@ void GfxDeviceGLES20::DestroySubProgram(GpuProgram* program)
 {
     if (program == nullptr)
         return;
+    ++m_State->transformGeneration;
     if (m_State->program == program)
     {
         m_State->program = nullptr;
@@ -219,6 +230,7 @@ void GfxDeviceGLES20::SetShaderProgram(GpuProgram* program, GpuProgramParameters
                                        const uint8_t* parameterBuffer)
 {
     DeviceStateGLES20& state = *m_State;
+    ++state.transformGeneration;
     GlslGpuProgramGLES* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
     if (glsl == nullptr || params == nullptr)
     {

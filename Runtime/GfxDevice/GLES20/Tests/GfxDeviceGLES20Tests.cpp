@@ -342,3 +342,46 @@ TEST_F(GfxDeviceGLES20Test, FramesPresentToTheShellAndTrivialAnswers)
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("3D textures are not supported by OpenGLES!"), std::string::npos);
 }
+
+TEST_F(GfxDeviceGLES20Test, BeforeDrawCallWithNothingChangedIssuesNoGLCall)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::string text = "!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"
+                             "uniform highp mat4 glstate_matrix_mvp;\nvoid main()\n{\n"
+                             "    gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\n"
+                             "void main()\n{\n    gl_FragColor = vec4(1.0);\n}\n#endif\n";
+    CreateGpuProgramOutput output;
+    GpuProgram* program = device->CreateGpuProgram(text.data(), text.size(), output);
+    ASSERT_NE(program, nullptr);
+    BeginFrame();
+    ResetSceneState(*device, width, height);
+    for (bool userProgram : {true, false})
+    {
+        SCOPED_TRACE(userProgram ? "user program" : "generated program");
+        Device().SetShaderProgram(userProgram ? program : nullptr, userProgram ? output.params : nullptr, nullptr);
+        device->BeforeDrawCall(false);
+        recorder->ClearLog();
+        device->BeforeDrawCall(false);
+        EXPECT_EQ(recorder->Log(), std::vector<std::string>{});
+        // A new world matrix is uploaded once, then nothing again.
+        const Matrix4x4f world = Translation(0.5f, 0, 0);
+        device->SetWorldMatrix(world.m_Data);
+        device->BeforeDrawCall(false);
+        EXPECT_EQ(recorder->Count("glUniformMatrix4fv"), 1); // both read only the mvp
+        recorder->ClearLog();
+        device->BeforeDrawCall(false);
+        EXPECT_EQ(recorder->Log(), std::vector<std::string>{});
+    }
+    // Another program in between: back on the first, its matrices are uploaded again.
+    Device().SetShaderProgram(program, output.params, nullptr);
+    device->BeforeDrawCall(false);
+    recorder->ClearLog();
+    Device().SetShaderProgram(nullptr, nullptr, nullptr);
+    device->BeforeDrawCall(false);
+    Device().SetShaderProgram(program, output.params, nullptr);
+    device->BeforeDrawCall(false);
+    EXPECT_GE(recorder->Count("glUniformMatrix4fv"), 2);
+    Device().SetShaderProgram(nullptr, nullptr, nullptr);
+    device->DestroySubProgram(program);
+    device->EndFrame();
+}
