@@ -12,6 +12,8 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramOutput.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFBuiltinSlotsGLES20.h"
@@ -455,4 +457,25 @@ TEST_F(GfxDeviceGLES20Test, UploadsApplyTheFinishWorkaroundAndRefuseNamingTheTex
     EXPECT_NE(log.Lines()[2].find("texture ID " + std::to_string(second.m_ID)), std::string::npos) << log.Lines()[2];
     device->DeleteTexture(first);
     device->DeleteTexture(second);
+}
+
+TEST_F(GfxDeviceGLES20Test, ShaderParametersForAFogModeBuildThatVariantOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::string text = "!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nvoid main()\n{\n"
+                             "    gl_Position = _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nvoid main()\n{\n"
+                             "    gl_FragColor = vec4(1.0);\n}\n#endif\n";
+    CreateGpuProgramOutput output;
+    GpuProgram* program = device->CreateGpuProgram(text.data(), text.size(), output);
+    ASSERT_NE(program, nullptr);
+    GpuProgramParameters sets[4];
+    GpuProgramParameters* const perMode[4] = {output.params, &sets[1], &sets[2], &sets[3]};
+    ASSERT_NE(output.channels, nullptr);
+    auto& threadable = static_cast<GfxThreadableDevice&>(*device);
+    EXPECT_EQ(threadable.CreateShaderParameters(program, perMode, *output.channels, 1), 1);
+    EXPECT_NE(static_cast<GlslGpuProgramGLES*>(program)->GetGLProgram(1), 0u);
+    // No variant exists beyond the three fog modes, nor below: the unfogged one answers.
+    EXPECT_EQ(threadable.CreateShaderParameters(program, perMode, *output.channels, 7), 0);
+    EXPECT_EQ(threadable.CreateShaderParameters(program, perMode, *output.channels, -1), 0);
+    device->DestroySubProgram(program);
 }
