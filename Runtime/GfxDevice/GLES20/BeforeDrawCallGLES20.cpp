@@ -34,6 +34,12 @@ void ScaleUpperLeft3x3(Matrix4x4f& m, float scale)
             m.Get(row, column) *= scale;
 }
 
+void LogUnknownTexGenMode(int mode)
+{
+    char message[64];
+    std::snprintf(message, sizeof(message), "Unknown TexGen mode %d", mode);
+    LogEngineMessage(message, 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+}
 } // namespace
 
 void GfxDeviceGLES20::WriteBuiltinMatrix(const BuiltinShaderParamIndices::MatrixParamData& slot, const float* values,
@@ -149,6 +155,19 @@ void GfxDeviceGLES20::SetupFixedFunctionForDraw()
 void GfxDeviceGLES20::UploadBuiltinMatrices()
 {
     DeviceStateGLES20& state = *m_State;
+    if (state.drawIndices == state.uploadedIndices && state.transformGeneration == state.uploadedGeneration)
+    {
+        // The uniforms hold the matrices already; a bad mode is still reported for every draw.
+        for (int unit = 0; unit < 8 && unit < state.textures.GetUsedUnits(); ++unit)
+        {
+            const int mode = state.textures.Unit(unit).texGen;
+            if (state.drawIndices->mat[kObjectMatrixTexture0 + unit].gpuIndex >= 0 && (mode < 0 || mode >= kTexGenModeCount))
+                LogUnknownTexGenMode(mode);
+        }
+        return;
+    }
+    state.uploadedIndices = state.drawIndices;
+    state.uploadedGeneration = state.transformGeneration;
     const BuiltinShaderParamIndices& indices = *state.drawIndices;
     const Matrix4x4f& world = state.worldMatrix;
     const Matrix4x4f& worldView = state.worldViewMatrix;
@@ -243,13 +262,7 @@ void GfxDeviceGLES20::UploadBuiltinMatrices()
                 if (record.identityMatrix == 0)
                     matrix = record.textureMatrix;
                 break;
-            default:
-            {
-                char message[64];
-                std::snprintf(message, sizeof(message), "Unknown TexGen mode %d", record.texGen);
-                LogEngineMessage(message, 0, __FILE__, __LINE__, kLogModeError, 0, 0);
-                break;
-            }
+            default: LogUnknownTexGenMode(record.texGen); break;
             }
         }
         WriteBuiltinMatrix(indices.mat[kObjectMatrixTexture0 + unit], matrix.m_Data, 4);

@@ -92,6 +92,12 @@ struct DeviceStateGLES20
     // The parameters those indices belong to (their constant buffers place block members).
     const GpuProgramParameters* drawParams = nullptr;
     UniformValueCache* drawCache = nullptr;
+    // Bumped by whatever the per-object matrices of a draw are made from (transforms, scale, texture
+    // units, the program set); a draw with the same program table and generation as the last upload
+    // finds the program's uniforms already holding them.
+    uint32_t transformGeneration = 1;
+    uint32_t uploadedGeneration = 0;
+    const BuiltinShaderParamIndices* uploadedIndices = nullptr;
     UniformBufferCache uniformBuffers;
 
     GfxPrimitiveType primitiveType = kPrimitiveTriangles;

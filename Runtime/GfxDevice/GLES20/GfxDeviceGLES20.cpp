@@ -81,6 +81,7 @@ void GfxDeviceGLES20::InvalidateState()
     state.fog.start = state.fog.end = state.fog.density = -1.0f;
     state.Invalidate();
     state.matrixDirty = kWorldMatrixDirty | kViewMatrixDirty | kProjectionMatrixDirty;
+    ++state.transformGeneration;
     // During construction no device exists yet and the shell has not handed over its surfaces.
     if (IsGfxDeviceCreated())
         ApplyPendingRenderTarget();
@@ -127,13 +128,20 @@ unsigned GfxDeviceGLES20::GetOrCreateGLTextureName(TextureID texture)
 
 void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dim, float)
 {
-    m_State->textures.SetTexture(unit, texture, dim);
+    TextureStateGLES20& textures = m_State->textures;
+    const int used = textures.GetUsedUnits();
+    textures.SetTexture(unit, texture, dim);
+    // Texture matrices are uploaded for used units only.
+    if (textures.GetUsedUnits() != used)
+        ++m_State->transformGeneration;
 }
 
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                        bool hasMipMaps, int)
 {
     m_State->textures.SetTextureParams(texture, dimension, filter, wrap, anisoLevel, hasMipMaps);
+    // It binds on unit 0, which may add a used unit.
+    ++m_State->transformGeneration;
 }
 
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int, const uint8_t*, int, int, int, int, uint32_t, int, int,
@@ -163,7 +171,11 @@ void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, 
     LogError("3D textures are not supported by OpenGLES!");
 }
 
-void GfxDeviceGLES20::DeleteTexture(TextureID texture) { m_State->textures.DeleteTexture(texture); }
+void GfxDeviceGLES20::DeleteTexture(TextureID texture)
+{
+    m_State->textures.DeleteTexture(texture);
+    ++m_State->transformGeneration;
+}
 
 void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
 {
@@ -206,6 +218,7 @@ void GfxDeviceGLES20::DestroySubProgram(GpuProgram* program)
 {
     if (program == nullptr)
         return;
+    ++m_State->transformGeneration;
     if (m_State->program == program)
     {
         m_State->program = nullptr;
@@ -218,6 +231,7 @@ void GfxDeviceGLES20::SetShaderProgram(GpuProgram* program, GpuProgramParameters
                                        const uint8_t* parameterBuffer)
 {
     DeviceStateGLES20& state = *m_State;
+    ++state.transformGeneration;
     GlslGpuProgramGLES* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
     if (glsl == nullptr || params == nullptr)
     {
@@ -240,10 +254,12 @@ int GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, GpuProgramParam
     GlslGpuProgramGLES* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
     if (glsl == nullptr)
         return 0;
-    GpuProgramParameters* params = paramsPerFogMode[fogMode < 0 || fogMode > 3 ? 0 : fogMode];
+    // Fog modes outside 0-3 have no variant: the unfogged one answers.
+    const int mode = fogMode < 0 || fogMode >= kGlslFogVariantCount ? 0 : fogMode;
+    GpuProgramParameters* params = paramsPerFogMode[mode];
     if (params == nullptr)
         return 0;
-    return glsl->GetFogVariant(fogMode < 0 ? 0 : fogMode, *params, channels);
+    return glsl->GetFogVariant(mode, *params, channels);
 }
 
 GpuProgram* GfxDeviceGLES20::CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput& output)

@@ -65,6 +65,7 @@ public:
     void SetWorldMatrix(const float matrix[16]) override;
     void SetViewMatrix(const float matrix[16]) override;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void SetInverseScale(float invScale) override;
     void GetWorldViewMatrix(Matrix4x4f& matrix) const override;
     void GetWorldMatrix(float matrix[16]) const override;
     void GetViewMatrix(float matrix[16]) const override;

@@ -31,12 +31,14 @@ void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16])
 {
     std::memcpy(m_State->worldMatrix.m_Data, matrix, sizeof(float) * 16);
     m_State->matrixDirty |= kWorldMatrixDirty;
+    ++m_State->transformGeneration;
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const float matrix[16])
 {
     DeviceStateGLES20& state = *m_State;
     state.matrixDirty |= kWorldMatrixDirty | kViewMatrixDirty;
+    ++state.transformGeneration;
     Matrix4x4f& view = m_BuiltinParamValues.GetWritableMatrixParam(kShaderMatView);
     std::memcpy(view.m_Data, matrix, sizeof(float) * 16);
     MultiplyMatrices4x4(&m_BuiltinParamValues.GetMatrixParam(kShaderMatProj), &view,
@@ -49,6 +51,13 @@ void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_State->projectionMatrix = matrix;
     m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, matrix);
     m_State->matrixDirty |= kProjectionMatrixDirty;
+    ++m_State->transformGeneration;
+}
+
+void GfxDeviceGLES20::SetInverseScale(float invScale)
+{
+    GfxThreadableDevice::SetInverseScale(invScale);
+    ++m_State->transformGeneration;
 }
 
 void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& matrix) const
@@ -82,6 +91,8 @@ const float* GfxDeviceGLES20::GetDeviceProjectionMatrix() const { return m_State
 
 void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
 {
+    if (m_State->normalizationMode != mode)
+        ++m_State->transformGeneration;
     m_State->normalizationMode = mode;
     SetBackfaceFlagGLES20(m_State->shadow, backface);
 }
@@ -216,6 +227,7 @@ void GfxDeviceGLES20::ApplyTextureCombiners(TextureCombiners* combiners, const T
         textures.ClearTexGenMasks(unit);
     state.program = nullptr;
     state.programParams = nullptr;
+    ++state.transformGeneration;
     textures.ActivateUnit0();
 }
 
@@ -238,6 +250,7 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dim, int texGen, bool id
     const float* m = record.textureMatrix.m_Data;
     record.projected = dim == 2 && !identity && (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f);
     m_State->textures.UpdateTexGenMasks(unit);
+    ++m_State->transformGeneration;
 }
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGen(int unit) const
