@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFBuiltinSlotsGLES20.h"
+#include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/RenderTargetsGLES30.h"
 #include "Runtime/GfxDevice/GLES30/Tests/GLES30CallRecorder.h"
@@ -243,6 +244,20 @@ TEST_F(GfxDeviceGLES30Test, SetTextureBinds3DAndLeavesEverythingAloneForDimensio
     EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
     device->DeleteTexture(volume);
     EXPECT_EQ(TextureIdMap::Query(volume), 0);
+
+    // On the emulator one more name is taken right after a deletion; elsewhere nothing more.
+    for (bool emulator : {false, true})
+    {
+        GetGraphicsCaps().isMaliEmulator = emulator;
+        const TextureID texture = device->CreateTextureID();
+        device->GetOrCreateGLTextureName(texture);
+        recorder.ClearLog();
+        device->DeleteTexture(texture);
+        EXPECT_EQ(recorder.Count("glDeleteTextures"), 1);
+        EXPECT_EQ(recorder.Count("glGenTextures"), emulator ? 1 : 0) << emulator;
+        if (emulator)
+            EXPECT_EQ(recorder.Log().back().rfind("glGenTextures", 0), 0u) << "right after the deletion";
+    }
 }
 
 TEST_F(GfxDeviceGLES30Test, ADepthOnlyTargetClearsOnlyDepthAndWritesNoColour)
@@ -286,9 +301,22 @@ TEST_F(GfxDeviceGLES30Test, EndFrameInvalidatesTheBackBuffersDepthOnlyAndAdvance
     EXPECT_EQ(CountPrefix(recorder, "glViewport(0, 0, 4096, 4096)"), 1);
     EXPECT_EQ(CountPrefix(recorder, "glViewport(0, 0, 16, 16)"), 1) << "the stored viewport comes back";
     recorder.ClearLog();
+    const uint32_t poolFrame = GetDataBufferPoolGLES30().GetFrame();
     device->EndFrame();
     EXPECT_EQ(recorder.Count("glInvalidateFramebuffer"), 1);
+    EXPECT_EQ(GetDataBufferPoolGLES30().GetFrame(), poolFrame + 1);
     EXPECT_FALSE(device->IsInsideFrame());
+
+    // A scissor in use is off for the frame's clear and on again afterwards, with its rectangle kept.
+    device->SetScissorRect(2, 2, 4, 4);
+    recorder.ClearLog();
+    device->BeginFrame();
+    EXPECT_EQ(CountPrefix(recorder, "glDisable(3089)"), 1);
+    EXPECT_EQ(CountPrefix(recorder, "glEnable(3089)"), 1);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_TRUE(device->IsScissorEnabled());
+    device->DisableScissor();
+    device->EndFrame();
 
     RenderSurfaceHandle color = device->CreateRenderColorSurface(device->CreateTextureID(), 8, 8, 1, 1, 2, 0, 0);
     device->BeginFrame();
