@@ -28,7 +28,8 @@ SubProgram::SubProgram(const char* programText, size_t length, ShaderErrors* err
 
 SubProgram::~SubProgram()
 {
-    delete m_GpuProgram;
+    // The device forgets the program first when it is the current one.
+    GetGfxDevice().DestroySubProgram(m_GpuProgram);
     for (int fog = 0; fog < kFogModeCount; ++fog)
     {
         bool seen = false;

@@ -17,7 +17,18 @@
 
 namespace
 {
-// A device with volume textures and LumAlpha16, as the ES 3.0 device is.
+#if CORVA_BUILTIN_TEXTURES_ES2_CAPS
+// Without volume textures and LumAlpha16, as on the ES 2.0 device.
+TEST(BuiltinTextures, BytesFromTheFormulasWithoutVolumeTexturesOrLumAlpha16)
+{
+    ScopedShaderTestDevice device(false);
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatLumAlpha16] = 0;
+    InitBuiltinTextures();
+    CheckBuiltinTextures(false, false);
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatLumAlpha16] = 1;
+}
+#else
+// With volume textures and LumAlpha16, as on the ES 3.0 device.
 TEST(BuiltinTextures, BytesFromTheFormulasWithVolumeTexturesAndLumAlpha16)
 {
     ScopedShaderTestDevice device(true);
@@ -25,4 +36,5 @@ TEST(BuiltinTextures, BytesFromTheFormulasWithVolumeTexturesAndLumAlpha16)
     InitBuiltinTextures();
     CheckBuiltinTextures(true, true);
 }
+#endif
 } // namespace
