@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeTests/ShaderTestDevice.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/TexEnv.h"
 
@@ -370,5 +371,36 @@ TEST(PropertySheet, DimensionMismatchIsLoggedOnceNamingTheProperty)
     loose.Unbind();
     sheet->SetTexture(mainTex, nullptr);
     DestroySingleObject(cube);
+}
+} // namespace
+
+namespace
+{
+TEST(ShaderSystem, FirstInitOnlyAndCleanupClearsTheNameMaps)
+{
+    using namespace Lumacrest;
+    ScopedShaderTestDevice device; // runs InitShaderSystem
+    PropertySheet* global = GetGlobalProperties();
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->GetRefCount(), 1);
+    for (int dimension = 0; dimension <= 5; ++dimension)
+    {
+        ASSERT_NE(GetDefaultTexEnv(dimension), nullptr);
+        EXPECT_EQ(GetDefaultTexEnv(dimension)->GetRequiredDimension(), dimension);
+    }
+    EXPECT_EQ(GetDefaultTexEnv(6), nullptr);
+    global->SetFloat(7, 1.0f);
+    InitShaderSystem();
+    EXPECT_EQ(GetGlobalProperties(), global) << "a second call does nothing";
+    EXPECT_EQ(GetMaximumShaderLOD(), 2147483647);
+
+    const int first = ShaderKeywordMap::Create("CORVA_CLEANUP_A");
+    ShaderKeywordMap::Create("CORVA_CLEANUP_B");
+    CleanupShaderSystem();
+    EXPECT_EQ(GetGlobalProperties(), nullptr);
+    EXPECT_EQ(ShaderKeywordMap::Create("CORVA_CLEANUP_B"), first) << "the keyword map was emptied";
+    InitShaderSystem();
+    EXPECT_NE(GetGlobalProperties(), nullptr);
+    EXPECT_FALSE(GetGlobalProperties()->HasProperty(7)) << "a new, empty global sheet";
 }
 } // namespace

@@ -331,3 +331,43 @@ TEST(ShaderState, RecordingDeviceGetsTheUnresolvedValuesAndTheSheet)
     device->SetRecording(false);
 }
 } // namespace
+
+namespace
+{
+const void* g_FailedShader = nullptr;
+Lumacrest::SubProgram* g_ErrorVertex = nullptr;
+
+void SubstituteErrorShader(const Shader* failed, Lumacrest::SubProgram* out[6])
+{
+    g_FailedShader = failed;
+    for (int i = 0; i < 6; ++i)
+        out[i] = nullptr;
+    out[Lumacrest::kProgramVertex] = g_ErrorVertex;
+}
+
+TEST(ShaderState, FragmentOnlyVariantOfType6IsReplacedByTheErrorShader)
+{
+    using namespace Lumacrest;
+    ScopedShaderTestDevice device;
+    Program* fragment = new Program(1, kProgramFragment);
+    fragment->AddSubProgram(new SubProgram("type=6", 6, nullptr), 0, 0);
+    ASSERT_TRUE(fragment->IsValid());
+    ShaderState state;
+    state.SetProgram(kProgramFragment, fragment, nullptr);
+    fragment->Release();
+    SubProgram errorVertex("type=1", 6, nullptr);
+    g_ErrorVertex = &errorVertex;
+    SubProgram* chosen[6];
+    const Shader* shader = reinterpret_cast<const Shader*>(0x1234);
+    state.SelectSubPrograms(shader, chosen);
+    EXPECT_NE(chosen[kProgramFragment], nullptr) << "no hook installed: the variants stay";
+    SetErrorShaderSubstitution(SubstituteErrorShader);
+    state.SelectSubPrograms(shader, chosen);
+    EXPECT_EQ(chosen[kProgramVertex], &errorVertex);
+    EXPECT_EQ(chosen[kProgramFragment], nullptr);
+    EXPECT_EQ(g_FailedShader, static_cast<const void*>(shader));
+    SetErrorShaderSubstitution(nullptr);
+    state.ReleasePrograms();
+    EXPECT_EQ(device->destroyedPrograms, 1) << "the fragment program left through the device";
+}
+} // namespace

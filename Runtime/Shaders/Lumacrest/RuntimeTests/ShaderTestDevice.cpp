@@ -1,6 +1,10 @@
 #include "Runtime/Shaders/Lumacrest/RuntimeTests/ShaderTestDevice.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "Runtime/GfxDevice/GpuProgram.h"
 
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -107,6 +111,37 @@ void ShaderTestDevice::RecordEnableFog(int mode, const Lumacrest::ParserValue&, 
 {
     recordedSheet = sheet;
     calls.push_back(FormatString("RecordEnableFog %d", mode));
+}
+
+namespace
+{
+class TypedProgram : public GpuProgram
+{
+public:
+    explicit TypedProgram(int type) : m_Type(type) {}
+    void ApplyGpuProgram(int) override {}
+    bool IsSupported() const override { return true; }
+    int GetType() const override { return m_Type; }
+
+private:
+    int m_Type;
+};
+} // namespace
+
+GpuProgram* ShaderTestDevice::CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput&)
+{
+    const std::string program(text, length);
+    if (program.rfind("type=", 0) != 0)
+        return nullptr;
+    return new TypedProgram(std::atoi(program.c_str() + 5));
+}
+
+void ShaderTestDevice::DestroySubProgram(GpuProgram* program)
+{
+    if (!program)
+        return;
+    ++destroyedPrograms;
+    delete program;
 }
 
 ScopedShaderTestDevice::ScopedShaderTestDevice(bool has3DTexture) : m_Device(new ShaderTestDevice)

@@ -31,6 +31,10 @@ public:
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override { calls.push_back("DisableFog"); }
     void SetShaderProgram(GpuProgram* program, GpuProgramParameters* params, const uint8_t* buffer) override;
+    // Texts starting "type=N" make a usable program of type N; others none.
+    GpuProgram* CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput& output) override;
+    void DestroySubProgram(GpuProgram* program) override;
+    int destroyedPrograms = 0;
 
     using GfxDevice::RecordEnableFog;
     using GfxDevice::RecordSetBlendState;
