@@ -14,7 +14,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/DrawUtil.h"
+#include "Runtime/Graphics/DrawUtilServices.h"
 #include "Runtime/Graphics/Tests/TextureRecordingDevice.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
@@ -310,6 +314,74 @@ TEST_F(PassStateDrawTest, TextsTheDeviceRefusesMarkTheProgramInvalid)
         EXPECT_FALSE(state.IsSupported());
         program->Release();
     }
+}
+
+// Three quads (left, middle and right third) in one device vertex buffer, one submesh each.
+class ThirdsMesh : public DrawableMesh
+{
+public:
+    explicit ThirdsMesh(GfxDevice& device) : quads(device)
+    {
+        const uint8_t* colours[3] = {kRed, kGreen, kWhite};
+        for (int i = 0; i < 3; ++i)
+        {
+            quads.AddQuad(-1 + i * 2.0f / 3, -1, -1 + (i + 1) * 2.0f / 3, 1, 0, colours[i]);
+            submeshes[i].firstByte = i * 6 * 2;
+            submeshes[i].indexCount = 6;
+            submeshes[i].topology = kPrimitiveTriangles;
+            submeshes[i].firstVertex = 0;
+            submeshes[i].vertexCount = 12;
+        }
+        quads.Draw(); // uploads the vertices and indices
+    }
+    uint32_t GetSubMeshCount() const override { return 3; }
+    const DrawSubMesh& GetSubMesh(uint32_t index) const override { return submeshes[index]; }
+    VBO* GetOrCreateVBO(uint32_t) override { return quads.vbo; }
+
+    QuadMesh quads;
+    DrawSubMesh submeshes[3];
+};
+
+TEST_F(PassStateDrawTest, DrawUtilDrawsSubmeshesOfADeviceVertexBuffer)
+{
+    CORVA_DEVICE_TEST_READY();
+    ThirdsMesh mesh(*device);
+    const ShaderChannelBindings channels = QuadMesh::Bindings();
+    ShaderState state;
+    Opaque(state);
+    state.EnsureDeviceStates(0, sheet);
+
+    StartScene(kBlack);
+    state.Apply(0, sheet, nullptr);
+    DrawUtil::DrawMeshRaw(channels, mesh, 7);
+    ExpectNear(Pixel(2, 8), {0, 0, 0}, 0, "submesh 7 of 3: not the first");
+    ExpectNear(Pixel(8, 8), {0, 0, 0}, 0, "submesh 7 of 3: not the second");
+    ExpectNear(Pixel(13, 8), {255, 255, 255}, 0, "submesh 7 of 3 draws the last");
+
+    StartScene(kBlack);
+    state.Apply(0, sheet, nullptr);
+    Matrix4x4f away, view, identity;
+    away.SetIdentity();
+    away.m_Data[12] = 5; // off screen
+    view.SetIdentity();
+    view.m_Data[13] = 0.25f;
+    identity.SetIdentity();
+    // Setting the view resets the world matrix on these devices: the view first.
+    device->SetViewMatrix(view.m_Data);
+    device->SetWorldMatrix(away.m_Data);
+    // The view stays (no camera); the object matrix undoes the view's shift for the draw.
+    Matrix4x4f object = identity;
+    object.m_Data[13] = -0.25f;
+    DrawUtil::DrawMesh(channels, mesh, object, -1);
+    ExpectNear(Pixel(2, 8), {255, 0, 0}, 0, "all submeshes: first");
+    ExpectNear(Pixel(8, 8), {0, 255, 0}, 0, "all submeshes: second");
+    ExpectNear(Pixel(13, 8), {255, 255, 255}, 0, "all submeshes: third");
+    ExpectNear(Pixel(8, 15), {0, 255, 0}, 0, "the top row is covered: view and object matrix cancel");
+    float after[16];
+    device->GetWorldMatrix(after);
+    EXPECT_FLOAT_EQ(after[12], 5) << "world matrix restored";
+    device->GetViewMatrix(after);
+    EXPECT_FLOAT_EQ(after[13], 0.25f) << "view matrix restored";
 }
 
 TEST_F(PassStateDrawTest, BuiltinTexturesOnThisDevice)
