@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/DrawUtilServices.h"
+#include "Runtime/Shaders/Lumacrest/DeviceTests/PassThroughGfxDevice.h"
 #include "Runtime/Graphics/Tests/TextureRecordingDevice.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
@@ -294,6 +295,41 @@ TEST_F(PassStateDrawTest, ProgramVariantChosenByTheKeywordSetDraws)
         ExpectNear(Pixel(8, 8), row.expected, 0, row.enabled ? "keyword on" : "keyword off");
     }
     g_ShaderKeywords = saved;
+    state.ReleasePrograms();
+}
+
+TEST_F(PassStateDrawTest, ApplyReachesTheRealDeviceInOrder)
+{
+    CORVA_DEVICE_TEST_READY();
+    PassThroughGfxDevice pass(static_cast<GfxThreadableDevice&>(*device));
+    const int keyword = ShaderKeywordMap::Create("CORVA_TEST_GREEN");
+    Program* program = new Program(1, kProgramVertex);
+    program->AddSubProgram(Variant("vec4(0.0, 1.0, 0.0, 1.0)"), 1u << keyword, 0);
+    ShaderState state;
+    state.SetProgram(kProgramVertex, program, nullptr);
+    program->Release();
+    Opaque(state);
+    state.fogMode = 1;
+    state.EnsureDeviceStates(0, sheet);
+
+    StartScene(kBlack);
+    SetGfxDevice(&pass);
+    state.Apply(0, sheet, nullptr);
+    SetGfxDevice(device);
+    QuadMesh mesh(*device);
+    mesh.AddQuad(-1, -1, 1, 1, 0, kWhite);
+    mesh.Draw();
+    ExpectNear(Pixel(8, 8), {0, 255, 0}, 0, "drawn with the only variant");
+    // Queries made on the way (fog mode, threadable, the program's preparation) are not part of the order.
+    std::vector<std::string> order;
+    for (const std::string& call : pass.calls)
+        if (call != "GetFogParams" && call != "IsThreadable" && call != "CreateShaderParameters" &&
+            call != "GetBoundGLProgramRecord")
+            order.push_back(call);
+    const std::vector<std::string> expected = {"EnableFog",     "SetShaderProgram", "SetFFLighting",  "SetMaterial",
+                                               "SetColor",      "SetBlendState",    "SetDepthState",  "SetRasterState",
+                                               "SetStencilState"};
+    EXPECT_EQ(order, expected);
     state.ReleasePrograms();
 }
 
