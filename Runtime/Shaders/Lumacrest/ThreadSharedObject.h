@@ -26,6 +26,9 @@ public:
 
     static void* operator new(size_t size);
     static void operator delete(void* block);
+    // Construction in memory allocated under another label (the first release form frees it).
+    static void* operator new(size_t, void* place) { return place; }
+    static void operator delete(void*, void*) {}
 
 protected:
     virtual ~ThreadSharedObject() = default;

@@ -17,6 +17,8 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/ClearActiveRenderTarget.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/DrawUtilServices.h"
 #include "Runtime/Shaders/Lumacrest/DeviceTests/PassThroughGfxDevice.h"
@@ -418,6 +420,23 @@ TEST_F(PassStateDrawTest, DrawUtilDrawsSubmeshesOfADeviceVertexBuffer)
     EXPECT_FLOAT_EQ(after[12], 5) << "world matrix restored";
     device->GetViewMatrix(after);
     EXPECT_FLOAT_EQ(after[13], 0.25f) << "view matrix restored";
+}
+
+TEST_F(PassStateDrawTest, ClearActiveRenderTargetClearsWhatItsFlagsName)
+{
+    CORVA_DEVICE_TEST_READY();
+    StartScene(kBlue);
+    ClearActiveRenderTarget(1, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+    ExpectNear(Pixel(5, 5), {0, 255, 0}, 0, "colour cleared");
+    // Stencil only: the colour stays; a quad tested for Equal 5 then shows.
+    ClearActiveRenderTarget(4, ColorRGBAf(1, 0, 0, 1), 1.0f, 5);
+    ExpectNear(Pixel(5, 5), {0, 255, 0}, 0, "colour kept by a stencil clear");
+    ShaderState state;
+    Opaque(state);
+    state.stencilRef = Lit(5);
+    state.stencil[ShaderState::kStencilGeneral] = StencilOperations{Lit(3), Lit(0), Lit(0), Lit(0)};
+    DrawQuad(state, -1, 1, 0, kWhite);
+    ExpectNear(Pixel(5, 5), {255, 255, 255}, 0, "the stencil was cleared to 5");
 }
 
 TEST_F(PassStateDrawTest, BuiltinTexturesOnThisDevice)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -402,5 +403,31 @@ TEST(ShaderSystem, FirstInitOnlyAndCleanupClearsTheNameMaps)
     InitShaderSystem();
     EXPECT_NE(GetGlobalProperties(), nullptr);
     EXPECT_FALSE(GetGlobalProperties()->HasProperty(7)) << "a new, empty global sheet";
+}
+} // namespace
+
+namespace
+{
+TEST(ThreadSharedObject, BothReleaseFormsDestroyAtZero)
+{
+    using namespace Lumacrest;
+    ScopedShaderTestDevice device;
+    Texture2D* texture = MakeTexture2D();
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    // Made under a label and released with it, as materials hold their sheets.
+    PropertySheet* labelled = NewObjectWithLabel<PropertySheet>(kMemDefault);
+    labelled->SetTexture(ID("_MainTex"), texture);
+    labelled->AddRef();
+    labelled->Release(kMemDefault);
+    EXPECT_EQ(labelled->GetRefCount(), 1);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 1);
+    labelled->Release(kMemDefault);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 0) << "the destructor ran and unbound the environment";
+    // The plain form: the deleting destructor.
+    PropertySheet* plain = new PropertySheet();
+    plain->SetTexture(ID("_MainTex"), texture);
+    plain->Release();
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 0);
+    DestroySingleObject(texture);
 }
 } // namespace
