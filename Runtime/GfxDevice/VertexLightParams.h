@@ -36,6 +36,7 @@ void SetupVertexLightParams(GfxDevice& device, int light, const GfxVertexLight& 
 struct TexEnvBinding
 {
     TextureID textureID;
+    int32_t textureUnit = 0;
     float mipBias = 0.0f;
     // Bits 0-3 dimension, bits 4-7 texture-coordinate generation, bit 8 identity matrix.
     uint16_t flags = 0;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/TextureEnvironmentUser.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(Texture, true)
 
@@ -40,7 +41,57 @@ Texture::Texture(int memoryLabel, ObjectCreationMode mode) : NamedObject(memoryL
     m_TexID = GetRealGfxDevice().CreateTextureID();
 }
 
-Texture::~Texture() { Texture::ReleaseMainThreadResources(); }
+Texture::~Texture()
+{
+    // Environments that outlive the texture must not reach back into it when they unbind.
+    for (TextureEnvironmentUser* user : m_TexEnvUsers)
+    {
+        user->m_BoundTexture = nullptr;
+        user->m_UserIndex = 0;
+    }
+    Texture::ReleaseMainThreadResources();
+}
+
+void Texture::AddTexEnvUser(TextureEnvironmentUser* environment)
+{
+    environment->m_BoundTexture = this;
+    environment->m_UserIndex = (int)m_TexEnvUsers.size();
+    m_TexEnvUsers.push_back(environment);
+}
+
+void Texture::RemoveTexEnvUser(TextureEnvironmentUser* environment, int index)
+{
+    if (index < 0 || index >= (int)m_TexEnvUsers.size() || m_TexEnvUsers[index] != environment)
+        return;
+    TextureEnvironmentUser* last = m_TexEnvUsers.back();
+    m_TexEnvUsers[index] = last;
+    last->m_BoundTexture = this;
+    last->m_UserIndex = index;
+    m_TexEnvUsers.pop_back();
+    environment->m_BoundTexture = nullptr;
+    environment->m_UserIndex = 0;
+}
+
+void Texture::NotifyMipBiasChanged()
+{
+    for (TextureEnvironmentUser* user : m_TexEnvUsers)
+        user->SetMipBias(m_TextureSettings.m_MipBias);
+}
+
+void Texture::SetUVScale(float x, float y)
+{
+    if (m_UVScaleX == x && m_UVScaleY == y)
+        return;
+    m_UVScaleX = x;
+    m_UVScaleY = y;
+    NotifyUVScaleChanged();
+}
+
+void Texture::NotifyUVScaleChanged()
+{
+    for (TextureEnvironmentUser* user : m_TexEnvUsers)
+        user->SetUVScale(m_UVScaleX, m_UVScaleY);
+}
 
 bool Texture::ReleaseMainThreadResources()
 {
@@ -99,6 +150,7 @@ void Texture::SetMipMapBias(float bias)
         return;
     m_TextureSettings.m_MipBias = bias;
     ApplySettings();
+    NotifyMipBiasChanged();
 }
 
 void Texture::SetLightmapFormat(int format)

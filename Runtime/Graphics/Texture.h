@@ -4,11 +4,13 @@
 // engine-wide texture state: the master texture limit, the anisotropic mode and the registry from
 // device texture ID to texture.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/GLTextureSettings.h"
 
 class ImageReference;
+class TextureEnvironmentUser;
 
 class Texture : public NamedObject
 {
@@ -58,6 +60,17 @@ public:
     void SetStoredColorSpace(int colorSpace);
     void SetStoredColorSpaceNoApply(int colorSpace) { m_ColorSpace = colorSpace; }
 
+    // The shader environments bound to this texture. Add stores this texture and the next index in
+    // the environment; Remove moves the last entry into the freed index.
+    void AddTexEnvUser(TextureEnvironmentUser* environment);
+    void RemoveTexEnvUser(TextureEnvironmentUser* environment, int index);
+    int GetTexEnvUserCount() const { return (int)m_TexEnvUsers.size(); }
+    // Hand the mip bias, or the UV scale, to every bound environment.
+    void NotifyMipBiasChanged();
+    void NotifyUVScaleChanged();
+    // Render and video textures whose data fills only part of the device texture; notifies on change.
+    void SetUVScale(float x, float y);
+
     // The GL texture object the device holds for this texture, 0 when it has none.
     intptr_t GetNativeTextureID() const;
 
@@ -87,6 +100,9 @@ protected:
     int m_ColorSpace = 0;
     float m_UVScaleX = 1.0f, m_UVScaleY = 1.0f;
     float m_TexelSizeX = 1.0f, m_TexelSizeY = 1.0f;
+
+private:
+    dynamic_array<TextureEnvironmentUser*> m_TexEnvUsers;
 };
 
 // The trailing fields every texture class writes after its own.

@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -60,10 +61,6 @@ private:
     Shader& m_Owner;
 };
 
-// The module's start-up and shut-down come with the property sheets.
-void InitShaderSystemIfPresent() {}
-void CleanupShaderSystemIfPresent() {}
-
 int ParseRendererType()
 {
     // Without a device the ES 2.0 device's programs are the ones kept.
@@ -96,7 +93,7 @@ Shader* LoadErrorShader()
 Shader::Shader(int memoryLabel, ObjectCreationMode mode) : TextAsset(memoryLabel, mode)
 {
     if (s_DefaultRuntimeShader == nullptr)
-        InitShaderSystemIfPresent();
+        Lumacrest::InitShaderSystem();
     m_RuntimeShader = s_DefaultRuntimeShader;
     if (mode != kCreateDeferRegistration)
         UpdateShadowPasses();
@@ -162,7 +159,7 @@ void Shader::DeleteDefaultRuntimeShader()
         }
     }
     delete shared;
-    CleanupShaderSystemIfPresent();
+    Lumacrest::CleanupShaderSystem();
 }
 
 bool Shader::IsSupported() const

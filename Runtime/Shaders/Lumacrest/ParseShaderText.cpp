@@ -7,10 +7,12 @@
 #include "Runtime/Shaders/Lumacrest/ParserPass.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
+#include "Runtime/Shaders/Lumacrest/TexEnv.h"
 
 namespace Lumacrest
 {
@@ -43,6 +45,45 @@ bool AppendUsedPasses(const std::string& reference, SubShader& subShader, Shader
         passes.push_back(first.GetPass(i));
     return subShader.AppendPassesNamed(passes.data(), (int)passes.size(), passName) > 0;
 }
+
+PropertySheet* BuildDefaultProperties(const ParserShader& parsed)
+{
+    PropertySheet* sheet = new PropertySheet();
+    for (const ParserProperty& property : parsed.properties)
+    {
+        ShaderPropertyName name;
+        name.Init(property.name.c_str());
+        const int id = name.index;
+        switch (property.type)
+        {
+        case kParserPropertyColor:
+            sheet->MarkColorProperty(id);
+            sheet->SetVector(id, property.values);
+            break;
+        case kParserPropertyVector: sheet->SetVector(id, property.values); break;
+        case kParserPropertyFloat:
+        case kParserPropertyRange: sheet->SetFloat(id, property.values[0]); break;
+        case kParserPropertyTexture:
+        {
+            sheet->SetTexture(id, nullptr);
+            if (TexEnv* env = sheet->FindTexEnv(id))
+            {
+                env->SetRequiredDimension(property.textureOptions.dimension);
+                env->SetTexGen(property.textureOptions.texGenMode);
+                if (!property.textureOptions.defaultTexture.empty())
+                {
+                    ShaderPropertyName defaultTexture;
+                    defaultTexture.Init(property.textureOptions.defaultTexture.c_str());
+                    env->SetDefaultTextureName(defaultTexture.index);
+                }
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return sheet;
+}
 } // namespace
 
 RuntimeShader* ParseShaderText(const char* text, size_t length, ShaderResolver& resolver, ParserShader*& outParsed,
@@ -71,6 +112,7 @@ RuntimeShader* BuildRuntimeShader(const ParserShader& parsed, ShaderResolver& re
         errors.Add(("can't fallback to the same shader name '" + parsed.name + "'").c_str(), 0, true);
     shader->customEditorName = parsed.customEditor;
     shader->dependencies = parsed.dependencies;
+    shader->defaultProperties = BuildDefaultProperties(parsed);
     shader->ReserveSubShaders(parsed.subShaders.size());
     for (const ParserSubShader* parsedSubShader : parsed.subShaders)
         if (SubShader* subShader = BuildRuntimeSubShader(*parsedSubShader, resolver, errors))

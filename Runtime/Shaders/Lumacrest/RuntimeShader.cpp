@@ -7,17 +7,14 @@
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 
 namespace Lumacrest
 {
-namespace
-{
-void ReleaseDefaultProperties(PropertySheet*) {}
-} // namespace
-
 RuntimeShader::RuntimeShader() : statePropertyIDs(kMemDynamicArray)
 {
     for (int& path : m_PathSubShaders)
@@ -26,7 +23,8 @@ RuntimeShader::RuntimeShader() : statePropertyIDs(kMemDynamicArray)
 
 RuntimeShader::~RuntimeShader()
 {
-    ReleaseDefaultProperties(defaultProperties);
+    if (defaultProperties)
+        defaultProperties->Release();
     for (SubShader* subShader : m_SubShaders)
         delete subShader;
 }
@@ -72,7 +70,7 @@ void RuntimeShader::ApplyQueueTags()
 {
     for (SubShader* subShader : m_SubShaders)
         subShader->ParseTags();
-    const int limit = maximumLOD == -1 ? kGlobalMaximumShaderLOD : maximumLOD;
+    const int limit = maximumLOD == -1 ? GetMaximumShaderLOD() : maximumLOD;
     const int count = (int)m_SubShaders.size();
     bool anyQualifies = false;
     for (int path = 0; path < kPathCount; ++path)

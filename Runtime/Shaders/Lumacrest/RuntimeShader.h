@@ -68,7 +68,4 @@ private:
     int m_RenderQueue = 2000;
     bool m_IgnoreProjector = false;
 };
-
-// The LOD limit of shaders whose own maximum is -1.
-constexpr int kGlobalMaximumShaderLOD = 0x7FFFFFFF;
 } // namespace Lumacrest

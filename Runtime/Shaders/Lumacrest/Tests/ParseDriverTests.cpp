@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/TexEnv.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Lumacrest/Tests/RuntimeTestSupport.h"
@@ -182,4 +185,37 @@ TEST(ParseDriverErrors, ParseErrorsGiveNoShaderWarningsDoNot)
     ASSERT_TRUE(warnings.shader);
     EXPECT_FALSE(warnings.errors.HasErrors());
     EXPECT_FALSE(warnings.errors.IsEmpty());
+}
+
+TEST(ParseDriverProperties, DefaultSheetFromTheDeclaredProperties)
+{
+    auto built = Build(R"(Shader "Props" {
+        Properties {
+            _Color ("Main Color", Color) = (1, 0.5, 0.25, 0.75)
+            _Vec ("vec", Vector) = (1,2,3,4)
+            _F ("f", Float) = 2.5
+            _R ("r", Range(0, 2)) = 1.5
+            _T ("t", 2D) = "white" { TexGen CubeReflect }
+        }
+        SubShader { Pass { } } })");
+    ASSERT_TRUE(built.shader);
+    ASSERT_NE(built.shader->defaultProperties, nullptr);
+    const PropertySheet& sheet = *built.shader->defaultProperties;
+    auto id = [](const char* name) {
+        ShaderPropertyName property;
+        property.Init(name);
+        return property.index;
+    };
+    EXPECT_TRUE(sheet.IsColorProperty(id("_Color")));
+    EXPECT_FALSE(sheet.IsColorProperty(id("_Vec")));
+    const float* color = &sheet.GetVectors().at(id("_Color")).x;
+    EXPECT_EQ(std::vector<float>(color, color + 4), (std::vector<float>{1, 0.5f, 0.25f, 0.75f}));
+    const float* vec = &sheet.GetVectors().at(id("_Vec")).x;
+    EXPECT_EQ(std::vector<float>(vec, vec + 4), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(sheet.GetFloats().at(id("_F")), 2.5f);
+    // A range keeps its default, not its limits.
+    EXPECT_EQ(sheet.GetFloats().at(id("_R")), 1.5f);
+    const TexEnv* env = sheet.FindTexEnv(id("_T"));
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->GetTexGen(), 4);
 }
