@@ -4,10 +4,17 @@
 // filtered out.
 
 #include <cstddef>
+#include <string>
+
+class UsedPropertyNameSet;
 
 namespace Lumacrest
 {
 class Pass;
+class Program;
+class SubProgram;
+struct ParserProgram;
+struct ParserSubProgram;
 class RuntimeShader;
 class ShaderErrors;
 class ShaderResolver;
@@ -28,4 +35,13 @@ RuntimeShader* BuildRuntimeShader(const ParserShader& parsed, ShaderResolver& re
 SubShader* BuildRuntimeSubShader(const ParserSubShader& parsed, ShaderResolver& resolver, ShaderErrors& errors);
 Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors& errors, SubShader& subShader);
 Pass* BuildGrabPass(const ParserGrabPass& parsed);
+
+// One program kind of a pass, with one reference: per keyword mask (in order of first
+// appearance) the variants the device can use, else the others; variants of other devices and,
+// without native shadow maps, those for SHADOWS_NATIVE are never built.
+Program* BuildProgram(const ParserProgram& parsed, int kind, int gpuProgramID, ShaderErrors& errors,
+                      UsedPropertyNameSet& passUses, int rendererType);
+SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors, UsedPropertyNameSet& passUses);
+// Whether the device of that renderer type can run a program text (every text for type 4).
+bool DetectProgramKind(const std::string& source, int rendererType);
 } // namespace Lumacrest
