@@ -30,6 +30,12 @@ struct TextureCombiners;
 class ImageReference;
 class GpuProgram;
 struct CreateGpuProgramOutput;
+namespace Lumacrest
+{
+struct ParserValue;
+struct ParserColor;
+class PropertySheet;
+}
 class UniformBufferCache;
 
 class GfxDevice
@@ -63,6 +69,29 @@ public:
     virtual void RecordSetMaterial();
     virtual void RecordSetColor();
     virtual void RecordEnableFog();
+    // The recording forms: the unresolved values with the sheet that resolves them at play-back. A
+    // device that does not record logs as the plain forms do.
+    virtual void RecordSetBlendState(const GfxBlendState* state, const Lumacrest::ParserValue& alphaRef,
+                                     const Lumacrest::PropertySheet* sheet)
+    {
+        RecordSetBlendState();
+    }
+    virtual void RecordSetMaterial(const Lumacrest::ParserColor& ambient, const Lumacrest::ParserColor& diffuse,
+                                   const Lumacrest::ParserColor& specular, const Lumacrest::ParserColor& emission,
+                                   const Lumacrest::ParserValue& shininess, const Lumacrest::PropertySheet* sheet)
+    {
+        RecordSetMaterial();
+    }
+    virtual void RecordSetColor(const Lumacrest::ParserColor& color, const Lumacrest::PropertySheet* sheet)
+    {
+        RecordSetColor();
+    }
+    virtual void RecordEnableFog(int fogMode, const Lumacrest::ParserValue& start, const Lumacrest::ParserValue& end,
+                                 const Lumacrest::ParserValue& density, const Lumacrest::ParserColor& color,
+                                 const Lumacrest::PropertySheet* sheet)
+    {
+        RecordEnableFog();
+    }
 
     virtual void SetSRGBWrite(bool enable) = 0;
     virtual bool GetSRGBWrite() = 0;
@@ -239,6 +268,8 @@ public:
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
     const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
     bool IsInsideFrame() const { return m_InsideFrame; }
+    // While set, fixed-function state goes through the recording forms.
+    bool IsRecording() const { return m_IsRecording; }
     void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
     int GetRenderer() const { return m_Renderer; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }

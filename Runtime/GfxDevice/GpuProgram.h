@@ -12,6 +12,8 @@ public:
     // Programs a device binds itself at draw time leave this empty.
     virtual void ApplyGpuProgram(int value) = 0;
     virtual bool IsSupported() const = 0;
+    // The program's kind as its device numbers them; 0 for a program without one.
+    virtual int GetType() const { return 0; }
 
     static void* operator new(size_t size);
     static void operator delete(void* block);

@@ -76,6 +76,8 @@ struct GraphicsCaps
     bool hasSeparateAlphaBlend = false;
     bool hasBlendSubtract = false;
     bool hasBlendMinMax = false;
+    // Blend operations 5-20 (the logical and advanced ones); neither ES device has them.
+    bool hasBlendAdvancedOps = false;
     bool hasRenderTextureMips = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;

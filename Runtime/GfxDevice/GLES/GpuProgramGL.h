@@ -11,6 +11,7 @@ public:
     GpuProgramGL() = default;
     ~GpuProgramGL() override = default;
     bool IsSupported() const override { return !m_NotSupported; }
+    int GetType() const override { return m_Kind; }
 
 protected:
     int m_GLName = -1;

@@ -89,6 +89,8 @@ struct DeviceStateGLES20
     unsigned boundGLProgram = ~0u;
     // The built-in index table and uniform cache of the program the current draw set up.
     const BuiltinShaderParamIndices* drawIndices = nullptr;
+    // The parameters those indices belong to (their constant buffers place block members).
+    const GpuProgramParameters* drawParams = nullptr;
     UniformValueCache* drawCache = nullptr;
     UniformBufferCache uniformBuffers;
 

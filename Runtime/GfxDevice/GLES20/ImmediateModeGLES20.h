@@ -27,7 +27,7 @@ class ImmediateModeGLES20
 {
 public:
     ImmediateModeGLES20(GfxDevice& device, GLES2DrawHost& host);
-    ~ImmediateModeGLES20();
+    virtual ~ImmediateModeGLES20();
     ImmediateModeGLES20(const ImmediateModeGLES20&) = delete;
     ImmediateModeGLES20& operator=(const ImmediateModeGLES20&) = delete;
 
@@ -40,17 +40,22 @@ public:
     void End();
     // The reset of InvalidateState: the quad index buffer is dropped, the list and current vertex emptied.
     void Reset();
-    // After a context loss the quad buffer's name belongs to the lost context.
-    void ForgetGLObjects() { m_QuadIndexBuffer = 0; }
+    // After a context loss the quad buffer's name belongs to the lost context; its memory record goes.
+    void ForgetGLObjects();
 
     const ImmediateVertexGLES20& Current() const { return m_Current; }
     size_t QueuedVertexCount() const { return m_Vertices.size(); }
 
-private:
-    void Draw();
+protected:
+    // Draws the queued vertices (never called with none); the ES 3.0 device draws them its own way.
+    virtual void Draw();
+    const ImmediateVertexGLES20* QueuedVertices() const { return m_Vertices.data(); }
+    GfxPrimitiveType PrimitiveType() const { return m_Type; }
 
     GfxDevice& m_Device;
     GLES2DrawHost& m_Host;
+
+private:
     std::vector<ImmediateVertexGLES20, GfxDeviceAllocator<ImmediateVertexGLES20>> m_Vertices;
     ImmediateVertexGLES20 m_Current{};
     GfxPrimitiveType m_Type = kPrimitiveTriangles;

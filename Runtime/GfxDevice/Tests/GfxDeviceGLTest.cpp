@@ -54,6 +54,24 @@ void GfxDeviceGLTest::MakeBackBuffer(int newWidth, int newHeight)
     AttachBackBufferForTest(*device, *backBuffer);
 }
 
+bool GfxDeviceGLTest::SwitchToNewContext()
+{
+    auto second = std::make_unique<HeadlessGLContext>(CORVA_TEST_GLES_API);
+    if (!second->Valid())
+        return false;
+    DetachBackBufferForTest();
+    lostBackBuffer = std::move(backBuffer);
+    lostContext = std::move(context);
+    context = std::move(second);
+    auto made = std::make_unique<HeadlessBackBuffer>(width, height);
+    if (!made->Valid())
+        return false;
+    backBuffer = std::move(made);
+    return true;
+}
+
+void GfxDeviceGLTest::AttachBackBuffer() { AttachBackBufferForTest(*device, *backBuffer); }
+
 void GfxDeviceGLTest::BeginFrame()
 {
     BeginBackBufferFrameForTest(*device);

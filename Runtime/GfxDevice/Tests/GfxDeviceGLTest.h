@@ -40,11 +40,19 @@ protected:
     // RGBA bytes of the back buffer, bottom row first, read by the back buffer itself.
     std::vector<uint8_t> ReadBackBuffer() const;
     std::vector<int> Pixel(int x, int y) const;
+    // A context loss as a shell sees one: a second context becomes current and gets a back buffer of
+    // the same size, which the shell hands to the device after the device's reset (AttachBackBuffer).
+    // The lost context and its back buffer stay untouched (no GL call may reach their names) until the
+    // fixture ends. False when the second context cannot be made.
+    bool SwitchToNewContext();
+    void AttachBackBuffer();
 
     GfxDevice* device = nullptr;
     std::unique_ptr<HeadlessBackBuffer> backBuffer;
     std::unique_ptr<GLCallRecorder> recorder;
     GraphicsCaps savedCaps;
+    std::unique_ptr<HeadlessGLContext> lostContext;
+    std::unique_ptr<HeadlessBackBuffer> lostBackBuffer;
     int width = 16;
     int height = 16;
 };

@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 GfxBlendStateDesc OpaqueBlend() { return Blend(kBlendOne, kBlendZero); }
@@ -59,6 +60,11 @@ void ResetSceneState(GfxDevice& device, int width, int height)
     device.SetDepthState(device.CreateDepthState(Depth(false, kFuncDisabled)));
     device.SetRasterState(device.CreateRasterState(Raster(kCullOff)));
     device.SetStencilState(device.CreateStencilState(NoStencil()), 0);
+    // A fixed-function pass always sets its texture units, none here (a unit left by an earlier bind
+    // would otherwise count as used).
+    TextureCombiners* none = device.CreateTextureCombiners(0, nullptr);
+    device.SetTextureCombiners(none, nullptr);
+    device.DeleteTextureCombiners(none);
 }
 
 QuadMesh::QuadMesh(GfxDevice& device) : m_Device(device) { vbo = device.CreateVBO(); }

@@ -30,7 +30,7 @@ GfxRasterStateDesc Raster(int cullMode);
 GfxStencilStateDesc NoStencil();
 
 // Identity world, view and projection; viewport over the whole target; opaque blending, no depth test,
-// no culling, no stencil.
+// no culling, no stencil, no texture units.
 void ResetSceneState(GfxDevice& device, int width, int height);
 
 // Quads of positions in clip space (identity transforms), each with one colour and normal (0, 0, 1),

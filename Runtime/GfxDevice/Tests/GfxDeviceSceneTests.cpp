@@ -462,3 +462,170 @@ TEST_F(GfxDeviceSceneTest, UserProgramDrawsWithTheWorldViewProjectionOfTheDevice
     EXPECT_FALSE(device->IsShaderActive(kShaderVertex));
     device->DestroySubProgram(program);
 }
+
+TEST_F(GfxDeviceSceneTest, CullingFollowsTheRasterStateTheBackfaceFlagAndTheUserBackfaceMode)
+{
+    CORVA_DEVICE_TEST_READY();
+    // The quad is counter-clockwise seen from the viewer. The front face is GL_CW while the backface flag
+    // and the user mode are equal, GL_CCW while they differ.
+    struct Row
+    {
+        int cull;
+        bool backface, user, visible;
+    };
+    const Row rows[] = {
+        {kCullOff, false, false, true},  {kCullBack, false, false, false}, {kCullBack, true, false, true},
+        {kCullBack, false, true, true},  {kCullBack, true, true, false},   {kCullFront, false, false, true},
+        {kCullFront, true, false, false},
+    };
+    for (const Row& row : rows)
+    {
+        StartScene(kBlack);
+        device->SetRasterState(device->CreateRasterState(Raster(row.cull)));
+        device->SetNormalizationBackface(0, row.backface);
+        device->SetUserBackfaceMode(row.user);
+        QuadMesh mesh(*device);
+        mesh.AddQuad(-1, -1, 1, 1, 0, kGreen);
+        mesh.Draw();
+        ExpectNear(Pixel(8, 8), row.visible ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255}, 0,
+                   "cull " + std::to_string(row.cull) + ", backface " + std::to_string(row.backface) + ", user " +
+                       std::to_string(row.user));
+    }
+    device->SetNormalizationBackface(0, false);
+    device->SetUserBackfaceMode(false);
+}
+
+TEST_F(GfxDeviceSceneTest, ViewportAndScissorLimitWhatIsDrawn)
+{
+    CORVA_DEVICE_TEST_READY();
+    StartScene(kBlack);
+    device->SetViewport(4, 2, 8, 10);
+    int viewport[4];
+    device->GetViewport(viewport);
+    EXPECT_EQ(std::vector<int>(viewport, viewport + 4), (std::vector<int>{4, 2, 8, 10}));
+    QuadMesh mesh(*device);
+    mesh.AddQuad(-1, -1, 1, 1, 0, kGreen);
+    mesh.Draw();
+    const std::vector<uint8_t> pixels = ReadBackBuffer();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool inside = x >= 4 && x < 12 && y >= 2 && y < 12;
+            ASSERT_EQ(pixels[(y * width + x) * 4 + 1], inside ? 255 : 0) << "viewport, pixel " << x << ", " << y;
+        }
+
+    StartScene(kBlack);
+    device->SetScissorRect(0, 0, 5, 16);
+    EXPECT_TRUE(device->IsScissorEnabled());
+    QuadMesh scissored(*device);
+    scissored.AddQuad(-1, -1, 1, 1, 0, kRed);
+    scissored.Draw();
+    ExpectNear(Pixel(4, 8), {255, 0, 0, 255}, 0, "inside the scissor rectangle");
+    ExpectNear(Pixel(5, 8), {0, 0, 0, 255}, 0, "outside the scissor rectangle");
+    device->DisableScissor();
+    EXPECT_FALSE(device->IsScissorEnabled());
+    scissored.Draw();
+    ExpectNear(Pixel(12, 8), {255, 0, 0, 255}, 0, "scissor off");
+    device->SetScissorRect(0, 0, 5, 16);
+    device->InvalidateState();
+    EXPECT_FALSE(device->IsScissorEnabled());
+}
+
+TEST_F(GfxDeviceSceneTest, RenderTextureDrawnIntoThenSampledAndAGrabOfTheBackBuffer)
+{
+    CORVA_DEVICE_TEST_READY();
+    const int size = 8;
+    // Face -1: not a cube face.
+    const TextureID colorTexture = device->CreateTextureID();
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(colorTexture, size, size, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(TextureID(), size, size, 1, 2, 2, 0);
+    ASSERT_TRUE(color.IsValid());
+    ASSERT_TRUE(depth.IsValid());
+    device->SetTextureParams(colorTexture, 2, 0, 1, 1, false, 0);
+
+    // Into the render texture: a clear and a quad over its right half.
+    BeginFrame();
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0).object, color.object);
+    ResetSceneState(*device, size, size);
+    const float blue[4] = {0, 0, 1, 1};
+    device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    QuadMesh half(*device);
+    half.AddQuad(0, -1, 1, 1, 0, kRed);
+    half.Draw();
+
+    // Back to the back buffer: the render texture drawn over it shows both halves.
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    ResetSceneState(*device, width, height);
+    device->Clear(kGfxClearAll, kBlack, 1.0f, 0);
+    TextureCombiners* combiners = SingleUnit(colorTexture, kTextureTimesPrevious);
+    device->SetTextureCombiners(combiners, nullptr);
+    QuadMesh full(*device);
+    full.AddQuad(-1, -1, 1, 1, 0, kWhite);
+    full.Draw();
+    ExpectNear(Pixel(3, 8), {0, 0, 255, 255}, 0, "left half of the render texture");
+    ExpectNear(Pixel(12, 8), {255, 0, 0, 255}, 0, "right half of the render texture");
+
+    // A grab of the 8 x 8 rectangle at (6, 4): the render texture then holds those back-buffer pixels.
+    const std::vector<uint8_t> backPixels = ReadBackBuffer();
+    device->GrabIntoRenderTexture(color, depth, 6, 4, size, size);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    device->SetViewport(0, 0, size, size);
+    device->Clear(0, kBlack, 1.0f, 0); // binds the render texture, clears nothing
+    std::vector<uint8_t> grabbed(size * size * 4);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, size, size, grabbed.data()));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(grabbed[(y * size + x) * 4 + c], backPixels[((y + 4) * width + x + 6) * 4 + c])
+                    << "grabbed pixel " << x << ", " << y;
+    device->DeleteTextureCombiners(combiners);
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+    device->EndFrame();
+}
+
+TEST_F(GfxDeviceSceneTest, CubeMapTexGenUnitSamplesTheFaceTheNormalPointsAt)
+{
+    CORVA_DEVICE_TEST_READY();
+    // A 1 x 1 cube map with a colour per face: +X red, -X green, +Y blue, -Y yellow, +Z white, -Z grey.
+    const uint8_t faces[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 255},     {0, 0, 255, 255},
+                                 {255, 255, 0, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}};
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &previous);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    for (int face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, faces[face]);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, static_cast<GLuint>(previous));
+    const TextureID cube = device->CreateTextureID();
+    device->RegisterNativeTexture(cube, name);
+    device->SetTextureParams(cube, 4, 0, 1, 1, false, 0);
+
+    for (auto [normalZ, face] : {std::pair{1.0f, 4}, std::pair{-1.0f, 5}})
+    {
+        StartScene(kBlack);
+        environment = ShaderTexEnvDesc{};
+        environment.binding.textureID = cube;
+        environment.binding.flags = 4 | (5 << 4) | 0x100; // cube, texgen cube normal, identity
+        environment.binding.matrix.SetIdentity();
+        environment.combinerRGB = environment.combinerAlpha = kTextureTimesPrevious;
+        TextureCombiners* combiners = device->CreateTextureCombiners(1, &environment);
+        device->SetTextureCombiners(combiners, nullptr);
+        EXPECT_TRUE(device->IsNormalRequiredForTexGen(0));
+        EXPECT_TRUE(device->IsNormalRequiredForTexGen());
+        EXPECT_FALSE(device->IsPositionRequiredForTexGen(0));
+        QuadMesh mesh(*device);
+        mesh.AddQuad(-1, -1, 1, 1, 0, kWhite);
+        for (SceneVertex& vertex : mesh.vertices)
+            vertex.normal[2] = normalZ;
+        mesh.Draw();
+        ExpectNear(Pixel(8, 8), {faces[face][0], faces[face][1], faces[face][2], 255}, 0,
+                   "normal z " + std::to_string(normalZ));
+        device->DeleteTextureCombiners(combiners);
+    }
+    device->DeleteTexture(cube);
+}

@@ -27,7 +27,7 @@ enum TextureDimensionKind
 // "NONE", "1D", "2D", "3D", "cubemap", "any"; "any" for a value outside 0-5 as well.
 const char* GetTextureDimensionName(int dimension);
 
-class TexEnv : public TextureEnvironmentUser
+class TexEnv final : public TextureEnvironmentUser
 {
 public:
     // No texture, any dimension accepted, identity placement, no default texture.

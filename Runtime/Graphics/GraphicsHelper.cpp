@@ -1,0 +1,216 @@
+#include "Runtime/Graphics/GraphicsHelper.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/VertexLightParams.h"
+#include "Runtime/Shaders/Lumacrest/ParserValue.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
+#include "Runtime/Shaders/Lumacrest/SubProgram.h"
+
+namespace
+{
+const int kSlotCount = 6;
+const int kParamsReady = 2;
+
+// Parameter values come from the sheet, or from the global sheet when the pass has none.
+class SheetValueSource : public GpuProgramPropertySource
+{
+public:
+    explicit SheetValueSource(const Lumacrest::PropertySheet& sheet) : m_Sheet(sheet) {}
+
+    const float* GetFloatValue(int nameID, int& outSourceKind) override
+    {
+        m_Float = m_Sheet.GetFloatValue(nameID, &outSourceKind);
+        return &m_Float;
+    }
+    const float* GetVectorValue(int nameID, int& outSourceKind) override
+    {
+        return m_Sheet.GetVectorValue(nameID, &outSourceKind);
+    }
+    const float* GetMatrixValue(int nameID, int requested, int& outCount, int& outSourceKind) override
+    {
+        return m_Sheet.GetFloatArrayValue(nameID, requested, &outCount, &outSourceKind);
+    }
+    const void* GetTextureBinding(int nameID, int dimension, uint8_t* outBinding, int& outSourceKind) override
+    {
+        TexEnvBinding binding;
+        m_Sheet.GetTextureBinding(nameID, dimension, 0, binding, &outSourceKind);
+        std::memcpy(outBinding, static_cast<const void*>(&binding), sizeof(binding));
+        return &m_Sheet;
+    }
+    uint32_t GetBufferValue(int nameID, const void*& outSource, int& outSourceKind) override
+    {
+        outSource = &m_Sheet;
+        return m_Sheet.GetBufferValueResolved(nameID, &outSourceKind);
+    }
+
+private:
+    const Lumacrest::PropertySheet& m_Sheet;
+    float m_Float = 0.0f;
+};
+
+float ResolveComponent(const Lumacrest::ParserValue& value, const Lumacrest::PropertySheet* sheet)
+{
+    return ResolveShaderFloatValue(value, sheet);
+}
+
+void ToArray(const ColorRGBAf& color, float out[4])
+{
+    out[0] = color.r;
+    out[1] = color.g;
+    out[2] = color.b;
+    out[3] = color.a;
+}
+
+// Renderer types whose programs pick a fog variant: GL, ES 2.0, desktop GLES, ES 3.0.
+bool UsesFogVariants(int renderer) { return renderer == 0 || renderer == 8 || renderer == 10 || renderer == 11; }
+} // namespace
+
+float ResolveShaderFloatValue(const Lumacrest::ParserValue& value, const Lumacrest::PropertySheet* sheet)
+{
+    if (value.propertyID == -1)
+        return value.value;
+    if (sheet)
+        return sheet->GetFloatValue(value.propertyID);
+    const Lumacrest::PropertySheet* global = Lumacrest::GetGlobalProperties();
+    return global ? global->GetFloatValue(value.propertyID) : 0.0f;
+}
+
+ColorRGBAf ResolveShaderColorValue(const Lumacrest::ParserColor& color, const Lumacrest::PropertySheet* sheet)
+{
+    if (color.colorPropertyID != -1)
+    {
+        const Lumacrest::PropertySheet* source = sheet ? sheet : Lumacrest::GetGlobalProperties();
+        if (!source)
+            return ColorRGBAf(0, 0, 0, 0);
+        const float* v = source->GetVectorValue(color.colorPropertyID);
+        return ColorRGBAf(v[0], v[1], v[2], v[3]);
+    }
+    return ColorRGBAf(ResolveComponent(color.r, sheet), ResolveComponent(color.g, sheet),
+                      ResolveComponent(color.b, sheet), ResolveComponent(color.a, sheet));
+}
+
+namespace GraphicsHelper
+{
+void SetBlendState(const GfxBlendState* state, const Lumacrest::ParserValue& alphaRef,
+                   const Lumacrest::PropertySheet* sheet)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+        device.RecordSetBlendState(state, alphaRef, sheet);
+    else
+        device.SetBlendState(state, ResolveShaderFloatValue(alphaRef, sheet));
+}
+
+void SetMaterial(const Lumacrest::ParserColor& ambient, const Lumacrest::ParserColor& diffuse,
+                 const Lumacrest::ParserColor& specular, const Lumacrest::ParserColor& emission,
+                 const Lumacrest::ParserValue& shininess, const Lumacrest::PropertySheet* sheet)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordSetMaterial(ambient, diffuse, specular, emission, shininess, sheet);
+        return;
+    }
+    float a[4], d[4], s[4], e[4];
+    ToArray(ResolveShaderColorValue(ambient, sheet), a);
+    ToArray(ResolveShaderColorValue(diffuse, sheet), d);
+    ToArray(ResolveShaderColorValue(specular, sheet), s);
+    ToArray(ResolveShaderColorValue(emission, sheet), e);
+    device.SetMaterial(a, d, s, e, ResolveShaderFloatValue(shininess, sheet));
+}
+
+void SetColor(const Lumacrest::ParserColor& color, const Lumacrest::PropertySheet* sheet)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordSetColor(color, sheet);
+        return;
+    }
+    float c[4];
+    ToArray(ResolveShaderColorValue(color, sheet), c);
+    device.SetColor(c);
+}
+
+void EnableFog(int fogMode, const Lumacrest::ParserValue& start, const Lumacrest::ParserValue& end,
+               const Lumacrest::ParserValue& density, const Lumacrest::ParserColor& color,
+               const Lumacrest::PropertySheet* sheet)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordEnableFog(fogMode, start, end, density, color, sheet);
+        return;
+    }
+    GfxFogParams fog;
+    fog.mode = fogMode;
+    ToArray(ResolveShaderColorValue(color, sheet), fog.color);
+    fog.start = ResolveShaderFloatValue(start, sheet);
+    fog.end = ResolveShaderFloatValue(end, sheet);
+    fog.density = ResolveShaderFloatValue(density, sheet);
+    device.EnableFog(fog);
+}
+
+void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet)
+{
+    if (!device.IsThreadable())
+    {
+        void* programs[kSlotCount];
+        void* sheets[kSlotCount];
+        for (int i = 0; i < kSlotCount; ++i)
+        {
+            programs[i] = subprograms[i];
+            sheets[i] = const_cast<Lumacrest::PropertySheet*>(sheet);
+        }
+        device.SetShadersMainThread(programs, sheets);
+        return;
+    }
+    auto& threadable = static_cast<GfxThreadableDevice&>(device);
+    int fog = UsesFogVariants(device.GetRenderer()) ? device.GetFogParams().mode : 0;
+    if (fog < 0 || fog >= Lumacrest::kFogModeCount)
+        fog = 0;
+
+    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
+    GpuProgram* programs[kSlotCount] = {};
+    GpuProgramParameters* params[kSlotCount] = {};
+    uint8_t* buffers[kSlotCount] = {};
+    for (int i = 0; i < kSlotCount; ++i)
+    {
+        Lumacrest::SubProgram* subprogram = subprograms[i];
+        if (!subprogram)
+            continue;
+        GpuProgramParameters& set = subprogram->GetParams(fog);
+        if (set.GetStatus() != kParamsReady)
+            threadable.CreateShaderParameters(subprogram->GetGpuProgram(), subprogram->GetParamsPerFogMode(),
+                                              subprogram->GetChannels(), fog);
+        programs[i] = subprogram->GetGpuProgram();
+        params[i] = &set;
+        if (set.GetValuesSize() > 0 && values)
+        {
+            buffers[i] = static_cast<uint8_t*>(
+                MallocWithLabel((size_t)set.GetValuesSize(), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+            SheetValueSource source(*values);
+            set.PrepareValues(source, buffers[i], buffers[i], nullptr, nullptr);
+        }
+    }
+    // The ES devices draw one linked program: the first slot that holds one, else fixed function.
+    int chosen = -1;
+    for (int i = 0; i < kSlotCount && chosen < 0; ++i)
+        if (programs[i])
+            chosen = i;
+    if (chosen >= 0)
+        threadable.SetShaderProgram(programs[chosen], params[chosen], buffers[chosen]);
+    else
+        threadable.SetShaderProgram(nullptr, nullptr, nullptr);
+    for (uint8_t* buffer : buffers)
+        if (buffer)
+            FreeWithLabel(buffer, kMemTempAlloc);
+}
+} // namespace GraphicsHelper

@@ -1,0 +1,365 @@
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Math/FloatConversion.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
+#include "Runtime/Shaders/Lumacrest/Program.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Lumacrest/SubProgram.h"
+
+namespace Lumacrest
+{
+namespace
+{
+const uint32_t kPropertiesHashSeed = 0x9747b28c;
+const size_t kStackHashBlocks = 124;
+// Program type of a fragment program that cannot draw without a vertex program.
+const int kFragmentOnlyProgramType = 6;
+
+struct PassStateModule
+{
+    ErrorShaderSubstitution errorShaderSubstitution = nullptr;
+    int globalFogMode = 0;
+    bool stencilUseAllowed = true;
+};
+
+PassStateModule& Module()
+{
+    static PassStateModule module;
+    return module;
+}
+
+ShaderValue Literal(float v) { return ShaderValue{v, -1}; }
+
+float Resolve(const ShaderValue& value, const PropertySheet* sheet) { return ResolveShaderFloatValue(value, sheet); }
+
+// Truncation towards zero into [0, maximum]; clamped in float range first, so NaN and huge values are
+// defined (NaN gives 0).
+int32_t ResolveClamped(const ShaderValue& value, const PropertySheet* sheet, int maximum)
+{
+    float f = Resolve(value, sheet);
+    if (!(f > 0.0f))
+        return 0;
+    if (f > (float)maximum)
+        f = (float)maximum;
+    return std::min(FloatToIntSaturated(f), maximum);
+}
+
+bool IsDefaultSet(const StencilOperations& set)
+{
+    return set.function.value == 8.0f && set.function.propertyID == -1 && set.pass.value == 0.0f &&
+           set.pass.propertyID == -1 && set.fail.value == 0.0f && set.fail.propertyID == -1 &&
+           set.depthFail.value == 0.0f && set.depthFail.propertyID == -1;
+}
+
+bool IsSheetPropertyID(int id) { return id >= 0 && id <= 0x3FFFFFFF; }
+} // namespace
+
+void SetErrorShaderSubstitution(ErrorShaderSubstitution substitution)
+{
+    Module().errorShaderSubstitution = substitution;
+}
+int GetGlobalFogMode() { return Module().globalFogMode; }
+void SetGlobalFogMode(int mode) { Module().globalFogMode = mode; }
+bool IsStencilUseAllowed() { return Module().stencilUseAllowed; }
+void SetStencilUseAllowed(bool allowed) { Module().stencilUseAllowed = allowed; }
+
+ShaderState::ShaderState()
+    : alphaTestRef(Literal(0)),
+      shininess(Literal(0)),
+      color(ShaderColorValue::Literal(0, 0, 0, 1)),
+      diffuse(ShaderColorValue::Literal(0, 0, 0, 1)),
+      ambient(ShaderColorValue::Literal(0, 0, 0, 1)),
+      specular(ShaderColorValue::Literal(0, 0, 0, 1)),
+      emission(ShaderColorValue::Literal(0, 0, 0, 1)),
+      stencilRef(Literal(0)),
+      fogStart(Literal(0)),
+      fogEnd(Literal(1)),
+      fogDensity(Literal(1)),
+      fogColor(ShaderColorValue::Literal(0, 0, 0, 0)),
+      srcBlend(Literal(0)),
+      dstBlend(Literal(0)),
+      srcBlendAlpha(Literal(0)),
+      dstBlendAlpha(Literal(0)),
+      blendOp(Literal(0)),
+      blendOpAlpha(Literal(0)),
+      colorMask(Literal(0)),
+      alphaTestFunc(Literal(0)),
+      alphaToMask(Literal(0)),
+      depthWrite(Literal(0)),
+      depthTest(Literal(0)),
+      cullMode(Literal(0)),
+      offsetUnits(Literal(0)),
+      offsetFactor(Literal(0)),
+      stencilReadMask(Literal(255)),
+      stencilWriteMask(Literal(255)),
+      m_DeviceStates(kMemDynamicArray),
+      m_ReferencedIDs(kMemDynamicArray)
+{
+    for (StencilOperations& set : stencil)
+        set = StencilOperations{Literal(8), Literal(0), Literal(0), Literal(0)};
+}
+
+ShaderState::~ShaderState() { ReleasePrograms(); }
+
+uint32_t ShaderState::SetProgram(int kind, Program* program, const Shader*)
+{
+    if (!program || kind < 0 || kind >= kProgramSlotCount)
+        return 0;
+    if (!program->IsValid())
+    {
+        m_HasProgramErrors = true;
+        return 0;
+    }
+    program->AddRef();
+    if (m_Programs[kind])
+        m_Programs[kind]->Release();
+    m_Programs[kind] = program;
+    return program->GetChannelFlags();
+}
+
+void ShaderState::ReleasePrograms()
+{
+    for (Program*& program : m_Programs)
+    {
+        if (program)
+            program->Release();
+        program = nullptr;
+    }
+}
+
+void ShaderState::CollectPropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& shaderPropertyIDs)
+{
+    m_ReferencedIDs.clear();
+    m_DependsOnUndeclared = false;
+    const ShaderValue* values[] = {&alphaTestFunc, &srcBlend, &dstBlend, &srcBlendAlpha, &dstBlendAlpha,
+                                   &colorMask, &alphaToMask, &blendOp, &blendOpAlpha, &depthWrite,
+                                   &depthTest, &cullMode, &offsetUnits, &offsetFactor, &stencilReadMask,
+                                   &stencilWriteMask};
+    auto visit = [&](const ShaderValue& value) {
+        const int id = value.propertyID;
+        if (!IsSheetPropertyID(id))
+            return;
+        if (std::find(m_ReferencedIDs.begin(), m_ReferencedIDs.end(), id) == m_ReferencedIDs.end())
+            m_ReferencedIDs.push_back(id);
+        if (defaultSheet.GetFloats().count(id) == 0)
+            m_DependsOnUndeclared = true;
+    };
+    for (const ShaderValue* value : values)
+        visit(*value);
+    for (const StencilOperations& set : stencil)
+    {
+        visit(set.function);
+        visit(set.pass);
+        visit(set.fail);
+        visit(set.depthFail);
+    }
+    for (int id : m_ReferencedIDs)
+        if (std::find(shaderPropertyIDs.begin(), shaderPropertyIDs.end(), id) == shaderPropertyIDs.end())
+            shaderPropertyIDs.push_back(id);
+}
+
+void ShaderState::BuildBlendDesc(const PropertySheet* sheet, GfxBlendStateDesc& out) const
+{
+    std::memset(&out, 0, sizeof(out));
+    out.srcBlend = ResolveClamped(srcBlend, sheet, 10);
+    out.dstBlend = ResolveClamped(dstBlend, sheet, 10);
+    out.srcBlendAlpha = ResolveClamped(srcBlendAlpha, sheet, 10);
+    out.dstBlendAlpha = ResolveClamped(dstBlendAlpha, sheet, 10);
+    out.blendOp = ResolveClamped(blendOp, sheet, 20);
+    out.blendOpAlpha = ResolveClamped(blendOpAlpha, sheet, 20);
+    out.writeMask = ResolveClamped(colorMask, sheet, 15);
+    out.alphaTest = ResolveClamped(alphaTestFunc, sheet, 8);
+    // The ninth word carries alpha-to-mask.
+    out.reserved = Resolve(alphaToMask, sheet) != 0.0f ? 1 : 0;
+}
+
+void ShaderState::BuildDepthDesc(const PropertySheet* sheet, GfxDepthStateDesc& out) const
+{
+    std::memset(&out, 0, sizeof(out));
+    out.depthWrite = Resolve(depthWrite, sheet) != 0.0f ? 1 : 0;
+    out.depthFunc = ResolveClamped(depthTest, sheet, 8);
+}
+
+void ShaderState::BuildRasterDesc(const PropertySheet* sheet, GfxRasterStateDesc& out) const
+{
+    std::memset(&out, 0, sizeof(out));
+    out.cullMode = ResolveClamped(cullMode, sheet, 2);
+    out.depthBias = FloatToIntSaturated(Resolve(offsetUnits, sheet));
+    out.slopeScaledDepthBias = Resolve(offsetFactor, sheet);
+}
+
+void ShaderState::BuildStencilDesc(const PropertySheet* sheet, int cull, GfxStencilStateDesc& out) const
+{
+    std::memset(&out, 0, sizeof(out));
+    out.readMask = (uint8_t)(FloatToIntSaturated(Resolve(stencilReadMask, sheet)) & 0xFF);
+    out.writeMask = (uint8_t)(FloatToIntSaturated(Resolve(stencilWriteMask, sheet)) & 0xFF);
+    out.stencilFuncFront = out.stencilFuncBack = kFuncAlways;
+
+    StencilOperations front = stencil[kStencilFront];
+    StencilOperations back = stencil[kStencilBack];
+    const StencilOperations& general = stencil[kStencilGeneral];
+    if (!IsDefaultSet(general))
+    {
+        // The general set applies to the faces that are drawn.
+        if (cull == kCullBack || cull == kCullOff)
+            front = general;
+        if (cull == kCullFront || cull == kCullOff)
+            back = general;
+    }
+    if (!IsDefaultSet(front))
+    {
+        out.enabled = 1;
+        out.stencilFuncFront = ResolveClamped(front.function, sheet, 8);
+        out.stencilPassOpFront = ResolveClamped(front.pass, sheet, 7);
+        out.stencilFailOpFront = ResolveClamped(front.fail, sheet, 7);
+        out.stencilZFailOpFront = ResolveClamped(front.depthFail, sheet, 7);
+    }
+    if (!IsDefaultSet(back))
+    {
+        out.enabled = 1;
+        out.stencilFuncBack = ResolveClamped(back.function, sheet, 8);
+        out.stencilPassOpBack = ResolveClamped(back.pass, sheet, 7);
+        out.stencilFailOpBack = ResolveClamped(back.fail, sheet, 7);
+        out.stencilZFailOpBack = ResolveClamped(back.depthFail, sheet, 7);
+    }
+}
+
+void ShaderState::EnsureDeviceStates(uint32_t key, const PropertySheet* sheet)
+{
+    for (const DeviceStates& entry : m_DeviceStates)
+        if (entry.key == key)
+            return;
+    GfxBlendStateDesc blendDesc;
+    GfxDepthStateDesc depthDesc;
+    GfxRasterStateDesc rasterDesc;
+    GfxStencilStateDesc stencilDesc;
+    BuildBlendDesc(sheet, blendDesc);
+    BuildDepthDesc(sheet, depthDesc);
+    BuildRasterDesc(sheet, rasterDesc);
+    BuildStencilDesc(sheet, rasterDesc.cullMode, stencilDesc);
+    GfxDevice& device = GetGfxDevice();
+    DeviceStates entry;
+    entry.key = key;
+    entry.blend = device.CreateBlendState(blendDesc);
+    entry.depth = device.CreateDepthState(depthDesc);
+    entry.raster = device.CreateRasterState(rasterDesc);
+    entry.stencil = device.CreateStencilState(stencilDesc);
+    m_DeviceStates.push_back(entry);
+}
+
+uint32_t ShaderState::ComputePropertiesHash(const int* ids, size_t count, const PropertySheet* sheet)
+{
+    if (count == 0)
+        return 0;
+    const size_t blocks = (4 * count + 15) / 16;
+    alignas(16) uint8_t stackBuffer[kStackHashBlocks * 16] = {};
+    uint8_t* buffer = blocks <= kStackHashBlocks
+                          ? stackBuffer
+                          : static_cast<uint8_t*>(MallocWithLabel(blocks * 16, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float value = ResolveShaderFloatValue(ShaderValue{0.0f, ids[i]}, sheet);
+        std::memcpy(buffer + 4 * i, &value, 4);
+    }
+    const uint32_t hash = MurmurHash2A(buffer, 4 * count, kPropertiesHashSeed);
+    if (buffer != stackBuffer)
+        FreeWithLabel(buffer, kMemTempAlloc);
+    return hash;
+}
+
+bool ShaderState::IsSupported() const
+{
+    if (m_HasProgramErrors)
+        return false;
+    if (m_DeviceStates.empty() || !m_DeviceStates[0].blend)
+        return true;
+    const GfxBlendStateDesc& d = m_DeviceStates[0].blend->sourceState;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if ((d.srcBlend == kBlendSrcColor || d.srcBlend == kBlendOneMinusSrcColor || d.dstBlend == kBlendDstColor ||
+         d.dstBlend == kBlendOneMinusDstColor) &&
+        !caps.hasBlendColorFactors)
+        return false;
+    if ((d.srcBlend != d.srcBlendAlpha || d.dstBlend != d.dstBlendAlpha || d.blendOp != d.blendOpAlpha) &&
+        !caps.hasSeparateAlphaBlend)
+        return false;
+    auto within = [&](int low, int high) {
+        return (d.blendOp >= low && d.blendOp <= high) || (d.blendOpAlpha >= low && d.blendOpAlpha <= high);
+    };
+    if (within(1, 2) && !caps.hasBlendSubtract)
+        return false;
+    if (within(3, 4) && !caps.hasBlendMinMax)
+        return false;
+    if (d.blendOp >= 5 && d.blendOp <= 20 && !caps.hasBlendAdvancedOps)
+        return false;
+    return true;
+}
+
+bool ShaderState::HasShadowVariants() const
+{
+    for (Program* program : m_Programs)
+        if (program && program->UsesShadowKeywords())
+            return true;
+    return false;
+}
+
+void ShaderState::SelectSubPrograms(const Shader* shader, SubProgram* out[6]) const
+{
+    const uint64_t keywords = g_ShaderKeywords.GetMask();
+    for (int i = 0; i < kProgramSlotCount; ++i)
+        out[i] = m_Programs[i] ? m_Programs[i]->GetSubProgram(keywords) : nullptr;
+    SubProgram* fragment = out[kProgramFragment];
+    if (!out[kProgramVertex] && fragment && fragment->GetGpuProgram() &&
+        fragment->GetGpuProgram()->GetType() == kFragmentOnlyProgramType && Module().errorShaderSubstitution)
+        Module().errorShaderSubstitution(shader, out);
+}
+
+const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader)
+{
+    GfxDevice& device = GetGfxDevice();
+    const int mode = fogMode == -1 ? GetGlobalFogMode() : fogMode;
+    if (mode != 0)
+        GraphicsHelper::EnableFog(mode, fogStart, fogEnd, fogDensity, fogColor, sheet);
+    else
+        device.DisableFog();
+
+    SubProgram* chosen[kProgramSlotCount];
+    SelectSubPrograms(shader, chosen);
+    GraphicsHelper::SetShaders(device, chosen, sheet);
+
+    device.SetFFLighting(lighting, separateSpecular, colorMaterial);
+    if (lighting || m_Programs[kProgramVertex])
+        GraphicsHelper::SetMaterial(ambient, diffuse, specular, emission, shininess, sheet);
+    GraphicsHelper::SetColor(color, sheet);
+
+    if (m_DependsOnUndeclared)
+    {
+        key = ComputePropertiesHash(m_ReferencedIDs.data(), m_ReferencedIDs.size(), sheet);
+        EnsureDeviceStates(key, sheet);
+    }
+    if (m_DeviceStates.empty())
+        EnsureDeviceStates(key, sheet);
+    const DeviceStates* entry = &m_DeviceStates[0];
+    for (const DeviceStates& candidate : m_DeviceStates)
+        if (candidate.key == key)
+        {
+            entry = &candidate;
+            break;
+        }
+    GraphicsHelper::SetBlendState(entry->blend, alphaTestRef, sheet);
+    device.SetDepthState(entry->depth);
+    device.SetRasterState(entry->raster);
+    if (IsStencilUseAllowed())
+        device.SetStencilState(entry->stencil, FloatToIntSaturated(Resolve(stencilRef, sheet)));
+    return chosen[kProgramVertex] ? &chosen[kProgramVertex]->GetChannels() : nullptr;
+}
+} // namespace Lumacrest

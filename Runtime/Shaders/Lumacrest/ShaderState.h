@@ -1,0 +1,115 @@
+#pragma once
+// The render state of one pass: fixed-function values, blend, colour mask, depth, culling, depth
+// offset and stencil (each number a literal or a float property), the six GPU program slots, and the
+// device state objects made per property-hash key.
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Shaders/Lumacrest/ParserValue.h"
+
+class Shader;
+class ShaderChannelBindings;
+struct GfxBlendState;
+struct GfxDepthState;
+struct GfxRasterState;
+struct GfxStencilState;
+struct GfxBlendStateDesc;
+struct GfxDepthStateDesc;
+struct GfxRasterStateDesc;
+struct GfxStencilStateDesc;
+
+namespace Lumacrest
+{
+class Program;
+class PropertySheet;
+class SubProgram;
+
+typedef ParserValue ShaderValue;
+typedef ParserColor ShaderColorValue;
+
+struct StencilOperations
+{
+    ShaderValue function, pass, fail, depthFail;
+};
+
+// Replaces the six chosen subprograms with those of the error shader's first pass and records the
+// failed shader; installed by the runtime-shader code.
+typedef void (*ErrorShaderSubstitution)(const Shader* failedShader, SubProgram* subprograms[6]);
+void SetErrorShaderSubstitution(ErrorShaderSubstitution substitution);
+
+// The fog mode of passes that ask for the global one (-1): 0 until the render settings set it.
+int GetGlobalFogMode();
+void SetGlobalFogMode(int mode);
+// Cleared by the deferred lighting loop around its base pass.
+bool IsStencilUseAllowed();
+void SetStencilUseAllowed(bool allowed);
+
+class ShaderState
+{
+public:
+    struct DeviceStates
+    {
+        uint32_t key;
+        const GfxBlendState* blend;
+        const GfxDepthState* depth;
+        const GfxRasterState* raster;
+        const GfxStencilState* stencil;
+    };
+    enum StencilSet
+    {
+        kStencilGeneral = 0,
+        kStencilFront = 1,
+        kStencilBack = 2,
+    };
+
+    ShaderState();
+    ~ShaderState();
+    ShaderState(const ShaderState&) = delete;
+    ShaderState& operator=(const ShaderState&) = delete;
+
+    // Answers the program's channel flags; an invalid program is not stored and marks the state.
+    uint32_t SetProgram(int kind, Program* program, const Shader* shader);
+    void ReleasePrograms();
+    void CollectPropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& shaderPropertyIDs);
+    void EnsureDeviceStates(uint32_t key, const PropertySheet* sheet);
+    static uint32_t ComputePropertiesHash(const int* ids, size_t count, const PropertySheet* sheet);
+    bool IsSupported() const;
+    bool HasShadowVariants() const;
+    void SelectSubPrograms(const Shader* shader, SubProgram* out[6]) const;
+    // The chosen vertex subprogram's channel bindings, or null.
+    const ShaderChannelBindings* Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader);
+
+    // The descriptors the values give for a sheet (the device objects are made from them).
+    void BuildBlendDesc(const PropertySheet* sheet, GfxBlendStateDesc& out) const;
+    void BuildDepthDesc(const PropertySheet* sheet, GfxDepthStateDesc& out) const;
+    void BuildRasterDesc(const PropertySheet* sheet, GfxRasterStateDesc& out) const;
+    void BuildStencilDesc(const PropertySheet* sheet, int cullMode, GfxStencilStateDesc& out) const;
+
+    const dynamic_array<DeviceStates>& GetDeviceStates() const { return m_DeviceStates; }
+    const dynamic_array<int>& GetReferencedPropertyIDs() const { return m_ReferencedIDs; }
+    bool DependsOnUndeclaredProperties() const { return m_DependsOnUndeclared; }
+    bool HasProgramErrors() const { return m_HasProgramErrors; }
+    Program* GetProgram(int kind) const { return kind >= 0 && kind < 6 ? m_Programs[kind] : nullptr; }
+
+    ShaderValue alphaTestRef, shininess;
+    ShaderColorValue color, diffuse, ambient, specular, emission;
+    ShaderValue stencilRef;
+    bool lighting = false;
+    bool separateSpecular = false;
+    ShaderValue fogStart, fogEnd, fogDensity;
+    ShaderColorValue fogColor;
+    int fogMode = 0;
+    int colorMaterial = 0;
+    ShaderValue srcBlend, dstBlend, srcBlendAlpha, dstBlendAlpha, blendOp, blendOpAlpha, colorMask, alphaTestFunc,
+        alphaToMask, depthWrite, depthTest, cullMode, offsetUnits, offsetFactor, stencilReadMask, stencilWriteMask;
+    StencilOperations stencil[3];
+
+private:
+    dynamic_array<DeviceStates> m_DeviceStates;
+    Program* m_Programs[6] = {};
+    bool m_HasProgramErrors = false;
+    dynamic_array<int> m_ReferencedIDs;
+    bool m_DependsOnUndeclared = false;
+};
+} // namespace Lumacrest
