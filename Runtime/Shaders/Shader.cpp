@@ -43,6 +43,7 @@ class DependencyResolver : public Lumacrest::ShaderResolver
 {
 public:
     explicit DependencyResolver(Shader& owner) : m_Owner(owner) {}
+    const Shader* GetOwner() const override { return &m_Owner; }
     void BeginBuild() override
     {
         if (!m_Owner.IsBaked())

@@ -3,14 +3,19 @@
 #include <string>
 
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/UsedPropertyNameSet.h"
+#include "Runtime/Shaders/Lumacrest/ParseContext.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/ParserPass.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Lumacrest/TexEnv.h"
 
@@ -84,6 +89,28 @@ PropertySheet* BuildDefaultProperties(const ParserShader& parsed)
     }
     return sheet;
 }
+// Property IDs a pass reads: the pass's set with the byte total of new IDs, and the subshader's
+// list in order of first use. Literals and the device's built-in parameters are not recorded.
+class PropertyUses
+{
+public:
+    PropertyUses(UsedPropertyNameSet& pass, dynamic_array<int>& subShader) : m_Pass(pass), m_SubShader(subShader) {}
+    void Record(int id, UInt32 bytes)
+    {
+        if (id == -1 || IsBuiltinPropertyID(id))
+            return;
+        if (m_Pass.Insert(id))
+            m_Pass.byteTotal += bytes;
+        for (int known : m_SubShader)
+            if (known == id)
+                return;
+        m_SubShader.push_back(id);
+    }
+
+private:
+    UsedPropertyNameSet& m_Pass;
+    dynamic_array<int>& m_SubShader;
+};
 } // namespace
 
 RuntimeShader* ParseShaderText(const char* text, size_t length, ShaderResolver& resolver, ParserShader*& outParsed,
@@ -133,7 +160,8 @@ SubShader* BuildRuntimeSubShader(const ParserSubShader& parsed, ShaderResolver& 
             subShader->AddPass(BuildGrabPass(static_cast<const ParserGrabPass&>(*parsedPass)));
             break;
         case kParserPassNormal:
-            subShader->AddPass(BuildRuntimePass(static_cast<const ParserPass&>(*parsedPass), errors, *subShader));
+            subShader->AddPass(BuildRuntimePass(static_cast<const ParserPass&>(*parsedPass), errors, *subShader,
+                                                resolver.GetOwner()));
             break;
         default:
             if (!AppendUsedPasses(static_cast<const ParserUsePass&>(*parsedPass).name, *subShader, resolver, errors))
@@ -163,12 +191,80 @@ Pass* BuildGrabPass(const ParserGrabPass& parsed)
     return pass;
 }
 
-Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors&, SubShader&)
+Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors& errors, SubShader& subShader, const Shader* owner)
 {
     Pass* pass = new Pass(kPassNormal);
-    pass->SetLighting(parsed.state.lighting);
-    pass->GetTags() = parsed.state.tags;
-    pass->SetName(parsed.state.name);
+    PropertyUses uses(pass->GetUsedProperties(), subShader.GetUsedPropertyIDs());
+    const ParserState& from = parsed.state;
+    ShaderState& to = pass->GetState();
+    auto value = [&uses](const ParserValue& v) {
+        uses.Record(v.propertyID, 4);
+        return v;
+    };
+    auto color = [&uses](const ParserColor& c) {
+        if (c.colorPropertyID != -1)
+        {
+            uses.Record(c.colorPropertyID, 16);
+            return ParserColor::Reference(c.colorPropertyID);
+        }
+        uses.Record(c.r.propertyID, 4);
+        uses.Record(c.g.propertyID, 4);
+        uses.Record(c.b.propertyID, 4);
+        uses.Record(c.a.propertyID, 4);
+        return c;
+    };
+    to.depthTest = value(from.zTest);
+    to.depthWrite = value(from.zWrite);
+    to.alphaTestFunc = value(from.alphaTestFunc);
+    to.alphaTestRef = value(from.alphaTestRef);
+    to.shininess = value(from.shininess);
+    to.cullMode = value(from.cull);
+    to.offsetFactor = value(from.offsetFactor);
+    to.offsetUnits = value(from.offsetUnits);
+    to.alphaToMask = value(from.alphaToMask);
+    to.srcBlend = value(from.blendSrc);
+    to.dstBlend = value(from.blendDst);
+    to.srcBlendAlpha = value(from.blendSrcAlpha);
+    to.dstBlendAlpha = value(from.blendDstAlpha);
+    to.blendOp = value(from.blendOp);
+    to.blendOpAlpha = value(from.blendOpAlpha);
+    to.colorMask = value(from.colorMask);
+    to.color = color(from.color);
+    to.diffuse = color(from.diffuse);
+    to.ambient = color(from.ambient);
+    to.specular = color(from.specular);
+    to.emission = color(from.emission);
+    to.stencil[ShaderState::kStencilGeneral] = {value(from.stencilComp), value(from.stencilPass),
+                                                value(from.stencilFail), value(from.stencilZFail)};
+    to.stencil[ShaderState::kStencilFront] = {value(from.stencilCompFront), value(from.stencilPassFront),
+                                              value(from.stencilFailFront), value(from.stencilZFailFront)};
+    to.stencil[ShaderState::kStencilBack] = {value(from.stencilCompBack), value(from.stencilPassBack),
+                                             value(from.stencilFailBack), value(from.stencilZFailBack)};
+    to.stencilReadMask = value(from.stencilReadMask);
+    to.stencilWriteMask = value(from.stencilWriteMask);
+    to.stencilRef = value(from.stencilRef);
+    to.fogStart = value(from.fogStart);
+    to.fogEnd = value(from.fogEnd);
+    to.fogDensity = value(from.fogDensity);
+    to.fogColor = color(from.fogColor);
+    to.lighting = from.lighting;
+    to.separateSpecular = from.separateSpecular;
+    to.fogMode = from.fogMode;
+    to.colorMaterial = from.colorMaterial;
+    to.EnsureDeviceStates(0, GetGlobalProperties());
+
+    pass->GetTags() = from.tags;
+    pass->SetName(from.name);
+
+    for (int kind = kParserProgramVertex; kind < kParserProgramSlotCount; ++kind)
+    {
+        if (parsed.programs[kind] == nullptr)
+            continue;
+        Program* program = BuildProgram(*parsed.programs[kind], kind, from.gpuProgramID, errors,
+                                        pass->GetUsedProperties(), g_ParseContext.targetPlatform);
+        pass->AddProgramChannelFlags(to.SetProgram(kind, program, owner));
+        program->Release();
+    }
     return pass;
 }
 } // namespace Lumacrest

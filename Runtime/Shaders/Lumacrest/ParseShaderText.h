@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+class Shader;
 class UsedPropertyNameSet;
 
 namespace Lumacrest
@@ -33,7 +34,8 @@ RuntimeShader* ParseShaderText(const char* text, size_t length, ShaderResolver& 
 RuntimeShader* BuildRuntimeShader(const ParserShader& parsed, ShaderResolver& resolver, ShaderErrors& errors);
 // Null when one of its UsePass references supplies no pass.
 SubShader* BuildRuntimeSubShader(const ParserSubShader& parsed, ShaderResolver& resolver, ShaderErrors& errors);
-Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors& errors, SubShader& subShader);
+// owner is the shader asset being built (null in tests).
+Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors& errors, SubShader& subShader, const Shader* owner);
 Pass* BuildGrabPass(const ParserGrabPass& parsed);
 
 // One program kind of a pass, with one reference: per keyword mask (in order of first

@@ -3,15 +3,22 @@
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderChannelBindings.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
+#include "Runtime/Shaders/Lumacrest/ParseShader.h"
+#include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 
 namespace Lumacrest
 {
 Pass::Pass(int kind) : m_Kind(kind) {}
 
-Pass::~Pass() = default;
+Pass::~Pass()
+{
+    ReleaseDeviceResources();
+}
 
 void Pass::Release()
 {
@@ -59,17 +66,38 @@ int Pass::ParseLightModeTag()
 
 bool Pass::HasShadowKeywordVariants() const
 {
-    return false;
+    return m_State.HasShadowVariants();
 }
 
 UInt32 Pass::GetRequiredChannels(const PropertySheet*) const
 {
-    return 0;
+    // Position always; the rest of what the programs read.
+    return (1u << kShaderChannelVertex) | m_ProgramChannelFlags;
 }
 
-void Pass::ReleaseDeviceResources() {}
+void Pass::ReleaseDeviceResources()
+{
+    m_State.ReleasePrograms();
+    if (m_Combiners)
+        GetGfxDevice().DeleteTextureCombiners(m_Combiners);
+    m_Combiners = nullptr;
+}
 
-void Pass::CollectStatePropertyIDs(dynamic_array<int>&) const {}
+void Pass::CollectStatePropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& ids)
+{
+    m_State.CollectPropertyIDs(defaultSheet, ids);
+}
+
+const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sheet, const Shader* shader)
+{
+    if (m_Kind != kPassNormal)
+        return nullptr;
+    const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader);
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsShaderActive(kProgramFragment) && m_Combiners)
+        device.SetTextureCombiners(m_Combiners, sheet);
+    return bindings;
+}
 
 bool Pass::IsSupported(const PropertySheet*)
 {
@@ -79,6 +107,21 @@ bool Pass::IsSupported(const PropertySheet*)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
         return caps.hasRenderToTexture && caps.npotRenderTextureSupport > 0 && caps.hasScreenGrab;
+    }
+    const char* shaderName = GetParsedShaderName().c_str();
+    const bool programs = m_State.GetProgram(kProgramVertex) && m_State.GetProgram(kProgramFragment);
+    if (!GetGraphicsCaps().hasFixedFunction && !programs)
+    {
+        PrintfToConsole("WARNING: Shader ");
+        PrintfToConsole("Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not supported)\n",
+                        shaderName, m_Name.c_str());
+        return false;
+    }
+    if (!m_State.IsSupported())
+    {
+        PrintfToConsole("WARNING: Shader ");
+        PrintfToConsole("Unsupported: '%s' - Pass '%s' shader state not supported\n", shaderName, m_Name.c_str());
+        return false;
     }
     return true;
 }

@@ -9,6 +9,11 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/UsedPropertyNameSet.h"
 #include "Runtime/Shaders/Lumacrest/ParserState.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+
+class Shader;
+class ShaderChannelBindings;
+struct TextureCombiners;
 
 namespace Lumacrest
 {
@@ -54,14 +59,19 @@ public:
     const UsedPropertyNameSet& GetUsedProperties() const { return m_UsedProperties; }
 
     bool IsSupported(const PropertySheet* sheet);
+    ShaderState& GetState() { return m_State; }
+    const ShaderState& GetState() const { return m_State; }
     // Whether the state's Lighting flag is on.
-    bool IsLightingOn() const { return m_Lighting; }
-    void SetLighting(bool lighting) { m_Lighting = lighting; }
+    bool IsLightingOn() const { return m_State.lighting; }
+    UInt32 GetProgramChannelFlags() const { return m_ProgramChannelFlags; }
+    void AddProgramChannelFlags(UInt32 flags) { m_ProgramChannelFlags |= flags; }
+    // Applies the pass to the device; the channel bindings to draw with, or null.
+    const ShaderChannelBindings* ApplyPass(UInt32 key, const PropertySheet* sheet, const Shader* shader);
     // Whether one of its programs has variants for the shadow keywords.
     bool HasShadowKeywordVariants() const;
     UInt32 GetRequiredChannels(const PropertySheet* sheet) const;
     // Adds every property ID its render state reads, each once.
-    void CollectStatePropertyIDs(dynamic_array<int>& ids) const;
+    void CollectStatePropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& ids);
     // Releases its GPU program references and deletes its combiner object.
     void ReleaseDeviceResources();
 
@@ -75,7 +85,9 @@ private:
     int m_RefCount = 1;
     UInt32 m_LightModeWord = 0;
     int m_GrabTextureName = -1;
-    bool m_Lighting = false;
+    UInt32 m_ProgramChannelFlags = 0;
+    TextureCombiners* m_Combiners = nullptr;
+    ShaderState m_State;
     std::string m_Name;
     ParserTagMap m_Tags;
     UsedPropertyNameSet m_UsedProperties;

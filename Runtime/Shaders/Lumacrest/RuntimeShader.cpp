@@ -153,8 +153,10 @@ void RuntimeShader::ResolveDependencies(ShaderResolver& resolver, ShaderErrors&)
     for (SubShader* subShader : m_SubShaders)
     {
         subShader->ComputeRequiredChannels(defaultProperties);
+        if (defaultProperties == nullptr)
+            continue;
         for (int p = 0; p < subShader->GetPassCount(); ++p)
-            subShader->GetPass(p)->CollectStatePropertyIDs(statePropertyIDs);
+            subShader->GetPass(p)->CollectStatePropertyIDs(*defaultProperties, statePropertyIDs);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class Shader;
+
 namespace Lumacrest
 {
 class RuntimeShader;
@@ -15,6 +17,8 @@ public:
     virtual ~ShaderResolver() = default;
     // Called once when a build starts (an unbaked shader records its dependencies afresh).
     virtual void BeginBuild() {}
+    // The shader asset being built, reported when its programs cannot be used; null in tests.
+    virtual const Shader* GetOwner() const { return nullptr; }
     // False when no shader of that name is found. Otherwise runtimeShader is its runtime shader,
     // or null when it has none (it is being parsed further up, in a fallback or UsePass cycle).
     virtual bool FindShader(const std::string& name, RuntimeShader*& runtimeShader) = 0;

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
+#include "Runtime/Shaders/Lumacrest/Tests/RuntimeTestSupport.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -30,14 +31,18 @@ protected:
     {
         ShaderWorld::SetUp();
         m_Caps = GetGraphicsCaps();
+        SetGfxDevice(&m_Device);
         ASSERT_NE(Shader::GetDefault(), nullptr);
     }
     void TearDown() override
     {
+        SetGfxDevice(nullptr);
         GetGraphicsCaps() = m_Caps;
         ShaderWorld::TearDown();
     }
     GraphicsCaps m_Caps;
+    // Makes a device program of every program text, so the error shader's programs exist.
+    LumacrestTesting::ProgramDevice m_Device{8};
 };
 
 void PutInt(std::vector<UInt8>& bytes, SInt32 value)
@@ -167,8 +172,8 @@ TEST_F(ShaderAsset, OnlyShadowPassesLeftGetTheDefaultPass)
     caps.hasFixedFunction = false;
     caps.hasScreenGrab = false;
     CoreTesting::LogCapture console;
-    Shader* shader = MakeShader(R"(Shader "D" { SubShader {
-        GrabPass { Name "G" } Pass { Name "C" Tags { "LightMode"="SHADOWCASTER" } } } })");
+    Shader* shader = MakeShader(R"(Shader "D" { SubShader { GrabPass { Name "G" } )" +
+                                LumacrestTesting::RunnablePass("C", R"("LightMode"="SHADOWCASTER")") + " } }");
     ASSERT_TRUE(shader->IsSupported());
     EXPECT_EQ(console.Take(), (std::vector<std::string>{"WARNING: Shader ", "Unsupported: 'D' - Pass 'G' removed.\n",
                                                         "WARNING: Shader ",
@@ -275,4 +280,20 @@ TEST_F(ShaderAsset, SelfReferencesAndDeepChains)
     head->OnAfterLoad(0);
     ASSERT_TRUE(head->IsSupported());
     EXPECT_EQ(head->GetRuntimeShader()->GetSubShaderCount(), depth);
+}
+
+TEST_F(ShaderAsset, ReparseReachingItselfFindsNoRuntimeShader)
+{
+    Shader* a = MakeShader(R"(Shader "RA2" { SubShader { Pass { Name "OLD" } } })");
+    ASSERT_TRUE(a->IsSupported());
+    Shader* b = MakeUnparsedShader("RB2", R"(Shader "RB2" { SubShader { Pass { Name "B" } } Fallback "RA2" })");
+    // A's new text falls back to B, which is parsed inside and falls back to A: A's old runtime
+    // shader is gone by then, so B must find none rather than copy from it.
+    a->SetScriptText(R"(Shader "RA2" { SubShader { Pass { Name "NEW" } } Fallback "RB2" })", true);
+    ASSERT_TRUE(b->IsSupported());
+    ASSERT_EQ(b->GetRuntimeShader()->GetSubShaderCount(), 1);
+    EXPECT_EQ(b->GetRuntimeShader()->GetSubShader(0).GetPass(0)->GetName(), "B");
+    ASSERT_EQ(a->GetRuntimeShader()->GetSubShaderCount(), 2);
+    EXPECT_EQ(a->GetRuntimeShader()->GetSubShader(0).GetPass(0)->GetName(), "NEW");
+    EXPECT_EQ(a->GetRuntimeShader()->GetSubShader(1).GetPass(0)->GetName(), "B");
 }

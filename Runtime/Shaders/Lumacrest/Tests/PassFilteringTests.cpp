@@ -15,6 +15,7 @@
 
 using namespace Lumacrest;
 using LumacrestTesting::Build;
+using LumacrestTesting::RunnablePass;
 
 namespace
 {
@@ -28,10 +29,16 @@ protected:
         caps.hasRenderToTexture = true;
         caps.npotRenderTextureSupport = 2;
         caps.hasScreenGrab = false;
+        SetGfxDevice(&m_Device);
     }
-    void TearDown() override { GetGraphicsCaps() = m_Saved; }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_Saved;
+    }
 
     GraphicsCaps m_Saved;
+    LumacrestTesting::ProgramDevice m_Device{8};
 };
 
 std::vector<std::string> Warning(const std::string& line)
@@ -66,7 +73,7 @@ TEST_F(PassFiltering, TableOverFixedFunctionSupport)
     {
         const char* what;
         bool fixedFunction;
-        const char* passes;
+        std::string passes;
         bool subShaderKept;
         int arraySize;
         int passCount;
@@ -84,17 +91,21 @@ TEST_F(PassFiltering, TableOverFixedFunctionSupport)
         {"unsupported shadow pass kept, not counted", true,
          R"(Pass { Name "A" } GrabPass { Name "G" Tags { "LightMode"="SHADOWCASTER" } })", true, 2, 1, false, {}},
         {"only shadow passes left", false,
-         R"(GrabPass { Name "G" } Pass { Name "C" Tags { "LightMode"="SHADOWCASTER" } })", true, 1, 1, true,
+         "GrabPass { Name \"G\" } " + RunnablePass("C", "\"LightMode\"=\"SHADOWCASTER\""), true, 1, 1, true,
          Warning("Unsupported: 'F' - Pass 'G' removed.\n")},
+        {"a pass without programs", false, "Pass { Name \"N\" } " + RunnablePass("A"), false, 0, 0, false,
+         {"WARNING: Shader ", "Unsupported: 'F' - Pass 'N' has no shader programs (Fixed-Function not supported)\n",
+          "WARNING: Shader ", "Unsupported: 'F' - Pass 'N' removed.\n", "WARNING: Shader ",
+          "Unsupported: 'F' - Has unsupported passes\n"}},
         {"supported pass left beside a removed one", false,
-         R"(GrabPass { Name "G" } Pass { Name "A" })", false, 0, 0, false,
+         "GrabPass { Name \"G\" } " + RunnablePass("A"), false, 0, 0, false,
          {"WARNING: Shader ", "Unsupported: 'F' - Pass 'G' removed.\n", "WARNING: Shader ",
           "Unsupported: 'F' - Has unsupported passes\n"}},
         {"every pass removed", false, R"(GrabPass { Name "G" } GrabPass { Name "H" })", false, 0, 0, false,
          {"WARNING: Shader ", "Unsupported: 'F' - Pass 'G' removed.\n", "WARNING: Shader ",
           "Unsupported: 'F' - Pass 'H' removed.\n", "WARNING: Shader ", "Unsupported: 'F' - All passes removed\n"}},
         {"unsupported collector without fixed function", false,
-         R"(Pass { Name "A" } GrabPass { Name "G" Tags { "LightMode"="SHADOWCOLLECTOR" } })", true, 2, 1, false, {}},
+         RunnablePass("A") + R"( GrabPass { Name "G" Tags { "LightMode"="SHADOWCOLLECTOR" } })", true, 2, 1, false, {}},
     };
     for (const Case& c : cases)
     {
@@ -102,7 +113,7 @@ TEST_F(PassFiltering, TableOverFixedFunctionSupport)
         CoreTesting::LogCapture console;
         // A second subshader that always runs keeps the shader alive, so the first can be seen.
         auto built = Build(std::string(R"(Shader "F" { SubShader { Tags { "Which"="First" } )") + c.passes +
-                           R"( } SubShader { Pass { Name "Last" } } })");
+                           " } SubShader { " + RunnablePass("Last") + " } }");
         ASSERT_TRUE(built.shader) << c.what;
         EXPECT_EQ(console.Take(), c.console) << c.what;
         ASSERT_EQ(built.shader->GetSubShaderCount(), c.subShaderKept ? 2 : 1) << c.what;

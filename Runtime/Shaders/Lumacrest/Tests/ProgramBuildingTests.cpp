@@ -19,32 +19,14 @@
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/SubProgram.h"
+#include "Runtime/Shaders/Lumacrest/Tests/RuntimeTestSupport.h"
 
 using namespace Lumacrest;
 
 namespace
 {
-// Answers the text it was made from; supported unless the text says "broken".
-class TextProgram : public GpuProgram
-{
-public:
-    explicit TextProgram(std::string text) : source(std::move(text)) {}
-    void ApplyGpuProgram(int) override {}
-    bool IsSupported() const override { return source.find("broken") == std::string::npos; }
-    std::string source;
-};
-
-class ProgramDevice : public NullGfxDevice
-{
-public:
-    explicit ProgramDevice(int renderer) { m_Renderer = renderer; }
-    GpuProgram* CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput&) override
-    {
-        return new TextProgram(std::string(text, length));
-    }
-    void RegisterConstantBuffer(const char* name, int size) override { buffers.emplace_back(name, size); }
-    std::vector<std::pair<std::string, int>> buffers;
-};
+using LumacrestTesting::ProgramDevice;
+using LumacrestTesting::TextProgram;
 
 class ProgramBuilding : public ::testing::Test
 {
