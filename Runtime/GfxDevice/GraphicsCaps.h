@@ -116,6 +116,8 @@ struct GraphicsCaps
     bool finishBeforeTextureReupload = false;
     bool clearPendingOnDiscard = false;
     bool hasTransformFeedbackSkinning = false;
+    // The current frame can be copied into a render texture (grab passes need it).
+    bool hasScreenGrab = false;
 
     bool IsTextureFormatSupported(int format) const
     {

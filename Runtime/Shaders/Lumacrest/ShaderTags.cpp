@@ -28,9 +28,20 @@ const char* GetShaderTagName(int id)
     return "<unknown tag>";
 }
 
+namespace
+{
+int s_TagTableGeneration = 0;
+}
+
 void ClearShaderTags()
 {
     delete s_Tags;
     s_Tags = nullptr;
+    ++s_TagTableGeneration;
+}
+
+int GetShaderTagTableGeneration()
+{
+    return s_TagTableGeneration;
 }
 } // namespace Lumacrest

@@ -9,4 +9,6 @@ int GetShaderTagID(const char* text);
 const char* GetShaderTagName(int id);
 // Empties the table (module shutdown); numbering then restarts at 0.
 void ClearShaderTags();
+// Counts the times the table was emptied, so that callers holding IDs know to intern again.
+int GetShaderTagTableGeneration();
 } // namespace Lumacrest

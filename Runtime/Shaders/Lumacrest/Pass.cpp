@@ -1,0 +1,135 @@
+#include "Runtime/Shaders/Lumacrest/Pass.h"
+
+#include <string>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderChannelBindings.h"
+#include "Runtime/Shaders/Lumacrest/LightModes.h"
+#include "Runtime/Shaders/Lumacrest/ParseShader.h"
+#include "Runtime/Shaders/Lumacrest/Program.h"
+#include "Runtime/Shaders/Lumacrest/ShaderTags.h"
+
+namespace Lumacrest
+{
+Pass::Pass(int kind) : m_Kind(kind) {}
+
+Pass::~Pass()
+{
+    ReleaseDeviceResources();
+}
+
+void Pass::Release()
+{
+    if (--m_RefCount == 0)
+        delete this;
+}
+
+int Pass::GetTag(int tagNameID) const
+{
+    ParserTagMap::const_iterator found = m_Tags.find(tagNameID);
+    return found == m_Tags.end() ? -1 : found->second;
+}
+
+int Pass::ParseLightModeTag()
+{
+    const RuntimeTagIDs& ids = GetRuntimeTagIDs();
+    int lightMode;
+    const int value = GetTag(ids.lightMode);
+    if (value == -1)
+        lightMode = IsLightingOn() ? kLightModeVertex : kLightModeAlways;
+    else
+    {
+        const char* text = GetShaderTagName(value);
+        lightMode = FindLightModeByName(text);
+        if (lightMode < 0)
+        {
+            LogEngineMessage(std::string("Invalid lightMode: ") + text, 0, "", __LINE__, kLogModeError, 0, 0);
+            lightMode = kLightModeAlways;
+        }
+    }
+    UInt32 softVegetation = 0;
+    const int options = GetTag(ids.requireOptions);
+    if (options != -1)
+    {
+        std::string upper = GetShaderTagName(options);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = (char)(c - 'a' + 'A');
+        if (upper.find("SOFTVEGETATION") != std::string::npos)
+            softVegetation = 1;
+    }
+    m_LightModeWord = ((UInt32)lightMode << 16) | softVegetation;
+    return lightMode;
+}
+
+bool Pass::HasShadowKeywordVariants() const
+{
+    return m_State.HasShadowVariants();
+}
+
+UInt32 Pass::GetRequiredChannels(const PropertySheet*) const
+{
+    // Position always; the rest of what the programs read.
+    return (1u << kShaderChannelVertex) | m_ProgramChannelFlags;
+}
+
+void Pass::ReleaseDeviceResources()
+{
+    m_State.ReleasePrograms();
+    if (m_Combiners)
+        GetGfxDevice().DeleteTextureCombiners(m_Combiners);
+    m_Combiners = nullptr;
+}
+
+void Pass::CollectStatePropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& ids)
+{
+    m_State.CollectPropertyIDs(defaultSheet, ids);
+}
+
+const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sheet, const Shader* shader)
+{
+    if (m_Kind != kPassNormal)
+        return nullptr;
+    const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader);
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsShaderActive(kProgramFragment) && m_Combiners)
+        device.SetTextureCombiners(m_Combiners, sheet);
+    return bindings;
+}
+
+bool Pass::IsSupported(const PropertySheet*)
+{
+    if (m_Kind == kPassUse)
+        return false;
+    if (m_Kind == kPassGrab)
+    {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        return caps.hasRenderToTexture && caps.npotRenderTextureSupport > 0 && caps.hasScreenGrab;
+    }
+    const char* shaderName = GetParsedShaderName().c_str();
+    const bool programs = m_State.GetProgram(kProgramVertex) && m_State.GetProgram(kProgramFragment);
+    if (!GetGraphicsCaps().hasFixedFunction && !programs)
+    {
+        PrintfToConsole("WARNING: Shader ");
+        PrintfToConsole("Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not supported)\n",
+                        shaderName, m_Name.c_str());
+        return false;
+    }
+    if (!m_State.IsSupported())
+    {
+        PrintfToConsole("WARNING: Shader ");
+        PrintfToConsole("Unsupported: '%s' - Pass '%s' shader state not supported\n", shaderName, m_Name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Pass::IsShadowPass(const Pass& pass)
+{
+    const RuntimeTagIDs& ids = GetRuntimeTagIDs();
+    const int value = pass.GetTag(ids.lightMode);
+    return value != -1 && (value == ids.shadowCasterValue || value == ids.shadowCollectorValue);
+}
+} // namespace Lumacrest

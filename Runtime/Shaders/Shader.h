@@ -1,0 +1,79 @@
+#pragma once
+// The shader asset: the text of one shader and the runtime shader parsed from it. A shader that
+// cannot be parsed, or cannot run here, draws with the built-in error shader's runtime shader.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Mono/TextAsset.h"
+
+namespace Lumacrest
+{
+class Pass;
+class RuntimeShader;
+} // namespace Lumacrest
+
+class Shader : public TextAsset
+{
+    CORVA_OBJECT_CLASS(Shader, TextAsset, 48)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    static constexpr const char* kErrorShaderFileName = "Internal-ErrorShader.shader";
+
+    Shader(int memoryLabel, ObjectCreationMode mode);
+    ~Shader() override;
+
+    bool ReleaseMainThreadResources() override;
+    void OnAfterLoad(int mode) override;
+    void OnAfterLoadThreaded() override;
+    const char* GetName() const override { return m_ShaderName.c_str(); }
+    // Stores the text unchanged and parses it; answers IsSupported.
+    bool SetScriptText(const std::string& text, bool keepBytes) override;
+
+    // The error shader, loaded the first time.
+    static Shader* GetDefault();
+    // The error shader's runtime shader, which every new shader starts with; no shader owns it.
+    static Lumacrest::RuntimeShader* GetSharedDefaultRuntimeShader();
+    static void DeleteDefaultRuntimeShader();
+
+    // False when the shader draws with the error shader's runtime shader.
+    bool IsSupported() const;
+    void Parse(const std::string& text);
+    void UpdateShadowPasses();
+    Lumacrest::Pass* FindPassWithLightMode(int lightMode) const;
+    Lumacrest::Pass* GetShadowCasterPass(int subShaderIndex) const;
+    Lumacrest::Pass* GetShadowCollectorPass(int subShaderIndex) const;
+    int GetActiveSubShaderIndex() const;
+    int FindSubShaderWithTag(int tagNameID, int tagValueID) const;
+    // The shader the runtime shader's dependency of that name names; null when none.
+    Shader* GetDependency(const std::string& name);
+
+    static void ReloadAllShaders();
+    // Failed shaders draw as the error shader from the end of the frame on.
+    static void RegisterFailedShader(Shader* shader);
+    static void ReplaceFailedShaders();
+    static size_t GetFailedShaderCount();
+
+    Lumacrest::RuntimeShader* GetRuntimeShader() const { return m_RuntimeShader; }
+    const std::string& GetShaderName() const { return m_ShaderName; }
+    std::vector<PPtr<Shader>>& GetDependencies() { return m_Dependencies; }
+    bool IsBaked() const { return m_ShaderIsBaked; }
+    void SetBaked(bool baked) { m_ShaderIsBaked = baked; }
+    bool NeedsParse() const { return m_NeedsParse; }
+
+private:
+    void DestroyOwnRuntimeShader();
+
+    Lumacrest::RuntimeShader* m_RuntimeShader = nullptr;
+    Lumacrest::Pass* m_ShadowCasterPass = nullptr;
+    Lumacrest::Pass* m_ShadowCollectorPass = nullptr;
+    std::string m_ShaderName;
+    std::vector<PPtr<Shader>> m_Dependencies;
+    bool m_ShaderIsBaked = false;
+    bool m_NeedsParse = false;
+};
+
+// Registers the shader asset classes with the object model (before InitializeAllClasses).
+void RegisterShaderClasses();
