@@ -10,6 +10,8 @@
 namespace
 {
 thread_local bool t_Attached = false;
+// Set only by AttachScriptingThreadForLife, so that the main thread is never detached by it.
+thread_local bool t_AttachedForLife = false;
 
 struct ThreadSlot
 {
@@ -113,5 +115,15 @@ bool AttachScriptingThreadForLife(MonoDomain* domain)
     if (!mono_thread_attach(domain ? domain : mono_get_root_domain()))
         return false;
     t_Attached = true;
+    t_AttachedForLife = true;
     return true;
+}
+
+void DetachScriptingThreadForLife()
+{
+    if (!t_AttachedForLife)
+        return;
+    mono_thread_detach(mono_thread_current());
+    t_AttachedForLife = false;
+    t_Attached = false;
 }

@@ -22,3 +22,5 @@ void DetachAllScriptingThreads();
 // A thread that stays attached until it ends (the preload manager's loading thread); not one
 // of the four slots.
 bool AttachScriptingThreadForLife(MonoDomain* domain);
+// Called by that thread as it ends; does nothing on a thread not attached by the call above.
+void DetachScriptingThreadForLife();
