@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -201,6 +203,34 @@ TEST_F(PreloadManagerTest, ManyStartAndStopCycles)
         ASSERT_FALSE(GetPreloadManager().IsRunning()) << i;
         operation->Release();
     }
+}
+
+// Each operation is added the moment the one before is done, while the loader is on its way
+// back to sleep: a wake-up eaten by the loader's drain of stale counts would leave it asleep
+// with work queued. Every few cycles a stop posts to the same semaphore meanwhile.
+TEST_F(PreloadManagerTest, AnOperationAddedAsTheLoaderGoesIdleIsNeverLost)
+{
+    const int cycles = getenv("CORVA_PRELOAD_CYCLES") ? atoi(getenv("CORVA_PRELOAD_CYCLES")) * 20 : 10000;
+    PreloadManager& manager = GetPreloadManager();
+    for (int i = 0; i < cycles; ++i)
+    {
+        RecordingOperation* operation = Queue("idle", false);
+        if (!manager.IsRunning())
+            manager.UpdateStep(false);
+        // Only a loader that never wakes takes this long; the bound keeps the fault from hanging.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!operation->IsDone() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        ASSERT_TRUE(operation->IsDone()) << "cycle " << i << ": the loader slept with an operation queued";
+        // The next add then lands as the loader finds its queue empty.
+        while (manager.IsLoading())
+            std::this_thread::yield();
+        if (i % 50 == 49)
+            manager.StopThread();
+        operation->Release();
+    }
+    manager.StopThread();
+    EXPECT_FALSE(manager.IsRunning());
 }
 
 namespace
