@@ -84,6 +84,13 @@ void StaticDestroyObjectRegistry()
     g_EventPool = nullptr;
 }
 
+void ReserveInstanceIDs(size_t moreObjects)
+{
+    LockObjectRegistry();
+    Map().Reserve(Map().size() + moreObjects);
+    UnlockObjectRegistry();
+}
+
 DenseHashMapInt& GetInstanceIDMap()
 {
     if (!g_InstanceIDMap)

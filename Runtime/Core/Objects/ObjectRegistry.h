@@ -2,6 +2,7 @@
 // The live objects by instance ID, the object-registry lock, runtime instance IDs, event
 // callbacks and the final destruction step.
 
+#include <cstddef>
 #include <vector>
 
 class Object;
@@ -57,6 +58,9 @@ void InvokeEventCallbacks(Object& object, int eventKind);
 unsigned char GetDisallowImmediateDestroy();
 void SetDisallowImmediateDestroy(unsigned char value);
 
+// Rooms the instance-ID map for this many more objects than it holds, so that registering a
+// loaded batch never grows it mid-way; main thread only (its readers there take no lock).
+void ReserveInstanceIDs(size_t moreObjects);
 // The instance-ID map itself (for tests and the registry's own users).
 DenseHashMapInt& GetInstanceIDMap();
 extern DenseHashMapInt* g_InstanceIDMap;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
@@ -203,6 +204,20 @@ TEST_F(PreloadManagerTest, ManyStartAndStopCycles)
         ASSERT_FALSE(GetPreloadManager().IsRunning()) << i;
         operation->Release();
     }
+}
+
+TEST_F(PreloadManagerTest, ObjectsAnnouncedByTheLoaderRoomTheInstanceIDMapBeforeTheyIntegrate)
+{
+    DenseHashMapInt& map = GetInstanceIDMap();
+    const size_t before = map.bucket_count();
+    const size_t announced = before; // more than half of the buckets: the map would grow
+    GetPreloadManager().AnnounceObjectsToLoad(announced);
+    GetPreloadManager().UpdateStep(false);
+    EXPECT_GE(map.bucket_count(), 2 * before) << "the map was not roomed for the announced batch";
+    const size_t roomed = map.bucket_count();
+    GetPreloadManager().UpdateStep(false);
+    EXPECT_EQ(map.bucket_count(), roomed) << "an announcement counts once";
+    map.Reserve(0);
 }
 
 // Each operation is added the moment the one before is done, while the loader is on its way
