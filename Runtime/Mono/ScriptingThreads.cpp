@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Thread.h"
 
 namespace
 {
@@ -106,6 +107,13 @@ void DetachAllScriptingThreads()
         if (slot.used)
             slot = ThreadSlot{};
     }
+}
+
+void AttachScriptingThreadIfNotMain(MonoThread*& attachment)
+{
+    attachment = nullptr;
+    if (!Thread::CurrentThreadIsMainThread())
+        attachment = AttachScriptingThread(nullptr);
 }
 
 bool AttachScriptingThreadForLife(MonoDomain* domain)

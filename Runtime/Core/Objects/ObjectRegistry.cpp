@@ -116,6 +116,18 @@ Object* FindInstanceIDLocked(int instanceID)
     return object;
 }
 
+Object* ResolveInstanceID(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (g_InstanceIDMap)
+    {
+        if (Object* object = static_cast<Object*>(g_InstanceIDMap->Find(instanceID)))
+            return object;
+    }
+    return LoadObjectByInstanceID(instanceID);
+}
+
 Object* LoadObjectByInstanceID(int instanceID)
 {
     if (instanceID <= 0 || !g_PersistentSource)

@@ -24,6 +24,10 @@ void UnlockObjectRegistry();
 
 // Map lookup only: no lock, no loading.
 inline Object* FindInstanceID(int instanceID);
+// The engine's lookup of an instance ID: none for 0 (nothing else is looked at); else the live
+// object in the map, or, when the map holds none or does not exist yet, the object loaded from
+// its file (LoadObjectByInstanceID). The camera, light and render code use this one too.
+Object* ResolveInstanceID(int instanceID);
 Object* FindInstanceIDLocked(int instanceID);
 // Main thread: lookup, else load; other threads: lookup under the lock, else load and integrate.
 Object* InstanceIDToObjectThreadSafe(int instanceID);
