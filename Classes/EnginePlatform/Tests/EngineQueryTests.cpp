@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -191,6 +194,36 @@ TEST_F(EngineQueryTest, GraphicsStartFailsWithItsOwnLineAndStatusOne)
             EngineInitGraphics();
         },
         ::testing::ExitedWithCode(1), "^   gfx device intialization failed\n$");
+}
+
+namespace
+{
+void WriteFrameStep()
+{
+    fputs("frame step\n", stderr);
+}
+void WriteCleanup()
+{
+    fputs("clean-up ran\n", stderr);
+}
+} // namespace
+
+TEST_F(EngineQueryTest, AQuitRequestedBeforeAFrameEndsTheProcessWithStatusZeroAfterThatFrameAndTheCleanUp)
+{
+    EXPECT_EXIT(
+        {
+            MakePlayerSettings();
+            GameManager* input = CreateGameManagerFromCode(GetGlobalManagerSlots().classIDs[kInputManagerSlot]);
+            SetGlobalManager(kInputManagerSlot, input);
+            static_cast<InputManager*>(input)->QuitApplication();
+            PlayerLoopServices& services = GetPlayerLoopServices();
+            services.deliverDeferredScriptNotifications = &WriteFrameStep;
+            services.cleanupScripting = &WriteCleanup;
+            EngineRunFrame();
+            fputs("returned from the frame\n", stderr);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "^frame step\nclean-up ran\n$");
 }
 
 TEST_F(EngineQueryTest, TargetRenderingResolutionFromThePlayerSettingAndTheDescribedModel)
