@@ -226,6 +226,40 @@ TEST_F(EngineQueryTest, AQuitRequestedBeforeAFrameEndsTheProcessWithStatusZeroAf
         ::testing::ExitedWithCode(0), "^frame step\nclean-up ran\n$");
 }
 
+namespace
+{
+int g_FrameSteps = 0;
+void CountFrameStep()
+{
+    ++g_FrameSteps;
+}
+} // namespace
+
+TEST_F(EngineQueryTest, WhilePausedAFrameRequestRunsNoPlayerLoopFrame)
+{
+    MakePlayerSettings();
+    // Pausing needs the build settings of a started player.
+    GameManager* build = CreateGameManagerFromCode(GetGlobalManagerSlots().classIDs[kBuildSettingsSlot]);
+    SetGlobalManager(kBuildSettingsSlot, build);
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices saved = services;
+    services.deliverDeferredScriptNotifications = &CountFrameStep;
+    g_FrameSteps = 0;
+    EngineRunFrame();
+    EXPECT_EQ(g_FrameSteps, 1);
+    SetEnginePaused(true);
+    ASSERT_NE(IsPlayerPaused(), 0);
+    EngineRunFrame();
+    EngineProcessInput();
+    EXPECT_EQ(g_FrameSteps, 1) << "a frame ran while paused";
+    SetEnginePaused(false);
+    EngineRunFrame();
+    EXPECT_EQ(g_FrameSteps, 2);
+    services = saved;
+    SetGlobalManager(kBuildSettingsSlot, nullptr);
+    DestroySingleObject(build);
+}
+
 TEST_F(EngineQueryTest, TargetRenderingResolutionFromThePlayerSettingAndTheDescribedModel)
 {
     const DeviceDescription saved = GetDeviceDescription();
