@@ -10,18 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ThreadSlotDetail
-{
-// The calling thread's slot index: -2 before its first use, -1 when it has none.
-extern constinit thread_local int t_SlotIndex;
-int AssignSlotIndex();
-} // namespace ThreadSlotDetail
+#include "Runtime/Core/Memory/ThreadSlotIndex.h"
 
 class ThreadSlotStatistics
 {
 public:
     // Threads beyond this many at once share one slot that is updated with locked adds.
-    static constexpr int kThreadSlots = 128;
+    static constexpr int kThreadSlots = ThreadSlotDetail::kThreadSlots;
 
     ThreadSlotStatistics();
     ~ThreadSlotStatistics();
@@ -67,9 +62,7 @@ private:
     // it ends; -1 once the thread has none (more threads than slots, or its slot already gone).
     Slot& CurrentSlot() const
     {
-        int index = ThreadSlotDetail::t_SlotIndex;
-        if (__builtin_expect(index < 0, 0))
-            index = ThreadSlotDetail::AssignSlotIndex();
+        const int index = ThreadSlotDetail::CurrentSlotIndex();
         return index >= 0 && m_Slots ? m_Slots[index] : *m_Shared;
     }
     [[gnu::noinline]] void AddShared(size_t bytes);
