@@ -410,6 +410,99 @@ TEST(DynamicHeap, DoubleFreeAndForeignPointerDoNotCorruptThePool)
     EXPECT_EQ(0, heap.GetPoolCount());
 }
 
+// A thread's small freed blocks wait in its cache for its next requests, yet the books count
+// them as freed at once, a second free of one is still refused, and they go back to their pool
+// when the thread ends, the pool with them.
+TEST(DynamicHeap, BlocksFreedOnAnotherThreadAreCountedAtOnceAndGoBackWhenItEnds)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    CoreTesting::LogCapture console;
+    std::vector<void*> blocks;
+    size_t bytes = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const size_t size = 8 + 24 * (size_t)(i % 8);
+        blocks.push_back(heap.Allocate(size, 16));
+        ASSERT_NE(nullptr, blocks.back());
+        Fill(blocks.back(), size, (unsigned)i);
+        bytes += size;
+    }
+    EXPECT_EQ(bytes, heap.GetAllocatedMemorySize());
+
+    std::atomic<int> stage{0};
+    std::thread other([&] {
+        for (void* block : blocks)
+            heap.Deallocate(block);
+        // Served again from what this thread just freed, with the books following each block.
+        void* again = heap.Allocate(32, 16);
+        Fill(again, 32, 99);
+        EXPECT_EQ(32u, heap.GetAllocatedMemorySize());
+        heap.Deallocate(again);
+        stage.store(1);
+        while (stage.load() != 2)
+            std::this_thread::yield();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    // The other thread still holds its cache: the blocks are freed all the same.
+    EXPECT_EQ(0u, heap.GetAllocatedMemorySize());
+    EXPECT_EQ(0u, heap.GetNumberOfAllocations());
+    EXPECT_EQ(0u, heap.GetBookKeepingMemorySize());
+    EXPECT_FALSE(heap.Contains(blocks[3]));
+    heap.Deallocate(blocks[3]);
+    EXPECT_EQ(1, console.Count("Could not find reallocpointer in LargeAllocationlist")) << "freed twice";
+    EXPECT_EQ(1, heap.GetPoolCount()) << "cached blocks still hold their pool";
+    stage.store(2);
+    other.join();
+    EXPECT_EQ(0, heap.GetPoolCount()) << "the ended thread's cache went back, and the pool with it";
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+    EXPECT_EQ(bytes, heap.GetPeakAllocatedMemorySize());
+    EXPECT_TRUE(heap.CheckIntegrity());
+}
+
+// A heap destroyed while another thread still caches blocks of it: that thread never hands them
+// to a heap built afterwards (here at the same address, as the system reuses the place), and
+// ending it touches nothing of the destroyed heap.
+TEST(DynamicHeap, AThreadsCacheOfADestroyedHeapServesNoLaterHeap)
+{
+    alignas(HeapAllocator) unsigned char place[sizeof(HeapAllocator)];
+    auto* heap = new (place) HeapAllocator(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    std::atomic<int> stage{0};
+    int poolsWhileCached = -1;
+    std::thread other([&] {
+        heap->Deallocate(heap->Allocate(100, 16));
+        stage.store(1);
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        void* block = heap->Allocate(100, 16);
+        EXPECT_NE(nullptr, block);
+        if (block)
+        {
+            Fill(block, 100, 5);
+            EXPECT_TRUE(Holds(block, 100, 5));
+            heap->Deallocate(block);
+        }
+        stage.store(3);
+        while (stage.load() != 4)
+            std::this_thread::yield();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    heap->~HeapAllocator();
+    heap = new (place) HeapAllocator(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    stage.store(2);
+    while (stage.load() != 3)
+        std::this_thread::yield();
+    poolsWhileCached = heap->GetPoolCount();
+    stage.store(4);
+    other.join();
+    EXPECT_EQ(1, poolsWhileCached) << "the new heap served the block from a pool of its own";
+    EXPECT_EQ(0, heap->GetPoolCount());
+    EXPECT_EQ(0u, heap->GetAllocatedMemorySize());
+    EXPECT_TRUE(heap->CheckIntegrity());
+    heap->~HeapAllocator();
+}
+
 TEST(DynamicHeap, Histograms)
 {
     HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
