@@ -170,12 +170,7 @@ void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int opt
     switch (route.kind)
     {
     case kRouteDefault:
-        // Nearly every request asks for the system heap's own alignment: with it known here the
-        // header arithmetic folds to constants.
-        if (__builtin_expect(align == 16, 1))
-            block = static_cast<DefaultAllocator*>(route.allocator)->AllocateBlock(size, 16);
-        else
-            block = static_cast<DefaultAllocator*>(route.allocator)->AllocateBlock(size, align);
+        block = static_cast<DefaultAllocator*>(route.allocator)->AllocateBlock(size, align);
         break;
     case kRouteNewDelete:
         block = ManagerNewDeleteAllocator().Allocate(size, align);
