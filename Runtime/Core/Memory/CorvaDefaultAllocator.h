@@ -41,11 +41,17 @@ public:
     // again to another thread is never cleared by this call.
     bool TryDeallocateBlock(void* block)
     {
-        if (!block || !m_Bitmap.Clear(block))
+        if (!ClaimBlock(block))
             return false;
+        ReleaseClaimedBlock(block);
+        return true;
+    }
+    // The same in two steps, so that the caller's release of a claimed block is its last call.
+    bool ClaimBlock(void* block) { return block && m_Bitmap.Clear(block); }
+    void ReleaseClaimedBlock(void* block)
+    {
         m_Stats.Remove(AllocationHeader::GetSize(block));
         LLAllocator::Free(AllocationHeader::GetRaw(block));
-        return true;
     }
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }
