@@ -58,7 +58,9 @@ public:
         uint8_t tag = mark->load(std::memory_order_relaxed);
         if (!tag)
             return false;
-        if (__builtin_expect(tag == CurrentTag() && tag != kSharedTag, 1))
+        // Read without taking a slot: a thread that has none yet has set no mark either.
+        const int index = ThreadSlotDetail::t_SlotIndex;
+        if (__builtin_expect(index >= 0 && tag == (uint8_t)(index + 1), 1))
         {
             mark->store(0, std::memory_order_release);
             return true;

@@ -230,6 +230,12 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
     // Every call below is the last one on its path, so the common frees keep nothing across a
     // call: a block is claimed inline and handed to the system heap as the final step.
     const Route& route = LabelRoute(label);
+    if (route.kind == kRouteTemp)
+    {
+        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator; stack && stack->ReleaseIfLast(block))
+            return;
+        return DeallocateRouted(block, label);
+    }
     switch (route.kind)
     {
     case kRouteDefault:
@@ -243,10 +249,6 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
         if (__builtin_expect(ManagerNewDeleteAllocator().Claim(block), 1))
             return IphoneNewLabelAllocator::ReleaseClaimed(block);
         break;
-    case kRouteTemp:
-        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator; stack && stack->ReleaseIfLast(block))
-            return;
-        return DeallocateRouted(block, label);
     default:
         return DeallocateRouted(block, label);
     }
