@@ -50,8 +50,11 @@ public:
     bool ClaimBlock(void* block) { return block && m_Bitmap.Clear(block); }
     void ReleaseClaimedBlock(void* block)
     {
-        m_Stats.Remove(AllocationHeader::GetSize(block));
-        LLAllocator::Free(AllocationHeader::GetRaw(block));
+        // Both read before the books change, so that the header is loaded once.
+        const size_t size = AllocationHeader::GetSize(block);
+        void* raw = AllocationHeader::GetRaw(block);
+        m_Stats.Remove(size);
+        LLAllocator::Free(raw);
     }
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }
