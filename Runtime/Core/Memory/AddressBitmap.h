@@ -3,17 +3,21 @@
 // allocator exactly which addresses it handed out, so that ownership queries and double frees
 // never depend on reading memory around a pointer. Each mark is a byte of its own, so that
 // setting one is a plain store that can never disturb a neighbour's mark, whichever threads
-// touch the neighbours. The marks live in leaves of 4,096 (one per 64 KB of addresses), zero-
-// filled low-level blocks made on first use; a flat directory of leaf pointers, one per 64 KB of
-// the whole address space, is reserved as address space only (the system backs a page of it
-// when it is first written), so a lookup is one indexed load for the leaf and one for the mark.
-// Leaves stay once created (an emptied leaf would otherwise be freed and made again on every
-// pass over the same addresses); they are published with release and read with acquire, so
-// lookups need no lock.
+// touch the neighbours. A mark holds the slot of the thread that set it: that thread clears it
+// again with a plain store, and only a free on another thread claims it with one locked
+// compare-and-swap, so that of two such frees racing for one block only one wins. The marks live
+// in leaves of 4,096 (one per 64 KB of addresses), zero-filled low-level blocks made on first
+// use; a flat directory of leaf pointers, one per 64 KB of the whole address space, is reserved
+// as address space only (the system backs a page of it when it is first written), so a lookup is
+// one indexed load for the leaf and one for the mark. Leaves stay once created (an emptied leaf
+// would otherwise be freed and made again on every pass over the same addresses); they are
+// published with release and read with acquire, so lookups need no lock.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "Runtime/Core/Memory/ThreadSlotIndex.h"
 
 class AddressBitmap
 {
@@ -26,8 +30,8 @@ public:
     AddressBitmap& operator=(const AddressBitmap&) = delete;
 
     // False when the mark was already set, the address lies outside the mapped range or a table
-    // could not be created. A block's own mark is only ever set by the thread that allocated it
-    // and cleared by the one freeing it, which the caller orders.
+    // could not be created. A block's mark is only ever set by the thread the block was just
+    // handed to, so nothing else can be writing it.
     bool Set(const void* address)
     {
         const uintptr_t a = reinterpret_cast<uintptr_t>(address);
@@ -36,17 +40,32 @@ public:
             mark = CreateMark(a);
         if (!mark || mark->load(std::memory_order_relaxed))
             return false;
-        mark->store(1, std::memory_order_release);
+        mark->store(CurrentTag(), std::memory_order_release);
         return true;
     }
-    // False when the mark was not set. Clearing claims the block in one step, so of two frees of
-    // one block racing each other only one wins and the other is reported, never passed on.
+    // False when the mark was not set. The thread that set the mark clears it with a plain store;
+    // any other thread claims it in one compare-and-swap, so that of two frees of one block on
+    // other threads only one wins and the other is reported, never passed on. Frees ordered one
+    // after the other (through the caller's own synchronisation) always see each other. Only a
+    // free on the owning thread racing, unsynchronised, with one on another thread for the same
+    // block can both succeed: that is a data race in the caller, which no check without a locked
+    // instruction on every free could close.
     bool Clear(const void* address)
     {
         std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
-        if (!mark || !mark->load(std::memory_order_relaxed))
+        if (!mark)
             return false;
-        return mark->exchange(0, std::memory_order_acq_rel) != 0;
+        uint8_t tag = mark->load(std::memory_order_relaxed);
+        if (!tag)
+            return false;
+        // Read without taking a slot: a thread that has none yet has set no mark either.
+        const int index = ThreadSlotDetail::t_SlotIndex;
+        if (__builtin_expect(index >= 0 && tag == (uint8_t)(index + 1), 1))
+        {
+            mark->store(0, std::memory_order_release);
+            return true;
+        }
+        return mark->compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
     }
     // The same for a caller that already serialises every Set and Clear of this map (under its
     // own lock, or on one thread): no locked instruction is needed to claim the mark then.
@@ -73,6 +92,16 @@ public:
     static constexpr int kAddressBits = 47;
 
 private:
+    // The mark of a thread without a slot: every free of such a block claims it with a locked
+    // instruction, as no thread can tell it is the owner.
+    static constexpr uint8_t kSharedTag = 0xff;
+    static_assert(ThreadSlotDetail::kThreadSlots < kSharedTag);
+    static uint8_t CurrentTag()
+    {
+        const int index = ThreadSlotDetail::CurrentSlotIndex();
+        return index >= 0 ? (uint8_t)(index + 1) : kSharedTag;
+    }
+
     static constexpr int kGranuleShift = 4;
     static constexpr int kLeafShift = 16;
     static constexpr size_t kLeafMarks = size_t(1) << (kLeafShift - kGranuleShift);

@@ -37,10 +37,20 @@ inline void* Write(void* raw, size_t size, int align)
     return block;
 }
 
+// The words in front of a block belong to the raw block around it. Freeing code reaches here
+// with pointers of unknown origin (they are checked against the presence map first), so the
+// compiler is not to reason from the object a caller's pointer seemed to come from.
+inline const char* Opaque(const void* block)
+{
+    const char* p = static_cast<const char*>(block);
+    asm("" : "+r"(p));
+    return p;
+}
+
 inline size_t ReadHeader(const void* block)
 {
     size_t header;
-    memcpy(&header, static_cast<const char*>(block) - kHeaderSize, kHeaderSize);
+    memcpy(&header, Opaque(block) - kHeaderSize, kHeaderSize);
     return header;
 }
 
@@ -54,12 +64,12 @@ inline size_t GetPadding(const void* block)
     if (!(ReadHeader(block) & 1))
         return 0;
     size_t padding;
-    memcpy(&padding, static_cast<const char*>(block) - 2 * kHeaderSize, kHeaderSize);
+    memcpy(&padding, Opaque(block) - 2 * kHeaderSize, kHeaderSize);
     return padding;
 }
 
 inline void* GetRaw(void* block)
 {
-    return static_cast<char*>(block) - kHeaderSize - GetPadding(block);
+    return const_cast<char*>(Opaque(block)) - kHeaderSize - GetPadding(block);
 }
 } // namespace AllocationHeader

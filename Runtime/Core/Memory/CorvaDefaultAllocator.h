@@ -41,11 +41,20 @@ public:
     // again to another thread is never cleared by this call.
     bool TryDeallocateBlock(void* block)
     {
-        if (!block || !m_Bitmap.Clear(block))
+        if (!ClaimBlock(block))
             return false;
-        m_Stats.Remove(AllocationHeader::GetSize(block));
-        LLAllocator::Free(AllocationHeader::GetRaw(block));
+        ReleaseClaimedBlock(block);
         return true;
+    }
+    // The same in two steps, so that the caller's release of a claimed block is its last call.
+    bool ClaimBlock(void* block) { return block && m_Bitmap.Clear(block); }
+    void ReleaseClaimedBlock(void* block)
+    {
+        // Both read before the books change, so that the header is loaded once.
+        const size_t size = AllocationHeader::GetSize(block);
+        void* raw = AllocationHeader::GetRaw(block);
+        m_Stats.Remove(size);
+        LLAllocator::Free(raw);
     }
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/AllocationHeader.h"
+#include "Runtime/Core/Memory/HeapThreadCache.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/TlsfPool.h"
 
@@ -54,12 +55,18 @@ DynamicHeapAllocator<LL>::DynamicHeapAllocator(size_t poolIncrementSize, size_t 
                                                const char* name)
     : BaseAllocator(name), m_UseLocking(useLocking), m_RequestSize(poolIncrementSize), m_SplitLimit(splitSize)
 {
+    // Without locking the heap serves one thread and a cache would save nothing.
+    if (useLocking)
+        m_CacheSerial = HeapThreadCache::RegisterHeap(this, ReturnBlocks);
     m_Mutex.RegisterForFork();
 }
 
 template <class LL>
 DynamicHeapAllocator<LL>::~DynamicHeapAllocator()
 {
+    // Blocks cached by other threads go with the pools; their caches are dropped unread.
+    HeapThreadCache::UnregisterHeap(m_CacheSerial);
+    m_CacheSerial = 0;
     {
         AllocatorLock lock(&m_Mutex);
         for (PoolList* list : {&m_SmallPools, &m_LargePools})
@@ -84,25 +91,21 @@ template <class LL>
 void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
 {
     m_Bitmap.Set(block);
-    RegisterAllocationStats(size, kBookkeepingPerAllocation);
+    m_Stats.Add(size);
 }
 
-template <class LL>
-void DynamicHeapAllocator<LL>::UncountBlock(void* block, size_t size)
-{
-    m_Bitmap.ClearExclusive(block);
-    RegisterDeallocationStats(size, kBookkeepingPerAllocation);
-}
 
 template <class LL>
 void* DynamicHeapAllocator<LL>::FinishBlock(void* raw, size_t size, int align, PoolElement* pool)
 {
-    void* block = AllocationHeader::Write(raw, size, align);
     if (pool)
     {
+        // In the pool's raw block sizes, which stay what they are while a thread cache holds a
+        // block for the next request.
         ++pool->allocationCount;
-        pool->allocationSize += size;
+        pool->allocationSize += TlsfPool::GetBlockSize(raw);
     }
+    void* block = AllocationHeader::Write(raw, size, align);
     CountBlock(block, size);
     return block;
 }
@@ -242,11 +245,28 @@ void* DynamicHeapAllocator<LL>::AllocateLarge(size_t size, int align, size_t raw
 template <class LL>
 void* DynamicHeapAllocator<LL>::Allocate(size_t size, int align)
 {
+    // A power of two of at least 16: what a cached block can serve follows from its header.
+    align = ServedAlignment(align);
     size_t rawSize = AllocationHeader::RawSize(size, align);
     if (rawSize != 0)
         rawSize = RoundRequest(rawSize);
     if (rawSize == 0 || size > (SIZE_MAX >> 1))
         return nullptr;
+
+    const int bin = m_CacheSerial ? HeapThreadCache::BinFor(rawSize) : -1;
+    if (bin >= 0 && size < m_RequestSize / 4)
+    {
+        if (HeapThreadCache* cache = HeapThreadCache::ForCurrentThread(m_CacheSerial))
+        {
+            if (void* raw = cache->Take(bin, rawSize))
+            {
+                UnpoisonPoolMemory(raw, rawSize);
+                void* block = AllocationHeader::Write(raw, size, align);
+                CountBlock(block, size);
+                return block;
+            }
+        }
+    }
 
     bool reportLargeFailure = false;
     void* block = nullptr;
@@ -293,50 +313,92 @@ void* DynamicHeapAllocator<LL>::Allocate(size_t size, int align)
 }
 
 template <class LL>
+bool DynamicHeapAllocator<LL>::FreeRawLocked(void* raw)
+{
+    PoolList* list = nullptr;
+    if (PoolElement* pool = FindPool(raw, &list))
+    {
+        const size_t blockSize = TlsfPool::GetBlockSize(raw);
+        // A block back from a thread cache is poisoned beyond its link word.
+        UnpoisonPoolMemory(raw, blockSize);
+        --pool->allocationCount;
+        pool->allocationSize -= blockSize;
+        TlsfPool::Free(pool->tlsf, raw);
+        if (pool->allocationCount == 0)
+            ReleasePool(*list, pool);
+        return true;
+    }
+    LargeAllocation** link = &m_FirstLargeAllocation;
+    while (*link && (*link)->allocation != raw)
+        link = &(*link)->next;
+    if (LargeAllocation* record = *link)
+    {
+        *link = record->next;
+        m_TotalReservedBytes -= record->size;
+        UnpoisonPoolMemory(raw, LL::GetBlockSize(raw));
+        LL::Free(record->allocation);
+        LL::Free(record);
+        return true;
+    }
+    return false;
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::ReturnBlocks(void* heap, void* const* raws, size_t count)
+{
+    auto* self = static_cast<DynamicHeapAllocator*>(heap);
+    AllocatorLock lock(self->LockForUse());
+    for (size_t i = 0; i < count; ++i)
+        self->FreeRawLocked(raws[i]);
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::ReturnThreadCache() const
+{
+    if (HeapThreadCache* cache = HeapThreadCache::ExistingForCurrentThread(m_CacheSerial))
+        cache->ReturnAll(const_cast<DynamicHeapAllocator*>(this), ReturnBlocks);
+}
+
+template <class LL>
 void DynamicHeapAllocator<LL>::Deallocate(void* block)
 {
     if (!block)
         return;
-    bool unknown = false;
+    // Clearing the mark is the ownership test and claims the block: one map lookup for both,
+    // and of two frees of one block only one gets past it.
+    if (!m_Bitmap.Clear(block))
     {
-        AllocatorLock lock(LockForUse());
-        // Clearing the mark is the ownership test: one map lookup for both. Every change to the
-        // map happens under the lock (or, with locking off, on the one thread using the heap).
-        if (!m_Bitmap.ClearExclusive(block))
+        ErrorString("Could not find reallocpointer in LargeAllocationlist");
+        return;
+    }
+    const size_t size = AllocationHeader::GetSize(block);
+    void* raw = AllocationHeader::GetRaw(block);
+    m_Stats.Remove(size);
+    if (m_CacheSerial && size < m_RequestSize / 4)
+    {
+        // The block was asked for with an alignment of at least 16 and above its padding, so it
+        // holds at least what a request of its size with the smallest such alignment needs.
+        const size_t padding = static_cast<char*>(block) - static_cast<char*>(raw) - AllocationHeader::kHeaderSize;
+        const size_t alignAtLeast = padding + 1 > 16 ? padding + 1 : 16;
+        const size_t fits = RoundRequest(size + alignAtLeast + AllocationHeader::kExtraBytes);
+        const int bin = HeapThreadCache::BinFor(fits);
+        if (bin >= 0)
         {
-            unknown = true;
-        }
-        else
-        {
-            const size_t size = AllocationHeader::GetSize(block);
-            void* raw = AllocationHeader::GetRaw(block);
-            RegisterDeallocationStats(size, kBookkeepingPerAllocation);
-            PoolList* list = nullptr;
-            if (PoolElement* pool = FindPool(raw, &list))
+            HeapThreadCache* cache = HeapThreadCache::ForCurrentThread(m_CacheSerial);
+            if (cache && cache->Put(bin, fits, raw))
             {
-                --pool->allocationCount;
-                pool->allocationSize -= size;
-                TlsfPool::Free(pool->tlsf, raw);
-                if (pool->allocationCount == 0)
-                    ReleasePool(*list, pool);
+                PoisonPoolMemory(static_cast<char*>(raw) + sizeof(void*), fits - sizeof(void*));
                 return;
             }
-            LargeAllocation** link = &m_FirstLargeAllocation;
-            while (*link && (*link)->allocation != raw)
-                link = &(*link)->next;
-            if (LargeAllocation* record = *link)
-            {
-                *link = record->next;
-                m_TotalReservedBytes -= record->size;
-                LL::Free(record->allocation);
-                LL::Free(record);
-                return;
-            }
-            unknown = true;
         }
     }
+    bool found;
+    {
+        AllocatorLock lock(LockForUse());
+        found = FreeRawLocked(raw);
+    }
     // Logged outside the lock: the log allocates, and may come back to this heap.
-    if (unknown)
+    if (!found)
         ErrorString("Could not find reallocpointer in LargeAllocationlist");
 }
 
@@ -345,22 +407,22 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
 {
     if (!block)
         return Allocate(size, align);
+    align = ServedAlignment(align);
     const size_t rawSize = AllocationHeader::RawSize(size, align);
     if (rawSize == 0 || size > (SIZE_MAX >> 1))
         return nullptr;
 
-    size_t oldSize;
+    // Claimed for the move: a concurrent free of it now finds nothing.
+    if (!m_Bitmap.Clear(block))
+        return nullptr;
+    const size_t oldSize = AllocationHeader::GetSize(block);
     {
         AllocatorLock lock(LockForUse());
-        if (!m_Bitmap.Test(block))
-            return nullptr;
-        oldSize = AllocationHeader::GetSize(block);
         void* raw = AllocationHeader::GetRaw(block);
         const size_t oldOffset = static_cast<char*>(block) - static_cast<char*>(raw);
         if (PoolElement* pool = FindPool(raw, nullptr))
         {
-            UncountBlock(block, oldSize);
-            pool->allocationSize -= oldSize;
+            pool->allocationSize -= TlsfPool::GetBlockSize(raw);
             void* newRaw = TlsfPool::Reallocate(pool->tlsf, raw, rawSize);
             if (newRaw)
             {
@@ -370,14 +432,16 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
                     memmove(static_cast<char*>(newRaw) + newOffset, static_cast<char*>(newRaw) + oldOffset,
                             oldSize < size ? oldSize : size);
                 void* newBlock = AllocationHeader::Write(newRaw, size, align);
-                pool->allocationSize += size;
+                pool->allocationSize += TlsfPool::GetBlockSize(newRaw);
+                m_Stats.Remove(oldSize);
                 CountBlock(newBlock, size);
                 return newBlock;
             }
-            pool->allocationSize += oldSize;
-            CountBlock(block, oldSize);
+            pool->allocationSize += TlsfPool::GetBlockSize(raw);
         }
     }
+    // Still the caller's: it moves through a new block.
+    m_Bitmap.Set(block);
     void* newBlock = Allocate(size, align);
     if (!newBlock)
         return nullptr;
@@ -397,6 +461,7 @@ bool DynamicHeapAllocator<LL>::Contains(const void* block)
 template <class LL>
 bool DynamicHeapAllocator<LL>::CheckIntegrity()
 {
+    ReturnThreadCache();
     AllocatorLock lock(&m_Mutex);
     for (const PoolList* list : {&m_SmallPools, &m_LargePools})
     {
@@ -436,6 +501,7 @@ void DynamicHeapAllocator<LL>::GetFreeBlockHistogram(int* counts, int bucketCoun
     if (bucketCount <= 0)
         return;
     memset(counts, 0, sizeof(int) * (size_t)bucketCount);
+    ReturnThreadCache();
     AllocatorLock lock(&m_Mutex);
     HistogramWalk walk{counts, bucketCount, false};
     for (const PoolList* list : {&m_SmallPools, &m_LargePools})
@@ -448,6 +514,7 @@ void DynamicHeapAllocator<LL>::GetUsedBlockHistogram(int* counts, int bucketCoun
 {
     if (bucketCount <= 0)
         return;
+    ReturnThreadCache();
     AllocatorLock lock(&m_Mutex);
     HistogramWalk walk{counts, bucketCount, true};
     for (const PoolList* list : {&m_SmallPools, &m_LargePools})
@@ -462,8 +529,18 @@ size_t DynamicHeapAllocator<LL>::GetBlockSize(const void* block) const
 }
 
 template <class LL>
+size_t DynamicHeapAllocator<LL>::GetReservedMemorySize() const
+{
+    ReturnThreadCache();
+    AllocatorLock lock(LockForUse());
+    return m_TotalReservedBytes;
+}
+
+template <class LL>
 int DynamicHeapAllocator<LL>::GetPoolCount() const
 {
+    ReturnThreadCache();
+    AllocatorLock lock(LockForUse());
     int count = 0;
     for (const PoolList* list : {&m_SmallPools, &m_LargePools})
         for (PoolElement* pool = list->head; pool; pool = pool->next)
@@ -474,6 +551,8 @@ int DynamicHeapAllocator<LL>::GetPoolCount() const
 template <class LL>
 int DynamicHeapAllocator<LL>::GetLargeAllocationCount() const
 {
+    ReturnThreadCache();
+    AllocatorLock lock(LockForUse());
     int count = 0;
     for (LargeAllocation* record = m_FirstLargeAllocation; record; record = record->next)
         ++count;

@@ -2,10 +2,16 @@
 // A heap of pools, each managed with the two-level segregated-fit method, plus a list of large
 // allocations taken from the system one by one. The memory manager's fallback heap is one of
 // these: it serves the whole process before the manager is set up and after its clean-up.
+// A locking heap keeps small blocks each thread freed in that thread's cache for its next
+// requests of the same size, so that the common pair takes no lock; such a block still holds
+// its pool until the cache gives it back (when a bin is full, before any query about pools or
+// reserved memory on that thread, and when the thread ends). The statistics count a cached
+// block as freed: they are kept per thread and exact at every query.
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
 #include "Runtime/Core/Memory/AllocatorMutex.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/ThreadSlotStatistics.h"
 
 namespace TlsfPool
 {
@@ -29,6 +35,18 @@ public:
     void GetUsedBlockHistogram(int* counts, int bucketCount) override;
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }
+
+    size_t GetAllocatedMemorySize() const override { return m_Stats.GetAllocatedBytes(); }
+    size_t GetAllocatorSizeTotalUsed() const override
+    {
+        return GetAllocatedMemorySize() + GetBookKeepingMemorySize();
+    }
+    size_t GetReservedMemorySize() const override;
+    size_t GetPeakAllocatedMemorySize() const override { return m_Stats.GetPeakBytes(); }
+    size_t GetBookKeepingMemorySize() const override { return m_Stats.GetCount() * kBookkeepingPerAllocation; }
+    uint32_t GetNumberOfAllocations() const override { return (uint32_t)m_Stats.GetCount(); }
+    void ThreadCleanup() override { ReturnThreadCache(); }
+    void FrameMaintenance(bool cleanup) override { ReturnThreadCache(); }
 
     int GetPoolCount() const;
     int GetLargeAllocationCount() const;
@@ -61,7 +79,7 @@ private:
         size_t size;
     };
 
-    AllocatorMutex* LockForUse() { return m_UseLocking ? &m_Mutex : nullptr; }
+    AllocatorMutex* LockForUse() const { return m_UseLocking ? &m_Mutex : nullptr; }
     PoolList& ListFor(size_t rawSize) { return m_SplitLimit > rawSize ? m_SmallPools : m_LargePools; }
     void* AllocateInPool(PoolElement* pool, size_t rawSize);
     PoolElement* CreatePool(PoolList& list, size_t size);
@@ -72,11 +90,15 @@ private:
     void* AllocateLarge(size_t size, int align, size_t rawSize);
     void* FinishBlock(void* raw, size_t size, int align, PoolElement* pool);
     void CountBlock(void* block, size_t size);
-    void UncountBlock(void* block, size_t size);
+    // Frees a raw block of a pool or the large list; false when it is in neither. Under the lock.
+    bool FreeRawLocked(void* raw);
+    // The calling thread's cached blocks, back into the pools.
+    void ReturnThreadCache() const;
+    static void ReturnBlocks(void* heap, void* const* raws, size_t count);
 
     PoolList m_SmallPools;
     PoolList m_LargePools;
-    AllocatorMutex m_Mutex;
+    mutable AllocatorMutex m_Mutex;
     bool m_UseLocking;
     size_t m_RequestSize;
     size_t m_SplitLimit;
@@ -88,7 +110,10 @@ private:
     size_t m_PoolIndexCapacity = 0;
     // Exact set of live blocks, so that a double free or a foreign pointer inside a pool never
     // reaches the pool's free lists.
-    AddressBitmap m_Bitmap{false};
+    AddressBitmap m_Bitmap;
+    ThreadSlotStatistics m_Stats;
+    // Names this heap's thread caches; 0 when it has none (no locking, or no registry room).
+    uint64_t m_CacheSerial = 0;
 };
 
 class LowLevelAllocator;

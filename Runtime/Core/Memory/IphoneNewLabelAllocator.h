@@ -32,11 +32,14 @@ public:
     // another thread is never cleared by this call.
     bool TryDeallocate(void* block) override
     {
-        if (!block || !Bitmap().Clear(block))
+        if (!Claim(block))
             return false;
-        free(block);
+        ReleaseClaimed(block);
         return true;
     }
+    // The same in two steps, so that the caller's free of a claimed block is its last call.
+    bool Claim(void* block) { return block && Bitmap().Clear(block); }
+    static void ReleaseClaimed(void* block) { free(block); }
     void Deallocate(void* block) override { TryDeallocate(block); }
     void* Reallocate(void* block, size_t size, int align) override;
     bool Contains(const void* block) override { return Bitmap().Test(block); }

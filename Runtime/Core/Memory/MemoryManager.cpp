@@ -227,30 +227,45 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
         DeallocateFromOwner(block, label, false);
         return;
     }
+    // Every call below is the last one on its path, so the common frees keep nothing across a
+    // call: a block is claimed inline and handed to the system heap as the final step.
+    const Route& route = LabelRoute(label);
+    if (route.kind == kRouteTemp)
+    {
+        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator; stack && stack->ReleaseIfLast(block))
+            return;
+        return DeallocateRouted(block, label);
+    }
+    switch (route.kind)
+    {
+    case kRouteDefault:
+    {
+        auto* allocator = static_cast<DefaultAllocator*>(route.allocator);
+        if (__builtin_expect(allocator->ClaimBlock(block), 1))
+            return allocator->ReleaseClaimedBlock(block);
+        break;
+    }
+    case kRouteNewDelete:
+        if (__builtin_expect(ManagerNewDeleteAllocator().Claim(block), 1))
+            return IphoneNewLabelAllocator::ReleaseClaimed(block);
+        break;
+    default:
+        return DeallocateRouted(block, label);
+    }
+    DeallocateFromOwner(block, label, true);
+}
+
+void MemoryManager::DeallocateRouted(void* block, MemoryLabel label)
+{
     const Route* route = &LabelRoute(label);
     if (route->kind == kRouteTemp)
     {
-        StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator;
-        if (stack && stack->ReleaseIfLast(block))
-            return;
         if (m_TempAllocator->TryDeallocate(block))
             return;
+        // Temporary blocks the stack could not hold came from the default label.
         route = &LabelRoute(kMemDefault);
     }
-    bool released;
-    switch (route->kind)
-    {
-    case kRouteDefault:
-        released = static_cast<DefaultAllocator*>(route->allocator)->TryDeallocateBlock(block);
-        break;
-    case kRouteNewDelete:
-        released = ManagerNewDeleteAllocator().TryDeallocate(block);
-        break;
-    default:
-        released = route->allocator->TryDeallocate(block);
-        break;
-    }
-    if (!released)
+    if (!route->allocator->TryDeallocate(block))
         DeallocateFromOwner(block, label, true);
 }
 

@@ -83,6 +83,7 @@ private:
     void InitializeAllocators();
     // Off the common path: kept out of line so that the callers stay small.
     [[gnu::cold, gnu::noinline]] void DeallocateFromOwner(void* block, int label, bool reportWrongLabel);
+    [[gnu::noinline]] void DeallocateRouted(void* block, MemoryLabel label);
     [[gnu::noinline]] void* AllocateRouted(size_t size, int align, int route, MemoryLabel label, int options,
                                            const char* file, int line);
     // How a label's requests are served: the default and new/delete allocators are called

@@ -100,8 +100,9 @@ size_t NewAlignment(std::align_val_t align)
     if (!block)
         return;
     MemoryManager& manager = GetMemoryManager();
-    if (__builtin_expect(manager.IsActive(), 1) && ManagerNewDeleteAllocator().TryDeallocate(block))
-        return;
+    // Nothing is needed after the system heap's free: it stays the last call.
+    if (__builtin_expect(manager.IsActive(), 1) && ManagerNewDeleteAllocator().Claim(block))
+        return IphoneNewLabelAllocator::ReleaseClaimed(block);
     manager.Deallocate(block, kMemNewDelete);
 }
 } // namespace

@@ -10,18 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ThreadSlotDetail
-{
-// The calling thread's slot index: -2 before its first use, -1 when it has none.
-extern constinit thread_local int t_SlotIndex;
-int AssignSlotIndex();
-} // namespace ThreadSlotDetail
+#include "Runtime/Core/Memory/ThreadSlotIndex.h"
 
 class ThreadSlotStatistics
 {
 public:
     // Threads beyond this many at once share one slot that is updated with locked adds.
-    static constexpr int kThreadSlots = 128;
+    static constexpr int kThreadSlots = ThreadSlotDetail::kThreadSlots;
 
     ThreadSlotStatistics();
     ~ThreadSlotStatistics();
@@ -30,23 +25,23 @@ public:
 
     void Add(size_t bytes)
     {
-        Slot& slot = CurrentSlot();
-        if (__builtin_expect(&slot == m_Shared, 0))
+        Slot* slot = CurrentSlot();
+        if (__builtin_expect(!slot, 0))
             return AddShared(bytes);
-        const int64_t allocated = slot.allocated.load(std::memory_order_relaxed) + (int64_t)bytes;
-        slot.allocated.store(allocated, std::memory_order_relaxed);
-        slot.count.store(slot.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        if (__builtin_expect(allocated > slot.peakFreeUpTo.load(std::memory_order_relaxed), 0))
-            FoldPeak(slot);
+        const int64_t allocated = slot->allocated.load(std::memory_order_relaxed) + (int64_t)bytes;
+        slot->allocated.store(allocated, std::memory_order_relaxed);
+        slot->count.store(slot->count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (__builtin_expect(allocated > slot->peakFreeUpTo.load(std::memory_order_relaxed), 0))
+            FoldPeak(*slot);
     }
     void Remove(size_t bytes)
     {
-        Slot& slot = CurrentSlot();
-        if (__builtin_expect(&slot == m_Shared, 0))
+        Slot* slot = CurrentSlot();
+        if (__builtin_expect(!slot, 0))
             return RemoveShared(bytes);
-        slot.allocated.store(slot.allocated.load(std::memory_order_relaxed) - (int64_t)bytes,
-                             std::memory_order_relaxed);
-        slot.count.store(slot.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        slot->allocated.store(slot->allocated.load(std::memory_order_relaxed) - (int64_t)bytes,
+                              std::memory_order_relaxed);
+        slot->count.store(slot->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     }
 
     size_t GetAllocatedBytes() const;
@@ -63,14 +58,13 @@ private:
         std::atomic<int64_t> peakFreeUpTo{0};
     };
 
-    // The calling thread's slot index, given out on its first allocation and handed back when
-    // it ends; -1 once the thread has none (more threads than slots, or its slot already gone).
-    Slot& CurrentSlot() const
+    // The calling thread's own slot, given out on its first allocation and handed back when it
+    // ends; null once the thread has none (more threads than slots, or its slot already gone):
+    // it then adds to the shared slot with locked instructions.
+    Slot* CurrentSlot() const
     {
-        int index = ThreadSlotDetail::t_SlotIndex;
-        if (__builtin_expect(index < 0, 0))
-            index = ThreadSlotDetail::AssignSlotIndex();
-        return index >= 0 && m_Slots ? m_Slots[index] : *m_Shared;
+        const int index = ThreadSlotDetail::CurrentSlotIndex();
+        return index >= 0 && m_Slots ? &m_Slots[index] : nullptr;
     }
     [[gnu::noinline]] void AddShared(size_t bytes);
     [[gnu::noinline]] void RemoveShared(size_t bytes);

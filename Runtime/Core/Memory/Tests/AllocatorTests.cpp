@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -89,6 +90,95 @@ TEST(AddressBitmap, ReleaseForgetsMarksInEveryRangeAndTheMapStartsAgain)
     EXPECT_TRUE(bitmap.Set(reinterpret_cast<void*>(addresses[3])));
     EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(addresses[3])));
     EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(addresses[4]))) << "nothing of the old map came back";
+}
+
+// Marks set on one thread: the owner clears its own with a plain store, any other thread claims
+// them. Of several other threads racing to free the same blocks each block is claimed exactly
+// once, and a free after a free on another thread is refused whichever thread made the first.
+TEST(AddressBitmap, MarksOfOneThreadAreClaimedOnceByThreadsRacingForThem)
+{
+    constexpr size_t kMarks = 1 << 16;
+    constexpr int kRacers = 4;
+    AddressBitmap bitmap(true);
+    std::vector<unsigned char> region(kMarks * 16 + 16);
+    char* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(region.data()) + 15) & ~uintptr_t(15));
+    auto at = [&](size_t i) { return static_cast<void*>(base + i * 16); };
+
+    auto race = [&](int pass) {
+        std::atomic<int> ready{0};
+        std::vector<std::vector<unsigned char>> won(kRacers, std::vector<unsigned char>(kMarks));
+        std::vector<std::thread> racers;
+        for (int r = 0; r < kRacers; ++r)
+            racers.emplace_back([&, r] {
+                ready.fetch_add(1);
+                while (ready.load() < kRacers)
+                {
+                }
+                for (size_t i = 0; i < kMarks; ++i)
+                    won[r][i] = bitmap.Clear(at(i));
+            });
+        for (std::thread& racer : racers)
+            racer.join();
+        size_t twice = 0, never = 0;
+        for (size_t i = 0; i < kMarks; ++i)
+        {
+            int claims = 0;
+            for (int r = 0; r < kRacers; ++r)
+                claims += won[r][i];
+            twice += claims > 1;
+            never += claims == 0;
+            EXPECT_FALSE(bitmap.Test(at(i)));
+        }
+        EXPECT_EQ(0u, twice) << "blocks freed twice in pass " << pass;
+        EXPECT_EQ(0u, never) << "blocks nobody could free in pass " << pass;
+    };
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        if (pass % 2 == 0)
+        {
+            // Owned by this thread.
+            for (size_t i = 0; i < kMarks; ++i)
+                ASSERT_TRUE(bitmap.Set(at(i)));
+            race(pass);
+            continue;
+        }
+        // Owned by a thread that lives on through the race, so no racer can hold its slot.
+        std::atomic<int> stage{0};
+        std::thread owner([&] {
+            for (size_t i = 0; i < kMarks; ++i)
+                bitmap.Set(at(i));
+            stage.store(1);
+            while (stage.load() != 2)
+                std::this_thread::yield();
+        });
+        while (stage.load() != 1)
+            std::this_thread::yield();
+        race(pass);
+        stage.store(2);
+        owner.join();
+    }
+
+    // Set by a thread that has ended: a later thread frees the block once.
+    std::thread([&] { bitmap.Set(at(2)); }).join();
+    bool first = false, second = true;
+    std::thread([&] {
+        first = bitmap.Clear(at(2));
+        second = bitmap.Clear(at(2));
+    }).join();
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+
+    // Freed on another thread, then again on the owner: the owner's free is refused.
+    ASSERT_TRUE(bitmap.Set(at(0)));
+    bool remote = false;
+    std::thread([&] { remote = bitmap.Clear(at(0)); }).join();
+    EXPECT_TRUE(remote);
+    EXPECT_FALSE(bitmap.Clear(at(0)));
+    // Freed on the owner, then again on another thread: refused there too.
+    ASSERT_TRUE(bitmap.Set(at(1)));
+    EXPECT_TRUE(bitmap.Clear(at(1)));
+    std::thread([&] { remote = bitmap.Clear(at(1)); }).join();
+    EXPECT_FALSE(remote);
 }
 
 TEST(DefaultAllocator, AlignmentSizeAndExactStatistics)
@@ -318,6 +408,99 @@ TEST(DynamicHeap, DoubleFreeAndForeignPointerDoNotCorruptThePool)
     heap.Deallocate(c);
     heap.Deallocate(keep);
     EXPECT_EQ(0, heap.GetPoolCount());
+}
+
+// A thread's small freed blocks wait in its cache for its next requests, yet the books count
+// them as freed at once, a second free of one is still refused, and they go back to their pool
+// when the thread ends, the pool with them.
+TEST(DynamicHeap, BlocksFreedOnAnotherThreadAreCountedAtOnceAndGoBackWhenItEnds)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    CoreTesting::LogCapture console;
+    std::vector<void*> blocks;
+    size_t bytes = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const size_t size = 8 + 24 * (size_t)(i % 8);
+        blocks.push_back(heap.Allocate(size, 16));
+        ASSERT_NE(nullptr, blocks.back());
+        Fill(blocks.back(), size, (unsigned)i);
+        bytes += size;
+    }
+    EXPECT_EQ(bytes, heap.GetAllocatedMemorySize());
+
+    std::atomic<int> stage{0};
+    std::thread other([&] {
+        for (void* block : blocks)
+            heap.Deallocate(block);
+        // Served again from what this thread just freed, with the books following each block.
+        void* again = heap.Allocate(32, 16);
+        Fill(again, 32, 99);
+        EXPECT_EQ(32u, heap.GetAllocatedMemorySize());
+        heap.Deallocate(again);
+        stage.store(1);
+        while (stage.load() != 2)
+            std::this_thread::yield();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    // The other thread still holds its cache: the blocks are freed all the same.
+    EXPECT_EQ(0u, heap.GetAllocatedMemorySize());
+    EXPECT_EQ(0u, heap.GetNumberOfAllocations());
+    EXPECT_EQ(0u, heap.GetBookKeepingMemorySize());
+    EXPECT_FALSE(heap.Contains(blocks[3]));
+    heap.Deallocate(blocks[3]);
+    EXPECT_EQ(1, console.Count("Could not find reallocpointer in LargeAllocationlist")) << "freed twice";
+    EXPECT_EQ(1, heap.GetPoolCount()) << "cached blocks still hold their pool";
+    stage.store(2);
+    other.join();
+    EXPECT_EQ(0, heap.GetPoolCount()) << "the ended thread's cache went back, and the pool with it";
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+    EXPECT_EQ(bytes, heap.GetPeakAllocatedMemorySize());
+    EXPECT_TRUE(heap.CheckIntegrity());
+}
+
+// A heap destroyed while another thread still caches blocks of it: that thread never hands them
+// to a heap built afterwards (here at the same address, as the system reuses the place), and
+// ending it touches nothing of the destroyed heap.
+TEST(DynamicHeap, AThreadsCacheOfADestroyedHeapServesNoLaterHeap)
+{
+    alignas(HeapAllocator) unsigned char place[sizeof(HeapAllocator)];
+    auto* heap = new (place) HeapAllocator(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    std::atomic<int> stage{0};
+    int poolsWhileCached = -1;
+    std::thread other([&] {
+        heap->Deallocate(heap->Allocate(100, 16));
+        stage.store(1);
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        void* block = heap->Allocate(100, 16);
+        EXPECT_NE(nullptr, block);
+        if (block)
+        {
+            Fill(block, 100, 5);
+            EXPECT_TRUE(Holds(block, 100, 5));
+            heap->Deallocate(block);
+        }
+        stage.store(3);
+        while (stage.load() != 4)
+            std::this_thread::yield();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    heap->~HeapAllocator();
+    heap = new (place) HeapAllocator(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    stage.store(2);
+    while (stage.load() != 3)
+        std::this_thread::yield();
+    poolsWhileCached = heap->GetPoolCount();
+    stage.store(4);
+    other.join();
+    EXPECT_EQ(1, poolsWhileCached) << "the new heap served the block from a pool of its own";
+    EXPECT_EQ(0, heap->GetPoolCount());
+    EXPECT_EQ(0u, heap->GetAllocatedMemorySize());
+    EXPECT_TRUE(heap->CheckIntegrity());
+    heap->~HeapAllocator();
 }
 
 TEST(DynamicHeap, Histograms)

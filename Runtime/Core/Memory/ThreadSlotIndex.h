@@ -1,0 +1,23 @@
+#pragma once
+// A small index per live thread, handed out on first use and given back when the thread ends, so
+// that lock-free books and ownership marks can tell the threads apart with plain stores.
+
+#include <cstdint>
+
+namespace ThreadSlotDetail
+{
+// Indices run from 0 to one below this.
+constexpr int kThreadSlots = 128;
+// The calling thread's slot index: -2 before its first use, -1 when it has none.
+extern constinit thread_local int t_SlotIndex;
+int AssignSlotIndex();
+
+// The calling thread's index, or -1 when it has none (more threads than slots, or it is ending).
+inline int CurrentSlotIndex()
+{
+    const int index = t_SlotIndex;
+    if (__builtin_expect(index >= 0, 1))
+        return index;
+    return AssignSlotIndex();
+}
+} // namespace ThreadSlotDetail
