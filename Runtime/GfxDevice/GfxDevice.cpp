@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/GfxDevice/Batching/BatchStates.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -75,6 +76,7 @@ GfxDevice::~GfxDevice()
     m_VBOList->~VBOListNode();
     FreeWithLabel(m_VBOList, kMemGfxDevice);
     m_VBOList = nullptr;
+    ReleaseStaticBatchIndexBuffer();
     if (g_GfxDevice == this)
         g_GfxDevice = nullptr;
 }

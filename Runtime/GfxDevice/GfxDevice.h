@@ -37,6 +37,7 @@ struct ParserColor;
 class PropertySheet;
 }
 class UniformBufferCache;
+class GPUSkinningInfo;
 
 class GfxDevice
 {
@@ -170,6 +171,34 @@ public:
     virtual void EndSkinning();
 
     virtual void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls);
+
+    // Draw batching. Static: meshes sharing one vertex buffer drawn with their indices gathered;
+    // dynamic: meshes and sprites transformed to world space into one chunk of the dynamic buffer.
+    // The mesh operations answer the meshes batched so far; a mesh that does not fit what was
+    // reserved, or whose indices leave its own vertex range, is refused (logged, the count
+    // unchanged) and its caller draws it alone.
+    virtual void BeginStaticBatching(const ShaderChannelBindings& channels, GfxPrimitiveType topology);
+    virtual int StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& world, int transformType);
+    virtual void BeginDynamicBatching(const ShaderChannelBindings& channels, uint32_t channelMask,
+                                      uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType topology);
+    virtual int DynamicBatchMesh(const Matrix4x4f& world, const VertexBufferData& vertices, uint32_t firstVertex,
+                                 uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndexByte,
+                                 uint32_t indexCount);
+    virtual int DynamicBatchSprite(const Matrix4x4f& world, const void* spriteVertices, uint32_t vertexCount,
+                                   const uint16_t* spriteIndices, uint32_t indexCount, uint32_t color);
+    virtual void EndDynamicBatching(int transformType);
+    // The indices one static batch holds.
+    int GetStaticBatchIndexLimit() const;
+
+    // Skinning on the GPU: a device without it answers null and the renderer skins on the CPU.
+    virtual GPUSkinningInfo* CreateGPUSkinningInfo() { return nullptr; }
+    virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) {}
+    virtual void SkinOnGPU(GPUSkinningInfo* info, bool flush) {}
+    virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                                      bool newData) {}
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* bones) {}
 
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                                          int dimension, int format, uint32_t createFlags) = 0;

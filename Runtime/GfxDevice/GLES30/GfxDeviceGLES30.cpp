@@ -1,3 +1,4 @@
+#include "Runtime/GfxDevice/GLES30/GfxDeviceSkinningGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 
 #include <GLES3/gl3.h>
@@ -78,6 +79,7 @@ GfxDeviceGLES30::GfxDeviceGLES30()
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    DeleteTransformFeedbackSkinning();
     m_State->uniformBuffers.Clear();
     GetFFProgramCacheGLES20().Destroy();
     if (GetRenderTargetsGLES30() == &m_State30->targets)

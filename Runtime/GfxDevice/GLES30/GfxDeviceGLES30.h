@@ -64,6 +64,14 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
+    // Skinning on the GPU through transform feedback.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool flush) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                              bool newData) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* bones) override;
+
     RenderTargetsGLES30& GetRenderTargets();
     DeviceStateGLES30& GetStateGLES30() { return *m_State30; }
 
