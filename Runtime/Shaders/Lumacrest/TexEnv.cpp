@@ -104,7 +104,11 @@ void TexEnv::SetTexture(TextureID textureID, int dimension, Texture* texture, fl
     m_UVScale[0] = m_UVScale[1] = 1.0f;
     m_MipBias = 0.0f;
     if (!texture)
+    {
+        // A property that no longer shows the texture must not follow its UV scale and mip bias.
+        Unbind();
         return;
+    }
 
     m_UVScale[0] = texture->GetUVScaleX();
     m_UVScale[1] = texture->GetUVScaleY();

@@ -16,6 +16,8 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexLightParams.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/ClearActiveRenderTarget.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
@@ -448,5 +450,18 @@ TEST_F(PassStateDrawTest, BuiltinTexturesOnThisDevice)
     InitBuiltinTextures();
     // The attenuation ramp's format follows the device's LumAlpha16 support.
     CheckBuiltinTextures(es3, GetGraphicsCaps().IsTextureFormatSupported(kTexFormatLumAlpha16));
+
+    // Sheets read this device's built-in tables: the white texture's binding, a built-in vector.
+    int source = -1;
+    TexEnvBinding binding;
+    sheet->GetTextureBinding(ID("white"), 2, 1, binding, &source);
+    EXPECT_EQ(source, kSourceBuiltin);
+    EXPECT_EQ(binding.textureID, GetWhiteTexture()->GetTextureID());
+    const float* texel = sheet->GetVectorValue(ID("white_TexelSize"), &source);
+    EXPECT_EQ(source, kSourceBuiltin);
+    EXPECT_FLOAT_EQ(texel[2], 4);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinShaderParamByName("_ScreenParams", index));
+    EXPECT_EQ(&device->GetBuiltinParamValues().GetVectorParam(index).x, sheet->GetVectorValue(ID("_ScreenParams")));
 }
 } // namespace

@@ -215,7 +215,17 @@ TEST(PropertySheet, CompanionVectorsFollowScaleOffsetUVScaleAndTexelSize)
     sheet->SetTextureWithScaleOffset(mainTex, texture.texture, 1, 2, 3, 4);
     ExpectVector(sheet->GetVectorValue(st), 0.5f, 0.5f, 3, 4, "scale and offset set with the texture");
 
+    // Taking the texture off the property leaves the texture's list: its UV scale no longer reaches it.
+    sheet->SetTexture(mainTex, nullptr);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 0);
+    texture->SetUVScale(0.25f, 0.25f);
+    ExpectVector(sheet->GetVectorValue(st), 1, 2, 3, 4, "an unassigned texture's UV scale");
+    sheet->SetTextureWithScaleOffset(mainTex, texture.texture, 1, 2, 3, 4);
+    ExpectVector(sheet->GetVectorValue(st), 0.25f, 0.5f, 3, 4, "bound again");
+    texture->SetUVScale(0.5f, 0.25f);
+
     sheet->SetTextureFromID(mainTex, TextureID(55), 32, 16, 1.0f / 32, 1.0f / 16, 0.5f, 1);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 0) << "a raw ID replaces the texture object";
     ExpectVector(sheet->GetVectorValue(texel), 1.0f / 32, 1.0f / 16, 32, 16, "raw texture size");
     EXPECT_EQ(sheet->FindTexEnv(mainTex)->GetEffectiveTextureID().m_ID, 55);
     EXPECT_EQ(sheet->FindTexEnv(mainTex)->GetDimension(), 2);
