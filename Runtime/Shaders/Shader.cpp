@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
@@ -61,6 +62,16 @@ public:
 private:
     Shader& m_Owner;
 };
+
+// A pass whose only program is a fragment program the device cannot run alone draws with the
+// error shader's programs this frame, and is switched to the error shader at the end of it.
+void SubstituteErrorShaderPrograms(const Shader* failed, Lumacrest::SubProgram* subPrograms[6])
+{
+    Lumacrest::RuntimeShader* fallback = s_DefaultRuntimeShader;
+    if (fallback && fallback->GetSubShaderCount() > 0 && fallback->GetSubShader(0).GetArraySize() > 0)
+        fallback->GetSubShader(0).GetPass(0)->GetState().SelectSubPrograms(s_DefaultShader, subPrograms);
+    Shader::RegisterFailedShader(const_cast<Shader*>(failed));
+}
 
 int ParseRendererType()
 {
@@ -127,7 +138,10 @@ Shader* Shader::GetDefault()
         return nullptr;
     s_DefaultShader = shader;
     if (s_DefaultRuntimeShader == nullptr && shader->m_RuntimeShader != nullptr)
+    {
         s_DefaultRuntimeShader = shader->m_RuntimeShader;
+        Lumacrest::SetErrorShaderSubstitution(&SubstituteErrorShaderPrograms);
+    }
     return shader;
 }
 
@@ -146,6 +160,7 @@ void Shader::DeleteDefaultRuntimeShader()
     }
     Lumacrest::RuntimeShader* shared = s_DefaultRuntimeShader;
     s_DefaultRuntimeShader = nullptr;
+    Lumacrest::SetErrorShaderSubstitution(nullptr);
     // Shaders still pointing at it would be left with freed memory: they have none now.
     std::vector<Object*> shaders;
     FindAllDerivedObjects(ClassID, &shaders, 0);
@@ -294,6 +309,13 @@ int Shader::FindSubShaderWithTag(int tagNameID, int tagValueID) const
         if (m_RuntimeShader->GetSubShader(i).GetTag(tagNameID) == tagValueID)
             return i;
     return -1;
+}
+
+const ShaderChannelBindings* Shader::ApplyPass(int subShaderIndex, int passIndex, UInt32 propertiesHash,
+                                               const Lumacrest::PropertySheet* sheet)
+{
+    Lumacrest::SubShader& subShader = m_RuntimeShader->GetSubShader(subShaderIndex);
+    return subShader.GetPass(passIndex)->ApplyPass(propertiesHash, sheet, this);
 }
 
 Shader* Shader::GetDependency(const std::string& name)

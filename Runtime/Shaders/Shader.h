@@ -8,9 +8,12 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/TextAsset.h"
 
+class ShaderChannelBindings;
+
 namespace Lumacrest
 {
 class Pass;
+class PropertySheet;
 class RuntimeShader;
 } // namespace Lumacrest
 
@@ -47,6 +50,9 @@ public:
     Lumacrest::Pass* GetShadowCollectorPass(int subShaderIndex) const;
     int GetActiveSubShaderIndex() const;
     int FindSubShaderWithTag(int tagNameID, int tagValueID) const;
+    // Applies that pass of the runtime shader; the channel bindings to draw with, or null.
+    const ShaderChannelBindings* ApplyPass(int subShaderIndex, int passIndex, UInt32 propertiesHash,
+                                           const Lumacrest::PropertySheet* sheet);
     // The shader the runtime shader's dependency of that name names; null when none.
     Shader* GetDependency(const std::string& name);
 

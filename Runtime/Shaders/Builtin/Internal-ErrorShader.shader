@@ -1,11 +1,11 @@
-// What a shader that cannot be used draws with: solid magenta, on both devices.
+// What a shader that cannot be used draws with: solid magenta, on both devices. Each program text
+// holds both stages, as the devices' GLSL programs do.
 Shader "Hidden/InternalErrorShader" {
     SubShader {
         Pass {
+            Cull Off
             Program "vp" {
                 SubProgram "gles " {
-                    Bind "vertex" Vertex
-                    Matrix 0 [glstate_matrix_mvp]
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
@@ -24,8 +24,6 @@ void main()
 "
                 }
                 SubProgram "gles3 " {
-                    Bind "vertex" Vertex
-                    Matrix 0 [glstate_matrix_mvp]
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
@@ -44,10 +42,6 @@ void main()
 #endif
 "
                 }
-            }
-            Program "fp" {
-                SubProgram "gles " { "!!GLES" }
-                SubProgram "gles3 " { "!!GLES3" }
             }
         }
     }

@@ -4,11 +4,14 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/SubProgram.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 
 namespace Lumacrest
@@ -69,10 +72,39 @@ bool Pass::HasShadowKeywordVariants() const
     return m_State.HasShadowVariants();
 }
 
-UInt32 Pass::GetRequiredChannels(const PropertySheet*) const
+UInt32 Pass::GetRequiredChannels(const PropertySheet* sheet) const
 {
-    // Position always; the rest of what the programs read.
-    return (1u << kShaderChannelVertex) | m_ProgramChannelFlags;
+    ShaderChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, 1);
+    if (m_State.lighting)
+        bindings.Bind(kShaderChannelNormal, 3);
+    if (m_State.colorMaterial != 0)
+        bindings.Bind(kShaderChannelColor, 2);
+    // A fragment program without a vertex program reads texture coordinates per texture parameter.
+    Program* fragment = m_State.GetProgram(kProgramFragment);
+    if (fragment && !m_State.GetProgram(kProgramVertex))
+    {
+        for (size_t s = 0; s < fragment->GetSubProgramCount(); ++s)
+        {
+            const GpuProgramParameters& params = fragment->GetSubProgramAt(s)->GetParams(0);
+            for (const GpuProgramParameters::TextureParam& texture : params.GetTextureParams())
+            {
+                int dimension = -1, texGen = 0;
+                if (sheet)
+                    sheet->GetTextureBindingInfo(texture.nameID, dimension, texGen);
+                if (texGen == 1 || texGen == 4 || texGen == 5)
+                    bindings.Bind(kShaderChannelNormal, 3);
+                else if (texGen != 2)
+                {
+                    // Inputs end at 28: a parameter index from the text past that binds nothing.
+                    const int target = 5 + texture.index;
+                    if (texture.index >= 0 && target < kVertexCompCount)
+                        bindings.Bind(kShaderChannelTexCoord0, target);
+                }
+            }
+        }
+    }
+    return bindings.GetSourceMap() | m_ProgramChannelFlags;
 }
 
 void Pass::ReleaseDeviceResources()

@@ -166,3 +166,13 @@ void RuntimeShader::ReleaseDeviceResources()
         subShader->ReleaseDeviceResources();
 }
 } // namespace Lumacrest
+
+namespace Lumacrest
+{
+void RuntimeShader::PrepareDeviceStates(UInt32 key, const PropertySheet* sheet)
+{
+    for (SubShader* subShader : m_SubShaders)
+        for (int p = 0; p < subShader->GetArraySize(); ++p)
+            subShader->GetPass(p)->GetState().EnsureDeviceStates(key, sheet);
+}
+} // namespace Lumacrest

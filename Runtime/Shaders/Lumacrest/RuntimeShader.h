@@ -52,6 +52,8 @@ public:
     // property IDs the passes' states read.
     void ResolveDependencies(ShaderResolver& resolver, ShaderErrors& errors);
     void ReleaseDeviceResources();
+    // Makes sure every pass has its device state objects for the material's property hash.
+    void PrepareDeviceStates(UInt32 key, const PropertySheet* sheet);
 
     int maximumLOD = -1;
     std::string customEditorName;

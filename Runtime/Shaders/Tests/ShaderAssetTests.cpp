@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Lumacrest/Tests/RuntimeTestSupport.h"
@@ -296,4 +297,25 @@ TEST_F(ShaderAsset, ReparseReachingItselfFindsNoRuntimeShader)
     ASSERT_EQ(a->GetRuntimeShader()->GetSubShaderCount(), 2);
     EXPECT_EQ(a->GetRuntimeShader()->GetSubShader(0).GetPass(0)->GetName(), "NEW");
     EXPECT_EQ(a->GetRuntimeShader()->GetSubShader(1).GetPass(0)->GetName(), "B");
+}
+
+TEST_F(ShaderAsset, FragmentOnlyProgramDrawsWithTheErrorShadersPrograms)
+{
+    Shader* shader = MakeShader(R"(Shader "FragOnly" { SubShader { Pass {
+        Program "fp" { SubProgram "gles " { "!!GLES fragment-only" } } } } })");
+    ASSERT_TRUE(shader->IsSupported());
+    Pass* pass = shader->GetRuntimeShader()->GetSubShader(0).GetPass(0);
+    SubProgram* chosen[6] = {};
+    pass->GetState().SelectSubPrograms(shader, chosen);
+    // The error shader's vertex and fragment programs stand in.
+    SubProgram* expected[6] = {};
+    Shader::GetSharedDefaultRuntimeShader()->GetSubShader(0).GetPass(0)->GetState().SelectSubPrograms(
+        Shader::GetDefault(), expected);
+    ASSERT_NE(expected[1], nullptr);
+    EXPECT_EQ(chosen[1], expected[1]);
+    EXPECT_EQ(chosen[2], expected[2]);
+    EXPECT_EQ(Shader::GetFailedShaderCount(), 1u);
+    EXPECT_TRUE(shader->IsSupported());
+    Shader::ReplaceFailedShaders();
+    EXPECT_FALSE(shader->IsSupported());
 }

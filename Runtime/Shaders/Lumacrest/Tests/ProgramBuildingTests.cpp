@@ -16,6 +16,8 @@
 #include "Runtime/Shaders/Lumacrest/ParseShaderText.h"
 #include "Runtime/Shaders/Lumacrest/ParserProgram.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/SubProgram.h"
@@ -133,4 +135,30 @@ TEST_F(ProgramBuilding, ConstantBuffersRoundedAndUsesRecorded)
     const ShaderChannelBindings& channels = program->GetSubProgramAt(0)->GetChannels();
     EXPECT_EQ(channels.GetSourceForTarget(1), 0);
     program->Release();
+}
+
+TEST_F(ProgramBuilding, RequiredChannelsOfPassesFromTheirState)
+{
+    struct Case
+    {
+        const char* what;
+        const char* pass;
+        UInt32 channels;
+    };
+    const UInt32 position = 1u << 0, normal = 1u << 1, color = 1u << 2, uv = 1u << 3;
+    const Case cases[] = {
+        {"unlit", "Pass { Lighting Off }", position},
+        {"lit", "Pass { Lighting On }", position | normal},
+        {"colour material", "Pass { Lighting On ColorMaterial AmbientAndDiffuse }", position | normal | color},
+        {"fragment program sampling a texture", R"(Pass { Program "fp" { SubProgram "gles " {
+            SetTexture 0 [_MainTex] 2D 0 "!!GLES f" } } })", position | uv},
+        {"texture parameter index past the last input", R"(Pass { Program "fp" { SubProgram "gles " {
+            SetTexture 30 [_MainTex] 2D 0 "!!GLES f" } } })", position},
+    };
+    for (const Case& c : cases)
+    {
+        auto built = LumacrestTesting::Build(std::string("Shader \"C\" { SubShader { ") + c.pass + " } }");
+        ASSERT_TRUE(built.shader) << c.what;
+        EXPECT_EQ(built.shader->GetSubShader(0).requiredChannels, c.channels) << c.what;
+    }
 }

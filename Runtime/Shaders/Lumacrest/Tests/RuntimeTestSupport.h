@@ -41,6 +41,8 @@ public:
     explicit TextProgram(std::string text) : source(std::move(text)) {}
     void ApplyGpuProgram(int) override {}
     bool IsSupported() const override { return source.find("broken") == std::string::npos; }
+    // Texts that say "fragment-only" stand for programs of type 6.
+    int GetType() const override { return source.find("fragment-only") == std::string::npos ? 0 : 6; }
     std::string source;
 };
 
