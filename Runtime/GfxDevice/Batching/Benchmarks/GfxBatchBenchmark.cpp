@@ -142,6 +142,9 @@ void DeviceDrawPerObject(benchmark::State& state)
     Scene& s = GetScene();
     if (!s.ok)
         return state.SkipWithError("no headless GL context");
+    // The first draw builds the generated program: once outside the timing.
+    s.quad->DrawVBO(s.bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+    glFinish();
     for (auto _ : state)
     {
         for (const Matrix4x4f& world : s.worlds)
@@ -209,6 +212,13 @@ void TenThousandSpritesIntoDynamicBatches(benchmark::State& state)
         worlds[k].SetIdentity();
         worlds[k].m_Data[12] = -0.99f + 0.0198f * (k % 100);
         worlds[k].m_Data[13] = -0.99f + 0.0198f * (k / 100);
+    }
+    for (int warm = 0; warm < 2; ++warm)
+    {
+        s.device->BeginDynamicBatching(bindings, 1u | 4u | 8u, 4, 6, kPrimitiveTriangles);
+        s.device->DynamicBatchSprite(worlds[0], sprite, 4, kQuadTriangles, 6, 0xFF4080FFu);
+        s.device->EndDynamicBatching(0);
+        glFinish();
     }
     for (auto _ : state)
     {

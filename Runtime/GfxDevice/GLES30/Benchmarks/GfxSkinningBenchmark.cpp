@@ -95,6 +95,10 @@ struct Scene
         info->SetDestVBO(destination);
         info->SetBonesPerVertex(4);
         device->UpdateSkinSourceData(info, vertices.data(), influences.data(), true);
+        // The program is built at the first pose: once outside the timing.
+        device->UpdateSkinBonePoses(info, kBones, bones.data());
+        device->SkinOnGPU(info, true);
+        glFinish();
         ok = true;
     }
 };
