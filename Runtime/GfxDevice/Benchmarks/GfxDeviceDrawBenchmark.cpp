@@ -1,7 +1,7 @@
 // Draws through the GL ES device on a headless Mesa context, each against a baseline measured in the same
 // run: a small vertex-buffer mesh with a user program, (a) nothing changed between draws and (b) a new
-// world matrix each draw, against the same draws issued as raw GL calls (glUniformMatrix4fv and
-// glDrawElements); BeforeDrawCall alone with nothing changed (ns per call and GL calls per call); and
+// world matrix each draw, against the same draws issued as raw GL calls (glDrawElements, after
+// glUniformMatrix4fv in (b)); BeforeDrawCall alone with nothing changed (ns per call and GL calls per call); and
 // immediate-mode quads per second. Every 256 draws both paths wait for the GPU (glFinish), so the rate is
 // that of finished draws.
 #include <benchmark/benchmark.h>
@@ -141,6 +141,10 @@ struct Scene
         vbo->UpdateIndexData(index);
         bindings.Bind(kShaderChannelVertex, 1);
         bindings.Bind(kShaderChannelColor, 2);
+        // The driver compiles its draw code at the first draws; none of that belongs to a figure.
+        for (int k = 0; k < 4096; ++k)
+            Draw();
+        glFinish();
         return true;
     }
     bool Fail(const std::string& why)
@@ -216,9 +220,9 @@ void BM_DeviceDrawNewWorldMatrix(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// The same draw as raw GL: the program, buffers and attributes bound once, then per draw the matrix and
-// the indexed draw.
-void BM_RawGLDraw(benchmark::State& state)
+// The same draw as raw GL: the program, buffers and attributes bound once, then per draw the indexed
+// draw, after a new matrix when `newMatrix` is set.
+void RawGLDraws(benchmark::State& state, bool newMatrix)
 {
     if (!Ready(state))
         return;
@@ -243,8 +247,11 @@ void BM_RawGLDraw(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
     {
-        const Matrix4x4f world = WorldFor(i);
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, world.m_Data);
+        if (newMatrix)
+        {
+            const Matrix4x4f world = WorldFor(i);
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, world.m_Data);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.mesh.indices.size()), GL_UNSIGNED_SHORT, nullptr);
         if (++i % kFinishEvery == 0)
             glFinish();
@@ -259,6 +266,9 @@ void BM_RawGLDraw(benchmark::State& state)
     scene.device->SetShaderProgram(scene.program, scene.output->params, nullptr);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
+
+void BM_RawGLDrawNothingChanged(benchmark::State& state) { RawGLDraws(state, false); }
+void BM_RawGLDrawNewMatrix(benchmark::State& state) { RawGLDraws(state, true); }
 
 void BM_BeforeDrawCallNothingChanged(benchmark::State& state)
 {
@@ -307,9 +317,10 @@ void BM_ImmediateQuads(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_RawGLDraw)->UseRealTime();
 BENCHMARK(BM_DeviceDrawNothingChanged)->UseRealTime();
+BENCHMARK(BM_RawGLDrawNothingChanged)->UseRealTime();
 BENCHMARK(BM_DeviceDrawNewWorldMatrix)->UseRealTime();
+BENCHMARK(BM_RawGLDrawNewMatrix)->UseRealTime();
 BENCHMARK(BM_BeforeDrawCallNothingChanged)->UseRealTime();
 BENCHMARK(BM_ImmediateQuads)->UseRealTime();
 BENCHMARK_MAIN();

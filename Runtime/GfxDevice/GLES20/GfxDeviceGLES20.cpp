@@ -140,6 +140,8 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
                                        bool hasMipMaps, int)
 {
     m_State->textures.SetTextureParams(texture, dimension, filter, wrap, anisoLevel, hasMipMaps);
+    // It binds on unit 0, which may add a used unit.
+    ++m_State->transformGeneration;
 }
 
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int, const uint8_t*, int, int, int, int, uint32_t, int, int,
@@ -252,10 +254,12 @@ int GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, GpuProgramParam
     GlslGpuProgramGLES* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
     if (glsl == nullptr)
         return 0;
-    GpuProgramParameters* params = paramsPerFogMode[fogMode < 0 || fogMode > 3 ? 0 : fogMode];
+    // Fog modes outside 0-3 have no variant: the unfogged one answers.
+    const int mode = fogMode < 0 || fogMode >= kGlslFogVariantCount ? 0 : fogMode;
+    GpuProgramParameters* params = paramsPerFogMode[mode];
     if (params == nullptr)
         return 0;
-    return glsl->GetFogVariant(fogMode < 0 ? 0 : fogMode, *params, channels);
+    return glsl->GetFogVariant(mode, *params, channels);
 }
 
 GpuProgram* GfxDeviceGLES20::CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput& output)

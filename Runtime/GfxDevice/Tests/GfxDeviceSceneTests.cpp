@@ -625,3 +625,38 @@ TEST_F(GfxDeviceSceneTest, CubeMapTexGenUnitSamplesTheFaceTheNormalPointsAt)
     }
     device->DeleteTexture(cube);
 }
+
+TEST_F(GfxDeviceSceneTest, ImmediateShapeCubeCoversThePixelsItsFacesProjectTo)
+{
+    CORVA_DEVICE_TEST_READY();
+    StartScene(kBlack);
+    device->SetColor(std::vector<float>{1.0f, 1.0f, 0.0f, 1.0f}.data());
+    // A cube of half-extent 0.5 at the origin with identity transforms: its front face spans clip x and y
+    // -0.5 to 0.5, pixels 4 to 11 of 16.
+    device->ImmediateShape(0, 0, 0, 0.5f, 0);
+    const std::vector<uint8_t> pixels = ReadBackBuffer();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+            const uint8_t* p = &pixels[(y * width + x) * 4];
+            const Rgba expected = inside ? Rgba{255, 255, 0, 255} : Rgba{0, 0, 0, 255};
+            ASSERT_EQ(Rgba(p, p + 4), expected) << "pixel " << x << ", " << y;
+        }
+}
+
+TEST_F(GfxDeviceSceneTest, TextureIDsAreNewAndNativeNamesRegistered)
+{
+    CORVA_DEVICE_TEST_READY();
+    const TextureID first = device->CreateTextureID(), second = device->CreateTextureID();
+    EXPECT_EQ(second.m_ID, first.m_ID + 1);
+    EXPECT_EQ(device->GetNativeTextureID(first), 0);
+    device->RegisterNativeTexture(first, 77);
+    EXPECT_EQ(device->GetNativeTextureID(first), 77);
+    EXPECT_EQ(device->GetNativeTexturePointer(first), reinterpret_cast<void*>(77));
+    EXPECT_EQ(device->GetNativeTexturePointer(second), nullptr);
+    // An ID the device never saw is ignored by DeleteTexture (no GL name to delete).
+    recorder->ClearLog();
+    device->DeleteTexture(second);
+    EXPECT_EQ(recorder->Count("glDeleteTextures"), 0);
+}

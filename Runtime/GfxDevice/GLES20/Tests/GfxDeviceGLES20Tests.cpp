@@ -12,6 +12,8 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramOutput.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFBuiltinSlotsGLES20.h"
@@ -384,4 +386,96 @@ TEST_F(GfxDeviceGLES20Test, BeforeDrawCallWithNothingChangedIssuesNoGLCall)
     Device().SetShaderProgram(nullptr, nullptr, nullptr);
     device->DestroySubProgram(program);
     device->EndFrame();
+}
+
+TEST_F(GfxDeviceGLES20Test, EverySetterTwiceIssuesNothingTheSecondTimeAndInvalidateStateReachesGLAgain)
+{
+    CORVA_DEVICE_TEST_READY();
+    GfxBlendStateDesc blendDesc = Blend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha);
+    const GfxBlendState* blend = device->CreateBlendState(blendDesc);
+    const GfxDepthState* depth = device->CreateDepthState(Depth(true, kFuncLess));
+    GfxStencilStateDesc stencilDesc = NoStencil();
+    stencilDesc.enabled = 1;
+    const GfxStencilState* stencil = device->CreateStencilState(stencilDesc);
+    GfxRasterStateDesc rasterDesc = Raster(kCullBack);
+    rasterDesc.depthBias = 1;
+    const GfxRasterState* raster = device->CreateRasterState(rasterDesc);
+    EXPECT_EQ(device->CreateBlendState(blendDesc), blend) << "equal descriptions give one object";
+    BeginFrame();
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(kGfxClearColor, black, 1.0f, 0); // applies the back buffer
+    auto setAll = [&] {
+        device->SetBlendState(blend, 0.0f);
+        device->SetDepthState(depth);
+        device->SetStencilState(stencil, 3);
+        device->SetRasterState(raster);
+    };
+    setAll();
+    recorder->ClearLog();
+    setAll();
+    EXPECT_EQ(recorder->Log(), std::vector<std::string>{});
+    device->InvalidateState();
+    recorder->ClearLog();
+    setAll();
+    for (const char* call : {"glEnable", "glBlendFuncSeparate", "glDepthFunc", "glDepthMask", "glStencilFuncSeparate",
+                             "glCullFace", "glPolygonOffset"})
+        EXPECT_GE(recorder->Count(call), 1) << call;
+    GLboolean enabled = GL_FALSE;
+    for (GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL})
+    {
+        enabled = glIsEnabled(capability);
+        EXPECT_TRUE(enabled) << "capability " << capability;
+    }
+    GLint func = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(func, GL_LESS);
+    device->EndFrame();
+}
+
+TEST_F(GfxDeviceGLES20Test, UploadsApplyTheFinishWorkaroundAndRefuseNamingTheTexture)
+{
+    CORVA_DEVICE_TEST_READY();
+    GetGraphicsCaps().finishBeforeTextureReupload = true;
+    const TextureID fresh = device->CreateTextureID();
+    const TextureID first = MakeRGBATexture(*device, 1, 1, {1, 2, 3, 4});
+    const TextureID second = MakeRGBATexture(*device, 1, 1, {5, 6, 7, 8});
+    BeginFrame();
+    recorder->ClearLog();
+    CoreTesting::LogCapture log;
+    device->UploadTexture2D(fresh, 2, nullptr, 1, 1, 4, 1, 0, 0, 0, 0);
+    EXPECT_EQ(recorder->Count("glFinish"), 0) << "a texture's first upload";
+    device->UploadTexture2D(first, 2, nullptr, 1, 1, 4, 1, 0, 0, 0, 0);
+    device->UploadTextureSubData2D(second, nullptr, 0, 0, 0, 1, 1, 4, 0);
+    EXPECT_EQ(recorder->Count("glFinish"), 1) << "two re-uploads in one frame";
+    device->EndFrame();
+    BeginFrame();
+    device->UploadTextureCube(first, nullptr, 4, 1, 4, 1, 0, 0);
+    EXPECT_EQ(recorder->Count("glFinish"), 2) << "the next frame may finish once more";
+    device->EndFrame();
+    ASSERT_GE(log.Lines().size(), 4u);
+    EXPECT_NE(log.Lines()[0].find("texture ID " + std::to_string(fresh.m_ID)), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[2].find("texture ID " + std::to_string(second.m_ID)), std::string::npos) << log.Lines()[2];
+    device->DeleteTexture(first);
+    device->DeleteTexture(second);
+}
+
+TEST_F(GfxDeviceGLES20Test, ShaderParametersForAFogModeBuildThatVariantOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::string text = "!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nvoid main()\n{\n"
+                             "    gl_Position = _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nvoid main()\n{\n"
+                             "    gl_FragColor = vec4(1.0);\n}\n#endif\n";
+    CreateGpuProgramOutput output;
+    GpuProgram* program = device->CreateGpuProgram(text.data(), text.size(), output);
+    ASSERT_NE(program, nullptr);
+    GpuProgramParameters sets[4];
+    GpuProgramParameters* const perMode[4] = {output.params, &sets[1], &sets[2], &sets[3]};
+    ASSERT_NE(output.channels, nullptr);
+    auto& threadable = static_cast<GfxThreadableDevice&>(*device);
+    EXPECT_EQ(threadable.CreateShaderParameters(program, perMode, *output.channels, 1), 1);
+    EXPECT_NE(static_cast<GlslGpuProgramGLES*>(program)->GetGLProgram(1), 0u);
+    // No variant exists beyond the three fog modes, nor below: the unfogged one answers.
+    EXPECT_EQ(threadable.CreateShaderParameters(program, perMode, *output.channels, 7), 0);
+    EXPECT_EQ(threadable.CreateShaderParameters(program, perMode, *output.channels, -1), 0);
+    device->DestroySubProgram(program);
 }

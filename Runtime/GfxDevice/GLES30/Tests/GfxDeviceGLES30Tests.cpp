@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFBuiltinSlotsGLES20.h"
+#include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/RenderTargetsGLES30.h"
 #include "Runtime/GfxDevice/GLES30/Tests/GLES30CallRecorder.h"
@@ -227,7 +228,12 @@ TEST_F(GfxDeviceGLES30Test, SetTextureBinds3DAndLeavesEverythingAloneForDimensio
     device->SetTexture(kShaderFragment, 2, 2, volume, 3, INFINITY);
     EXPECT_TRUE(recorder.Log().empty()) << (recorder.Log().empty() ? "" : recorder.Log()[0]);
 
-    // Parameters reach a 3D texture, which stays bound on unit 0 afterwards.
+    // Parameters reach a 3D texture, which stays bound on unit 0 afterwards; unit 0 shows it already
+    // while unit 2 is the active one, so unit 0 must still be made active for the parameters.
+    device->SetTexture(kShaderFragment, 0, 0, volume, 3, INFINITY);
+    device->SetTexture(kShaderFragment, 3, 3, volume, 3, INFINITY);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    ASSERT_EQ(active, GL_TEXTURE3);
     device->SetTextureParams(volume, 3, 0, 1, 1, false, 0);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);
@@ -238,6 +244,20 @@ TEST_F(GfxDeviceGLES30Test, SetTextureBinds3DAndLeavesEverythingAloneForDimensio
     EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
     device->DeleteTexture(volume);
     EXPECT_EQ(TextureIdMap::Query(volume), 0);
+
+    // On the emulator one more name is taken right after a deletion; elsewhere nothing more.
+    for (bool emulator : {false, true})
+    {
+        GetGraphicsCaps().isMaliEmulator = emulator;
+        const TextureID texture = device->CreateTextureID();
+        device->GetOrCreateGLTextureName(texture);
+        recorder.ClearLog();
+        device->DeleteTexture(texture);
+        EXPECT_EQ(recorder.Count("glDeleteTextures"), 1);
+        EXPECT_EQ(recorder.Count("glGenTextures"), emulator ? 1 : 0) << emulator;
+        if (emulator)
+            EXPECT_EQ(recorder.Log().back().rfind("glGenTextures", 0), 0u) << "right after the deletion";
+    }
 }
 
 TEST_F(GfxDeviceGLES30Test, ADepthOnlyTargetClearsOnlyDepthAndWritesNoColour)
@@ -281,9 +301,22 @@ TEST_F(GfxDeviceGLES30Test, EndFrameInvalidatesTheBackBuffersDepthOnlyAndAdvance
     EXPECT_EQ(CountPrefix(recorder, "glViewport(0, 0, 4096, 4096)"), 1);
     EXPECT_EQ(CountPrefix(recorder, "glViewport(0, 0, 16, 16)"), 1) << "the stored viewport comes back";
     recorder.ClearLog();
+    const uint32_t poolFrame = GetDataBufferPoolGLES30().GetFrame();
     device->EndFrame();
     EXPECT_EQ(recorder.Count("glInvalidateFramebuffer"), 1);
+    EXPECT_EQ(GetDataBufferPoolGLES30().GetFrame(), poolFrame + 1);
     EXPECT_FALSE(device->IsInsideFrame());
+
+    // A scissor in use is off for the frame's clear and on again afterwards, with its rectangle kept.
+    device->SetScissorRect(2, 2, 4, 4);
+    recorder.ClearLog();
+    device->BeginFrame();
+    EXPECT_EQ(CountPrefix(recorder, "glDisable(3089)"), 1);
+    EXPECT_EQ(CountPrefix(recorder, "glEnable(3089)"), 1);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_TRUE(device->IsScissorEnabled());
+    device->DisableScissor();
+    device->EndFrame();
 
     RenderSurfaceHandle color = device->CreateRenderColorSurface(device->CreateTextureID(), 8, 8, 1, 1, 2, 0, 0);
     device->BeginFrame();

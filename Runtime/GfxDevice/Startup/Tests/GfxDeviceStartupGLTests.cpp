@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Graphics/HeadlessBackBuffer.h"
 #include "Platform/Graphics/HeadlessGLContext.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Math/Rect.h"
@@ -65,9 +67,9 @@ protected:
         GetGraphicsCaps() = savedCaps;
     }
     // Starts the engine's graphics on a headless display of the API; false when no device came of it.
-    bool Start(int api, int reportedApi)
+    bool Start(int api, int reportedApi, int samples = 1)
     {
-        display = std::make_unique<HeadlessMainDisplay>(kWidth, kHeight, api, 1, reportedApi);
+        display = std::make_unique<HeadlessMainDisplay>(kWidth, kHeight, api, samples, reportedApi);
         SetMainDisplayContextProvider(display.get());
         CoreTesting::LogCapture quiet;
         return InitializeGfxDevice();
@@ -140,4 +142,53 @@ TEST_F(GfxDeviceStartupGLTest, OtherApisAndAMissingContextGiveNoDevice)
     CoreTesting::LogCapture quiet;
     EXPECT_FALSE(InitializeGfxDevice()) << "no provider: no context";
     EXPECT_FALSE(IsGfxDeviceCreated());
+}
+
+TEST_F(GfxDeviceStartupGLTest, AMultisampledBackBufferResolvesEdgesBetweenTheColoursAndInteriorsExactly)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    // The same triangle over the lower-left half, once single-sampled and once with 4 samples.
+    std::vector<uint8_t> frames[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(Start(3, 3, pass == 0 ? 1 : 16));
+        ASSERT_TRUE(display->AttachToDevice());
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        EXPECT_EQ(display->BackBuffer()->Samples(), pass == 0 ? 1 : std::min(16, static_cast<int>(maxSamples)))
+            << "16 asked: capped at GL_MAX_SAMPLES";
+        GfxDevice& device = GetGfxDevice();
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetWorldMatrix(identity.m_Data);
+        device.SetViewMatrix(identity.m_Data);
+        device.SetProjectionMatrix(identity);
+        device.SetViewport(0, 0, kWidth, kWidth);
+        const float black[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearAll, black, 1.0f, 0);
+        device.ImmediateBegin(kPrimitiveTriangles);
+        device.ImmediateColor(1, 1, 1, 1);
+        device.ImmediateVertex(-1, -1, 0);
+        device.ImmediateVertex(1, -1, 0);
+        device.ImmediateVertex(-1, 1, 0);
+        device.ImmediateEnd();
+        frames[pass] = display->ReadPixelsRGBA();
+        TearDown();
+        SetUp();
+    }
+    int between[2] = {0, 0};
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < frames[pass].size(); i += 4)
+            between[pass] += frames[pass][i] > 0 && frames[pass][i] < 255 ? 1 : 0;
+    EXPECT_EQ(between[0], 0) << "a single sample is all or nothing";
+    EXPECT_GT(between[1], 0) << "edge pixels mix the two colours";
+    // Away from the diagonal both agree exactly: (1, 1) inside, (5, 5) outside (the viewport is 6 high).
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{2, 0}, std::pair{5, 5}, std::pair{11, 4}})
+    {
+        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 4;
+        EXPECT_EQ(frames[1][at], frames[0][at]) << x << ", " << y;
+    }
+    EXPECT_EQ(frames[1][(1 * kWidth + 1) * 4], 255) << "inside";
+    EXPECT_EQ(frames[1][(4 * kWidth + 11) * 4], 0) << "outside";
 }
