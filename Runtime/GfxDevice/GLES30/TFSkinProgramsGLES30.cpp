@@ -176,7 +176,8 @@ std::string BuildTFSkinVertexShaderText(const TFSkinProgramKey& key)
         text += "uniform MtxBlock { vec4 bones[max_bone_count*3]; } Matrices;\n#define GET_MATRIX(idx) mat4( "
                 "Matrices.bones[int(idx)*3 + 0], Matrices.bones[int(idx)*3 + 1], Matrices.bones[int(idx)*3 + 2]";
     else if (key.methodKind == kTFMethodTexture)
-        text += "uniform sampler2D bones;\n#define GET_MATRIX(idx) mat4("
+        // A vertex shader's samplers default to lowp: the bone rows are fetched at full precision.
+        text += "uniform highp sampler2D bones;\n#define GET_MATRIX(idx) mat4("
                 "textureLod(bones, vec2(0.166, (float(idx) * max_bone_count_inv) + half_texel), 0.0), "
                 "textureLod(bones, vec2(0.5, (float(idx) * max_bone_count_inv) + half_texel), 0.0), "
                 "textureLod(bones, vec2(0.833, (float(idx) * max_bone_count_inv) + half_texel), 0.0) ";
