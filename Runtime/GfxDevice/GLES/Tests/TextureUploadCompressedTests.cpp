@@ -131,14 +131,21 @@ TEST_F(CompressedUpload, ETC2BlocksDecodeLikeTheDriverAndFallBackToTheSameBytes)
 TEST_F(CompressedUpload, ETC2OnES2IsDecodedToRGBABytes)
 {
     CORVA_GL_TEST_READY();
-    const Bytes level = RandomBytes(Blocks(8, 8, 16), 7);
-    CoreTesting::LogCapture log;
-    GLuint texture = NewBoundTexture();
-    Upload2D(21, level, 8, 8, 47);
-    EXPECT_EQ(DrawTexture2D(texture, 8, 8), Decoded(47, 8, 8, level));
-    // Families without a warning of their own on ES 2.0 are decoded silently.
-    EXPECT_EQ(log.Count("WARNING"), 0);
-    glDeleteTextures(1, &texture);
+    // 1 x 1 and 2 x 3 levels decode into a 4-pixel-wide destination whose rows GL must not see.
+    const int sizes[][2] = {{8, 8}, {5, 3}, {2, 3}, {1, 1}};
+    for (const auto& size : sizes)
+    {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const Bytes level = RandomBytes(CalculateImageSize(w, h, 47), 7u + w);
+        CoreTesting::LogCapture log;
+        GLuint texture = NewBoundTexture();
+        Upload2D(21, level, w, h, 47);
+        EXPECT_EQ(DrawTexture2D(texture, w, h), Decoded(47, w, h, level));
+        // Families without a warning of their own on ES 2.0 are decoded silently.
+        EXPECT_EQ(log.Count("WARNING"), 0);
+        glDeleteTextures(1, &texture);
+    }
     UnregisterGfxMemoryAllocation(reinterpret_cast<const void*>(uintptr_t(21)));
 }
 #endif
