@@ -17,6 +17,17 @@
 
 struct GfxVertexLight;
 struct TexEnvBinding;
+struct GfxBlendStateDesc;
+struct GfxDepthStateDesc;
+struct GfxStencilStateDesc;
+struct GfxRasterStateDesc;
+struct GfxBlendState;
+struct GfxDepthState;
+struct GfxStencilState;
+struct GfxRasterState;
+struct ShaderTexEnvDesc;
+struct TextureCombiners;
+class ImageReference;
 class GpuProgram;
 struct CreateGpuProgramOutput;
 class UniformBufferCache;
@@ -36,6 +47,17 @@ public:
     virtual void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) = 0;
     virtual void SetInvertProjectionMatrix(bool enable);
     static bool GetInvertProjectionMatrix();
+
+    // Render-state objects: equal descriptions give the same object, which lives as long as the device.
+    // A device without state objects answers null and ignores the setters.
+    virtual const GfxBlendState* CreateBlendState(const GfxBlendStateDesc& desc) { return nullptr; }
+    virtual const GfxDepthState* CreateDepthState(const GfxDepthStateDesc& desc) { return nullptr; }
+    virtual const GfxStencilState* CreateStencilState(const GfxStencilStateDesc& desc) { return nullptr; }
+    virtual const GfxRasterState* CreateRasterState(const GfxRasterStateDesc& desc) { return nullptr; }
+    virtual void SetBlendState(const GfxBlendState* state, float alphaRef) {}
+    virtual void SetRasterState(const GfxRasterState* state) {}
+    virtual void SetDepthState(const GfxDepthState* state) {}
+    virtual void SetStencilState(const GfxStencilState* state, int stencilRef) {}
 
     virtual void RecordSetBlendState();
     virtual void RecordSetMaterial();
@@ -71,6 +93,13 @@ public:
     virtual bool IsScissorEnabled() const = 0;
     virtual void GetScissorRect(int values[4]) const = 0;
 
+    // Fixed-function texture set-ups of a shader pass; null when the device cannot run that many units.
+    virtual TextureCombiners* CreateTextureCombiners(int count, const ShaderTexEnvDesc* environments)
+    {
+        return nullptr;
+    }
+    virtual void DeleteTextureCombiners(TextureCombiners*& combiners) {}
+    virtual void SetTextureCombiners(TextureCombiners* combiners, const void* propertySheet) {}
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) = 0;
     virtual void SetTextureTransform(int unit, int dim, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
@@ -82,6 +111,7 @@ public:
     virtual void SetShadersMainThread(void* const* programs, void* const* propertySheets) = 0;
     virtual bool IsShaderActive(int shaderType) const = 0;
     virtual void RegisterConstantBuffer(const char* name, int size) {}
+    virtual void DestroySubProgram(GpuProgram* program) {}
     // A GPU program from a compiled shader's program text (length bytes, not NUL-terminated); null when
     // this device cannot run it. The GL ES devices forward to CreateGpuProgramFromText.
     virtual GpuProgram* CreateGpuProgram(const char* text, size_t length, CreateGpuProgramOutput& output)
@@ -174,6 +204,11 @@ public:
     virtual void ImmediateEnd() = 0;
 
     virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
+    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                               int destY)
+    {
+        return false;
+    }
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                        int height) = 0;
     virtual void BeforeDrawCall(bool immediateMode) = 0;

@@ -214,3 +214,10 @@ void DynamicGLES2VBO::DrawChunk(const ShaderChannelBindings& channels)
     stats.vertices += vertices;
     stats.drawTicks += ticks;
 }
+
+void DynamicGLES2VBO::Recreate()
+{
+    if (m_QuadIndexBuffer != 0)
+        UnregisterGfxMemoryAllocation(reinterpret_cast<const void*>(static_cast<uintptr_t>(m_QuadIndexBuffer | 0xC0000000u)));
+    m_QuadIndexBuffer = 0;
+}

@@ -21,7 +21,8 @@ public:
                   void** outVertices, uint16_t** outIndices) override;
     void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const ShaderChannelBindings& channels) override;
-    void Recreate() override { m_QuadIndexBuffer = 0; }
+    // After a context loss: the quad buffer's name belongs to the lost context; its memory record goes.
+    void Recreate() override;
 
     int GetVertexCapacity() const { return m_VertexCapacity; }
     unsigned GetQuadIndexBuffer() const { return m_QuadIndexBuffer; }

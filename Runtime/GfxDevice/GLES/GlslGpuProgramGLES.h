@@ -38,6 +38,7 @@ public:
     const std::string& GetVertexSource() const { return m_VertexSource; }
     const std::string& GetFragmentSource() const { return m_Source; }
     const UniformValueCache& GetUniformCache(int variant) const { return m_Caches[variant]; }
+    UniformValueCache& GetUniformCache(int variant) { return m_Caches[variant]; }
     int GetFogColorLocation(int variant) const { return m_FogColorLocation[variant]; }
     int GetFogParamsLocation(int variant) const { return m_FogParamsLocation[variant]; }
     int GetKind() const { return m_Kind; }

@@ -69,6 +69,13 @@ void ImmediateModeGLES20::Reset()
     m_Current = ImmediateVertexGLES20{};
 }
 
+void ImmediateModeGLES20::ForgetGLObjects()
+{
+    if (m_QuadIndexBuffer != 0)
+        UnregisterGfxMemoryAllocation(AccountingKey(m_QuadIndexBuffer));
+    m_QuadIndexBuffer = 0;
+}
+
 void ImmediateModeGLES20::Begin(GfxPrimitiveType type)
 {
     m_Type = type;

@@ -40,8 +40,8 @@ public:
     void End();
     // The reset of InvalidateState: the quad index buffer is dropped, the list and current vertex emptied.
     void Reset();
-    // After a context loss the quad buffer's name belongs to the lost context.
-    void ForgetGLObjects() { m_QuadIndexBuffer = 0; }
+    // After a context loss the quad buffer's name belongs to the lost context; its memory record goes.
+    void ForgetGLObjects();
 
     const ImmediateVertexGLES20& Current() const { return m_Current; }
     size_t QueuedVertexCount() const { return m_Vertices.size(); }

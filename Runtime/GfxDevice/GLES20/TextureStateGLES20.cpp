@@ -60,9 +60,30 @@ void TextureStateGLES20::SetTexture(int unit, TextureID texture, int dimension)
     state.dimension = dimension;
     if (state.texGen == -1)
         state.texGen = 0;
+    UpdateTexGenMasks(unit);
+}
+
+void TextureStateGLES20::UpdateTexGenMasks(int unit)
+{
+    const TextureUnitStateGLES20& state = m_Units[unit];
     const uint32_t bit = 1u << unit;
     m_TexGenPositionMask = state.needsPosition ? m_TexGenPositionMask | bit : m_TexGenPositionMask & ~bit;
     m_TexGenNormalMask = state.needsNormal ? m_TexGenNormalMask | bit : m_TexGenNormalMask & ~bit;
+}
+
+void TextureStateGLES20::ClearTexGenMasks(int unit)
+{
+    const uint32_t bit = 1u << unit;
+    m_TexGenPositionMask &= ~bit;
+    m_TexGenNormalMask &= ~bit;
+}
+
+void TextureStateGLES20::ActivateUnit0()
+{
+    if (m_ActiveUnit == 0)
+        return;
+    GL().ActiveTexture(GL_TEXTURE0);
+    m_ActiveUnit = 0;
 }
 
 void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,

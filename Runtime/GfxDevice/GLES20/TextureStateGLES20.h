@@ -30,6 +30,11 @@ public:
     int GetActiveUnit() const { return m_ActiveUnit; }
     int GetUsedUnits() const { return m_UsedUnits; }
     void SetUsedUnits(int count) { m_UsedUnits = count; }
+    // Sets or clears the unit's bits of both texture-generation masks from its needs flags.
+    void UpdateTexGenMasks(int unit);
+    void ClearTexGenMasks(int unit);
+    // Makes unit 0 the active unit (a GL call only when it is not).
+    void ActivateUnit0();
     uint32_t GetTexGenPositionMask() const { return m_TexGenPositionMask; }
     uint32_t GetTexGenNormalMask() const { return m_TexGenNormalMask; }
 
