@@ -19,6 +19,7 @@
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
 #include "Runtime/Graphics/GLExtensions.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"

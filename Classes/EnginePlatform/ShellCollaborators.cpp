@@ -30,12 +30,6 @@ float GetScreenDPI()
     return ScreenDPIForGeneration(DeviceGenerationForModel(GetDeviceDescription().hardwareModel));
 }
 
-// Replaced by the graphics device's own start once a device exists.
-bool InitializeGfxDevice()
-{
-    return false;
-}
-
 void SetShellCallbacks(const ShellCallbacks& callbacks)
 {
     g_Callbacks = callbacks;

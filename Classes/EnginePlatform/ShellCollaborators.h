@@ -1,8 +1,7 @@
 #pragma once
 // Operations of the shell's other parts that the entry points and the screen manager call. The
 // view, surface, sensor, touch and notification bodies here are empty until the window and input
-// work fills them; the graphics device start answers false until a device exists, which stops the
-// start-up with its own failure line.
+// work fills them.
 
 class ShellLocalNotification;
 class ShellRemotePayload;
@@ -24,9 +23,6 @@ void SetRemoteNotificationDeviceToken(const ShellDeviceToken* token);
 void SetRemoteNotificationRegistrationError(const ShellError* error);
 // The screen's dots per inch from the device description.
 float GetScreenDPI();
-
-// The graphics device's creation; false while no device can be made.
-bool InitializeGfxDevice();
 
 // What the application delegate hears from the engine: the graphics device exists (it builds the
 // main surfaces then) and the script's target frame rate changed. The shell installs them once

@@ -11,6 +11,8 @@ class HeadlessBackBuffer
 public:
     // Needs a current context; Valid() is false when the framebuffer could not be completed.
     HeadlessBackBuffer(int width, int height);
+    // samples above 1 need an ES 3.0 context and are capped at GL_MAX_SAMPLES.
+    HeadlessBackBuffer(int width, int height, int samples);
     ~HeadlessBackBuffer();
     HeadlessBackBuffer(const HeadlessBackBuffer&) = delete;
     HeadlessBackBuffer& operator=(const HeadlessBackBuffer&) = delete;
@@ -21,8 +23,11 @@ public:
     unsigned Framebuffer() const { return m_Framebuffer; }
     unsigned ColorRenderbuffer() const { return m_Renderbuffers[0]; }
     unsigned DepthStencilRenderbuffer() const { return m_Renderbuffers[1]; }
+    // 1 for a single-sample back buffer.
+    int Samples() const { return m_Samples; }
 
-    // RGBA bytes, bottom row first, read from this framebuffer; the caller's binding is restored.
+    // RGBA bytes, bottom row first, read from this framebuffer (resolved first when multisampled); the
+    // caller's bindings are restored.
     std::vector<uint8_t> ReadPixelsRGBA() const;
     // The completeness GL reports for framebuffer 0 of the current context.
     static unsigned DefaultFramebufferStatus();
@@ -32,5 +37,9 @@ private:
     int m_Height;
     unsigned m_Framebuffer = 0;
     unsigned m_Renderbuffers[2] = {};
+    int m_Samples = 1;
+    // The single-sample target of the resolve (multisampled only).
+    unsigned m_ResolveFramebuffer = 0;
+    unsigned m_ResolveRenderbuffer = 0;
     bool m_Complete = false;
 };

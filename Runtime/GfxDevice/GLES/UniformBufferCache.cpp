@@ -134,3 +134,21 @@ void UniformBufferCache::Clear()
     entries.clear();
     keys.clear();
 }
+
+void UniformBufferCache::RecreateBuffers()
+{
+    memset(bound, 0, sizeof(bound));
+    for (size_t index = 0; index < entries.size(); ++index)
+    {
+        Entry& entry = entries[index];
+        if (entry.buffer != 0)
+            UnregisterGfxMemoryAllocation(MemoryKey(entry.buffer));
+        const int size = KeySize(keys[index]);
+        GL().GenBuffers(1, &entry.buffer);
+        GL().BindBuffer(kGLUniformBuffer, entry.buffer);
+        GL().BufferData(kGLUniformBuffer, size, nullptr, kGLDynamicDraw);
+        RegisterGfxMemoryAllocation(MemoryKey(entry.buffer), size, this, __FILE__, __LINE__);
+        entry.bindingPoint = -1;
+        entry.dirty = 1;
+    }
+}

@@ -21,6 +21,9 @@ public:
     void ResetBindings();
     void Apply();
     void Clear();
+    // After a context loss: each block gets a new buffer in the current context (the old names are not
+    // deleted), its bytes uploaded again at the next Apply.
+    void RecreateBuffers();
 
     struct Entry
     {

@@ -23,7 +23,6 @@ namespace
 // ln 2 / ... factors of the exponential fog formulas: exp2(-(density * z * k)^n).
 constexpr float kFogExp2Factor = 1.2011224f;
 constexpr float kFogExpFactor = 1.442695f;
-constexpr int kGlslVersionES2 = 200;
 
 Vector4f ToVector(const float* values) { return Vector4f(values[0], values[1], values[2], values[3]); }
 
@@ -41,12 +40,16 @@ void LogUnknownTexGenMode(int mode)
     std::snprintf(message, sizeof(message), "Unknown TexGen mode %d", mode);
     LogEngineMessage(message, 0, __FILE__, __LINE__, kLogModeError, 0, 0);
 }
-
-void UploadMatrix4(int location, const Matrix4x4f& m)
-{
-    GL().UniformMatrix4fv(location, 1, GL_FALSE, m.m_Data);
-}
 } // namespace
+
+void GfxDeviceGLES20::WriteBuiltinMatrix(const BuiltinShaderParamIndices::MatrixParamData& slot, const float* values,
+                                         int rows)
+{
+    if (rows == 3)
+        GL().UniformMatrix3fv(slot.gpuIndex, 1, GL_FALSE, values);
+    else
+        GL().UniformMatrix4fv(slot.gpuIndex, 1, GL_FALSE, values);
+}
 
 void GfxDeviceGLES20::BeforeDrawCall(bool)
 {
@@ -97,6 +100,7 @@ void GfxDeviceGLES20::SetupUserProgramForDraw()
     GlslGpuProgramGLES& program = static_cast<GlslGpuProgramGLES&>(*state.program);
     const int variant = program.ApplyForDraw(*state.programParams, state.parameterBuffer.data());
     state.drawIndices = &state.programParams->GetBuiltinParams();
+    state.drawParams = state.programParams;
     state.drawCache = &program.GetUniformCache(variant);
     UploadBuiltinMatrices();
     // Applying the queued per-renderer overrides needs the property-block layout of the textures
@@ -140,9 +144,10 @@ void GfxDeviceGLES20::SetupFixedFunctionForDraw()
     ff.alphaFunc = state.shadow.alphaFunc;
     FFShaderKey key;
     BuildFFShaderKey(ff, &state.fog.mode, key);
-    FFProgramGLES& program = GetFFProgramCacheGLES20().GetProgram(key, *this, kGlslVersionES2);
+    FFProgramGLES& program = GetFFProgramCacheGLES20().GetProgram(key, *this, FixedFunctionGlslVersion());
     program.Apply(*this, values, &state.uniformBuffers);
     state.drawIndices = &program.params.GetBuiltinParams();
+    state.drawParams = &program.params;
     state.drawCache = &program.cache;
     UploadBuiltinMatrices();
 }
@@ -174,15 +179,15 @@ void GfxDeviceGLES20::UploadBuiltinMatrices()
     {
         Matrix4x4f mvp;
         MultiplyMatrices4x4(&m_BuiltinParamValues.GetMatrixParam(kShaderMatProj), &worldView, &mvp);
-        UploadMatrix4(location(kObjectMatrixMVP), mvp);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixMVP], mvp.m_Data, 4);
     }
     if (location(kObjectMatrixModelView) >= 0)
-        UploadMatrix4(location(kObjectMatrixModelView), worldView);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixModelView], worldView.m_Data, 4);
     if (location(kObjectMatrixTransposeModelView) >= 0)
     {
         Matrix4x4f transposed = worldView;
         transposed.Transpose();
-        UploadMatrix4(location(kObjectMatrixTransposeModelView), transposed);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixTransposeModelView], transposed.m_Data, 4);
     }
     if (location(kObjectMatrixInvTransModelView) >= 0)
     {
@@ -191,17 +196,17 @@ void GfxDeviceGLES20::UploadBuiltinMatrices()
             ScaleUpperLeft3x3(source, invScale);
         InvertMatrix3x4(source.m_Data, inverse.m_Data);
         inverse.Transpose();
-        UploadMatrix4(location(kObjectMatrixInvTransModelView), inverse);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixInvTransModelView], inverse.m_Data, 4);
     }
     if (location(kObjectMatrixObject2World) >= 0)
-        UploadMatrix4(location(kObjectMatrixObject2World), world);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixObject2World], world.m_Data, 4);
     if (location(kObjectMatrixWorld2Object) >= 0)
     {
         Matrix4x4f source = world, inverse;
         if (uniformScale)
             ScaleUpperLeft3x3(source, invScale);
         InvertMatrix3x4(source.m_Data, inverse.m_Data);
-        UploadMatrix4(location(kObjectMatrixWorld2Object), inverse);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixWorld2Object], inverse.m_Data, 4);
     }
     if (location(kObjectMatrixNormal) >= 0)
     {
@@ -210,7 +215,7 @@ void GfxDeviceGLES20::UploadBuiltinMatrices()
         for (int column = 0; column < 3; ++column)
             for (int row = 0; row < 3; ++row)
                 normal[row + column * 3] = worldView.Get(row, column) * scale;
-        GL().UniformMatrix3fv(location(kObjectMatrixNormal), 1, GL_FALSE, normal);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixNormal], normal, 3);
     }
     const BuiltinShaderParamIndices::MatrixParamData& scaleSlot = indices.mat[kBuiltinIndexScale];
     if (scaleSlot.gpuIndex >= 0)
@@ -260,6 +265,6 @@ void GfxDeviceGLES20::UploadBuiltinMatrices()
             default: LogUnknownTexGenMode(record.texGen); break;
             }
         }
-        UploadMatrix4(slot, matrix);
+        WriteBuiltinMatrix(indices.mat[kObjectMatrixTexture0 + unit], matrix.m_Data, 4);
     }
 }

@@ -89,6 +89,8 @@ struct DeviceStateGLES20
     unsigned boundGLProgram = ~0u;
     // The built-in index table and uniform cache of the program the current draw set up.
     const BuiltinShaderParamIndices* drawIndices = nullptr;
+    // The parameters those indices belong to (their constant buffers place block members).
+    const GpuProgramParameters* drawParams = nullptr;
     UniformValueCache* drawCache = nullptr;
     // Bumped by whatever the per-object matrices of a draw are made from (transforms, scale, texture
     // units, the program set); a draw with the same program table and generation as the last upload

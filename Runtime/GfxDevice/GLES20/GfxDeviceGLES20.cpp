@@ -7,7 +7,6 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
-#include "Runtime/Core/Objects/DenseHashMapInt.h"
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramFromText.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
@@ -85,7 +84,7 @@ void GfxDeviceGLES20::InvalidateState()
     ++state.transformGeneration;
     // During construction no device exists yet and the shell has not handed over its surfaces.
     if (IsGfxDeviceCreated())
-        state.targets.ApplyPendingRenderTarget();
+        ApplyPendingRenderTarget();
 
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     const Vector4f one(1.0f, 1.0f, 1.0f, 1.0f), zero(0.0f, 0.0f, 0.0f, 0.0f);
@@ -284,11 +283,7 @@ void GfxDeviceGLES20::ResetDynamicResources()
     // Every GL name the device knows belongs to the lost context; the new context may hand the same
     // numbers to the objects the reload makes, so nothing of the old context may be deleted.
     GetFFProgramCacheGLES20().Forget();
-    DenseHashMapInt& map = TextureIdMap::GetMap();
-    dynamic_array<int32_t> ids(kMemGfxDevice);
-    map.ForEach([&ids](int32_t key, void*) { ids.push_back(key); });
-    for (int32_t id : ids)
-        map.InsertOrAssign(id, nullptr);
+    TextureStateGLES20::ForgetAllTextureNames();
     state.targets.ForgetFramebuffers();
     state.auxFramebuffers[0] = state.auxFramebuffers[1] = 0;
     InvalidateState();

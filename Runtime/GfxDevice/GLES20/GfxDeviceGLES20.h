@@ -163,6 +163,12 @@ protected:
     virtual void SetupUserProgramForDraw();
     virtual void SetupFixedFunctionForDraw();
     void UploadBuiltinMatrices();
+    // One built-in matrix (4x4, or the 3x3 normal matrix given as 9 floats) where the draw's program
+    // reads it: a plain uniform here; a device with uniform blocks also writes block members.
+    virtual void WriteBuiltinMatrix(const BuiltinShaderParamIndices::MatrixParamData& slot, const float* values,
+                                    int rows);
+    // The GLSL version of the generated fixed-function programs.
+    virtual int FixedFunctionGlslVersion() const { return 200; }
 
     DeviceStateGLES20* m_State;
 };

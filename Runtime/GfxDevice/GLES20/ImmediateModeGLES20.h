@@ -27,7 +27,7 @@ class ImmediateModeGLES20
 {
 public:
     ImmediateModeGLES20(GfxDevice& device, GLES2DrawHost& host);
-    ~ImmediateModeGLES20();
+    virtual ~ImmediateModeGLES20();
     ImmediateModeGLES20(const ImmediateModeGLES20&) = delete;
     ImmediateModeGLES20& operator=(const ImmediateModeGLES20&) = delete;
 
@@ -46,11 +46,16 @@ public:
     const ImmediateVertexGLES20& Current() const { return m_Current; }
     size_t QueuedVertexCount() const { return m_Vertices.size(); }
 
-private:
-    void Draw();
+protected:
+    // Draws the queued vertices (never called with none); the ES 3.0 device draws them its own way.
+    virtual void Draw();
+    const ImmediateVertexGLES20* QueuedVertices() const { return m_Vertices.data(); }
+    GfxPrimitiveType PrimitiveType() const { return m_Type; }
 
     GfxDevice& m_Device;
     GLES2DrawHost& m_Host;
+
+private:
     std::vector<ImmediateVertexGLES20, GfxDeviceAllocator<ImmediateVertexGLES20>> m_Vertices;
     ImmediateVertexGLES20 m_Current{};
     GfxPrimitiveType m_Type = kPrimitiveTriangles;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/GfxMemoryTracker.h"
+#include "Runtime/Core/Objects/DenseHashMapInt.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -78,12 +80,12 @@ void TextureStateGLES20::ClearTexGenMasks(int unit)
     m_TexGenNormalMask &= ~bit;
 }
 
-void TextureStateGLES20::ActivateUnit0()
+void TextureStateGLES20::ActivateUnit(int unit)
 {
-    if (m_ActiveUnit == 0)
+    if (m_ActiveUnit == unit)
         return;
-    GL().ActiveTexture(GL_TEXTURE0);
-    m_ActiveUnit = 0;
+    GL().ActiveTexture(GL_TEXTURE0 + unit);
+    m_ActiveUnit = unit;
 }
 
 void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
@@ -91,7 +93,12 @@ void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int 
 {
     GetOrCreateGLTextureName(texture);
     SetTexture(0, texture, dimension);
-    const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    ApplySamplerParams(dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, filter, wrap, anisoLevel, hasMipMaps);
+    SetTexture(0, TextureID(), 2);
+}
+
+void TextureStateGLES20::ApplySamplerParams(unsigned target, int filter, int wrap, int anisoLevel, bool hasMipMaps)
+{
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter)
         GL().TexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, anisoLevel));
@@ -108,7 +115,6 @@ void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int 
                                      : GL_LINEAR_MIPMAP_LINEAR;
     GL().TexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
     GL().TexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
-    SetTexture(0, TextureID(), 2);
 }
 
 void TextureStateGLES20::DeleteTexture(TextureID texture)
@@ -131,4 +137,13 @@ void TextureStateGLES20::BeforeTextureUpload(TextureID texture)
         return;
     GL().Finish();
     m_FinishedThisFrame = true;
+}
+
+void TextureStateGLES20::ForgetAllTextureNames()
+{
+    DenseHashMapInt& map = TextureIdMap::GetMap();
+    dynamic_array<int32_t> ids(kMemGfxDevice);
+    map.ForEach([&ids](int32_t key, void*) { ids.push_back(key); });
+    for (int32_t id : ids)
+        map.InsertOrAssign(id, nullptr);
 }

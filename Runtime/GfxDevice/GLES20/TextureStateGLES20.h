@@ -21,6 +21,8 @@ public:
     void SetTexture(int unit, TextureID texture, int dimension);
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps);
     void DeleteTexture(TextureID texture);
+    // After a context loss: every ID keeps its entry but loses its GL name, which no call deletes.
+    static void ForgetAllTextureNames();
     // Before new contents replace a texture's: one glFinish per frame where the caps ask for it.
     void BeforeTextureUpload(TextureID texture);
     void EndFrame() { m_FinishedThisFrame = false; }
@@ -34,7 +36,10 @@ public:
     void UpdateTexGenMasks(int unit);
     void ClearTexGenMasks(int unit);
     // Makes unit 0 the active unit (a GL call only when it is not).
-    void ActivateUnit0();
+    void ActivateUnit0() { ActivateUnit(0); }
+    void ActivateUnit(int unit);
+    // The wrap, filter and anisotropy parameters of the texture bound on `target` of the active unit.
+    static void ApplySamplerParams(unsigned target, int filter, int wrap, int anisoLevel, bool hasMipMaps);
     uint32_t GetTexGenPositionMask() const { return m_TexGenPositionMask; }
     uint32_t GetTexGenNormalMask() const { return m_TexGenNormalMask; }
 

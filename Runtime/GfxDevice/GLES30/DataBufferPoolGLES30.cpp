@@ -126,6 +126,25 @@ void DataBufferPoolGLES30::CollectGarbage()
     }
 }
 
+void DataBufferPoolGLES30::ForgetBuffer(DataBufferGLES30* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    buffer->ForgetName();
+    FreeRecord(buffer);
+}
+
+void DataBufferPoolGLES30::DeleteAll()
+{
+    for (DataBufferGLES30* buffer : inFlight)
+        buffer->DeleteName();
+    for (auto& free : freeBuffers)
+        for (auto& entry : free)
+            entry.second->DeleteName();
+    // The records hold no names any more: forgetting them only frees them.
+    ForgetAll();
+}
+
 void DataBufferPoolGLES30::ForgetAll()
 {
     for (DataBufferGLES30* buffer : inFlight)

@@ -27,6 +27,10 @@ public:
     void AdvanceFrame();
     // After the context lost its objects: every held record is freed without a GL call.
     void ForgetAll();
+    // When the device goes with its context still current: every held buffer's name is deleted.
+    void DeleteAll();
+    // A buffer a user still holds when its context is gone: its record is freed without a GL call.
+    void ForgetBuffer(DataBufferGLES30* buffer);
 
     uint32_t GetFrame() const { return frame; }
     size_t GetInFlightCount() const { return inFlight.size(); }

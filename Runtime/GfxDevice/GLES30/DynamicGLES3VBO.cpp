@@ -321,6 +321,18 @@ void DynamicGLES3VBO::DrawChunk(const ShaderChannelBindings& bindings)
     ReleaseChunkBuffers();
 }
 
+void DynamicGLES3VBO::ForgetBuffers()
+{
+    for (DataBufferGLES30** held : {&m_VertexBuffer, &m_IndexBuffer, &m_QuadBuffer})
+    {
+        m_Pool.ForgetBuffer(*held);
+        *held = nullptr;
+    }
+    m_VertexMapped = false;
+    m_IndexMapped = false;
+    ReleaseChunkBuffers();
+}
+
 void DynamicGLES3VBO::ReleaseChunkBuffers()
 {
     if (m_VertexBuffer != nullptr && m_VertexMapped)

@@ -27,6 +27,8 @@ public:
     void DrawChunk(const ShaderChannelBindings& channels) override;
     void Recreate() override { ReleaseChunkBuffers(); }
     void ReleaseChunkBuffers();
+    // After a context loss: every buffer held is dropped without a GL call.
+    void ForgetBuffers();
 
     DataBufferGLES30* ChunkVertexBuffer() const { return m_VertexBuffer; }
     DataBufferGLES30* ChunkIndexBuffer() const { return m_IndexBuffer; }

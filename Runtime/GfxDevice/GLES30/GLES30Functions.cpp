@@ -15,8 +15,44 @@ bool Resolve(F& row, const char* name)
 }
 } // namespace
 
+namespace
+{
+// The rows of the shared optional table that every ES 3.0 context has in its core.
+void FillCoreRowsOfSharedTable()
+{
+    if (g_ActiveGLExtensionEntryPoints == nullptr)
+        return;
+    GLProc* rows = g_ActiveGLExtensionEntryPoints->rows;
+    const struct
+    {
+        int row;
+        const char* name;
+    } core[] = {
+        {kGLGenQueries, "glGenQueries"},
+        {kGLDeleteQueries, "glDeleteQueries"},
+        {kGLBeginQuery, "glBeginQuery"},
+        {kGLEndQuery, "glEndQuery"},
+        {kGLGetQueryObjectuiv, "glGetQueryObjectuiv"},
+        {kGLGetProgramBinary, "glGetProgramBinary"},
+        {kGLProgramBinary, "glProgramBinary"},
+        {kGLGetActiveUniformBlockiv, "glGetActiveUniformBlockiv"},
+        {kGLGetActiveUniformBlockName, "glGetActiveUniformBlockName"},
+        {kGLUniformBlockBinding, "glUniformBlockBinding"},
+        {kGLGetActiveUniformsiv, "glGetActiveUniformsiv"},
+        {kGLBindBufferBase, "glBindBufferBase"},
+        {kGLMapBufferRange, "glMapBufferRange"},
+        {kGLFlushMappedBufferRange, "glFlushMappedBufferRange"},
+        {kGLUnmapBuffer, "glUnmapBuffer"},
+        {kGLRenderbufferStorageMultisample, "glRenderbufferStorageMultisample"},
+    };
+    for (const auto& entry : core)
+        rows[entry.row] = GetGLCoreProcAddress(entry.name);
+}
+} // namespace
+
 const char* LoadCoreEntryPointsGLES30()
 {
+    FillCoreRowsOfSharedTable();
     g_Loaded = GLES30Functions();
     g_Active = &g_Loaded;
     if (!Resolve(g_Loaded.BlitFramebuffer, "glBlitFramebuffer"))

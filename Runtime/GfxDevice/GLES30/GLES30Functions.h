@@ -18,8 +18,10 @@ struct GLES30Functions
     void(GL_APIENTRY* BindVertexArray)(GLuint) = nullptr;
 };
 
-// Resolves the rows for the current context and makes the loaded table active; answers the name of
-// the first row that could not be resolved, or null.
+// Resolves the rows for the current context and makes the loaded table active; also fills the rows of
+// the shared optional table that are core in ES 3.0 (queries, program binaries, uniform blocks, buffer
+// mapping, multisample storage). Answers the name of the first row of this table that could not be
+// resolved, or null.
 const char* LoadCoreEntryPointsGLES30();
 const GLES30Functions& GL3();
 // Makes `table` active and answers the one that was; null restores the loaded table.

@@ -159,6 +159,7 @@ void GLES3VBO::BuildLayout(const ShaderChannelBindings& bindings, VertexLayoutGL
         if (DataBufferGLES30* buffer = StreamBuffer(s))
             names[s] = buffer->GetName();
     BuildVertexLayoutGLES3(bindings, m_Channels, m_Streams, names, layout);
+    AddTexGenFeedsGLES3(m_Device, bindings, m_Channels, m_Streams, names, layout);
 }
 
 unsigned GLES3VBO::GetVertexArrayGLES3(const ShaderChannelBindings& bindings)
@@ -326,11 +327,11 @@ void GLES3VBO::Recreate()
         if (stream.buffers[0] == nullptr)
             continue;
         // The old names belonged to the lost context: dropped, not deleted.
+        // A record given back to the pool without its name could be handed out again nameless.
         for (DataBufferGLES30*& buffer : stream.buffers)
         {
-            if (buffer != nullptr)
-                buffer->ForgetName();
-            ReleaseBuffer(buffer);
+            m_Pool.ForgetBuffer(buffer);
+            buffer = nullptr;
         }
         stream.ring = 0;
         stream.buffers[0] = AcquireStreamBuffer(s);
@@ -339,8 +340,8 @@ void GLES3VBO::Recreate()
     }
     if (m_IndexBuffer != nullptr)
     {
-        m_IndexBuffer->ForgetName();
-        ReleaseBuffer(m_IndexBuffer);
+        m_Pool.ForgetBuffer(m_IndexBuffer);
+        m_IndexBuffer = nullptr;
         m_IndexBuffer = m_Pool.AcquireBuffer(m_IndexCount * 2,
                                              m_IndicesDynamic ? kDataBufferDynamicIndex : kDataBufferStaticIndex);
         if (m_IndexBuffer != nullptr)

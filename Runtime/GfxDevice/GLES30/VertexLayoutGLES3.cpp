@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
 namespace
@@ -44,6 +45,50 @@ void BuildVertexLayoutGLES3(const ShaderChannelBindings& bindings, const VertexC
         layout.stride[i] = streams[info.stream].stride;
         layout.buffer[i] = streamBuffers[info.stream];
         layout.mask |= 1u << i;
+    }
+}
+
+namespace
+{
+// Sets attribute i from the channel; false when the streams do not carry it.
+bool FeedAttribute(int i, int channel, const VertexChannelInfo* channels, const VertexStreamInfo* streams,
+                   const unsigned streamBuffers[kMaxVertexStreams], VertexLayoutGLES3& layout)
+{
+    const VertexChannelInfo& info = channels[channel];
+    if (info.dimension == 0 || info.stream >= kMaxVertexStreams ||
+        (streams[info.stream].channelMask & (1u << channel)) == 0 ||
+        info.format >= sizeof(kFormatTypes) / sizeof(kFormatTypes[0]))
+        return false;
+    layout.type[i] = kFormatTypes[info.format];
+    layout.components[i] = info.format == 2 ? 4 : info.dimension;
+    layout.normalized[i] = false;
+    layout.offset[i] = info.offset;
+    layout.stride[i] = streams[info.stream].stride;
+    layout.buffer[i] = streamBuffers[info.stream];
+    layout.mask |= 1u << i;
+    return true;
+}
+} // namespace
+
+void AddTexGenFeedsGLES3(const GfxDevice& device, const ShaderChannelBindings& bindings,
+                         const VertexChannelInfo* channels, const VertexStreamInfo* streams,
+                         const unsigned streamBuffers[kMaxVertexStreams], VertexLayoutGLES3& layout)
+{
+    constexpr int kTexGenUnits = 8;
+    const uint32_t sources = bindings.GetSourceMap();
+    const struct
+    {
+        int channel;
+        bool (GfxDevice::*required)(int) const;
+    } feeds[] = {{kShaderChannelVertex, &GfxDevice::IsPositionRequiredForTexGen},
+                 {kShaderChannelNormal, &GfxDevice::IsNormalRequiredForTexGen}};
+    for (const auto& feed : feeds)
+    {
+        if ((sources & (1u << feed.channel)) == 0)
+            continue;
+        for (int unit = 0; unit < kTexGenUnits && 3 + unit < kVertexAttributeCountGLES3; ++unit)
+            if ((device.*feed.required)(unit))
+                FeedAttribute(3 + unit, feed.channel, channels, streams, streamBuffers, layout);
     }
 }
 

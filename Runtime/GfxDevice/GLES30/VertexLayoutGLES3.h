@@ -6,6 +6,7 @@
 
 #include "Runtime/GfxDevice/VBO.h"
 
+class GfxDevice;
 class ShaderChannelBindings;
 
 constexpr int kVertexAttributeCountGLES3 = 11;
@@ -25,6 +26,11 @@ struct VertexLayoutGLES3
 void BuildVertexLayoutGLES3(const ShaderChannelBindings& bindings, const VertexChannelInfo* channels,
                             const VertexStreamInfo* streams, const unsigned streamBuffers[kMaxVertexStreams],
                             VertexLayoutGLES3& layout);
+// Texture-coordinate generation reads positions or normals through the unit's own attribute (3 + unit):
+// the units the device's texture generation needs are fed from the position or normal channel.
+void AddTexGenFeedsGLES3(const GfxDevice& device, const ShaderChannelBindings& bindings,
+                         const VertexChannelInfo* channels, const VertexStreamInfo* streams,
+                         const unsigned streamBuffers[kMaxVertexStreams], VertexLayoutGLES3& layout);
 void ApplyVertexLayoutGLES3(const VertexLayoutGLES3& layout);
 // Into a vertex-array object, whose enables start from `enabled` (0 for a new one).
 void ApplyVertexLayoutGLES3(const VertexLayoutGLES3& layout, uint32_t& enabled);

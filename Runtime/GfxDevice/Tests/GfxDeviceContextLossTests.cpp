@@ -24,11 +24,7 @@
 
 namespace
 {
-const char kProgramText[] = "!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
-                            "uniform highp mat4 glstate_matrix_mvp;\nvarying lowp vec4 v_color;\nvoid main()\n{\n"
-                            "    gl_Position = glstate_matrix_mvp * _glesVertex;\n    v_color = _glesColor.bgra;\n}\n"
-                            "#endif\n#ifdef FRAGMENT\nvarying lowp vec4 v_color;\nvoid main()\n{\n"
-                            "    gl_FragColor = v_color;\n}\n#endif\n";
+const std::string kProgramText = VertexColorProgramText(".bgra");
 
 const std::vector<uint8_t> kTexels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
 
@@ -53,7 +49,7 @@ struct SceneResources
     void MakeProgram()
     {
         output = std::make_unique<CreateGpuProgramOutput>();
-        program = device->CreateGpuProgram(kProgramText, sizeof(kProgramText) - 1, *output);
+        program = device->CreateGpuProgram(kProgramText.data(), kProgramText.size(), *output);
         if (program != nullptr)
             madePrograms.push_back(static_cast<GlslGpuProgramGLES*>(program)->GetGLProgram(0));
     }

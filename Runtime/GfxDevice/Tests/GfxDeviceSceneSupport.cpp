@@ -141,3 +141,19 @@ TextureID MakeRGBATexture(GfxDevice& device, int width, int height, const std::v
 }
 
 int ToByte(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+std::string VertexColorProgramText(const char* swizzle)
+{
+#if defined(CORVA_TEST_GLES_API) && CORVA_TEST_GLES_API == 3
+    const std::string header = "!!GLES3#version 300 es\n", in = "in", out = "out", fragmentOut = "out lowp vec4 _glesFragColor;\n",
+                      color = "_glesFragColor";
+#else
+    const std::string header = "!!GLES\n", in = "attribute", out = "varying", fragmentOut, color = "gl_FragColor";
+#endif
+    const std::string fragmentIn = out == "out" ? "in" : "varying";
+    return header + "#ifdef VERTEX\n" + in + " highp vec4 _glesVertex;\n" + in + " lowp vec4 _glesColor;\n" +
+           "uniform highp mat4 glstate_matrix_mvp;\n" + out + " lowp vec4 v_color;\nvoid main()\n{\n" +
+           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n    v_color = _glesColor" + swizzle + ";\n}\n" +
+           "#endif\n#ifdef FRAGMENT\n" + fragmentOut + fragmentIn + " lowp vec4 v_color;\nvoid main()\n{\n" +
+           "    " + color + " = v_color;\n}\n#endif\n";
+}

@@ -63,3 +63,7 @@ TextureID MakeRGBATexture(GfxDevice& device, int width, int height, const std::v
 
 // round(value x 255) of a colour in 0..1.
 int ToByte(float value);
+
+// A user program drawing vertex colours (read through `swizzle`, ".rgba" or ".bgra") at the device's
+// world-view-projection, in the program dialect of the binary's GL ES version.
+std::string VertexColorProgramText(const char* swizzle);

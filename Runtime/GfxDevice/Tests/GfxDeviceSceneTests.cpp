@@ -408,11 +408,7 @@ TEST_F(GfxDeviceSceneTest, ImmediateModeGridOf2048VerticesAppearsWhole)
 TEST_F(GfxDeviceSceneTest, UserProgramDrawsWithTheWorldViewProjectionOfTheDevice)
 {
     CORVA_DEVICE_TEST_READY();
-    const std::string text = "!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
-                             "uniform highp mat4 glstate_matrix_mvp;\nvarying lowp vec4 v_color;\nvoid main()\n{\n"
-                             "    gl_Position = glstate_matrix_mvp * _glesVertex;\n    v_color = _glesColor;\n}\n"
-                             "#endif\n#ifdef FRAGMENT\nvarying lowp vec4 v_color;\nvoid main()\n{\n"
-                             "    gl_FragColor = v_color;\n}\n#endif\n";
+    const std::string text = VertexColorProgramText("");
     CreateGpuProgramOutput output;
     GpuProgram* program = device->CreateGpuProgram(text.data(), text.size(), output);
     ASSERT_NE(program, nullptr);

@@ -411,3 +411,35 @@ TEST_F(GLES3VBOTest, SizesThatDoNotFit32BitsAreRefusedBeforeAnyUpload)
     EXPECT_EQ(recorder.Count("glGenBuffers"), 0);
     EXPECT_EQ(recorder.Count("glBufferData"), 0);
 }
+
+TEST_F(GLES3VBOTest, AfterAContextLossRecreateHandsNoNamelessBufferToTheNextUser)
+{
+    CORVA_GL_TEST_READY();
+    const uint8_t green[4] = {0, 255, 0, 255};
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> quads;
+    QuadGrid(1, green, vertices, quads);
+    const std::vector<uint16_t> triangles = {0, 1, 2, 0, 2, 3};
+    IndexBufferData indices;
+    indices.indices = triangles.data();
+    indices.count = 6;
+    GLES3VBO lost(device, device, *pool, false);
+    lost.UpdateVertexData(Layout(vertices));
+    lost.UpdateIndexData(indices);
+    lost.DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4); // its buffers are in use this frame
+    pool->ForgetAll();
+    lost.Recreate();
+    // Two frames later anything the recreate gave back would be free for the next buffer of its size.
+    for (int frame = 0; frame < 3; ++frame)
+        pool->AdvanceFrame();
+    GLES3VBO next(device, device, *pool, false);
+    next.UpdateVertexData(Layout(vertices));
+    next.UpdateIndexData(indices);
+    ASSERT_NE(next.StreamBuffer(0), nullptr);
+    EXPECT_NE(next.StreamBuffer(0)->GetName(), 0u);
+    glClear(GL_COLOR_BUFFER_BIT);
+    next.DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(Pixel(4, 4), (std::vector<int>{0, 255, 0, 255}));
+    lost.DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(Pixel(4, 4), (std::vector<int>{0, 255, 0, 255})) << "the recreated buffer draws too";
+}

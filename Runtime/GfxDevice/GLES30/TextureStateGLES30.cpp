@@ -1,0 +1,68 @@
+#include "Runtime/GfxDevice/GLES30/TextureStateGLES30.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES20/TextureStateGLES20.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+
+unsigned TextureTargetGLES30(int dimension)
+{
+    switch (dimension)
+    {
+    case 3:
+        return GL_TEXTURE_3D;
+    case 4:
+        return GL_TEXTURE_CUBE_MAP;
+    default:
+        return GL_TEXTURE_2D;
+    }
+}
+
+void SetActiveTextureUnitGLES30(TextureStateGLES20& textures, int unit)
+{
+    textures.ActivateUnit(unit);
+}
+
+void SetTextureGLES30(TextureStateGLES20& textures, int unit, TextureID texture, int dimension, float bias)
+{
+    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
+    {
+        const std::string message = "SetTexture: texture unit " + std::to_string(unit) + " is outside 0 to " +
+                                    std::to_string(kMaxTextureUnitsGLES20 - 1) + " (texture ID " +
+                                    std::to_string(texture.m_ID) + ")";
+        LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+        return;
+    }
+    const int name = static_cast<int>(TextureIdMap::Query(texture));
+    if (dimension == 1 || name == 0)
+        return;
+    TextureUnitStateGLES20& state = textures.Unit(unit);
+    if (unit < textures.GetUsedUnits() && state.boundTexture == name)
+        return;
+    SetActiveTextureUnitGLES30(textures, unit);
+    GL().BindTexture(TextureTargetGLES30(dimension), static_cast<GLuint>(name));
+    textures.SetUsedUnits(std::max(textures.GetUsedUnits(), unit + 1));
+    state.boundTexture = name;
+    state.dimension = dimension;
+    if (state.texGen == -1)
+        state.texGen = 0;
+    textures.UpdateTexGenMasks(unit);
+    if (!(std::isinf(bias) && bias > 0.0f))
+        state.cachedBias = bias;
+}
+
+void SetTextureParamsGLES30(TextureStateGLES20& textures, TextureID texture, int dimension, int filter, int wrap,
+                            int anisoLevel, bool hasMipMaps)
+{
+    textures.GetOrCreateGLTextureName(texture);
+    SetTextureGLES30(textures, 0, texture, dimension, INFINITY);
+    // When unit 0 already showed the texture nothing was activated: the parameters go to unit 0 still.
+    SetActiveTextureUnitGLES30(textures, 0);
+    TextureStateGLES20::ApplySamplerParams(TextureTargetGLES30(dimension), filter, wrap, anisoLevel, hasMipMaps);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The render manager's window rectangle, set by graphics start-up before the device exists. The render
+// manager installs the setter when it is built; with none installed there is nothing to tell.
+
+struct Rectf;
+
+using RenderManagerWindowRectSetter = void (*)(const Rectf& rect);
+
+void SetRenderManagerWindowRectSetter(RenderManagerWindowRectSetter setter);
+void SetRenderManagerWindowRect(const Rectf& rect);
