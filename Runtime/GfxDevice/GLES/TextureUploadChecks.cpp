@@ -22,7 +22,7 @@ int MaxLevels(int width, int height, int depth)
 
 void Refuse(const char* operation, int textureID, const std::string& why)
 {
-    ErrorString(FormatString("%s: texture %d not uploaded: %s", operation, textureID, why.c_str()));
+    ErrorString(FormatString("%s: texture ID %d not uploaded: %s", operation, textureID, why.c_str()));
 }
 } // namespace
 
@@ -43,8 +43,15 @@ int64_t TextureChainBytes(const TextureUploadShape& shape)
     return total;
 }
 
-bool CheckTextureUpload(const char* operation, int textureID, const TextureUploadShape& s, size_t dataSize, int faces,
-                        int64_t faceStride)
+size_t TextureUploadDataSize(const TextureUploadShape& shape, int faces, int64_t faceStride)
+{
+    if (shape.width <= 0 || shape.height <= 0 || shape.depth <= 0 || shape.mipCount < 1 || faces < 1 || faceStride < 0)
+        return 0;
+    return static_cast<size_t>(static_cast<int64_t>(faces - 1) * faceStride + TextureChainBytes(shape));
+}
+
+bool CheckTextureUpload(const char* operation, int textureID, const TextureUploadShape& s, const void* data,
+                        size_t dataSize, int faces, int64_t faceStride)
 {
     if (s.format < 0 || s.format >= kTexFormatTotalCount)
     {
@@ -70,6 +77,11 @@ bool CheckTextureUpload(const char* operation, int textureID, const TextureUploa
         Refuse(operation, textureID, FormatString("skipMipLevels %d is below 0", s.skipMipLevels));
         return false;
     }
+    if (data == nullptr)
+    {
+        Refuse(operation, textureID, "no data given");
+        return false;
+    }
     const int64_t chain = TextureChainBytes(s);
     if (faceStride < 0 || (faces > 1 && faceStride < chain))
     {
@@ -90,8 +102,13 @@ bool CheckTextureUpload(const char* operation, int textureID, const TextureUploa
 }
 
 bool CheckTextureSubRect(const char* operation, int textureID, int format, int mipLevel, int x, int y, int width,
-                         int height, size_t dataSize)
+                         int height, const void* data, size_t dataSize)
 {
+    if (data == nullptr)
+    {
+        Refuse(operation, textureID, "no data given");
+        return false;
+    }
     if (format < 0 || format >= kTexFormatTotalCount)
     {
         Refuse(operation, textureID, FormatString("format %d is not a texture format", format));

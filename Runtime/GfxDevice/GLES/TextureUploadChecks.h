@@ -19,9 +19,13 @@ struct TextureUploadShape
 // Bytes of a mip chain of `shape` (depth slices a level, halving with the level), in 64 bits.
 int64_t TextureChainBytes(const TextureUploadShape& shape);
 
-// True when `dataSize` bytes hold the chain (faces chains faceStride bytes apart; faceStride 0 for one).
-bool CheckTextureUpload(const char* operation, int textureID, const TextureUploadShape& shape, size_t dataSize,
-                        int faces = 1, int64_t faceStride = 0);
+// The bytes `faces` chains of `shape` need, faceStride apart: what callers whose interface carries no
+// data size pass (they vouch for the data themselves). 0 for shapes the checks refuse anyway.
+size_t TextureUploadDataSize(const TextureUploadShape& shape, int faces = 1, int64_t faceStride = 0);
+
+// True when data is given and `dataSize` bytes hold the chain (faces chains faceStride bytes apart; faceStride 0 for one).
+bool CheckTextureUpload(const char* operation, int textureID, const TextureUploadShape& shape, const void* data,
+                        size_t dataSize, int faces = 1, int64_t faceStride = 0);
 // A rectangle of level `mipLevel` at (x, y): non-negative corner, positive size, data for all of it.
 bool CheckTextureSubRect(const char* operation, int textureID, int format, int mipLevel, int x, int y, int width,
-                         int height, size_t dataSize);
+                         int height, const void* data, size_t dataSize);

@@ -59,7 +59,7 @@ LevelPixels PrepareLevel(const UploadFormatChoiceGLES2& choice, int format, int 
 
 void RefuseFormat(const char* operation, int textureID, int format)
 {
-    ErrorString(FormatString("%s: texture %d not uploaded: format %d cannot be handed to this device", operation,
+    ErrorString(FormatString("%s: texture ID %d not uploaded: format %d cannot be handed to this device", operation,
                              textureID, format));
 }
 
@@ -85,7 +85,7 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
     shape.height = height;
     shape.mipCount = mipCount;
     shape.skipMipLevels = skipMipLevels;
-    if (!CheckTextureUpload(kOperation, textureID, shape, dataSize))
+    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize))
         return;
     const UploadFormatChoiceGLES2 choice = ChooseUploadFormatGLES2(format);
     if (choice.refused)
@@ -133,7 +133,7 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
                 // The driver reads `info.size` bytes; a stored level shorter than that is refused, not overread.
                 if (static_cast<size_t>(info.size) > left)
                 {
-                    ErrorString(FormatString("%s: texture %d level %d needs %d bytes, %zu left", kOperation, textureID,
+                    ErrorString(FormatString("%s: texture ID %d level %d needs %d bytes, %zu left", kOperation, textureID,
                                              level, info.size, left));
                     return;
                 }
@@ -170,7 +170,7 @@ void UploadTextureSubData2DGLES2(int textureID, const uint8_t* data, size_t data
                                  int width, int height, int format, int colorSpace)
 {
     static const char* const kOperation = "UploadTextureSubData2D";
-    if (!CheckTextureSubRect(kOperation, textureID, format, mipLevel, x, y, width, height, dataSize))
+    if (!CheckTextureSubRect(kOperation, textureID, format, mipLevel, x, y, width, height, data, dataSize))
         return;
     const UploadFormatChoiceGLES2 choice = ChooseUploadFormatGLES2(format);
     if (choice.refused || choice.decompress || choice.nativeCompressed)
@@ -196,7 +196,7 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
     shape.width = size;
     shape.height = size;
     shape.mipCount = mipCount;
-    if (!CheckTextureUpload(kOperation, textureID, shape, dataSize, 6, faceDataSize))
+    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize, 6, faceDataSize))
         return;
     const UploadFormatChoiceGLES2 choice = ChooseUploadFormatGLES2(format);
     if (choice.refused)
@@ -224,7 +224,7 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
                 const CompressedUploadInfoGLES2 info = GetCompressedUploadInfoGLES2(choice.uploadFormat, useSRGB, e, e);
                 if (info.internalFormat <= 0 || static_cast<size_t>(info.size) > left)
                 {
-                    ErrorString(FormatString("%s: texture %d face %d level %d cannot go up as format %d", kOperation,
+                    ErrorString(FormatString("%s: texture ID %d face %d level %d cannot go up as format %d", kOperation,
                                              textureID, face, level, choice.uploadFormat));
                     return;
                 }

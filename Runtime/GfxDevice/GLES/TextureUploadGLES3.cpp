@@ -46,7 +46,7 @@ bool UsesSRGB(int colorSpace)
 
 void RefuseFormat(const char* operation, int textureID, int format)
 {
-    ErrorString(FormatString("%s: texture %d not uploaded: format %d cannot be handed to this device", operation,
+    ErrorString(FormatString("%s: texture ID %d not uploaded: format %d cannot be handed to this device", operation,
                              textureID, format));
 }
 
@@ -162,7 +162,7 @@ void UploadTexture2DGLES3(int textureID, int dimension, const uint8_t* data, siz
         ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
         return;
     }
-    if (!CheckTextureUpload(kOperation, textureID, shape, dataSize))
+    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize))
         return;
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
@@ -188,7 +188,7 @@ void UploadTextureSubData2DGLES3(int textureID, const uint8_t* data, size_t data
                                  int width, int height, int format)
 {
     static const char* const kOperation = "UploadTextureSubData2D";
-    if (!CheckTextureSubRect(kOperation, textureID, format, mipLevel, x, y, width, height, dataSize))
+    if (!CheckTextureSubRect(kOperation, textureID, format, mipLevel, x, y, width, height, data, dataSize))
         return;
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
@@ -235,7 +235,7 @@ void UploadTextureCubeGLES3(int textureID, const uint8_t* data, size_t dataSize,
     shape.width = size;
     shape.height = size;
     shape.mipCount = mipCount;
-    if (!CheckTextureUpload(kOperation, textureID, shape, dataSize, 6, faceDataSize))
+    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize, 6, faceDataSize))
         return;
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
@@ -269,7 +269,7 @@ void UploadTexture3DGLES3(int textureID, const uint8_t* data, size_t dataSize, i
         Record(textureID, 0);
         return;
     }
-    if (!CheckTextureUpload(kOperation, textureID, shape, dataSize))
+    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize))
         return;
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
@@ -280,7 +280,7 @@ void UploadTexture3DGLES3(int textureID, const uint8_t* data, size_t dataSize, i
     const auto texImage3D = reinterpret_cast<TexImage3DFunction>(GetGLCoreProcAddress("glTexImage3D"));
     if (texImage3D == nullptr)
     {
-        ErrorString(FormatString("%s: texture %d not uploaded: the context has no volume textures", kOperation,
+        ErrorString(FormatString("%s: texture ID %d not uploaded: the context has no volume textures", kOperation,
                                  textureID));
         return;
     }

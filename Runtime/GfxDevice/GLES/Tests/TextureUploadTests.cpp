@@ -518,7 +518,7 @@ TEST_F(TextureUpload, RefusedShapesReadNothingAndNameTheTextureAndValues)
             UploadTexture2DGLES2(77, 2, data.data(), bad.dataSize, bad.width, bad.height, bad.format, bad.mipCount,
                                  bad.skip, 0);
         EXPECT_TRUE(recorder.Log().empty());
-        EXPECT_TRUE(log.Contains("UploadTexture2D: texture 77 not uploaded"));
+        EXPECT_TRUE(log.Contains("UploadTexture2D: texture ID 77 not uploaded"));
         EXPECT_TRUE(log.Contains(bad.message)) << (log.Lines().empty() ? "" : log.Lines()[0]);
         glDeleteTextures(1, &texture);
     }
@@ -551,7 +551,7 @@ TEST_F(TextureUpload, FormatsTheBlitterCannotReadAreRefusedByName)
     GLCallRecorder recorder;
     Upload2D(79, data, 4, 4, format);
     EXPECT_EQ(recorder.Count("glTexImage2D"), 0);
-    EXPECT_TRUE(log.Contains("texture 79 not uploaded: format " + std::to_string(format)));
+    EXPECT_TRUE(log.Contains("texture ID 79 not uploaded: format " + std::to_string(format)));
     glDeleteTextures(1, &texture);
 }
 } // namespace
