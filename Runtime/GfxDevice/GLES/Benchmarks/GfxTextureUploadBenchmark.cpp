@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadGLES2.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadGLES3.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
@@ -171,6 +172,10 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadGLExtensionEntryPoints();
+    // The caps record's start-up maximum (256) would drop the 512 x 512 levels on ES 2.0: take the context's.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    GetGraphicsCaps().maxTextureSize = maxSize;
     printf("GfxTextureUploadBenchmark: ES %d back end on %s\n", g_Api,
            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     std::vector<char*> args;
