@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/GLES30/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/ProbeCapabilitiesGLES30.h"
+#include "Runtime/GfxDevice/GLES30/ScreenCaptureGLES30.h"
 #include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/TextureStateGLES30.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
@@ -151,18 +152,15 @@ void GfxDeviceGLES30::EndFrame()
     SetInsideFrame(false);
 }
 
-bool GfxDeviceGLES30::CaptureScreenshot(int, int, int width, int height, uint8_t*)
+bool GfxDeviceGLES30::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
-    LogError("CaptureScreenshot: screen capture is not available on the OpenGL ES 3.0 device yet (" +
-             std::to_string(width) + " x " + std::to_string(height) + ")");
-    return false;
+    return CaptureScreenshotGLES30(m_State30->targets, left, bottom, width, height, rgba32);
 }
 
-bool GfxDeviceGLES30::ReadbackImage(ImageReference&, int, int, int width, int height, int, int)
+bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
 {
-    LogError("ReadbackImage: image read-back is not available on the OpenGL ES 3.0 device yet (" +
-             std::to_string(width) + " x " + std::to_string(height) + ")");
-    return false;
+    return ReadbackImageGLES30(m_State30->targets, image, left, bottom, width, height, destX, destY);
 }
 
 // Textures.
