@@ -62,12 +62,13 @@ void ResolveAndRead(const FramebufferGLES30& resolve, GLenum readBuffer, int x, 
     GL().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
 }
 
-bool IsBackBufferCurrent(RenderTargetsGLES30& targets)
+} // namespace
+
+bool IsBackBufferCurrentGLES30(RenderTargetsGLES30& targets)
 {
     const FramebufferGLES30* current = targets.CurrentFramebuffer();
     return current == nullptr || current == targets.ShellBackBufferFramebuffer();
 }
-} // namespace
 
 unsigned BackBufferColorFormatGLES30()
 {
@@ -97,7 +98,7 @@ bool CaptureScreenshotGLES30(RenderTargetsGLES30& targets, int x, int y, int wid
         return false;
     }
     GL().PixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (!IsBackBufferCurrent(targets))
+    if (!IsBackBufferCurrentGLES30(targets))
     {
         const FramebufferGLES30& current = *targets.CurrentFramebuffer();
         int index = 0;
@@ -157,4 +158,74 @@ bool ReadbackImageGLES30(RenderTargetsGLES30& targets, ImageReference& image, in
     // Clipped to the image: nothing lands outside it.
     image.BlitRect(destX, destY, ImageReference(width, height, width * 4, kTexFormatRGBA32, pixels));
     return true;
+}
+
+bool IsGrabSourceMultisampledGLES30(RenderTargetsGLES30& targets)
+{
+    if (!IsBackBufferCurrentGLES30(targets))
+    {
+        int index = 0;
+        const RenderSurfaceGLES30* color = FirstColor(*targets.CurrentFramebuffer(), index);
+        return color != nullptr && color->samples > 1;
+    }
+    return Integer(GL_SAMPLE_BUFFERS) > 0 || Integer(GL_SAMPLES) > 1;
+}
+
+void GrabIntoSurfaceGLES30(RenderTargetsGLES30& targets, RenderSurfaceGLES30& destination, int x, int y, int width,
+                           int height)
+{
+    static const GLenum kAttachment0 = GL_COLOR_ATTACHMENT0;
+    const bool backBuffer = IsBackBufferCurrentGLES30(targets);
+    FramebufferSetupGLES30 setup;
+    setup.colorCount = 1;
+    setup.color[0] = &destination;
+    FramebufferGLES30* target = targets.Cache().GetFramebuffer(setup, -1);
+    if (target == nullptr)
+        return;
+    unsigned sourceFormat = 0;
+    int sourceWidth = x + width;
+    int sourceHeight = y + height;
+    GLenum readBuffer = GL_COLOR_ATTACHMENT0;
+    if (!backBuffer)
+    {
+        int index = 0;
+        const RenderSurfaceGLES30* color = FirstColor(*targets.CurrentFramebuffer(), index);
+        if (color == nullptr)
+            return;
+        sourceFormat = color->format;
+        sourceWidth = color->width;
+        sourceHeight = color->height;
+        readBuffer = GL_COLOR_ATTACHMENT0 + index;
+    }
+    else
+    {
+        sourceFormat = BackBufferColorFormatGLES30();
+    }
+    if (sourceFormat != destination.format || x != 0 || y != 0)
+    {
+        FramebufferGLES30* resolve = targets.Cache().GetResolveFramebuffer(sourceFormat, 0, sourceWidth, sourceHeight);
+        if (resolve == nullptr)
+            return;
+        GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve->name);
+        GL3().ReadBuffer(readBuffer);
+        GL3().DrawBuffers(1, &kAttachment0);
+        GL3().BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, sourceWidth, sourceHeight, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        GL().BindFramebuffer(GL_READ_FRAMEBUFFER, resolve->name);
+        GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
+        GL3().ReadBuffer(GL_COLOR_ATTACHMENT0);
+        GL3().DrawBuffers(1, &kAttachment0);
+    }
+    else
+    {
+        GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
+        GL3().DrawBuffers(1, &kAttachment0);
+        GL3().ReadBuffer(readBuffer);
+    }
+    GL3().BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (backBuffer)
+        BindBackBufferFramebufferGLES30(targets.ShellBackBufferFramebuffer());
+    else
+        BindFramebufferGLES30(*targets.CurrentFramebuffer());
+    GL3().ReadBuffer(GL_COLOR_ATTACHMENT0);
 }

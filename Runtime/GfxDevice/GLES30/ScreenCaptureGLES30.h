@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class ImageReference;
+class RenderSurfaceGLES30;
 class RenderTargetsGLES30;
 
 // The back buffer's colour format from the bound framebuffer's bit counts; 0 when none matches.
@@ -17,3 +18,13 @@ bool CaptureScreenshotGLES30(RenderTargetsGLES30& targets, int x, int y, int wid
 // The same rectangle into `image` at (destX, destY), clipped to the image.
 bool ReadbackImageGLES30(RenderTargetsGLES30& targets, ImageReference& image, int x, int y, int width, int height,
                          int destX, int destY);
+
+// Whether the source of a grab is multisampled: the current framebuffer's first colour surface, or
+// the back buffer's own sample count when it is current.
+bool IsGrabSourceMultisampledGLES30(RenderTargetsGLES30& targets);
+bool IsBackBufferCurrentGLES30(RenderTargetsGLES30& targets);
+// Copies (x, y, width, height) of the current source into `destination` at (0, 0) by framebuffer
+// blits, through a resolve framebuffer of the source's format when formats differ or the corner is
+// not the origin. The destination is single-sampled (the device refuses others).
+void GrabIntoSurfaceGLES30(RenderTargetsGLES30& targets, RenderSurfaceGLES30& destination, int x, int y, int width,
+                           int height);
