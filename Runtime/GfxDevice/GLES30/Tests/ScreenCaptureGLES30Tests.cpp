@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/Graphics/ImageReference.h"
@@ -85,6 +86,84 @@ TEST_F(ScreenCaptureGLES30Test, RectanglesThatCannotBeCapturedAreRefused)
     EXPECT_FALSE(device->CaptureScreenshot(-1, 0, 1, 1, memory.data()));
     EXPECT_EQ(memory, Bytes(16, 0x77));
     EXPECT_TRUE(log.Contains("CaptureScreenshot: the rectangle (0, 0) 65536 x 65536 cannot be captured"));
+    device->EndFrame();
+}
+
+struct TargetPair
+{
+    RenderSurfaceHandle color;
+    RenderSurfaceHandle depth;
+};
+
+TargetPair MakeTarget(GfxDevice& device, int size, int format, int samples = 1)
+{
+    TargetPair target;
+    target.color = device.CreateRenderColorSurface(device.CreateTextureID(), size, size, samples, 0, 2, format, 0);
+    target.depth = device.CreateRenderDepthSurface(TextureID(), size, size, samples, 2, 2, 0);
+    return target;
+}
+
+void Destroy(GfxDevice& device, TargetPair& target)
+{
+    device.DestroyRenderSurface(target.color);
+    device.DestroyRenderSurface(target.depth);
+}
+
+TEST_F(ScreenCaptureGLES30Test, GrabFromARenderTextureAtAnOffsetGoesThroughAResolveOfItsFormat)
+{
+    CORVA_DEVICE_TEST_READY();
+    BeginFrame();
+    TargetPair source = MakeTarget(*device, 8, 0);
+    TargetPair destination = MakeTarget(*device, 4, 0);
+    ASSERT_TRUE(source.color.IsValid());
+    ASSERT_TRUE(destination.color.IsValid());
+    device->SetRenderTargets(1, &source.color, source.depth, 0, -1);
+    device->SetViewport(0, 0, 8, 8);
+    DrawPattern(*device);
+    recorder->ClearLog();
+    device->GrabIntoRenderTexture(destination.color, destination.depth, 2, 1, 4, 4);
+    EXPECT_EQ(recorder->Count("glCopyTexSubImage2D"), 0);
+    device->SetRenderTargets(1, &destination.color, destination.depth, 0, -1);
+    device->SetViewport(0, 0, 4, 4);
+    const float black[4] = {0, 0, 0, 0};
+    device->Clear(0, black, 1.0f, 0); // binds the destination, clears nothing
+    Bytes grabbed(4 * 4 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 4, 4, grabbed.data()));
+    EXPECT_EQ(grabbed, Expected(2, 1, 4, 4));
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    Destroy(*device, source);
+    Destroy(*device, destination);
+    device->EndFrame();
+}
+
+TEST_F(ScreenCaptureGLES30Test, HalfFloatTargetsAreNotCapturedAndMultisampledDestinationsNotGrabbed)
+{
+    CORVA_DEVICE_TEST_READY();
+    BeginFrame();
+    // Render-texture format 2 is GL_RGBA16F on this device.
+    TargetPair half = MakeTarget(*device, 4, 2);
+    ASSERT_TRUE(half.color.IsValid());
+    device->SetRenderTargets(1, &half.color, half.depth, 0, -1);
+    const float black[4] = {0, 0, 0, 0};
+    device->Clear(kGfxClearAll, black, 1.0f, 0);
+    CoreTesting::LogCapture log;
+    Bytes memory(16 * 4, 0x5C);
+    EXPECT_FALSE(device->CaptureScreenshot(0, 0, 4, 4, memory.data()));
+    EXPECT_TRUE(log.Contains("Active FBO is not compatible with screenshots"));
+    EXPECT_EQ(memory, Bytes(16 * 4, 0x5C));
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+
+    TargetPair multisampled = MakeTarget(*device, 4, 0, 4);
+    ASSERT_TRUE(multisampled.color.IsValid());
+    ASSERT_GE(multisampled.color.object->samples, 2);
+    recorder->ClearLog();
+    device->GrabIntoRenderTexture(multisampled.color, multisampled.depth, 0, 0, 4, 4);
+    EXPECT_TRUE(log.Contains("GrabIntoRenderTexture(): Grabbing to MSAA RenderSurfaces is not supported"));
+    EXPECT_EQ(recorder->Count("glCopyTexSubImage2D"), 0);
+    Destroy(*device, half);
+    Destroy(*device, multisampled);
     device->EndFrame();
 }
 } // namespace
