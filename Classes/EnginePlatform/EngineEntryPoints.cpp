@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
+#include "Classes/EnginePlatform/EngineModuleClasses.h"
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
@@ -73,6 +74,7 @@ void InstallEnginePlatformHooks()
 int EngineInitRuntime(int argc, const char* const* argv)
 {
     InstallEnginePlatformHooks();
+    RegisterEngineModuleClasses();
     PlayerRuntimeInit();
     ParseCommandLine(argc, argv);
     return 1;

@@ -1,0 +1,186 @@
+// Meshes drawn through the real GL ES device of the binary: the vertex and index buffers the mesh
+// fills are drawn and the pixels read back; edits reach the buffers only when something changed,
+// and a mesh that gave its CPU copy up still draws from the device's buffers.
+#include <GLES2/gl2.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/GfxDevice/VBO.h"
+
+namespace
+{
+using MeshTesting::DestroyMesh;
+using MeshTesting::NewMesh;
+
+const float kBlack[4] = {0, 0, 0, 1};
+constexpr UInt32 kPositionAndColor = (1u << kChannelPosition) | (1u << kChannelColor);
+
+// Positions straight into clip space (the scene's transforms are identities) and colours drawn by
+// the generated fixed-function program.
+ShaderChannelBindings PositionAndColor()
+{
+    ShaderChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, 1);
+    bindings.Bind(kShaderChannelColor, 2);
+    return bindings;
+}
+
+class MeshDrawGLTest : public GfxDeviceGLTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxDeviceGLTest::SetUp();
+        MeshTesting::EnsureEngineInitialized();
+    }
+
+    void StartScene()
+    {
+        BeginFrame();
+        ResetSceneState(*device, width, height);
+        device->Clear(kGfxClearAll, kBlack, 1.0f, 0);
+    }
+
+    // Two quads, the left half of the target and the right half, each its own submesh of two
+    // triangles; vertex colours per quad.
+    static Mesh& TwoQuadMesh(const ColorRGBA32& left, const ColorRGBA32& right)
+    {
+        Mesh& mesh = NewMesh("quads");
+        const Vector3f positions[8] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0},
+                                       {0, -1, 0},  {1, -1, 0}, {1, 1, 0}, {0, 1, 0}};
+        mesh.SetVertices(positions, 8);
+        SetQuadColors(mesh, left, right);
+        mesh.SetSubMeshCount(2);
+        const SInt32 first[6] = {0, 1, 2, 0, 2, 3};
+        const SInt32 second[6] = {4, 5, 6, 4, 6, 7};
+        EXPECT_TRUE(mesh.SetIndicesFromScript(first, 6, 0, kTopologyTriangles));
+        EXPECT_TRUE(mesh.SetIndicesFromScript(second, 6, 1, kTopologyTriangles));
+        return mesh;
+    }
+
+    static void SetQuadColors(Mesh& mesh, const ColorRGBA32& left, const ColorRGBA32& right)
+    {
+        const ColorRGBA32 colors[8] = {left, left, left, left, right, right, right, right};
+        mesh.SetColors32(colors, 8);
+    }
+
+    // The submesh drawn from the mesh's buffer.
+    static void DrawSubMesh(Mesh& mesh, VBO& vbo, UInt32 submesh)
+    {
+        const SubMesh& record = mesh.GetSubMesh(submesh);
+        vbo.DrawVBO(PositionAndColor(), record.firstByte, record.indexCount, kPrimitiveTriangles, 0, 8);
+    }
+
+    void ExpectHalves(const std::vector<int>& left, const std::vector<int>& right, const std::string& what)
+    {
+        for (int y : {1, height / 2, height - 2})
+        {
+            EXPECT_EQ(Pixel(2, y), left) << what << ", left half, row " << y;
+            EXPECT_EQ(Pixel(width - 3, y), right) << what << ", right half, row " << y;
+        }
+    }
+
+    // Calls that put data into a GL buffer.
+    int BufferUploads() const
+    {
+        return recorder->Count("glBufferData") + recorder->Count("glBufferSubData") +
+               recorder->Count("glMapBufferRange") + recorder->Count("glMapBufferOES");
+    }
+};
+
+std::vector<int> Rgba(const ColorRGBA32& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
+
+const ColorRGBA32 kRed(255, 0, 0, 255);
+const ColorRGBA32 kGreen(0, 255, 0, 255);
+const ColorRGBA32 kBlue(0, 0, 255, 255);
+const ColorRGBA32 kOdd(10, 200, 30, 255);
+} // namespace
+
+TEST_F(MeshDrawGLTest, SubmeshesDrawFromTheUploadedVertexAndIndexBuffers)
+{
+    CORVA_DEVICE_TEST_READY();
+    Mesh& mesh = TwoQuadMesh(kRed, kGreen);
+    VBO* vbo = mesh.GetOrCreateVBO(kPositionAndColor);
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_EQ(mesh.GetChannelsInVBO(), kPositionAndColor);
+
+    StartScene();
+    DrawSubMesh(mesh, *vbo, 0);
+    DrawSubMesh(mesh, *vbo, 1);
+    ExpectHalves(Rgba(kRed), Rgba(kGreen), "both submeshes");
+
+    // The second submesh alone: its indices start 12 bytes into the index buffer.
+    StartScene();
+    DrawSubMesh(mesh, *vbo, 1);
+    ExpectHalves({0, 0, 0, 255}, Rgba(kGreen), "second submesh");
+
+    // Indices edited: the first submesh now names the right quad's vertices.
+    const SInt32 moved[6] = {4, 5, 6, 4, 6, 7};
+    ASSERT_TRUE(mesh.SetIndicesFromScript(moved, 6, 0, kTopologyTriangles));
+    EXPECT_EQ(mesh.GetOrCreateVBO(kPositionAndColor), vbo);
+    StartScene();
+    DrawSubMesh(mesh, *vbo, 0);
+    ExpectHalves({0, 0, 0, 255}, Rgba(kGreen), "edited first submesh");
+    DestroyMesh(mesh);
+}
+
+TEST_F(MeshDrawGLTest, EditsReachTheDeviceOnlyWhenSomethingChanged)
+{
+    CORVA_DEVICE_TEST_READY();
+    Mesh& mesh = TwoQuadMesh(kRed, kGreen);
+    VBO* vbo = mesh.GetOrCreateVBO(kPositionAndColor);
+    ASSERT_NE(vbo, nullptr);
+
+    // Nothing dirty and nothing new asked for: not a byte goes to GL.
+    recorder->ClearLog();
+    EXPECT_EQ(mesh.GetOrCreateVBO(kPositionAndColor), vbo);
+    EXPECT_EQ(BufferUploads(), 0);
+
+    // New colours: uploaded at the next request and drawn.
+    SetQuadColors(mesh, kBlue, kOdd);
+    EXPECT_EQ(mesh.GetOrCreateVBO(kPositionAndColor), vbo);
+    EXPECT_GT(BufferUploads(), 0);
+    StartScene();
+    DrawSubMesh(mesh, *vbo, 0);
+    DrawSubMesh(mesh, *vbo, 1);
+    ExpectHalves(Rgba(kBlue), Rgba(kOdd), "new colours");
+    DestroyMesh(mesh);
+}
+
+TEST_F(MeshDrawGLTest, AMeshThatGaveUpItsCPUCopyStillDrawsFromTheDevice)
+{
+    CORVA_DEVICE_TEST_READY();
+    Mesh& mesh = TwoQuadMesh(kOdd, kBlue);
+    mesh.UploadMeshData(true);
+    VBO* vbo = mesh.GetSharedVBO();
+    ASSERT_NE(vbo, nullptr);
+    ASSERT_FALSE(vbo->IsUsingSourceVertices()) << "the device keeps the vertices in a buffer of its own";
+    EXPECT_EQ(mesh.GetVertexData().GetDataPtr(), nullptr) << "the CPU vertex block is freed";
+    // Without m_KeepIndices the indices go too, unless the device's buffer reads them from the mesh
+    // (the ES 3.0 buffer does).
+    EXPECT_EQ(mesh.GetIndexBuffer().empty(), !vbo->IsUsingSourceIndices());
+
+    // The buffer comes back untouched, and its contents are still the mesh's.
+    recorder->ClearLog();
+    EXPECT_EQ(mesh.GetOrCreateVBO(kPositionAndColor), vbo);
+    EXPECT_EQ(BufferUploads(), 0);
+    StartScene();
+    vbo->DrawVBO(PositionAndColor(), 0, 6, kPrimitiveTriangles, 0, 8);
+    vbo->DrawVBO(PositionAndColor(), 12, 6, kPrimitiveTriangles, 0, 8);
+    ExpectHalves(Rgba(kOdd), Rgba(kBlue), "after the CPU copy is gone");
+    DestroyMesh(mesh);
+}
