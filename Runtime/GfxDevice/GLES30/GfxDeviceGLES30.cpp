@@ -2,12 +2,15 @@
 
 #include <GLES3/gl3.h>
 
+#include <limits>
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadGLES3.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFProgramCacheGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
@@ -175,10 +178,78 @@ void GfxDeviceGLES30::SetTextureParams(TextureID texture, int dimension, int fil
     SetTextureParamsGLES30(m_State->textures, texture, dimension, filter, wrap, anisoLevel, hasMipMaps);
 }
 
-void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t*, int, int, int, int, int, uint32_t)
+void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height,
+                                      int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
-    LogError("UploadTexture3D: texture uploads are not available on this device yet (texture ID " +
-             std::to_string(texture.m_ID) + ")");
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    shape.mipCount = mipCount;
+    UploadTexture2DGLES3(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format, mipCount,
+                         skipMipLevels, colorSpace);
+}
+
+void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
+                                             int width, int height, int format, int)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 2, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    UploadTextureSubData2DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                                        int mipCount, uint32_t, int colorSpace)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 4, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = size;
+    shape.height = size;
+    shape.mipCount = mipCount;
+    UploadTextureCubeGLES3(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
+                           format, mipCount, colorSpace);
+}
+
+void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
+                                      int format, int mipCount, uint32_t)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 3, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    shape.depth = depth;
+    shape.mipCount = mipCount;
+    UploadTexture3DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), width, height, depth, format, mipCount);
 }
 
 void GfxDeviceGLES30::DeleteTexture(TextureID texture)
