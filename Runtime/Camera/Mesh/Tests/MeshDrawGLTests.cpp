@@ -18,6 +18,15 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/GfxDevice/VBO.h"
 
+#if CORVA_TEST_GLES_API == 3
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+#include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
+#endif
+
 namespace
 {
 using MeshTesting::DestroyMesh;
@@ -54,11 +63,15 @@ protected:
 
     // Two quads, the left half of the target and the right half, each its own submesh of two
     // triangles; vertex colours per quad.
+    static constexpr float kPositions[8][3] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0},
+                                               {0, -1, 0},  {1, -1, 0}, {1, 1, 0}, {0, 1, 0}};
+
     static Mesh& TwoQuadMesh(const ColorRGBA32& left, const ColorRGBA32& right)
     {
         Mesh& mesh = NewMesh("quads");
-        const Vector3f positions[8] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0},
-                                       {0, -1, 0},  {1, -1, 0}, {1, 1, 0}, {0, 1, 0}};
+        Vector3f positions[8];
+        for (int i = 0; i < 8; ++i)
+            positions[i] = Vector3f(kPositions[i][0], kPositions[i][1], kPositions[i][2]);
         mesh.SetVertices(positions, 8);
         SetQuadColors(mesh, left, right);
         mesh.SetSubMeshCount(2);
@@ -184,3 +197,67 @@ TEST_F(MeshDrawGLTest, AMeshThatGaveUpItsCPUCopyStillDrawsFromTheDevice)
     ExpectHalves(Rgba(kOdd), Rgba(kBlue), "after the CPU copy is gone");
     DestroyMesh(mesh);
 }
+
+TEST_F(MeshDrawGLTest, ASkinnedMeshKeepsItsCPUDataAndStillDraws)
+{
+    CORVA_DEVICE_TEST_READY();
+    Mesh& mesh = TwoQuadMesh(kGreen, kRed);
+    BoneInfluence influences[8] = {};
+    for (BoneInfluence& influence : influences)
+        influence.weight[0] = 1.0f;
+    ASSERT_TRUE(mesh.SetBoneWeights(influences, 8));
+    mesh.UploadMeshData(true);
+    EXPECT_NE(mesh.GetVertexData().GetDataPtr(), nullptr) << "deformation reads the CPU vertices";
+    EXPECT_FALSE(mesh.GetIndexBuffer().empty());
+    VBO* vbo = mesh.GetOrCreateVBO(kPositionAndColor);
+    ASSERT_NE(vbo, nullptr);
+    StartScene();
+    DrawSubMesh(mesh, *vbo, 0);
+    DrawSubMesh(mesh, *vbo, 1);
+    ExpectHalves(Rgba(kGreen), Rgba(kRed), "skinned mesh");
+    DestroyMesh(mesh);
+}
+
+#if CORVA_TEST_GLES_API == 3
+// The ES 3.0 buffer read back through a read mapping: each vertex's position and colour where the
+// mesh's stream layout puts them, equal to what the test gave the mesh.
+TEST_F(MeshDrawGLTest, TheES3VertexBufferHoldsTheMeshsChannels)
+{
+    CORVA_DEVICE_TEST_READY();
+    const ColorRGBA32 left(1, 2, 3, 4), right(250, 251, 252, 253);
+    Mesh& mesh = TwoQuadMesh(left, right);
+    auto* vbo = static_cast<GLES3VBO*>(mesh.GetOrCreateVBO(kPositionAndColor));
+    ASSERT_NE(vbo, nullptr);
+    const VertexData& data = mesh.GetVertexData();
+    const ChannelInfo& position = data.GetChannel(kChannelPosition);
+    const ChannelInfo& color = data.GetChannel(kChannelColor);
+    ASSERT_EQ(position.stream, color.stream);
+    const StreamInfo& stream = data.GetStream(position.stream);
+    DataBufferGLES30* buffer = vbo->StreamBuffer(position.stream);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_GE(buffer->GetSize(), int(stream.stride * 8));
+
+    GLint previous = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previous);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
+    const auto* bytes =
+        static_cast<const uint8_t*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, stream.stride * 8, GL_MAP_READ_BIT));
+    ASSERT_NE(bytes, nullptr);
+    std::vector<uint8_t> contents(bytes, bytes + stream.stride * 8);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previous));
+
+    for (int v = 0; v < 8; ++v)
+    {
+        float xyz[3];
+        std::memcpy(xyz, &contents[v * stream.stride + position.offset], sizeof(xyz));
+        EXPECT_EQ(xyz[0], kPositions[v][0]) << "vertex " << v;
+        EXPECT_EQ(xyz[1], kPositions[v][1]) << "vertex " << v;
+        EXPECT_EQ(xyz[2], kPositions[v][2]) << "vertex " << v;
+        const ColorRGBA32& expected = v < 4 ? left : right;
+        const uint8_t* rgba = &contents[v * stream.stride + color.offset];
+        EXPECT_EQ(std::vector<int>(rgba, rgba + 4), Rgba(expected)) << "vertex " << v;
+    }
+    DestroyMesh(mesh);
+}
+#endif
