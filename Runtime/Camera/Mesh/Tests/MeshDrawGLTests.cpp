@@ -3,6 +3,7 @@
 // and a mesh that gave its CPU copy up still draws from the device's buffers.
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,17 +12,18 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 #if CORVA_TEST_GLES_API == 3
 #include <GLES3/gl3.h>
-
-#include <cstring>
 
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
@@ -47,6 +49,11 @@ ShaderChannelBindings PositionAndColor()
 
 class MeshDrawGLTest : public GfxDeviceGLTest
 {
+public:
+    int Width() const { return width; }
+    int Height() const { return height; }
+    std::vector<int> PixelAt(int x, int y) const { return Pixel(x, y); }
+
 protected:
     void SetUp() override
     {
@@ -219,6 +226,134 @@ TEST_F(MeshDrawGLTest, ASkinnedMeshKeepsItsCPUDataAndStillDraws)
 }
 
 #if CORVA_TEST_GLES_API == 3
+namespace
+{
+// A 2 x 2 texture, one colour a texel, bottom row first; nearest filtering and clamping.
+const std::vector<uint8_t> kTexels = {200, 10, 10, 255, 10, 200, 10, 255, 10, 10, 200, 255, 200, 200, 10, 255};
+
+// One environment per texture, each texture times the stage before.
+TextureCombiners* UnitsSampling(GfxDevice& device, const std::vector<TextureID>& textures)
+{
+    std::vector<ShaderTexEnvDesc> environments(textures.size());
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        environments[i].binding.textureID = textures[i];
+        environments[i].binding.flags = 2 | 0x100;
+        environments[i].binding.matrix.SetIdentity();
+        // Texture (source 1) modulated (1) with the previous stage (0), enabled.
+        environments[i].combinerRGB = environments[i].combinerAlpha = 1u << 16 | 1u << 8 | 1u << 24;
+    }
+    return device.CreateTextureCombiners(int(textures.size()), environments.data());
+}
+
+// The quadrant centres of the target show the texels of the 2 x 2 texture drawn over it.
+void ExpectTexelsInQuadrants(const MeshDrawGLTest& test, const std::string& what, bool squared);
+} // namespace
+
+// A full-screen quad with texture coordinates (0, 0) to (1, 1) and no second set.
+static Mesh& FullScreenTexturedQuad(const Vector2f* uvs)
+{
+    Mesh& mesh = NewMesh("textured");
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    if (uvs)
+        mesh.SetUVChannel(0, uvs, 4);
+    const ColorRGBA32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    mesh.SetColors32(white, 4);
+    const SInt32 triangles[6] = {0, 1, 2, 0, 2, 3};
+    EXPECT_TRUE(mesh.SetTrianglesFromScript(triangles, 6));
+    return mesh;
+}
+
+// On the ES 3.0 device only: the ES 2.0 device draws black with two fixed-function texture units,
+// even for a mesh with both sets, so there the draw cannot tell the sets apart.
+TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordinates)
+{
+    CORVA_DEVICE_TEST_READY();
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Mesh& mesh = FullScreenTexturedQuad(uvs);
+    const UInt32 channels = kPositionAndColor | (1u << kChannelUV) | (1u << kChannelUV2);
+    VBO* vbo = mesh.GetOrCreateVBO(channels);
+    ASSERT_NE(vbo, nullptr);
+    const TextureID pattern = MakeRGBATexture(*device, 2, 2, kTexels);
+    StartScene();
+    // The pattern on both units, unit 0 at the first set and unit 1 at the second: each quadrant
+    // shows its texel squared. Unit 1 reading no coordinates would square with texel 0 instead.
+    TextureCombiners* combiners = UnitsSampling(*device, {pattern, pattern});
+    ASSERT_NE(combiners, nullptr);
+    device->SetTextureCombiners(combiners, nullptr);
+    ShaderChannelBindings bindings = QuadMesh::Bindings();
+    bindings.Bind(kShaderChannelTexCoord1, 6);
+    vbo->DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+    ExpectTexelsInQuadrants(*this, "second unit at the first set", true);
+    device->DeleteTextureCombiners(combiners);
+    device->DeleteTexture(pattern);
+    DestroyMesh(mesh);
+}
+
+// On the ES 3.0 device only, like the test above: in this binary the ES 2.0 device's textured
+// draws from a mesh buffer came out black after some of the tests before them.
+TEST_F(MeshDrawGLTest, ACompactMeshIsReLaidAsFloatForADeviceWithoutHalfFormats)
+{
+    CORVA_DEVICE_TEST_READY();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasHalfVertexFormats = true;
+    Mesh& mesh = FullScreenTexturedQuad(nullptr);
+    mesh.SetStreamCompression(2);
+    // Stored compact: the texture coordinates as halves (0x0000 is 0, 0x3C00 is 1).
+    mesh.SetVertexCountAndChannels(4, kPositionAndColor | (1u << kChannelUV));
+    const VertexData& data = mesh.GetVertexData();
+    ASSERT_EQ(data.GetChannel(kChannelUV).format, kChannelFormatFloat16);
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const UInt16 halves[4][2] = {{0x0000, 0x0000}, {0x3C00, 0x0000}, {0x3C00, 0x3C00}, {0x0000, 0x3C00}};
+    for (int v = 0; v < 4; ++v)
+    {
+        data.MakeStrideIterator<Vector3f>(kChannelPosition)[v] = positions[v];
+        std::memcpy(&data.MakeStrideIterator<UInt8>(kChannelUV)[v], halves[v], 4);
+        data.MakeStrideIterator<ColorRGBA32>(kChannelColor)[v] = ColorRGBA32(255, 255, 255, 255);
+    }
+
+    caps.hasHalfVertexFormats = false;
+    mesh.UploadMeshData(false);
+    ASSERT_EQ(data.GetChannel(kChannelUV).format, kChannelFormatFloat) << "re-laid at the first upload";
+    VBO* vbo = mesh.GetSharedVBO();
+    ASSERT_NE(vbo, nullptr);
+    const TextureID pattern = MakeRGBATexture(*device, 2, 2, kTexels);
+    StartScene();
+    TextureCombiners* combiners = UnitsSampling(*device, {pattern});
+    device->SetTextureCombiners(combiners, nullptr);
+    ShaderChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, 1);
+    bindings.Bind(kShaderChannelColor, 2);
+    bindings.Bind(kShaderChannelTexCoord0, 5);
+    vbo->DrawVBO(QuadMesh::Bindings(), 0, 6, kPrimitiveTriangles, 0, 4);
+    ExpectTexelsInQuadrants(*this, "compact mesh re-laid", false);
+    device->DeleteTextureCombiners(combiners);
+    device->DeleteTexture(pattern);
+    DestroyMesh(mesh);
+}
+
+namespace
+{
+void ExpectTexelsInQuadrants(const MeshDrawGLTest& test, const std::string& what, bool squared)
+{
+    const int w = test.Width(), h = test.Height();
+    const int at[4][2] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+    for (int t = 0; t < 4; ++t)
+    {
+        const std::vector<int> pixel = test.PixelAt(at[t][0], at[t][1]);
+        ASSERT_EQ(pixel.size(), 4u);
+        for (int c = 0; c < 4; ++c)
+        {
+            const int texel = kTexels[4 * t + c];
+            // A product of two bytes is rounded once more: within 1.
+            const int expected = squared ? ToByte(texel / 255.0f * (texel / 255.0f)) : texel;
+            EXPECT_NEAR(pixel[c], expected, squared ? 1 : 0) << what << ", texel " << t << ", channel " << c;
+        }
+    }
+}
+} // namespace
+
 // The ES 3.0 buffer read back through a read mapping: each vertex's position and colour where the
 // mesh's stream layout puts them, equal to what the test gave the mesh.
 TEST_F(MeshDrawGLTest, TheES3VertexBufferHoldsTheMeshsChannels)
