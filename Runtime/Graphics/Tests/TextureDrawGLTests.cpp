@@ -4,6 +4,7 @@
 // directions.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "Runtime/GfxDevice/GLES/Tests/TextureDrawBack.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -151,6 +154,120 @@ TEST_F(TextureDrawGLTest, CubeMapFacesDrawTheirOwnColoursAlongTheirDirections)
         EXPECT_EQ(DrawCubeFace(name, face, 2), Bytes(faces.begin() + face * faceBytes, faces.begin() + (face + 1) * faceBytes))
             << "face " << face;
     DestroySingleObject(cube);
+}
+
+// A readable RGBA32 texture whose every level holds its own pattern: texel (x, y) of level L is
+// (40 L + x, 3 y, 17 L, 255 - x - y), all bytes taken modulo 256.
+Texture2D* PatternTexture(int width, int height, bool mipmaps)
+{
+    Texture2D* texture = MakeTexture2D();
+    if (!texture || !texture->InitTexture(width, height, kTexFormatRGBA32, mipmaps ? 1 : 0, 1))
+        return nullptr;
+    for (int level = 0; level < texture->CountDataMipmaps(); ++level)
+    {
+        const int w = std::max(width >> level, 1), h = std::max(height >> level, 1);
+        uint8_t* data = texture->GetRawImageData() + texture->GetLevelOffset(0, level);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                uint8_t* texel = data + 4 * (y * w + x);
+                texel[0] = uint8_t(40 * level + x);
+                texel[1] = uint8_t(3 * y);
+                texel[2] = uint8_t(17 * level);
+                texel[3] = uint8_t(255 - x - y);
+            }
+    }
+    return texture;
+}
+
+Bytes Level(const Texture2D& texture, int level)
+{
+    const int w = std::max(texture.GetDataWidth() >> level, 1), h = std::max(texture.GetDataHeight() >> level, 1);
+    const uint8_t* data = texture.GetRawImageData() + texture.GetLevelOffset(0, level);
+    return Bytes(data, data + 4 * w * h);
+}
+
+GLuint GLNameOf(TextureID texture)
+{
+    return static_cast<GLuint>(TextureIdMap::Query(texture));
+}
+
+TEST_F(TextureDrawGLTest, UploadsUnderTheMasterLimitArriveFromTheFirstKeptLevel)
+{
+    CORVA_DEVICE_TEST_READY();
+    struct Case
+    {
+        int width, height;
+        bool mipmaps;
+        int limit, arrivingLevel;
+    };
+    // With mipmaps the limit's levels are skipped; without, the texture arrives whole.
+    const Case cases[] = {{256, 256, true, 1, 1}, {256, 256, true, 2, 2}, {64, 32, false, 1, 0}, {64, 32, true, 0, 0}};
+    for (const Case& c : cases)
+    {
+        Texture2D* texture = PatternTexture(c.width, c.height, c.mipmaps);
+        ASSERT_NE(texture, nullptr);
+        const Bytes expected = Level(*texture, c.arrivingLevel);
+        Texture::SetMasterTextureLimit(c.limit, false);
+        texture->UploadTexture(true);
+        Texture::SetMasterTextureLimit(0, false);
+        const int w = c.width >> c.arrivingLevel, h = c.height >> c.arrivingLevel;
+        EXPECT_EQ(DrawTexture2D(GLNameOf(texture->GetTextureID()), w, h), expected)
+            << c.width << "x" << c.height << " limit " << c.limit;
+        DestroySingleObject(texture);
+    }
+}
+
+TEST_F(TextureDrawGLTest, AnUnreadableTextureGivesItsDataUpAndKeepsItsPixelsOnTheDevice)
+{
+    CORVA_DEVICE_TEST_READY();
+    Texture2D* texture = PatternTexture(16, 8, false);
+    ASSERT_NE(texture, nullptr);
+    const Bytes expected = Level(*texture, 0);
+    texture->SetIsReadable(false);
+    texture->UploadTexture(false);
+    EXPECT_EQ(texture->GetRawImageData(), nullptr);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(DrawTexture2D(GLNameOf(texture->GetTextureID()), 16, 8), expected);
+    DestroySingleObject(texture);
+}
+
+TEST_F(TextureDrawGLTest, RestrictedNonPowerOfTwoSupportPadsTheUnscaledCopy)
+{
+    CORVA_DEVICE_TEST_READY();
+    GetGraphicsCaps().npotSupport = 1;
+    // Without mipmaps the size is kept and the wrap mode becomes clamp.
+    Texture2D* plain = PatternTexture(100, 60, false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetGLWidth(), 100);
+    EXPECT_EQ(plain->GetGLHeight(), 60);
+    EXPECT_EQ(plain->GetSettings().m_WrapMode, 1);
+    const Bytes level = Level(*plain, 0);
+    plain->UploadTexture(true);
+    EXPECT_EQ(DrawTexture2D(GLNameOf(plain->GetTextureID()), 100, 60), level);
+    EXPECT_EQ(plain->GetUnscaledTextureID(), plain->GetTextureID());
+    DestroySingleObject(plain);
+
+    // With mipmaps the device size is 128 x 64: a scaled main texture and, padded with the last row
+    // and column repeated, the unscaled copy.
+    Texture2D* mipped = PatternTexture(100, 60, true);
+    ASSERT_NE(mipped, nullptr);
+    EXPECT_EQ(mipped->GetGLWidth(), 128);
+    EXPECT_EQ(mipped->GetGLHeight(), 64);
+    const Bytes top = Level(*mipped, 0);
+    mipped->UploadTexture(true);
+    EXPECT_TRUE(mipped->IsUnscaledUploaded());
+    ASSERT_NE(mipped->GetUnscaledTextureID(), mipped->GetTextureID());
+    Bytes padded;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const int sx = std::min(x, 99), sy = std::min(y, 59);
+            padded.insert(padded.end(), top.begin() + 4 * (sy * 100 + sx), top.begin() + 4 * (sy * 100 + sx) + 4);
+        }
+    EXPECT_EQ(DrawTexture2D(GLNameOf(mipped->GetUnscaledTextureID()), 128, 64), padded);
+    EXPECT_NE(GLNameOf(mipped->GetTextureID()), 0u);
+    DestroySingleObject(mipped);
 }
 
 Texture3D* NewVolume(int width, int height, int depth, Bytes& data)
