@@ -8,6 +8,7 @@
 #include <mono/metadata/appdomain.h>
 
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
+#include "Classes/EnginePlatform/EngineModuleClasses.h"
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
@@ -94,6 +95,7 @@ void InstallEnginePlatformHooks()
 int EngineInitRuntime(int argc, const char* const* argv)
 {
     InstallEnginePlatformHooks();
+    RegisterEngineModuleClasses();
     PlayerRuntimeInit();
     ParseCommandLine(argc, argv);
     return 1;

@@ -55,6 +55,7 @@ void RegisterAllInternalCalls()
         AddAnimationInfoBindings();
         AddMonoBehaviourBindings();
         AddMeshBindings();
+        AddTextureBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -38,7 +38,7 @@ namespace CorvaEngine
     public partial class Transform : Component {}
     public class Camera : Behaviour {}
     public class Collider : Component {}
-    public class Texture : Object {}
+    public partial class Texture : Object {}
     public class RenderTexture : Texture {}
     public partial class Mesh : Object {}
 

@@ -4,7 +4,7 @@ using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
-    public class Texture2D : Texture {}
+    public partial class Texture2D : Texture {}
 
     public sealed partial class WWW
     {

@@ -1,0 +1,52 @@
+// The engine's own start (runtime, then engine) makes the texture and mesh classes with their
+// real factories, so objects of their IDs read from files are textures and meshes.
+
+#include <gtest/gtest.h>
+
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Player/Engine/EngineInitialization.h"
+
+namespace
+{
+template <class T>
+bool ProducesItsOwnClass()
+{
+    Object* object = Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister);
+    const bool own = dynamic_cast<T*>(object) != nullptr;
+    if (object)
+        DestroySingleObject(object);
+    return own;
+}
+} // namespace
+
+TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFactories)
+{
+    const char* argv[] = {"player"};
+    ASSERT_EQ(EngineInitRuntime(1, argv), 1);
+    ASSERT_TRUE(InitializeEngine());
+
+    EXPECT_TRUE(ProducesItsOwnClass<Texture2D>()) << "class 28";
+    EXPECT_TRUE(ProducesItsOwnClass<Cubemap>()) << "class 89";
+    EXPECT_TRUE(ProducesItsOwnClass<Texture3D>()) << "class 117";
+    EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
+    EXPECT_TRUE(Object::IsDerivedFrom(Cubemap::ClassID, Texture2D::ClassID));
+    EXPECT_TRUE(Object::IsDerivedFrom(Texture3D::ClassID, Texture::ClassID));
+    // The mesh class's own initialisation ran: loaded meshes draw distinct IDs from its pool.
+    Mesh* meshes[2];
+    for (Mesh*& mesh : meshes)
+    {
+        mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        ASSERT_NE(mesh, nullptr);
+        mesh->OnAfterLoad(4);
+    }
+    EXPECT_NE(meshes[0]->GetInternalMeshID(), meshes[1]->GetInternalMeshID());
+    for (Mesh* mesh : meshes)
+        DestroySingleObject(mesh);
+}
