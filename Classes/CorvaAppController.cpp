@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/ContextSwitchGuard.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellState.h"
@@ -206,7 +207,7 @@ void CorvaAppController::repaintDisplayLink()
 
 void CorvaAppController::repaint()
 {
-    // The main display's context is made current by the window work's context guard.
+    ContextSwitchGuard guard(MainDisplayContext());
     SetEngineBackBufferToMainSurface();
     const int requested = EngineRequestedOrientation();
     if (requested != 5 && requested != GameViewContentOrientation())

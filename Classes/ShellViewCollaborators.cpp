@@ -16,6 +16,11 @@ void UpdateOrientationFromSplashController() {}
 void DisplayManagerPresentAllButMain() {}
 void MainDisplayPresent() {}
 void SetEngineBackBufferToMainSurface() {}
+
+void* MainDisplayContext()
+{
+    return nullptr;
+}
 void QueryGLESExtensionSupport() {}
 int GameViewContentOrientation()
 {

@@ -20,6 +20,8 @@ void ShowGameUI(CorvaAppController& controller);
 void DisplayManagerPresentAllButMain();
 void MainDisplayPresent();
 void SetEngineBackBufferToMainSurface();
+// The main display's GL context (an EGL context); none until the window work makes it.
+void* MainDisplayContext();
 void QueryGLESExtensionSupport();
 // The game view's content orientation, and turning it to the requested one.
 int GameViewContentOrientation();

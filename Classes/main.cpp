@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "Classes/CorvaAppController.h"
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
@@ -25,6 +26,12 @@ void NotifyGfxInited()
 {
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackGfxInited();
+}
+
+void NotifyPresent(const CorvaFrameStats&)
+{
+    if (CorvaAppController* controller = GetCorvaAppController())
+        controller->callbackPresent();
 }
 
 void NotifyFramerateChange(int framesPerSecond)
@@ -51,7 +58,17 @@ std::unique_ptr<SQLitePreferenceStore> OpenPreferences()
 
 int main(int argc, char** argv)
 {
-    ShellInit("8.1");
+    // Nothing starts on a record read only in part.
+    ConfigurationRecord record;
+    std::string recordError;
+    if (!ReadConfigurationRecord(GetApplicationContentsPath(), record, recordError))
+    {
+        ShellLog("%s\n", recordError.c_str());
+        return 1;
+    }
+    SetDeviceDescription(record.device);
+    SetApplicationInfo(record.info);
+    ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
         PlayerPrefs::SetStore(preferences.get());
@@ -64,6 +81,7 @@ int main(int argc, char** argv)
     ShellCallbacks callbacks;
     callbacks.gfxInited = &NotifyGfxInited;
     callbacks.framerateChanged = &NotifyFramerateChange;
+    callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
     CorvaAppController controller;

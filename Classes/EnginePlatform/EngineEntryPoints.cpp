@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
+
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
@@ -21,9 +23,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
 #include "Runtime/Graphics/GLExtensions.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
 #include "Runtime/Player/Startup/PlayerState.h"
 
@@ -51,6 +56,17 @@ bool GetScreenSize(int& width, int& height)
     return true;
 }
 
+// The loader thread runs managed code in the domain the main thread is in when it starts.
+void* CaptureScriptingDomain()
+{
+    return mono_domain_get();
+}
+
+void AttachLoaderThread(void* domain)
+{
+    AttachScriptingThreadForLife(static_cast<MonoDomain*>(domain));
+}
+
 const PlayerSettings* Settings()
 {
     return GetPlayerSettingsPtr();
@@ -66,6 +82,11 @@ void InstallEnginePlatformHooks()
     services.screenSetMouseInsideWindow = &SetScreenCursorInsideWindow;
     services.screenManagerInit = &InitScreenManager;
     services.screenManagerRelease = &ReleaseScreenManager;
+    services.scriptingCaptureDomain = &CaptureScriptingDomain;
+    services.scriptingAttachLoaderThread = &AttachLoaderThread;
+    services.scriptingDetachLoaderThread = &DetachScriptingThreadForLife;
+    services.cleanupScripting = &CleanupScripting;
+    SetPreloadManagerStopHook(&FinishAndStopPreloadManager);
     SetPlayerShell(&GetEnginePlayerShell());
     SetShellServices(&GetEngineShellServices());
 }

@@ -63,5 +63,7 @@ void EngineShareAudio(int takeBack);
 void RequestInitialOrientation(ScreenManager& screen);
 
 // Points the player's shell interface and loop services at the screen manager, the deferred
-// notifications and the preferences; EngineInitRuntime calls it first.
+// notifications, the preferences and the scripting host (the loader thread's attachment, the
+// runtime's shutdown at quit, and the preload manager finished before assemblies load);
+// EngineInitRuntime calls it first.
 void InstallEnginePlatformHooks();

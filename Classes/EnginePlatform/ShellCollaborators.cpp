@@ -35,6 +35,11 @@ void SetShellCallbacks(const ShellCallbacks& callbacks)
     g_Callbacks = callbacks;
 }
 
+const ShellCallbacks* GetShellCallbacks()
+{
+    return &g_Callbacks;
+}
+
 void ShellNotifyGfxInited()
 {
     if (g_Callbacks.gfxInited)

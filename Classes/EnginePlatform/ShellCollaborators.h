@@ -7,6 +7,7 @@ class ShellLocalNotification;
 class ShellRemotePayload;
 class ShellDeviceToken;
 class ShellError;
+struct CorvaFrameStats;
 
 // Views and orientation (window work).
 void ShellAttemptRotationToDeviceOrientation();
@@ -31,10 +32,13 @@ struct ShellCallbacks
 {
     void (*gfxInited)() = nullptr;
     void (*framerateChanged)(int framesPerSecond) = nullptr;
+    // A frame was presented by the graphics device (ShellNotifyPresent).
+    void (*present)(const CorvaFrameStats& stats) = nullptr;
     // The shell's trap for an unhandled managed exception; does not return.
     void (*unhandledException)() = nullptr;
 };
 void SetShellCallbacks(const ShellCallbacks& callbacks);
+const ShellCallbacks* GetShellCallbacks();
 void ShellNotifyGfxInited();
 void ShellNotifyFramerateChange(int framesPerSecond);
 void ShellNotifyUnhandledException();

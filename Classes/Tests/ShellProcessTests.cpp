@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,11 +31,22 @@ std::string ReadAll(int fd)
     return text;
 }
 
-std::string ScratchFolder(const char* name)
+void WriteFile(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+// A bundle folder holding the configuration record given (none when null).
+std::string ScratchFolder(const char* name, const char* record = "{}")
 {
     const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
     std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-process-" + name;
     std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/Bundle'").c_str());
+    if (record)
+        WriteFile(folder + "/Bundle/Configuration.json", record);
     return folder;
 }
 
@@ -96,4 +108,31 @@ TEST(ShellProcessTest, WritesToAClosedStandardOutputDoNotEndTheProcess)
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 1);
     EXPECT_NE(result.err.find("-> registered mono modules 0x"), std::string::npos) << result.err;
+}
+
+TEST(ShellProcessTest, AConfigurationRecordThatCannotBeReadWholeStopsTheStart)
+{
+    struct Case
+    {
+        const char* name;
+        const char* record;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"record-missing", nullptr, "/Bundle/Configuration.json: the configuration record is missing"},
+        {"record-malformed", "{\"device\": {", "/Bundle/Configuration.json: not a well-formed record"},
+        {"record-version", "{\"device\": {\"systemVersion\": \"eight\"}}",
+         "/Bundle/Configuration.json: field \"device.systemVersion\" must be dotted numbers"},
+        {"record-screen", "{\"device\": {\"screenWidth\": 0}}",
+         "/Bundle/Configuration.json: field \"device.screenWidth\" must be above zero"},
+    };
+    for (const Case& c : cases)
+    {
+        const ChildResult result = RunApplication(ScratchFolder(c.name, c.record), false);
+        ASSERT_TRUE(WIFEXITED(result.status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(result.status), 1) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(result.out.find("-> applicationDidFinishLaunching()"), std::string::npos) << c.name;
+        EXPECT_EQ(result.err.find("-> registered mono modules"), std::string::npos) << c.name << ": the engine started";
+    }
 }

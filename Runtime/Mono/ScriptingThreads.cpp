@@ -6,10 +6,13 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Thread.h"
 
 namespace
 {
 thread_local bool t_Attached = false;
+// Set only by AttachScriptingThreadForLife, so that the main thread is never detached by it.
+thread_local bool t_AttachedForLife = false;
 
 struct ThreadSlot
 {
@@ -106,6 +109,13 @@ void DetachAllScriptingThreads()
     }
 }
 
+void AttachScriptingThreadIfNotMain(MonoThread*& attachment)
+{
+    attachment = nullptr;
+    if (!Thread::CurrentThreadIsMainThread())
+        attachment = AttachScriptingThread(nullptr);
+}
+
 bool AttachScriptingThreadForLife(MonoDomain* domain)
 {
     if (t_Attached)
@@ -113,5 +123,15 @@ bool AttachScriptingThreadForLife(MonoDomain* domain)
     if (!mono_thread_attach(domain ? domain : mono_get_root_domain()))
         return false;
     t_Attached = true;
+    t_AttachedForLife = true;
     return true;
+}
+
+void DetachScriptingThreadForLife()
+{
+    if (!t_AttachedForLife)
+        return;
+    mono_thread_detach(mono_thread_current());
+    t_AttachedForLife = false;
+    t_Attached = false;
 }

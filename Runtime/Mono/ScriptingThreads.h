@@ -19,6 +19,13 @@ bool DetachScriptingThread();
 // Detaches every foreign thread still in the table (cleanup at quit).
 void DetachAllScriptingThreads();
 
+// For callbacks a platform framework may deliver on any thread: the attachment is set to none on
+// the main thread, else to the calling thread's counted attachment (AttachScriptingThread in the
+// root domain), which the caller gives back with DetachScriptingThread.
+void AttachScriptingThreadIfNotMain(MonoThread*& attachment);
+
 // A thread that stays attached until it ends (the preload manager's loading thread); not one
 // of the four slots.
 bool AttachScriptingThreadForLife(MonoDomain* domain);
+// Called by that thread as it ends; does nothing on a thread not attached by the call above.
+void DetachScriptingThreadForLife();

@@ -52,66 +52,48 @@ std::string PreferenceText(MonoString* string)
     return out;
 }
 
-// A script key names the store key with every '@' turned into '_'; nothing else changes.
-std::string StoreKey(MonoString* key)
-{
-    std::string text = PreferenceText(key);
-    for (char& c : text)
-    {
-        if (c == '@')
-            c = '_';
-    }
-    return text;
-}
-
 unsigned char PlayerPrefs_TrySetInt(MonoString* key, int value)
 {
-    PlayerPrefs::GetStore().SetInteger(StoreKey(key), value);
-    return 1;
+    return PlayerPrefs::TrySetInt(PreferenceText(key), value) ? 1 : 0;
 }
 
 unsigned char PlayerPrefs_TrySetSetString(MonoString* key, MonoString* value)
 {
-    PlayerPrefs::GetStore().SetString(StoreKey(key), PreferenceText(value));
-    return 1;
+    return PlayerPrefs::SetString(PreferenceText(key), PreferenceText(value)) ? 1 : 0;
 }
 
-// A value of another type than asked (a text, or a number read back from disk as something
-// else) answers the default.
 int PlayerPrefs_GetInt(MonoString* key, int defaultValue)
 {
-    int64_t value = 0;
-    return PlayerPrefs::GetStore().GetInteger(StoreKey(key), value) ? (int)value : defaultValue;
+    return PlayerPrefs::GetInt(PreferenceText(key), defaultValue);
 }
 
+// The managed default object itself comes back when the key holds no text.
 MonoString* PlayerPrefs_GetString(MonoString* key, MonoString* defaultValue)
 {
     std::string value;
-    if (!PlayerPrefs::GetStore().GetString(StoreKey(key), value))
+    if (!PlayerPrefs::GetStore().GetString(PlayerPrefs::MakeKey(PreferenceText(key)), value))
         return defaultValue;
     return ScriptingStringNewLen(value.data(), (int)value.size());
 }
 
 unsigned char PlayerPrefs_HasKey(MonoString* key)
 {
-    return PlayerPrefs::GetStore().HasKey(StoreKey(key)) ? 1 : 0;
+    return PlayerPrefs::HasKey(PreferenceText(key)) ? 1 : 0;
 }
 
 void PlayerPrefs_DeleteKey(MonoString* key)
 {
-    PlayerPrefs::GetStore().DeleteKey(StoreKey(key));
+    PlayerPrefs::DeleteKey(PreferenceText(key));
 }
 
 void PlayerPrefs_DeleteAll()
 {
-    PreferenceStore& store = PlayerPrefs::GetStore();
-    for (const std::string& key : store.ListKeys())
-        store.DeleteKey(key);
+    PlayerPrefs::DeleteAll();
 }
 
 void PlayerPrefs_Save()
 {
-    PlayerPrefs::GetStore().Sync();
+    PlayerPrefs::Sync();
 }
 
 const InternalCallEntry kPlayerPrefsCalls[] = {

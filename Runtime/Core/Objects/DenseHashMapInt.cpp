@@ -43,26 +43,25 @@ void DenseHashMapInt::ResetThresholds()
     m_EnlargeThreshold = (uint32_t)(m_BucketCount * 0.5);
 }
 
-size_t DenseHashMapInt::FindPosition(int32_t key, bool& found) const
+DenseHashMapInt::Position DenseHashMapInt::FindPosition(int32_t key) const
 {
     const size_t mask = m_BucketCount - 1;
     size_t bucket = Hash(key) & mask;
-    size_t insertAt = SIZE_MAX;
+    long deleted = -1;
+    // Deleted markers only mean something while the table holds any.
+    const bool honourDeleted = m_DeletedCount != 0;
     for (size_t probe = 1;; ++probe)
     {
         const int32_t held = m_Buckets[bucket].key;
         if (held == m_EmptyKey)
+            return {-1, deleted != -1 ? deleted : (long)bucket};
+        if (honourDeleted && held == m_DeletedKey)
         {
-            found = false;
-            return insertAt != SIZE_MAX ? insertAt : bucket;
+            if (deleted == -1)
+                deleted = (long)bucket;
         }
-        if (held == key)
-        {
-            found = true;
-            return bucket;
-        }
-        if (held == m_DeletedKey && m_DeletedCount != 0 && insertAt == SIZE_MAX)
-            insertAt = bucket;
+        else if (held == key)
+            return {(long)bucket, -1};
         bucket = (bucket + probe) & mask;
     }
 }
@@ -71,9 +70,7 @@ bool DenseHashMapInt::Contains(int32_t key) const
 {
     if (size() == 0 || key == m_EmptyKey || key == m_DeletedKey)
         return false;
-    bool found;
-    FindPosition(key, found);
-    return found;
+    return FindPosition(key).found != -1;
 }
 
 bool DenseHashMapInt::Insert(int32_t key, void* value) { return Place(key, value, false); }
@@ -85,14 +82,14 @@ bool DenseHashMapInt::Place(int32_t key, void* value, bool replace)
     if (key == m_EmptyKey || key == m_DeletedKey)
         return false;
     ResizeFor(1);
-    bool found;
-    const size_t position = FindPosition(key, found);
-    if (found)
+    const Position where = FindPosition(key);
+    if (where.found != -1)
     {
         if (replace)
-            m_Buckets[position].value = value;
+            m_Buckets[where.found].value = value;
         return replace;
     }
+    const long position = where.insertion;
     if (m_Buckets[position].key == m_DeletedKey)
         --m_DeletedCount;
     else
@@ -105,9 +102,8 @@ bool DenseHashMapInt::Erase(int32_t key)
 {
     if (size() == 0 || key == m_EmptyKey || key == m_DeletedKey)
         return false;
-    bool found;
-    const size_t position = FindPosition(key, found);
-    if (!found)
+    const long position = FindPosition(key).found;
+    if (position == -1)
         return false;
     m_Buckets[position] = {m_DeletedKey, nullptr};
     ++m_DeletedCount;
@@ -118,7 +114,7 @@ bool DenseHashMapInt::Erase(int32_t key)
 void DenseHashMapInt::Clear()
 {
     FreeWithLabel(m_Buckets, kMemSTL);
-    m_BucketCount = (uint32_t)kMinimumBuckets;
+    m_BucketCount = (uint32_t)PowerOfTwoAtLeast(m_ReservedBuckets);
     m_Buckets = AllocateBuckets(m_BucketCount, m_EmptyKey);
     m_ElementCount = 0;
     m_DeletedCount = 0;
@@ -134,13 +130,24 @@ size_t DenseHashMapInt::SizeFor(size_t live, size_t minimum)
     return size;
 }
 
+void DenseHashMapInt::Reserve(size_t entries)
+{
+    const size_t buckets = SizeFor(entries, kMinimumBuckets);
+    m_ReservedBuckets = (uint32_t)buckets;
+    // Deleted markers count towards the growth threshold: left in place, the batch would still
+    // rebuild the table part-way through.
+    if (m_BucketCount < buckets || m_DeletedCount != 0)
+        Rebuild(buckets);
+}
+
 void DenseHashMapInt::MaybeShrink()
 {
     const size_t live = size();
-    if (live < m_ShrinkThreshold && m_BucketCount > kMinimumBuckets)
+    const size_t floor = PowerOfTwoAtLeast(m_ReservedBuckets);
+    if (live < m_ShrinkThreshold && m_BucketCount > floor)
     {
         size_t target = m_BucketCount / 2;
-        while (target > kMinimumBuckets && (double)live < target * 0.2)
+        while (target > floor && (double)live < target * 0.2)
             target /= 2;
         Rebuild(target);
     }
@@ -162,7 +169,7 @@ void DenseHashMapInt::ResizeFor(size_t extra)
 void DenseHashMapInt::Rebuild(size_t buckets)
 {
     const size_t live = size();
-    const size_t count = SizeFor(live, buckets);
+    const size_t count = SizeFor(live, buckets > m_ReservedBuckets ? buckets : m_ReservedBuckets);
     Bucket* fresh = AllocateBuckets(count, m_EmptyKey);
     const size_t mask = count - 1;
     for (size_t i = 0; i < m_BucketCount; ++i)

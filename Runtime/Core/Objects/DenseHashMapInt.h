@@ -1,7 +1,8 @@
 #pragma once
 // Open-addressing hash map from int32 keys to pointers: the instance-ID map. Buckets are a
 // power of two (at least 32); probes step by 1, 2, 3, ... (triangular offsets); the table grows
-// past half full and, on the first insertion after an erase, shrinks below a fifth full.
+// past half full and, on the first insertion after an erase, shrinks below a fifth full, though
+// never below what Reserve asked for.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,11 @@ public:
     // Inserts, or replaces the value of a present key. False only for the two reserved keys.
     bool InsertOrAssign(int32_t key, void* value);
     bool Erase(int32_t key);
+    // Empties the table; a reserve stays.
     void Clear();
+    // Room for this many entries without growing, kept from then on: a later shrink stops at it.
+    // Lets a caller that knows a batch is coming pay for the table once, up front.
+    void Reserve(size_t entries);
 
     size_t size() const { return m_ElementCount - m_DeletedCount; }
     size_t bucket_count() const { return m_BucketCount; }
@@ -75,8 +80,15 @@ public:
         a = (a ^ 0xb55a4f09) ^ (a >> 16);
         return a;
     }
-    // Bucket index where key lives or would be inserted; used by tests of the probe sequence.
-    size_t FindPosition(int32_t key, bool& found) const;
+    // Where the key lives (-1 when absent) and, when absent, the bucket an insertion would take
+    // (the first deleted bucket of the probe chain, else the empty one that ended it; -1 when
+    // the key is present).
+    struct Position
+    {
+        long found;
+        long insertion;
+    };
+    Position FindPosition(int32_t key) const;
 
 private:
     bool Place(int32_t key, void* value, bool replace);
@@ -94,5 +106,6 @@ private:
     uint32_t m_ElementCount = 0;
     uint32_t m_ShrinkThreshold = 0;
     uint32_t m_EnlargeThreshold = 0;
+    uint32_t m_ReservedBuckets = 0;
     bool m_ConsiderShrink = false;
 };

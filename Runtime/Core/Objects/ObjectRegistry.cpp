@@ -84,6 +84,13 @@ void StaticDestroyObjectRegistry()
     g_EventPool = nullptr;
 }
 
+void ReserveInstanceIDs(size_t moreObjects)
+{
+    LockObjectRegistry();
+    Map().Reserve(Map().size() + moreObjects);
+    UnlockObjectRegistry();
+}
+
 DenseHashMapInt& GetInstanceIDMap()
 {
     if (!g_InstanceIDMap)
@@ -107,6 +114,18 @@ Object* FindInstanceIDLocked(int instanceID)
     Object* object = FindInstanceID(instanceID);
     UnlockObjectRegistry();
     return object;
+}
+
+Object* ResolveInstanceID(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (g_InstanceIDMap)
+    {
+        if (Object* object = static_cast<Object*>(g_InstanceIDMap->Find(instanceID)))
+            return object;
+    }
+    return LoadObjectByInstanceID(instanceID);
 }
 
 Object* LoadObjectByInstanceID(int instanceID)

@@ -2,6 +2,7 @@
 // The live objects by instance ID, the object-registry lock, runtime instance IDs, event
 // callbacks and the final destruction step.
 
+#include <cstddef>
 #include <vector>
 
 class Object;
@@ -23,6 +24,10 @@ void UnlockObjectRegistry();
 
 // Map lookup only: no lock, no loading.
 inline Object* FindInstanceID(int instanceID);
+// The engine's lookup of an instance ID: none for 0 (nothing else is looked at); else the live
+// object in the map, or, when the map holds none or does not exist yet, the object loaded from
+// its file (LoadObjectByInstanceID). The camera, light and render code use this one too.
+Object* ResolveInstanceID(int instanceID);
 Object* FindInstanceIDLocked(int instanceID);
 // Main thread: lookup, else load; other threads: lookup under the lock, else load and integrate.
 Object* InstanceIDToObjectThreadSafe(int instanceID);
@@ -57,6 +62,9 @@ void InvokeEventCallbacks(Object& object, int eventKind);
 unsigned char GetDisallowImmediateDestroy();
 void SetDisallowImmediateDestroy(unsigned char value);
 
+// Rooms the instance-ID map for this many more objects than it holds, so that registering a
+// loaded batch never grows it mid-way; main thread only (its readers there take no lock).
+void ReserveInstanceIDs(size_t moreObjects);
 // The instance-ID map itself (for tests and the registry's own users).
 DenseHashMapInt& GetInstanceIDMap();
 extern DenseHashMapInt* g_InstanceIDMap;

@@ -2,11 +2,7 @@
 
 Object* ResolvePPtr(int instanceID, int expectedClassID)
 {
-    if (instanceID == 0)
-        return nullptr;
-    Object* object = FindInstanceID(instanceID);
-    if (!object)
-        object = LoadObjectByInstanceID(instanceID);
+    Object* object = ResolveInstanceID(instanceID);
     if (object && expectedClassID != Object::ClassID &&
         !Object::IsDerivedFrom(object->GetClassID(), expectedClassID))
         return nullptr;

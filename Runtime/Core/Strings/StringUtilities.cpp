@@ -281,3 +281,38 @@ uint32_t MurmurHash2(const void* data, size_t length, uint32_t seed)
     h ^= h >> 15;
     return h;
 }
+
+bool IsValidUTF8(const char* text, size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + size;
+    while (p < end)
+    {
+        const unsigned c = *p++;
+        if (c < 0x80)
+            continue;
+        int extra;
+        unsigned value;
+        if ((c & 0xE0) == 0xC0)
+            extra = 1, value = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, value = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, value = c & 0x07;
+        else
+            return false;
+        if (end - p < extra)
+            return false;
+        for (int i = 0; i < extra; ++i)
+        {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (p[i] & 0x3F);
+        }
+        p += extra;
+        static const unsigned kMinimum[4] = {0, 0x80, 0x800, 0x10000};
+        if (value < kMinimum[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+    }
+    return true;
+}

@@ -27,6 +27,10 @@ void BytesToHexString(const void* bytes, size_t count, char* out);
 // Reads 2 * count lower-case hexadecimal characters into count bytes.
 void HexStringToBytes(const char* hex, size_t count, void* out);
 
+// Well-formed UTF-8: shortest forms only, no surrogate code points, nothing above U+10FFFF, no
+// sequence cut short at the end.
+bool IsValidUTF8(const char* text, size_t size);
+
 std::string Concat(const char* a, const char* b);
 std::string Concat(const std::string& a, const char* b);
 std::string ToLower(const std::string& s);

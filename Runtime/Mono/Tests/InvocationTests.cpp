@@ -233,6 +233,25 @@ TEST(Invocation, StaticCallsByName)
     EXPECT_EQ(LogEntries()[0].context, 0);
 }
 
+TEST(ThreadAttachment, OnlyAThreadOtherThanTheMainOneIsAttachedIfNotMain)
+{
+    MonoThread* attachment = reinterpret_cast<MonoThread*>(&attachment); // not left as it was
+    AttachScriptingThreadIfNotMain(attachment);
+    EXPECT_EQ(attachment, nullptr);
+    EXPECT_FALSE(DetachScriptingThread()) << "the main thread took a slot";
+
+    std::thread callback([] {
+        MonoThread* attachment = nullptr;
+        AttachScriptingThreadIfNotMain(attachment);
+        EXPECT_NE(attachment, nullptr);
+        EXPECT_TRUE(IsScriptingThreadAttached());
+        EXPECT_EQ(mono_domain_get(), mono_get_root_domain());
+        EXPECT_TRUE(DetachScriptingThread());
+        EXPECT_FALSE(IsScriptingThreadAttached());
+    });
+    callback.join();
+}
+
 TEST(ThreadAttachment, CountsFourSlotsAndRefusesAFifth)
 {
     // Twice attached, once detached: still attached.

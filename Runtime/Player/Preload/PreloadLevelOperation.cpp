@@ -7,6 +7,7 @@
 #include "Runtime/Player/Levels/LevelLoading.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadData.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 namespace
@@ -80,6 +81,7 @@ void PreloadLevelOperation::Perform()
         persistent->Unlock();
     }
 
+    GetPreloadManager().AnnounceObjectsToLoad(m_PreloadList.size() + selected.size());
     float loaded = 0.0f;
     LoadProgress progress;
     progress.value = &loaded;

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Preload/PreloadManager.h"
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadLevelOperation.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
@@ -121,8 +122,7 @@ void PreloadManager::UpdateStep(bool force)
     }
     if (PlayerLoopHook upload = GetPlayerLoopServices().uploadPendingTextures)
         upload();
-    if (PersistentManager* persistent = GetPersistentManager())
-        persistent->IntegrateThreadedObjects(IntegrationBudgetSeconds(m_BudgetPriority));
+    IntegrateLoadedObjects(IntegrationBudgetSeconds(m_BudgetPriority));
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
     if (awaiting && (awaiting->GetAllowSceneActivation() || force))
     {
@@ -131,6 +131,16 @@ void PreloadManager::UpdateStep(bool force)
         m_IntegrationDone.Signal();
     }
     ReleaseCompleted();
+}
+
+void PreloadManager::IntegrateLoadedObjects(float budgetSeconds)
+{
+    // Growing the map while registering a batch rehashes everything it holds in one frame;
+    // rooming it first costs one allocation while it is still small.
+    if (const size_t announced = m_AnnouncedObjects.exchange(0, std::memory_order_relaxed))
+        ReserveInstanceIDs(announced);
+    if (PersistentManager* persistent = GetPersistentManager())
+        persistent->IntegrateThreadedObjects(budgetSeconds);
 }
 
 void PreloadManager::ReleaseCompleted()

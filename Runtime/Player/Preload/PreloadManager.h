@@ -2,6 +2,7 @@
 // The background loader: a "CorvaPreload" thread that performs queued operations one at a time,
 // and the main-thread steps that integrate what it read within a per-frame budget.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // The player loop's step: everything at once when an operation must complete next frame.
     void Update();
     void UpdateStep(bool force);
+    // The main thread's share of a frame's loading: rooms the instance-ID map for what the
+    // loader announced, then integrates loaded objects within the budget (UpdateStep gives the
+    // priority's; 0 integrates one object).
+    void IntegrateLoadedObjects(float budgetSeconds);
+    // Any thread: a batch of this many objects is about to be read.
+    void AnnounceObjectsToLoad(size_t objects) { m_AnnouncedObjects.fetch_add(objects, std::memory_order_relaxed); }
     void WaitForAll();
     bool IsLoading();
     // Stops the loader; operations still queued get their clean-up callbacks, not completion.
@@ -52,6 +59,7 @@ private:
     std::vector<PreloadManagerOperation*> m_Completed;
     PreloadManagerOperation* m_Current = nullptr;
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
+    std::atomic<size_t> m_AnnouncedObjects{0};
     int m_BudgetPriority = kNormalPriority;
     // Keeps the integration steps of StopThread from starting the loader again.
     bool m_Stopping = false;

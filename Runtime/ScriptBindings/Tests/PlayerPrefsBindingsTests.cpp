@@ -51,6 +51,12 @@ TEST(PlayerPrefsCalls, IntegersAndTextsAreToldApartAndTheOtherTypeAnswersTheDefa
     // Another type than asked for, put there by a store: the default.
     PlayerPrefs::GetStore().SetString("prefs.stored", "12");
     EXPECT_EQ(GetInt(String("prefs.stored"), -1), -1);
+    // An integer whose number type is none of the integer codes (a yes/no value, code 'B') is
+    // not an int either; nor is a real.
+    PlayerPrefs::GetStore().Set("prefs.flag", PreferenceValue::Integer(1, 'B'));
+    EXPECT_EQ(GetInt(String("prefs.flag"), -1), -1);
+    PlayerPrefs::GetStore().Set("prefs.real", PreferenceValue::Real(2.0));
+    EXPECT_EQ(GetInt(String("prefs.real"), -1), -1);
 }
 
 TEST(PlayerPrefsCalls, AtSignAndUnderscoreNameOneKey)

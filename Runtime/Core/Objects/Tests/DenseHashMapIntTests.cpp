@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Core/Objects/DenseHashMapInt.h"
@@ -58,10 +59,112 @@ TEST(DenseHashMapInt, CollidingKeysProbeAtTriangularOffsets)
     for (size_t i = 0; i < keys.size(); ++i)
     {
         ASSERT_TRUE(map.Insert(keys[i], Value((int)i)));
-        bool found = false;
-        EXPECT_EQ(map.FindPosition(keys[i], found), expected[i]) << "key number " << i;
-        EXPECT_TRUE(found);
+        const DenseHashMapInt::Position position = map.FindPosition(keys[i]);
+        EXPECT_EQ(position.found, (long)expected[i]) << "key number " << i;
+        EXPECT_EQ(position.insertion, -1) << "key number " << i;
     }
+}
+
+// Keys whose home bucket in a 32-bucket table is the given one, in increasing order.
+std::vector<int> KeysAtHome(size_t home, size_t count)
+{
+    std::vector<int> keys;
+    for (int key = 0; keys.size() < count; ++key)
+        if ((DenseHashMapInt::Hash(key) & 31u) == home)
+            keys.push_back(key);
+    return keys;
+}
+
+TEST(DenseHashMapInt, FindPositionOnEmptyAndDeletedBuckets)
+{
+    DenseHashMapInt map;
+    const std::vector<int> keys = KeysAtHome(5, 4);
+    // Nothing at the home bucket: not found, and that bucket is where the key would go.
+    DenseHashMapInt::Position position = map.FindPosition(keys[0]);
+    EXPECT_EQ(position.found, -1);
+    EXPECT_EQ(position.insertion, 5);
+
+    // The chain 5, 6, 8 holds the first three keys; the first one is then deleted.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(map.Insert(keys[i], Value(i)));
+    ASSERT_TRUE(map.Erase(keys[0]));
+    position = map.FindPosition(keys[2]);
+    EXPECT_EQ(position.found, 8) << "a key behind a deleted bucket is still found";
+    EXPECT_EQ(position.insertion, -1) << "a present key has no insertion position";
+    EXPECT_EQ(map.Find(keys[2]), Value(2));
+    position = map.FindPosition(keys[3]);
+    EXPECT_EQ(position.found, -1);
+    EXPECT_EQ(position.insertion, 5) << "an absent key goes to the first deleted bucket, not the empty bucket 11";
+
+    // The deleted marker itself is never found while deleted buckets are honoured.
+    position = map.FindPosition(-2);
+    EXPECT_EQ(position.found, -1);
+}
+
+TEST(DenseHashMapInt, AReserveRoomsABatchAndKeepsTheTableFromShrinkingBelowIt)
+{
+    DenseHashMapInt map;
+    map.Reserve(10000);
+    // 10,000 entries stay below half of 32768 buckets; 16384 would be more than half full.
+    EXPECT_EQ(map.bucket_count(), 32768u);
+    for (int i = 1; i <= 10000; ++i)
+        map.Insert(i * 2, Value(i));
+    EXPECT_EQ(map.bucket_count(), 32768u) << "the batch fitted without growing";
+    for (int i = 1; i <= 10000; ++i)
+        map.Erase(i * 2);
+    map.Insert(3, Value(3));
+    EXPECT_EQ(map.bucket_count(), 32768u) << "the first insertion after the erases shrank below the reserve";
+    EXPECT_EQ(map.Find(3), Value(3));
+    map.Clear();
+    EXPECT_EQ(map.bucket_count(), 32768u);
+
+    // A batch after a batch: the markers the erased entries left count towards growth, so a new
+    // reserve clears them and the second batch fits as the first did.
+    for (int i = 1; i <= 10000; ++i)
+        map.Insert(i * 2, Value(i));
+    for (int i = 1; i <= 10000; ++i)
+        map.Erase(i * 2);
+    map.Reserve(10000);
+    EXPECT_EQ(map.deleted_count(), 0u);
+    EXPECT_EQ(map.bucket_count(), 32768u);
+    size_t rebuilt = 0;
+    for (int i = 1; i <= 10000; ++i)
+    {
+        map.Insert(i * 2 + 1, Value(i));
+        rebuilt += map.bucket_count() != 32768u;
+    }
+    EXPECT_EQ(rebuilt, 0u) << "the second batch resized the table part-way";
+    for (int i = 1; i <= 10000; ++i)
+        ASSERT_EQ(map.Find(i * 2 + 1), Value(i));
+
+    // Erases and inserts without a new reserve: when the markers fill the table to its growth
+    // threshold it is rebuilt, and that rebuild too stays at the reserve.
+    DenseHashMapInt churn;
+    churn.Reserve(16000);
+    ASSERT_EQ(churn.bucket_count(), 32768u);
+    for (int i = 1; i <= 16000; ++i)
+        churn.Insert(i * 2, Value(i));
+    for (int i = 1; i <= 16000; ++i)
+        churn.Erase(i * 2);
+    size_t smallest = churn.bucket_count();
+    for (int i = 1; i <= 2000; ++i)
+    {
+        churn.Insert(100001 + i * 2, Value(i));
+        smallest = std::min(smallest, (size_t)churn.bucket_count());
+    }
+    EXPECT_EQ(churn.deleted_count(), 0u) << "the markers were never cleared";
+    EXPECT_EQ(smallest, 32768u) << "a rebuild went below the reserve";
+    for (int i = 1; i <= 2000; ++i)
+        ASSERT_EQ(churn.Find(100001 + i * 2), Value(i));
+    map.Clear();
+
+    // A smaller reserve lowers the floor again; entries present are kept.
+    map.Insert(5, Value(5));
+    map.Reserve(0);
+    map.Erase(5);
+    map.Insert(7, Value(7));
+    EXPECT_EQ(map.bucket_count(), 32u);
+    EXPECT_EQ(map.Find(7), Value(7));
 }
 
 TEST(DenseHashMapInt, DeletedBucketsAreReused)

@@ -88,6 +88,43 @@ TEST_F(ObjectRegistryTest, PPtrResolvesGoesStaleAndLoadsAgain)
     EXPECT_EQ(m_Source.loads.size(), 1u);
 }
 
+TEST_F(ObjectRegistryTest, ResolveInstanceIDLooksInTheMapThenLoads)
+{
+    // Before the map exists: ID 0 looks at nothing and creates nothing; another ID goes to the
+    // persistent manager without making the map either.
+    DenseHashMapInt* map = g_InstanceIDMap;
+    g_InstanceIDMap = nullptr;
+    EXPECT_EQ(ResolveInstanceID(0), nullptr);
+    EXPECT_EQ(g_InstanceIDMap, nullptr);
+    EXPECT_TRUE(m_Source.loads.empty());
+    EXPECT_EQ(ResolveInstanceID(3002), nullptr);
+    EXPECT_EQ(g_InstanceIDMap, nullptr);
+    EXPECT_EQ(m_Source.loads, (std::vector<int>{3002}));
+    g_InstanceIDMap = map;
+    m_Source.loads.clear();
+
+    TestThing* live = MakeThing();
+    EXPECT_EQ(ResolveInstanceID(live->GetInstanceID()), live);
+    EXPECT_TRUE(m_Source.loads.empty()) << "a live object is not loaded";
+    m_Source.stored[3004] = Object::Produce(TestThing::ClassID, 3004, 6, kCreateDeferRegistration);
+    Object* loaded = ResolveInstanceID(3004);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(m_Source.loads, (std::vector<int>{3004}));
+
+    // An owner reference not followed yet resolves on first use, keeps the pointer and is not
+    // looked up again.
+    CachedObjectRef owner;
+    owner.SetInstanceID(3004);
+    EXPECT_EQ(owner.Get(), loaded);
+    EXPECT_TRUE(owner.IsResolved());
+    DestroySingleObject(live);
+    loaded->SetIsPersistent(true);
+    m_Source.loads.clear();
+    EXPECT_EQ(owner.Get(), loaded);
+    EXPECT_TRUE(m_Source.loads.empty());
+    DestroySingleObject(loaded);
+}
+
 TEST_F(ObjectRegistryTest, CachedObjectRef)
 {
     CachedObjectRef unresolved;

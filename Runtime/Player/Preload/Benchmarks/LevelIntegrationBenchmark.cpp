@@ -1,5 +1,6 @@
 // A 10,000-object level read on a loading thread and integrated on the main thread within the
-// per-frame budget of each background-loading priority. Prints, per priority, the frames it
+// per-frame budget of each background-loading priority, through the preload manager's frame
+// step (the loading thread announces the batch first, as a level load does). Prints, per priority, the frames it
 // took and the longest frame against the budget plus one object's integration, where one
 // object's integration is measured in the same run (budget 0 integrates exactly one per call).
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,9 +61,10 @@ struct Frame
     int objects;
 };
 
-// Reads the whole file on a loading thread, then integrates it in frames of the budget; returns
-// the frames that integrated something.
-std::vector<Frame> LoadInFrames(PersistentManager& persistent, const std::string& file, float budget)
+// Reads the whole file on a loading thread, then integrates it in frames, each one call of the
+// frame step; returns the frames that integrated something.
+std::vector<Frame> LoadInFrames(PersistentManager& persistent, const std::string& file,
+                                const std::function<void()>& frameStep)
 {
     g_Integrated = 0;
     // The test asset logs each after-load step; room for all of them keeps a growing log from
@@ -70,6 +73,7 @@ std::vector<Frame> LoadInFrames(PersistentManager& persistent, const std::string
     SerializeTesting::PersistTestAsset::AfterLoadLog().reserve(kObjectCount);
     std::atomic<bool> finished{false};
     std::thread loader([&] {
+        GetPreloadManager().AnnounceObjectsToLoad(kObjectCount);
         persistent.LoadFileCompletelyThreaded(file, nullptr, nullptr, -1, false, nullptr);
         persistent.WaitForThreadedIntegration();
         finished = true;
@@ -80,7 +84,7 @@ std::vector<Frame> LoadInFrames(PersistentManager& persistent, const std::string
         const int before = g_Integrated;
         const double cpuStart = ThreadNow();
         const double start = Now();
-        persistent.IntegrateThreadedObjects(budget);
+        frameStep();
         const double elapsed = Now() - start;
         const double cpu = ThreadNow() - cpuStart;
         if (g_Integrated > before)
@@ -121,7 +125,8 @@ int main()
     // is the "one object" of the limit; processor time keeps other processes' turns out of it.
     std::vector<double> single;
     double oneObjectWorst = 0.0;
-    for (const Frame& frame : LoadInFrames(*persistent, "level5.assets", 0.0f))
+    PreloadManager& manager = GetPreloadManager();
+    for (const Frame& frame : LoadInFrames(*persistent, "level5.assets", [&] { manager.IntegrateLoadedObjects(0.0f); }))
     {
         single.push_back(frame.cpuSeconds);
         oneObjectWorst = std::max(oneObjectWorst, frame.cpuSeconds);
@@ -135,7 +140,8 @@ int main()
     for (int priority : {0, 1, 2, 3, 4})
     {
         const float budget = PreloadManager::IntegrationBudgetSeconds(priority);
-        const std::vector<Frame> frames = LoadInFrames(*persistent, "level" + std::to_string(priority) + ".assets", budget);
+        const std::vector<Frame> frames = LoadInFrames(*persistent, "level" + std::to_string(priority) + ".assets",
+                                                       [&] { manager.IntegrateLoadedObjects(budget); });
         DestroyLoaded();
         std::vector<double> seconds;
         double longestCpu = 0.0;
@@ -158,6 +164,7 @@ int main()
                     over);
     }
     SerializeTesting::PersistTestAsset::AfterLoadHook() = nullptr;
+    DeletePreloadManager();
     DeletePersistentManager();
     DeleteFileOrDirectory(folder);
     std::printf("%s\n", allWithin ? "every frame within its budget plus one object" : "some frames over the limit");

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
@@ -201,6 +204,48 @@ TEST_F(PreloadManagerTest, ManyStartAndStopCycles)
         ASSERT_FALSE(GetPreloadManager().IsRunning()) << i;
         operation->Release();
     }
+}
+
+TEST_F(PreloadManagerTest, ObjectsAnnouncedByTheLoaderRoomTheInstanceIDMapBeforeTheyIntegrate)
+{
+    DenseHashMapInt& map = GetInstanceIDMap();
+    const size_t before = map.bucket_count();
+    const size_t announced = before; // more than half of the buckets: the map would grow
+    GetPreloadManager().AnnounceObjectsToLoad(announced);
+    GetPreloadManager().UpdateStep(false);
+    EXPECT_GE(map.bucket_count(), 2 * before) << "the map was not roomed for the announced batch";
+    const size_t roomed = map.bucket_count();
+    GetPreloadManager().UpdateStep(false);
+    EXPECT_EQ(map.bucket_count(), roomed) << "an announcement counts once";
+    map.Reserve(0);
+}
+
+// Each operation is added the moment the one before is done, while the loader is on its way
+// back to sleep: a wake-up eaten by the loader's drain of stale counts would leave it asleep
+// with work queued. Every few cycles a stop posts to the same semaphore meanwhile.
+TEST_F(PreloadManagerTest, AnOperationAddedAsTheLoaderGoesIdleIsNeverLost)
+{
+    const int cycles = getenv("CORVA_PRELOAD_CYCLES") ? atoi(getenv("CORVA_PRELOAD_CYCLES")) * 20 : 10000;
+    PreloadManager& manager = GetPreloadManager();
+    for (int i = 0; i < cycles; ++i)
+    {
+        RecordingOperation* operation = Queue("idle", false);
+        if (!manager.IsRunning())
+            manager.UpdateStep(false);
+        // Only a loader that never wakes takes this long; the bound keeps the fault from hanging.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!operation->IsDone() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        ASSERT_TRUE(operation->IsDone()) << "cycle " << i << ": the loader slept with an operation queued";
+        // The next add then lands as the loader finds its queue empty.
+        while (manager.IsLoading())
+            std::this_thread::yield();
+        if (i % 50 == 49)
+            manager.StopThread();
+        operation->Release();
+    }
+    manager.StopThread();
+    EXPECT_FALSE(manager.IsRunning());
 }
 
 namespace

@@ -1,0 +1,206 @@
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+using Json = nlohmann::json;
+
+ApplicationInfo g_ApplicationInfo;
+
+// Reads fields of one object, stopping at the first that is unusable.
+class FieldReader
+{
+public:
+    FieldReader(const Json& object, std::string prefix, const std::string& fileName, std::string& error)
+        : m_Object(object), m_Prefix(std::move(prefix)), m_FileName(fileName), m_Error(error)
+    {
+    }
+
+    bool Failed() const { return !m_Error.empty(); }
+
+    void Text(const char* name, std::string& out)
+    {
+        if (const Json* value = Find(name, "a text", &Json::is_string))
+            out = value->get<std::string>();
+    }
+    void Flag(const char* name, bool& out)
+    {
+        if (const Json* value = Find(name, "true or false", &Json::is_boolean))
+            out = value->get<bool>();
+    }
+    void Integer(const char* name, int& out, int lowest, int highest)
+    {
+        const Json* value = Find(name, "a whole number", &Json::is_number_integer);
+        if (!value)
+            return;
+        const long long number = value->get<long long>();
+        if (number < lowest || number > highest)
+            Fail(name, "is " + std::to_string(number) + ", outside " + std::to_string(lowest) + " to " +
+                           std::to_string(highest));
+        else
+            out = int(number);
+    }
+    // A size in points or a scale: above zero.
+    void Positive(const char* name, float& out)
+    {
+        const Json* value = Find(name, "a number", &Json::is_number);
+        if (!value)
+            return;
+        const double number = value->get<double>();
+        if (!(number > 0.0) || number > 1e6)
+            Fail(name, "must be above zero (it is " + value->dump() + ")");
+        else
+            out = float(number);
+    }
+    void TextList(const char* name, std::vector<std::string>& out)
+    {
+        const Json* value = Find(name, "a list of texts", &Json::is_array);
+        if (!value)
+            return;
+        std::vector<std::string> texts;
+        for (const Json& item : *value)
+        {
+            if (!item.is_string())
+            {
+                Fail(name, "must hold only texts");
+                return;
+            }
+            texts.push_back(item.get<std::string>());
+        }
+        out = texts;
+    }
+    // A nested object, or null when absent or the wrong type (then failed).
+    const Json* Object(const char* name) { return Find(name, "an object", &Json::is_object); }
+    void Fail(const char* name, const std::string& what)
+    {
+        if (m_Error.empty())
+            m_Error = m_FileName + ": field \"" + m_Prefix + name + "\" " + what;
+    }
+
+private:
+    const Json* Find(const char* name, const char* kind, bool (Json::*is)() const noexcept)
+    {
+        if (Failed())
+            return nullptr;
+        const auto found = m_Object.find(name);
+        if (found == m_Object.end())
+            return nullptr;
+        if (!((*found).*is)())
+        {
+            Fail(name, std::string("must be ") + kind);
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    const Json& m_Object;
+    std::string m_Prefix;
+    const std::string& m_FileName;
+    std::string& m_Error;
+};
+
+// Dotted numbers only ("8", "8.1", "6.1.3"): the version flags compare them numerically.
+bool IsDottedNumbers(const std::string& text)
+{
+    bool digitSeen = false;
+    for (char c : text)
+    {
+        if (c >= '0' && c <= '9')
+            digitSeen = true;
+        else if (c == '.' && digitSeen)
+            digitSeen = false;
+        else
+            return false;
+    }
+    return digitSeen;
+}
+
+void ReadDevice(const Json& object, const std::string& fileName, DeviceDescription& device, std::string& error)
+{
+    FieldReader fields(object, "device.", fileName, error);
+    fields.Text("systemName", device.systemName);
+    fields.Text("systemVersion", device.systemVersion);
+    if (!fields.Failed() && !IsDottedNumbers(device.systemVersion))
+        fields.Fail("systemVersion", "must be dotted numbers such as 8.1 (it is \"" + device.systemVersion + "\")");
+    fields.Text("model", device.hardwareModel);
+    fields.Text("name", device.deviceName);
+    fields.Integer("userInterfaceIdiom", device.interfaceIdiom, 0, 1);
+    fields.Positive("screenWidth", device.screenWidth);
+    fields.Positive("screenHeight", device.screenHeight);
+    fields.Positive("screenScale", device.screenScale);
+    fields.Positive("nativeScale", device.nativeScale);
+    fields.TextList("preferredLanguages", device.preferredLanguages);
+    fields.Flag("hasAccelerometer", device.hasAccelerometer);
+    fields.Flag("hasGameControllerFramework", device.hasGameControllerFramework);
+    fields.Flag("hasLocalNotificationClass", device.hasLocalNotificationClass);
+}
+
+void ReadInfo(const Json& object, const std::string& fileName, ApplicationInfo& info, std::string& error)
+{
+    FieldReader fields(object, "info.", fileName, error);
+    fields.Flag("UIStatusBarHidden", info.statusBarHidden);
+    fields.Text("UIStatusBarStyle", info.statusBarStyle);
+    fields.TextList("UISupportedInterfaceOrientations", info.supportedInterfaceOrientations);
+    fields.Integer("Corva_LoadingActivityIndicatorStyle", info.loadingActivityIndicatorStyle, -1, 3);
+}
+} // namespace
+
+bool ParseConfigurationRecord(const std::string& text, const std::string& fileName, ConfigurationRecord& record,
+                              std::string& error)
+{
+    error.clear();
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded())
+    {
+        error = fileName + ": not a well-formed record (JSON)";
+        return false;
+    }
+    if (!root.is_object())
+    {
+        error = fileName + ": the record must be an object";
+        return false;
+    }
+    ConfigurationRecord read = record;
+    FieldReader top(root, "", fileName, error);
+    if (const Json* device = top.Object("device"))
+        ReadDevice(*device, fileName, read.device, error);
+    if (const Json* info = top.Object("info"))
+        ReadInfo(*info, fileName, read.info, error);
+    if (!error.empty())
+        return false;
+    record = read;
+    return true;
+}
+
+bool ReadConfigurationRecord(const std::string& bundleFolder, ConfigurationRecord& record, std::string& error)
+{
+    const std::string path = bundleFolder + "/" + kConfigurationRecordFileName;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = path + ": the configuration record is missing or cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+    {
+        error = path + ": the configuration record cannot be read";
+        return false;
+    }
+    return ParseConfigurationRecord(text.str(), path, record, error);
+}
+
+const ApplicationInfo& GetApplicationInfo()
+{
+    return g_ApplicationInfo;
+}
+
+void SetApplicationInfo(const ApplicationInfo& info)
+{
+    g_ApplicationInfo = info;
+}

@@ -1,0 +1,101 @@
+// The configuration record: every field read, the defaults kept for fields left out, and each
+// kind of bad input refused with the file and the field named and nothing half-applied.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
+
+namespace
+{
+TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
+{
+    ConfigurationRecord record;
+    std::string error;
+    ASSERT_TRUE(ParseConfigurationRecord(R"({
+        "device": {"systemName": "iPhone OS", "systemVersion": "6.1.3", "model": "iPad4,7", "name": "Tablet",
+                   "userInterfaceIdiom": 1, "screenWidth": 768, "screenHeight": 1024, "screenScale": 2,
+                   "nativeScale": 2.5, "preferredLanguages": ["pt-PT", "en"], "hasAccelerometer": false,
+                   "hasGameControllerFramework": false, "hasLocalNotificationClass": false},
+        "info": {"UIStatusBarHidden": true, "UIStatusBarStyle": "UIStatusBarStyleLightContent",
+                 "UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait"],
+                 "Corva_LoadingActivityIndicatorStyle": 2}})",
+                                         "Configuration.json", record, error))
+        << error;
+    EXPECT_EQ(record.device.systemVersion, "6.1.3");
+    EXPECT_EQ(record.device.hardwareModel, "iPad4,7");
+    EXPECT_EQ(record.device.deviceName, "Tablet");
+    EXPECT_EQ(record.device.interfaceIdiom, 1);
+    EXPECT_EQ(record.device.screenWidth, 768.0f);
+    EXPECT_EQ(record.device.screenHeight, 1024.0f);
+    EXPECT_EQ(record.device.nativeScale, 2.5f);
+    EXPECT_EQ(record.device.preferredLanguages, (std::vector<std::string>{"pt-PT", "en"}));
+    EXPECT_FALSE(record.device.hasAccelerometer);
+    EXPECT_FALSE(record.device.hasGameControllerFramework);
+    EXPECT_FALSE(record.device.hasLocalNotificationClass);
+    EXPECT_TRUE(record.info.statusBarHidden);
+    EXPECT_EQ(record.info.statusBarStyle, "UIStatusBarStyleLightContent");
+    EXPECT_EQ(record.info.supportedInterfaceOrientations, (std::vector<std::string>{"UIInterfaceOrientationPortrait"}));
+    EXPECT_EQ(record.info.loadingActivityIndicatorStyle, 2);
+
+    // An empty record: OS 8.1 on the phone model the device tables know, with its screen.
+    ConfigurationRecord defaults;
+    ASSERT_TRUE(ParseConfigurationRecord("{}", "Configuration.json", defaults, error)) << error;
+    EXPECT_EQ(defaults.device.systemVersion, "8.1");
+    EXPECT_EQ(defaults.device.hardwareModel, "iPhone7,2");
+    EXPECT_EQ(defaults.device.screenWidth, 375.0f);
+    EXPECT_EQ(defaults.device.screenHeight, 667.0f);
+    EXPECT_FALSE(defaults.info.statusBarHidden);
+}
+
+struct BadRecord
+{
+    const char* what;
+    const char* text;
+    const char* named; // the part of the message that names what was wrong
+};
+
+const BadRecord kBadRecords[] = {
+    {"not JSON", "{\"device\": ", "not a well-formed record"},
+    {"not an object", "[1, 2]", "must be an object"},
+    {"device of the wrong type", R"({"device": "phone"})", "field \"device\" must be an object"},
+    {"version as a number", R"({"device": {"systemVersion": 8.1}})", "field \"device.systemVersion\" must be a text"},
+    {"version not dotted numbers", R"({"device": {"systemVersion": "8.x"}})", "field \"device.systemVersion\" must be dotted numbers"},
+    {"version with an empty part", R"({"device": {"systemVersion": "8..1"}})", "device.systemVersion"},
+    {"version ending in a dot", R"({"device": {"systemVersion": "8."}})", "device.systemVersion"},
+    {"zero screen width", R"({"device": {"screenWidth": 0}})", "field \"device.screenWidth\" must be above zero"},
+    {"negative screen height", R"({"device": {"screenHeight": -480}})", "field \"device.screenHeight\" must be above zero"},
+    {"zero scale", R"({"device": {"screenScale": 0}})", "device.screenScale"},
+    {"idiom out of range", R"({"device": {"userInterfaceIdiom": 7}})", "field \"device.userInterfaceIdiom\" is 7"},
+    {"languages not texts", R"({"device": {"preferredLanguages": ["en", 3]}})", "device.preferredLanguages"},
+    {"flag as text", R"({"info": {"UIStatusBarHidden": "yes"}})", "field \"info.UIStatusBarHidden\" must be true or false"},
+    {"orientations not a list", R"({"info": {"UISupportedInterfaceOrientations": "UIInterfaceOrientationPortrait"}})",
+     "info.UISupportedInterfaceOrientations"},
+    {"indicator style as a real", R"({"info": {"Corva_LoadingActivityIndicatorStyle": 1.5}})",
+     "info.Corva_LoadingActivityIndicatorStyle"},
+};
+
+TEST(ConfigurationRecord, BadInputIsRefusedNamingTheFileAndTheFieldAndNothingIsApplied)
+{
+    for (const BadRecord& bad : kBadRecords)
+    {
+        ConfigurationRecord record;
+        record.device.deviceName = "untouched";
+        std::string error;
+        EXPECT_FALSE(ParseConfigurationRecord(bad.text, "Bundle/Configuration.json", record, error)) << bad.what;
+        EXPECT_EQ(error.rfind("Bundle/Configuration.json: ", 0), 0u) << bad.what << ": " << error;
+        EXPECT_NE(error.find(bad.named), std::string::npos) << bad.what << ": " << error;
+        EXPECT_EQ(record.device.deviceName, "untouched") << bad.what;
+    }
+    ConfigurationRecord record;
+    std::string error;
+    EXPECT_FALSE(ParseConfigurationRecord(R"({"device": {"name": "half", "screenWidth": -1}})", "Configuration.json",
+                                          record, error));
+    EXPECT_EQ(record.device.deviceName, "Corva") << "a field read before the bad one was applied";
+
+    EXPECT_FALSE(ReadConfigurationRecord("/nonexistent-bundle", record, error));
+    EXPECT_NE(error.find("/nonexistent-bundle/Configuration.json: the configuration record is missing"),
+              std::string::npos)
+        << error;
+}
+} // namespace

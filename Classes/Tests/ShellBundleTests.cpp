@@ -1,0 +1,161 @@
+// The application binary on a complete bundle: a "Data/mainData" written with the serialized-file
+// test writer holding the managers start-up preloads. The runtime starts from the bundle's
+// managed folder; the start then goes as far as the engine's classes and a graphics device allow:
+// a manager class the application does not have yet stops it at the engine's failure line, no
+// device at the device's failure line, both with status 1; with a device it runs on until asked
+// to terminate.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Managers/BuildSettings.h"
+#include "Runtime/Core/Managers/InputManager.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+
+namespace
+{
+using namespace SerializeTesting;
+
+template <class T>
+FixtureObject Stored(SInt64 localID, T& object)
+{
+    FixtureObject stored;
+    stored.localID = localID;
+    stored.classID = object.GetDynamicClassID();
+    stored.bytes = SerializeObjectBytes(object);
+    return stored;
+}
+
+FixtureObject StoredStandIn(SInt64 localID, int classID)
+{
+    Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister);
+    FixtureObject stored = Stored(localID, *object);
+    DestroySingleObject(object);
+    return stored;
+}
+
+// The managers start-up preloads; managers whose classes are not built yet are stand-ins on their
+// class IDs. Auto-rotation with every orientation allowed.
+FixtureFile MainData()
+{
+    ManagerTesting::EnsureClassesInitialized();
+    PlayerSettings player(kMemBaseObject, kCreateDeferRegistration);
+    InputManager input(kMemBaseObject, kCreateDeferRegistration);
+    BuildSettings build(kMemBaseObject, kCreateDeferRegistration);
+    build.levels = {"Assets/Scenes/Main.scene"};
+    QualitySettings quality(kMemBaseObject, kCreateDeferRegistration);
+    quality.ResetToDefaults();
+    TimeManager time(kMemBaseObject, kCreateDeferRegistration);
+    FixtureFile file;
+    file.objects.push_back(Stored(1, player));
+    file.objects.push_back(Stored(2, input));
+    file.objects.push_back(Stored(3, build));
+    file.objects.push_back(StoredStandIn(4, 30)); // GraphicsSettings
+    file.objects.push_back(Stored(5, quality));
+    file.objects.push_back(Stored(6, time));
+    return file;
+}
+
+struct Child
+{
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child Start(const std::string& folder)
+{
+    int outPipe[2];
+    EXPECT_EQ(pipe(outPipe), 0);
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0)
+    {
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(outPipe[1], STDERR_FILENO);
+        close(outPipe[0]);
+        close(outPipe[1]);
+        setenv("CORVA_BUNDLE_DIR", (folder + "/Bundle").c_str(), 1);
+        setenv("CORVA_DOCUMENTS_DIR", (folder + "/Documents").c_str(), 1);
+        setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
+        setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
+        execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(outPipe[1]);
+    child.out = outPipe[0];
+    return child;
+}
+
+// Reads until the child closes its output or the bound passes; true when it closed.
+bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + bound;
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < giveUp)
+    {
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            return true;
+        text.append(buffer, size_t(got));
+    }
+    return false;
+}
+} // namespace
+
+TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarAsTheDeviceAllows)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-complete-bundle";
+    DeleteFileOrDirectory(folder);
+    ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
+
+    Child child = Start(folder);
+    std::string out;
+    // Without a device the start ends at once; with one the application runs on, and a terminate
+    // request ends it.
+    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(60));
+    if (!ended)
+    {
+        kill(child.pid, SIGTERM);
+        ReadUntilClosed(child.out, out, std::chrono::seconds(60));
+    }
+    close(child.out);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+
+    EXPECT_NE(out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Mono path[0] = '" + folder + "/Bundle/Data/Managed'\n"), std::string::npos) << out;
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    if (out.find("\n   engine intialization failed\n") != std::string::npos)
+    {
+        EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+        EXPECT_EQ(out.find("-> applicationDidBecomeActive()"), std::string::npos) << out;
+        return;
+    }
+    EXPECT_NE(out.find("-> applicationDidBecomeActive()\n"), std::string::npos) << out;
+    if (out.find("\n   gfx device intialization failed\n") != std::string::npos)
+        EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    else
+        EXPECT_FALSE(ended) << "the start ended without a failure line:\n" << out;
+}
