@@ -27,3 +27,18 @@ void QueryGLESExtensionSupport();
 int GameViewContentOrientation();
 void OrientCorva(int orientation);
 void ShellStopCurrentMovie();
+
+// The real display operations, installed by the application once its displays exist; while none
+// are installed the bodies above stand (tests of the delegate run on them).
+struct ShellViewOperations
+{
+    void (*mainDisplayCreateView)() = nullptr;
+    void (*recreateGLESSurfaceIfNeeded)() = nullptr;
+    void (*recreateGLESSurface)() = nullptr;
+    void (*mainDisplayPresent)() = nullptr;
+    void (*setEngineBackBufferToMainSurface)() = nullptr;
+    void* (*mainDisplayContext)() = nullptr;
+    void (*queryGLESExtensionSupport)() = nullptr;
+};
+// Not owned; null removes them.
+void SetShellViewOperations(const ShellViewOperations* operations);
