@@ -51,6 +51,11 @@ void* MainDisplayContext()
     CORVA_VIEW_OPERATION(mainDisplayContext);
     return nullptr;
 }
+void* MainDisplaySurface()
+{
+    CORVA_VIEW_OPERATION(mainDisplaySurface);
+    return nullptr;
+}
 void QueryGLESExtensionSupport()
 {
     CORVA_VIEW_OPERATION(queryGLESExtensionSupport);

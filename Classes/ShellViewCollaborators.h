@@ -22,6 +22,8 @@ void MainDisplayPresent();
 void SetEngineBackBufferToMainSurface();
 // The main display's GL context (an EGL context); none until the window work makes it.
 void* MainDisplayContext();
+// The main display's surface record (a CorvaRenderingSurface); none until the displays exist.
+void* MainDisplaySurface();
 void QueryGLESExtensionSupport();
 // The game view's content orientation, and turning it to the requested one.
 int GameViewContentOrientation();
@@ -38,6 +40,7 @@ struct ShellViewOperations
     void (*mainDisplayPresent)() = nullptr;
     void (*setEngineBackBufferToMainSurface)() = nullptr;
     void* (*mainDisplayContext)() = nullptr;
+    void* (*mainDisplaySurface)() = nullptr;
     void (*queryGLESExtensionSupport)() = nullptr;
 };
 // Not owned; null removes them.

@@ -9,6 +9,7 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/EngineSurfaceEntries.h"
 #include "Classes/OSVersionFlags.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
@@ -346,6 +347,7 @@ void PreparePresentRenderingSurface(CorvaRenderingSurface* surface, GLESContext*
                 GLES_CHK(resolve());
         }
     }
+    CallRenderDelegate(RenderPluginMessage::kOnFrameResolved);
     if (surface->targetColorRT != 0)
     {
         ContextSwitchGuard guard(mainContext != nullptr ? mainContext->NativeContext() : nullptr);

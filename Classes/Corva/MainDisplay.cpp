@@ -10,6 +10,7 @@
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/OSVersionFlags.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellLog.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellViewCollaborators.h"
@@ -95,9 +96,12 @@ void RecreateSurface()
     if (!state.renderingReady)
         return;
     CorvaRenderingSurface& surface = g_Main->connection.Surface();
-    g_Main->connection.RecreateSurface(WantedParams(), MainContext());
+    RenderingSurfaceParams params = WantedParams();
+    CallRenderDelegateWithArg(RenderPluginMessage::kOnBeforeMainDisplaySurfaceRecreate, &params);
+    g_Main->connection.RecreateSurface(params, MainContext());
     SetEngineBackBuffer(&surface);
     EngineSetRenderingSize(surface.targetW, surface.targetH);
+    CallRenderDelegate(RenderPluginMessage::kOnAfterMainDisplaySurfaceRecreate);
     if (state.applicationReady)
     {
         state.skipPresent = true;
@@ -132,6 +136,11 @@ void SetBackBuffer()
         SetEngineBackBuffer(&g_Main->connection.Surface());
 }
 
+void* MainSurface()
+{
+    return &g_Main->connection.Surface();
+}
+
 void* NativeMainContext()
 {
     return MainContext() != nullptr ? MainContext()->NativeContext() : nullptr;
@@ -156,6 +165,7 @@ void InitializeMainDisplay(const MainDisplayRun& run)
     ops.mainDisplayPresent = &Present;
     ops.setEngineBackBufferToMainSurface = &SetBackBuffer;
     ops.mainDisplayContext = &NativeMainContext;
+    ops.mainDisplaySurface = &MainSurface;
     ops.queryGLESExtensionSupport = &QueryExtensions;
     SetShellViewOperations(&ops);
     SetMainDisplayContextProvider(&g_Main->provider);

@@ -15,6 +15,9 @@
 #include "Classes/Corva/GlesHelper.h"
 #include "Classes/Corva/ShellMainDisplayContext.h"
 #include "Classes/OSVersionFlags.h"
+#include "Classes/CorvaAppController.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Platform/AppHost/FakeAppHost.h"
 #include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
 #include "Runtime/GfxDevice/Startup/MainDisplayContext.h"
 #include "Platform/Graphics/GLESContext.h"
@@ -394,4 +397,41 @@ TEST_F(RenderingSurfaceGLTest, ASizeAboveTheLargestRenderbufferIsRefusedAndTheSu
     EXPECT_EQ(connection->Surface().targetW, 320u);
     EXPECT_EQ(connection->Surface().targetH, 480u);
     EXPECT_EQ(connection->Surface().targetFB, 0u);
+}
+
+namespace
+{
+struct CountingDelegate : RenderPluginDelegate
+{
+    explicit CountingDelegate(bool answersFrameResolved) : answers(answersFrameResolved) {}
+    bool Answers(RenderPluginMessage message) const override
+    {
+        return message == RenderPluginMessage::kMainDisplayInited ||
+               (answers && message == RenderPluginMessage::kOnFrameResolved);
+    }
+    void onFrameResolved() override { ++frames; }
+    bool answers;
+    int frames = 0;
+};
+} // namespace
+
+TEST_F(RenderingSurfaceGLTest, OnlyTheDelegateThatAnswersHearsEachFrameResolvedOncePerPresent)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    CorvaAppController controller;
+    FakeAppHost host{controller};
+    CountingDelegate first(false), second(true);
+    RenderPluginArrayDelegate array;
+    array.delegateArray = {&first, &second};
+    controller.renderDelegate = &array;
+    ASSERT_TRUE(Start(3));
+    connection->RecreateSurface(Params(4), nullptr);
+    const float color0[4] = {0, 0, 1, 1};
+    ClearAndPresent(color0);
+    ClearAndPresent(color0);
+    EXPECT_EQ(second.frames, 2);
+    EXPECT_EQ(first.frames, 0);
+    ExpectFrame({0, 0, 255, 255});
+    controller.renderDelegate = nullptr;
 }
