@@ -2,6 +2,7 @@
 // those of its delegates that answer, and the lifecycle notifications reach what a delegate answers
 // until it is gone.
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -103,19 +104,25 @@ TEST_F(RenderPluginDelegateTest, AnArrayFansOutOnlyToTheDelegatesThatAnswer)
 TEST_F(RenderPluginDelegateTest, MainDisplayInitedKeepsTheSurfaceAndListensToTheAnsweredLifeCycle)
 {
     auto* surface = reinterpret_cast<CorvaRenderingSurface*>(intptr_t(0x1000));
+    // The delegate lives in storage that a second delegate reuses once the first is gone, so a
+    // subscription left behind would reach the second one.
+    alignas(RecordingDelegate) unsigned char storage[sizeof(RecordingDelegate)];
+    auto* inner = new (storage) RecordingDelegate("inner", {}, {LifeCycleMessage::kDidBecomeActive}, log);
     {
-        RecordingDelegate inner("inner", {}, {LifeCycleMessage::kDidBecomeActive}, log);
         RenderPluginArrayDelegate array;
-        array.delegateArray = {&inner};
+        array.delegateArray = {inner};
         array.mainDisplayInited(surface);
         EXPECT_EQ(array.mainDisplaySurface, surface);
-        EXPECT_EQ(inner.mainDisplaySurface, surface) << "the array passes the surface on";
+        EXPECT_EQ(inner->mainDisplaySurface, surface) << "the array passes the surface on";
         NotificationCenter& center = GetDefaultNotificationCenter();
         center.Post(kApplicationDidBecomeActiveNotification, &host.GetApplication());
         center.Post(kApplicationWillTerminateNotification, nullptr);
         EXPECT_EQ(log, (std::vector<std::string>{"inner " + std::string(kApplicationDidBecomeActiveNotification) + " 1"}));
     }
+    inner->~RecordingDelegate();
     log.clear();
+    auto* reused = new (storage) RecordingDelegate("reused", {}, {}, log);
     GetDefaultNotificationCenter().Post(kApplicationDidBecomeActiveNotification, nullptr);
-    EXPECT_TRUE(log.empty()) << "a gone delegate hears nothing";
+    EXPECT_TRUE(log.empty()) << "a gone delegate's subscriptions end with it: " << (log.empty() ? "" : log[0]);
+    reused->~RecordingDelegate();
 }
