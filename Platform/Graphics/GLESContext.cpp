@@ -116,6 +116,13 @@ bool GLESContext::RenderbufferStorageFromDrawable(GLDrawableLayer* layer)
         // Zero-sized storage gives the layer's memory back; the name stays the caller's.
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 0, 0);
         m_Group->layers.erase(unsigned(bound));
+        const auto cached = m_PresentFramebuffers.find(unsigned(bound));
+        if (cached != m_PresentFramebuffers.end())
+        {
+            GLuint framebuffer = cached->second;
+            glDeleteFramebuffers(1, &framebuffer);
+            m_PresentFramebuffers.erase(cached);
+        }
         return glGetError() == GL_NO_ERROR;
     }
     const GLenum format = layer->colorFormat == GLDrawableColorFormat::kRGBA8 ? GL_RGBA8 : GL_RGB565;
@@ -139,14 +146,23 @@ bool GLESContext::PresentRenderbuffer()
     BindingKeeper keep(m_Api >= 3);
     // The renderbuffer is read through a framebuffer of its own, so whatever the caller had bound
     // (the system framebuffer with its depth, or another) stays as it was.
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
+    GLuint& framebuffer = m_PresentFramebuffers[unsigned(bound)];
+    const bool made = framebuffer == 0;
+    if (made)
+        glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GLuint(bound));
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete && layer.WindowPresenter() != nullptr)
+    if (made)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GLuint(bound));
+    const bool complete = !made || glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete)
+    {
+        glDeleteFramebuffers(1, &framebuffer);
+        m_PresentFramebuffers.erase(unsigned(bound));
+        return false;
+    }
+    if (layer.WindowPresenter() != nullptr)
         layer.WindowPresenter()->PresentFramebuffer(framebuffer, layer.Width(), layer.Height());
-    else if (complete)
+    else
     {
         std::vector<uint8_t> pixels(size_t(layer.Width()) * size_t(layer.Height()) * 4u);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -154,7 +170,5 @@ bool GLESContext::PresentRenderbuffer()
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         layer.FrameSink()->OnFrame(pixels.data(), layer.Width(), layer.Height());
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
     return complete;
 }

@@ -3,6 +3,7 @@
 // surface: the system surface is a framebuffer object of the shell's, whose colour renderbuffer gets
 // its storage from a drawable layer and is presented from it.
 
+#include <map>
 #include <memory>
 
 class GLDrawableLayer;
@@ -37,4 +38,7 @@ private:
     int m_Api;
     // Which layer each renderbuffer of the group has its storage from (names are shared in a group).
     std::shared_ptr<GLESShareGroup> m_Group;
+    // The framebuffer each presented renderbuffer is read through (framebuffers are this context's
+    // own), kept until the renderbuffer's storage is released.
+    std::map<unsigned, unsigned> m_PresentFramebuffers;
 };
