@@ -105,10 +105,12 @@ TEST(SplashScreenTest, TruncatedForeignAndAbsurdImagesAreLoggedWithTheirFileAndG
     {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"truncated", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
-                 {"foreign", std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
-                 {"empty", {}},
-                 {"absurd", absurd}};
+        const char* says;
+    } cases[] = {{"truncated", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)), ""},
+                 {"foreign", std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a readable PNG"},
+                 {"empty", {}, "not a readable PNG"},
+                 // Refused from its header, before anything of that size is allocated.
+                 {"absurd", absurd, "unusable size of 100000x100000"}};
     for (const Case& c : cases)
     {
         const std::string path = bundle + "/" + c.name + ".png";
@@ -118,6 +120,7 @@ TEST(SplashScreenTest, TruncatedForeignAndAbsurdImagesAreLoggedWithTheirFileAndG
         EXPECT_FALSE(LoadLaunchImage(bundle, c.name, image)) << c.name;
         EXPECT_TRUE(image.rgba.empty()) << c.name;
         EXPECT_NE(Joined(log).find("'" + path + "'"), std::string::npos) << c.name << ": " << Joined(log);
+        EXPECT_NE(Joined(log).find(c.says), std::string::npos) << c.name << ": " << Joined(log);
         unlink(path.c_str());
     }
     rmdir(bundle.c_str());
