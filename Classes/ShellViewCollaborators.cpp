@@ -24,8 +24,14 @@ void MainDisplayCreateView()
     CORVA_VIEW_OPERATION(mainDisplayCreateView);
 }
 void KeyboardDelegateInitialize() {}
-void CreateViewHierarchy(CorvaAppController&) {}
-void ReleaseViewHierarchy(CorvaAppController&) {}
+void CreateViewHierarchy(CorvaAppController&)
+{
+    CORVA_VIEW_OPERATION(createViewHierarchy);
+}
+void ReleaseViewHierarchy(CorvaAppController&)
+{
+    CORVA_VIEW_OPERATION(releaseViewHierarchy);
+}
 void RecreateGLESSurfaceIfNeeded()
 {
     CORVA_VIEW_OPERATION(recreateGLESSurfaceIfNeeded);
@@ -71,6 +77,7 @@ void ShellStopCurrentMovie() {}
 void ShowGameUI(CorvaAppController& controller)
 {
     // The game view replaces the splash screen and one frame is rendered, not presented.
+    ReleaseViewHierarchy(controller);
     RecreateGLESSurface();
     GetShellState().applicationReady = true;
     GetShellState().skipPresent = true;

@@ -42,6 +42,8 @@ struct ShellViewOperations
     void* (*mainDisplayContext)() = nullptr;
     void* (*mainDisplaySurface)() = nullptr;
     void (*queryGLESExtensionSupport)() = nullptr;
+    void (*createViewHierarchy)() = nullptr;
+    void (*releaseViewHierarchy)() = nullptr;
 };
 // Not owned; null removes them.
 void SetShellViewOperations(const ShellViewOperations* operations);

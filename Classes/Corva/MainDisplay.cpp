@@ -7,6 +7,7 @@
 
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/ShellMainDisplayContext.h"
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/OSVersionFlags.h"
@@ -14,6 +15,8 @@
 #include "Classes/ShellLog.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellViewCollaborators.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Tools/arcade-run/PngFile.h"
@@ -136,6 +139,29 @@ void SetBackBuffer()
         SetEngineBackBuffer(&g_Main->connection.Surface());
 }
 
+// The splash with the launch image for this device, upright until the game view shows, and the
+// indicator when the application asks for one.
+void ShowSplash()
+{
+    const DeviceDescription& device = GetDeviceDescription();
+    LaunchImageScreen screen;
+    screen.interfaceIdiom = device.interfaceIdiom;
+    screen.width = device.screenWidth;
+    screen.height = device.screenHeight;
+    screen.scale = device.screenScale;
+    screen.atLeastOS7 = GetOSVersionFlags().atLeast7_0;
+    const ApplicationInfo& info = GetApplicationInfo();
+    ShowSplashScreen(GetApplicationContentsPath(), screen, ReadSplashOrientationFlags(info.supportedInterfaceOrientations),
+                     1);
+    ShowActivityIndicator(info.loadingActivityIndicatorStyle);
+}
+
+void HideSplash()
+{
+    HideActivityIndicator();
+    HideSplashScreen();
+}
+
 void* MainSurface()
 {
     return &g_Main->connection.Surface();
@@ -166,6 +192,8 @@ void InitializeMainDisplay(const MainDisplayRun& run)
     ops.setEngineBackBufferToMainSurface = &SetBackBuffer;
     ops.mainDisplayContext = &NativeMainContext;
     ops.mainDisplaySurface = &MainSurface;
+    ops.createViewHierarchy = &ShowSplash;
+    ops.releaseViewHierarchy = &HideSplash;
     ops.queryGLESExtensionSupport = &QueryExtensions;
     SetShellViewOperations(&ops);
     SetMainDisplayContextProvider(&g_Main->provider);

@@ -14,7 +14,9 @@
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/CorvaAppController.h"
 #include "Classes/ShellState.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/ShellViewCollaborators.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
@@ -58,6 +60,12 @@ TEST(MainDisplayGLTest, APresentedFrameOfTheMainDisplayIsWrittenAsAPngTopRowFirs
     SetDeviceDescription(screen);
     InitializeMainDisplay(MainDisplayRun{0, folder});
     MainDisplayCreateView();
+    // The splash shows while the engine starts (no launch image in this bundle: an empty one).
+    CorvaAppController controller;
+    CreateViewHierarchy(controller);
+    EXPECT_TRUE(GetSplashState().shown);
+    EXPECT_EQ(GetSplashState().imageName, "LaunchImage@2x");
+    EXPECT_FALSE(GetSplashState().hasImage);
     {
         CoreTesting::LogCapture quiet;
         ASSERT_TRUE(InitializeGfxDevice());
@@ -70,6 +78,8 @@ TEST(MainDisplayGLTest, APresentedFrameOfTheMainDisplayIsWrittenAsAPngTopRowFirs
     RecreateGLESSurface();
     const CorvaRenderingSurface& s = GetMainDisplay()->Surface();
     ASSERT_NE(s.systemFB, 0u);
+    ReleaseViewHierarchy(controller);
+    EXPECT_FALSE(GetSplashState().shown) << "gone with the view hierarchy";
     EXPECT_EQ(s.systemW, 80u);
     EXPECT_EQ(s.systemH, 60u);
     const uint32_t systemFB = s.systemFB;
