@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -191,6 +194,70 @@ TEST_F(EngineQueryTest, GraphicsStartFailsWithItsOwnLineAndStatusOne)
             EngineInitGraphics();
         },
         ::testing::ExitedWithCode(1), "^   gfx device intialization failed\n$");
+}
+
+namespace
+{
+void WriteFrameStep()
+{
+    fputs("frame step\n", stderr);
+}
+void WriteCleanup()
+{
+    fputs("clean-up ran\n", stderr);
+}
+} // namespace
+
+TEST_F(EngineQueryTest, AQuitRequestedBeforeAFrameEndsTheProcessWithStatusZeroAfterThatFrameAndTheCleanUp)
+{
+    EXPECT_EXIT(
+        {
+            MakePlayerSettings();
+            GameManager* input = CreateGameManagerFromCode(GetGlobalManagerSlots().classIDs[kInputManagerSlot]);
+            SetGlobalManager(kInputManagerSlot, input);
+            static_cast<InputManager*>(input)->QuitApplication();
+            PlayerLoopServices& services = GetPlayerLoopServices();
+            services.deliverDeferredScriptNotifications = &WriteFrameStep;
+            services.cleanupScripting = &WriteCleanup;
+            EngineRunFrame();
+            fputs("returned from the frame\n", stderr);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "^frame step\nclean-up ran\n$");
+}
+
+namespace
+{
+int g_FrameSteps = 0;
+void CountFrameStep()
+{
+    ++g_FrameSteps;
+}
+} // namespace
+
+TEST_F(EngineQueryTest, WhilePausedAFrameRequestRunsNoPlayerLoopFrame)
+{
+    MakePlayerSettings();
+    // Pausing needs the build settings of a started player.
+    GameManager* build = CreateGameManagerFromCode(GetGlobalManagerSlots().classIDs[kBuildSettingsSlot]);
+    SetGlobalManager(kBuildSettingsSlot, build);
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices saved = services;
+    services.deliverDeferredScriptNotifications = &CountFrameStep;
+    g_FrameSteps = 0;
+    EngineRunFrame();
+    EXPECT_EQ(g_FrameSteps, 1);
+    SetEnginePaused(true);
+    ASSERT_NE(IsPlayerPaused(), 0);
+    EngineRunFrame();
+    EngineProcessInput();
+    EXPECT_EQ(g_FrameSteps, 1) << "a frame ran while paused";
+    SetEnginePaused(false);
+    EngineRunFrame();
+    EXPECT_EQ(g_FrameSteps, 2);
+    services = saved;
+    SetGlobalManager(kBuildSettingsSlot, nullptr);
+    DestroySingleObject(build);
 }
 
 TEST_F(EngineQueryTest, TargetRenderingResolutionFromThePlayerSettingAndTheDescribedModel)
