@@ -7,6 +7,7 @@
 #include "Classes/ContextSwitchGuard.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellViewCollaborators.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -222,6 +223,8 @@ void CorvaAppController::callbackGfxInited()
     QueryGLESExtensionSupport();
     GetShellState().renderingReady = true;
     shouldAttachRenderDelegate();
+    if (renderDelegate != nullptr)
+        renderDelegate->mainDisplayInited(static_cast<CorvaRenderingSurface*>(MainDisplaySurface()));
     RecreateGLESSurface();
     SetEngineBackBufferToMainSurface();
 }

@@ -15,6 +15,8 @@ extern const char* const kCorvaDidRegisterForRemoteNotificationsWithDeviceToken;
 extern const char* const kCorvaDidFailToRegisterForRemoteNotificationsWithError;
 extern const char* const kCorvaOnOpenURL;
 
+class RenderPluginDelegate;
+
 class CorvaAppController : public ApplicationDelegate
 {
 public:
@@ -38,6 +40,8 @@ public:
     // Empty hooks a subclass may fill.
     virtual void preStartCorva() {}
     virtual void shouldAttachRenderDelegate() {}
+    // A plug-in's listener to the surface lifecycle; not owned.
+    RenderPluginDelegate* renderDelegate = nullptr;
 
     // Rendering.
     void createDisplayLink();

@@ -3,25 +3,69 @@
 #include "Classes/CorvaAppController.h"
 #include "Classes/ShellState.h"
 
+namespace
+{
+const ShellViewOperations* g_Operations = nullptr;
+}
+
+void SetShellViewOperations(const ShellViewOperations* operations)
+{
+    g_Operations = operations;
+}
+
+#define CORVA_VIEW_OPERATION(member)                                                                      \
+    if (g_Operations != nullptr && g_Operations->member != nullptr)                                      \
+    return g_Operations->member()
+
 // Filled by the window work.
 void DisplayManagerInitialize() {}
-void MainDisplayCreateView() {}
+void MainDisplayCreateView()
+{
+    CORVA_VIEW_OPERATION(mainDisplayCreateView);
+}
 void KeyboardDelegateInitialize() {}
-void CreateViewHierarchy(CorvaAppController&) {}
-void ReleaseViewHierarchy(CorvaAppController&) {}
-void RecreateGLESSurfaceIfNeeded() {}
-void RecreateGLESSurface() {}
+void CreateViewHierarchy(CorvaAppController&)
+{
+    CORVA_VIEW_OPERATION(createViewHierarchy);
+}
+void ReleaseViewHierarchy(CorvaAppController&)
+{
+    CORVA_VIEW_OPERATION(releaseViewHierarchy);
+}
+void RecreateGLESSurfaceIfNeeded()
+{
+    CORVA_VIEW_OPERATION(recreateGLESSurfaceIfNeeded);
+}
+void RecreateGLESSurface()
+{
+    CORVA_VIEW_OPERATION(recreateGLESSurface);
+}
 void DisplayManagerUpdateDisplayListInCorva() {}
 void UpdateOrientationFromSplashController() {}
 void DisplayManagerPresentAllButMain() {}
-void MainDisplayPresent() {}
-void SetEngineBackBufferToMainSurface() {}
+void MainDisplayPresent()
+{
+    CORVA_VIEW_OPERATION(mainDisplayPresent);
+}
+void SetEngineBackBufferToMainSurface()
+{
+    CORVA_VIEW_OPERATION(setEngineBackBufferToMainSurface);
+}
 
 void* MainDisplayContext()
 {
+    CORVA_VIEW_OPERATION(mainDisplayContext);
     return nullptr;
 }
-void QueryGLESExtensionSupport() {}
+void* MainDisplaySurface()
+{
+    CORVA_VIEW_OPERATION(mainDisplaySurface);
+    return nullptr;
+}
+void QueryGLESExtensionSupport()
+{
+    CORVA_VIEW_OPERATION(queryGLESExtensionSupport);
+}
 int GameViewContentOrientation()
 {
     return 1;
@@ -33,6 +77,8 @@ void ShellStopCurrentMovie() {}
 void ShowGameUI(CorvaAppController& controller)
 {
     // The game view replaces the splash screen and one frame is rendered, not presented.
+    ReleaseViewHierarchy(controller);
+    RecreateGLESSurface();
     GetShellState().applicationReady = true;
     GetShellState().skipPresent = true;
     controller.repaint();

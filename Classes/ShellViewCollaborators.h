@@ -22,8 +22,28 @@ void MainDisplayPresent();
 void SetEngineBackBufferToMainSurface();
 // The main display's GL context (an EGL context); none until the window work makes it.
 void* MainDisplayContext();
+// The main display's surface record (a CorvaRenderingSurface); none until the displays exist.
+void* MainDisplaySurface();
 void QueryGLESExtensionSupport();
 // The game view's content orientation, and turning it to the requested one.
 int GameViewContentOrientation();
 void OrientCorva(int orientation);
 void ShellStopCurrentMovie();
+
+// The real display operations, installed by the application once its displays exist; while none
+// are installed the bodies above stand (tests of the delegate run on them).
+struct ShellViewOperations
+{
+    void (*mainDisplayCreateView)() = nullptr;
+    void (*recreateGLESSurfaceIfNeeded)() = nullptr;
+    void (*recreateGLESSurface)() = nullptr;
+    void (*mainDisplayPresent)() = nullptr;
+    void (*setEngineBackBufferToMainSurface)() = nullptr;
+    void* (*mainDisplayContext)() = nullptr;
+    void* (*mainDisplaySurface)() = nullptr;
+    void (*queryGLESExtensionSupport)() = nullptr;
+    void (*createViewHierarchy)() = nullptr;
+    void (*releaseViewHierarchy)() = nullptr;
+};
+// Not owned; null removes them.
+void SetShellViewOperations(const ShellViewOperations* operations);

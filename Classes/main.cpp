@@ -2,6 +2,8 @@
 // application delegate.
 #include <signal.h>
 
+#include "Classes/ApplicationOptions.h"
+#include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
@@ -58,6 +60,14 @@ std::unique_ptr<SQLitePreferenceStore> OpenPreferences()
 
 int main(int argc, char** argv)
 {
+    // A bad option stops the run before anything starts.
+    ApplicationOptions options;
+    std::string optionsError;
+    if (!ParseApplicationOptions(argc, argv, options, optionsError))
+    {
+        ShellLog("%s\n", optionsError.c_str());
+        return 2;
+    }
     // Nothing starts on a record read only in part.
     ConfigurationRecord record;
     std::string recordError;
@@ -84,6 +94,9 @@ int main(int argc, char** argv)
     callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
+    // Only the surfaceless display exists so far: a windowed run finds no context for its device.
+    if (options.headless)
+        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder});
     CorvaAppController controller;
     RunApplication(argc, argv, controller);
     return 0;

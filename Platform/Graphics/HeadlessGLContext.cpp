@@ -45,8 +45,8 @@ HeadlessGLContext::~HeadlessGLContext()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
     }
-    if (display != nullptr)
-        eglTerminate(display);
+    // The display stays initialised: it is the process's one default display, and terminating it
+    // would end every other context made on it (the shell's among them).
 }
 
 unsigned HeadlessGLContext::CreateTexture(int width, int height, int bytesPerPixel, uint8_t fill)

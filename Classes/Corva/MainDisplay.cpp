@@ -1,0 +1,205 @@
+#include "Classes/Corva/MainDisplay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Classes/Corva/DisplayConnection.h"
+#include "Classes/Corva/ShellMainDisplayContext.h"
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/OSVersionFlags.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellLog.h"
+#include "Classes/ShellState.h"
+#include "Classes/ShellViewCollaborators.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Platform/Graphics/GLESContext.h"
+#include "Runtime/Core/Managers/InputManager.h"
+#include "Tools/arcade-run/PngFile.h"
+
+namespace
+{
+// Each presented frame as "frame-NNNNN.png"; the last one of a limited run asks the engine to quit,
+// which it does after that frame as it does for a script's quit.
+class RunFrameSink : public GLFrameSink
+{
+public:
+    explicit RunFrameSink(const MainDisplayRun& run) : m_Run(run) {}
+    void OnFrame(const uint8_t* rgba, int width, int height) override
+    {
+        ++m_Count;
+        if (!m_Run.pngFolder.empty() && (m_Run.frames == 0 || m_Count <= m_Run.frames))
+        {
+            // Read back bottom row first; files hold the top row first.
+            const size_t row = size_t(width) * 4u;
+            m_Flipped.resize(row * size_t(height));
+            for (int y = 0; y < height; ++y)
+                std::copy(rgba + row * size_t(height - 1 - y), rgba + row * size_t(height - y),
+                          m_Flipped.begin() + std::ptrdiff_t(row * size_t(y)));
+            char name[32];
+            std::snprintf(name, sizeof(name), "/frame-%05d.png", m_Count);
+            std::string error;
+            if (!WritePngFile(m_Run.pngFolder + name, m_Flipped.data(), width, height, 4, error))
+                ShellLog("%s\n", error.c_str());
+        }
+        if (m_Run.frames > 0 && m_Count == m_Run.frames)
+            if (InputManager* input = GetInputManager())
+                input->QuitApplication();
+    }
+
+private:
+    MainDisplayRun m_Run;
+    int m_Count = 0;
+    std::vector<uint8_t> m_Flipped;
+};
+
+struct MainDisplayState
+{
+    explicit MainDisplayState(const MainDisplayRun& run) : provider(connection), sink(run) {}
+    DisplayConnection connection;
+    ShellMainDisplayContext provider;
+    RunFrameSink sink;
+    ShellViewOperations operations;
+};
+MainDisplayState* g_Main = nullptr;
+
+GLESContext* MainContext()
+{
+    return g_Main->connection.Surface().context;
+}
+
+void CreateView()
+{
+    const DeviceDescription& screen = GetDeviceDescription();
+    g_Main->connection.SetViewBounds(screen.screenWidth, screen.screenHeight, screen.screenScale);
+    g_Main->connection.MeasureView(GetOSVersionFlags().atLeast8_0 ? screen.nativeScale : screen.screenScale);
+    g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
+}
+
+RenderingSurfaceParams WantedParams()
+{
+    RenderingSurfaceParams params;
+    unsigned width = 0, height = 0;
+    EngineRenderingSize(&width, &height);
+    params.msaaSamples = EngineAntiAliasingSamples();
+    params.renderW = int32_t(width);
+    params.renderH = int32_t(height);
+    params.use32bitColor = EngineUse32BitColor();
+    params.use24bitDepth = EngineUse24BitDepth();
+    return params;
+}
+
+void RecreateSurface()
+{
+    ShellState& state = GetShellState();
+    if (!state.renderingReady)
+        return;
+    CorvaRenderingSurface& surface = g_Main->connection.Surface();
+    RenderingSurfaceParams params = WantedParams();
+    CallRenderDelegateWithArg(RenderPluginMessage::kOnBeforeMainDisplaySurfaceRecreate, &params);
+    g_Main->connection.RecreateSurface(params, MainContext());
+    SetEngineBackBuffer(&surface);
+    EngineSetRenderingSize(surface.targetW, surface.targetH);
+    CallRenderDelegate(RenderPluginMessage::kOnAfterMainDisplaySurfaceRecreate);
+    if (state.applicationReady)
+    {
+        state.skipPresent = true;
+        EngineRunFrame();
+        EngineFinishRendering();
+        state.skipPresent = false;
+    }
+}
+
+void RecreateSurfaceIfNeeded()
+{
+    const RenderingSurfaceParams wanted = WantedParams();
+    const CorvaRenderingSurface& s = g_Main->connection.Surface();
+    unsigned systemW = 0, systemH = 0;
+    EngineSystemSize(&systemW, &systemH);
+    const bool same = wanted.use32bitColor == s.use32bitColor && wanted.use24bitDepth == s.use24bitDepth &&
+                      uint32_t(wanted.renderW) == s.targetW && uint32_t(wanted.renderH) == s.targetH &&
+                      systemW == s.systemW && systemH == s.systemH &&
+                      (!GetGLESExtensionSupport().multisample || wanted.msaaSamples == s.msaaSamples);
+    if (!same)
+        RecreateSurface();
+}
+
+void Present()
+{
+    g_Main->connection.Present(MainContext());
+}
+
+void SetBackBuffer()
+{
+    if (MainContext() != nullptr)
+        SetEngineBackBuffer(&g_Main->connection.Surface());
+}
+
+// The splash with the launch image for this device, upright until the game view shows, and the
+// indicator when the application asks for one.
+void ShowSplash()
+{
+    const DeviceDescription& device = GetDeviceDescription();
+    LaunchImageScreen screen;
+    screen.interfaceIdiom = device.interfaceIdiom;
+    screen.width = device.screenWidth;
+    screen.height = device.screenHeight;
+    screen.scale = device.screenScale;
+    screen.atLeastOS7 = GetOSVersionFlags().atLeast7_0;
+    const ApplicationInfo& info = GetApplicationInfo();
+    ShowSplashScreen(GetApplicationContentsPath(), screen, ReadSplashOrientationFlags(info.supportedInterfaceOrientations),
+                     1);
+    ShowActivityIndicator(info.loadingActivityIndicatorStyle);
+}
+
+void HideSplash()
+{
+    HideActivityIndicator();
+    HideSplashScreen();
+}
+
+void* MainSurface()
+{
+    return &g_Main->connection.Surface();
+}
+
+void* NativeMainContext()
+{
+    return MainContext() != nullptr ? MainContext()->NativeContext() : nullptr;
+}
+
+void QueryExtensions()
+{
+    if (MainContext() != nullptr)
+        QueryGLESExtensionSupport(MainContext()->API());
+}
+} // namespace
+
+void InitializeMainDisplay(const MainDisplayRun& run)
+{
+    if (g_Main != nullptr)
+        return;
+    g_Main = new MainDisplayState(run);
+    ShellViewOperations& ops = g_Main->operations;
+    ops.mainDisplayCreateView = &CreateView;
+    ops.recreateGLESSurfaceIfNeeded = &RecreateSurfaceIfNeeded;
+    ops.recreateGLESSurface = &RecreateSurface;
+    ops.mainDisplayPresent = &Present;
+    ops.setEngineBackBufferToMainSurface = &SetBackBuffer;
+    ops.mainDisplayContext = &NativeMainContext;
+    ops.mainDisplaySurface = &MainSurface;
+    ops.createViewHierarchy = &ShowSplash;
+    ops.releaseViewHierarchy = &HideSplash;
+    ops.queryGLESExtensionSupport = &QueryExtensions;
+    SetShellViewOperations(&ops);
+    SetMainDisplayContextProvider(&g_Main->provider);
+}
+
+DisplayConnection* GetMainDisplay()
+{
+    return g_Main != nullptr ? &g_Main->connection : nullptr;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The application's main display: its connection measured from the configured main screen, the
+// context start-up asks for, the shell's display operations over it, and what a run that ends by
+// itself does with its presented frames (written as PNG files, counted to the quit).
+
+#include <string>
+
+class DisplayConnection;
+
+struct MainDisplayRun
+{
+    // 0: no limit.
+    int frames = 0;
+    // Empty: frames are not written.
+    std::string pngFolder;
+};
+
+// Made once; installs the start-up provider and the shell's display operations.
+void InitializeMainDisplay(const MainDisplayRun& run);
+DisplayConnection* GetMainDisplay();

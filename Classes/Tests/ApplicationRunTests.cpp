@@ -1,0 +1,62 @@
+// The application binary with bad options: a clear error and a non-zero exit before anything starts
+// (no lifecycle line, no runtime).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Runs the application with the arguments (paths the test made itself) and answers its output.
+std::string RunApp(const std::string& arguments, int& exitStatus)
+{
+    const std::string command = std::string(CORVA_APP_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (pipe == nullptr)
+        return out;
+    char buffer[512];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    const int status = pclose(pipe);
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+} // namespace
+
+TEST(ApplicationRunTest, BadOptionsStopTheRunBeforeAnythingStarts)
+{
+    char pattern[] = "/tmp/corva-app-options-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    const std::string folder = made;
+    const std::string file = folder + "/taken";
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    struct Case
+    {
+        std::string arguments;
+        std::string says;
+    } cases[] = {{"--headless --frames zero", "--frames needs a whole number of 1 or more, got 'zero'"},
+                 {"--headless --frames -2", "got '-2'"},
+                 {"--headless --frames", "--frames needs a value"},
+                 {"--headless --png " + file, "--png folder '" + file + "' is not a folder"},
+                 {"--headless --png " + file + "/frames", "cannot be made"}};
+    for (const Case& c : cases)
+    {
+        int status = -1;
+        const std::string out = RunApp(c.arguments, status);
+        EXPECT_NE(status, 0) << c.arguments << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.arguments << "\n" << out;
+        EXPECT_EQ(out.find("-> applicationDidFinishLaunching()"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Mono path"), std::string::npos) << out;
+    }
+    std::remove(file.c_str());
+    std::remove(folder.c_str());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A GL ES context of API 3 or 2 on EGL, alone or in the share group of another, made current without a
+// surface: the system surface is a framebuffer object of the shell's, whose colour renderbuffer gets
+// its storage from a drawable layer and is presented from it.
+
+#include <map>
+#include <memory>
+
+class GLDrawableLayer;
+struct GLESShareGroup;
+
+class GLESContext
+{
+public:
+    // Null when EGL has no display or refuses a context of the API (2 or 3). With `share` the new
+    // context joins its share group and has its API.
+    static std::unique_ptr<GLESContext> Create(int api, GLESContext* share);
+    ~GLESContext();
+    GLESContext(const GLESContext&) = delete;
+    GLESContext& operator=(const GLESContext&) = delete;
+
+    int API() const { return m_Api; }
+    // The EGL context, as the context guard takes it.
+    void* NativeContext() const { return m_Context; }
+    bool MakeCurrent();
+
+    // The renderbuffer bound to GL_RENDERBUFFER gets the layer's colour format at the layer's size in
+    // pixels; a null layer releases the storage. False when GL refused it.
+    bool RenderbufferStorageFromDrawable(GLDrawableLayer* layer);
+    // Presents the renderbuffer bound to GL_RENDERBUFFER to the layer it has storage from: through the
+    // layer's window presenter, else to its frame sink. False when the renderbuffer has no layer.
+    bool PresentRenderbuffer();
+
+private:
+    GLESContext(void* context, int api, std::shared_ptr<GLESShareGroup> group);
+
+    void* m_Context;
+    int m_Api;
+    // Which layer each renderbuffer of the group has its storage from (names are shared in a group).
+    std::shared_ptr<GLESShareGroup> m_Group;
+    // The framebuffer each presented renderbuffer is read through (framebuffers are this context's
+    // own), kept until the renderbuffer's storage is released.
+    std::map<unsigned, unsigned> m_PresentFramebuffers;
+};
