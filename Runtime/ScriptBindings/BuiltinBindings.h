@@ -25,3 +25,4 @@ void AddResourcesBindings();
 void AddAnimationInfoBindings();
 void AddMonoBehaviourBindings();
 void AddMeshBindings();
+void AddShaderBindings();

@@ -55,6 +55,7 @@ void RegisterAllInternalCalls()
         AddAnimationInfoBindings();
         AddMonoBehaviourBindings();
         AddMeshBindings();
+        AddShaderBindings();
     }
     for (const InternalCallTable& table : Tables())
     {
