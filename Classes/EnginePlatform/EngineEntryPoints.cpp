@@ -23,6 +23,7 @@
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
+#include "Runtime/Graphics/BuiltinTexturesAtStartup.h"
 #include "Runtime/Graphics/GLExtensions.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -90,6 +91,7 @@ void InstallEnginePlatformHooks()
     SetPreloadManagerStopHook(&FinishAndStopPreloadManager);
     SetPlayerShell(&GetEnginePlayerShell());
     SetShellServices(&GetEngineShellServices());
+    InstallBuiltinTexturesAtGfxStartup();
 }
 
 int EngineInitRuntime(int argc, const char* const* argv)

@@ -1,9 +1,8 @@
 // The application binary on a complete bundle: a "Data/mainData" written with the serialized-file
 // test writer holding the managers start-up preloads. The runtime starts from the bundle's
-// managed folder; the start then goes as far as the engine's classes and a graphics device allow:
-// a manager class the application does not have yet stops it at the engine's failure line, no
-// device at the device's failure line, both with status 1; with a device it runs on until asked
-// to terminate.
+// managed folder; the engine starts with every preloaded manager's class and the start then goes
+// as far as a graphics device allows: no device stops it at the device's failure line with status
+// 1; with a device it runs on until asked to terminate.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,6 +26,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Runtime/Shaders/GraphicsSettings.h"
 
 namespace
 {
@@ -42,16 +42,7 @@ FixtureObject Stored(SInt64 localID, T& object)
     return stored;
 }
 
-FixtureObject StoredStandIn(SInt64 localID, int classID)
-{
-    Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister);
-    FixtureObject stored = Stored(localID, *object);
-    DestroySingleObject(object);
-    return stored;
-}
-
-// The managers start-up preloads; managers whose classes are not built yet are stand-ins on their
-// class IDs. Auto-rotation with every orientation allowed.
+// The managers start-up preloads. Auto-rotation with every orientation allowed.
 FixtureFile MainData()
 {
     ManagerTesting::EnsureClassesInitialized();
@@ -62,11 +53,12 @@ FixtureFile MainData()
     QualitySettings quality(kMemBaseObject, kCreateDeferRegistration);
     quality.ResetToDefaults();
     TimeManager time(kMemBaseObject, kCreateDeferRegistration);
+    GraphicsSettings graphics(kMemBaseObject, kCreateDeferRegistration);
     FixtureFile file;
     file.objects.push_back(Stored(1, player));
     file.objects.push_back(Stored(2, input));
     file.objects.push_back(Stored(3, build));
-    file.objects.push_back(StoredStandIn(4, 30)); // GraphicsSettings
+    file.objects.push_back(Stored(4, graphics));
     file.objects.push_back(Stored(5, quality));
     file.objects.push_back(Stored(6, time));
     return file;
@@ -147,12 +139,8 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
     EXPECT_NE(out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Mono path[0] = '" + folder + "/Bundle/Data/Managed'\n"), std::string::npos) << out;
     ASSERT_TRUE(WIFEXITED(status)) << out;
-    if (out.find("\n   engine intialization failed\n") != std::string::npos)
-    {
-        EXPECT_EQ(WEXITSTATUS(status), 1) << out;
-        EXPECT_EQ(out.find("-> applicationDidBecomeActive()"), std::string::npos) << out;
-        return;
-    }
+    EXPECT_EQ(out.find("Could not produce an object of class"), std::string::npos) << out;
+    ASSERT_EQ(out.find("\n   engine intialization failed\n"), std::string::npos) << out;
     EXPECT_NE(out.find("-> applicationDidBecomeActive()\n"), std::string::npos) << out;
     if (out.find("\n   gfx device intialization failed\n") != std::string::npos)
         EXPECT_EQ(WEXITSTATUS(status), 1) << out;

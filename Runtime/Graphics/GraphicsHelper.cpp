@@ -213,4 +213,13 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
         if (buffer)
             FreeWithLabel(buffer, kMemTempAlloc);
 }
+
+uint8_t* PrepareProgramValues(GpuProgramParameters& set, const Lumacrest::PropertySheet* sheet, uint8_t* buffer)
+{
+    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
+    if (!values || set.GetValuesSize() <= 0)
+        return buffer;
+    SheetValueSource source(*values);
+    return set.PrepareValues(source, buffer, buffer, nullptr, nullptr);
+}
 } // namespace GraphicsHelper

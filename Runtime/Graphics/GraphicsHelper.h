@@ -2,7 +2,10 @@
 // Fixed-function state and the chosen GPU programs handed from a shader pass to the device: resolved
 // against the property sheet, or, while the device records, as the unresolved values with the sheet.
 
+#include <cstdint>
+
 class GfxDevice;
+class GpuProgramParameters;
 struct GfxBlendState;
 struct ColorRGBAf;
 
@@ -32,4 +35,7 @@ void EnableFog(int fogMode, const Lumacrest::ParserValue& start, const Lumacrest
                const Lumacrest::PropertySheet* sheet);
 // The six subprograms chosen for a pass (any may be null) with their parameter values for the sheet.
 void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet);
+// The parameter set's values as read from the sheet (the global sheet when none), written at buffer
+// (at most its values size); answers the end of what was written.
+uint8_t* PrepareProgramValues(GpuProgramParameters& set, const Lumacrest::PropertySheet* sheet, uint8_t* buffer);
 } // namespace GraphicsHelper

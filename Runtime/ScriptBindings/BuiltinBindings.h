@@ -26,3 +26,4 @@ void AddAnimationInfoBindings();
 void AddMonoBehaviourBindings();
 void AddMeshBindings();
 void AddTextureBindings();
+void AddShaderBindings();

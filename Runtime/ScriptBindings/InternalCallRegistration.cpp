@@ -56,6 +56,7 @@ void RegisterAllInternalCalls()
         AddMonoBehaviourBindings();
         AddMeshBindings();
         AddTextureBindings();
+        AddShaderBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -48,6 +48,9 @@ GfxDeviceGLES20* CreateGfxDeviceGLES20() { return CreateGfxDeviceGLES20(DeviceIn
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20(const DeviceInfoAnswersGLES20& deviceInfo)
 {
+    // The probe reads the context through the shared table, filled here for the current context.
+    if (const char* missing = LoadGLFunctions())
+        PrintfToConsole("OpenGL ES entry point %s is missing\n", missing);
     ProbeCapabilitiesGLES20(GetGraphicsCaps(), deviceInfo);
     return new GfxDeviceGLES20();
 }

@@ -94,6 +94,8 @@ void ProbeCapabilitiesGLES20(GraphicsCaps& caps, const DeviceInfoAnswersGLES20& 
 {
     InitSharedGLCapsGLES20(caps);
     caps.clearPendingOnDiscard = true;
+    // Two-byte luminance-alpha texels have no upload path on this device.
+    caps.supportsTextureFormat[9] = 0;
 
     caps.shaderCapsLevel = 30;
     caps.maxLights = 4;

@@ -12,7 +12,16 @@ GfxDevice* Call(GfxDevice* (*factory)())
 {
     return factory != nullptr ? factory() : nullptr;
 }
+
+void (*g_DeviceCreatedHook)() = nullptr;
+bool g_DeviceCreatedHookRan = false;
 } // namespace
+
+void SetGfxDeviceCreatedHook(void (*hook)())
+{
+    g_DeviceCreatedHook = hook;
+    g_DeviceCreatedHookRan = false;
+}
 
 GfxDevice* CreateGLESGfxDevice(const GfxDeviceStartupSteps& steps)
 {
@@ -38,5 +47,10 @@ bool InitializeGfxDevice(const GfxDeviceStartupSteps& steps)
     if (steps.setGfxDevice != nullptr)
         steps.setGfxDevice(device);
     UpdateDeferredLightingSupport(GetGraphicsCaps(), GetPhysicalMemoryMB());
+    if (device != nullptr && g_DeviceCreatedHook != nullptr && !g_DeviceCreatedHookRan)
+    {
+        g_DeviceCreatedHookRan = true;
+        g_DeviceCreatedHook();
+    }
     return device != nullptr;
 }

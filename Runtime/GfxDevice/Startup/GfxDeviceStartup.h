@@ -24,3 +24,6 @@ GfxDevice* CreateGLESGfxDevice();
 // answers whether a device exists.
 bool InitializeGfxDevice(const GfxDeviceStartupSteps& steps);
 bool InitializeGfxDevice();
+// Runs once, after the first device is stored and the capabilities are final: the layers above
+// start-up (the built-in textures) install what needs a device here. Null removes it.
+void SetGfxDeviceCreatedHook(void (*hook)());

@@ -1,6 +1,5 @@
 // The real steps of start-up: the shell's main-display context, the two GL ES devices and the device
 // global.
-#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -9,12 +8,7 @@
 
 namespace
 {
-GfxDevice* MakeGLES20()
-{
-    // The ES 2.0 probe reads the context through the shared table, which is filled for this context here.
-    LoadGLFunctions();
-    return CreateGfxDeviceGLES20();
-}
+GfxDevice* MakeGLES20() { return CreateGfxDeviceGLES20(); }
 GfxDevice* MakeGLES30() { return CreateGfxDeviceGLES30(); }
 
 GfxDeviceStartupSteps MakeDefaults()

@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/EngineVersion.h"
+#include "Runtime/Shaders/Shader.h"
 
 #ifndef CORVA_BUILD_COMMIT
 #define CORVA_BUILD_COMMIT "unknown"
@@ -82,6 +83,7 @@ bool InitializeEngine()
     const PlayerLoopServices& services = GetPlayerLoopServices();
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
     RegisterPreloadDataClass();
+    RegisterShaderClasses();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();

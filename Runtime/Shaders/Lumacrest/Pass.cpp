@@ -1,17 +1,25 @@
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/SubProgram.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 
 namespace Lumacrest
@@ -163,5 +171,44 @@ bool Pass::IsShadowPass(const Pass& pass)
     const RuntimeTagIDs& ids = GetRuntimeTagIDs();
     const int value = pass.GetTag(ids.lightMode);
     return value != -1 && (value == ids.shadowCasterValue || value == ids.shadowCollectorValue);
+}
+
+UInt32 Pass::ComputeProgramParamsHash(UInt64 keywordMask, const PropertySheet* sheet) const
+{
+    constexpr uint32_t kSeed = 0x9747b28c;
+    constexpr size_t kStackBlocks = 124;
+    // The subprograms the programs choose for the current keywords, in slot order.
+    const uint64_t keywords = g_ShaderKeywords.GetMask();
+    SubProgram* chosen[kProgramSlotCount] = {};
+    size_t size = 12;
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+    {
+        Program* program = m_State.GetProgram(slot);
+        chosen[slot] = program ? program->GetSubProgram(keywords) : nullptr;
+        if (chosen[slot] && chosen[slot]->GetParamsPerFogMode()[0])
+            size += static_cast<size_t>(std::max(0, chosen[slot]->GetParams(0).GetValuesSize()));
+    }
+    const size_t blocks = (size + 15) / 16;
+    alignas(16) uint8_t stackBuffer[kStackBlocks * 16] = {};
+    uint8_t* buffer = blocks <= kStackBlocks
+                          ? stackBuffer
+                          : static_cast<uint8_t*>(MallocWithLabel(blocks * 16, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    if (buffer != stackBuffer)
+        std::memset(buffer, 0, blocks * 16);
+    const uint32_t header[3] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)),
+                                static_cast<uint32_t>(keywordMask), static_cast<uint32_t>(keywordMask >> 32)};
+    std::memcpy(buffer, header, sizeof header);
+    uint8_t* cursor = buffer + sizeof header;
+    for (SubProgram* subprogram : chosen)
+        if (subprogram && subprogram->GetParamsPerFogMode()[0])
+        {
+            GpuProgramParameters& set = subprogram->GetParams(0);
+            GraphicsHelper::PrepareProgramValues(set, sheet, cursor);
+            cursor += std::max(0, set.GetValuesSize());
+        }
+    const uint32_t hash = MurmurHash2(buffer, size, kSeed);
+    if (buffer != stackBuffer)
+        FreeWithLabel(buffer, kMemTempAlloc);
+    return hash;
 }
 } // namespace Lumacrest

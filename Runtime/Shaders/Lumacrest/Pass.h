@@ -70,6 +70,9 @@ public:
     // Whether one of its programs has variants for the shadow keywords.
     bool HasShadowKeywordVariants() const;
     UInt32 GetRequiredChannels(const PropertySheet* sheet) const;
+    // A hash of this pass, the keyword mask and the parameter values its programs' subprograms for the
+    // current keywords would set from the sheet; meaningful within one run only.
+    UInt32 ComputeProgramParamsHash(UInt64 keywordMask, const PropertySheet* sheet) const;
     // Adds every property ID its render state reads, each once.
     void CollectStatePropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& ids);
     // Releases its GPU program references and deletes its combiner object.

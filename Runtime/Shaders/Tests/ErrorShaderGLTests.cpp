@@ -1,5 +1,6 @@
-// The built-in error shader parsed for the real ES device and drawn on llvmpipe: a failing
-// shader falls back to it and draws its magenta, read back from the back buffer.
+// The built-in error shader parsed for the real ES device (2.0 or 3.0, one binary each) and drawn
+// on llvmpipe: a failing shader falls back to it and draws its magenta, read back from the back
+// buffer.
 
 #include <vector>
 

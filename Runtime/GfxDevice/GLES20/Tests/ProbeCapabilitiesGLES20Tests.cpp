@@ -144,3 +144,13 @@ TEST_F(ProbeCapabilitiesGLES20Test, UnitCountsAreClampedAndMultipleTargetsNeedBo
     // The probe's context description is read again for the unchanged text.
     EXPECT_TRUE(Probe().hasMRT);
 }
+
+TEST_F(ProbeCapabilitiesGLES20Test, TwoByteLuminanceAlphaIsTheOneUncompressedFormatTheDeviceDrops)
+{
+    CORVA_GL_TEST_READY();
+    const GraphicsCaps caps = Probe();
+    // Formats 0-14 start supported; format 9 (LumAlpha16) is cleared, so the light attenuation ramp
+    // is made as Alpha8 on this device.
+    for (int format = 0; format <= 14; ++format)
+        EXPECT_EQ(caps.IsTextureFormatSupported(format), format != 9) << "format " << format;
+}

@@ -164,6 +164,40 @@ TEST_F(GfxDeviceStartupTest, StartUpDrawsTheDeferredLightingConclusion)
     EXPECT_FALSE(caps.deferredLightingSupported) << "updated on failure too";
 }
 
+namespace
+{
+void RecordDeviceCreated()
+{
+    // The stored device and the capabilities' conclusions are what the hook's work reads.
+    g_Record->events.push_back(GetGraphicsCaps().deferredLightingSupported ? "created, caps final" : "created");
+}
+} // namespace
+
+TEST_F(GfxDeviceStartupTest, TheDeviceCreatedHookRunsOnceAfterTheFirstDeviceIsStored)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.shaderCapsLevel = 30;
+    caps.hasRenderToTexture = caps.hasPackedDepthStencil = caps.hasPackedDepthStencilTexture = true;
+    caps.supportsRenderTextureFormat[1] = 1;
+    caps.deferredLightingSupported = false;
+    SetGfxDeviceCreatedHook(&RecordDeviceCreated);
+
+    record.contextMade = false;
+    EXPECT_FALSE(InitializeGfxDevice(steps));
+    EXPECT_EQ(record.events, (std::vector<std::string>{"context", "store"})) << "no device, no hook";
+
+    record = StartupRecord();
+    record.answer.api = 3;
+    EXPECT_TRUE(InitializeGfxDevice(steps));
+    EXPECT_EQ(record.events, (std::vector<std::string>{"context", "windowRect", "es3", "store", "created, caps final"}));
+
+    record = StartupRecord();
+    record.answer.api = 2;
+    EXPECT_TRUE(InitializeGfxDevice(steps));
+    EXPECT_EQ(record.events, (std::vector<std::string>{"context", "windowRect", "es2", "store"})) << "once only";
+    SetGfxDeviceCreatedHook(nullptr);
+}
+
 TEST(MainDisplayContextTest, NoProviderMeansNoContext)
 {
     SetMainDisplayContextProvider(nullptr);

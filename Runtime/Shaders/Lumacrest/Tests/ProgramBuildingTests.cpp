@@ -1,6 +1,8 @@
 // Building a pass's GPU programs from the parsed variants: which variants are built and kept,
-// constant buffers announced with their rounded sizes, property uses recorded.
+// constant buffers announced with their rounded sizes, property uses recorded; the hash of a pass
+// over its programs' parameter values.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,12 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/UsedPropertyNameSet.h"
 #include "Runtime/Shaders/Lumacrest/ParseShaderText.h"
 #include "Runtime/Shaders/Lumacrest/ParserProgram.h"
+#include "Runtime/Shaders/Lumacrest/Pass.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
@@ -161,4 +168,45 @@ TEST_F(ProgramBuilding, RequiredChannelsOfPassesFromTheirState)
         ASSERT_TRUE(built.shader) << c.what;
         EXPECT_EQ(built.shader->GetSubShader(0).requiredChannels, c.channels) << c.what;
     }
+}
+
+TEST_F(ProgramBuilding, ProgramParamsHashCoversThePassTheMaskAndTheParameterValues)
+{
+    constexpr uint32_t kSeed = 0x9747b28c;
+    const UInt64 mask = 0x0000000500000003ull;
+    // A pass without programs hashes its 32-bit address and the mask's low and high words.
+    auto plain = LumacrestTesting::Build("Shader \"P\" { SubShader { Pass { } } }");
+    ASSERT_TRUE(plain.shader);
+    Pass* bare = plain.shader->GetSubShader(0).GetPass(0);
+    const uint32_t header[3] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bare)), 3u, 5u};
+    EXPECT_EQ(bare->ComputeProgramParamsHash(mask, nullptr), MurmurHash2(header, 12, kSeed));
+
+    auto built = LumacrestTesting::Build(R"(Shader "V" { SubShader { Pass { Program "vp" { SubProgram "gles " {
+        Vector 0 [_Tint] "!!GLES vp" } } } } })");
+    ASSERT_TRUE(built.shader);
+    Pass* pass = built.shader->GetSubShader(0).GetPass(0);
+    PropertySheet* sheet = new PropertySheet();
+    sheet->SetVector(ID("_Tint"), 0.25f, 0.5f, 0.75f, 1.0f);
+
+    // The values follow the header, as the vertex subprogram's first parameter set prepares them.
+    Program* vp = pass->GetState().GetProgram(kProgramVertex);
+    ASSERT_NE(vp, nullptr);
+    GpuProgramParameters& set = vp->GetSubProgramAt(0)->GetParams(0);
+    ASSERT_GT(set.GetValuesSize(), 0);
+    std::vector<uint8_t> bytes(12 + (size_t)set.GetValuesSize() + 16, 0);
+    const uint32_t passHeader[3] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pass)), 3u, 5u};
+    std::memcpy(bytes.data(), passHeader, 12);
+    std::vector<uint8_t> values((size_t)set.GetValuesSize() + 16, 0);
+    GraphicsHelper::PrepareProgramValues(set, sheet, values.data());
+    std::memcpy(bytes.data() + 12, values.data(), (size_t)set.GetValuesSize());
+    const uint32_t expected = MurmurHash2(bytes.data(), 12 + (size_t)set.GetValuesSize(), kSeed);
+    EXPECT_EQ(pass->ComputeProgramParamsHash(mask, sheet), expected);
+
+    const uint32_t before = pass->ComputeProgramParamsHash(mask, sheet);
+    EXPECT_NE(pass->ComputeProgramParamsHash(mask ^ (1ull << 40), sheet), before) << "high mask word";
+    sheet->SetVector(ID("_Tint"), 0.25f, 0.5f, 0.75f, 0.5f);
+    EXPECT_NE(pass->ComputeProgramParamsHash(mask, sheet), before) << "a parameter value";
+    sheet->SetVector(ID("_Tint"), 0.25f, 0.5f, 0.75f, 1.0f);
+    EXPECT_EQ(pass->ComputeProgramParamsHash(mask, sheet), before) << "the same values again";
+    sheet->Release();
 }
