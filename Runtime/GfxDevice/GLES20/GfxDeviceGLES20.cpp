@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -12,6 +13,9 @@
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/ImageReadbackGLES2.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadGLES2.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFBuiltinSlotsGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFProgramCacheGLES20.h"
@@ -144,26 +148,59 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
     ++m_State->transformGeneration;
 }
 
-void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int, const uint8_t*, int, int, int, int, uint32_t, int, int,
-                                      int)
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height,
+                                      int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
     m_State->textures.BeforeTextureUpload(texture);
-    LogError("UploadTexture2D: texture uploads are not available on this device yet (texture ID " +
-             std::to_string(texture.m_ID) + ")");
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    shape.mipCount = mipCount;
+    UploadTexture2DGLES2(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format, mipCount,
+                         skipMipLevels, colorSpace);
 }
 
-void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t*, int, int, int, int, int, int, int)
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
+                                             int width, int height, int format, int colorSpace)
 {
     m_State->textures.BeforeTextureUpload(texture);
-    LogError("UploadTextureSubData2D: texture uploads are not available on this device yet (texture ID " +
-             std::to_string(texture.m_ID) + ")");
+    // Only a texture that was uploaded before has a level to update.
+    if (TextureIdMap::Query(texture) == 0)
+        return;
+    if (data != nullptr)
+        SetTexture(2, 0, 0, texture, 2, std::numeric_limits<float>::infinity());
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    UploadTextureSubData2DGLES2(texture.m_ID, data, TextureUploadDataSize(shape), mipLevel, x, y, width, height, format,
+                                colorSpace);
 }
 
-void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t*, int, int, int, int, uint32_t, int)
+void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                                        int mipCount, uint32_t, int colorSpace)
 {
     m_State->textures.BeforeTextureUpload(texture);
-    LogError("UploadTextureCube: texture uploads are not available on this device yet (texture ID " +
-             std::to_string(texture.m_ID) + ")");
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 4, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = size;
+    shape.height = size;
+    shape.mipCount = mipCount;
+    UploadTextureCubeGLES2(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
+                           format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, uint32_t)
@@ -310,8 +347,12 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
     return true;
 }
 
-bool GfxDeviceGLES20::ReadbackImage(ImageReference&, int, int, int, int, int, int)
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
 {
-    LogError("ReadbackImage: image read-back is not available on this device yet");
-    return false;
+    GLint previous = 0;
+    GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    const bool read = ReadbackImageGLES2(image, left, bottom, width, height, destX, destY);
+    GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return read;
 }

@@ -3,12 +3,15 @@
 
 #include <GLES3/gl3.h>
 
+#include <limits>
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadGLES3.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFProgramCacheGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
@@ -17,6 +20,7 @@
 #include "Runtime/GfxDevice/GLES30/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/ProbeCapabilitiesGLES30.h"
+#include "Runtime/GfxDevice/GLES30/ScreenCaptureGLES30.h"
 #include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/TextureStateGLES30.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
@@ -150,18 +154,15 @@ void GfxDeviceGLES30::EndFrame()
     SetInsideFrame(false);
 }
 
-bool GfxDeviceGLES30::CaptureScreenshot(int, int, int width, int height, uint8_t*)
+bool GfxDeviceGLES30::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
-    LogError("CaptureScreenshot: screen capture is not available on the OpenGL ES 3.0 device yet (" +
-             std::to_string(width) + " x " + std::to_string(height) + ")");
-    return false;
+    return CaptureScreenshotGLES30(m_State30->targets, left, bottom, width, height, rgba32);
 }
 
-bool GfxDeviceGLES30::ReadbackImage(ImageReference&, int, int, int width, int height, int, int)
+bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
 {
-    LogError("ReadbackImage: image read-back is not available on the OpenGL ES 3.0 device yet (" +
-             std::to_string(width) + " x " + std::to_string(height) + ")");
-    return false;
+    return ReadbackImageGLES30(m_State30->targets, image, left, bottom, width, height, destX, destY);
 }
 
 // Textures.
@@ -177,10 +178,78 @@ void GfxDeviceGLES30::SetTextureParams(TextureID texture, int dimension, int fil
     SetTextureParamsGLES30(m_State->textures, texture, dimension, filter, wrap, anisoLevel, hasMipMaps);
 }
 
-void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t*, int, int, int, int, int, uint32_t)
+void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height,
+                                      int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
-    LogError("UploadTexture3D: texture uploads are not available on this device yet (texture ID " +
-             std::to_string(texture.m_ID) + ")");
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    shape.mipCount = mipCount;
+    UploadTexture2DGLES3(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format, mipCount,
+                         skipMipLevels, colorSpace);
+}
+
+void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
+                                             int width, int height, int format, int)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 2, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    UploadTextureSubData2DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                                        int mipCount, uint32_t, int colorSpace)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 4, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = size;
+    shape.height = size;
+    shape.mipCount = mipCount;
+    UploadTextureCubeGLES3(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
+                           format, mipCount, colorSpace);
+}
+
+void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
+                                      int format, int mipCount, uint32_t)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        SetTexture(2, 0, 0, texture, 3, std::numeric_limits<float>::infinity());
+    }
+    TextureUploadShape shape;
+    shape.format = format;
+    shape.width = width;
+    shape.height = height;
+    shape.depth = depth;
+    shape.mipCount = mipCount;
+    UploadTexture3DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), width, height, depth, format, mipCount);
 }
 
 void GfxDeviceGLES30::DeleteTexture(TextureID texture)

@@ -32,6 +32,12 @@ public:
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) override;
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps,
                           int colorSpace) override;
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height, int format,
+                         int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
                          int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;

@@ -1,9 +1,15 @@
 // The device operations the render-target module and immediate mode of the ES 3.0 device carry out.
+#include <limits>
 #include <string>
 
+#include <GLES3/gl3.h>
+
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES30/DeviceStateGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/GLES30/ScreenCaptureGLES30.h"
 
 RenderSurfaceHandle GfxDeviceGLES30::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
                                                               int depth, int dimension, int format,
@@ -47,11 +53,27 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderColorSurface(int index)
 
 RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface() { return m_State30->targets.GetActiveDepthSurface(); }
 
-void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int width, int height)
+void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle, int x, int y,
+                                            int width, int height)
 {
-    const std::string message = "GrabIntoRenderTexture: grabs are not available on the OpenGL ES 3.0 device yet (" +
-                                std::to_string(width) + " x " + std::to_string(height) + ")";
-    LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+    RenderSurfaceGLES30* destination = SurfaceOfGLES30(colorHandle);
+    if (destination == nullptr)
+        return;
+    if (destination->samples >= 2)
+    {
+        LogEngineMessage("GrabIntoRenderTexture(): Grabbing to MSAA RenderSurfaces is not supported", 0, __FILE__,
+                         __LINE__, kLogModeError, 0, 0);
+        return;
+    }
+    RenderTargetsGLES30& targets = m_State30->targets;
+    if (destination->kind == kRenderSurfaceTexture2DGLES30 && IsBackBufferCurrentGLES30(targets) &&
+        !IsGrabSourceMultisampledGLES30(targets))
+    {
+        SetTexture(2, 0, 0, destination->textureID, 2, std::numeric_limits<float>::infinity());
+        GL().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+        return;
+    }
+    GrabIntoSurfaceGLES30(targets, *destination, x, y, width, height);
 }
 
 void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z) { m_State30->immediate.Vertex(x, y, z); }
