@@ -132,6 +132,9 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLimit)
         {254, 3, 254,
          "Can't append 3 lightmaps, since that would exceed the 254 lightmaps limit. Appending only 0 lightmaps. "
          "Objects that use lightmaps past that limit won't get proper lightmaps."},
+        {250, 5, 254,
+         "Can't append 5 lightmaps, since that would exceed the 254 lightmaps limit. Appending only 4 lightmaps. "
+         "Objects that use lightmaps past that limit won't get proper lightmaps."},
         {5, 0, 5, nullptr},
         {250, 4, 254, nullptr},
     };
