@@ -403,3 +403,30 @@ TEST_F(MaterialWorld, TypeTreeCarriesVersionsAndTheScaleOffsetFlag)
     EXPECT_TRUE(sawOffsetFlag);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MaterialWorld, DefaultDiffuseMaterialTakesTheShaderNamedDiffuse)
+{
+    Shader* diffuse = MakeShader(R"(Shader "Diffuse" {
+        Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
+        SubShader { Pass { Color [_Color] } }
+    })");
+    Material* material = Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetShader(), diffuse);
+    EXPECT_EQ(material->GetHideFlags(), kHideFlagsInternal);
+    EXPECT_EQ(Material::GetDefaultDiffuseMaterial(), material) << "kept while it resolves";
+    // A null material asks for a copy of the default diffuse one.
+    Material* copy = Track(Material::GetInstantiatedMaterial(nullptr, 55, true));
+    EXPECT_STREQ(copy->GetName(), "Diffuse (Instance)");
+    EXPECT_EQ(copy->GetShader(), diffuse);
+    DestroySingleObject(material);
+
+    // Gone, and no shader of that name: the default shader stands in.
+    Destroy(diffuse);
+    Material* fallback = Track(Material::GetDefaultDiffuseMaterial());
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->GetShader(), Shader::GetDefault());
+}
+} // namespace
