@@ -1,0 +1,272 @@
+// The application's main road on a real device: a texture made as a script makes it, its pixels
+// written straight into the native texture as an emulated machine's frame is, drawn full screen
+// through a material's pass and the device's immediate mode, and read back.
+
+#include <vector>
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+
+namespace
+{
+constexpr int kWidth = 256;
+constexpr int kHeight = 224;
+
+// Two variants: without the keyword the texture, with it solid red.
+const char* kProgramShader = R"(Shader "Test/MainTexProgram" {
+    Properties { _MainTex ("Base", 2D) = "white" { } }
+    SubShader { Pass { Cull Off ZTest Always ZWrite Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying highp vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(_MainTex, uv);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "MATERIAL_DRAW_RED" }
+                Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+void main()
+{
+    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles3 " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+in highp vec2 uv;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = texture(_MainTex, uv);
+}
+#endif
+"
+            }
+            SubProgram "gles3 " {
+                Keywords { "MATERIAL_DRAW_RED" }
+                Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = vec4(1.0, 0.0, 0.0, 1.0);
+}
+#endif
+"
+            }
+        }
+    } }
+})";
+
+// A pattern in which every texel differs from its neighbours in some channel.
+uint8_t PatternByte(int x, int y, int channel)
+{
+    switch (channel)
+    {
+        case 0: return (uint8_t)x;
+        case 1: return (uint8_t)y;
+        case 2: return (uint8_t)((x * 7 + y * 13) & 255);
+        default: return 255;
+    }
+}
+
+class MaterialDraw : public GfxDeviceGLTest
+{
+protected:
+    MaterialDraw()
+    {
+        width = kWidth;
+        height = kHeight;
+    }
+    void TearDown() override
+    {
+        for (Object* object : objects)
+            DestroySingleObject(object);
+        objects.clear();
+        GfxDeviceGLTest::TearDown();
+    }
+
+    void Prepare()
+    {
+        static const bool registered = [] {
+            RegisterMaterialClass();
+            RegisterTextureClasses();
+            return true;
+        }();
+        (void)registered;
+        ShaderTesting::EnsureShaderClassesRegistered();
+        SetGfxDevice(device);
+    }
+
+    Shader* MakeShader(const char* text)
+    {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        objects.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
+        return shader;
+    }
+
+    // Made as scripts make it, then written into its native texture as a machine's frame is.
+    Texture2D* MakeFrameTexture()
+    {
+        Texture2D* texture = CreateTexture2DForScript(kWidth, kHeight, kTexFormatRGBA32, false, false, 0);
+        objects.push_back(texture);
+        texture->SetFilterMode(0);
+        texture->UpdateImageData();
+        std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 4; ++c)
+                    pixels[(y * kWidth + x) * 4 + c] = PatternByte(x, y, c);
+        glBindTexture(GL_TEXTURE_2D, (GLuint)texture->GetNativeTextureID());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // The machine's frame touched GL behind the device's back.
+        device->InvalidateState();
+        return texture;
+    }
+
+    void DrawFullScreen(Corva::Material& material)
+    {
+        BeginFrame();
+        ResetSceneState(*device, kWidth, kHeight);
+        const float black[4] = {0, 0, 0, 1};
+        device->Clear(kGfxClearAll, black, 1.0f, 0);
+        ASSERT_NE(material.SetPass(0, 0), nullptr);
+        device->ImmediateBegin(kPrimitiveQuads);
+        device->ImmediateTexCoordAll(0, 0, 0);
+        device->ImmediateVertex(-1, -1, 0);
+        device->ImmediateTexCoordAll(1, 0, 0);
+        device->ImmediateVertex(1, -1, 0);
+        device->ImmediateTexCoordAll(1, 1, 0);
+        device->ImmediateVertex(1, 1, 0);
+        device->ImmediateTexCoordAll(0, 1, 0);
+        device->ImmediateVertex(-1, 1, 0);
+        device->ImmediateEnd();
+    }
+
+    // Pixels that differ from the pattern, at most a few reported.
+    int CountPatternMismatches()
+    {
+        const std::vector<uint8_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(pixels.size(), (size_t)kWidth * kHeight * 4);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 4; ++c)
+                    if (pixels[(y * kWidth + x) * 4 + c] != PatternByte(x, y, c))
+                    {
+                        if (wrong < 4)
+                            ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << " is "
+                                          << (int)pixels[(y * kWidth + x) * 4 + c] << ", the pattern has "
+                                          << (int)PatternByte(x, y, c);
+                        ++wrong;
+                        break;
+                    }
+        return wrong;
+    }
+
+    std::vector<Object*> objects;
+};
+
+int MainTex()
+{
+    ShaderPropertyName name;
+    name.Init("_MainTex");
+    return name.index;
+}
+
+TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameAndTheMaterialKeywordPicksTheVariant)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kProgramShader);
+    Texture2D* frame = MakeFrameTexture();
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    material->SetTexture(MainTex(), frame);
+    DrawFullScreen(*material);
+    EXPECT_EQ(CountPatternMismatches(), 0);
+
+    // The material's keyword selects the red variant for its pass only.
+    const UInt64 globalBefore = g_ShaderKeywords.GetMask();
+    material->SetShaderKeywords({"MATERIAL_DRAW_RED"});
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(g_ShaderKeywords.GetMask(), globalBefore) << "the global keyword set is restored";
+
+    material->SetShaderKeywords({});
+    DrawFullScreen(*material);
+    EXPECT_EQ(CountPatternMismatches(), 0);
+}
+} // namespace
