@@ -199,3 +199,86 @@ TEST(IsNodeVisible, MaskAndDistanceEdges)
     EXPECT_FALSE(IsNodeVisible(node, box, p)) << "placeholders are never visible";
 }
 }  // namespace
+
+#include "Runtime/Camera/Culling/Tests/FakeOcclusionKit.h"
+
+namespace
+{
+// Eight static and eight dynamic nodes along z in front of a camera looking down +z; odd ones
+// beyond the far plane.
+struct OcclusionFixture
+{
+    std::vector<SceneNode> nodes[2];
+    std::vector<AABB> bounds[2];
+    std::vector<int32_t> storage[kCullingListCount];
+    SceneCullingParameters p;
+    CullingOutput out;
+
+    OcclusionFixture()
+    {
+        for (int l = 0; l < 2; ++l)
+            for (int i = 0; i < 8; ++i)
+            {
+                SceneNode n;
+                n.renderer = FakeRenderer(l * 8 + i + 1);
+                nodes[l].push_back(n);
+                bounds[l].push_back(AABB(Vector3f(0, 0, (i % 2) ? 200.0f : 10.0f + i), Vector3f(0.5f, 0.5f, 0.5f)));
+            }
+        MakeFrustum(Vector3f(0, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 1, 0), 60.0f, 1.0f, 0.3f, 100.0f, p.cullingPlanes);
+        p.planeCount = 6;
+        p.cullingMask = ~0u;
+        p.useOcclusion = true;
+        p.occlusionForShadows = true;
+        for (int l = 0; l < 2; ++l)
+            p.nodeLists[l] = {bounds[l].data(), nodes[l].data(), 8};
+        for (int l = 0; l < kCullingListCount; ++l)
+        {
+            storage[l].assign(8, -1);
+            out.visible[l].indices = storage[l].data();
+        }
+    }
+    std::vector<int32_t> List(int l) const
+    {
+        return std::vector<int32_t>(out.visible[l].indices, out.visible[l].indices + out.visible[l].size);
+    }
+};
+
+TEST(CullSceneOcclusion, FailedQueryGivesTheFrustumResultAndClearsBothFlags)
+{
+    FakeOcclusionKit kit;
+    kit.queryResult = OcclusionKit::kQueryFailed;
+    kit.visibleObjects = {1, 3};  // never used: the query failed
+    OcclusionFixture f;
+    int sentinel = 0;
+    f.p.auxiliary = &sentinel;
+    f.p.queryFlags = 1;
+    CullSceneOcclusion(f.p, f.out);
+    EXPECT_EQ(3, kit.lastFlags) << "the query always runs with bit value 2 added";
+    EXPECT_EQ(&sentinel, kit.lastAuxiliary);
+    EXPECT_FALSE(f.p.useOcclusion);
+    EXPECT_FALSE(f.p.occlusionForShadows);
+    const std::vector<int32_t> evens = {0, 2, 4, 6};
+    EXPECT_EQ(evens, f.List(kStaticSceneNodes));
+    EXPECT_EQ(evens, f.List(kDynamicSceneNodes));
+}
+
+TEST(CullSceneOcclusion, StaticNodesFromTheVisibleListDynamicOnesByTheBuffer)
+{
+    FakeOcclusionKit kit;
+    kit.queryResult = 0;
+    // Object 5 lies beyond the far plane but the kit says visible: the list is taken as it comes,
+    // then filtered; index 3 is a placeholder; 99 is no static node at all.
+    kit.visibleObjects = {0, 3, 5, 99};
+    kit.boxVisible = [](const float* lo, const float*) { return lo[2] < 15.0f; };
+    OcclusionFixture f;
+    f.nodes[0][3].renderer = nullptr;
+    f.p.planeCount = 8;
+    CullSceneOcclusion(f.p, f.out);
+    EXPECT_EQ(2, kit.lastExtraPlaneCount);
+    EXPECT_TRUE(f.p.useOcclusion);
+    EXPECT_EQ((std::vector<int32_t>{0, 5}), f.List(kStaticSceneNodes));
+    EXPECT_EQ(2, f.out.occlusionVisibility.objects.size) << "the filtered size goes back to the query's list";
+    // Dynamic boxes: the buffer test, then the filter (no frustum test on this path).
+    EXPECT_EQ((std::vector<int32_t>{0, 2, 4}), f.List(kDynamicSceneNodes));  // z min 9.5, 11.5, 13.5
+}
+}  // namespace
