@@ -187,14 +187,17 @@ void CullingScene::ReleaseOcclusionData()
         FreeWithLabel(m_GateStates, kMemCulling);
         m_GateStates = nullptr;
     }
+    m_GateCount = 0;
     m_StaticNodeCount = 0;
     for (SceneNode& node : m_Nodes)
         node.occlusionIndex = -1;
     for (size_t i = 0; i < m_Nodes.size();)
     {
-        if (m_Nodes[i].renderer == nullptr)
+        size_t count = m_Nodes.size();
+        if (m_Nodes[i].renderer == nullptr && !m_Nodes[i].pendingRemoval)
             RemoveNode((SceneHandle)i);
-        else
+        // Re-examine the slot after a removal; while locked the removal waits and the walk moves on.
+        if (m_Nodes.size() == count)
             ++i;
     }
 }
@@ -215,10 +218,71 @@ void CullingScene::RebuildIfNeeded()
 
 void CullingScene::Rebuild()
 {
+    // The scene's settings hold the tome; none is loaded on this platform (the occlusion kit has
+    // no data), so every node stays dynamic and cameras cull by frustum.
+    Rebuild(SceneOcclusionData());
+}
+
+void CullingScene::Rebuild(const SceneOcclusionData& data)
+{
     UpdateDirtyNodes();
     ReleaseOcclusionData();
-    // The tome comes from the scene's settings; none is loaded on this platform (the occlusion kit
-    // has no data), so every node stays dynamic and cameras cull by frustum.
+    if (data.tome == nullptr)
+        return;
+    OcclusionKit& kit = GetOcclusionKit();
+    const int objectCount = kit.GetObjectCount(data.tome);
+
+    for (int i = 0; i < objectCount; ++i)
+    {
+        int userID = kit.GetObjectUserID(data.tome, i);
+        int node = -1;
+        // A user ID outside the object array is treated like a missing renderer: it still gets a
+        // slot, so that every object index below the count has its node after the reorder.
+        if (userID >= 0 && userID < data.objectCount)
+        {
+            SceneHandle handle = kInvalidSceneHandle;
+            BaseRenderer* renderer = FindSceneRenderer(data.objectInstanceIDs[userID], handle);
+            if (renderer && handle >= 0 && handle < (SceneHandle)m_Nodes.size() && m_Nodes[handle].renderer == renderer &&
+                m_Nodes[handle].occlusionIndex == -1)
+                node = handle;
+        }
+        if (node == -1)
+            node = AddNode(nullptr, 0, AABB::zero);
+        m_Nodes[node].occlusionIndex = i;
+    }
+
+    for (int i = 0; i < (int)m_Nodes.size(); ++i)
+    {
+        for (;;)
+        {
+            int p = m_Nodes[i].occlusionIndex;
+            if (p == -1 || p == i)
+                break;
+            SwapNodes(i, p);
+        }
+    }
+    m_StaticNodeCount = objectCount;
+    m_Tome = data.tome;
+
+    m_QueryMemory = MallocWithLabel(OcclusionKit::kQueryBytes, 16, kMemCulling, 0, __FILE__, __LINE__);
+    if (m_QueryMemory)
+        m_Query = kit.CreateQuery(m_QueryMemory, OcclusionKit::kQueryBytes, data.tome);
+
+    const int gateCount = kit.GetGateCount(data.tome);
+    if (m_Query && gateCount > 0 && data.portalCount > 0)
+    {
+        size_t words = ((size_t)gateCount + 31) / 32;
+        m_GateStates = (uint32_t*)MallocWithLabel(words * sizeof(uint32_t), 16, kMemCulling, 0, __FILE__, __LINE__);
+        if (m_GateStates)
+        {
+            // All closed: a gate opens only through an occlusion portal component, and no such
+            // class is registered here, so no portal entry resolves to one.
+            for (size_t w = 0; w < words; ++w)
+                m_GateStates[w] = 0;
+            m_GateCount = gateCount;
+            kit.SetGateStates(m_Query, m_GateStates);
+        }
+    }
 }
 
 void CullingScene::SwapNodes(int a, int b)

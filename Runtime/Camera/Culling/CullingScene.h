@@ -16,6 +16,20 @@ struct OcclusionTome;
 // Implemented by the renderer component: the scene rewrites the handle a renderer keeps whenever
 // it moves the renderer's node.
 void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle);
+// Implemented by the renderer component: the live renderer (no loading) with this instance ID and
+// the handle it holds; null when the object is gone or is no renderer.
+BaseRenderer* FindSceneRenderer(int32_t instanceID, SceneHandle& outHandle);
+
+// The occlusion data of the current scene as its settings hold it: the tome (owned there), the
+// renderer of each object user ID and the portal of each gate user ID, as instance IDs.
+struct SceneOcclusionData
+{
+    OcclusionTome* tome = nullptr;
+    const int32_t* objectInstanceIDs = nullptr;
+    int32_t objectCount = 0;
+    const int32_t* portalInstanceIDs = nullptr;
+    int32_t portalCount = 0;
+};
 
 class CullingScene
 {
@@ -41,6 +55,10 @@ public:
     void RequestRebuild();
     void RebuildIfNeeded();
     void Rebuild();
+    // Rebuild over the given data: node i then stands for occlusion object i.
+    void Rebuild(const SceneOcclusionData& data);
+    int GetGateCount() const { return m_GateCount; }
+    const uint32_t* GetGateStates() const { return m_GateStates; }
     void ReleaseOcclusionData();
 
     int GetStaticNodeCount() const { return m_StaticNodeCount; }
@@ -73,6 +91,7 @@ private:
     OcclusionTome* m_Tome = nullptr;
     int32_t m_LockCount = 0;
     int32_t m_StaticNodeCount = 0;
+    int32_t m_GateCount = 0;
     bool m_RebuildRequested = false;
 };
 

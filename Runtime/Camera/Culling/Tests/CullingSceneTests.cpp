@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/Culling/CullingRoutines.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Culling/Tests/FakeOcclusionKit.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 namespace
@@ -73,9 +75,27 @@ private:
 };
 }  // namespace
 
+namespace
+{
+std::map<int32_t, SceneTestRenderer*>& LiveRenderers()
+{
+    static std::map<int32_t, SceneTestRenderer*> live;
+    return live;
+}
+}  // namespace
+
 void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle)
 {
     static_cast<SceneTestRenderer&>(renderer).handle = handle;
+}
+
+BaseRenderer* FindSceneRenderer(int32_t instanceID, SceneHandle& outHandle)
+{
+    auto it = LiveRenderers().find(instanceID);
+    if (it == LiveRenderers().end())
+        return nullptr;
+    outHandle = it->second->handle;
+    return it->second;
 }
 
 namespace
@@ -290,5 +310,109 @@ TEST_F(CullingSceneTest, DirtyBoundsFollowTheirNodeWhenItMoves)
     ASSERT_EQ(0, b.handle);
     EXPECT_EQ(Vector3f(7, 0, 0), scene.GetNodeBounds()[0].m_Center);
     EXPECT_FALSE(scene.GetNodes()[0].dirty);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CullingSceneTest, RebuildOrdersStaticNodesByOcclusionObject)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer* r[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        r[i] = &Add((float)i);
+        LiveRenderers()[100 + i] = r[i];
+    }
+    // Object user IDs: 0 -> r3, 1 -> r1, 2 -> a renderer that is gone, 7 -> outside the array, 3 -> r0.
+    const int32_t objects[] = {103, 101, 999, 100};
+    const int32_t portals[] = {555};
+    kit.nextObjectUserIDs = {0, 1, 2, 7, 3};
+    kit.nextGateUserIDs = {4, 5};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 4, portals, 1};
+
+    scene.Rebuild(data);
+    ASSERT_EQ(5, scene.GetStaticNodeCount());
+    ASSERT_EQ(6, scene.GetNodeCount());
+    const SceneNode* n = scene.GetNodes();
+    EXPECT_EQ(r[3], n[0].renderer);
+    EXPECT_EQ(r[1], n[1].renderer);
+    EXPECT_EQ(nullptr, n[2].renderer) << "missing renderer: placeholder";
+    EXPECT_EQ(nullptr, n[3].renderer) << "user ID outside the object array: placeholder too";
+    EXPECT_EQ(r[0], n[4].renderer);
+    EXPECT_EQ(r[2], n[5].renderer) << "the rest stay dynamic";
+    EXPECT_EQ(1, scene.GetDynamicNodeCount());
+    EXPECT_EQ(r[2], scene.GetDynamicNodes()[0].renderer);
+    EXPECT_EQ(Vector3f(0, 0, 0), scene.GetNodeBounds()[4].m_Center) << "bounds travel with their node";
+    ExpectHandlesConsistent();
+    EXPECT_EQ(1, kit.queriesCreated);
+    ASSERT_EQ(2, scene.GetGateCount());
+    EXPECT_EQ(0u, scene.GetGateStates()[0]) << "every gate closed";
+
+    // Removing a static renderer keeps its slot.
+    r[1]->LeaveScene();
+    EXPECT_EQ(6, scene.GetNodeCount());
+    EXPECT_EQ(5, scene.GetStaticNodeCount());
+    EXPECT_EQ(nullptr, scene.GetNodes()[1].renderer);
+
+    scene.ReleaseOcclusionData();
+    EXPECT_EQ(1, kit.queriesDestroyed);
+    EXPECT_EQ(nullptr, scene.GetTome());
+    EXPECT_EQ(0, scene.GetStaticNodeCount());
+    ASSERT_EQ(3, scene.GetNodeCount()) << "every placeholder removed";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(nullptr, scene.GetNodes()[i].renderer);
+    ExpectHandlesConsistent();
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+
+TEST_F(CullingSceneTest, ReleaseWhileLockedDefersPlaceholderRemoval)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer& a = Add(0);
+    LiveRenderers()[100] = &a;
+    const int32_t objects[] = {100};
+    kit.nextObjectUserIDs = {5, 0};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
+    scene.Rebuild(data);
+    ASSERT_EQ(2, scene.GetNodeCount());
+    scene.SetLocked(true);
+    scene.RequestRebuild();  // e.g. the settings destroyed from a handler
+    EXPECT_EQ(2, scene.GetNodeCount());
+    scene.SetLocked(false);
+    scene.ProcessPendingRemovals();
+    ASSERT_EQ(1, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
+    EXPECT_EQ(0, a.handle);
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CullingSceneTest, ReleaseRemovesNeighbouringPlaceholders)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer& a = Add(0);
+    LiveRenderers()[100] = &a;
+    const int32_t objects[] = {100};
+    // Placeholders at both ends: removing the first drops the last one instead of moving it, so
+    // the same slot has to be looked at again.
+    kit.nextObjectUserIDs = {9, 0, 9};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
+    scene.Rebuild(data);
+    ASSERT_EQ(3, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[1].renderer);
+    scene.ReleaseOcclusionData();
+    ASSERT_EQ(1, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
+    EXPECT_EQ(0, a.handle);
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
 }
 }  // namespace
