@@ -416,3 +416,26 @@ TEST_F(CullingSceneTest, ReleaseRemovesNeighbouringPlaceholders)
     LiveRenderers().clear();
 }
 }  // namespace
+
+namespace
+{
+TEST_F(CullingSceneTest, TwoObjectsNamingOneRendererGiveTheSecondAPlaceholder)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer& a = Add(0);
+    LiveRenderers()[100] = &a;
+    const int32_t objects[] = {100};
+    // Both objects name user ID 0: one node cannot stand for two objects.
+    kit.nextObjectUserIDs = {0, 0};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
+    scene.Rebuild(data);
+    ASSERT_EQ(2, scene.GetStaticNodeCount());
+    ASSERT_EQ(2, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
+    EXPECT_EQ(nullptr, scene.GetNodes()[1].renderer);
+    scene.ReleaseOcclusionData();
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+}  // namespace
