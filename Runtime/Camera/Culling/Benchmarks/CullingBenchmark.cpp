@@ -120,4 +120,10 @@ void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle)
     static_cast<BoxRenderer&>(renderer).handle = handle;
 }
 
+// No occlusion data here: the scene never asks for renderers by instance ID.
+BaseRenderer* FindSceneRenderer(int32_t, SceneHandle&)
+{
+    return nullptr;
+}
+
 BENCHMARK_MAIN();
