@@ -6,6 +6,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
 CullingScene::CullingScene()
@@ -309,11 +310,11 @@ CullingScene& GetCullingScene()
 void CreateCullingScene()
 {
     if (!s_CullingScene)
-        s_CullingScene = new CullingScene();
+        s_CullingScene = NewObjectWithLabel<CullingScene>(kMemCulling);
 }
 
 void DestroyCullingScene()
 {
-    delete s_CullingScene;
+    DeleteObjectWithLabel(s_CullingScene, kMemCulling);
     s_CullingScene = nullptr;
 }

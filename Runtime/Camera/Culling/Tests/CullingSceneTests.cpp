@@ -439,3 +439,19 @@ TEST_F(CullingSceneTest, TwoObjectsNamingOneRendererGiveTheSecondAPlaceholder)
     LiveRenderers().clear();
 }
 }  // namespace
+
+namespace
+{
+TEST(CullingSceneSingleton, CreatedOnceAndDestroyed)
+{
+    CreateCullingScene();
+    CullingScene* first = &GetCullingScene();
+    CreateCullingScene();
+    EXPECT_EQ(first, &GetCullingScene()) << "start-up creates it once";
+    EXPECT_EQ(0, GetCullingScene().AddNode(nullptr, 0, AABB::zero));
+    DestroyCullingScene();
+    CreateCullingScene();
+    EXPECT_EQ(0, GetCullingScene().GetNodeCount());
+    DestroyCullingScene();
+}
+}  // namespace
