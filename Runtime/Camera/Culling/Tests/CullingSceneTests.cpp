@@ -114,8 +114,12 @@ protected:
     void ExpectHandlesConsistent()
     {
         for (int i = 0; i < scene.GetNodeCount(); ++i)
+        {
             if (scene.GetNodes()[i].renderer)
+            {
                 EXPECT_EQ(i, static_cast<SceneTestRenderer*>(scene.GetNodes()[i].renderer)->handle) << i;
+            }
+        }
     }
     // A camera that sees exactly the given renderers (dynamic nodes: no occlusion data).
     void CameraSees(std::vector<SceneTestRenderer*> seen)
