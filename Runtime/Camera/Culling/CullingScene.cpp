@@ -20,6 +20,7 @@ CullingScene::CullingScene()
 
 CullingScene::~CullingScene()
 {
+    ClearIntermediateRenderers();
     ReleaseOcclusionData();
 }
 

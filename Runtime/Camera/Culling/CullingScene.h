@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/Culling/IntermediateRendererList.h"
 #include "Runtime/Camera/Culling/SceneNode.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -49,6 +50,10 @@ public:
     void SetLocked(bool locked) { m_LockCount += locked ? 1 : -1; }
     bool IsLocked() const { return m_LockCount != 0; }
 
+    // One-frame renderers queued for every camera; emptied after the frame is presented.
+    IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    void ClearIntermediateRenderers() { m_IntermediateRenderers.Resize(0); }
+
     void MarkVisible(const CullingOutput& output);
     void NotifyInvisible();
 
@@ -80,6 +85,7 @@ private:
     // Swaps two nodes with their bounds and visibility bytes and tells both renderers.
     void SwapNodes(int a, int b);
 
+    IntermediateRendererList m_IntermediateRenderers;
     dynamic_array<int32_t> m_PendingRemovals;
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;

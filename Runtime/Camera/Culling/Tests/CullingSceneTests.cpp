@@ -459,3 +459,75 @@ TEST(CullingSceneSingleton, CreatedOnceAndDestroyed)
     DestroyCullingScene();
 }
 }  // namespace
+
+namespace
+{
+// A one-frame renderer that counts its destruction.
+class OneFrameRenderer : public BaseRenderer
+{
+public:
+    OneFrameRenderer(int& destroyed, const Vector3f& position) : BaseRenderer(9), m_Destroyed(destroyed), m_Position(position) {}
+    ~OneFrameRenderer() override { ++m_Destroyed; }
+    void Render(int, const ShaderChannelBindings&) override {}
+    void RefreshTransformInfo() override
+    {
+        ++refreshes;
+        m_WorldMatrix.SetIdentity();
+        m_TransformType = 0;
+        m_InverseScale = 1.0f;
+        m_LocalAABB = AABB(m_Position, Vector3f(1, 1, 1));
+        m_WorldAABB = m_LocalAABB;
+    }
+    int GetLayer() const override { return 3; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Corva::Material> GetMaterial(int) const override { return PPtr<Corva::Material>(); }
+    int refreshes = 0;
+
+private:
+    int& m_Destroyed;
+    Vector3f m_Position;
+};
+
+TEST(IntermediateRendererList, EntriesLikeNodesAndEmptyingDestroys)
+{
+    int destroyed = 0;
+    IntermediateRendererList list;
+    OneFrameRenderer* first = new OneFrameRenderer(destroyed, Vector3f(5, 0, 0));
+    list.Add(first, 7);
+    list.Add(new OneFrameRenderer(destroyed, Vector3f(6, 0, 0)), 7);
+    list.Add(new OneFrameRenderer(destroyed, Vector3f(7, 0, 0)), 2);
+    ASSERT_EQ(3u, list.GetRendererCount());
+    const SceneNode& e = list.GetEntries()[0];
+    EXPECT_EQ(first, e.renderer);
+    EXPECT_EQ(7, e.layer);
+    EXPECT_EQ(-1, e.occlusionIndex);
+    EXPECT_EQ(0, e.lodGroupIndex);
+    EXPECT_EQ(0u, e.lodMask);
+    EXPECT_FALSE(e.pendingRemoval);
+    EXPECT_EQ(1, first->refreshes) << "bounds taken through the dirty-checked getter";
+    EXPECT_EQ(Vector3f(7, 0, 0), list.GetBounds()[2].m_Center);
+
+    list.Resize(1);
+    EXPECT_EQ(2, destroyed) << "the renderers beyond the new size";
+    EXPECT_EQ(1u, list.GetRendererCount());
+    list.Resize(5);
+    EXPECT_EQ(1u, list.GetRendererCount()) << "growing adds nothing";
+    list.Resize(0);
+    EXPECT_EQ(3, destroyed);
+}
+
+TEST_F(CullingSceneTest, SceneOneFrameRenderersAreGoneAfterTheFrame)
+{
+    int destroyed = 0;
+    scene.GetIntermediateRenderers().Add(new OneFrameRenderer(destroyed, Vector3f(0, 0, 0)), 0);
+    scene.GetIntermediateRenderers().Add(new OneFrameRenderer(destroyed, Vector3f(1, 0, 0)), 0);
+    scene.ClearIntermediateRenderers();
+    EXPECT_EQ(2, destroyed);
+    EXPECT_EQ(0u, scene.GetIntermediateRenderers().GetRendererCount());
+    {
+        CullingScene shuttingDown;
+        shuttingDown.GetIntermediateRenderers().Add(new OneFrameRenderer(destroyed, Vector3f(0, 0, 0)), 0);
+    }
+    EXPECT_EQ(3, destroyed) << "still queued at shut-down: destroyed with the scene";
+}
+}  // namespace
