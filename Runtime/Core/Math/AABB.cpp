@@ -157,3 +157,49 @@ float DistanceSqrPointAABB(const Vector3f& p, const AABB& box)
     }
     return sum;
 }
+
+void ClosestPointToAABB(const Vector3f& p, const AABB& box, Vector3f& outClosest, float& outSqrDistance)
+{
+    Vector3f d = p - box.m_Center;
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        float e = box.m_Extent[i];
+        if (d[i] < -e)
+        {
+            float excess = d[i] + e;
+            sum += excess * excess;
+            d[i] = -e;
+        }
+        else if (d[i] > e)
+        {
+            float excess = d[i] - e;
+            sum += excess * excess;
+            d[i] = e;
+        }
+    }
+    // Inside: hand back the point itself rather than centre + d, which may differ in the last bit.
+    if (sum == 0.0f)
+    {
+        outClosest = p;
+        outSqrDistance = 0.0f;
+        return;
+    }
+    outClosest = box.m_Center + d;
+    outSqrDistance = sum;
+}
+
+void GetMinMaxAABBCorners(const MinMaxAABB& box, Vector3f outCorners[8])
+{
+    const Vector3f& lo = box.m_Min;
+    const Vector3f& hi = box.m_Max;
+    for (int face = 0; face < 2; ++face)
+    {
+        float z = face ? hi.z : lo.z;
+        Vector3f* out = outCorners + face * 4;
+        out[0] = Vector3f(lo.x, lo.y, z);
+        out[1] = Vector3f(hi.x, lo.y, z);
+        out[2] = Vector3f(hi.x, hi.y, z);
+        out[3] = Vector3f(lo.x, hi.y, z);
+    }
+}

@@ -64,3 +64,7 @@ void TransformMinMaxAABB(const AABB& in, const Matrix4x4f& m, AABB& out);
 void GetAABBCorners(const AABB& box, Vector3f outCorners[8]);
 // 0 inside the box, else the sum of the squared per-axis excesses; NaN when an input is NaN.
 float DistanceSqrPointAABB(const Vector3f& p, const AABB& box);
+// The point of the box nearest to p and the squared distance to it; p itself (and 0) inside.
+void ClosestPointToAABB(const Vector3f& p, const AABB& box, Vector3f& outClosest, float& outSqrDistance);
+// Around the minimum-z face, then the maximum-z face: (min,min), (max,min), (max,max), (min,max) in x, y.
+void GetMinMaxAABBCorners(const MinMaxAABB& box, Vector3f outCorners[8]);

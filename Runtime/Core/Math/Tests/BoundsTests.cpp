@@ -139,6 +139,55 @@ TEST(AABB, CornersAndPointDistance)
     EXPECT_EQ(2.0f, DistanceSqrPointAABB(Vector3f(-2, 2, 0), box));
 }
 
+TEST(AABB, ClosestPointTable)
+{
+    struct Case
+    {
+        Vector3f point;
+        AABB box;
+        Vector3f closest;
+        float sqrDistance;
+    };
+    const Case cases[] = {
+        {Vector3f(3, 0, 0), UnitBoxAt(0, 0, 0), Vector3f(1, 0, 0), 4.0f},
+        {Vector3f(2, 2, 0), UnitBoxAt(0, 0, 0), Vector3f(1, 1, 0), 2.0f},
+        // Inside and on the surface: the point itself.
+        {Vector3f(0.25f, -0.5f, 0.75f), UnitBoxAt(0, 0, 0), Vector3f(0.25f, -0.5f, 0.75f), 0.0f},
+        {Vector3f(1, -1, 0), UnitBoxAt(0, 0, 0), Vector3f(1, -1, 0), 0.0f},
+        // Below on every axis of an off-centre, non-cubic box: min corner (9, 18, 27), (1+4+9).
+        {Vector3f(8, 16, 24), AABB(Vector3f(10, 20, 30), Vector3f(1, 2, 3)), Vector3f(9, 18, 27), 14.0f},
+        // Above on z only.
+        {Vector3f(10, 20, 35), AABB(Vector3f(10, 20, 30), Vector3f(1, 2, 3)), Vector3f(10, 20, 33), 4.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Vector3f closest(-99, -99, -99);
+        float sqr = -1.0f;
+        ClosestPointToAABB(c.point, c.box, closest, sqr);
+        EXPECT_EQ(c.closest, closest) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_EQ(c.sqrDistance, sqr);
+        EXPECT_EQ(c.sqrDistance, DistanceSqrPointAABB(c.point, c.box));
+    }
+}
+
+TEST(AABB, MinMaxCornersGoAroundEachFace)
+{
+    MinMaxAABB box(Vector3f(-1, -2, -3), Vector3f(4, 5, 6));
+    Vector3f c[8];
+    GetMinMaxAABBCorners(box, c);
+    const Vector3f expected[8] = {{-1, -2, -3}, {4, -2, -3}, {4, 5, -3}, {-1, 5, -3},
+                                  {-1, -2, 6},  {4, -2, 6},  {4, 5, 6},  {-1, 5, 6}};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(expected[i], c[i]) << i;
+
+    // The same eight points as the centre/extent order, with 2<->3 and 6<->7 swapped.
+    Vector3f ce[8];
+    GetAABBCorners(box.ToAABB(), ce);
+    const int swapped[8] = {0, 1, 3, 2, 4, 5, 7, 6};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ce[swapped[i]], c[i]) << i;
+}
+
 TEST(Intersection, BoxBoxTouchingAndSeparated)
 {
     struct Case

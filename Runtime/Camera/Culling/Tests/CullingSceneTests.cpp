@@ -1,0 +1,533 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/CullingRoutines.h"
+#include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Culling/Tests/FakeOcclusionKit.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+
+namespace
+{
+// A renderer with known bounds that keeps its scene handle, counts its notifications and can run a
+// script-like handler inside them.
+class SceneTestRenderer : public BaseRenderer
+{
+public:
+    SceneTestRenderer(CullingScene& scene, const Vector3f& position) : BaseRenderer(1), m_Scene(scene), m_Position(position) {}
+    ~SceneTestRenderer() override
+    {
+        if (handle != kInvalidSceneHandle)
+            m_Scene.RemoveNode(handle);
+    }
+
+    void Render(int, const ShaderChannelBindings&) override {}
+    void RefreshTransformInfo() override
+    {
+        m_WorldMatrix.SetIdentity();
+        m_TransformType = 0;
+        m_InverseScale = 1.0f;
+        m_LocalAABB = AABB(m_Position, Vector3f(0.5f, 0.5f, 0.5f));
+        m_WorldAABB = m_LocalAABB;
+    }
+    void BecameVisible() override
+    {
+        ++becameVisible;
+        if (onVisible)
+            onVisible();
+    }
+    void BecameInvisible() override
+    {
+        ++becameInvisible;
+        if (onInvisible)
+            onInvisible();
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Corva::Material> GetMaterial(int) const override { return PPtr<Corva::Material>(); }
+
+    void MoveTo(float x)
+    {
+        m_Position = Vector3f(x, 0, 0);
+        SetTransformDirty();
+    }
+
+    // What a disabled renderer does: leave the scene (deferred while the scene is locked).
+    void LeaveScene()
+    {
+        m_Scene.RemoveNode(handle);
+        handle = kInvalidSceneHandle;
+    }
+
+    SceneHandle handle = kInvalidSceneHandle;
+    int becameVisible = 0;
+    int becameInvisible = 0;
+    std::function<void()> onVisible, onInvisible;
+
+private:
+    CullingScene& m_Scene;
+    Vector3f m_Position;
+};
+}  // namespace
+
+namespace
+{
+std::map<int32_t, SceneTestRenderer*>& LiveRenderers()
+{
+    static std::map<int32_t, SceneTestRenderer*> live;
+    return live;
+}
+}  // namespace
+
+void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle)
+{
+    static_cast<SceneTestRenderer&>(renderer).handle = handle;
+}
+
+BaseRenderer* FindSceneRenderer(int32_t instanceID, SceneHandle& outHandle)
+{
+    auto it = LiveRenderers().find(instanceID);
+    if (it == LiveRenderers().end())
+        return nullptr;
+    outHandle = it->second->handle;
+    return it->second;
+}
+
+namespace
+{
+class CullingSceneTest : public ::testing::Test
+{
+protected:
+    SceneTestRenderer& Add(float x = 0.0f)
+    {
+        renderers.push_back(std::make_unique<SceneTestRenderer>(scene, Vector3f(x, 0, 0)));
+        SceneTestRenderer& r = *renderers.back();
+        r.handle = scene.AddRenderer(&r);
+        return r;
+    }
+    // Every registered renderer's stored handle names its own node.
+    void ExpectHandlesConsistent()
+    {
+        for (int i = 0; i < scene.GetNodeCount(); ++i)
+        {
+            if (scene.GetNodes()[i].renderer)
+            {
+                EXPECT_EQ(i, static_cast<SceneTestRenderer*>(scene.GetNodes()[i].renderer)->handle) << i;
+            }
+        }
+    }
+    // A camera that sees exactly the given renderers (dynamic nodes: no occlusion data).
+    void CameraSees(std::vector<SceneTestRenderer*> seen)
+    {
+        std::vector<int32_t> dynamic;
+        for (SceneTestRenderer* r : seen)
+            dynamic.push_back(r->handle - scene.GetStaticNodeCount());
+        CullingOutput output;
+        output.visible[kDynamicSceneNodes].indices = dynamic.data();
+        output.visible[kDynamicSceneNodes].size = (int32_t)dynamic.size();
+        scene.MarkVisible(output);
+    }
+
+    CullingScene scene;
+    // Declared after the scene: destroyed first, so that each leaves the scene on destruction.
+    std::vector<std::unique_ptr<SceneTestRenderer>> renderers;
+};
+
+TEST_F(CullingSceneTest, AddAndRemove)
+{
+    SceneTestRenderer& a = Add(0);
+    SceneTestRenderer& b = Add(1);
+    SceneTestRenderer& c = Add(2);
+    EXPECT_EQ(0, a.handle);
+    EXPECT_EQ(2, c.handle);
+    EXPECT_EQ(Vector3f(2, 0, 0), scene.GetNodeBounds()[2].m_Center) << "bounds come from the renderer";
+
+    // The last node: the arrays shrink, nothing moves.
+    EXPECT_EQ(&c, scene.RemoveNode(c.handle));
+    c.handle = kInvalidSceneHandle;
+    EXPECT_EQ(2, scene.GetNodeCount());
+    EXPECT_EQ(&b, scene.GetNodes()[1].renderer);
+
+    // A middle node: the last one takes its slot, with its bounds, and learns its new handle.
+    SceneTestRenderer& d = Add(3);
+    scene.RemoveNode(a.handle);
+    a.handle = kInvalidSceneHandle;
+    EXPECT_EQ(2, scene.GetNodeCount());
+    EXPECT_EQ(0, d.handle);
+    EXPECT_EQ(Vector3f(3, 0, 0), scene.GetNodeBounds()[0].m_Center);
+    ExpectHandlesConsistent();
+
+    CoreTesting::LogCapture log;
+    EXPECT_EQ(nullptr, scene.RemoveNode(2));
+    EXPECT_EQ(nullptr, scene.RemoveNode(-1));
+    std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("Invalid SceneHandle"));
+    EXPECT_EQ(2, scene.GetNodeCount());
+}
+
+TEST_F(CullingSceneTest, LockedRemovalIsDeferredSkippedAndProcessedHighestFirst)
+{
+    for (int i = 0; i < 5; ++i)
+        Add((float)i);
+    scene.SetLocked(true);
+    EXPECT_EQ(kInvalidSceneHandle, scene.AddRenderer(renderers[0].get())) << "no adding while locked";
+    // Queued out of order: processing must sort them, since the lower removal would move the
+    // still-pending last node into its slot.
+    scene.RemoveNode(4);
+    scene.RemoveNode(1);
+    EXPECT_EQ(5, scene.GetNodeCount()) << "kept in place while locked";
+    EXPECT_TRUE(scene.GetNodes()[1].pendingRemoval);
+
+    SceneCullingParameters params;
+    params.cullingMask = ~0u;
+    EXPECT_FALSE(IsNodeVisible(scene.GetNodes()[1], scene.GetNodeBounds()[1], params)) << "culling skips it";
+    EXPECT_TRUE(IsNodeVisible(scene.GetNodes()[2], scene.GetNodeBounds()[2], params));
+
+    scene.ProcessPendingRemovals();
+    EXPECT_EQ(5, scene.GetNodeCount()) << "nothing runs while still locked";
+    scene.SetLocked(false);
+    renderers[4]->handle = kInvalidSceneHandle;
+    renderers[1]->handle = kInvalidSceneHandle;
+    CoreTesting::LogCapture log;
+    scene.ProcessPendingRemovals();
+    EXPECT_TRUE(log.Take().empty()) << "no removal went to a stale handle";
+    ASSERT_EQ(3, scene.GetNodeCount());
+    EXPECT_EQ(renderers[0].get(), scene.GetNodes()[0].renderer);
+    EXPECT_EQ(renderers[3].get(), scene.GetNodes()[1].renderer);
+    EXPECT_EQ(renderers[2].get(), scene.GetNodes()[2].renderer);
+    EXPECT_FALSE(scene.GetNodes()[1].pendingRemoval);
+    ExpectHandlesConsistent();
+    EXPECT_EQ(0, scene.GetPendingRemovalCount());
+}
+
+TEST_F(CullingSceneTest, VisibilityOverFrames)
+{
+    SceneTestRenderer& a = Add(0);
+    SceneTestRenderer& b = Add(1);
+
+    // Frame 1: two cameras see a; one became-visible.
+    CameraSees({&a});
+    CameraSees({&a, &b});
+    EXPECT_EQ(1, a.becameVisible);
+    EXPECT_EQ(1, b.becameVisible);
+    scene.NotifyInvisible();  // start of frame 2
+    EXPECT_EQ(0, a.becameInvisible);
+
+    // Frame 2: a seen again (nothing new), b not seen.
+    CameraSees({&a});
+    EXPECT_EQ(1, a.becameVisible);
+    EXPECT_EQ(0, b.becameInvisible) << "not before the next rendered frame starts";
+    scene.NotifyInvisible();  // start of frame 3
+    EXPECT_EQ(0, a.becameInvisible);
+    EXPECT_EQ(1, b.becameInvisible);
+    scene.NotifyInvisible();
+    EXPECT_EQ(1, b.becameInvisible) << "once";
+    EXPECT_EQ(1, a.becameInvisible);
+
+    // Seen again after being invisible: a new became-visible.
+    CameraSees({&b});
+    EXPECT_EQ(2, b.becameVisible);
+}
+
+TEST_F(CullingSceneTest, MovedNodeKeepsItsVisibilityBits)
+{
+    SceneTestRenderer& a = Add(0);
+    Add(1);
+    SceneTestRenderer& c = Add(2);
+    CameraSees({&a, &c});
+    EXPECT_EQ(1, c.becameVisible);
+    // Between two cameras a is disabled; c moves into slot 0.
+    a.LeaveScene();
+    ASSERT_EQ(0, c.handle);
+    CameraSees({&c});
+    EXPECT_EQ(1, c.becameVisible) << "no second became-visible in the same frame";
+
+    // Seen last frame, not this one: the move must not delay its became-invisible.
+    scene.NotifyInvisible();
+    SceneTestRenderer& d = Add(3);
+    SceneTestRenderer& e = Add(4);
+    (void)d;
+    CameraSees({&e});
+    scene.NotifyInvisible();  // c (slot 0) not seen in that frame
+    EXPECT_EQ(1, c.becameInvisible);
+    SceneTestRenderer* slot1 = static_cast<SceneTestRenderer*>(scene.GetNodes()[1].renderer);
+    slot1->LeaveScene();  // e (seen) moves to slot 1
+    ASSERT_EQ(1, e.handle);
+    scene.NotifyInvisible();  // e was not seen in this frame
+    EXPECT_EQ(1, e.becameInvisible) << "became-invisible on time after the move";
+}
+
+TEST_F(CullingSceneTest, HandlersThatRemoveRenderersDuringTheWalks)
+{
+    for (int i = 0; i < 5; ++i)
+        Add((float)i);
+    SceneTestRenderer* r[5];
+    for (int i = 0; i < 5; ++i)
+        r[i] = renderers[i].get();
+
+    // A became-visible handler disables a later renderer and destroys another one outright.
+    r[0]->onVisible = [&] {
+        r[1]->LeaveScene();
+        renderers[2].reset();  // its destructor leaves the scene
+        r[2] = nullptr;
+    };
+    CameraSees({r[0], r[1], r[2], r[3], r[4]});
+    EXPECT_EQ(0, r[1]->becameVisible) << "a renderer that left the scene during the walk is skipped";
+    EXPECT_EQ(1, r[3]->becameVisible);
+    EXPECT_EQ(1, r[4]->becameVisible);
+    scene.ProcessPendingRemovals();
+    ASSERT_EQ(3, scene.GetNodeCount());
+    ExpectHandlesConsistent();
+
+    // Next frame nobody is seen: a became-invisible handler destroys a renderer already notified,
+    // which would move the last node behind the walk.
+    scene.NotifyInvisible();
+    r[3]->onInvisible = [&] {
+        renderers[0].reset();
+        r[0] = nullptr;
+    };
+    scene.NotifyInvisible();
+    EXPECT_EQ(1, r[3]->becameInvisible);
+    EXPECT_EQ(1, r[4]->becameInvisible) << "not missed though its node would have moved";
+    ASSERT_EQ(2, scene.GetNodeCount()) << "the deferred removal ran after the walk";
+    ExpectHandlesConsistent();
+    scene.NotifyInvisible();
+    EXPECT_EQ(1, r[4]->becameInvisible);
+}
+
+TEST_F(CullingSceneTest, DirtyBoundsFollowTheirNodeWhenItMoves)
+{
+    SceneTestRenderer& a = Add(0);
+    SceneTestRenderer& b = Add(1);
+    b.MoveTo(7);
+    scene.MarkNodeDirty(b.handle);
+    scene.MarkNodeDirty(b.handle);
+    EXPECT_EQ(Vector3f(1, 0, 0), scene.GetNodeBounds()[1].m_Center) << "bounds wait for the next cull";
+    a.LeaveScene();  // b moves to slot 0 while its bounds are still stale
+    scene.UpdateDirtyNodes();
+    ASSERT_EQ(0, b.handle);
+    EXPECT_EQ(Vector3f(7, 0, 0), scene.GetNodeBounds()[0].m_Center);
+    EXPECT_FALSE(scene.GetNodes()[0].dirty);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CullingSceneTest, RebuildOrdersStaticNodesByOcclusionObject)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer* r[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        r[i] = &Add((float)i);
+        LiveRenderers()[100 + i] = r[i];
+    }
+    // Object user IDs: 0 -> r3, 1 -> r1, 2 -> a renderer that is gone, 7 -> outside the array, 3 -> r0.
+    const int32_t objects[] = {103, 101, 999, 100};
+    const int32_t portals[] = {555};
+    kit.nextObjectUserIDs = {0, 1, 2, 7, 3};
+    kit.nextGateUserIDs = {4, 5};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 4, portals, 1};
+
+    scene.Rebuild(data);
+    ASSERT_EQ(5, scene.GetStaticNodeCount());
+    ASSERT_EQ(6, scene.GetNodeCount());
+    const SceneNode* n = scene.GetNodes();
+    EXPECT_EQ(r[3], n[0].renderer);
+    EXPECT_EQ(r[1], n[1].renderer);
+    EXPECT_EQ(nullptr, n[2].renderer) << "missing renderer: placeholder";
+    EXPECT_EQ(nullptr, n[3].renderer) << "user ID outside the object array: placeholder too";
+    EXPECT_EQ(r[0], n[4].renderer);
+    EXPECT_EQ(r[2], n[5].renderer) << "the rest stay dynamic";
+    EXPECT_EQ(1, scene.GetDynamicNodeCount());
+    EXPECT_EQ(r[2], scene.GetDynamicNodes()[0].renderer);
+    EXPECT_EQ(Vector3f(0, 0, 0), scene.GetNodeBounds()[4].m_Center) << "bounds travel with their node";
+    ExpectHandlesConsistent();
+    EXPECT_EQ(1, kit.queriesCreated);
+    ASSERT_EQ(2, scene.GetGateCount());
+    EXPECT_EQ(0u, scene.GetGateStates()[0]) << "every gate closed";
+
+    // Removing a static renderer keeps its slot.
+    r[1]->LeaveScene();
+    EXPECT_EQ(6, scene.GetNodeCount());
+    EXPECT_EQ(5, scene.GetStaticNodeCount());
+    EXPECT_EQ(nullptr, scene.GetNodes()[1].renderer);
+
+    scene.ReleaseOcclusionData();
+    EXPECT_EQ(1, kit.queriesDestroyed);
+    EXPECT_EQ(nullptr, scene.GetTome());
+    EXPECT_EQ(0, scene.GetStaticNodeCount());
+    ASSERT_EQ(3, scene.GetNodeCount()) << "every placeholder removed";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(nullptr, scene.GetNodes()[i].renderer);
+    ExpectHandlesConsistent();
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+
+TEST_F(CullingSceneTest, ReleaseWhileLockedDefersPlaceholderRemoval)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer& a = Add(0);
+    LiveRenderers()[100] = &a;
+    const int32_t objects[] = {100};
+    kit.nextObjectUserIDs = {5, 0};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
+    scene.Rebuild(data);
+    ASSERT_EQ(2, scene.GetNodeCount());
+    scene.SetLocked(true);
+    scene.RequestRebuild();  // e.g. the settings destroyed from a handler
+    EXPECT_EQ(2, scene.GetNodeCount());
+    scene.SetLocked(false);
+    scene.ProcessPendingRemovals();
+    ASSERT_EQ(1, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
+    EXPECT_EQ(0, a.handle);
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CullingSceneTest, ReleaseRemovesNeighbouringPlaceholders)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer& a = Add(0);
+    LiveRenderers()[100] = &a;
+    const int32_t objects[] = {100};
+    // Placeholders at both ends: removing the first drops the last one instead of moving it, so
+    // the same slot has to be looked at again.
+    kit.nextObjectUserIDs = {9, 0, 9};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
+    scene.Rebuild(data);
+    ASSERT_EQ(3, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[1].renderer);
+    scene.ReleaseOcclusionData();
+    ASSERT_EQ(1, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
+    EXPECT_EQ(0, a.handle);
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CullingSceneTest, TwoObjectsNamingOneRendererGiveTheSecondAPlaceholder)
+{
+    FakeOcclusionKit kit;
+    SceneTestRenderer& a = Add(0);
+    LiveRenderers()[100] = &a;
+    const int32_t objects[] = {100};
+    // Both objects name user ID 0: one node cannot stand for two objects.
+    kit.nextObjectUserIDs = {0, 0};
+    const unsigned char bytes[] = {1};
+    SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
+    scene.Rebuild(data);
+    ASSERT_EQ(2, scene.GetStaticNodeCount());
+    ASSERT_EQ(2, scene.GetNodeCount());
+    EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
+    EXPECT_EQ(nullptr, scene.GetNodes()[1].renderer);
+    scene.ReleaseOcclusionData();
+    kit.ReleaseTome(data.tome);
+    LiveRenderers().clear();
+}
+}  // namespace
+
+namespace
+{
+TEST(CullingSceneSingleton, CreatedOnceAndDestroyed)
+{
+    CreateCullingScene();
+    CullingScene* first = &GetCullingScene();
+    CreateCullingScene();
+    EXPECT_EQ(first, &GetCullingScene()) << "start-up creates it once";
+    EXPECT_EQ(0, GetCullingScene().AddNode(nullptr, 0, AABB::zero));
+    DestroyCullingScene();
+    CreateCullingScene();
+    EXPECT_EQ(0, GetCullingScene().GetNodeCount());
+    DestroyCullingScene();
+}
+}  // namespace
+
+namespace
+{
+// A one-frame renderer that counts its destruction.
+class OneFrameRenderer : public BaseRenderer
+{
+public:
+    OneFrameRenderer(int& destroyed, const Vector3f& position) : BaseRenderer(9), m_Destroyed(destroyed), m_Position(position) {}
+    ~OneFrameRenderer() override { ++m_Destroyed; }
+    void Render(int, const ShaderChannelBindings&) override {}
+    void RefreshTransformInfo() override
+    {
+        ++refreshes;
+        m_WorldMatrix.SetIdentity();
+        m_TransformType = 0;
+        m_InverseScale = 1.0f;
+        m_LocalAABB = AABB(m_Position, Vector3f(1, 1, 1));
+        m_WorldAABB = m_LocalAABB;
+    }
+    int GetLayer() const override { return 3; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Corva::Material> GetMaterial(int) const override { return PPtr<Corva::Material>(); }
+    int refreshes = 0;
+
+private:
+    int& m_Destroyed;
+    Vector3f m_Position;
+};
+
+TEST(IntermediateRendererList, EntriesLikeNodesAndEmptyingDestroys)
+{
+    int destroyed = 0;
+    IntermediateRendererList list;
+    OneFrameRenderer* first = new OneFrameRenderer(destroyed, Vector3f(5, 0, 0));
+    list.Add(first, 7);
+    list.Add(new OneFrameRenderer(destroyed, Vector3f(6, 0, 0)), 7);
+    list.Add(new OneFrameRenderer(destroyed, Vector3f(7, 0, 0)), 2);
+    ASSERT_EQ(3u, list.GetRendererCount());
+    const SceneNode& e = list.GetEntries()[0];
+    EXPECT_EQ(first, e.renderer);
+    EXPECT_EQ(7, e.layer);
+    EXPECT_EQ(-1, e.occlusionIndex);
+    EXPECT_EQ(0, e.lodGroupIndex);
+    EXPECT_EQ(0u, e.lodMask);
+    EXPECT_FALSE(e.pendingRemoval);
+    EXPECT_EQ(1, first->refreshes) << "bounds taken through the dirty-checked getter";
+    EXPECT_EQ(Vector3f(7, 0, 0), list.GetBounds()[2].m_Center);
+
+    list.Resize(1);
+    EXPECT_EQ(2, destroyed) << "the renderers beyond the new size";
+    EXPECT_EQ(1u, list.GetRendererCount());
+    list.Resize(5);
+    EXPECT_EQ(1u, list.GetRendererCount()) << "growing adds nothing";
+    list.Resize(0);
+    EXPECT_EQ(3, destroyed);
+}
+
+TEST_F(CullingSceneTest, SceneOneFrameRenderersAreGoneAfterTheFrame)
+{
+    int destroyed = 0;
+    scene.GetIntermediateRenderers().Add(new OneFrameRenderer(destroyed, Vector3f(0, 0, 0)), 0);
+    scene.GetIntermediateRenderers().Add(new OneFrameRenderer(destroyed, Vector3f(1, 0, 0)), 0);
+    scene.ClearIntermediateRenderers();
+    EXPECT_EQ(2, destroyed);
+    EXPECT_EQ(0u, scene.GetIntermediateRenderers().GetRendererCount());
+    {
+        CullingScene shuttingDown;
+        shuttingDown.GetIntermediateRenderers().Add(new OneFrameRenderer(destroyed, Vector3f(0, 0, 0)), 0);
+    }
+    EXPECT_EQ(3, destroyed) << "still queued at shut-down: destroyed with the scene";
+}
+}  // namespace
