@@ -1,6 +1,6 @@
 #pragma once
-// What the managed shader class's native calls do ("CorvaEngine.Shader::Find" and
-// "CorvaEngine.Shader::PropertyToID"); the scripting host registers the calls.
+// What the managed shader class's "CorvaEngine.Shader::Find" does; the script bindings register it
+// (its property IDs come from the bindings' own managed-string conversion).
 
 #include <string>
 
@@ -8,5 +8,3 @@ class Shader;
 
 // The shader of that name through the script mapper (old names included); null when none.
 Shader* FindShaderForScript(const std::string& name);
-// The property-name ID scripts use in place of the name.
-int ShaderPropertyToID(const std::string& name);

@@ -265,6 +265,34 @@ Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors& errors, SubShader
         pass->AddProgramChannelFlags(to.SetProgram(kind, program, owner));
         program->Release();
     }
+
+    // Texture stages: the records start from their defaults and take what each parsed stage says.
+    dynamic_array<ParserTextureStage>& stages = pass->GetTextureStages();
+    stages.clear();
+    stages.resize_initialized(parsed.stages.size(), ParserTextureStage());
+    for (size_t i = 0; i < parsed.stages.size(); ++i)
+    {
+        const ParserTextureStage& source = parsed.stages[i];
+        ParserTextureStage& stage = stages[i];
+        stage.texturePropertyID = source.texturePropertyID;
+        uses.Record(source.texturePropertyID, 80);
+        stage.matrixPropertyID = source.matrixPropertyID;
+        uses.Record(source.matrixPropertyID, 64);
+        stage.rgbCombiner = source.rgbCombiner;
+        stage.alphaCombiner = source.alphaCombiner;
+        if (source.hasConstantColor)
+        {
+            const ParserColor converted = color(ParserColor{source.constantColor[0], source.constantColor[1],
+                                                            source.constantColor[2], source.constantColor[3],
+                                                            source.constantColorPropertyID});
+            stage.constantColor[0] = converted.r;
+            stage.constantColor[1] = converted.g;
+            stage.constantColor[2] = converted.b;
+            stage.constantColor[3] = converted.a;
+            stage.constantColorPropertyID = converted.colorPropertyID;
+            stage.hasConstantColor = true;
+        }
+    }
     return pass;
 }
 } // namespace Lumacrest

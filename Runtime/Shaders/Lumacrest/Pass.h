@@ -7,8 +7,10 @@
 
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/GfxDevice/UsedPropertyNameSet.h"
 #include "Runtime/Shaders/Lumacrest/ParserState.h"
+#include "Runtime/Shaders/Lumacrest/ParserTextureStage.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 
 class Shader;
@@ -56,6 +58,10 @@ public:
     void SetGrabTextureName(int nameID) { m_GrabTextureName = nameID; }
 
     UsedPropertyNameSet& GetUsedProperties() { return m_UsedProperties; }
+    // The fixed-function texture stages (SetTexture lines) in order; the records keep the parser's
+    // combiner encoding.
+    dynamic_array<ParserTextureStage>& GetTextureStages() { return m_Stages; }
+    const dynamic_array<ParserTextureStage>& GetTextureStages() const { return m_Stages; }
     const UsedPropertyNameSet& GetUsedProperties() const { return m_UsedProperties; }
 
     bool IsSupported(const PropertySheet* sheet);
@@ -94,5 +100,6 @@ private:
     std::string m_Name;
     ParserTagMap m_Tags;
     UsedPropertyNameSet m_UsedProperties;
+    dynamic_array<ParserTextureStage> m_Stages{kMemShader};
 };
 } // namespace Lumacrest

@@ -219,3 +219,68 @@ TEST(ParseDriverProperties, DefaultSheetFromTheDeclaredProperties)
     ASSERT_NE(env, nullptr);
     EXPECT_EQ(env->GetTexGen(), 4);
 }
+
+TEST(ParseDriverStages, TextureStagesCopiedWithTheirPropertyUses)
+{
+    auto ID = [](const char* name) {
+        ShaderPropertyName property;
+        property.Init(name);
+        return property.index;
+    };
+    auto built = Build(R"(Shader "Stages" { SubShader { Pass {
+        SetTexture [_MainTex] { constantColor [_Tint] combine texture * constant - previous Double }
+        SetTexture [_Detail] { matrix [_DetailMatrix] combine texture, previous * constant }
+        SetTexture [_Glow] { constantColor (0.5, 0.25, 1, 1) combine previous + texture }
+        SetTexture [_Plain]
+    } } })");
+    ASSERT_TRUE(built.shader);
+    const Pass& pass = *built.shader->GetSubShader(0).GetPass(0);
+    const dynamic_array<ParserTextureStage>& stages = pass.GetTextureStages();
+    ASSERT_EQ(stages.size(), 4u);
+
+    struct Expected
+    {
+        int texture, matrix;
+        UInt32 rgb, alpha;
+        bool hasConstant;
+        int constantID;
+    };
+    // Combiner words: scale << 24 | first source << 16 | operation << 8 | second source, the separately
+    // written alpha combiner reading both sources' alpha.
+    const Expected expected[] = {
+        {ID("_MainTex"), -1, 0x0201E200, 0x0201E200, true, ID("_Tint")},
+        {ID("_Detail"), ID("_DetailMatrix"), 0x01010000, 0x01040106, false, -1},
+        {ID("_Glow"), -1, 0x01000201, 0x01000201, true, -1},
+        {ID("_Plain"), -1, 0x01010000, 0x01050004, false, -1},
+    };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(stages[i].texturePropertyID, expected[i].texture) << "stage " << i;
+        EXPECT_EQ(stages[i].matrixPropertyID, expected[i].matrix) << "stage " << i;
+        EXPECT_EQ(stages[i].rgbCombiner, expected[i].rgb) << "stage " << i;
+        EXPECT_EQ(stages[i].alphaCombiner, expected[i].alpha) << "stage " << i;
+        EXPECT_EQ(stages[i].hasConstantColor, expected[i].hasConstant) << "stage " << i;
+        EXPECT_EQ(stages[i].constantColorPropertyID, expected[i].constantID) << "stage " << i;
+    }
+    // A whole-colour reference keeps only its ID; literal components are kept one by one.
+    for (int c = 0; c < 4; ++c)
+    {
+        EXPECT_EQ(stages[0].constantColor[c].propertyID, -1);
+        EXPECT_EQ(stages[0].constantColor[c].value, 0.0f);
+    }
+    EXPECT_EQ(stages[2].constantColor[0].value, 0.5f);
+    EXPECT_EQ(stages[2].constantColor[1].value, 0.25f);
+
+    // Over what the render state of a pass without stages reads: four textures of 80 bytes, one
+    // texture matrix of 64, one colour of 16.
+    auto bare = Build(R"(Shader "NoStages" { SubShader { Pass { } } })");
+    ASSERT_TRUE(bare.shader);
+    const UsedPropertyNameSet& stateUses = bare.shader->GetSubShader(0).GetPass(0)->GetUsedProperties();
+    const UsedPropertyNameSet& uses = pass.GetUsedProperties();
+    for (const char* name : {"_MainTex", "_Detail", "_Glow", "_Plain", "_DetailMatrix", "_Tint"})
+        EXPECT_TRUE(uses.Contains(ID(name))) << name;
+    EXPECT_EQ(uses.size(), stateUses.size() + 6u);
+    EXPECT_EQ(uses.byteTotal, stateUses.byteTotal + 4u * 80u + 64u + 16u);
+    EXPECT_EQ(built.shader->GetSubShader(0).GetUsedPropertyIDs().size(),
+              bare.shader->GetSubShader(0).GetUsedPropertyIDs().size() + 6u);
+}

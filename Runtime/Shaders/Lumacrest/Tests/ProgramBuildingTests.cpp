@@ -210,3 +210,30 @@ TEST_F(ProgramBuilding, ProgramParamsHashCoversThePassTheMaskAndTheParameterValu
     EXPECT_EQ(pass->ComputeProgramParamsHash(mask, sheet), before) << "the same values again";
     sheet->Release();
 }
+
+TEST_F(ProgramBuilding, ProgramParamsHashOfValuesPastTheStackBufferUsesAHeapBlock)
+{
+    // 130 vectors of 16 bytes and the 12-byte header take more than 124 blocks of 16 bytes.
+    std::string params;
+    for (int i = 0; i < 130; ++i)
+        params += "Vector " + std::to_string(i) + " [_Many" + std::to_string(i) + "]\n";
+    auto built = LumacrestTesting::Build("Shader \"Many\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" {\n" +
+                                         params + "\"!!GLES vp\" } } } } }");
+    ASSERT_TRUE(built.shader);
+    Pass* pass = built.shader->GetSubShader(0).GetPass(0);
+    GpuProgramParameters& set = pass->GetState().GetProgram(kProgramVertex)->GetSubProgramAt(0)->GetParams(0);
+    ASSERT_GE(12 + set.GetValuesSize(), 124 * 16 + 1);
+    PropertySheet* sheet = new PropertySheet();
+    for (int i = 0; i < 130; ++i)
+        sheet->SetVector(ID(("_Many" + std::to_string(i)).c_str()), (float)i, 1.0f, 2.0f, 3.0f);
+
+    std::vector<uint8_t> bytes(12 + (size_t)set.GetValuesSize() + 16, 0);
+    const uint32_t header[3] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pass)), 9u, 0u};
+    std::memcpy(bytes.data(), header, 12);
+    std::vector<uint8_t> values((size_t)set.GetValuesSize() + 16, 0);
+    GraphicsHelper::PrepareProgramValues(set, sheet, values.data());
+    std::memcpy(bytes.data() + 12, values.data(), (size_t)set.GetValuesSize());
+    EXPECT_EQ(pass->ComputeProgramParamsHash(9, sheet),
+              MurmurHash2(bytes.data(), 12 + (size_t)set.GetValuesSize(), 0x9747b28c));
+    sheet->Release();
+}
