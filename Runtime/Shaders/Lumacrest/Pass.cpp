@@ -206,7 +206,7 @@ UInt32 Pass::ComputeProgramParamsHash(UInt64 keywordMask, const PropertySheet* s
             GraphicsHelper::PrepareProgramValues(set, sheet, cursor);
             cursor += std::max(0, set.GetValuesSize());
         }
-    const uint32_t hash = MurmurHash2(buffer, size, kSeed);
+    const uint32_t hash = MurmurHash2A(buffer, size, kSeed);
     if (buffer != stackBuffer)
         FreeWithLabel(buffer, kMemTempAlloc);
     return hash;

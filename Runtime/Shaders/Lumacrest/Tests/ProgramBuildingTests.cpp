@@ -179,7 +179,7 @@ TEST_F(ProgramBuilding, ProgramParamsHashCoversThePassTheMaskAndTheParameterValu
     ASSERT_TRUE(plain.shader);
     Pass* bare = plain.shader->GetSubShader(0).GetPass(0);
     const uint32_t header[3] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bare)), 3u, 5u};
-    EXPECT_EQ(bare->ComputeProgramParamsHash(mask, nullptr), MurmurHash2(header, 12, kSeed));
+    EXPECT_EQ(bare->ComputeProgramParamsHash(mask, nullptr), MurmurHash2A(header, 12, kSeed));
 
     auto built = LumacrestTesting::Build(R"(Shader "V" { SubShader { Pass { Program "vp" { SubProgram "gles " {
         Vector 0 [_Tint] "!!GLES vp" } } } } })");
@@ -199,7 +199,7 @@ TEST_F(ProgramBuilding, ProgramParamsHashCoversThePassTheMaskAndTheParameterValu
     std::vector<uint8_t> values((size_t)set.GetValuesSize() + 16, 0);
     GraphicsHelper::PrepareProgramValues(set, sheet, values.data());
     std::memcpy(bytes.data() + 12, values.data(), (size_t)set.GetValuesSize());
-    const uint32_t expected = MurmurHash2(bytes.data(), 12 + (size_t)set.GetValuesSize(), kSeed);
+    const uint32_t expected = MurmurHash2A(bytes.data(), 12 + (size_t)set.GetValuesSize(), kSeed);
     EXPECT_EQ(pass->ComputeProgramParamsHash(mask, sheet), expected);
 
     const uint32_t before = pass->ComputeProgramParamsHash(mask, sheet);
@@ -234,6 +234,6 @@ TEST_F(ProgramBuilding, ProgramParamsHashOfValuesPastTheStackBufferUsesAHeapBloc
     GraphicsHelper::PrepareProgramValues(set, sheet, values.data());
     std::memcpy(bytes.data() + 12, values.data(), (size_t)set.GetValuesSize());
     EXPECT_EQ(pass->ComputeProgramParamsHash(9, sheet),
-              MurmurHash2(bytes.data(), 12 + (size_t)set.GetValuesSize(), 0x9747b28c));
+              MurmurHash2A(bytes.data(), 12 + (size_t)set.GetValuesSize(), 0x9747b28c));
     sheet->Release();
 }
