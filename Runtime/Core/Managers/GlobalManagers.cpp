@@ -1,4 +1,5 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Objects/ClassRecord.h"
 
 #include <algorithm>
 #include <map>
@@ -96,7 +97,15 @@ void BuildGlobalManagerClassIDs()
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
         g_Slots.classIDs[slot] = -1;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
-        g_Slots.classIDs[slot] = Object::ClassNameToID(kSlotClassNames[slot]);
+    {
+        // The class table names every class of the engine, also those of modules this program is
+        // built without; such a class has no factory and stands for an absent module, whose slot
+        // stays empty instead of failing the load as a missing manager.
+        const int classID = Object::ClassNameToID(kSlotClassNames[slot]);
+        const ClassRecord* record = classID == -1 ? nullptr : Object::FindClassRecord(classID);
+        if (record && (record->factory || record->isAbstract))
+            g_Slots.classIDs[slot] = classID;
+    }
 }
 
 void SetGlobalManagerFileSource(GlobalManagerFileSource* source)

@@ -94,11 +94,12 @@ TEST_F(ManagersFromFile, MainDataManagersLoadIntoTheirSlots)
         error = LoadGlobalManagers("mainData");
         lines = log.Lines();
     }
-    // The managers this build does not have yet cannot be made from code.
-    EXPECT_EQ(error.find("PlayerLoadGlobalManagers:  Missing "), 0u) << error;
-    EXPECT_EQ(error.find("PlayerSettings"), std::string::npos) << error;
-    EXPECT_EQ(error.find("TimeManager"), std::string::npos) << error;
-    EXPECT_EQ(error.find("TagManager"), std::string::npos) << error;
+    // The managers of modules this build does not have leave their slots empty; every other one
+    // is loaded or made from code.
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(GetGlobalManagerSlots().classIDs[kAudioManagerSlot], -1) << "no audio module in this build";
+    EXPECT_EQ(GetGlobalManager(kAudioManagerSlot), nullptr);
+    EXPECT_EQ(GetGlobalManagerSlots().classIDs[kTimeManagerSlot], TimeManager::ClassID);
 
     TimeManager* loadedTime = GetTimeManager();
     ASSERT_NE(loadedTime, nullptr);
