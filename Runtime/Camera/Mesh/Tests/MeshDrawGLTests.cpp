@@ -225,7 +225,6 @@ TEST_F(MeshDrawGLTest, ASkinnedMeshKeepsItsCPUDataAndStillDraws)
     DestroyMesh(mesh);
 }
 
-#if CORVA_TEST_GLES_API == 3
 namespace
 {
 // A 2 x 2 texture, one colour a texel, bottom row first; nearest filtering and clamping.
@@ -265,8 +264,6 @@ static Mesh& FullScreenTexturedQuad(const Vector2f* uvs)
     return mesh;
 }
 
-// On the ES 3.0 device only: the ES 2.0 device draws black with two fixed-function texture units,
-// even for a mesh with both sets, so there the draw cannot tell the sets apart.
 TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordinates)
 {
     CORVA_DEVICE_TEST_READY();
@@ -291,8 +288,6 @@ TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordin
     DestroyMesh(mesh);
 }
 
-// On the ES 3.0 device only, like the test above: in this binary the ES 2.0 device's textured
-// draws from a mesh buffer came out black after some of the tests before them.
 TEST_F(MeshDrawGLTest, ACompactMeshIsReLaidAsFloatForADeviceWithoutHalfFormats)
 {
     CORVA_DEVICE_TEST_READY();
@@ -326,7 +321,7 @@ TEST_F(MeshDrawGLTest, ACompactMeshIsReLaidAsFloatForADeviceWithoutHalfFormats)
     bindings.Bind(kShaderChannelVertex, 1);
     bindings.Bind(kShaderChannelColor, 2);
     bindings.Bind(kShaderChannelTexCoord0, 5);
-    vbo->DrawVBO(QuadMesh::Bindings(), 0, 6, kPrimitiveTriangles, 0, 4);
+    vbo->DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
     ExpectTexelsInQuadrants(*this, "compact mesh re-laid", false);
     device->DeleteTextureCombiners(combiners);
     device->DeleteTexture(pattern);
@@ -354,6 +349,7 @@ void ExpectTexelsInQuadrants(const MeshDrawGLTest& test, const std::string& what
 }
 } // namespace
 
+#if CORVA_TEST_GLES_API == 3
 // The ES 3.0 buffer read back through a read mapping: each vertex's position and colour where the
 // mesh's stream layout puts them, equal to what the test gave the mesh.
 TEST_F(MeshDrawGLTest, TheES3VertexBufferHoldsTheMeshsChannels)
