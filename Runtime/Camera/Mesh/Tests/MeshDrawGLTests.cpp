@@ -230,10 +230,12 @@ namespace
 // A 2 x 2 texture, one colour a texel, bottom row first; nearest filtering and clamping.
 const std::vector<uint8_t> kTexels = {200, 10, 10, 255, 10, 200, 10, 255, 10, 10, 200, 255, 200, 200, 10, 255};
 
-// One environment per texture, each texture times the stage before.
-TextureCombiners* UnitsSampling(GfxDevice& device, const std::vector<TextureID>& textures)
+// One environment per texture, each texture times the stage before. The combiners keep the address of
+// the environments, as of a shader's: `environments` must outlive them.
+TextureCombiners* UnitsSampling(GfxDevice& device, const std::vector<TextureID>& textures,
+                                std::vector<ShaderTexEnvDesc>& environments)
 {
-    std::vector<ShaderTexEnvDesc> environments(textures.size());
+    environments.assign(textures.size(), ShaderTexEnvDesc{});
     for (size_t i = 0; i < textures.size(); ++i)
     {
         environments[i].binding.textureID = textures[i];
@@ -276,7 +278,8 @@ TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordin
     StartScene();
     // The pattern on both units, unit 0 at the first set and unit 1 at the second: each quadrant
     // shows its texel squared. Unit 1 reading no coordinates would square with texel 0 instead.
-    TextureCombiners* combiners = UnitsSampling(*device, {pattern, pattern});
+    std::vector<ShaderTexEnvDesc> environments;
+    TextureCombiners* combiners = UnitsSampling(*device, {pattern, pattern}, environments);
     ASSERT_NE(combiners, nullptr);
     device->SetTextureCombiners(combiners, nullptr);
     ShaderChannelBindings bindings = QuadMesh::Bindings();
@@ -315,7 +318,9 @@ TEST_F(MeshDrawGLTest, ACompactMeshIsReLaidAsFloatForADeviceWithoutHalfFormats)
     ASSERT_NE(vbo, nullptr);
     const TextureID pattern = MakeRGBATexture(*device, 2, 2, kTexels);
     StartScene();
-    TextureCombiners* combiners = UnitsSampling(*device, {pattern});
+    std::vector<ShaderTexEnvDesc> environments;
+    TextureCombiners* combiners = UnitsSampling(*device, {pattern}, environments);
+    ASSERT_NE(combiners, nullptr);
     device->SetTextureCombiners(combiners, nullptr);
     ShaderChannelBindings bindings;
     bindings.Bind(kShaderChannelVertex, 1);
