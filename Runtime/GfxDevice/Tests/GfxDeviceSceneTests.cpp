@@ -653,8 +653,12 @@ TEST_F(GfxDeviceSceneTest, RenderTextureDrawnIntoThenSampledAndAGrabOfTheBackBuf
     ExpectNear(Pixel(3, 8), {0, 0, 255, 255}, 0, "left half of the render texture");
     ExpectNear(Pixel(12, 8), {255, 0, 0, 255}, 0, "right half of the render texture");
 
-    // A grab of the 8 x 8 rectangle at (6, 4): the render texture then holds those back-buffer pixels.
+    // A grab of the 8 x 8 rectangle at (6, 4): the render texture then holds those back-buffer pixels,
+    // also while unit 1, holding another texture, is the active unit (as a user program leaves it).
     const std::vector<uint8_t> backPixels = ReadBackBuffer();
+    const TextureID other = MakeRGBATexture(*device, 1, 1, std::vector<uint8_t>{9, 9, 9, 9});
+    device->SetTexture(kShaderFragment, 0, 0, colorTexture, 2, 0.0f);
+    device->SetTexture(kShaderFragment, 1, 1, other, 2, 0.0f);
     device->GrabIntoRenderTexture(color, depth, 6, 4, size, size);
     device->SetRenderTargets(1, &color, depth, 0, -1);
     device->SetViewport(0, 0, size, size);
@@ -667,6 +671,7 @@ TEST_F(GfxDeviceSceneTest, RenderTextureDrawnIntoThenSampledAndAGrabOfTheBackBuf
                 ASSERT_EQ(grabbed[(y * size + x) * 4 + c], backPixels[((y + 4) * width + x + 6) * 4 + c])
                     << "grabbed pixel " << x << ", " << y;
     device->DeleteTextureCombiners(combiners);
+    device->DeleteTexture(other);
     device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
     device->DestroyRenderSurface(color);
     device->DestroyRenderSurface(depth);
