@@ -91,6 +91,10 @@ void TextureStateGLES20::ActivateUnit(int unit)
 void TextureStateGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                           bool hasMipMaps)
 {
+    // Only 2D and cube textures exist on this device: a volume texture's settings would make it a GL
+    // name no upload fills and land on the 2D texture unit 0 holds.
+    if (dimension != 2 && dimension != 4)
+        return;
     GetOrCreateGLTextureName(texture);
     SetTexture(0, texture, dimension);
     ApplySamplerParams(dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, filter, wrap, anisoLevel, hasMipMaps);

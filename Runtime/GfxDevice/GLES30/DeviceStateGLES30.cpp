@@ -26,7 +26,7 @@ void RenderSurfaceHostOfDeviceGLES30::SetGLTextureName(TextureID texture, unsign
 
 void RenderSurfaceHostOfDeviceGLES30::BindTextureOnUnit0(TextureID texture, int dimension)
 {
-    SetTextureGLES30(m_Device.GetState().textures, 0, texture, dimension, 0.0f);
+    BindOnUnit0GLES30(m_Device.GetState().textures, texture, dimension, 0.0f);
 }
 
 void RenderSurfaceHostOfDeviceGLES30::DeleteTexture(TextureID texture) { m_Device.DeleteTexture(texture); }

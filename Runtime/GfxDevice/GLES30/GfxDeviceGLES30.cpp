@@ -186,7 +186,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
     if (data != nullptr)
     {
         GetOrCreateGLTextureName(texture);
-        SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
+        BindOnUnit0GLES30(m_State->textures, texture, dimension, std::numeric_limits<float>::infinity());
     }
     TextureUploadShape shape;
     shape.format = format;
@@ -205,7 +205,7 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
     if (data != nullptr)
     {
         GetOrCreateGLTextureName(texture);
-        SetTexture(2, 0, 0, texture, 2, std::numeric_limits<float>::infinity());
+        BindOnUnit0GLES30(m_State->textures, texture, 2, std::numeric_limits<float>::infinity());
     }
     TextureUploadShape shape;
     shape.format = format;
@@ -222,7 +222,7 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
     if (data != nullptr)
     {
         GetOrCreateGLTextureName(texture);
-        SetTexture(2, 0, 0, texture, 4, std::numeric_limits<float>::infinity());
+        BindOnUnit0GLES30(m_State->textures, texture, 4, std::numeric_limits<float>::infinity());
     }
     TextureUploadShape shape;
     shape.format = format;
@@ -241,7 +241,7 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
     if (data != nullptr)
     {
         GetOrCreateGLTextureName(texture);
-        SetTexture(2, 0, 0, texture, 3, std::numeric_limits<float>::infinity());
+        BindOnUnit0GLES30(m_State->textures, texture, 3, std::numeric_limits<float>::infinity());
     }
     TextureUploadShape shape;
     shape.format = format;

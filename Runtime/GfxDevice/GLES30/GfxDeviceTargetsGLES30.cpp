@@ -6,10 +6,12 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES30/DeviceStateGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/ScreenCaptureGLES30.h"
+#include "Runtime/GfxDevice/GLES30/TextureStateGLES30.h"
 
 RenderSurfaceHandle GfxDeviceGLES30::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
                                                               int depth, int dimension, int format,
@@ -69,7 +71,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     if (destination->kind == kRenderSurfaceTexture2DGLES30 && IsBackBufferCurrentGLES30(targets) &&
         !IsGrabSourceMultisampledGLES30(targets))
     {
-        SetTexture(2, 0, 0, destination->textureID, 2, std::numeric_limits<float>::infinity());
+        BindOnUnit0GLES30(m_State->textures, destination->textureID, 2, std::numeric_limits<float>::infinity());
         GL().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
         return;
     }

@@ -57,12 +57,16 @@ void SetTextureGLES30(TextureStateGLES20& textures, int unit, TextureID texture,
         state.cachedBias = bias;
 }
 
+void BindOnUnit0GLES30(TextureStateGLES20& textures, TextureID texture, int dimension, float bias)
+{
+    SetTextureGLES30(textures, 0, texture, dimension, bias);
+    SetActiveTextureUnitGLES30(textures, 0);
+}
+
 void SetTextureParamsGLES30(TextureStateGLES20& textures, TextureID texture, int dimension, int filter, int wrap,
                             int anisoLevel, bool hasMipMaps)
 {
     textures.GetOrCreateGLTextureName(texture);
-    SetTextureGLES30(textures, 0, texture, dimension, INFINITY);
-    // When unit 0 already showed the texture nothing was activated: the parameters go to unit 0 still.
-    SetActiveTextureUnitGLES30(textures, 0);
+    BindOnUnit0GLES30(textures, texture, dimension, INFINITY);
     TextureStateGLES20::ApplySamplerParams(TextureTargetGLES30(dimension), filter, wrap, anisoLevel, hasMipMaps);
 }

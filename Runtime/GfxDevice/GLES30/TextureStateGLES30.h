@@ -11,5 +11,8 @@ unsigned TextureTargetGLES30(int dimension);
 // glActiveTexture only when the unit is not the active one already.
 void SetActiveTextureUnitGLES30(TextureStateGLES20& textures, int unit);
 void SetTextureGLES30(TextureStateGLES20& textures, int unit, TextureID texture, int dimension, float bias);
+// The texture bound on unit 0 and unit 0 active, for the GL calls that act on the active unit's binding
+// (uploads, sampler parameters): a unit 0 that showed the texture already activates nothing by itself.
+void BindOnUnit0GLES30(TextureStateGLES20& textures, TextureID texture, int dimension, float bias);
 void SetTextureParamsGLES30(TextureStateGLES20& textures, TextureID texture, int dimension, int filter, int wrap,
                             int anisoLevel, bool hasMipMaps);

@@ -85,6 +85,8 @@ void QuadMesh::AddQuad(float x0, float y0, float x1, float y1, float z, const ui
         std::memcpy(vertex.color, rgba, 4);
         vertex.uv[0] = corner[2];
         vertex.uv[1] = corner[3];
+        vertex.uv2[0] = 1.0f - corner[2];
+        vertex.uv2[1] = corner[3];
         vertices.push_back(vertex);
     }
     for (int k : {0, 1, 2, 0, 2, 3})
@@ -101,7 +103,9 @@ ShaderChannelBindings QuadMesh::Bindings()
     return bindings;
 }
 
-void QuadMesh::Draw(bool withColors)
+void QuadMesh::Draw(bool withColors) { Draw(Bindings(), withColors); }
+
+void QuadMesh::Draw(const ShaderChannelBindings& bindings, bool withColors)
 {
     VertexBufferData data;
     data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
@@ -109,8 +113,10 @@ void QuadMesh::Draw(bool withColors)
     if (withColors)
         data.channels[kShaderChannelColor] = {0, 24, 2, 4};
     data.channels[kShaderChannelTexCoord0] = {0, 28, 0, 2};
+    data.channels[kShaderChannelTexCoord1] = {0, 36, 0, 2};
     data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
-                                  (withColors ? 1u << kShaderChannelColor : 0u) | (1u << kShaderChannelTexCoord0);
+                                  (withColors ? 1u << kShaderChannelColor : 0u) | (1u << kShaderChannelTexCoord0) |
+                                  (1u << kShaderChannelTexCoord1);
     data.streams[0].stride = sizeof(SceneVertex);
     data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
     data.vertexCount = static_cast<int>(vertices.size());
@@ -119,7 +125,7 @@ void QuadMesh::Draw(bool withColors)
     index.indices = indices.data();
     index.count = static_cast<int>(indices.size());
     vbo->UpdateIndexData(index);
-    vbo->DrawVBO(Bindings(), 0, static_cast<uint32_t>(indices.size()), kPrimitiveTriangles, 0,
+    vbo->DrawVBO(bindings, 0, static_cast<uint32_t>(indices.size()), kPrimitiveTriangles, 0,
                  static_cast<uint32_t>(vertices.size()));
 }
 

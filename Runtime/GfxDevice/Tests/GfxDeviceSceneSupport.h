@@ -20,6 +20,8 @@ struct SceneVertex
     float normal[3];
     uint8_t color[4];
     float uv[2];
+    // The second set: the first mirrored left to right.
+    float uv2[2];
 };
 
 // Opaque: one/zero for colour and alpha, all channels written, no alpha test.
@@ -34,7 +36,8 @@ GfxStencilStateDesc NoStencil();
 void ResetSceneState(GfxDevice& device, int width, int height);
 
 // Quads of positions in clip space (identity transforms), each with one colour and normal (0, 0, 1),
-// texture coordinates (0, 0) to (1, 1) across each quad. Counter-clockwise as seen from +z.
+// texture coordinates (0, 0) to (1, 1) across each quad (the second set mirrored left to right).
+// Counter-clockwise as seen from +z.
 class QuadMesh
 {
 public:
@@ -46,6 +49,8 @@ public:
     void AddQuad(float x0, float y0, float x1, float y1, float z, const uint8_t rgba[4]);
     // Uploads the quads added so far (vertex colours included or not) and draws them all.
     void Draw(bool withColors = true);
+    // The same with the caller's shader inputs.
+    void Draw(const ShaderChannelBindings& bindings, bool withColors = true);
     // Vertex, normal, colour and texture coordinate 0 bound to their shader inputs.
     static ShaderChannelBindings Bindings();
 

@@ -179,6 +179,96 @@ TEST_F(GfxDeviceSceneTest, FullScreenQuadTexturedWithA4x4TextureAtNearestFilteri
     device->DeleteTexture(texture);
 }
 
+namespace
+{
+// 2 x 2 textures, bottom row first: a white one and two patterns of four colours each.
+const std::vector<uint8_t> kWhiteTexels(16, 255);
+const std::vector<uint8_t> kPatternTexels = {200, 10, 10, 255, 10, 200, 10, 255, 10, 10, 200, 255, 200, 200, 10, 128};
+const std::vector<uint8_t> kSecondPatternTexels = {60, 120, 180, 255, 250, 40, 90, 200, 30, 230, 140, 255, 120, 60, 250, 100};
+} // namespace
+
+// Each unit multiplies the colour so far by its own texture, read at its own texture coordinates: the
+// first set for unit 0, the second (mirrored left to right) for unit 1.
+TEST_F(GfxDeviceSceneTest, TwoUnitsEachSampleTheirOwnTextureAtTheirOwnCoordinates)
+{
+    CORVA_DEVICE_TEST_READY();
+    const TextureID white = MakeRGBATexture(*device, 2, 2, kWhiteTexels);
+    const TextureID pattern = MakeRGBATexture(*device, 2, 2, kPatternTexels);
+    const TextureID second = MakeRGBATexture(*device, 2, 2, kSecondPatternTexels);
+    struct Case
+    {
+        TextureID unit0, unit1;
+        const std::vector<uint8_t>* texels0;
+        const std::vector<uint8_t>* texels1;
+        const char* what;
+    };
+    const Case cases[] = {{white, pattern, &kWhiteTexels, &kPatternTexels, "white, pattern"},
+                          {pattern, white, &kPatternTexels, &kWhiteTexels, "pattern, white"},
+                          {pattern, second, &kPatternTexels, &kSecondPatternTexels, "two patterns"}};
+    for (const Case& c : cases)
+    {
+        StartScene(kBlack);
+        ShaderTexEnvDesc environments[2] = {};
+        const TextureID units[2] = {c.unit0, c.unit1};
+        for (int unit = 0; unit < 2; ++unit)
+        {
+            environments[unit].binding.textureID = units[unit];
+            environments[unit].binding.flags = 2 | 0x100;
+            environments[unit].binding.matrix.SetIdentity();
+            environments[unit].combinerRGB = environments[unit].combinerAlpha = kTextureTimesPrevious;
+        }
+        TextureCombiners* combiners = device->CreateTextureCombiners(2, environments);
+        ASSERT_NE(combiners, nullptr);
+        device->SetTextureCombiners(combiners, nullptr);
+        QuadMesh mesh(*device);
+        mesh.AddQuad(-1, -1, 1, 1, 0, kWhite);
+        ShaderChannelBindings bindings = QuadMesh::Bindings();
+        bindings.Bind(kShaderChannelTexCoord1, 6);
+        mesh.Draw(bindings);
+        for (int y : {4, 12})
+            for (int x : {4, 12})
+            {
+                const int column = x / 8, row = y / 8;
+                const uint8_t* t0 = &(*c.texels0)[(row * 2 + column) * 4];
+                const uint8_t* t1 = &(*c.texels1)[(row * 2 + 1 - column) * 4];
+                Rgba expected(4);
+                for (int k = 0; k < 4; ++k)
+                    expected[k] = ToByte(t0[k] / 255.0f * (t1[k] / 255.0f));
+                // A product of two bytes is rounded once more: within 1.
+                ExpectNear(Pixel(x, y), expected, 1, std::string(c.what) + ", pixel " + std::to_string(x) + ", " + std::to_string(y));
+            }
+        device->DeleteTextureCombiners(combiners);
+    }
+    for (TextureID texture : {white, pattern, second})
+        device->DeleteTexture(texture);
+}
+
+// Position, colour and texture coordinates only: nothing feeds the normal input.
+TEST_F(GfxDeviceSceneTest, ATexturedDrawWithoutANormalShowsItsTexels)
+{
+    CORVA_DEVICE_TEST_READY();
+    const TextureID texture = MakeRGBATexture(*device, 2, 2, kPatternTexels);
+    StartScene(kBlack);
+    TextureCombiners* combiners = SingleUnit(texture, kTextureTimesPrevious);
+    ASSERT_NE(combiners, nullptr);
+    device->SetTextureCombiners(combiners, nullptr);
+    QuadMesh mesh(*device);
+    mesh.AddQuad(-1, -1, 1, 1, 0, kWhite);
+    ShaderChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, 1);
+    bindings.Bind(kShaderChannelColor, 2);
+    bindings.Bind(kShaderChannelTexCoord0, 5);
+    mesh.Draw(bindings);
+    for (int y : {4, 12})
+        for (int x : {4, 12})
+        {
+            const uint8_t* texel = &kPatternTexels[((y / 8) * 2 + x / 8) * 4];
+            ExpectNear(Pixel(x, y), Rgba(texel, texel + 4), 0, "pixel " + std::to_string(x) + ", " + std::to_string(y));
+        }
+    device->DeleteTextureCombiners(combiners);
+    device->DeleteTexture(texture);
+}
+
 TEST_F(GfxDeviceSceneTest, ModulateCombinerWithAConstantColour)
 {
     CORVA_DEVICE_TEST_READY();
@@ -563,8 +653,12 @@ TEST_F(GfxDeviceSceneTest, RenderTextureDrawnIntoThenSampledAndAGrabOfTheBackBuf
     ExpectNear(Pixel(3, 8), {0, 0, 255, 255}, 0, "left half of the render texture");
     ExpectNear(Pixel(12, 8), {255, 0, 0, 255}, 0, "right half of the render texture");
 
-    // A grab of the 8 x 8 rectangle at (6, 4): the render texture then holds those back-buffer pixels.
+    // A grab of the 8 x 8 rectangle at (6, 4): the render texture then holds those back-buffer pixels,
+    // also while unit 1, holding another texture, is the active unit (as a user program leaves it).
     const std::vector<uint8_t> backPixels = ReadBackBuffer();
+    const TextureID other = MakeRGBATexture(*device, 1, 1, std::vector<uint8_t>{9, 9, 9, 9});
+    device->SetTexture(kShaderFragment, 0, 0, colorTexture, 2, 0.0f);
+    device->SetTexture(kShaderFragment, 1, 1, other, 2, 0.0f);
     device->GrabIntoRenderTexture(color, depth, 6, 4, size, size);
     device->SetRenderTargets(1, &color, depth, 0, -1);
     device->SetViewport(0, 0, size, size);
@@ -577,6 +671,7 @@ TEST_F(GfxDeviceSceneTest, RenderTextureDrawnIntoThenSampledAndAGrabOfTheBackBuf
                 ASSERT_EQ(grabbed[(y * size + x) * 4 + c], backPixels[((y + 4) * width + x + 6) * 4 + c])
                     << "grabbed pixel " << x << ", " << y;
     device->DeleteTextureCombiners(combiners);
+    device->DeleteTexture(other);
     device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
     device->DestroyRenderSurface(color);
     device->DestroyRenderSurface(depth);

@@ -65,6 +65,37 @@ TEST_F(GfxDeviceTextureUploadTest, CubeFacesGoToTheirTargetsInOrder)
     device->DeleteTexture(cube);
 }
 
+// A texture the device already shows on unit 0 while another unit is the active one: its new contents
+// still reach it, and the texture on the active unit keeps its own. Read back only at the end (the
+// read-back binds with GL behind the device).
+TEST_F(GfxDeviceTextureUploadTest, UploadsReachTheirTextureWhicheverUnitIsActive)
+{
+    CORVA_DEVICE_TEST_READY();
+    const Bytes red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, grey = {90, 90, 90, 200};
+    TextureID textures[4];
+    for (TextureID& texture : textures)
+        texture = device->CreateTextureID();
+    // Whole upload into textures 0 (on unit 0) and rectangle upload into texture 2 (on unit 0), each
+    // while unit 1, holding texture 1 or 3, is the active unit, as a user program's textures leave it.
+    for (int pair : {0, 2})
+    {
+        device->UploadTexture2D(textures[pair], 2, red.data(), 1, 1, 4, 1, 0, 0, 0, 0);
+        device->UploadTexture2D(textures[pair + 1], 2, green.data(), 1, 1, 4, 1, 0, 0, 0, 0);
+        device->SetTexture(kShaderFragment, 0, 0, textures[pair], 2, 0.0f);
+        device->SetTexture(kShaderFragment, 1, 1, textures[pair + 1], 2, 0.0f);
+        if (pair == 0)
+            device->UploadTexture2D(textures[0], 2, blue.data(), 1, 1, 4, 1, 0, 0, 0, 0);
+        else
+            device->UploadTextureSubData2D(textures[2], grey.data(), 0, 0, 0, 1, 1, 4, 0);
+    }
+    EXPECT_EQ(DrawTexture2D(NameOf(textures[0]), 1, 1), blue) << "whole upload";
+    EXPECT_EQ(DrawTexture2D(NameOf(textures[1]), 1, 1), green) << "the active unit's texture after the whole upload";
+    EXPECT_EQ(DrawTexture2D(NameOf(textures[2]), 1, 1), grey) << "rectangle upload";
+    EXPECT_EQ(DrawTexture2D(NameOf(textures[3]), 1, 1), green) << "the active unit's texture after the rectangle upload";
+    for (TextureID texture : textures)
+        device->DeleteTexture(texture);
+}
+
 TEST_F(GfxDeviceTextureUploadTest, UploadsWithoutDataAreRefusedNamingTheTexture)
 {
     CORVA_DEVICE_TEST_READY();
@@ -93,6 +124,37 @@ TEST_F(GfxDeviceTextureUploadTest, VolumeSlicesReadBackThroughTheES3Device)
     device->DeleteTexture(texture);
 }
 #else
+// A volume texture on the ES 2.0 device: its upload is refused, and its sampler settings that follow
+// neither make it a GL name nor change the 2D texture that unit 0 holds.
+TEST_F(GfxDeviceTextureUploadTest, ARefusedVolumeTextureGetsNoGLNameOnES2)
+{
+    CORVA_DEVICE_TEST_READY();
+    const Bytes texel = {1, 2, 3, 4};
+    const TextureID plain = device->CreateTextureID();
+    device->UploadTexture2D(plain, 2, texel.data(), 1, 1, 4, 1, 0, 0, 0, 0);
+    device->SetTextureParams(plain, 2, 0, 1, 1, false, 0);
+    device->SetTexture(kShaderFragment, 0, 0, plain, 2, 0.0f);
+
+    const TextureID volume = device->CreateTextureID();
+    {
+        CoreTesting::LogCapture log;
+        device->UploadTexture3D(volume, texel.data(), 1, 1, 1, 4, 1, 0);
+        EXPECT_TRUE(log.Contains("3D textures are not supported by OpenGLES!"));
+    }
+    device->SetTextureParams(volume, 3, 1, 0, 1, false, 0);
+    EXPECT_EQ(device->GetNativeTextureID(volume), 0);
+    EXPECT_EQ(TextureIdMap::Query(volume), 0);
+    GLint bound = 0, filter = 0, wrap = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), NameOf(plain)) << "unit 0 keeps its 2D texture";
+    glBindTexture(GL_TEXTURE_2D, NameOf(plain));
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(filter, GL_NEAREST) << "the 2D texture keeps its point filtering";
+    EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE) << "the 2D texture keeps its clamping";
+    device->DeleteTexture(plain);
+}
+
 // One back end only: read-back through the ES 2.0 device.
 TEST_F(GfxDeviceTextureUploadTest, ReadbackImageOfTheClearedBackBufferOnES2)
 {

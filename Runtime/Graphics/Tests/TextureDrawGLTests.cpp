@@ -320,6 +320,10 @@ TEST_F(TextureDrawGLTest, AVolumeTextureStaysNotUploadedOnES2)
     EXPECT_FALSE(volume->UploadTexture(true));
     EXPECT_FALSE(volume->IsUploaded());
     EXPECT_EQ(volume->GetNativeTextureID(), 0) << "no GL texture was made";
+    // Sampler settings of the refused texture go to the device too: still no GL texture.
+    volume->SetFilterMode(1);
+    volume->SetWrapMode(1);
+    EXPECT_EQ(volume->GetNativeTextureID(), 0) << "no GL texture was made by the sampler settings";
     EXPECT_EQ(Bytes(volume->GetImageDataPointer(), volume->GetImageDataPointer() + data.size()), data)
         << "the data stays as it was";
     DestroySingleObject(volume);

@@ -225,16 +225,17 @@ TEST_F(MeshDrawGLTest, ASkinnedMeshKeepsItsCPUDataAndStillDraws)
     DestroyMesh(mesh);
 }
 
-#if CORVA_TEST_GLES_API == 3
 namespace
 {
 // A 2 x 2 texture, one colour a texel, bottom row first; nearest filtering and clamping.
 const std::vector<uint8_t> kTexels = {200, 10, 10, 255, 10, 200, 10, 255, 10, 10, 200, 255, 200, 200, 10, 255};
 
-// One environment per texture, each texture times the stage before.
-TextureCombiners* UnitsSampling(GfxDevice& device, const std::vector<TextureID>& textures)
+// One environment per texture, each texture times the stage before. The combiners keep the address of
+// the environments, as of a shader's: `environments` must outlive them.
+TextureCombiners* UnitsSampling(GfxDevice& device, const std::vector<TextureID>& textures,
+                                std::vector<ShaderTexEnvDesc>& environments)
 {
-    std::vector<ShaderTexEnvDesc> environments(textures.size());
+    environments.assign(textures.size(), ShaderTexEnvDesc{});
     for (size_t i = 0; i < textures.size(); ++i)
     {
         environments[i].binding.textureID = textures[i];
@@ -265,8 +266,6 @@ static Mesh& FullScreenTexturedQuad(const Vector2f* uvs)
     return mesh;
 }
 
-// On the ES 3.0 device only: the ES 2.0 device draws black with two fixed-function texture units,
-// even for a mesh with both sets, so there the draw cannot tell the sets apart.
 TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordinates)
 {
     CORVA_DEVICE_TEST_READY();
@@ -279,7 +278,8 @@ TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordin
     StartScene();
     // The pattern on both units, unit 0 at the first set and unit 1 at the second: each quadrant
     // shows its texel squared. Unit 1 reading no coordinates would square with texel 0 instead.
-    TextureCombiners* combiners = UnitsSampling(*device, {pattern, pattern});
+    std::vector<ShaderTexEnvDesc> environments;
+    TextureCombiners* combiners = UnitsSampling(*device, {pattern, pattern}, environments);
     ASSERT_NE(combiners, nullptr);
     device->SetTextureCombiners(combiners, nullptr);
     ShaderChannelBindings bindings = QuadMesh::Bindings();
@@ -291,8 +291,6 @@ TEST_F(MeshDrawGLTest, WithoutASecondSetTheSecondUnitReadsTheFirstTextureCoordin
     DestroyMesh(mesh);
 }
 
-// On the ES 3.0 device only, like the test above: in this binary the ES 2.0 device's textured
-// draws from a mesh buffer came out black after some of the tests before them.
 TEST_F(MeshDrawGLTest, ACompactMeshIsReLaidAsFloatForADeviceWithoutHalfFormats)
 {
     CORVA_DEVICE_TEST_READY();
@@ -320,13 +318,15 @@ TEST_F(MeshDrawGLTest, ACompactMeshIsReLaidAsFloatForADeviceWithoutHalfFormats)
     ASSERT_NE(vbo, nullptr);
     const TextureID pattern = MakeRGBATexture(*device, 2, 2, kTexels);
     StartScene();
-    TextureCombiners* combiners = UnitsSampling(*device, {pattern});
+    std::vector<ShaderTexEnvDesc> environments;
+    TextureCombiners* combiners = UnitsSampling(*device, {pattern}, environments);
+    ASSERT_NE(combiners, nullptr);
     device->SetTextureCombiners(combiners, nullptr);
     ShaderChannelBindings bindings;
     bindings.Bind(kShaderChannelVertex, 1);
     bindings.Bind(kShaderChannelColor, 2);
     bindings.Bind(kShaderChannelTexCoord0, 5);
-    vbo->DrawVBO(QuadMesh::Bindings(), 0, 6, kPrimitiveTriangles, 0, 4);
+    vbo->DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
     ExpectTexelsInQuadrants(*this, "compact mesh re-laid", false);
     device->DeleteTextureCombiners(combiners);
     device->DeleteTexture(pattern);
@@ -354,6 +354,7 @@ void ExpectTexelsInQuadrants(const MeshDrawGLTest& test, const std::string& what
 }
 } // namespace
 
+#if CORVA_TEST_GLES_API == 3
 // The ES 3.0 buffer read back through a read mapping: each vertex's position and colour where the
 // mesh's stream layout puts them, equal to what the test gave the mesh.
 TEST_F(MeshDrawGLTest, TheES3VertexBufferHoldsTheMeshsChannels)
