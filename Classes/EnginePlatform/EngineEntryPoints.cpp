@@ -11,6 +11,7 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
+#include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GLES20/ShellFrameReportGLES20.h"
 #include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
 #include "Runtime/Graphics/BuiltinTexturesAtStartup.h"
 #include "Runtime/Graphics/GLExtensions.h"
@@ -77,6 +79,8 @@ const PlayerSettings* Settings()
 
 void InstallEnginePlatformHooks()
 {
+    // The devices sit below the shell: their present reaches the shell's frame report through this.
+    SetShellFrameReporter([](void*) { ReportFrameToShell(); }, nullptr);
     PlayerLoopServices& services = GetPlayerLoopServices();
     services.deliverDeferredScriptNotifications = &DeliverDeferredScriptNotifications;
     services.screenApplyPendingChanges = &ApplyScreenRequests;

@@ -1,8 +1,10 @@
 // The frame report: one present signal per call, carrying the device's counters of the frame.
 #include <gtest/gtest.h>
 
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Runtime/GfxDevice/GLES20/ShellFrameReportGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
@@ -38,5 +40,19 @@ TEST(FrameReport, EachReportSignalsOnePresentWithTheFramesCounters)
     EXPECT_EQ(g_Presents, 2);
     GetGfxDevice().GetFrameStats().ResetDrawStats();
     SetShellCallbacks(ShellCallbacks());
+}
+
+TEST(FrameReport, TheDevicesPresentReachesTheShellOnceThePlatformHooksAreInstalled)
+{
+    // The devices cannot see the shell: what their present calls must lead to the shell's report.
+    InstallEnginePlatformHooks();
+    ShellCallbacks callbacks;
+    callbacks.present = &RecordPresent;
+    SetShellCallbacks(callbacks);
+    const int before = g_Presents;
+    PresentFrameToShell();
+    EXPECT_EQ(g_Presents, before + 1);
+    SetShellCallbacks(ShellCallbacks());
+    SetShellFrameReporter(nullptr, nullptr);
 }
 } // namespace

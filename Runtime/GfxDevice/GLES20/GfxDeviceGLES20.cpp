@@ -122,7 +122,7 @@ void GfxDeviceGLES20::EndFrame()
     SetInsideFrame(false);
 }
 
-void GfxDeviceGLES20::PresentToScreen() { ReportFrameToShell(); }
+void GfxDeviceGLES20::PresentToScreen() { PresentFrameToShell(); }
 
 void GfxDeviceGLES20::FinishRendering() { GL().Finish(); }
 

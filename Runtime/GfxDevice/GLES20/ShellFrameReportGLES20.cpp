@@ -12,7 +12,7 @@ void SetShellFrameReporter(ShellFrameReporter reporter, void* context)
     g_ReporterContext = context;
 }
 
-void ReportFrameToShell()
+void PresentFrameToShell()
 {
     if (g_Reporter != nullptr)
         g_Reporter(g_ReporterContext);

@@ -5,4 +5,5 @@
 using ShellFrameReporter = void (*)(void* context);
 
 void SetShellFrameReporter(ShellFrameReporter reporter, void* context);
-void ReportFrameToShell();
+// Called by PresentToScreen: hands the finished frame to the installed reporter.
+void PresentFrameToShell();
