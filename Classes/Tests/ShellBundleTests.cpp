@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -70,7 +71,7 @@ struct Child
     int out = -1;
 };
 
-Child Start(const std::string& folder)
+Child Start(const std::string& folder, const char* const* arguments = nullptr)
 {
     int outPipe[2];
     EXPECT_EQ(pipe(outPipe), 0);
@@ -86,7 +87,10 @@ Child Start(const std::string& folder)
         setenv("CORVA_DOCUMENTS_DIR", (folder + "/Documents").c_str(), 1);
         setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
         setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
-        execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
+        if (arguments)
+            execv(CORVA_APP_BINARY, const_cast<char* const*>(arguments));
+        else
+            execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(outPipe[1]);
@@ -146,4 +150,40 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
         EXPECT_EQ(WEXITSTATUS(status), 1) << out;
     else
         EXPECT_FALSE(ended) << "the start ended without a failure line:\n" << out;
+}
+
+TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePictureEach)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-headless-bundle";
+    DeleteFileOrDirectory(folder);
+    ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
+
+    const std::string pictures = folder + "/frames";
+    const char* const arguments[] = {CORVA_APP_BINARY, "--headless", "--frames", "3", "--png", pictures.c_str(),
+                                     nullptr};
+    Child child = Start(folder, arguments);
+    std::string out;
+    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(90));
+    if (!ended)
+        kill(child.pid, SIGKILL);
+    close(child.out);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+
+    ASSERT_TRUE(ended) << "the run did not end by itself after its frames:\n" << out;
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(out.find("intialization failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("graphics device\n"), std::string::npos) << "a device was made:\n" << out;
+    // One picture per presented frame, and no more than were asked for.
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", frame);
+        EXPECT_TRUE(IsFileCreated(pictures + name)) << name << "\n" << out;
+    }
+    EXPECT_FALSE(IsFileCreated(pictures + "/frame-00004.png"));
 }
