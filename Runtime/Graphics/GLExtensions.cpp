@@ -4,13 +4,6 @@
 
 #include <cstring>
 
-namespace
-{
-// The context's extension string: it stays valid as long as the context, which lives as long as the
-// process once the device has made it.
-const char* g_ExtensionText = nullptr;
-} // namespace
-
 bool FindExtensionWord(const char* extensions, const char* name)
 {
     if (extensions == nullptr || name == nullptr || name[0] == '\0' || strchr(name, ' ') != nullptr)
@@ -29,11 +22,7 @@ bool FindExtensionWord(const char* extensions, const char* name)
 
 bool IsGLExtensionSupported(const char* name)
 {
-    if (g_ExtensionText == nullptr)
-    {
-        g_ExtensionText = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        if (g_ExtensionText == nullptr)
-            return false;
-    }
-    return FindExtensionWord(g_ExtensionText, name);
+    // Asked of the current context each time: a kept pointer would outlive the context that owns
+    // the text once the shell rebuilds or replaces its contexts.
+    return FindExtensionWord(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
