@@ -177,10 +177,8 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
     if (fog < 0 || fog >= Lumacrest::kFogModeCount)
         fog = 0;
 
-    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
     GpuProgram* programs[kSlotCount] = {};
     GpuProgramParameters* params[kSlotCount] = {};
-    uint8_t* buffers[kSlotCount] = {};
     for (int i = 0; i < kSlotCount; ++i)
     {
         Lumacrest::SubProgram* subprogram = subprograms[i];
@@ -192,26 +190,34 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
                                               subprogram->GetChannels(), fog);
         programs[i] = subprogram->GetGpuProgram();
         params[i] = &set;
-        if (set.GetValuesSize() > 0 && values)
-        {
-            buffers[i] = static_cast<uint8_t*>(
-                MallocWithLabel((size_t)set.GetValuesSize(), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
-            SheetValueSource source(*values);
-            set.PrepareValues(source, buffers[i], buffers[i], nullptr, nullptr);
-        }
     }
-    // The ES devices draw one linked program: the first slot that holds one, else fixed function.
+    // The ES devices draw one linked program: the first slot that holds one, else fixed function. Only
+    // its values are prepared, on the stack unless they are unusually many; the device copies them.
     int chosen = -1;
     for (int i = 0; i < kSlotCount && chosen < 0; ++i)
         if (programs[i])
             chosen = i;
-    if (chosen >= 0)
-        threadable.SetShaderProgram(programs[chosen], params[chosen], buffers[chosen]);
-    else
+    if (chosen < 0)
+    {
         threadable.SetShaderProgram(nullptr, nullptr, nullptr);
-    for (uint8_t* buffer : buffers)
-        if (buffer)
-            FreeWithLabel(buffer, kMemTempAlloc);
+        return;
+    }
+    GpuProgramParameters& set = *params[chosen];
+    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
+    const int size = set.GetValuesSize();
+    alignas(16) uint8_t stackValues[1024];
+    uint8_t* buffer = nullptr;
+    if (size > 0 && values)
+    {
+        buffer = size <= (int)sizeof stackValues
+                     ? stackValues
+                     : static_cast<uint8_t*>(MallocWithLabel((size_t)size, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        SheetValueSource source(*values);
+        set.PrepareValues(source, buffer, buffer, nullptr, nullptr);
+    }
+    threadable.SetShaderProgram(programs[chosen], &set, buffer);
+    if (buffer != nullptr && buffer != stackValues)
+        FreeWithLabel(buffer, kMemTempAlloc);
 }
 
 uint8_t* PrepareProgramValues(GpuProgramParameters& set, const Lumacrest::PropertySheet* sheet, uint8_t* buffer)
