@@ -5,18 +5,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Core/Logging/EngineLog.h"
+
 namespace
 {
 using Json = nlohmann::json;
 
 ApplicationInfo g_ApplicationInfo;
 
+// What a field of the wrong type does: refuses the record, or (the Info keys) counts as absent.
+enum class WrongType
+{
+    kRefuse,
+    kAbsent
+};
+
 // Reads fields of one object, stopping at the first that is unusable.
 class FieldReader
 {
 public:
-    FieldReader(const Json& object, std::string prefix, const std::string& fileName, std::string& error)
-        : m_Object(object), m_Prefix(std::move(prefix)), m_FileName(fileName), m_Error(error)
+    FieldReader(const Json& object, std::string prefix, const std::string& fileName, std::string& error,
+                WrongType wrongType = WrongType::kRefuse)
+        : m_Object(object), m_Prefix(std::move(prefix)), m_FileName(fileName), m_Error(error), m_WrongType(wrongType)
     {
     }
 
@@ -28,6 +38,11 @@ public:
             out = value->get<std::string>();
     }
     void Flag(const char* name, bool& out)
+    {
+        if (const Json* value = Find(name, "true or false", &Json::is_boolean))
+            out = value->get<bool>();
+    }
+    void Flag(const char* name, std::optional<bool>& out)
     {
         if (const Json* value = Find(name, "true or false", &Json::is_boolean))
             out = value->get<bool>();
@@ -66,7 +81,7 @@ public:
         {
             if (!item.is_string())
             {
-                Fail(name, "must hold only texts");
+                WrongTypeOf(name, "must hold only texts");
                 return;
             }
             texts.push_back(item.get<std::string>());
@@ -91,16 +106,24 @@ private:
             return nullptr;
         if (!((*found).*is)())
         {
-            Fail(name, std::string("must be ") + kind);
+            WrongTypeOf(name, std::string("must be ") + kind);
             return nullptr;
         }
         return &*found;
+    }
+    void WrongTypeOf(const char* name, const std::string& what)
+    {
+        if (m_WrongType == WrongType::kRefuse)
+            Fail(name, what);
+        else
+            WarningString(m_FileName + ": key \"" + m_Prefix + name + "\" " + what + "; it is treated as absent");
     }
 
     const Json& m_Object;
     std::string m_Prefix;
     const std::string& m_FileName;
     std::string& m_Error;
+    WrongType m_WrongType;
 };
 
 // Dotted numbers only ("8", "8.1", "6.1.3"): the version flags compare them numerically.
@@ -141,7 +164,7 @@ void ReadDevice(const Json& object, const std::string& fileName, DeviceDescripti
 
 void ReadInfo(const Json& object, const std::string& fileName, ApplicationInfo& info, std::string& error)
 {
-    FieldReader fields(object, "info.", fileName, error);
+    FieldReader fields(object, "info.", fileName, error, WrongType::kAbsent);
     fields.Flag("UIStatusBarHidden", info.statusBarHidden);
     fields.Text("UIStatusBarStyle", info.statusBarStyle);
     fields.TextList("UISupportedInterfaceOrientations", info.supportedInterfaceOrientations);
@@ -203,4 +226,30 @@ const ApplicationInfo& GetApplicationInfo()
 void SetApplicationInfo(const ApplicationInfo& info)
 {
     g_ApplicationInfo = info;
+}
+
+bool InfoPrefersStatusBarHidden()
+{
+    return g_ApplicationInfo.statusBarHidden.value_or(true);
+}
+
+bool InfoStatusBarHiddenValue()
+{
+    return g_ApplicationInfo.statusBarHidden.value_or(false);
+}
+
+int InfoPreferredStatusBarStyle()
+{
+    const std::string& style = g_ApplicationInfo.statusBarStyle;
+    return style == "UIStatusBarStyleBlackOpaque" || style == "UIStatusBarStyleBlackTranslucent" ? 1 : 0;
+}
+
+int InfoLoadingActivityIndicatorStyle()
+{
+    return g_ApplicationInfo.loadingActivityIndicatorStyle;
+}
+
+const std::vector<std::string>& InfoSupportedInterfaceOrientations()
+{
+    return g_ApplicationInfo.supportedInterfaceOrientations;
 }

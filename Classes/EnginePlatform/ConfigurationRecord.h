@@ -1,8 +1,11 @@
 #pragma once
 // The configuration record: what the device says about itself and the application's Info keys,
 // read once at start from "Configuration.json" in the bundle. A field left out keeps its
-// default; a record that cannot be read whole is refused, naming the file and the field.
+// default; a device record that cannot be read whole is refused, naming the file and the field.
+// An Info key of the wrong type is treated as absent, with a warning naming the key, as the
+// platform's own lookups of these keys would find no value of the type they ask for.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,8 @@ struct ApplicationInfo
 {
     // "UIStatusBarHidden", "UIStatusBarStyle", "UISupportedInterfaceOrientations" and
     // "Corva_LoadingActivityIndicatorStyle".
-    bool statusBarHidden = false;
+    // Absent and false differ: the controllers' answer is YES for an absent key.
+    std::optional<bool> statusBarHidden;
     std::string statusBarStyle = "UIStatusBarStyleDefault";
     std::vector<std::string> supportedInterfaceOrientations;
     // -1: no loading indicator.
@@ -36,3 +40,17 @@ bool ReadConfigurationRecord(const std::string& bundleFolder, ConfigurationRecor
 
 const ApplicationInfo& GetApplicationInfo();
 void SetApplicationInfo(const ApplicationInfo& info);
+
+// The readers of the Info keys, over the installed ApplicationInfo.
+// The view controllers' status-bar answer: "UIStatusBarHidden", YES when the key is absent.
+bool InfoPrefersStatusBarHidden();
+// The key's boolean value as the platform reads it (NO when absent): the status bar's state after
+// a movie ends.
+bool InfoStatusBarHiddenValue();
+// "UIStatusBarStyle": 1 for "UIStatusBarStyleBlackOpaque" and "UIStatusBarStyleBlackTranslucent",
+// else 0.
+int InfoPreferredStatusBarStyle();
+// "Corva_LoadingActivityIndicatorStyle", -1 (no indicator) when absent.
+int InfoLoadingActivityIndicatorStyle();
+// "UISupportedInterfaceOrientations", empty when absent.
+const std::vector<std::string>& InfoSupportedInterfaceOrientations();

@@ -3,6 +3,7 @@
 namespace
 {
 DeviceDescription g_Description;
+unsigned g_Generation = 0;
 } // namespace
 
 const DeviceDescription& GetDeviceDescription()
@@ -13,4 +14,10 @@ const DeviceDescription& GetDeviceDescription()
 void SetDeviceDescription(const DeviceDescription& description)
 {
     g_Description = description;
+    ++g_Generation;
+}
+
+unsigned GetDeviceDescriptionGeneration()
+{
+    return g_Generation;
 }

@@ -27,4 +27,7 @@ struct DeviceDescription
 };
 
 const DeviceDescription& GetDeviceDescription();
+// Replacing the description empties the answers cached from the one before.
 void SetDeviceDescription(const DeviceDescription& description);
+// Counts the descriptions set; a cache filled under an older count is stale.
+unsigned GetDeviceDescriptionGeneration();

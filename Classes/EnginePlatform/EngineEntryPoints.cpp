@@ -28,6 +28,7 @@
 #include "Runtime/Graphics/BuiltinTexturesAtStartup.h"
 #include "Runtime/Graphics/GLExtensions.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Player/Screenshot/ScreenshotWriter.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
@@ -92,6 +93,7 @@ void InstallEnginePlatformHooks()
     services.scriptingAttachLoaderThread = &AttachLoaderThread;
     services.scriptingDetachLoaderThread = &DetachScriptingThreadForLife;
     services.cleanupScripting = &CleanupScripting;
+    services.screenshotWriterWait = &WaitForScreenshotWriter;
     SetPreloadManagerStopHook(&FinishAndStopPreloadManager);
     SetPlayerShell(&GetEnginePlayerShell());
     SetShellServices(&GetEngineShellServices());

@@ -10,7 +10,9 @@
 #include "Classes/EnginePlatform/DeviceTables.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 
-int GetDeviceLanguageCode()
+namespace
+{
+int LookUpDeviceLanguageCode()
 {
     const DeviceDescription& description = GetDeviceDescription();
     if (!description.preferredLanguages.empty())
@@ -20,6 +22,22 @@ int GetDeviceLanguageCode()
     if (text.empty() || text == "C" || text.rfind("C.", 0) == 0 || text == "POSIX")
         return LanguageCodeForText("en");
     return LanguageCodeForText(text);
+}
+
+// -1: not looked up yet for the description of that generation. Main thread only.
+int g_LanguageCode = -1;
+unsigned g_LanguageCodeGeneration = 0;
+} // namespace
+
+int GetDeviceLanguageCode()
+{
+    if (g_LanguageCode != -1 && g_LanguageCodeGeneration == GetDeviceDescriptionGeneration())
+        return g_LanguageCode;
+    g_LanguageCodeGeneration = GetDeviceDescriptionGeneration();
+    // Set before the lookup, so a lookup that fails is not repeated.
+    g_LanguageCode = 40;
+    g_LanguageCode = LookUpDeviceLanguageCode();
+    return g_LanguageCode;
 }
 
 int GetInternetReachabilityOfInterfaces()

@@ -1,5 +1,7 @@
 #include "Classes/EnginePlatform/EngineSurfaceEntries.h"
 
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderTargetsGLES20.h"
 #include "Runtime/GfxDevice/GLES30/RenderTargetsGLES30.h"
@@ -69,4 +71,14 @@ void EngineSetBackBuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle
         SetBackBufferSurfacesGLES3(color, depth);
     else
         SetBackBufferSurfacesGLES2(AsGLES20(color), AsGLES20(depth));
+}
+
+int EngineIsScreenshotPending()
+{
+    return IsScreenshotPending() ? 1 : 0;
+}
+
+void EngineCaptureScreenshot()
+{
+    CaptureScreenshotNow();
 }

@@ -14,3 +14,8 @@ void EngineDestroyColorSurface(int api, RenderSurfaceHandle handle);
 void EngineDestroyDepthSurface(int api, RenderSurfaceHandle handle);
 void EngineSetRenderTarget(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer);
 void EngineSetBackBuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth);
+
+// The present step's screenshot: whether a script asked for one, and its capture from the bound
+// framebuffer.
+int EngineIsScreenshotPending();
+void EngineCaptureScreenshot();

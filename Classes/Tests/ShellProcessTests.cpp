@@ -51,8 +51,8 @@ std::string ScratchFolder(const char* name, const char* record = "{}")
 }
 
 // Runs the application on the bundle of the folder; closeStdout gives it a pipe whose reading end
-// is already closed.
-ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe)
+// is already closed. A preloaded library, when given, joins the child.
+ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe, const char* preload = nullptr)
 {
     int outPipe[2], errPipe[2];
     EXPECT_EQ(pipe(outPipe), 0);
@@ -71,6 +71,14 @@ ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe)
         setenv("CORVA_DOCUMENTS_DIR", (folder + "/Documents").c_str(), 1);
         setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
         setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
+        if (preload)
+        {
+            setenv("LD_PRELOAD", preload, 1);
+            // Under the address sanitizer the preloaded library comes before its runtime.
+            const char* asan = getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", "/inherited/configuration", 1);
+        }
         execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -135,4 +143,29 @@ TEST(ShellProcessTest, AConfigurationRecordThatCannotBeReadWholeStopsTheStart)
         EXPECT_EQ(result.out.find("-> applicationDidFinishLaunching()"), std::string::npos) << c.name;
         EXPECT_EQ(result.err.find("-> registered mono modules"), std::string::npos) << c.name << ": the engine started";
     }
+}
+
+TEST(ShellProcessTest, TheConfigurationFolderOfTheApplicationIsItsDocumentsFolder)
+{
+    const std::string folder = ScratchFolder("configuration-folder");
+    const ChildResult result = RunApplication(folder, false, CORVA_ENVIRONMENT_AT_EXIT_LIBRARY);
+    ASSERT_TRUE(WIFEXITED(result.status)) << result.err;
+    EXPECT_EQ(WEXITSTATUS(result.status), 1) << "the bundle has no engine data";
+    EXPECT_NE(result.err.find("\nXDG_CONFIG_HOME at exit: " + folder + "/Documents\n"), std::string::npos)
+        << result.err;
+}
+
+TEST(ShellProcessTest, AnInfoKeyOfTheWrongTypeDoesNotStopTheStart)
+{
+    const ChildResult result = RunApplication(
+        ScratchFolder("info-key-wrong-type", R"({"info": {"UISupportedInterfaceOrientations": "portrait"}})"), false);
+    ASSERT_TRUE(WIFEXITED(result.status)) << result.err;
+    EXPECT_EQ(WEXITSTATUS(result.status), 1) << "the bundle has no engine data";
+    const std::string all = result.out + result.err;
+    EXPECT_NE(all.find("/Bundle/Configuration.json: key \"info.UISupportedInterfaceOrientations\" must be a list "
+                       "of texts; it is treated as absent"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(result.out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n   engine intialization failed\n"), std::string::npos) << result.out;
 }

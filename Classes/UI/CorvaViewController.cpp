@@ -83,13 +83,12 @@ bool ShouldAutorotateImpl(const CorvaViewControllerBase&)
 
 bool PrefersStatusBarHiddenImpl(const CorvaViewControllerBase&)
 {
-    return GetApplicationInfo().statusBarHidden;
+    return InfoPrefersStatusBarHidden();
 }
 
 int PreferredStatusBarStyleImpl(const CorvaViewControllerBase&)
 {
-    const std::string& style = GetApplicationInfo().statusBarStyle;
-    return style == "UIStatusBarStyleBlackOpaque" || style == "UIStatusBarStyleBlackTranslucent" ? 1 : 0;
+    return InfoPreferredStatusBarStyle();
 }
 
 void AddShouldAutorotateToOrientation(CorvaViewControllerBase& controller, ShouldAutorotateToOrientationAnswer answer)

@@ -26,6 +26,7 @@
 #include "Runtime/Player/Levels/LevelLoading.h"
 #include "Runtime/Player/Startup/PlayerState.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/ScriptBindings/AsyncOperationWrapper.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -167,6 +168,12 @@ int Application_GetNumericCorvaVersion(MonoString* version)
 unsigned char Application_get_webSecurityEnabled() { return 0; }
 MonoString* Application_get_webSecurityHostUrl() { return CreateScriptingStringFromCString(""); }
 
+// Kept for the next present; the file lands in the Documents folder.
+void Application_CaptureScreenshot(MonoString* fileName, int superSize)
+{
+    CaptureScreenshot(ScriptingStringToStd(fileName), superSize);
+}
+
 void Application_OpenURL(MonoString* url)
 {
     const std::string text = ScriptingStringToStd(url);
@@ -279,6 +286,7 @@ const InternalCallEntry kApplicationCalls[] = {
     {"CorvaEngine.Application::get_webSecurityEnabled", (const void*)&Application_get_webSecurityEnabled},
     {"CorvaEngine.Application::get_webSecurityHostUrl", (const void*)&Application_get_webSecurityHostUrl},
     {"CorvaEngine.Application::OpenURL", (const void*)&Application_OpenURL},
+    {"CorvaEngine.Application::CaptureScreenshot", (const void*)&Application_CaptureScreenshot},
     {"CorvaEngine.Application::get_systemLanguage", (const void*)&Application_get_systemLanguage},
     {"CorvaEngine.Application::SetLogCallbackDefined", (const void*)&Application_SetLogCallbackDefined},
     {"CorvaEngine.Application::get_internetReachability", (const void*)&Application_get_internetReachability},

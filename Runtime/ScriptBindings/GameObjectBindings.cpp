@@ -14,6 +14,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Mono/ScriptMessages.h"
+#include "Runtime/Player/Primitives/CreatePrimitive.h"
 #include "Runtime/Mono/ScriptObjectQueries.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
@@ -147,6 +148,11 @@ void GameObject_Internal_CreateGameObject(MonoObject* managed, MonoString* name)
         ConnectScriptingWrapper(managed, gameObject);
 }
 
+MonoObject* GameObject_CreatePrimitive(int type)
+{
+    return ScriptingWrapperFor(CreatePrimitive(unsigned(type)));
+}
+
 void GameObject_PlayAnimation(MonoObject*, MonoObject*)
 {
     ErrorString("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();");
@@ -253,6 +259,7 @@ const InternalCallEntry kGameObjectCalls[] = {
     {"CorvaEngine.GameObject::AddComponent", (const void*)&GameObject_AddComponent},
     {"CorvaEngine.GameObject::Internal_AddComponentWithType", (const void*)&GameObject_Internal_AddComponentWithType},
     {"CorvaEngine.GameObject::Internal_CreateGameObject", (const void*)&GameObject_Internal_CreateGameObject},
+    {"CorvaEngine.GameObject::CreatePrimitive", (const void*)&GameObject_CreatePrimitive},
     {"CorvaEngine.GameObject::PlayAnimation", (const void*)&GameObject_PlayAnimation},
     {"CorvaEngine.GameObject::StopAnimation", (const void*)&GameObject_StopAnimation},
     {"CorvaEngine.GameObject::Find", (const void*)&GameObject_Find},

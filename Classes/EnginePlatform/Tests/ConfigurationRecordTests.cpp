@@ -1,10 +1,12 @@
-// The configuration record: every field read, the defaults kept for fields left out, and each
-// kind of bad input refused with the file and the field named and nothing half-applied.
+// The configuration record: every field read, the defaults kept for fields left out, each kind of
+// bad device input refused with the file and the field named and nothing half-applied, and Info
+// keys of the wrong type taken as absent with a warning.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 namespace
 {
@@ -33,7 +35,7 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
     EXPECT_FALSE(record.device.hasAccelerometer);
     EXPECT_FALSE(record.device.hasGameControllerFramework);
     EXPECT_FALSE(record.device.hasLocalNotificationClass);
-    EXPECT_TRUE(record.info.statusBarHidden);
+    EXPECT_EQ(record.info.statusBarHidden, std::optional<bool>(true));
     EXPECT_EQ(record.info.statusBarStyle, "UIStatusBarStyleLightContent");
     EXPECT_EQ(record.info.supportedInterfaceOrientations, (std::vector<std::string>{"UIInterfaceOrientationPortrait"}));
     EXPECT_EQ(record.info.loadingActivityIndicatorStyle, 2);
@@ -45,7 +47,8 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
     EXPECT_EQ(defaults.device.hardwareModel, "iPhone7,2");
     EXPECT_EQ(defaults.device.screenWidth, 375.0f);
     EXPECT_EQ(defaults.device.screenHeight, 667.0f);
-    EXPECT_FALSE(defaults.info.statusBarHidden);
+    EXPECT_FALSE(defaults.info.statusBarHidden.has_value()) << "an absent key is not read as false";
+    EXPECT_EQ(defaults.info.loadingActivityIndicatorStyle, -1);
 }
 
 struct BadRecord
@@ -68,11 +71,7 @@ const BadRecord kBadRecords[] = {
     {"zero scale", R"({"device": {"screenScale": 0}})", "device.screenScale"},
     {"idiom out of range", R"({"device": {"userInterfaceIdiom": 7}})", "field \"device.userInterfaceIdiom\" is 7"},
     {"languages not texts", R"({"device": {"preferredLanguages": ["en", 3]}})", "device.preferredLanguages"},
-    {"flag as text", R"({"info": {"UIStatusBarHidden": "yes"}})", "field \"info.UIStatusBarHidden\" must be true or false"},
-    {"orientations not a list", R"({"info": {"UISupportedInterfaceOrientations": "UIInterfaceOrientationPortrait"}})",
-     "info.UISupportedInterfaceOrientations"},
-    {"indicator style as a real", R"({"info": {"Corva_LoadingActivityIndicatorStyle": 1.5}})",
-     "info.Corva_LoadingActivityIndicatorStyle"},
+    {"info not an object", R"({"info": ["UIStatusBarHidden"]})", "field \"info\" must be an object"},
 };
 
 TEST(ConfigurationRecord, BadInputIsRefusedNamingTheFileAndTheFieldAndNothingIsApplied)
@@ -97,5 +96,95 @@ TEST(ConfigurationRecord, BadInputIsRefusedNamingTheFileAndTheFieldAndNothingIsA
     EXPECT_NE(error.find("/nonexistent-bundle/Configuration.json: the configuration record is missing"),
               std::string::npos)
         << error;
+}
+struct WrongInfoKey
+{
+    const char* what;
+    const char* info;
+    const char* key;
+};
+
+const WrongInfoKey kWrongInfoKeys[] = {
+    {"flag as text", R"({"UIStatusBarHidden": "yes"})", "info.UIStatusBarHidden"},
+    {"flag as a number", R"({"UIStatusBarHidden": 1})", "info.UIStatusBarHidden"},
+    {"style as a number", R"({"UIStatusBarStyle": 1})", "info.UIStatusBarStyle"},
+    {"orientations not a list", R"({"UISupportedInterfaceOrientations": "UIInterfaceOrientationPortrait"})",
+     "info.UISupportedInterfaceOrientations"},
+    {"orientations holding a number", R"({"UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait", 2]})",
+     "info.UISupportedInterfaceOrientations"},
+    {"indicator style as a text", R"({"Corva_LoadingActivityIndicatorStyle": "large"})",
+     "info.Corva_LoadingActivityIndicatorStyle"},
+    {"indicator style as a real", R"({"Corva_LoadingActivityIndicatorStyle": 1.5})",
+     "info.Corva_LoadingActivityIndicatorStyle"},
+};
+
+TEST(ConfigurationRecord, AnInfoKeyOfTheWrongTypeIsTreatedAsAbsentWithAWarningNamingTheKey)
+{
+    for (const WrongInfoKey& wrong : kWrongInfoKeys)
+    {
+        CoreTesting::LogCapture log;
+        ConfigurationRecord record;
+        std::string error;
+        // A good key beside the bad one is still read, and so is the device.
+        const std::string text = std::string(R"({"device": {"name": "Tablet"}, "info": )") + wrong.info + "}";
+        ASSERT_TRUE(ParseConfigurationRecord(text, "Bundle/Configuration.json", record, error))
+            << wrong.what << ": " << error;
+        EXPECT_EQ(record.device.deviceName, "Tablet") << wrong.what;
+        EXPECT_FALSE(record.info.statusBarHidden.has_value()) << wrong.what;
+        EXPECT_EQ(record.info.statusBarStyle, "UIStatusBarStyleDefault") << wrong.what;
+        EXPECT_TRUE(record.info.supportedInterfaceOrientations.empty()) << wrong.what;
+        EXPECT_EQ(record.info.loadingActivityIndicatorStyle, -1) << wrong.what;
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u) << wrong.what;
+        EXPECT_NE(lines[0].find("Bundle/Configuration.json"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::string("\"") + wrong.key + "\""), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("treated as absent"), std::string::npos) << lines[0];
+    }
+
+    // The other keys of the same record are kept.
+    CoreTesting::LogCapture log;
+    ConfigurationRecord record;
+    std::string error;
+    ASSERT_TRUE(ParseConfigurationRecord(R"({"info": {"UIStatusBarHidden": false, "UIStatusBarStyle": 3,
+        "Corva_LoadingActivityIndicatorStyle": 1}})", "Configuration.json", record, error)) << error;
+    EXPECT_EQ(record.info.statusBarHidden, std::optional<bool>(false));
+    EXPECT_EQ(record.info.loadingActivityIndicatorStyle, 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(ConfigurationRecord, TheInfoReadersAnswerForAbsentKeysAsTheControllersAndTheSplashExpect)
+{
+    const ApplicationInfo saved = GetApplicationInfo();
+    struct Case
+    {
+        std::optional<bool> hidden;
+        bool prefersHidden;
+        bool value;
+    };
+    // The controllers' answer is YES for an absent key; the key's own value is NO then.
+    const Case cases[] = {{std::nullopt, true, false}, {false, false, false}, {true, true, true}};
+    for (const Case& c : cases)
+    {
+        ApplicationInfo info;
+        info.statusBarHidden = c.hidden;
+        SetApplicationInfo(info);
+        EXPECT_EQ(InfoPrefersStatusBarHidden(), c.prefersHidden) << c.hidden.has_value();
+        EXPECT_EQ(InfoStatusBarHiddenValue(), c.value) << c.hidden.has_value();
+    }
+    const std::pair<const char*, int> styles[] = {{"UIStatusBarStyleDefault", 0},
+                                                  {"UIStatusBarStyleBlackOpaque", 1},
+                                                  {"UIStatusBarStyleBlackTranslucent", 1},
+                                                  {"UIStatusBarStyleLightContent", 0}};
+    for (const auto& [style, answer] : styles)
+    {
+        ApplicationInfo info;
+        info.statusBarStyle = style;
+        SetApplicationInfo(info);
+        EXPECT_EQ(InfoPreferredStatusBarStyle(), answer) << style;
+    }
+    SetApplicationInfo(ApplicationInfo());
+    EXPECT_EQ(InfoLoadingActivityIndicatorStyle(), -1);
+    EXPECT_TRUE(InfoSupportedInterfaceOrientations().empty());
+    SetApplicationInfo(saved);
 }
 } // namespace

@@ -22,7 +22,10 @@
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
+#include "Classes/EnginePlatform/EngineSurfaceEntries.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+#include "Runtime/Player/Screenshot/ScreenshotWriter.h"
 #include "Runtime/Player/Startup/PlayerShell.h"
 #include "Runtime/Player/Startup/PlayerState.h"
 
@@ -181,8 +184,22 @@ TEST_F(EngineQueryTest, HooksRouteTheCursorFlagAndScreenRequestsToTheScreenManag
     EXPECT_TRUE(services.screenApplyPendingChanges());
     EXPECT_FALSE(services.screenApplyPendingChanges());
     EXPECT_NE(services.deliverDeferredScriptNotifications, nullptr);
+    // Scene content is unloaded only after the last screenshot file was written.
+    EXPECT_EQ(services.screenshotWriterWait, &WaitForScreenshotWriter);
     GetPlayerLoopServices() = saved;
     SetPlayerShell(nullptr);
+}
+
+TEST_F(EngineQueryTest, ThePresentStepSeesAScriptsScreenshotRequest)
+{
+    EXPECT_EQ(EngineIsScreenshotPending(), 0);
+    CaptureScreenshot("present.png", 0);
+    EXPECT_EQ(EngineIsScreenshotPending(), 1);
+    // No render manager answers with its rectangle here: the capture fails, and the request ends.
+    CoreTesting::LogCapture log;
+    EngineCaptureScreenshot();
+    EXPECT_EQ(EngineIsScreenshotPending(), 0);
+    EXPECT_EQ(log.Count("Failed to capture screen shot"), 1);
 }
 
 TEST_F(EngineQueryTest, GraphicsStartFailsWithItsOwnLineAndStatusOne)

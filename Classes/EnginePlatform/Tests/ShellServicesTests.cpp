@@ -57,10 +57,27 @@ TEST_F(ShellServicesTest, LanguageFromThePreferredListElseFromLang)
     for (const auto& c : cases)
     {
         setenv("LANG", c.first, 1);
+        // The answer is cached per description: a new one looks it up again.
+        SetDeviceDescription(description);
         EXPECT_EQ(GetEngineShellServices().GetSystemLanguage(), c.second) << c.first;
     }
     unsetenv("LANG");
+    SetDeviceDescription(description);
     EXPECT_EQ(GetEngineShellServices().GetSystemLanguage(), 10);
+}
+
+TEST_F(ShellServicesTest, TheLanguageIsLookedUpOnceForADescription)
+{
+    DeviceDescription description = saved;
+    description.preferredLanguages.clear();
+    setenv("LANG", "de_DE.UTF-8", 1);
+    SetDeviceDescription(description);
+    EXPECT_EQ(GetDeviceLanguageCode(), 15);
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    EXPECT_EQ(GetDeviceLanguageCode(), 15) << "a later change of LANG is not looked up again";
+    EXPECT_EQ(GetEngineShellServices().GetSystemLanguage(), 15);
+    SetDeviceDescription(description);
+    EXPECT_EQ(GetDeviceLanguageCode(), 14) << "a new description is looked up";
 }
 
 TEST_F(ShellServicesTest, NamesAndOperatingSystemFromTheDescription)

@@ -21,6 +21,7 @@
 #include "Runtime/Core/Managers/UserAuthorizationManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingThreads.h"
@@ -101,6 +102,24 @@ TEST(ApplicationCalls, ConstantAnswersAndShellAnswers)
     Call("ApplicationProbe", "Open", {url});
     ASSERT_EQ(Shell().opened.size(), 1u);
     EXPECT_EQ(Shell().opened[0], "https://example.test/page?a=1");
+}
+
+TEST(ApplicationCalls, CaptureScreenshotRecordsTheRequestForTheNextPresent)
+{
+    // The writer's PNG and the capture itself are the screenshot module's; here the script's
+    // request reaches it with the Documents folder and the limited factor.
+    const std::pair<int, int> factors[] = {{20, 16}, {-1, 0}, {2, 2}};
+    for (const auto& [asked, kept] : factors)
+    {
+        int factor = asked;
+        Call("ApplicationProbe", "Shoot", {String("shots/one.png"), &factor});
+        ASSERT_TRUE(IsScreenshotPending());
+        EXPECT_EQ(GetPendingScreenshotPath(), GetPersistentDataPath() + "/shots/one.png");
+        EXPECT_EQ(GetPendingScreenshotSuperSize(), kept) << asked;
+    }
+    int factor = 0;
+    Call("ApplicationProbe", "Shoot", {String("two.png"), &factor});
+    EXPECT_EQ(GetPendingScreenshotPath(), GetPersistentDataPath() + "/two.png") << "the later request replaces";
 }
 
 TEST(ApplicationCalls, LevelQueriesOverTheBuildSettingsList)

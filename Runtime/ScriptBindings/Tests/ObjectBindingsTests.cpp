@@ -3,11 +3,13 @@
 #include <mono/metadata/object.h>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -209,6 +211,43 @@ TEST(GameObjectCalls, TagsResolveBeforeThisAndUnknownNamesRaise)
     EXPECT_EQ(Static("FindGameObjectWithTag", "Nobody Has This"), "null");
     EXPECT_EQ(Static("FindGameObjectsWithTag", "Missing"), "CorvaException:Tag: Missing is not defined!");
     gameObject.SetTag(0);
+}
+
+TEST(GameObjectCalls, CreatePrimitiveNamesItsShapeAndAsksForItsThreeComponentsInOrder)
+{
+    struct Shape
+    {
+        int type;
+        const char* name;
+        const char* collider;
+    };
+    const Shape shapes[] = {{0, "Sphere", "SphereCollider"}, {1, "Capsule", "CapsuleCollider"},
+                            {2, "Cylinder", "CapsuleCollider"}, {3, "Cube", "BoxCollider"},
+                            {4, "Plane", "MeshCollider"}, {5, "Quad", "MeshCollider"}};
+    for (const Shape& shape : shapes)
+    {
+        CoreTesting::LogCapture log;
+        const std::string made = Static("CreatePrimitive", nullptr, nullptr, float(shape.type));
+        ASSERT_NE(made, "null") << shape.name;
+        Object* object = FindInstanceID(std::stoi(made));
+        ASSERT_NE(object, nullptr) << made;
+        EXPECT_EQ(object->GetClassID(), Corva::GameObject::ClassID);
+        EXPECT_STREQ(object->GetName(), shape.name);
+        // This build has none of the three classes: each add is refused by name, in the table's order.
+        const std::vector<std::string> lines = log.Lines();
+        const std::string all = [&] { std::string text; for (const std::string& l : lines) text += l; return text; }();
+        const size_t filter = all.find("MeshFilter"), collider = all.find(shape.collider),
+                     renderer = all.find("MeshRenderer");
+        ASSERT_NE(filter, std::string::npos) << all;
+        ASSERT_NE(collider, std::string::npos) << all;
+        ASSERT_NE(renderer, std::string::npos) << all;
+        EXPECT_LT(filter, collider) << all;
+        EXPECT_LT(collider, renderer) << all;
+    }
+    CoreTesting::LogCapture log;
+    EXPECT_EQ(Static("CreatePrimitive", nullptr, nullptr, 6.0f), "null");
+    EXPECT_EQ(Static("CreatePrimitive", nullptr, nullptr, -1.0f), "null") << "read as unsigned, above 5";
+    EXPECT_TRUE(log.Lines().empty()) << "nothing is made for a type above 5";
 }
 
 TEST(GameObjectCalls, CreateFindCloneAndTheNullOrDeadArgumentsOfDestroyAndToString)

@@ -47,7 +47,9 @@ TEST(ShaderPropertyIDFromScriptingString, LocalBufferUpTo255AsciiUnitsAndTheSame
         char buffer[kShaderPropertyLocalNameBufferSize];
         EXPECT_EQ(CopyShaderPropertyNameToLocalBuffer(managed, buffer), c.local) << c.utf8.size();
         if (c.local)
+        {
             EXPECT_EQ(std::string(buffer), c.utf8);
+        }
         const int id = ShaderPropertyIDFromScriptingString(managed);
         EXPECT_NE(id, -1) << c.utf8.size();
         EXPECT_EQ(id, DirectLookup(c.utf8)) << c.utf8.size();

@@ -42,6 +42,7 @@ namespace CorvaEngine
         public static extern bool webSecurityEnabled { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern string webSecurityHostUrl { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void OpenURL(string url);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CaptureScreenshot(string filename, int superSize);
         public static extern int systemLanguage { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern int internetReachability { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetLogCallbackDefined(bool defined, bool threaded);
@@ -114,6 +115,7 @@ namespace CorvaEngine
         public static void Suicide(int mode) { Application.CommitSuicide(mode); }
         public static void External(string text) { Application.Internal_ExternalCall(text); }
         public static void Open(string url) { Application.OpenURL(url); }
+        public static void Shoot(string name, int superSize) { Application.CaptureScreenshot(name, superSize); }
         public static void LogCallback(bool defined, bool threaded) { Application.SetLogCallbackDefined(defined, threaded); }
         public static string[] TakeForwarded() { string[] r = Application.forwarded.ToArray(); Application.forwarded.Clear(); return r; }
         public static AsyncOperation Request(int mode) { return Application.RequestUserAuthorization(mode); }

@@ -31,6 +31,7 @@ namespace CorvaEngine
         public GameObject(string name) { Internal_CreateGameObject(this, name); }
         public GameObject() { Internal_CreateGameObject(this, null); }
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CreateGameObject(GameObject mono, string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern GameObject CreatePrimitive(int type);
         public extern bool isStatic { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern bool isStaticBatchable { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Transform transform { [MethodImpl(MethodImplOptions.InternalCall)] get; }
@@ -155,6 +156,7 @@ namespace CorvaEngine
                     case "DestroyImmediate": Object.DestroyImmediate(target, false); return "done";
                     case "Clone": { Object o = Object.Internal_CloneSingle(target); return Id(o) + " " + o.name; }
                     case "InstantiateAt": { Object o = Object.Instantiate(target, new Vector3(1, 2, 3), new Quaternion(0, 0, 0, 1)); return Id(o) + " " + o.name; }
+                    case "CreatePrimitive": { GameObject g = GameObject.CreatePrimitive((int)delay); return (object)g == null ? "null" : g.GetInstanceID() + " " + g.name; }
                     case "CompareNull": return Object.CompareBaseObjectsInternal(target, null).ToString();
                 }
                 return "unknown";

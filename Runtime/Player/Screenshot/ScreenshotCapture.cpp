@@ -1,0 +1,127 @@
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Files/ApplicationFolders.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Screenshot/ScreenshotWriter.h"
+
+namespace
+{
+constexpr int kMaxSuperSize = 16;
+
+// Main thread only: scripts ask, the shell's present captures.
+struct PendingScreenshot
+{
+    std::string path;
+    int superSize = 0;
+};
+PendingScreenshot g_Pending;
+
+bool CaptureRectangle(int& x, int& y, int& width, int& height)
+{
+    Rectf rect;
+    if (!GetRenderManagerWindowRect(rect))
+        return false;
+    x = int(rect.x);
+    y = int(rect.y);
+    width = int(rect.width);
+    height = int(rect.height);
+    return width > 0 && height > 0;
+}
+
+// One render of the frame for a tile: the cameras, then the GUI's frame event.
+void RenderTile()
+{
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    if (services.renderCameras)
+        services.renderCameras();
+    if (services.guiSendFrameEvent)
+        services.guiSendFrameEvent();
+}
+
+// n x n renders interleaved into an image n times the size: tile (column j, row i) gives the
+// result pixel (x * n + j, y * n + i). Read-backs are not checked here.
+void CaptureSuperSized(dynamic_array<uint8_t>& result, int x, int y, int width, int height, int n)
+{
+    const size_t tilePixels = size_t(width) * size_t(height);
+    result.resize_uninitialized(tilePixels * size_t(n) * size_t(n) * 4);
+    dynamic_array<uint8_t> tile(kMemTempAlloc);
+    tile.resize_uninitialized(tilePixels * 4);
+    const size_t resultWidth = size_t(width) * size_t(n);
+    for (int i = 0; i < n; ++i)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            RenderTile();
+            GetGfxDevice().CaptureScreenshot(x, y, width, height, tile.data());
+            for (int py = 0; py < height; ++py)
+            {
+                const uint8_t* source = tile.data() + size_t(py) * size_t(width) * 4;
+                uint8_t* row = result.data() + (size_t(py) * size_t(n) + size_t(i)) * resultWidth * 4;
+                for (int px = 0; px < width; ++px)
+                    std::memcpy(row + (size_t(px) * size_t(n) + size_t(j)) * 4, source + size_t(px) * 4, 4);
+            }
+        }
+    }
+}
+} // namespace
+
+void CaptureScreenshot(const std::string& fileName, int superSize)
+{
+    g_Pending.path = AppendPathName(GetPersistentDataPath(), fileName);
+    g_Pending.superSize = superSize < 0 ? 0 : (superSize > kMaxSuperSize ? kMaxSuperSize : superSize);
+}
+
+bool IsScreenshotPending()
+{
+    return !g_Pending.path.empty();
+}
+
+std::string GetPendingScreenshotPath()
+{
+    return g_Pending.path;
+}
+
+int GetPendingScreenshotSuperSize()
+{
+    return g_Pending.superSize;
+}
+
+void CaptureScreenshotNow()
+{
+    if (!IsScreenshotPending())
+        return;
+    const PendingScreenshot request = g_Pending;
+    g_Pending = PendingScreenshot();
+
+    int x = 0, y = 0, width = 0, height = 0;
+    dynamic_array<uint8_t> image(kMemTexture);
+    const int n = request.superSize;
+    if (CaptureRectangle(x, y, width, height))
+    {
+        if (n < 2)
+        {
+            image.resize_uninitialized(size_t(width) * size_t(height) * 4);
+            if (!GetGfxDevice().CaptureScreenshot(x, y, width, height, image.data()))
+                image.clear();
+        }
+        else
+            CaptureSuperSized(image, x, y, width, height, n);
+    }
+    if (image.empty())
+    {
+        ErrorString("Failed to capture screen shot");
+        return;
+    }
+    const int factor = n < 2 ? 1 : n;
+    StartScreenshotWriter(request.path, image, width * factor, height * factor);
+}

@@ -1,0 +1,230 @@
+// Screenshots: the request's path and factor, the capture of the render manager's rectangle at
+// present time, the interleaving of super-sized tiles, and the PNG the writer thread leaves,
+// decoded with libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+#include "Runtime/Player/Screenshot/ScreenshotWriter.h"
+
+namespace
+{
+// The pixel a device reads back at (x, y) of the screen, y counted from the bottom, in the render
+// numbered pass; the screen is at most 255 wide.
+uint8_t Red(int x) { return uint8_t(10 + x); }
+uint8_t Green(int y) { return uint8_t(100 + y); }
+uint8_t Blue(int pass) { return uint8_t(200 + pass); }
+
+int g_RenderPasses = 0;
+void CountRenderPass() { ++g_RenderPasses; }
+
+class PatternDevice : public NullGfxDevice
+{
+public:
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override
+    {
+        requests.push_back(Rectf(float(left), float(bottom), float(width), float(height)));
+        if (fail)
+            return false;
+        // Rows bottom first, as glReadPixels gives them.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                uint8_t* pixel = rgba32 + (size_t(y) * size_t(width) + size_t(x)) * 4;
+                pixel[0] = Red(left + x);
+                pixel[1] = Green(bottom + y);
+                pixel[2] = Blue(g_RenderPasses);
+                pixel[3] = 255;
+            }
+        return true;
+    }
+    std::vector<Rectf> requests;
+    bool fail = false;
+};
+
+Rectf g_WindowRect(0, 0, 0, 0);
+bool g_HasWindowRect = true;
+bool WindowRect(Rectf& rect)
+{
+    rect = g_WindowRect;
+    return g_HasWindowRect;
+}
+
+struct Png
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // rows top first
+};
+
+bool ReadPng(const std::string& path, Png& png)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr))
+        return false;
+    png.width = int(image.width);
+    png.height = int(image.height);
+    return true;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+class ScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+        documents = std::string(scratch && *scratch ? scratch : "/tmp") + "/screenshot-documents";
+        std::system(("rm -rf '" + documents + "'").c_str());
+        setenv("CORVA_DOCUMENTS_DIR", documents.c_str(), 1);
+        SetGfxDevice(&device);
+        SetRenderManagerWindowRectGetter(&WindowRect);
+        g_HasWindowRect = true;
+        g_RenderPasses = 0;
+        savedServices = GetPlayerLoopServices();
+        GetPlayerLoopServices().renderCameras = &CountRenderPass;
+    }
+    void TearDown() override
+    {
+        WaitForScreenshotWriter();
+        GetPlayerLoopServices() = savedServices;
+        SetRenderManagerWindowRectGetter(nullptr);
+        SetGfxDevice(nullptr);
+        unsetenv("CORVA_DOCUMENTS_DIR");
+    }
+    std::string documents;
+    PatternDevice device;
+    PlayerLoopServices savedServices;
+};
+
+TEST_F(ScreenshotTest, TheRequestJoinsTheDocumentsFolderAndLimitsTheFactor)
+{
+    EXPECT_FALSE(IsScreenshotPending());
+    const std::pair<int, int> factors[] = {{-3, 0}, {0, 0}, {1, 1}, {2, 2}, {16, 16}, {20, 16}};
+    for (const auto& [asked, kept] : factors)
+    {
+        CaptureScreenshot("shot.png", asked);
+        EXPECT_TRUE(IsScreenshotPending());
+        EXPECT_EQ(GetPendingScreenshotSuperSize(), kept) << asked;
+    }
+    EXPECT_EQ(GetPendingScreenshotPath(), documents + "/shot.png");
+    CaptureScreenshot("second.png", 0);
+    EXPECT_EQ(GetPendingScreenshotPath(), documents + "/second.png") << "a new request replaces the pending one";
+    // Nothing to capture from: the request still ends.
+    g_HasWindowRect = false;
+    CoreTesting::LogCapture log;
+    CaptureScreenshotNow();
+    EXPECT_FALSE(IsScreenshotPending());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Failed to capture screen shot"), std::string::npos) << log.Lines()[0];
+}
+
+TEST_F(ScreenshotTest, TheWindowRectangleIsCapturedAndWrittenTopRowFirst)
+{
+    // Truncated to whole pixels: (2, 1) and 4 x 3.
+    g_WindowRect = Rectf(2.75f, 1.5f, 4.9f, 3.2f);
+    CaptureScreenshot("first.png", 1);
+    CaptureScreenshot("frame.png", 1);
+    CaptureScreenshotNow();
+    EXPECT_FALSE(IsScreenshotPending());
+    WaitForScreenshotWriter();
+    ASSERT_EQ(device.requests.size(), 1u);
+    EXPECT_EQ(device.requests[0], Rectf(2, 1, 4, 3));
+    EXPECT_EQ(g_RenderPasses, 0) << "a factor below 2 reads the frame as rendered";
+    EXPECT_FALSE(Exists(documents + "/first.png")) << "only the second of two requests is written";
+    Png png;
+    ASSERT_TRUE(ReadPng(documents + "/frame.png", png));
+    ASSERT_EQ(png.width, 4);
+    ASSERT_EQ(png.height, 3);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            const uint8_t* pixel = &png.rgb[(size_t(row) * 4 + size_t(column)) * 3];
+            // The file's first row is the top of the screen: y = 1 + 2 - row.
+            EXPECT_EQ(pixel[0], Red(2 + column)) << row << "," << column;
+            EXPECT_EQ(pixel[1], Green(1 + 2 - row)) << row << "," << column;
+            EXPECT_EQ(pixel[2], Blue(0));
+        }
+}
+
+TEST_F(ScreenshotTest, ASuperSizedShotInterleavesOneRenderPerTile)
+{
+    g_WindowRect = Rectf(0, 0, 3, 2);
+    const int n = 2;
+    CaptureScreenshot("big.png", n);
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    EXPECT_EQ(g_RenderPasses, n * n);
+    EXPECT_EQ(device.requests.size(), size_t(n * n));
+    Png png;
+    ASSERT_TRUE(ReadPng(documents + "/big.png", png));
+    ASSERT_EQ(png.width, 6);
+    ASSERT_EQ(png.height, 4);
+    // Tile (row i, column j) is render pass i * n + j + 1 and gives result pixel (x n + j, y n + i),
+    // y counted from the bottom; the file's rows are top first.
+    for (int fileRow = 0; fileRow < 4; ++fileRow)
+        for (int column = 0; column < 6; ++column)
+        {
+            const int resultY = 3 - fileRow;
+            const int x = column / n, j = column % n, y = resultY / n, i = resultY % n;
+            const uint8_t* pixel = &png.rgb[(size_t(fileRow) * 6 + size_t(column)) * 3];
+            EXPECT_EQ(pixel[0], Red(x)) << fileRow << "," << column;
+            EXPECT_EQ(pixel[1], Green(y)) << fileRow << "," << column;
+            EXPECT_EQ(pixel[2], Blue(i * n + j + 1)) << fileRow << "," << column;
+        }
+}
+
+TEST_F(ScreenshotTest, FailuresToReadOrToStoreAreLoggedAndLeaveNoFile)
+{
+    g_WindowRect = Rectf(0, 0, 2, 2);
+    device.fail = true;
+    {
+        CoreTesting::LogCapture log;
+        CaptureScreenshot("unread.png", 0);
+        CaptureScreenshotNow();
+        WaitForScreenshotWriter();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("Failed to capture screen shot"), std::string::npos) << log.Lines()[0];
+        EXPECT_FALSE(Exists(documents + "/unread.png"));
+    }
+    device.fail = false;
+    {
+        CoreTesting::LogCapture log;
+        CaptureScreenshot("no-such-folder/shot.png", 0);
+        CaptureScreenshotNow();
+        WaitForScreenshotWriter();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("Failed to store screen shot"), std::string::npos) << log.Lines()[0];
+    }
+    // The writer is reused for the next shot.
+    CaptureScreenshot("after.png", 0);
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    Png png;
+    EXPECT_TRUE(ReadPng(documents + "/after.png", png));
+}
+} // namespace
