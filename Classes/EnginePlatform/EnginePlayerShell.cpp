@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 
+#include "Classes/EnginePlatform/PlatformHooks.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Platform/Preferences/PlayerPrefs.h"
@@ -18,6 +19,16 @@ void EnginePlayerShell::SetCursorLock(bool locked)
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->SetAllowCursorLock(locked);
+}
+
+std::string EnginePlayerShell::PlatformLevelPath(const std::string& path)
+{
+    return PlatformPathPassThrough(path);
+}
+
+int EnginePlayerShell::PlatformPauseState(int state)
+{
+    return PlatformPauseHook(state);
 }
 
 EnginePlayerShell& GetEnginePlayerShell()

@@ -11,6 +11,8 @@ public:
     void NotifyFramerateChange(int framesPerSecond) override;
     void SyncPlayerPrefs() override;
     void SetCursorLock(bool locked) override;
+    std::string PlatformLevelPath(const std::string& path) override;
+    int PlatformPauseState(int state) override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();

@@ -173,6 +173,9 @@ AsyncOperation* LoadLevelAsync(const std::string& levelName, int levelIndex, boo
     int resolvedIndex = -1;
     if (!ResolveLevelPaths(levelName, levelIndex, scenePath, sharedAssetsPath, resolvedIndex))
         return nullptr;
-    return GetPreloadManager().LoadLevel(scenePath, sharedAssetsPath, resolvedIndex,
+    PlayerShell& shell = GetPlayerShell();
+    const std::string scene = shell.PlatformLevelPath(scenePath);
+    const std::string sharedAssets = shell.PlatformLevelPath(sharedAssetsPath);
+    return GetPreloadManager().LoadLevel(scene, sharedAssets, resolvedIndex,
                                          additive ? kLoadLevelAdditive : kLoadLevelReplacing, mustCompleteNextFrame);
 }

@@ -3,6 +3,8 @@
 // The shell installs its implementation before it starts the engine; until then (and in batch
 // runs) the default one does nothing.
 
+#include <string>
+
 class PlayerShell
 {
 public:
@@ -19,6 +21,10 @@ public:
     // The screen manager's cursor-lock permission. (The cursor-inside flag has one route, the
     // player loop's screenSetMouseInsideWindow service.)
     virtual void SetCursorLock(bool locked) { (void)locked; }
+    // The platform's say on the path of a level file about to be loaded, and on a pause state
+    // about to be applied; by default both pass through.
+    virtual std::string PlatformLevelPath(const std::string& path) { return path; }
+    virtual int PlatformPauseState(int state) { return state; }
 
 protected:
     ~PlayerShell() = default;

@@ -137,7 +137,10 @@ void PlayerLoadFirstScene()
         RebindManagersAfterLoad(&queue);
     }
     PreloadManager& preload = GetPreloadManager();
-    AsyncOperation* operation = preload.LoadLevel("mainData", "sharedassets0.assets", 0, kLoadFirstScene, true);
+    PlayerShell& shell = GetPlayerShell();
+    const std::string scene = shell.PlatformLevelPath("mainData");
+    const std::string sharedAssets = shell.PlatformLevelPath("sharedassets0.assets");
+    AsyncOperation* operation = preload.LoadLevel(scene, sharedAssets, 0, kLoadFirstScene, true);
     preload.WaitForAll();
     operation->Release();
     if (TimeManager* time = GetTimeManager())

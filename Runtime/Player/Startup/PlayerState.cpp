@@ -49,6 +49,7 @@ void InstallPlayerManagerFileSource(PersistentManager& persistent)
 
 void SetPlayerPause(int state)
 {
+    state = GetPlayerShell().PlatformPauseState(state);
     if (state == g_PauseState)
         return;
     if (!GetBuildSettingsIfLoaded())

@@ -26,6 +26,7 @@
 #include "Runtime/Player/Levels/Tests/LevelTestSupport.h"
 #include "Runtime/Player/Preload/PreloadData.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
+#include "Runtime/Player/Startup/PlayerShell.h"
 
 namespace
 {
@@ -209,6 +210,32 @@ TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheSceneAndTheLoadedLevel)
     EXPECT_EQ(GetGlobalManagerIfExists(kRenderSettingsSlot)->GetInstanceID(), renderSettingsID);
     for (const std::string& event : Events())
         EXPECT_EQ(event.find(":level:"), std::string::npos) << event;
+}
+
+// Records the level files the platform is asked about and answers them unchanged.
+class PathRecordingShell final : public PlayerShell
+{
+public:
+    std::string PlatformLevelPath(const std::string& path) override
+    {
+        paths.push_back(path);
+        return path;
+    }
+    std::vector<std::string> paths;
+};
+
+TEST_F(LevelLoadingTest, ThePlatformIsAskedForThePathsOfTheLevelFilesItLoads)
+{
+    WriteLevelFile("mainData");
+    WriteLevelFile("level0");
+    PathRecordingShell shell;
+    SetPlayerShell(&shell);
+    AsyncOperation* operation = LoadLevelAsync("", 1, true, false);
+    ASSERT_NE(operation, nullptr);
+    GetPreloadManager().WaitForAll();
+    operation->Release();
+    SetPlayerShell(nullptr);
+    EXPECT_EQ(shell.paths, (std::vector<std::string>{"level0", "sharedassets1.assets"}));
 }
 
 TEST_F(LevelLoadingTest, AStreamedLevelLoadsByNameWithIndexMinusOne)

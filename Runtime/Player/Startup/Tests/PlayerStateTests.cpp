@@ -26,7 +26,14 @@ class RecordingShell final : public PlayerShell
 public:
     void NotifyFramerateChange(int framesPerSecond) override { calls.push_back("fps:" + std::to_string(framesPerSecond)); }
     void SetCursorLock(bool locked) override { calls.push_back(std::string("lock:") + (locked ? "1" : "0")); }
+    int PlatformPauseState(int state) override
+    {
+        pauseStates.push_back(state);
+        return state == 2 && refusePause ? 0 : state;
+    }
     std::vector<std::string> calls;
+    std::vector<int> pauseStates;
+    bool refusePause = false;
 };
 
 RecordingShell* g_Recording = nullptr;
@@ -70,6 +77,18 @@ TEST_F(PlayerStateTest, PauseAndResumeTellScriptsOnceAndPausingReleasesTheScreen
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"inside:0", "lock:0"}));
     SetPlayerPause(0);
     SetPlayerPause(0);
+    EXPECT_EQ(IsPlayerPaused(), 0);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"listener:pause:1", "listener:pause:0"}));
+}
+
+TEST_F(PlayerStateTest, ThePlatformHasItsSayOnEveryPauseStateBeforeItApplies)
+{
+    SetPlayerPause(2);
+    SetPlayerPause(0);
+    EXPECT_EQ(shell.pauseStates, (std::vector<int>{2, 0}));
+    // What the platform answers is the state applied.
+    shell.refusePause = true;
+    SetPlayerPause(2);
     EXPECT_EQ(IsPlayerPaused(), 0);
     EXPECT_EQ(Events(), (std::vector<std::string>{"listener:pause:1", "listener:pause:0"}));
 }
