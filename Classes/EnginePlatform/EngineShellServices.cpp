@@ -74,11 +74,6 @@ int EngineShellServices::GetInternetReachability()
     return GetInternetReachabilityOfInterfaces();
 }
 
-void EngineShellServices::NotifyFramerateChange(int targetFrameRate)
-{
-    ShellNotifyFramerateChange(targetFrameRate);
-}
-
 std::string EngineShellServices::GetOperatingSystemDescription()
 {
     const DeviceDescription& description = GetDeviceDescription();

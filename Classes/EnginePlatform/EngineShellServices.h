@@ -11,7 +11,6 @@ public:
     void OpenURL(const std::string& url) override;
     int GetSystemLanguage() override;
     int GetInternetReachability() override;
-    void NotifyFramerateChange(int targetFrameRate) override;
     std::string GetOperatingSystemDescription() override;
     std::string GetDeviceName() override;
     std::string GetDeviceModel() override;

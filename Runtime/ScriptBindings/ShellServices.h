@@ -1,6 +1,7 @@
 #pragma once
 // What the internal calls need of the application shell: opening URLs, the device's language,
-// reachability and names, the frame-rate notice and the crash entry. The shell installs its
+// reachability and names, and the crash entry. (The frame-rate notice goes with the target frame
+// rate itself, through the player's shell interface.) The shell installs its
 // implementation at start-up; until then every call answers its neutral value.
 
 #include <string>
@@ -14,7 +15,6 @@ public:
     virtual int GetSystemLanguage() = 0;
     // 0 not reachable, 1 through the carrier network, 2 through the local network.
     virtual int GetInternetReachability() = 0;
-    virtual void NotifyFramerateChange(int targetFrameRate) = 0;
     // "%s %s" of the operating system's name and version.
     virtual std::string GetOperatingSystemDescription() = 0;
     virtual std::string GetDeviceName() = 0;

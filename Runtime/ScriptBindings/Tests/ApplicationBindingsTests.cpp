@@ -39,14 +39,12 @@ public:
     void OpenURL(const std::string& url) override { opened.push_back(url); }
     int GetSystemLanguage() override { return 10; }
     int GetInternetReachability() override { return 2; }
-    void NotifyFramerateChange(int rate) override { frameRates.push_back(rate); }
     std::string GetOperatingSystemDescription() override { return "TestOS 7.1"; }
     std::string GetDeviceName() override { return "bench phone"; }
     std::string GetDeviceModel() override { return "Model9,1"; }
     void CrashOnUnhandledException() override { ++crashes; }
 
     std::vector<std::string> opened;
-    std::vector<int> frameRates;
     int crashes = 0;
 };
 

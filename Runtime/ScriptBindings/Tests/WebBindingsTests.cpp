@@ -227,7 +227,6 @@ public:
     void OpenURL(const std::string&) override {}
     int GetSystemLanguage() override { return 0; }
     int GetInternetReachability() override { return 0; }
-    void NotifyFramerateChange(int) override {}
     std::string GetOperatingSystemDescription() override { return {}; }
     std::string GetDeviceName() override { return {}; }
     std::string GetDeviceModel() override { return {}; }
