@@ -248,3 +248,8 @@ CorvaAppController* GetCorvaAppController()
     Application* application = GetSharedApplication();
     return application ? dynamic_cast<CorvaAppController*>(&application->GetDelegate()) : nullptr;
 }
+
+int ShellGetContentOrientation()
+{
+    return GetCorvaAppController() ? GameViewContentOrientation() : 0;
+}

@@ -60,6 +60,9 @@ private:
 
 // The shared application's delegate when it is a CorvaAppController.
 CorvaAppController* GetCorvaAppController();
+// For the engine and the platform bridges: the game view's content orientation, through the
+// shared application's delegate; 0 while there is none.
+int ShellGetContentOrientation();
 
 // The display link's interval: at creation from the engine's clamped rate, after a script's
 // change from the rate as set.

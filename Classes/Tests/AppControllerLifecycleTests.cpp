@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes/CorvaAppController.h"
+#include "Classes/ShellViewCollaborators.h"
 #include "Classes/ShellState.h"
 #include "Classes/Tests/RecordingEntryPoints.h"
 #include "Platform/AppHost/FakeAppHost.h"
@@ -140,6 +141,16 @@ TEST_F(AppControllerTest, TerminateShutsDownAndBackgroundAndForegroundOnlyLog)
     EXPECT_EQ(Taken(), Calls{"EngineShutdown"});
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "-> applicationDidEnterBackground()\n-> applicationWillEnterForeground()\n-> applicationWillTerminate()\n");
+}
+
+TEST_F(AppControllerTest, TheContentOrientationIsTheGameViewsWhileTheDelegateExists)
+{
+    Start();
+    EXPECT_EQ(ShellGetContentOrientation(), GameViewContentOrientation());
+    Application* shared = GetSharedApplication();
+    SetSharedApplication(nullptr);
+    EXPECT_EQ(ShellGetContentOrientation(), 0);
+    SetSharedApplication(shared);
 }
 
 TEST(DisplayLinkIntervalTest, IntervalsAtCreationAndAfterAChange)
