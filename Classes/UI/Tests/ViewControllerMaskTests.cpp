@@ -2,6 +2,10 @@
 // the fixed controllers' masks, and slots that the adding functions fill only when empty.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/UI/CorvaViewController.h"
 
@@ -70,4 +74,24 @@ TEST(ViewControllerMaskTest, FixedControllersKeepTheirMaskAndAddedSlotsLeaveFill
     AddDefaultRotationMethods(old);
     EXPECT_EQ(old.shouldAutorotateToInterfaceOrientation, &ShouldAutorotateToOrientationImpl) << "below OS 6";
     SetOSVersionFlags(OSVersionFlags());
+}
+
+TEST(ViewControllerStatusBarTest, TheStatusBarSlotsAnswerFromTheInfoKeysAndHideTheBarWhenTheKeyIsAbsent)
+{
+    const ApplicationInfo saved = GetApplicationInfo();
+    // Every controller's start adds the status-bar answers.
+    CorvaViewControllerBase controller(CorvaViewControllerKind::kDefault);
+    ASSERT_NE(controller.prefersStatusBarHidden, nullptr);
+    ASSERT_NE(controller.preferredStatusBarStyle, nullptr);
+    const std::pair<std::optional<bool>, bool> hidden[] = {{std::nullopt, true}, {false, false}, {true, true}};
+    for (const auto& [key, answer] : hidden)
+    {
+        ApplicationInfo info;
+        info.statusBarHidden = key;
+        info.statusBarStyle = "UIStatusBarStyleBlackTranslucent";
+        SetApplicationInfo(info);
+        EXPECT_EQ(controller.prefersStatusBarHidden(controller), answer) << key.has_value();
+        EXPECT_EQ(controller.preferredStatusBarStyle(controller), 1);
+    }
+    SetApplicationInfo(saved);
 }
