@@ -1,7 +1,9 @@
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Files/ApplicationFolders.h"
@@ -9,8 +11,11 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
+#include "Runtime/Graphics/GLTextureSettings.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Screenshot/ScreenshotWriter.h"
 
@@ -48,10 +53,64 @@ void RenderTile()
         services.guiSendFrameEvent();
 }
 
+// Sharper texture sampling for the duration of a super-sized shot: every live texture with
+// mipmaps samples 1 + log2(n) levels finer, and the anisotropy limits are both 16.
+class SuperSizedTextureSettings
+{
+public:
+    explicit SuperSizedTextureSettings(int n)
+    {
+        std::vector<int> ids;
+        FindAllDerivedObjectIDs(Texture::ClassID, &ids, 0);
+        const float lower = 1.0f + std::log2(float(n));
+        for (int id : ids)
+        {
+            Texture* texture = static_cast<Texture*>(FindInstanceID(id));
+            if (!texture)
+                continue;
+            m_Biases.push_back({id, texture->GetSettings().m_MipBias});
+            if (texture->HasMipMap())
+            {
+                texture->GetSettings().m_MipBias -= lower;
+                texture->ApplySettings();
+            }
+        }
+        GLTextureSettings::GetAnisoLimits(m_MinAniso, m_MaxAniso);
+        GLTextureSettings::SetAnisoLimits(16, 16);
+    }
+    ~SuperSizedTextureSettings()
+    {
+        GLTextureSettings::SetAnisoLimits(m_MinAniso, m_MaxAniso);
+        for (const SavedBias& saved : m_Biases)
+        {
+            // A texture destroyed by the renders is gone; the others get their own bias back.
+            if (Texture* texture = static_cast<Texture*>(FindInstanceID(saved.instanceID)))
+            {
+                texture->GetSettings().m_MipBias = saved.bias;
+                texture->ApplySettings();
+            }
+        }
+    }
+    SuperSizedTextureSettings(const SuperSizedTextureSettings&) = delete;
+    SuperSizedTextureSettings& operator=(const SuperSizedTextureSettings&) = delete;
+
+private:
+    struct SavedBias
+    {
+        int instanceID;
+        float bias;
+    };
+    std::vector<SavedBias> m_Biases;
+    int m_MinAniso = 1;
+    int m_MaxAniso = 16;
+};
+
 // n x n renders interleaved into an image n times the size: tile (column j, row i) gives the
-// result pixel (x * n + j, y * n + i). Read-backs are not checked here.
+// result pixel (x * n + j, y * n + i). Read-backs are not checked here. The cameras' sub-pixel
+// shifts come with the render manager's camera list; until it exists every tile is the same frame.
 void CaptureSuperSized(dynamic_array<uint8_t>& result, int x, int y, int width, int height, int n)
 {
+    const SuperSizedTextureSettings sharper(n);
     const size_t tilePixels = size_t(width) * size_t(height);
     result.resize_uninitialized(tilePixels * size_t(n) * size_t(n) * 4);
     dynamic_array<uint8_t> tile(kMemTempAlloc);

@@ -20,6 +20,13 @@
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/Screenshot/ScreenshotWriter.h"
+#include "Runtime/Core/Objects/EngineClassTable.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Graphics/GLTextureSettings.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {
@@ -196,6 +203,78 @@ TEST_F(ScreenshotTest, ASuperSizedShotInterleavesOneRenderPerTile)
             EXPECT_EQ(pixel[1], Green(y)) << fileRow << "," << column;
             EXPECT_EQ(pixel[2], Blue(i * n + j + 1)) << fileRow << "," << column;
         }
+}
+
+// What the renders of a super-sized shot see of the texture settings.
+struct SeenDuringRender
+{
+    Texture2D* withMipmaps = nullptr;
+    Texture2D* withoutMipmaps = nullptr;
+    std::vector<float> withBias, withoutBias;
+    std::vector<std::pair<int, int>> aniso;
+};
+SeenDuringRender* g_Seen = nullptr;
+void RecordTextureSettings()
+{
+    ++g_RenderPasses;
+    g_Seen->withBias.push_back(g_Seen->withMipmaps->GetSettings().m_MipBias);
+    g_Seen->withoutBias.push_back(g_Seen->withoutMipmaps->GetSettings().m_MipBias);
+    int minimum = 0, maximum = 0;
+    GLTextureSettings::GetAnisoLimits(minimum, maximum);
+    g_Seen->aniso.push_back({minimum, maximum});
+}
+
+TEST_F(ScreenshotTest, ASuperSizedShotSharpensMipmappedTexturesAndAnisotropyAndRestoresThemAfter)
+{
+    static const bool registered = [] {
+        RegisterTextureClasses();
+        RegisterEngineClassCallbacks();
+        Object::InitializeAllClasses();
+        return true;
+    }();
+    (void)registered;
+    SeenDuringRender seen;
+    seen.withMipmaps = CreateTexture2D(kMemTexture);
+    seen.withoutMipmaps = CreateTexture2D(kMemTexture);
+    ASSERT_TRUE(seen.withMipmaps->InitTexture(4, 4, kTexFormatRGBA32, 1, 1));
+    ASSERT_TRUE(seen.withoutMipmaps->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    ASSERT_TRUE(seen.withMipmaps->HasMipMap());
+    ASSERT_FALSE(seen.withoutMipmaps->HasMipMap());
+    seen.withMipmaps->GetSettings().m_MipBias = 0.5f;
+    seen.withoutMipmaps->GetSettings().m_MipBias = 0.25f;
+    int savedMin = 0, savedMax = 0;
+    GLTextureSettings::GetAnisoLimits(savedMin, savedMax);
+    GLTextureSettings::SetAnisoLimits(2, 8);
+    g_Seen = &seen;
+    GetPlayerLoopServices().renderCameras = &RecordTextureSettings;
+
+    g_WindowRect = Rectf(0, 0, 2, 2);
+    CaptureScreenshot("sharp.png", 4);
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    // Factor 4: 16 renders, each with the mipmapped bias lowered by 1 + log2(4) = 3.
+    ASSERT_EQ(seen.withBias.size(), 16u);
+    for (size_t pass = 0; pass < seen.withBias.size(); ++pass)
+    {
+        EXPECT_FLOAT_EQ(seen.withBias[pass], 0.5f - 3.0f) << pass;
+        EXPECT_FLOAT_EQ(seen.withoutBias[pass], 0.25f) << "a texture without mipmaps keeps its bias";
+        EXPECT_EQ(seen.aniso[pass], (std::pair<int, int>(16, 16)));
+    }
+    EXPECT_FLOAT_EQ(seen.withMipmaps->GetSettings().m_MipBias, 0.5f);
+    EXPECT_FLOAT_EQ(seen.withoutMipmaps->GetSettings().m_MipBias, 0.25f);
+    int minimum = 0, maximum = 0;
+    GLTextureSettings::GetAnisoLimits(minimum, maximum);
+    EXPECT_EQ(minimum, 2);
+    EXPECT_EQ(maximum, 8);
+
+    Png png;
+    ASSERT_TRUE(ReadPng(documents + "/sharp.png", png));
+    EXPECT_EQ(png.width, 8);
+    EXPECT_EQ(png.height, 8);
+    g_Seen = nullptr;
+    GLTextureSettings::SetAnisoLimits(savedMin, savedMax);
+    DestroySingleObject(seen.withMipmaps);
+    DestroySingleObject(seen.withoutMipmaps);
 }
 
 TEST_F(ScreenshotTest, FailuresToReadOrToStoreAreLoggedAndLeaveNoFile)
