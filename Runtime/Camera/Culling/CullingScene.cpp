@@ -220,9 +220,11 @@ void CullingScene::RebuildIfNeeded()
 
 void CullingScene::Rebuild()
 {
-    // The scene's settings hold the tome; none is loaded on this platform (the occlusion kit has
-    // no data), so every node stays dynamic and cameras cull by frustum.
-    Rebuild(SceneOcclusionData());
+    // The scene's settings hold the tome; without one every node stays dynamic and cameras cull
+    // by frustum.
+    SceneOcclusionData data;
+    GetSceneOcclusionData(data);
+    Rebuild(data);
 }
 
 void CullingScene::Rebuild(const SceneOcclusionData& data)
@@ -306,6 +308,11 @@ CullingScene* s_CullingScene = nullptr;
 CullingScene& GetCullingScene()
 {
     return *s_CullingScene;
+}
+
+bool HasCullingScene()
+{
+    return s_CullingScene != nullptr;
 }
 
 void CreateCullingScene()
