@@ -40,7 +40,8 @@ void CullingScene::UpdateDirtyNodes()
         if (handle < 0 || handle >= (int32_t)m_Nodes.size())
             continue;
         SceneNode& node = m_Nodes[handle];
-        if (!node.dirty || node.renderer == nullptr)
+        // A node whose removal waits may hold a renderer that is already destroyed.
+        if (!node.dirty || node.renderer == nullptr || node.pendingRemoval)
             continue;
         node.renderer->GetWorldAABB(m_Bounds[handle]);
         node.dirty = false;
