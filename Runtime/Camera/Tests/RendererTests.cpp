@@ -446,3 +446,64 @@ TEST_F(RendererWorld, CustomPropertyBlockIsCreatedOnceAndSharedWithTheBase)
     EXPECT_EQ(&block, renderer.GetCustomProperties());
     EXPECT_EQ(&block, &renderer.CreateCustomPropertyBlock());
 }
+
+namespace
+{
+LODGroup* const kGroupA = reinterpret_cast<LODGroup*>(0x1000);
+int g_RemovedFromGroup = 0;
+
+void FakeLODInfo(LODGroup& group, const Renderer&, int& outIndex, UInt32& outMask)
+{
+    outIndex = &group == kGroupA ? 3 : 0;
+    outMask = &group == kGroupA ? 5u : 0u;
+}
+
+void FakeRemove(LODGroup&, Renderer&)
+{
+    ++g_RemovedFromGroup;
+}
+} // namespace
+
+TEST_F(RendererWorld, NodeCarriesTheLODGroupsIndexAndMaskAndTheOnWillRenderObjectFlag)
+{
+    RendererLODGroupHooks hooks;
+    hooks.getLODInfo = &FakeLODInfo;
+    hooks.removeRenderer = &FakeRemove;
+    SetRendererLODGroupHooks(hooks);
+    Corva::GameObject& gameObject = Make("lod");
+    TestRenderer& renderer = AddTestRenderer(gameObject);
+    renderer.SetLODGroup(kGroupA);
+    Frame({});
+    const SceneNode& node = GetCullingScene().GetNodes()[renderer.GetSceneHandle()];
+    EXPECT_EQ(3, node.lodGroupIndex);
+    EXPECT_EQ(5u, node.lodMask);
+    EXPECT_EQ(0, node.gameObjectFlag);
+
+    renderer.SetLODGroup(nullptr);
+    renderer.UpdateLODInfo();
+    EXPECT_EQ(0, node.lodGroupIndex) << "without a group both are 0";
+    EXPECT_EQ(0u, node.lodMask);
+
+    renderer.SetLODGroup(kGroupA);
+    g_RemovedFromGroup = 0;
+    Forget(gameObject);
+    DestroyGameObject(gameObject);
+    EXPECT_EQ(1, g_RemovedFromGroup) << "a destroyed renderer leaves its group";
+    SetRendererLODGroupHooks(RendererLODGroupHooks());
+}
+
+TEST_F(RendererWorld, TheNodeFollowsTheGameObjectsOnWillRenderObjectSupport)
+{
+    Corva::GameObject& gameObject = Make("will-render");
+    MessageRecorder& recorder = AddMessageRecorder(gameObject, "w");
+    TestRenderer& renderer = AddTestRenderer(gameObject);
+    Frame({});
+    const SceneNode& node = GetCullingScene().GetNodes()[renderer.GetSceneHandle()];
+    EXPECT_EQ(0, node.gameObjectFlag);
+    recorder.wantsWillRenderObject = true;
+    gameObject.UpdateSupportedMessages();
+    EXPECT_EQ(1, node.gameObjectFlag);
+    recorder.wantsWillRenderObject = false;
+    gameObject.UpdateSupportedMessages();
+    EXPECT_EQ(0, node.gameObjectFlag);
+}
