@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Tests/RendererTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 
 using namespace RendererTesting;
 
@@ -506,4 +507,15 @@ TEST_F(RendererWorld, TheNodeFollowsTheGameObjectsOnWillRenderObjectSupport)
     recorder.wantsWillRenderObject = false;
     gameObject.UpdateSupportedMessages();
     EXPECT_EQ(0, node.gameObjectFlag);
+}
+
+TEST_F(RendererWorld, ARendererDestroyedWithoutDeactivationLeavesNoNodeBehind)
+{
+    Corva::GameObject& gameObject = Make("bare");
+    TestRenderer& renderer = AddTestRenderer(gameObject);
+    UpdateRendererList();
+    ASSERT_EQ(1, GetCullingScene().GetNodeCount());
+    gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&renderer));
+    DestroySingleObject(&renderer);
+    EXPECT_EQ(0, GetCullingScene().GetNodeCount()) << "culling would walk a destroyed renderer";
 }
