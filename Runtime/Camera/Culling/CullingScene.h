@@ -32,6 +32,10 @@ struct SceneOcclusionData
     int32_t portalCount = 0;
 };
 
+// Implemented by the scene settings: the current scene's occlusion data; false (and empty data)
+// when the scene has no tome.
+bool GetSceneOcclusionData(SceneOcclusionData& out);
+
 class CullingScene
 {
 public:
@@ -73,6 +77,7 @@ public:
     const SceneNode* GetNodes() const { return m_Nodes.data(); }
     const SceneNode* GetDynamicNodes() const { return m_Nodes.data() + m_StaticNodeCount; }
     const AABB* GetNodeBounds() const { return m_Bounds.data(); }
+    void SetNodeBounds(SceneHandle handle, const AABB& bounds) { m_Bounds[handle] = bounds; }
     const AABB* GetDynamicNodeBounds() const { return m_Bounds.data() + m_StaticNodeCount; }
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[handle]; }
     // Flags the node for a bounds refresh before the next cull; the handle is queued once.
@@ -102,5 +107,6 @@ private:
 };
 
 CullingScene& GetCullingScene();
+bool HasCullingScene();
 void CreateCullingScene();
 void DestroyCullingScene();
