@@ -33,9 +33,8 @@ PendingScreenshot g_Pending;
 
 bool CaptureRectangle(int& x, int& y, int& width, int& height)
 {
-    Rectf rect;
-    if (!GetRenderManagerWindowRect(rect))
-        return false;
+    // An empty rectangle: no window has been announced, there is nothing to capture from.
+    const Rectf rect = GetRenderManagerWindowRect();
     x = int(rect.x);
     y = int(rect.y);
     width = int(rect.width);

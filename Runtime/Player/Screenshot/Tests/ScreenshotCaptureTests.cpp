@@ -65,10 +65,9 @@ public:
 
 Rectf g_WindowRect(0, 0, 0, 0);
 bool g_HasWindowRect = true;
-bool WindowRect(Rectf& rect)
+void WindowRect(Rectf& rect)
 {
-    rect = g_WindowRect;
-    return g_HasWindowRect;
+    rect = g_HasWindowRect ? g_WindowRect : Rectf(0, 0, 0, 0);
 }
 
 struct Png
