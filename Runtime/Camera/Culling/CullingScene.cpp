@@ -308,6 +308,11 @@ CullingScene& GetCullingScene()
     return *s_CullingScene;
 }
 
+CullingScene* GetCullingScenePtr()
+{
+    return s_CullingScene;
+}
+
 void CreateCullingScene()
 {
     if (!s_CullingScene)

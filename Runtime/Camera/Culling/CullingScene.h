@@ -102,5 +102,7 @@ private:
 };
 
 CullingScene& GetCullingScene();
+// Null while no scene settings created the scene.
+CullingScene* GetCullingScenePtr();
 void CreateCullingScene();
 void DestroyCullingScene();
