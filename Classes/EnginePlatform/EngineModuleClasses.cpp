@@ -1,6 +1,7 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 void RegisterEngineModuleClasses()
@@ -9,4 +10,6 @@ void RegisterEngineModuleClasses()
     // meshes as empty placeholder objects.
     RegisterTextureClasses();
     Mesh::RegisterClassCallbacks();
+    // The render manager is made by the graphics settings' class start and renders the frame.
+    InstallRenderManager();
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/RenderManagerCamera.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -12,7 +13,6 @@ namespace
 {
 RenderManager* s_RenderManager = nullptr;
 ParticleSystemsUpdateHook s_UpdateParticleSystems = nullptr;
-RendererListUpdateHook s_UpdateRendererList = nullptr;
 
 // Render flags of a camera rendered by the manager's walk.
 constexpr int kRenderFlagsFromManager = 2;
@@ -238,18 +238,12 @@ void RenderManager::UpdateAllRenderers()
 {
     if (s_UpdateParticleSystems)
         s_UpdateParticleSystems();
-    if (s_UpdateRendererList)
-        s_UpdateRendererList();
+    UpdateRendererList();
 }
 
 void SetUpdateParticleSystemsHook(ParticleSystemsUpdateHook hook)
 {
     s_UpdateParticleSystems = hook;
-}
-
-void SetUpdateRendererListHook(RendererListUpdateHook hook)
-{
-    s_UpdateRendererList = hook;
 }
 
 RenderManager* GetRenderManagerPtr()

@@ -111,9 +111,6 @@ RenderManagerCamera* GetRenderManagerCamera(Object* object);
 // The particle systems install their pending update; nothing runs while none is installed.
 typedef void (*ParticleSystemsUpdateHook)();
 void SetUpdateParticleSystemsHook(ParticleSystemsUpdateHook hook);
-// The renderer component installs the walk over its update list.
-typedef void (*RendererListUpdateHook)();
-void SetUpdateRendererListHook(RendererListUpdateHook hook);
 
 // Hands an object's world matrix and transform type to the graphics device.
 void SetupObjectMatrix(const Matrix4x4f& matrix, int transformType);

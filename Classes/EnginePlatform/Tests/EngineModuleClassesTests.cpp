@@ -5,6 +5,7 @@
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -49,4 +50,6 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_NE(meshes[0]->GetInternalMeshID(), meshes[1]->GetInternalMeshID());
     for (Mesh* mesh : meshes)
         DestroySingleObject(mesh);
+    // The graphics settings' class start made the render manager.
+    EXPECT_NE(GetRenderManagerPtr(), nullptr);
 }

@@ -73,6 +73,7 @@ public:
     const SceneNode* GetNodes() const { return m_Nodes.data(); }
     const SceneNode* GetDynamicNodes() const { return m_Nodes.data() + m_StaticNodeCount; }
     const AABB* GetNodeBounds() const { return m_Bounds.data(); }
+    void SetNodeBounds(SceneHandle handle, const AABB& bounds) { m_Bounds[handle] = bounds; }
     const AABB* GetDynamicNodeBounds() const { return m_Bounds.data() + m_StaticNodeCount; }
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[handle]; }
     // Flags the node for a bounds refresh before the next cull; the handle is queued once.

@@ -10,20 +10,13 @@
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Tests/TestCamera.h"
+#include "Runtime/Camera/Tests/TestSceneRenderer.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Graphics/DrawUtilServices.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
-
-// No renderer component lives in this binary: the culling scene's renderer callbacks answer
-// nothing.
-void SetRendererSceneHandle(BaseRenderer&, SceneHandle) {}
-BaseRenderer* FindSceneRenderer(int32_t, SceneHandle& outHandle)
-{
-    outHandle = kInvalidSceneHandle;
-    return nullptr;
-}
 
 namespace
 {
@@ -339,24 +332,37 @@ TEST_F(RenderManagerTest, CustomRenderersByQueueInRegistrationOrder)
     delete reinterpret_cast<FakeRenderable*>(c);
 }
 
+SceneRendererTesting::TestSceneRenderer* s_Queued = nullptr;
 Strings& UpdateCalls()
 {
     static Strings calls;
     return calls;
 }
 
-TEST_F(RenderManagerTest, UpdateAllRenderersRunsParticlesFirstAndNothingWithoutHooks)
+TEST_F(RenderManagerTest, UpdateAllRenderersRunsTheParticlesFirstThenTheQueuedRenderers)
 {
+    Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("queued");
+    SceneRendererTesting::TestSceneRenderer& renderer = SceneRendererTesting::AddTestRenderer(gameObject, "queued");
+    ASSERT_TRUE(renderer.IsInRendererList());
+    ASSERT_EQ(renderer.GetSceneHandle(), kInvalidSceneHandle);
+    s_Queued = &renderer;
     UpdateCalls().clear();
-    SetUpdateParticleSystemsHook(nullptr);
-    SetUpdateRendererListHook(nullptr);
+    SetUpdateParticleSystemsHook([] {
+        UpdateCalls().push_back(s_Queued->GetSceneHandle() == kInvalidSceneHandle ? "particles before renderers"
+                                                                                  : "particles after renderers");
+    });
     RenderManager::UpdateAllRenderers();
-    SetUpdateRendererListHook([] { UpdateCalls().push_back("renderers"); });
-    SetUpdateParticleSystemsHook([] { UpdateCalls().push_back("particles"); });
-    RenderManager::UpdateAllRenderers();
-    EXPECT_EQ(UpdateCalls(), (Strings{"particles", "renderers"}));
+    EXPECT_EQ(UpdateCalls(), (Strings{"particles before renderers"}));
+    EXPECT_FALSE(renderer.IsInRendererList());
+    EXPECT_NE(renderer.GetSceneHandle(), kInvalidSceneHandle);
+    EXPECT_EQ(GetCullingScene().GetNodeCount(), 1);
+    // Without a particle hook the update still runs.
     SetUpdateParticleSystemsHook(nullptr);
-    SetUpdateRendererListHook(nullptr);
+    renderer.SetInRendererList(true);
+    RenderManager::UpdateAllRenderers();
+    EXPECT_FALSE(renderer.IsInRendererList());
+    GameObjectTesting::DestroyHierarchy(gameObject);
+    s_Queued = nullptr;
 }
 
 TEST_F(RenderManagerTest, InstalledHooksReachTheManager)

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Tests/TestCamera.h"
 
+#include "Runtime/Camera/Tests/TestSceneRenderer.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -52,6 +53,7 @@ void EnsureTestCameraClass()
         done = true;
         Object::RegisterClassCallbacks(TestCamera::ClassID, &TestCamera::RegisterClass, nullptr, nullptr, nullptr);
     }
+    SceneRendererTesting::RegisterSceneRendererClasses();
     GameObjectTesting::EnsureEngineInitialized();
 }
 

@@ -109,6 +109,11 @@ public:
     void GetTransformAndScaleMatrices(Matrix4x4f& transform, Matrix4x4f& scale, float& uniformScale,
                                       int& worldScaleKind);
     void GetPositionRotationAndScaleKind(Vector3f& position, Quaternionf& rotation, int& worldScaleKind);
+    // The world matrix without non-uniform scale, the scale matrix and the uniform scale, as
+    // GetTransformAndScaleMatrices gives them; returns the world scale kind.
+    int SplitWorldMatrixScale(Matrix4x4f& matrixWithoutNonUniformScale, Matrix4x4f& scale, float& uniformScale);
+    // World position and rotation; returns the world scale kind.
+    int GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation);
     // Local matrix; returns the local scale kind.
     int GetLocalMatrix(Matrix4x4f& out) const;
     bool IsCacheValid() const { return m_CacheValid != 0; }

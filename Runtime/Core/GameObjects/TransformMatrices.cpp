@@ -231,3 +231,17 @@ void Transform::GetTransformAndScaleMatrices(Matrix4x4f& transform, Matrix4x4f& 
     transform = full;
     uniformScale = factor;
 }
+
+int Transform::SplitWorldMatrixScale(Matrix4x4f& matrixWithoutNonUniformScale, Matrix4x4f& scale, float& uniformScale)
+{
+    int kind = 0;
+    GetTransformAndScaleMatrices(matrixWithoutNonUniformScale, scale, uniformScale, kind);
+    return kind;
+}
+
+int Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation)
+{
+    int kind = 0;
+    GetPositionRotationAndScaleKind(position, rotation, kind);
+    return kind;
+}
