@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
+#include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -12,4 +13,6 @@ void RegisterEngineModuleClasses()
     Mesh::RegisterClassCallbacks();
     // The render manager is made by the graphics settings' class start and renders the frame.
     InstallRenderManager();
+    // LOD groups read from files get their own class and the manager of their records.
+    RegisterLODGroupClass();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Runtime/Camera/LOD/LODGroup.h"
+#include "Runtime/Camera/LOD/LODGroupManager.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -37,6 +39,10 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<Cubemap>()) << "class 89";
     EXPECT_TRUE(ProducesItsOwnClass<Texture3D>()) << "class 117";
     EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
+    EXPECT_TRUE(ProducesItsOwnClass<LODGroup>()) << "class 205";
+    // The LOD group class's start made the manager with its reserved record.
+    ASSERT_NE(GetLODGroupManager(), nullptr);
+    EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
     EXPECT_TRUE(Object::IsDerivedFrom(Cubemap::ClassID, Texture2D::ClassID));
     EXPECT_TRUE(Object::IsDerivedFrom(Texture3D::ClassID, Texture::ClassID));
     // The mesh class's own initialisation ran: loaded meshes draw distinct IDs from its pool.
