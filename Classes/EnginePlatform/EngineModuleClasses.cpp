@@ -3,6 +3,7 @@
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 void RegisterEngineModuleClasses()
@@ -10,6 +11,7 @@ void RegisterEngineModuleClasses()
     // Without these the table's stand-ins would take the IDs: files would load textures and
     // meshes as empty placeholder objects.
     RegisterTextureClasses();
+    RegisterRenderTextureClass();
     Mesh::RegisterClassCallbacks();
     // The render manager is made by the graphics settings' class start and renders the frame.
     InstallRenderManager();

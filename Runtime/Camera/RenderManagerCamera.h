@@ -4,6 +4,7 @@
 // resolved object, so a destroyed camera simply no longer resolves.
 
 class Matrix4x4f;
+struct Rectf;
 struct CullResults;
 
 class RenderManagerCamera
@@ -25,6 +26,8 @@ public:
     // The window changed size: a camera with the automatic aspect recomputes it.
     virtual void OnWindowResized() = 0;
     virtual void GetWorldToCameraMatrix(Matrix4x4f& outMatrix) const = 0;
+    // The camera's viewport on the screen in pixels, unrounded.
+    virtual void GetScreenViewportRect(Rectf& outRect) const = 0;
 
 protected:
     ~RenderManagerCamera() = default;

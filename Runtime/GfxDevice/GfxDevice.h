@@ -37,6 +37,7 @@ struct ParserColor;
 class PropertySheet;
 }
 class UniformBufferCache;
+class RenderTexture;
 class GPUSkinningInfo;
 
 class GfxDevice
@@ -222,6 +223,9 @@ public:
     virtual void SetBackBufferColorSurface(RenderSurfaceHandle handle) { m_BackBufferColor = handle; }
     virtual void SetBackBufferDepthSurface(RenderSurfaceHandle handle) { m_BackBufferDepth = handle; }
     virtual bool SupportsRenderTextureSize(int width, int height) const;
+    // Changes the creation flags a surface keeps (bits outside keepMask from flags); neither GL ES device
+    // keeps flags it acts on after creation, so the base ignores it.
+    virtual void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) {}
 
     virtual TextureID CreateTextureID();
     virtual void FreeTextureID(TextureID texture) {}
@@ -312,6 +316,12 @@ public:
     {
         m_BuiltinParamIndices[shaderType] = indices ? indices : &m_DefaultBuiltinParamIndices;
     }
+    // The render texture last made active; null while the back buffer is the target.
+    RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
+    // Counts the grabs into render textures, so a grab pass can tell whether it already grabbed.
+    int IncrementGrabCount() { return ++m_GrabCount; }
+    int GetGrabCount() const { return m_GrabCount; }
     const dynamic_array<MaterialPropertyEntry>& GetMaterialPropertyEntries() const { return m_MaterialProperties; }
     const dynamic_array<float>& GetMaterialPropertyValues() const { return m_MaterialValues; }
     void* GetBuiltinParamsStorage() const { return m_BuiltinParamsStorage; }
@@ -357,6 +367,8 @@ protected:
     RenderSurfaceHandle m_BackBufferColor;
     RenderSurfaceHandle m_BackBufferDepth;
     VBOListNode* m_VBOList = nullptr;
+    RenderTexture* m_ActiveRenderTexture = nullptr;
+    int m_GrabCount = 0;
 };
 
 // The current device: the null device until SetGfxDevice stores a real one.

@@ -18,10 +18,11 @@ void DeviceObjectMatrix(const Matrix4x4f& matrix, int transformType)
 }
 
 bool NoCamera(Matrix4x4f&) { return false; }
+bool NoCameraViewport(Rectf&) { return false; }
 
 DrawUtilServices& Services()
 {
-    static DrawUtilServices services = {DeviceObjectMatrix, NoCamera};
+    static DrawUtilServices services = {DeviceObjectMatrix, NoCamera, NoCameraViewport};
     return services;
 }
 
@@ -53,6 +54,9 @@ void SetDrawUtilServices(const DrawUtilServices& services)
     Services().setupObjectMatrix = services.setupObjectMatrix ? services.setupObjectMatrix : DeviceObjectMatrix;
     Services().getCurrentCameraWorldToCamera =
         services.getCurrentCameraWorldToCamera ? services.getCurrentCameraWorldToCamera : NoCamera;
+    Services().getCurrentCameraScreenViewportRect = services.getCurrentCameraScreenViewportRect
+                                                        ? services.getCurrentCameraScreenViewportRect
+                                                        : NoCameraViewport;
 }
 
 const DrawUtilServices& GetDrawUtilServices() { return Services(); }

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
@@ -38,6 +39,8 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<Texture2D>()) << "class 28";
     EXPECT_TRUE(ProducesItsOwnClass<Cubemap>()) << "class 89";
     EXPECT_TRUE(ProducesItsOwnClass<Texture3D>()) << "class 117";
+    EXPECT_TRUE(ProducesItsOwnClass<RenderTexture>()) << "class 84";
+    EXPECT_TRUE(Object::IsDerivedFrom(RenderTexture::ClassID, Texture::ClassID));
     EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
     EXPECT_TRUE(ProducesItsOwnClass<LODGroup>()) << "class 205";
     // The LOD group class's start made the manager with its reserved record.

@@ -373,6 +373,9 @@ TEST_F(RenderManagerTest, InstalledHooksReachTheManager)
     Matrix4x4f matrix;
     // No current camera before a walk.
     EXPECT_FALSE(GetDrawUtilServices().getCurrentCameraWorldToCamera(matrix));
+    Rectf viewport(0.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_NE(GetDrawUtilServices().getCurrentCameraScreenViewportRect, nullptr);
+    EXPECT_FALSE(GetDrawUtilServices().getCurrentCameraScreenViewportRect(viewport));
     const PlayerLoopServices& services = GetPlayerLoopServices();
     ASSERT_NE(services.renderOffscreenCameras, nullptr);
     ASSERT_NE(services.renderCameras, nullptr);
@@ -382,8 +385,14 @@ TEST_F(RenderManagerTest, InstalledHooksReachTheManager)
     EXPECT_EQ(Log(), (Strings{"a:cull", "a:render:2"}));
     ASSERT_TRUE(GetDrawUtilServices().getCurrentCameraWorldToCamera(matrix));
     EXPECT_EQ(matrix.Get(0, 3), 7.0f);
+    a.m_ViewportWidth = 77.5f;
+    ASSERT_TRUE(GetDrawUtilServices().getCurrentCameraScreenViewportRect(viewport));
+    EXPECT_EQ(viewport, Rectf(0.5f, 0.0f, 77.5f, 50.0f));
     SetRenderManagerWindowRect(Rectf(0.0f, 0.0f, 320.0f, 240.0f));
     EXPECT_EQ(Manager().GetWindowRect(), Rectf(0.0f, 0.0f, 320.0f, 240.0f));
     EXPECT_EQ(Log().back(), "a:resized");
+    // The readers of the window rect get the manager's, also after a change made on it directly.
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 32.0f));
+    EXPECT_EQ(GetRenderManagerWindowRect(), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
 }
 } // namespace

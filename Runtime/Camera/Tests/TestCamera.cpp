@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Tests/TestSceneRenderer.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 namespace RenderManagerTesting
@@ -43,6 +44,11 @@ void TestCamera::GetWorldToCameraMatrix(Matrix4x4f& outMatrix) const
 {
     outMatrix.SetIdentity();
     outMatrix.Get(0, 3) = m_MatrixMark;
+}
+
+void TestCamera::GetScreenViewportRect(Rectf& outRect) const
+{
+    outRect = Rectf(0.5f, 0.0f, m_ViewportWidth, 50.0f);
 }
 
 void EnsureTestCameraClass()

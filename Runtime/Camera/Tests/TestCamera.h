@@ -30,6 +30,7 @@ public:
     void RenderMultiEye(int renderFlags) override;
     void OnWindowResized() override;
     void GetWorldToCameraMatrix(Matrix4x4f& outMatrix) const override;
+    void GetScreenViewportRect(Rectf& outRect) const override;
 
     std::string m_Name;
     float m_Depth = 0.0f;
@@ -37,6 +38,7 @@ public:
     bool m_CameraEnabled = true;
     bool m_Stereo = false;
     float m_MatrixMark = 0.0f;
+    float m_ViewportWidth = 100.0f;
     std::function<void(TestCamera&)> m_OnCull;
     std::function<void(TestCamera&)> m_OnRender;
 };

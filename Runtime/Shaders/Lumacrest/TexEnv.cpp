@@ -202,6 +202,15 @@ void TexEnv::SetMatrix(const float matrix[16])
     m_Identity = false;
 }
 
+void TexEnv::ResetPlacement()
+{
+    m_MatrixProperty = -1;
+    std::memcpy(m_Matrix, kIdentity, sizeof(m_Matrix));
+    m_ScaleOffset[0] = m_ScaleOffset[1] = 1.0f;
+    m_ScaleOffset[2] = m_ScaleOffset[3] = 0.0f;
+    m_Identity = true;
+}
+
 void TexEnv::SetMipBias(float bias)
 {
     m_MipBias = bias;

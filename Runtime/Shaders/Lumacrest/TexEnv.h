@@ -50,6 +50,8 @@ public:
     // 0, 1 scale x, y; 2, 3 offset x, y; any other index changes nothing.
     void SetScaleOffsetComponent(int index, float value);
     void SetMatrix(const float matrix[16]);
+    // Back to the identity placement: identity matrix (no matrix property), scale (1, 1), offset (0, 0).
+    void ResetPlacement();
     void SetTexGen(int mode) { m_TexGen = mode; }
     void SetMipBias(float bias) override;
     void SetUVScale(float x, float y) override;
