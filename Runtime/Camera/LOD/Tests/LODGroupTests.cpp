@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 namespace
 {
@@ -462,3 +468,157 @@ TEST_F(LODWorld, DestroyingAGroupReleasesItsRenderers)
     EXPECT_EQ(manager->GetRecordCount(), 1);
 }
 } // namespace
+
+namespace
+{
+struct Bytes
+{
+    std::vector<UInt8> out;
+    Bytes& u8(UInt8 v)
+    {
+        out.push_back(v);
+        return *this;
+    }
+    Bytes& u32(UInt32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(UInt8(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& f32(float f)
+    {
+        UInt32 v;
+        std::memcpy(&v, &f, 4);
+        return u32(v);
+    }
+};
+
+std::vector<UInt8> Write(Object& object)
+{
+    dynamic_array<UInt8> written;
+    MemoryCacheWriter writer(written);
+    BinaryWriteTransfer transfer(0);
+    transfer.GetStream().Init(writer);
+    object.SerializeWrite(transfer);
+    EXPECT_TRUE(transfer.GetStream().Finish());
+    return std::vector<UInt8>(written.begin(), written.end());
+}
+
+bool Read(Object& object, const std::vector<UInt8>& bytes)
+{
+    dynamic_array<UInt8> buffer;
+    buffer.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader reader(buffer);
+    BinaryReadTransfer transfer(0);
+    transfer.GetStream().Init(reader, 0, bytes.size());
+    object.SerializeRead(transfer);
+    const bool ok = !transfer.HasFailed();
+    transfer.GetStream().End();
+    return ok;
+}
+
+const TypeTree* Child(const TypeTree& node, const char* name)
+{
+    for (const auto& child : node.m_Children)
+    {
+        if (child->m_Name == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
+// The element node of a vector node ("vector" > "Array" > "data").
+const TypeTree* Element(const TypeTree& vectorNode)
+{
+    const TypeTree* array = vectorNode.m_Children.empty() ? nullptr : vectorNode.m_Children[0].get();
+    return array ? Child(*array, "data") : nullptr;
+}
+} // namespace
+
+TEST_F(LODWorld, BytesAndTypeTreeMatchTheFileLayout)
+{
+    TestSceneRenderer& renderer = SceneRenderer("listed");
+    Corva::GameObject& gameObject = Object("group");
+    LODGroup& group = Group(gameObject, {});
+    // Component (game object reference), reference point, size, transition height, two levels
+    // (the first with one renderer), the enabled flag with no alignment after it.
+    Bytes fixture;
+    fixture.u32((UInt32)gameObject.GetInstanceID()).u32(0);
+    fixture.f32(1.0f).f32(-2.0f).f32(0.5f);
+    fixture.f32(2.5f);
+    fixture.f32(0.125f);
+    fixture.u32(2);
+    fixture.f32(0.5f).u32(1).u32((UInt32)renderer.GetInstanceID()).u32(0);
+    fixture.f32(0.25f).u32(0);
+    fixture.u8(0);
+    ASSERT_TRUE(Read(group, fixture.out));
+    EXPECT_EQ(group.GetLocalReferencePoint().y, -2.0f);
+    EXPECT_EQ(group.GetSize(), 2.5f);
+    EXPECT_EQ(group.GetScreenRelativeTransitionHeight(), 0.125f);
+    ASSERT_EQ(group.GetLODs().size(), 2u);
+    EXPECT_EQ(group.GetLODs()[0].screenRelativeHeight, 0.5f);
+    ASSERT_EQ(group.GetLODs()[0].renderers.size(), 1u);
+    EXPECT_EQ(group.GetLODs()[0].renderers[0].renderer.GetInstanceID(), renderer.GetInstanceID());
+    EXPECT_FALSE(group.GetEnabled());
+    EXPECT_EQ(Write(group), fixture.out);
+
+    TypeTree tree;
+    BuildTypeTreeForObject(group, tree, 0);
+    EXPECT_EQ(tree.m_Name, "Base");
+    EXPECT_EQ(tree.m_Type, "LODGroup");
+    const char* names[] = {"m_GameObject", "m_LocalReferencePoint", "m_Size", "m_ScreenRelativeTransitionHeight",
+                           "m_LODs", "m_Enabled"};
+    const char* types[] = {"PPtr<GameObject>", "Vector3f", "float", "float", "vector", "bool"};
+    ASSERT_EQ(tree.m_Children.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i)
+    {
+        EXPECT_EQ(tree.m_Children[i]->m_Name, names[i]);
+        EXPECT_EQ(tree.m_Children[i]->m_Type, types[i]);
+    }
+    const TypeTree& point = *tree.m_Children[1];
+    EXPECT_NE(point.m_MetaFlag & 0x200000u, 0u);
+    ASSERT_EQ(point.m_Children.size(), 3u);
+    EXPECT_EQ(point.m_Children[2]->m_Name, "z");
+    EXPECT_EQ(point.m_Children[2]->m_Type, "float");
+    EXPECT_NE(tree.m_Children[5]->m_MetaFlag & 1u, 0u);
+    const TypeTree* level = Element(*tree.m_Children[4]);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_Type, "LOD");
+    ASSERT_EQ(level->m_Children.size(), 2u);
+    EXPECT_EQ(level->m_Children[0]->m_Name, "screenRelativeHeight");
+    EXPECT_EQ(level->m_Children[0]->m_Type, "float");
+    EXPECT_EQ(level->m_Children[1]->m_Name, "renderers");
+    EXPECT_EQ(level->m_Children[1]->m_Type, "vector");
+    const TypeTree* entry = Element(*level->m_Children[1]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_Type, "LODRenderer");
+    ASSERT_EQ(entry->m_Children.size(), 1u);
+    EXPECT_EQ(entry->m_Children[0]->m_Name, "renderer");
+    EXPECT_EQ(entry->m_Children[0]->m_Type, "PPtr<Renderer>");
+}
+
+TEST_F(LODWorld, ReadLevelCountsAreCheckedAndCutToEight)
+{
+    Corva::GameObject& gameObject = Object("group");
+    LODGroup& group = Group(gameObject, {});
+    // Ten levels, none with renderers: eight stay.
+    Bytes ten;
+    ten.u32((UInt32)gameObject.GetInstanceID()).u32(0).f32(0).f32(0).f32(0).f32(1).f32(0).u32(10);
+    for (int i = 0; i < 10; ++i)
+        ten.f32(0.9f - 0.05f * (float)i).u32(0);
+    ten.u8(1);
+    ASSERT_TRUE(Read(group, ten.out));
+    EXPECT_EQ(group.GetLODs().size(), 8u);
+    // A count the stream cannot hold is refused before anything is made of it.
+    Bytes huge;
+    huge.u32((UInt32)gameObject.GetInstanceID()).u32(0).f32(0).f32(0).f32(0).f32(1).f32(0).u32(0x7FFFFFFF);
+    huge.f32(0.5f).u32(0).u8(1);
+    EXPECT_FALSE(Read(group, huge.out));
+    EXPECT_LE(group.GetLODs().size(), 1u);
+    Bytes hugeRenderers;
+    hugeRenderers.u32((UInt32)gameObject.GetInstanceID()).u32(0).f32(0).f32(0).f32(0).f32(1).f32(0).u32(1);
+    hugeRenderers.f32(0.5f).u32(0x40000000).u32(0).u8(1);
+    EXPECT_FALSE(Read(group, hugeRenderers.out));
+    group.OnAfterLoad(0);
+    EXPECT_LE(group.GetLODs().size(), 1u);
+}
