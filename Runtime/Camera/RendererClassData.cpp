@@ -3,6 +3,7 @@
 // registration of the classes of this folder.
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -82,4 +83,5 @@ void RegisterRendererClasses()
     if (!Object::HasClassCallbacks(Renderer::ClassID))
         Object::RegisterClassCallbacks(Renderer::ClassID, &Renderer::RegisterClass, &Renderer::RegisterRendererMessages,
                                        &Renderer::CreateStaticBatchDummy, &Renderer::DestroyRendererClassData);
+    RegisterSceneSettingsClass();
 }

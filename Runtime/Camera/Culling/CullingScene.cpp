@@ -40,7 +40,8 @@ void CullingScene::UpdateDirtyNodes()
         if (handle < 0 || handle >= (int32_t)m_Nodes.size())
             continue;
         SceneNode& node = m_Nodes[handle];
-        if (!node.dirty || node.renderer == nullptr)
+        // A node whose removal waits may hold a renderer that is already destroyed.
+        if (!node.dirty || node.renderer == nullptr || node.pendingRemoval)
             continue;
         node.renderer->GetWorldAABB(m_Bounds[handle]);
         node.dirty = false;
@@ -220,9 +221,11 @@ void CullingScene::RebuildIfNeeded()
 
 void CullingScene::Rebuild()
 {
-    // The scene's settings hold the tome; none is loaded on this platform (the occlusion kit has
-    // no data), so every node stays dynamic and cameras cull by frustum.
-    Rebuild(SceneOcclusionData());
+    // The scene's settings hold the tome; without one every node stays dynamic and cameras cull
+    // by frustum.
+    SceneOcclusionData data;
+    GetSceneOcclusionData(data);
+    Rebuild(data);
 }
 
 void CullingScene::Rebuild(const SceneOcclusionData& data)
@@ -311,6 +314,11 @@ CullingScene& GetCullingScene()
 CullingScene* GetCullingScenePtr()
 {
     return s_CullingScene;
+}
+
+bool HasCullingScene()
+{
+    return s_CullingScene != nullptr;
 }
 
 void CreateCullingScene()

@@ -32,6 +32,10 @@ struct SceneOcclusionData
     int32_t portalCount = 0;
 };
 
+// Implemented by the scene settings: the current scene's occlusion data; false (and empty data)
+// when the scene has no tome.
+bool GetSceneOcclusionData(SceneOcclusionData& out);
+
 class CullingScene
 {
 public:
@@ -105,5 +109,6 @@ private:
 CullingScene& GetCullingScene();
 // Null while no scene settings created the scene.
 CullingScene* GetCullingScenePtr();
+bool HasCullingScene();
 void CreateCullingScene();
 void DestroyCullingScene();

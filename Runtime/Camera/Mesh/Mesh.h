@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/MeshCollisionData.h"
 #include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Graphics/DrawUtilServices.h"
 
 class VBO;
 class CompressedMesh;
@@ -45,13 +46,10 @@ enum
     kIndicesWholeMeshBounds = 0x10,
 };
 
-struct SubMesh
+// The draw record (first byte, index count, topology, first vertex, vertex count) and the
+// submesh's bounds.
+struct SubMesh : DrawSubMesh
 {
-    UInt32 firstByte = 0;
-    UInt32 indexCount = 0;
-    SInt32 topology = kTopologyTriangles;
-    UInt32 firstVertex = 0;
-    UInt32 vertexCount = 0;
     AABB localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };
 
@@ -72,7 +70,7 @@ struct BoneInfluence2
 // Triangle and index lists handed out; values fit 16 bits, scripts see them as int.
 typedef dynamic_array<UInt32> MeshIndexList;
 
-class Mesh : public NamedObject
+class Mesh : public NamedObject, public DrawableMesh
 {
     CORVA_OBJECT_CLASS(Mesh, NamedObject, 43)
     CORVA_DECLARE_OBJECT_SERIALIZE()
@@ -108,8 +106,8 @@ public:
     const VertexData& GetVertexData() const { return m_VertexData; }
 
     // Indices and submeshes.
-    UInt32 GetSubMeshCount() const { return UInt32(m_SubMeshes.size()); }
-    const SubMesh& GetSubMesh(UInt32 index) const { return m_SubMeshes[index]; }
+    UInt32 GetSubMeshCount() const override { return UInt32(m_SubMeshes.size()); }
+    const SubMesh& GetSubMesh(UInt32 index) const override { return m_SubMeshes[index]; }
     UInt32 GetTotalIndexCount() const { return UInt32(m_IndexBuffer.size() / 2); }
     const UInt16* GetSubMeshIndexData(UInt32 submesh) const;
     const dynamic_array<UInt8>& GetIndexBuffer() const { return m_IndexBuffer; }
@@ -138,7 +136,7 @@ public:
     bool GetIndicesDirty() const { return m_IndicesDirty; }
 
     // Upload.
-    VBO* GetOrCreateVBO(UInt32 requiredChannels = 0);
+    VBO* GetOrCreateVBO(UInt32 requiredChannels = 0) override;
     void UploadMeshData(bool markNoLongerReadable);
     void MarkDynamic() { m_IsDynamic = true; }
     bool CopyToVBO(UInt32 channelMask, VBO& vbo);

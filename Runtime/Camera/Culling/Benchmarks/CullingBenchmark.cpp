@@ -115,15 +115,4 @@ void PlainWalkOverRenderers(benchmark::State& state)
 BENCHMARK(PlainWalkOverRenderers)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle)
-{
-    static_cast<BoxRenderer&>(renderer).handle = handle;
-}
-
-// No occlusion data here: the scene never asks for renderers by instance ID.
-BaseRenderer* FindSceneRenderer(int32_t, SceneHandle&)
-{
-    return nullptr;
-}
-
 BENCHMARK_MAIN();

@@ -5,30 +5,35 @@
 #include <memory>
 #include <vector>
 
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/Culling/CullingRoutines.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Culling/Tests/FakeOcclusionKit.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/EngineClassTable.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 
 namespace
 {
-// A renderer with known bounds that keeps its scene handle, counts its notifications and can run a
-// script-like handler inside them.
-class SceneTestRenderer : public BaseRenderer
+// A renderer component with known bounds that counts its notifications and can run a
+// script-like handler inside them. It lives in the test's own scene.
+class SceneTestRenderer : public Renderer
 {
+    CORVA_OBJECT_CLASS(SceneTestRenderer, Renderer, 26)
 public:
-    SceneTestRenderer(CullingScene& scene, const Vector3f& position) : BaseRenderer(1), m_Scene(scene), m_Position(position) {}
+    SceneTestRenderer(int label, ObjectCreationMode mode) : Renderer(1, label, mode) {}
     ~SceneTestRenderer() override
     {
-        if (handle != kInvalidSceneHandle)
-            m_Scene.RemoveNode(handle);
+        if (m_Scene && GetSceneHandle() != kInvalidSceneHandle)
+            m_Scene->RemoveNode(GetSceneHandle());
     }
 
     void Render(int, const ShaderChannelBindings&) override {}
     void RefreshTransformInfo() override
     {
+        ++refreshes;
         m_WorldMatrix.SetIdentity();
         m_TransformType = 0;
         m_InverseScale = 1.0f;
@@ -48,55 +53,54 @@ public:
             onInvisible();
     }
     int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 0; }
-    PPtr<Corva::Material> GetMaterial(int) const override { return PPtr<Corva::Material>(); }
 
+    void Place(CullingScene& scene, const Vector3f& position)
+    {
+        m_Scene = &scene;
+        m_Position = position;
+    }
     void MoveTo(float x)
     {
         m_Position = Vector3f(x, 0, 0);
-        SetTransformDirty();
+        BaseRenderer::SetTransformDirty();
     }
 
     // What a disabled renderer does: leave the scene (deferred while the scene is locked).
     void LeaveScene()
     {
-        m_Scene.RemoveNode(handle);
-        handle = kInvalidSceneHandle;
+        m_Scene->RemoveNode(GetSceneHandle());
+        SetSceneHandle(kInvalidSceneHandle);
     }
 
-    SceneHandle handle = kInvalidSceneHandle;
     int becameVisible = 0;
     int becameInvisible = 0;
+    int refreshes = 0;
     std::function<void()> onVisible, onInvisible;
 
 private:
-    CullingScene& m_Scene;
+    CullingScene* m_Scene = nullptr;
     Vector3f m_Position;
 };
+CORVA_IMPLEMENT_OBJECT_CLASS(SceneTestRenderer, false)
+
+// The class registry the renderers' class tests need, once per process.
+void EnsureRendererClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Object::RegisterClassCallbacks(SceneTestRenderer::ClassID, &SceneTestRenderer::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+    RegisterEngineClassCallbacks();
+    Object::InitializeAllClasses();
+}
+
+struct DestroyRenderer
+{
+    void operator()(SceneTestRenderer* renderer) const { DestroySingleObject(renderer); }
+};
 }  // namespace
-
-namespace
-{
-std::map<int32_t, SceneTestRenderer*>& LiveRenderers()
-{
-    static std::map<int32_t, SceneTestRenderer*> live;
-    return live;
-}
-}  // namespace
-
-void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle)
-{
-    static_cast<SceneTestRenderer&>(renderer).handle = handle;
-}
-
-BaseRenderer* FindSceneRenderer(int32_t instanceID, SceneHandle& outHandle)
-{
-    auto it = LiveRenderers().find(instanceID);
-    if (it == LiveRenderers().end())
-        return nullptr;
-    outHandle = it->second->handle;
-    return it->second;
-}
 
 namespace
 {
@@ -105,9 +109,13 @@ class CullingSceneTest : public ::testing::Test
 protected:
     SceneTestRenderer& Add(float x = 0.0f)
     {
-        renderers.push_back(std::make_unique<SceneTestRenderer>(scene, Vector3f(x, 0, 0)));
+        EnsureRendererClasses();
+        auto* made = static_cast<SceneTestRenderer*>(
+            Object::Produce(SceneTestRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+        made->Place(scene, Vector3f(x, 0, 0));
+        renderers.emplace_back(made);
         SceneTestRenderer& r = *renderers.back();
-        r.handle = scene.AddRenderer(&r);
+        r.SetSceneHandle(scene.AddRenderer(&r));
         return r;
     }
     // Every registered renderer's stored handle names its own node.
@@ -117,7 +125,7 @@ protected:
         {
             if (scene.GetNodes()[i].renderer)
             {
-                EXPECT_EQ(i, static_cast<SceneTestRenderer*>(scene.GetNodes()[i].renderer)->handle) << i;
+                EXPECT_EQ(i, static_cast<SceneTestRenderer*>(scene.GetNodes()[i].renderer)->GetSceneHandle()) << i;
             }
         }
     }
@@ -126,7 +134,7 @@ protected:
     {
         std::vector<int32_t> dynamic;
         for (SceneTestRenderer* r : seen)
-            dynamic.push_back(r->handle - scene.GetStaticNodeCount());
+            dynamic.push_back(r->GetSceneHandle() - scene.GetStaticNodeCount());
         CullingOutput output;
         output.visible[kDynamicSceneNodes].indices = dynamic.data();
         output.visible[kDynamicSceneNodes].size = (int32_t)dynamic.size();
@@ -135,7 +143,7 @@ protected:
 
     CullingScene scene;
     // Declared after the scene: destroyed first, so that each leaves the scene on destruction.
-    std::vector<std::unique_ptr<SceneTestRenderer>> renderers;
+    std::vector<std::unique_ptr<SceneTestRenderer, DestroyRenderer>> renderers;
 };
 
 TEST_F(CullingSceneTest, AddAndRemove)
@@ -143,22 +151,22 @@ TEST_F(CullingSceneTest, AddAndRemove)
     SceneTestRenderer& a = Add(0);
     SceneTestRenderer& b = Add(1);
     SceneTestRenderer& c = Add(2);
-    EXPECT_EQ(0, a.handle);
-    EXPECT_EQ(2, c.handle);
+    EXPECT_EQ(0, a.GetSceneHandle());
+    EXPECT_EQ(2, c.GetSceneHandle());
     EXPECT_EQ(Vector3f(2, 0, 0), scene.GetNodeBounds()[2].m_Center) << "bounds come from the renderer";
 
     // The last node: the arrays shrink, nothing moves.
-    EXPECT_EQ(&c, scene.RemoveNode(c.handle));
-    c.handle = kInvalidSceneHandle;
+    EXPECT_EQ(&c, scene.RemoveNode(c.GetSceneHandle()));
+    c.SetSceneHandle(kInvalidSceneHandle);
     EXPECT_EQ(2, scene.GetNodeCount());
     EXPECT_EQ(&b, scene.GetNodes()[1].renderer);
 
     // A middle node: the last one takes its slot, with its bounds, and learns its new handle.
     SceneTestRenderer& d = Add(3);
-    scene.RemoveNode(a.handle);
-    a.handle = kInvalidSceneHandle;
+    scene.RemoveNode(a.GetSceneHandle());
+    a.SetSceneHandle(kInvalidSceneHandle);
     EXPECT_EQ(2, scene.GetNodeCount());
-    EXPECT_EQ(0, d.handle);
+    EXPECT_EQ(0, d.GetSceneHandle());
     EXPECT_EQ(Vector3f(3, 0, 0), scene.GetNodeBounds()[0].m_Center);
     ExpectHandlesConsistent();
 
@@ -192,8 +200,8 @@ TEST_F(CullingSceneTest, LockedRemovalIsDeferredSkippedAndProcessedHighestFirst)
     scene.ProcessPendingRemovals();
     EXPECT_EQ(5, scene.GetNodeCount()) << "nothing runs while still locked";
     scene.SetLocked(false);
-    renderers[4]->handle = kInvalidSceneHandle;
-    renderers[1]->handle = kInvalidSceneHandle;
+    renderers[4]->SetSceneHandle(kInvalidSceneHandle);
+    renderers[1]->SetSceneHandle(kInvalidSceneHandle);
     CoreTesting::LogCapture log;
     scene.ProcessPendingRemovals();
     EXPECT_TRUE(log.Take().empty()) << "no removal went to a stale handle";
@@ -244,7 +252,7 @@ TEST_F(CullingSceneTest, MovedNodeKeepsItsVisibilityBits)
     EXPECT_EQ(1, c.becameVisible);
     // Between two cameras a is disabled; c moves into slot 0.
     a.LeaveScene();
-    ASSERT_EQ(0, c.handle);
+    ASSERT_EQ(0, c.GetSceneHandle());
     CameraSees({&c});
     EXPECT_EQ(1, c.becameVisible) << "no second became-visible in the same frame";
 
@@ -258,7 +266,7 @@ TEST_F(CullingSceneTest, MovedNodeKeepsItsVisibilityBits)
     EXPECT_EQ(1, c.becameInvisible);
     SceneTestRenderer* slot1 = static_cast<SceneTestRenderer*>(scene.GetNodes()[1].renderer);
     slot1->LeaveScene();  // e (seen) moves to slot 1
-    ASSERT_EQ(1, e.handle);
+    ASSERT_EQ(1, e.GetSceneHandle());
     scene.NotifyInvisible();  // e was not seen in this frame
     EXPECT_EQ(1, e.becameInvisible) << "became-invisible on time after the move";
 }
@@ -301,17 +309,42 @@ TEST_F(CullingSceneTest, HandlersThatRemoveRenderersDuringTheWalks)
     EXPECT_EQ(1, r[4]->becameInvisible);
 }
 
+TEST_F(CullingSceneTest, ADirtyNodeWhoseRemovalIsPendingIsNotRefreshedByTheNextCamera)
+{
+    SceneTestRenderer& a = Add(0);
+    SceneTestRenderer& b = Add(1);
+    SceneTestRenderer* doomed = &b;
+    b.MoveTo(5);
+    scene.MarkNodeDirty(b.GetSceneHandle());
+    const int refreshes = b.refreshes;
+    // The first camera's handler destroys b outright: its removal waits for the walk's end, and
+    // its node stays queued as dirty.
+    a.onVisible = [&] {
+        for (auto& owned : renderers)
+        {
+            if (owned.get() == doomed)
+                owned->LeaveScene();
+        }
+    };
+    CameraSees({&a, &b});
+    // The second camera refreshes dirty bounds first: the pending node's renderer may be gone.
+    scene.UpdateDirtyNodes();
+    EXPECT_EQ(refreshes, b.refreshes) << "a renderer whose removal is pending is never asked for its bounds";
+    scene.ProcessPendingRemovals();
+    EXPECT_EQ(1, scene.GetNodeCount());
+}
+
 TEST_F(CullingSceneTest, DirtyBoundsFollowTheirNodeWhenItMoves)
 {
     SceneTestRenderer& a = Add(0);
     SceneTestRenderer& b = Add(1);
     b.MoveTo(7);
-    scene.MarkNodeDirty(b.handle);
-    scene.MarkNodeDirty(b.handle);
+    scene.MarkNodeDirty(b.GetSceneHandle());
+    scene.MarkNodeDirty(b.GetSceneHandle());
     EXPECT_EQ(Vector3f(1, 0, 0), scene.GetNodeBounds()[1].m_Center) << "bounds wait for the next cull";
     a.LeaveScene();  // b moves to slot 0 while its bounds are still stale
     scene.UpdateDirtyNodes();
-    ASSERT_EQ(0, b.handle);
+    ASSERT_EQ(0, b.GetSceneHandle());
     EXPECT_EQ(Vector3f(7, 0, 0), scene.GetNodeBounds()[0].m_Center);
     EXPECT_FALSE(scene.GetNodes()[0].dirty);
 }
@@ -326,10 +359,9 @@ TEST_F(CullingSceneTest, RebuildOrdersStaticNodesByOcclusionObject)
     for (int i = 0; i < 4; ++i)
     {
         r[i] = &Add((float)i);
-        LiveRenderers()[100 + i] = r[i];
     }
     // Object user IDs: 0 -> r3, 1 -> r1, 2 -> a renderer that is gone, 7 -> outside the array, 3 -> r0.
-    const int32_t objects[] = {103, 101, 999, 100};
+    const int32_t objects[] = {r[3]->GetInstanceID(), r[1]->GetInstanceID(), 999, r[0]->GetInstanceID()};
     const int32_t portals[] = {555};
     kit.nextObjectUserIDs = {0, 1, 2, 7, 3};
     kit.nextGateUserIDs = {4, 5};
@@ -369,15 +401,13 @@ TEST_F(CullingSceneTest, RebuildOrdersStaticNodesByOcclusionObject)
         EXPECT_NE(nullptr, scene.GetNodes()[i].renderer);
     ExpectHandlesConsistent();
     kit.ReleaseTome(data.tome);
-    LiveRenderers().clear();
 }
 
 TEST_F(CullingSceneTest, ReleaseWhileLockedDefersPlaceholderRemoval)
 {
     FakeOcclusionKit kit;
     SceneTestRenderer& a = Add(0);
-    LiveRenderers()[100] = &a;
-    const int32_t objects[] = {100};
+    const int32_t objects[] = {a.GetInstanceID()};
     kit.nextObjectUserIDs = {5, 0};
     const unsigned char bytes[] = {1};
     SceneOcclusionData data{kit.LoadTome(bytes, 1), objects, 1, nullptr, 0};
@@ -390,9 +420,8 @@ TEST_F(CullingSceneTest, ReleaseWhileLockedDefersPlaceholderRemoval)
     scene.ProcessPendingRemovals();
     ASSERT_EQ(1, scene.GetNodeCount());
     EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
-    EXPECT_EQ(0, a.handle);
+    EXPECT_EQ(0, a.GetSceneHandle());
     kit.ReleaseTome(data.tome);
-    LiveRenderers().clear();
 }
 }  // namespace
 
@@ -402,8 +431,7 @@ TEST_F(CullingSceneTest, ReleaseRemovesNeighbouringPlaceholders)
 {
     FakeOcclusionKit kit;
     SceneTestRenderer& a = Add(0);
-    LiveRenderers()[100] = &a;
-    const int32_t objects[] = {100};
+    const int32_t objects[] = {a.GetInstanceID()};
     // Placeholders at both ends: removing the first drops the last one instead of moving it, so
     // the same slot has to be looked at again.
     kit.nextObjectUserIDs = {9, 0, 9};
@@ -415,9 +443,8 @@ TEST_F(CullingSceneTest, ReleaseRemovesNeighbouringPlaceholders)
     scene.ReleaseOcclusionData();
     ASSERT_EQ(1, scene.GetNodeCount());
     EXPECT_EQ(&a, scene.GetNodes()[0].renderer);
-    EXPECT_EQ(0, a.handle);
+    EXPECT_EQ(0, a.GetSceneHandle());
     kit.ReleaseTome(data.tome);
-    LiveRenderers().clear();
 }
 }  // namespace
 
@@ -427,8 +454,7 @@ TEST_F(CullingSceneTest, TwoObjectsNamingOneRendererGiveTheSecondAPlaceholder)
 {
     FakeOcclusionKit kit;
     SceneTestRenderer& a = Add(0);
-    LiveRenderers()[100] = &a;
-    const int32_t objects[] = {100};
+    const int32_t objects[] = {a.GetInstanceID()};
     // Both objects name user ID 0: one node cannot stand for two objects.
     kit.nextObjectUserIDs = {0, 0};
     const unsigned char bytes[] = {1};
@@ -440,7 +466,6 @@ TEST_F(CullingSceneTest, TwoObjectsNamingOneRendererGiveTheSecondAPlaceholder)
     EXPECT_EQ(nullptr, scene.GetNodes()[1].renderer);
     scene.ReleaseOcclusionData();
     kit.ReleaseTome(data.tome);
-    LiveRenderers().clear();
 }
 }  // namespace
 

@@ -34,6 +34,8 @@ public:
     std::vector<int> nextObjectUserIDs, nextGateUserIDs;
     int nextStatus = 0;
     int loads = 0, releases = 0, queriesCreated = 0, queriesDestroyed = 0;
+    // 'L' per load and 'R' per release, in order.
+    std::vector<char> tomeEvents;
 
     int queryResult = 0;
     std::vector<int32_t> visibleObjects;
@@ -45,6 +47,7 @@ public:
     OcclusionTome* LoadTome(const void* data, size_t byteCount) override
     {
         ++loads;
+        tomeEvents.push_back('L');
         OcclusionTome* tome = new OcclusionTome;
         tome->bytes.assign((const unsigned char*)data, (const unsigned char*)data + byteCount);
         tome->objectUserIDs = nextObjectUserIDs;
@@ -58,6 +61,7 @@ public:
     void ReleaseTome(OcclusionTome* tome) override
     {
         ++releases;
+        tomeEvents.push_back('R');
         delete tome;
     }
     int GetObjectCount(const OcclusionTome* tome) const override { return (int)tome->objectUserIDs.size(); }

@@ -3,6 +3,7 @@
 // mesh messages it receives, and a device whose buffers record what reaches them.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -45,7 +46,12 @@ class RecordingVBO final : public VBO
 public:
     void UpdateVertexData(const VertexBufferData& buffer) override;
     void UpdateIndexData(const IndexBufferData& buffer) override;
-    void DrawVBO(const ShaderChannelBindings&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
+    // Each draw's first index byte and index count.
+    void DrawVBO(const ShaderChannelBindings&, uint32_t firstByte, uint32_t indexCount, GfxPrimitiveType, uint32_t,
+                 uint32_t) override
+    {
+        m_Draws.push_back({firstByte, indexCount});
+    }
     void DrawCustomIndexed(const ShaderChannelBindings&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t,
                            uint32_t, uint32_t) override
     {
@@ -58,6 +64,7 @@ public:
 
     std::vector<VertexUpload> m_VertexUploads;
     std::vector<std::vector<UInt16>> m_IndexUploads;
+    std::vector<std::pair<uint32_t, uint32_t>> m_Draws;
     bool m_Lost = false;
     int m_Unloads = 0;
 };
