@@ -59,6 +59,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_NE(meshes[0]->GetInternalMeshID(), meshes[1]->GetInternalMeshID());
     for (Mesh* mesh : meshes)
         DestroySingleObject(mesh);
-    // The graphics settings' class start made the render manager.
-    EXPECT_NE(GetRenderManagerPtr(), nullptr);
+    // The graphics settings' class start made the render manager; the size the shell renders at
+    // becomes its window rectangle.
+    ASSERT_NE(GetRenderManagerPtr(), nullptr);
+    EngineSetRenderingSize(320, 200);
+    EXPECT_EQ(GetRenderManager().GetWindowRect(), Rectf(0.0f, 0.0f, 320.0f, 200.0f));
 }
