@@ -1,6 +1,8 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
+#include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
@@ -11,4 +13,8 @@ void RegisterEngineModuleClasses()
     RegisterTextureClasses();
     RegisterRenderTextureClass();
     Mesh::RegisterClassCallbacks();
+    // The render manager is made by the graphics settings' class start and renders the frame.
+    InstallRenderManager();
+    // LOD groups read from files get their own class and the manager of their records.
+    RegisterLODGroupClass();
 }

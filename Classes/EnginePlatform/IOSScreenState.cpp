@@ -1,5 +1,8 @@
 #include "Classes/EnginePlatform/IOSScreenState.h"
 
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
+
 #include <utility>
 
 namespace
@@ -58,7 +61,8 @@ void SetSystemScreenSize(uint32_t width, uint32_t height, int32_t orientation)
 
 void SetRenderingSize(uint32_t width, uint32_t height)
 {
-    // The render manager's window rectangle follows once a render manager exists in this engine.
     g_ScreenState.renderingWidth = width;
     g_ScreenState.renderingHeight = height;
+    // The render manager's window rectangle follows when a render manager exists.
+    SetRenderManagerWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }

@@ -23,6 +23,8 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 namespace
 {
+// The render manager's list of OnRenderObject callers; the render manager owns it.
+List<MonoBehaviour>* s_OnRenderObjectList = nullptr;
 constexpr int kWarningModeFlags = kLogModeWarning;
 constexpr int kErrorModeFlags = kLogModeError;
 // After-load mode bit: animation properties were applied.
@@ -51,7 +53,8 @@ int GetRunningScriptConstructorCount()
 }
 
 MonoBehaviour::MonoBehaviour(int memoryLabel, ObjectCreationMode mode)
-    : Behaviour(memoryLabel, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+    : Behaviour(memoryLabel, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_RenderObjectNode(this)
 {
 }
 
@@ -70,6 +73,7 @@ MonoBehaviour::~MonoBehaviour()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     if (IScriptGUIHost* gui = GetScriptGUIHost())
         gui->RemoveOnGUIBehaviour(*this);
     ReleaseGUIState();
@@ -351,6 +355,11 @@ void MonoBehaviour::OnAfterLoad(int mode)
     Behaviour::OnAfterLoad(mode);
 }
 
+void MonoBehaviour::SetOnRenderObjectList(List<MonoBehaviour>* list)
+{
+    s_OnRenderObjectList = list;
+}
+
 void MonoBehaviour::AddToManager()
 {
     if (!GetInstance())
@@ -369,6 +378,8 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(1))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptOnRenderObject) && s_OnRenderObjectList)
+        s_OnRenderObjectList->push_back(m_RenderObjectNode);
     if (GetMethod(kScriptOnGUI))
     {
         if (IScriptGUIHost* gui = GetScriptGUIHost())
@@ -395,6 +406,7 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     if (IScriptGUIHost* gui = GetScriptGUIHost())
         gui->RemoveOnGUIBehaviour(*this);
     if (!GetInstance())

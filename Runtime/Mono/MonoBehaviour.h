@@ -62,8 +62,12 @@ public:
     ScriptingMethod* FindScriptMethod(const char* name) const;
     ScriptingMethod* GetMethod(int entry) const;
     void CallUpdateMethod(int entry);
-    // The render manager's per-frame call (its list of OnRenderObject callers comes with it).
+    // The render manager's per-frame call, for the behaviours in its list of OnRenderObject callers.
     void CallOnRenderObject() { CallUpdateMethod(6); }
+    // The render manager's list, which a behaviour whose script has OnRenderObject joins when it
+    // is added to its managers; null while there is no render manager.
+    static void SetOnRenderObjectList(List<MonoBehaviour>* list);
+    ListNode<MonoBehaviour>& GetRenderObjectNode() { return m_RenderObjectNode; }
     void DelayedStart();
     bool WillUnloadScriptableObject();
 
@@ -116,6 +120,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    ListNode<MonoBehaviour> m_RenderObjectNode;
     CoroutineList m_Coroutines;
     ObjectGUIState* m_GUIState = nullptr;
     bool m_UsesGUILayout = true;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Runtime/Camera/LOD/LODGroup.h"
+#include "Runtime/Camera/LOD/LODGroupManager.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -39,6 +42,10 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<RenderTexture>()) << "class 84";
     EXPECT_TRUE(Object::IsDerivedFrom(RenderTexture::ClassID, Texture::ClassID));
     EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
+    EXPECT_TRUE(ProducesItsOwnClass<LODGroup>()) << "class 205";
+    // The LOD group class's start made the manager with its reserved record.
+    ASSERT_NE(GetLODGroupManager(), nullptr);
+    EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
     EXPECT_TRUE(Object::IsDerivedFrom(Cubemap::ClassID, Texture2D::ClassID));
     EXPECT_TRUE(Object::IsDerivedFrom(Texture3D::ClassID, Texture::ClassID));
     // The mesh class's own initialisation ran: loaded meshes draw distinct IDs from its pool.
@@ -52,4 +59,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_NE(meshes[0]->GetInternalMeshID(), meshes[1]->GetInternalMeshID());
     for (Mesh* mesh : meshes)
         DestroySingleObject(mesh);
+    // The graphics settings' class start made the render manager; the size the shell renders at
+    // becomes its window rectangle.
+    ASSERT_NE(GetRenderManagerPtr(), nullptr);
+    EngineSetRenderingSize(320, 200);
+    EXPECT_EQ(GetRenderManager().GetWindowRect(), Rectf(0.0f, 0.0f, 320.0f, 200.0f));
 }

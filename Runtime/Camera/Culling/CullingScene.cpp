@@ -311,6 +311,11 @@ CullingScene& GetCullingScene()
     return *s_CullingScene;
 }
 
+CullingScene* GetCullingScenePtr()
+{
+    return s_CullingScene;
+}
+
 bool HasCullingScene()
 {
     return s_CullingScene != nullptr;

@@ -107,6 +107,8 @@ private:
 };
 
 CullingScene& GetCullingScene();
+// Null while no scene settings created the scene.
+CullingScene* GetCullingScenePtr();
 bool HasCullingScene();
 void CreateCullingScene();
 void DestroyCullingScene();
