@@ -49,6 +49,11 @@ public:
         outSource = &m_Sheet;
         return m_Sheet.GetBufferValueResolved(nameID, &outSourceKind);
     }
+    void GetStageTextureBinding(int nameID, int matrixNameID, int unit, TexEnvBinding& out) override
+    {
+        constexpr int kAnyDimension = 5;
+        m_Sheet.GetTextureBinding(nameID, kAnyDimension, unit, out, nullptr, matrixNameID);
+    }
 
 private:
     const Lumacrest::PropertySheet& m_Sheet;
@@ -218,6 +223,18 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
     threadable.SetShaderProgram(programs[chosen], &set, buffer);
     if (buffer != nullptr && buffer != stackValues)
         FreeWithLabel(buffer, kMemTempAlloc);
+}
+
+void SetTextureCombiners(GfxDevice& device, TextureCombiners* combiners, const Lumacrest::PropertySheet* sheet)
+{
+    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
+    if (!values)
+    {
+        device.SetTextureCombiners(combiners, nullptr);
+        return;
+    }
+    SheetValueSource source(*values);
+    device.SetTextureCombiners(combiners, &source);
 }
 
 uint8_t* PrepareProgramValues(GpuProgramParameters& set, const Lumacrest::PropertySheet* sheet, uint8_t* buffer)

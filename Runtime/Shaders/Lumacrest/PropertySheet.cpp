@@ -477,7 +477,8 @@ const TexEnv* PropertySheet::GetTexEnvValue(int id, int wanted, int* outSource) 
     return GetDefaultTexEnv(wanted);
 }
 
-void PropertySheet::GetTextureBinding(int id, int wanted, int unit, TexEnvBinding& out, int* outSource) const
+void PropertySheet::GetTextureBinding(int id, int wanted, int unit, TexEnvBinding& out, int* outSource,
+                                      int matrixOverride) const
 {
     int index;
     if (ClassifyBuiltin(id, index) == kBuiltinTexture)
@@ -505,7 +506,7 @@ void PropertySheet::GetTextureBinding(int id, int wanted, int unit, TexEnvBindin
     }
     const TexEnv* env = GetTexEnvValue(id, wanted, outSource);
     if (env)
-        env->PrepareBinding(unit, -1, this, out);
+        env->PrepareBinding(unit, matrixOverride, this, out);
     else
     {
         out = TexEnvBinding();

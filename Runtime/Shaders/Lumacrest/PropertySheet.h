@@ -100,9 +100,10 @@ public:
     // The environment for a non-built-in ID whose texture fits the wanted dimension (5 = any);
     // else the default environment of that dimension.
     const TexEnv* GetTexEnvValue(int id, int wantedDimension, int* outSource = nullptr) const;
-    // The binding the device takes for the property: built-in environments included.
+    // The binding the device takes for the property: built-in environments included. A matrix
+    // override other than -1 names the matrix property that replaces the environment's matrix.
     void GetTextureBinding(int id, int wantedDimension, int textureUnit, TexEnvBinding& out,
-                           int* outSource = nullptr) const;
+                           int* outSource = nullptr, int matrixOverride = -1) const;
     // The bound dimension and coordinate generation; both -1 when neither sheet has the property.
     void GetTextureBindingInfo(int id, int& outDimension, int& outTexGen) const;
 
