@@ -16,7 +16,11 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/Lumacrest/Pass.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+#include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -467,5 +471,42 @@ TEST_F(MaterialDraw, ARenderersOverridesReachTheProgramForItsDrawOnly)
     // The next draw with the same material has no overrides: the material's own values again.
     DrawFullScreen(*material);
     EXPECT_EQ(CountPatternMismatches(PatternByte, white), 0) << "the material's own values";
+}
+
+// A pass without a Fog block fogs as the scene says: the render state's defaults name the device's
+// built-in fog values, which no material holds.
+TEST_F(MaterialDraw, APassWithoutAFogBlockTakesTheDevicesBuiltinFog)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(R"(Shader "Test/Unfogged" { SubShader { Pass {
+        Cull Off ZTest Always ZWrite Off Lighting Off } } })");
+    const Lumacrest::Pass& pass = *shader->GetRuntimeShader()->GetSubShader(0).GetPass(0);
+    EXPECT_EQ(pass.GetUsedProperties().byteTotal, 0u) << "built-in values are no material properties";
+
+    const char* names[4] = {"corva_FogStart", "corva_FogEnd", "corva_FogDensity", "corva_FogColor"};
+    int index[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const UInt32 id = (UInt32)PropertyID(names[i]);
+        ASSERT_EQ(id & kShaderPropertyKindMask, (UInt32)kShaderPropertyBuiltinVector) << names[i];
+        index[i] = (int)(id & ~kShaderPropertyKindMask);
+    }
+    // Linear fog whose start equals its end covers everything with the fog colour.
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    builtins.SetVectorParam(index[0], Vector4f(5, 5, 5, 5));
+    builtins.SetVectorParam(index[1], Vector4f(5, 5, 5, 5));
+    builtins.SetVectorParam(index[2], Vector4f(0, 0, 0, 0));
+    builtins.SetVectorParam(index[3], Vector4f(0, 1, 0, 1));
+    const int savedMode = Lumacrest::GetGlobalFogMode();
+    Lumacrest::SetGlobalFogMode(1);
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    DrawFullScreen(*material);
+    Lumacrest::SetGlobalFogMode(savedMode);
+    EXPECT_EQ(device->GetFogParams().mode, 1);
+    EXPECT_EQ(device->GetFogParams().start, 5.0f);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), (std::vector<int>{0, 255, 0, 255}));
 }
 } // namespace
