@@ -112,6 +112,11 @@ public:
     const Textures& GetTextures() const { return m_Textures; }
     const dynamic_array<float>& GetFloatBuffer() const { return m_FloatBuffer; }
 
+    // Changes with every write to the sheet or to an environment it holds, and no two states of any
+    // two sheets share one, so it keys values prepared from the sheet.
+    uint64_t GetVersion() const { return m_Version; }
+    void NoteChanged();
+
     void SetOwner(Corva::Material* owner) { m_Owner = owner; }
     Corva::Material* GetOwner() const { return m_Owner; }
     // Tells the owning material that a bound texture's UV scale or mip bias changed.
@@ -137,5 +142,6 @@ private:
     std::set<int> m_ColorSet;
     Buffers m_Buffers;
     Corva::Material* m_Owner = nullptr;
+    uint64_t m_Version;
 };
 } // namespace Lumacrest

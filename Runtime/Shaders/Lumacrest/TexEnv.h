@@ -50,7 +50,7 @@ public:
     // 0, 1 scale x, y; 2, 3 offset x, y; any other index changes nothing.
     void SetScaleOffsetComponent(int index, float value);
     void SetMatrix(const float matrix[16]);
-    void SetTexGen(int mode) { m_TexGen = mode; }
+    void SetTexGen(int mode);
     void SetMipBias(float bias) override;
     void SetUVScale(float x, float y) override;
 
@@ -59,8 +59,8 @@ public:
 
     void SetOwnerSheet(PropertySheet* sheet) { m_OwnerSheet = sheet; }
     void SetScaleOffsetVector(float* vector) { m_ScaleOffsetVector = vector; }
-    void SetRequiredDimension(int dimension) { m_RequiredDimension = dimension; }
-    void SetDefaultTextureName(int propertyID) { m_DefaultTexture = propertyID; }
+    void SetRequiredDimension(int dimension);
+    void SetDefaultTextureName(int propertyID);
 
     int GetDimension() const { return m_Dimension; }
     int GetRequiredDimension() const { return m_RequiredDimension; }
@@ -80,6 +80,8 @@ public:
     int GetDefaultTextureName() const { return m_DefaultTexture; }
 
 private:
+    // The owner sheet's version moves on: values prepared from it are stale.
+    void NoteOwnerSheetChanged();
     void MarkOwnerChanged();
     void RecomputeScaleOffsetVector();
 

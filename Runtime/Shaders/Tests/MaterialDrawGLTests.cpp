@@ -213,6 +213,55 @@ void main()
     } }
 })";
 
+// A program whose colour is a built-in value the device sets between passes.
+const char* kAmbientProgramShader = R"(Shader "Test/AmbientProgram" {
+    SubShader { Pass { Cull Off ZTest Always ZWrite Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 glstate_lightmodel_ambient;
+void main()
+{
+    gl_FragColor = glstate_lightmodel_ambient;
+}
+#endif
+"
+            }
+            SubProgram "gles3 " {
+                Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 glstate_lightmodel_ambient;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = glstate_lightmodel_ambient;
+}
+#endif
+"
+            }
+        }
+    } }
+})";
+
 // A pattern in which every texel differs from its neighbours in some channel.
 uint8_t PatternByte(int x, int y, int channel)
 {
@@ -508,5 +557,59 @@ TEST_F(MaterialDraw, APassWithoutAFogBlockTakesTheDevicesBuiltinFog)
     EXPECT_EQ(device->GetFogParams().start, 5.0f);
     EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), (std::vector<int>{0, 255, 0, 255}));
+}
+
+// Each pass takes the program values the sheets hold now: after every change of a material's colour or
+// texture, with two materials taking turns on one program.
+TEST_F(MaterialDraw, ProgramValuesFollowEveryChangeOfTheMaterials)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kTintedProgramShader);
+    Texture2D* own = MakeFrameTexture(PatternByte);
+    Texture2D* other = MakeFrameTexture(OtherPatternByte);
+    Corva::Material* a = Corva::Material::CreateMaterial(*shader, 0);
+    Corva::Material* b = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(a);
+    objects.push_back(b);
+    const int tint = PropertyID("_Tint");
+    const float first[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    const float second[4] = {0.5f, 1.0f, 1.0f, 1.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    a->SetTexture(MainTex(), own);
+    a->SetColor(tint, ColorRGBAf(first[0], first[1], first[2], first[3]));
+    b->SetTexture(MainTex(), other);
+    b->SetColor(tint, ColorRGBAf(1, 1, 1, 1));
+
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, first), 0) << "first colour";
+    a->SetColor(tint, ColorRGBAf(second[0], second[1], second[2], second[3]));
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, second), 0) << "changed colour";
+    DrawFullScreen(*b);
+    EXPECT_EQ(CountPatternMismatches(OtherPatternByte, white), 0) << "the other material";
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, second), 0) << "back to the first material";
+    a->SetTexture(MainTex(), other);
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(OtherPatternByte, second), 0) << "changed texture";
+}
+
+// Built-in values change on the device, not in any sheet: every pass reads them again.
+TEST_F(MaterialDraw, ProgramValuesReadFromBuiltinsAreTakenAtEveryPass)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kAmbientProgramShader);
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    device->SetAmbient(red);
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+    device->SetAmbient(green);
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
 }
 } // namespace
