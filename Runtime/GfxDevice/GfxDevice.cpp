@@ -1,12 +1,15 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/GfxDevice/Batching/BatchStates.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
 #include <new>
@@ -48,6 +51,8 @@ void* RunSkinJob(void* data)
 
 GfxDevice::GfxDevice()
 {
+    // Property names of the built-in values must read as built-ins wherever a device draws them.
+    InstallBuiltinShaderParamNames();
     for (const BuiltinShaderParamIndices*& indices : m_BuiltinParamIndices)
         indices = &m_DefaultBuiltinParamIndices;
     m_MaterialProperties = dynamic_array<MaterialPropertyEntry>(kMemDynamicArray);
@@ -114,6 +119,23 @@ void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int type)
 void GfxDevice::SetInverseScale(float invScale)
 {
     m_BuiltinParamValues.GetWritableScale() = Vector4f(0.0f, 0.0f, 0.0f, invScale);
+}
+
+TextureCombiners* GfxDevice::CreateTextureCombiners(int count, const ShaderTexEnvDesc* environments)
+{
+    if (count < 0)
+        return nullptr;
+    TextureCombiners* combiners = NewObjectWithLabel<TextureCombiners>(kMemGfxDevice);
+    combiners->count = count;
+    combiners->environments = environments;
+    return combiners;
+}
+
+void GfxDevice::DeleteTextureCombiners(TextureCombiners*& combiners)
+{
+    if (combiners)
+        DeleteObjectWithLabel(combiners, kMemGfxDevice);
+    combiners = nullptr;
 }
 
 void GfxDevice::SetMaterialProperties(const MaterialPropertyEntry* entries, size_t entryCount, const float* values,

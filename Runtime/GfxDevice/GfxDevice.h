@@ -27,6 +27,7 @@ struct GfxStencilState;
 struct GfxRasterState;
 struct ShaderTexEnvDesc;
 struct TextureCombiners;
+class GpuProgramPropertySource;
 class ImageReference;
 class GpuProgram;
 struct CreateGpuProgramOutput;
@@ -124,13 +125,15 @@ public:
     virtual bool IsScissorEnabled() const = 0;
     virtual void GetScissorRect(int values[4]) const = 0;
 
-    // Fixed-function texture set-ups of a shader pass; null when the device cannot run that many units.
-    virtual TextureCombiners* CreateTextureCombiners(int count, const ShaderTexEnvDesc* environments)
-    {
-        return nullptr;
-    }
-    virtual void DeleteTextureCombiners(TextureCombiners*& combiners) {}
-    virtual void SetTextureCombiners(TextureCombiners* combiners, const void* propertySheet) {}
+    // Fixed-function texture set-ups of a shader pass; null when the device cannot run that many units
+    // (a device without fixed-function units takes any count and ignores the record).
+    // The record keeps the environments' address: they must outlive it.
+    virtual TextureCombiners* CreateTextureCombiners(int count, const ShaderTexEnvDesc* environments);
+    virtual void DeleteTextureCombiners(TextureCombiners*& combiners);
+    // Applies the units with the textures and constant colours that the environments name, read from
+    // the values (the drawing material's properties); without values, the environments' own binding
+    // and literal colour.
+    virtual void SetTextureCombiners(TextureCombiners* combiners, GpuProgramPropertySource* values) {}
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) = 0;
     virtual void SetTextureTransform(int unit, int dim, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,

@@ -6,6 +6,27 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/UsedPropertyNameSet.h"
+#include "Runtime/GfxDevice/VertexLightParams.h"
+
+static_assert(sizeof(TexEnvBinding) == kTextureBindingBytes, "the binding record is the 80 bytes programs read");
+
+void GpuProgramPropertySource::GetStageTextureBinding(int nameID, int matrixNameID, int unit, TexEnvBinding& out)
+{
+    constexpr int kAnyDimension = 5;
+    uint8_t bytes[kTextureBindingBytes] = {};
+    int kind = 0;
+    GetTextureBinding(nameID, kAnyDimension, bytes, kind);
+    std::memcpy(static_cast<void*>(&out), bytes, sizeof bytes);
+    out.textureUnit = unit;
+    if (matrixNameID == -1)
+        return;
+    int count = 0;
+    const float* matrix = GetMatrixValue(matrixNameID, 16, count, kind);
+    if (matrix == nullptr || count < 16)
+        return;
+    std::memcpy(out.matrix.m_Data, matrix, sizeof(out.matrix.m_Data));
+    out.flags = static_cast<uint16_t>(out.flags & ~0x100);
+}
 
 namespace
 {

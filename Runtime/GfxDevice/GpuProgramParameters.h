@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 
 class UsedPropertyNameSet;
+struct TexEnvBinding;
 
 constexpr int kTextureBindingBytes = 80;
 
@@ -26,6 +27,10 @@ public:
     // Fills the 80-byte texture binding record; returns the environment it came from.
     virtual const void* GetTextureBinding(int nameID, int dimension, uint8_t* outBinding, int& outSourceKind) = 0;
     virtual uint32_t GetBufferValue(int nameID, const void*& outSource, int& outSourceKind) = 0;
+    // A fixed-function texture stage's binding on the unit: the property's texture of any dimension,
+    // with the matrix property (unless -1) in place of its own matrix. Sources without their own
+    // answer take the plain binding and read the matrix property as a matrix value.
+    virtual void GetStageTextureBinding(int nameID, int matrixNameID, int unit, TexEnvBinding& out);
 };
 
 // Where each recorded value came from and where it was written.

@@ -27,32 +27,50 @@ public:
     const float* GetFloatValue(int nameID, int& outSourceKind) override
     {
         m_Float = m_Sheet.GetFloatValue(nameID, &outSourceKind);
+        Note(outSourceKind);
         return &m_Float;
     }
     const float* GetVectorValue(int nameID, int& outSourceKind) override
     {
-        return m_Sheet.GetVectorValue(nameID, &outSourceKind);
+        const float* value = m_Sheet.GetVectorValue(nameID, &outSourceKind);
+        Note(outSourceKind);
+        return value;
     }
     const float* GetMatrixValue(int nameID, int requested, int& outCount, int& outSourceKind) override
     {
-        return m_Sheet.GetFloatArrayValue(nameID, requested, &outCount, &outSourceKind);
+        const float* value = m_Sheet.GetFloatArrayValue(nameID, requested, &outCount, &outSourceKind);
+        Note(outSourceKind);
+        return value;
     }
     const void* GetTextureBinding(int nameID, int dimension, uint8_t* outBinding, int& outSourceKind) override
     {
         TexEnvBinding binding;
         m_Sheet.GetTextureBinding(nameID, dimension, 0, binding, &outSourceKind);
+        Note(outSourceKind);
         std::memcpy(outBinding, static_cast<const void*>(&binding), sizeof(binding));
         return &m_Sheet;
     }
     uint32_t GetBufferValue(int nameID, const void*& outSource, int& outSourceKind) override
     {
         outSource = &m_Sheet;
-        return m_Sheet.GetBufferValueResolved(nameID, &outSourceKind);
+        const uint32_t value = m_Sheet.GetBufferValueResolved(nameID, &outSourceKind);
+        Note(outSourceKind);
+        return value;
+    }
+    // Whether some value came from the device's built-in values, which change without the sheets.
+    bool ReadBuiltinValues() const { return m_ReadBuiltins; }
+    void GetStageTextureBinding(int nameID, int matrixNameID, int unit, TexEnvBinding& out) override
+    {
+        constexpr int kAnyDimension = 5;
+        m_Sheet.GetTextureBinding(nameID, kAnyDimension, unit, out, nullptr, matrixNameID);
     }
 
 private:
+    void Note(int sourceKind) { m_ReadBuiltins = m_ReadBuiltins || sourceKind == Lumacrest::kSourceBuiltin; }
+
     const Lumacrest::PropertySheet& m_Sheet;
     float m_Float = 0.0f;
+    bool m_ReadBuiltins = false;
 };
 
 float ResolveComponent(const Lumacrest::ParserValue& value, const Lumacrest::PropertySheet* sheet)
@@ -179,6 +197,7 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
 
     GpuProgram* programs[kSlotCount] = {};
     GpuProgramParameters* params[kSlotCount] = {};
+    bool layoutMade[kSlotCount] = {};
     for (int i = 0; i < kSlotCount; ++i)
     {
         Lumacrest::SubProgram* subprogram = subprograms[i];
@@ -186,13 +205,16 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
             continue;
         GpuProgramParameters& set = subprogram->GetParams(fog);
         if (set.GetStatus() != kParamsReady)
+        {
             threadable.CreateShaderParameters(subprogram->GetGpuProgram(), subprogram->GetParamsPerFogMode(),
                                               subprogram->GetChannels(), fog);
+            layoutMade[i] = true;
+        }
         programs[i] = subprogram->GetGpuProgram();
         params[i] = &set;
     }
     // The ES devices draw one linked program: the first slot that holds one, else fixed function. Only
-    // its values are prepared, on the stack unless they are unusually many; the device copies them.
+    // its values are prepared; the device copies them.
     int chosen = -1;
     for (int i = 0; i < kSlotCount && chosen < 0; ++i)
         if (programs[i])
@@ -203,21 +225,45 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
         return;
     }
     GpuProgramParameters& set = *params[chosen];
-    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
+    const Lumacrest::PropertySheet* global = Lumacrest::GetGlobalProperties();
+    const Lumacrest::PropertySheet* values = sheet ? sheet : global;
     const int size = set.GetValuesSize();
-    alignas(16) uint8_t stackValues[1024];
     uint8_t* buffer = nullptr;
     if (size > 0 && values)
     {
-        buffer = size <= (int)sizeof stackValues
-                     ? stackValues
-                     : static_cast<uint8_t*>(MallocWithLabel((size_t)size, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
-        SheetValueSource source(*values);
-        set.PrepareValues(source, buffer, buffer, nullptr, nullptr);
+        // Values read from the same states of the same sheets are the same: kept with the subprogram
+        // and prepared again only when a sheet changed, the layout was made anew or a built-in value
+        // was among them.
+        Lumacrest::SubProgram::PreparedValues& kept = subprograms[chosen]->GetPreparedValues();
+        const uint64_t sheetVersion = values->GetVersion();
+        const uint64_t globalVersion = global ? global->GetVersion() : 0;
+        if (!kept.valid || layoutMade[chosen] || kept.set != &set || kept.size != size ||
+            kept.sheetVersion != sheetVersion || kept.globalVersion != globalVersion)
+        {
+            uint8_t* bytes = subprograms[chosen]->ReservePreparedBytes(size);
+            SheetValueSource source(*values);
+            set.PrepareValues(source, bytes, bytes, nullptr, nullptr);
+            kept.set = &set;
+            kept.size = size;
+            kept.sheetVersion = sheetVersion;
+            kept.globalVersion = globalVersion;
+            kept.valid = !source.ReadBuiltinValues();
+        }
+        buffer = kept.bytes;
     }
     threadable.SetShaderProgram(programs[chosen], &set, buffer);
-    if (buffer != nullptr && buffer != stackValues)
-        FreeWithLabel(buffer, kMemTempAlloc);
+}
+
+void SetTextureCombiners(GfxDevice& device, TextureCombiners* combiners, const Lumacrest::PropertySheet* sheet)
+{
+    const Lumacrest::PropertySheet* values = sheet ? sheet : Lumacrest::GetGlobalProperties();
+    if (!values)
+    {
+        device.SetTextureCombiners(combiners, nullptr);
+        return;
+    }
+    SheetValueSource source(*values);
+    device.SetTextureCombiners(combiners, &source);
 }
 
 uint8_t* PrepareProgramValues(GpuProgramParameters& set, const Lumacrest::PropertySheet* sheet, uint8_t* buffer)

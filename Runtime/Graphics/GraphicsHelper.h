@@ -8,6 +8,7 @@ class GfxDevice;
 class GpuProgramParameters;
 struct GfxBlendState;
 struct ColorRGBAf;
+struct TextureCombiners;
 
 namespace Lumacrest
 {
@@ -35,6 +36,9 @@ void EnableFog(int fogMode, const Lumacrest::ParserValue& start, const Lumacrest
                const Lumacrest::PropertySheet* sheet);
 // The six subprograms chosen for a pass (any may be null) with their parameter values for the sheet.
 void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet);
+// A pass's combiner record applied with the textures and constant colours of the sheet (the global
+// sheet when none).
+void SetTextureCombiners(GfxDevice& device, TextureCombiners* combiners, const Lumacrest::PropertySheet* sheet);
 // The parameter set's values as read from the sheet (the global sheet when none), written at buffer
 // (at most its values size); answers the end of what was written.
 uint8_t* PrepareProgramValues(GpuProgramParameters& set, const Lumacrest::PropertySheet* sheet, uint8_t* buffer);

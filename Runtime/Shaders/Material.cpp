@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Material.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2fSerialize.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
@@ -715,6 +717,18 @@ void MarkMaterialChanged(Corva::Material* material)
 }
 } // namespace
 
+namespace
+{
+// Every live material's hashes against its shader's new runtime shader.
+void UpdateAllMaterialHashes()
+{
+    std::vector<Object*> materials;
+    FindAllDerivedObjects(Corva::Material::ClassID, &materials, 1);
+    for (Object* object : materials)
+        static_cast<Corva::Material*>(object)->UpdateHashes();
+}
+} // namespace
+
 void RegisterMaterialClass()
 {
     RegisterShaderClasses();
@@ -722,4 +736,5 @@ void RegisterMaterialClass()
         Object::RegisterClassCallbacks(Corva::Material::ClassID, &Corva::Material::RegisterClass, nullptr, nullptr,
                                        nullptr);
     Lumacrest::PropertySheet::SetOwnerChangedHook(MarkMaterialChanged);
+    Shader::SetShadersReloadedHook(UpdateAllMaterialHashes);
 }

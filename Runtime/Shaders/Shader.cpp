@@ -38,6 +38,8 @@ Lumacrest::RuntimeShader* s_DefaultRuntimeShader = nullptr;
 Shader* s_DefaultShader = nullptr;
 // Instance IDs of shaders whose programs could not be used this frame.
 dynamic_array<int> s_FailedShaders(kMemShader);
+// Run after every reload: the materials' hashes and device states follow the new runtime shaders.
+void (*s_ShadersReloadedHook)() = nullptr;
 
 // Finds the shaders a text names in the owner's dependency list (baked) or everywhere.
 class DependencyResolver : public Lumacrest::ShaderResolver
@@ -379,6 +381,13 @@ void Shader::ReloadAllShaders()
             shader->UpdateShadowPasses();
         }
     }
+    if (s_ShadersReloadedHook)
+        s_ShadersReloadedHook();
+}
+
+void Shader::SetShadersReloadedHook(void (*hook)())
+{
+    s_ShadersReloadedHook = hook;
 }
 
 void Shader::RegisterFailedShader(Shader* shader)

@@ -56,7 +56,10 @@ public:
     // The shader the runtime shader's dependency of that name names; null when none.
     Shader* GetDependency(const std::string& name);
 
+    // Re-parses every shader but the default, then tells the materials (through the hook the material
+    // code installs) to recompute their hashes against the new runtime shaders.
     static void ReloadAllShaders();
+    static void SetShadersReloadedHook(void (*hook)());
     // Failed shaders draw as the error shader from the end of the frame on.
     static void RegisterFailedShader(Shader* shader);
     static void ReplaceFailedShaders();

@@ -124,6 +124,20 @@ void SetUniformCached(UniformValueCache& cache, bool isInteger, int location, co
 }
 } // namespace
 
+bool UploadOverrideValue(UniformValueCache& cache, const GpuProgramParam& param, int rows, int cols,
+                         const float* values)
+{
+    if (param.rowCount != rows || param.colCount != cols || param.arraySize > 1)
+        return false;
+    if (rows == 1 && cols == 4)
+        SetUniformCached(cache, param.type != kGpuValueFloat, param.index, values, 4);
+    else if (rows == 4 && cols == 4)
+        SendMatrix(param, values);
+    else
+        return false;
+    return true;
+}
+
 void UploadProgramValues(UniformValueCache& cache, GpuProgramParameters& params, const BuiltinShaderParamValues& builtins,
                          const uint8_t** cursor)
 {

@@ -9,6 +9,7 @@
 
 class GfxDevice;
 class GpuProgramParameters;
+struct GpuProgramParam;
 class BuiltinShaderParamValues;
 
 // Component types of vector parameters.
@@ -71,6 +72,11 @@ inline void SetUniformCached4(UniformValueCache& cache, bool isInteger, int loca
 // they are the built-in values the parameters name. Matrices bypass the cache.
 void UploadProgramValues(UniformValueCache& cache, GpuProgramParameters& params, const BuiltinShaderParamValues& builtins,
                          const uint8_t** cursor);
+
+// A per-renderer override of one value parameter, rows x cols floats: taken only by a parameter of
+// that shape (a single vector of cols components, or a 4 x 4 matrix). False when the shapes differ.
+bool UploadOverrideValue(UniformValueCache& cache, const GpuProgramParam& param, int rows, int cols,
+                         const float* values);
 
 // What the device's parameter application talks to: the device and the active variant's cache.
 struct GLESUniformApplier

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/FFProgramGLES.h"
@@ -103,8 +104,48 @@ void GfxDeviceGLES20::SetupUserProgramForDraw()
     state.drawParams = state.programParams;
     state.drawCache = &program.GetUniformCache(variant);
     UploadBuiltinMatrices();
-    // Applying the queued per-renderer overrides needs the property-block layout of the textures
-    // subsystem; until then they are consumed unapplied, as every draw consumes them.
+    ApplyMaterialPropertyOverrides();
+}
+
+void GfxDeviceGLES20::ApplyMaterialPropertyOverrides()
+{
+    DeviceStateGLES20& state = *m_State;
+    const GpuProgramParameters& params = *state.programParams;
+    const size_t valueCount = m_MaterialValues.size();
+    for (const MaterialPropertyEntry& entry : m_MaterialProperties)
+    {
+        // The block's entry: name ID; rows, columns and texture dimension bytes; array count; start.
+        const int nameID = static_cast<int>(entry.words[0]);
+        const int rows = static_cast<int>(entry.words[1] & 0xFF);
+        const int cols = static_cast<int>((entry.words[1] >> 8) & 0xFF);
+        const int dimension = static_cast<int>((entry.words[1] >> 16) & 0xFF);
+        const size_t start = entry.words[3];
+        const size_t floats = dimension != 0 ? 1 : static_cast<size_t>(rows) * static_cast<size_t>(cols);
+        if (floats == 0 || start > valueCount || floats > valueCount - start)
+            continue;
+        const float* values = m_MaterialValues.data() + start;
+        if (dimension != 0)
+        {
+            for (const GpuProgramParameters::TextureParam& texture : params.GetTextureParams())
+                if (texture.nameID == nameID)
+                {
+                    TextureID id;
+                    std::memcpy(&id, values, sizeof(id));
+                    SetTexture(kShaderFragment, texture.index, texture.samplerUnit, id, dimension, 0.0f);
+                    break;
+                }
+            continue;
+        }
+        if (state.drawCache == nullptr)
+            continue;
+        for (const GpuProgramParam& param : params.GetValueParams())
+            if (param.nameID == nameID)
+            {
+                UploadOverrideValue(*state.drawCache, param, rows, cols, values);
+                break;
+            }
+    }
+    // Every draw consumes the overrides queued for it.
     m_MaterialProperties.resize_uninitialized(0);
     m_MaterialValues.resize_uninitialized(0);
 }
@@ -150,6 +191,9 @@ void GfxDeviceGLES20::SetupFixedFunctionForDraw()
     state.drawParams = &program.params;
     state.drawCache = &program.cache;
     UploadBuiltinMatrices();
+    // Overrides reach user programs only; this draw consumes them all the same.
+    m_MaterialProperties.resize_uninitialized(0);
+    m_MaterialValues.resize_uninitialized(0);
 }
 
 void GfxDeviceGLES20::UploadBuiltinMatrices()

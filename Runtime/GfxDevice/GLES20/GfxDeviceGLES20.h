@@ -85,8 +85,7 @@ public:
 
     // Textures, combiners and texture transforms.
     TextureCombiners* CreateTextureCombiners(int count, const ShaderTexEnvDesc* environments) override;
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
-    void SetTextureCombiners(TextureCombiners* combiners, const void* propertySheet) override;
+    void SetTextureCombiners(TextureCombiners* combiners, GpuProgramPropertySource* values) override;
     void ApplyTextureCombiners(TextureCombiners* combiners, const TexEnvBinding* bindings,
                                const ColorRGBAf* colors) override;
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) override;
@@ -162,6 +161,9 @@ protected:
     virtual void ApplyPendingRenderTarget();
     virtual void SetupUserProgramForDraw();
     virtual void SetupFixedFunctionForDraw();
+    // A renderer's queued property overrides, taken by the bound user program's parameters of the same
+    // names and shapes; consumed by the draw either way.
+    void ApplyMaterialPropertyOverrides();
     void UploadBuiltinMatrices();
     // One built-in matrix (4x4, or the 3x3 normal matrix given as 9 floats) where the draw's program
     // reads it: a plain uniform here; a device with uniform blocks also writes block members.

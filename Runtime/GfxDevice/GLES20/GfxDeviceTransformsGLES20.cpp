@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/VertexLightParams.h"
@@ -24,6 +25,28 @@ void Copy4(float* to, const float* from, float alpha)
     to[1] = from[1];
     to[2] = from[2];
     to[3] = alpha;
+}
+
+// The vector property when named, else each component's float property when named, else its literal.
+ColorRGBAf ResolveConstantColor(const ShaderTexEnvDesc& environment, GpuProgramPropertySource* values)
+{
+    const float* literal = environment.constantColor;
+    if (values == nullptr)
+        return ColorRGBAf(literal[0], literal[1], literal[2], literal[3]);
+    int kind = 0;
+    if (environment.constantColorPropertyID != -1)
+    {
+        const float* v = values->GetVectorValue(environment.constantColorPropertyID, kind);
+        return v ? ColorRGBAf(v[0], v[1], v[2], v[3]) : ColorRGBAf(0, 0, 0, 0);
+    }
+    float c[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const int id = environment.constantComponentPropertyIDs[i];
+        const float* v = id != -1 ? values->GetFloatValue(id, kind) : nullptr;
+        c[i] = id == -1 ? literal[i] : (v ? *v : 0.0f);
+    }
+    return ColorRGBAf(c[0], c[1], c[2], c[3]);
 }
 } // namespace
 
@@ -166,19 +189,10 @@ TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int count, const Shade
     // Each unit takes a texture-coordinate attribute beside position, normal and colour.
     if (count < 0 || count + 3 >= GetGraphicsCaps().maxVertexAttributes)
         return nullptr;
-    TextureCombiners* combiners = NewObjectWithLabel<TextureCombiners>(kMemGfxDevice);
-    combiners->count = count;
-    combiners->environments = environments;
-    return combiners;
+    return GfxDevice::CreateTextureCombiners(count, environments);
 }
 
-void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombiners*& combiners)
-{
-    DeleteObjectWithLabel(combiners, kMemGfxDevice);
-    combiners = nullptr;
-}
-
-void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const void*)
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, GpuProgramPropertySource* values)
 {
     if (combiners == nullptr)
         return;
@@ -188,12 +202,16 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const voi
     const int count = std::min(combiners->count, kMaxTextureUnitsGLES20);
     const int units = std::min(count, GetGraphicsCaps().maxTexImageUnits);
     for (int unit = 0; unit < units; ++unit)
-        bindings[unit] = combiners->environments[unit].binding;
-    for (int unit = 0; unit < count; ++unit)
     {
-        const float* color = combiners->environments[unit].constantColor;
-        colors[unit] = ColorRGBAf(color[0], color[1], color[2], color[3]);
+        const ShaderTexEnvDesc& environment = combiners->environments[unit];
+        if (values != nullptr && environment.texturePropertyID != -1)
+            values->GetStageTextureBinding(environment.texturePropertyID, environment.matrixPropertyID, unit,
+                                           bindings[unit]);
+        else
+            bindings[unit] = environment.binding;
     }
+    for (int unit = 0; unit < count; ++unit)
+        colors[unit] = ResolveConstantColor(combiners->environments[unit], values);
     ApplyTextureCombiners(combiners, bindings, colors);
 }
 

@@ -255,6 +255,11 @@ Pass* BuildRuntimePass(const ParserPass& parsed, ShaderErrors& errors, SubShader
 
     pass->GetTags() = from.tags;
     pass->SetName(from.name);
+    // The BindChannels block, for drawing without a vertex program.
+    ShaderChannelBindings& channels = pass->GetFixedFunctionChannels();
+    for (int target = 0; target < kParserChannelTargetCount; ++target)
+        if (from.bindings.sourceOf[target] != -1)
+            channels.Bind(from.bindings.sourceOf[target], target);
 
     for (int kind = kParserProgramVertex; kind < kParserProgramSlotCount; ++kind)
     {

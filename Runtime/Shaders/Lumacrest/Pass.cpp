@@ -80,38 +80,72 @@ bool Pass::HasShadowKeywordVariants() const
     return m_State.HasShadowVariants();
 }
 
-UInt32 Pass::GetRequiredChannels(const PropertySheet* sheet) const
+UInt32 Pass::GetRequiredChannels(const PropertySheet* sheet)
 {
+    const bool vertexProgram = m_State.GetProgram(kProgramVertex) != nullptr;
+    constexpr int kAllTexCoords = 4;
+    constexpr int kFirstTexCoord = 5;
+    auto texGenOf = [sheet](int propertyID) {
+        int dimension = -1, texGen = -1;
+        if (sheet)
+            sheet->GetTextureBindingInfo(propertyID, dimension, texGen);
+        return texGen;
+    };
+    if (m_FFChannels.GetTargetMap() != 0)
+    {
+        // A BindChannels block: completed for the way the pass draws.
+        if (vertexProgram)
+            m_FFChannels.Unbind(kAllTexCoords);
+        else
+        {
+            const uint8_t source = m_FFChannels.GetSourceForTarget(kAllTexCoords);
+            if (source != 255)
+            {
+                for (size_t i = 0; i < m_Stages.size(); ++i)
+                    if (kFirstTexCoord + (int)i < kVertexCompCount && sheet &&
+                        sheet->FindTexEnv(m_Stages[i].texturePropertyID) &&
+                        texGenOf(m_Stages[i].texturePropertyID) == 0)
+                        m_FFChannels.Bind(source, kFirstTexCoord + (int)i);
+                m_FFChannels.Unbind(kAllTexCoords);
+            }
+            m_FFChannels.Bind(kShaderChannelVertex, 1);
+        }
+        return m_FFChannels.GetSourceMap() | m_ProgramChannelFlags;
+    }
+
     ShaderChannelBindings bindings;
     bindings.Bind(kShaderChannelVertex, 1);
     if (m_State.lighting)
         bindings.Bind(kShaderChannelNormal, 3);
     if (m_State.colorMaterial != 0)
         bindings.Bind(kShaderChannelColor, 2);
+    // Each texture stage reads the normals or its own coordinates, by its coordinate generation.
+    auto bindUnit = [&bindings](int texGen, int index) {
+        if (texGen == 1 || texGen == 4 || texGen == 5)
+            bindings.Bind(kShaderChannelNormal, 3);
+        else if (texGen != 2)
+        {
+            // Inputs end at 28: an index from the text past that binds nothing.
+            const int target = kFirstTexCoord + index;
+            if (index >= 0 && target < kVertexCompCount)
+                bindings.Bind(kShaderChannelTexCoord0, target);
+        }
+    };
+    for (size_t i = 0; i < m_Stages.size(); ++i)
+        bindUnit(texGenOf(m_Stages[i].texturePropertyID), (int)i);
     // A fragment program without a vertex program reads texture coordinates per texture parameter.
     Program* fragment = m_State.GetProgram(kProgramFragment);
-    if (fragment && !m_State.GetProgram(kProgramVertex))
+    if (fragment && !vertexProgram)
     {
         for (size_t s = 0; s < fragment->GetSubProgramCount(); ++s)
         {
             const GpuProgramParameters& params = fragment->GetSubProgramAt(s)->GetParams(0);
             for (const GpuProgramParameters::TextureParam& texture : params.GetTextureParams())
-            {
-                int dimension = -1, texGen = 0;
-                if (sheet)
-                    sheet->GetTextureBindingInfo(texture.nameID, dimension, texGen);
-                if (texGen == 1 || texGen == 4 || texGen == 5)
-                    bindings.Bind(kShaderChannelNormal, 3);
-                else if (texGen != 2)
-                {
-                    // Inputs end at 28: a parameter index from the text past that binds nothing.
-                    const int target = 5 + texture.index;
-                    if (texture.index >= 0 && target < kVertexCompCount)
-                        bindings.Bind(kShaderChannelTexCoord0, target);
-                }
-            }
+                bindUnit(texGenOf(texture.nameID), texture.index);
         }
     }
+    if (!vertexProgram)
+        m_FFChannels = bindings;
     return bindings.GetSourceMap() | m_ProgramChannelFlags;
 }
 
@@ -134,12 +168,14 @@ const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sh
         return nullptr;
     const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader);
     GfxDevice& device = GetGfxDevice();
+    // The record is shared by every material drawing the pass: the textures and constant colours come
+    // from this material's sheet now.
     if (!device.IsShaderActive(kProgramFragment) && m_Combiners)
-        device.SetTextureCombiners(m_Combiners, sheet);
-    return bindings;
+        GraphicsHelper::SetTextureCombiners(device, m_Combiners, sheet);
+    return bindings ? bindings : &m_FFChannels;
 }
 
-bool Pass::IsSupported(const PropertySheet*)
+bool Pass::IsSupported(const PropertySheet* sheet)
 {
     if (m_Kind == kPassUse)
         return false;
@@ -161,6 +197,37 @@ bool Pass::IsSupported(const PropertySheet*)
     {
         PrintfToConsole("WARNING: Shader ");
         PrintfToConsole("Unsupported: '%s' - Pass '%s' shader state not supported\n", shaderName, m_Name.c_str());
+        return false;
+    }
+    if (m_Combiners)
+        return true;
+    // One environment per stage, naming what it reads; the values are resolved at every apply.
+    m_CombinerEnvironments.clear();
+    m_CombinerEnvironments.resize_initialized(m_Stages.size(), ShaderTexEnvDesc());
+    for (size_t i = 0; i < m_Stages.size(); ++i)
+    {
+        const ParserTextureStage& stage = m_Stages[i];
+        ShaderTexEnvDesc& environment = m_CombinerEnvironments[i];
+        environment.texturePropertyID = stage.texturePropertyID;
+        environment.matrixPropertyID = stage.matrixPropertyID;
+        environment.binding.textureUnit = (int)i;
+        environment.combinerRGB = stage.rgbCombiner;
+        environment.combinerAlpha = stage.alphaCombiner;
+        environment.constantColorPropertyID = stage.constantColorPropertyID;
+        for (int c = 0; c < 4; ++c)
+        {
+            environment.constantComponentPropertyIDs[c] = stage.constantColor[c].propertyID;
+            environment.constantColor[c] = stage.constantColor[c].value;
+        }
+    }
+    (void)sheet;
+    m_Combiners = GetGfxDevice().CreateTextureCombiners((int)m_CombinerEnvironments.size(),
+                                                        m_CombinerEnvironments.data());
+    if (!m_Combiners)
+    {
+        m_CombinerEnvironments.clear();
+        PrintfToConsole("WARNING: Shader ");
+        PrintfToConsole("Unsupported: '%s' - Invalid texture combiner\n", shaderName);
         return false;
     }
     return true;

@@ -8,14 +8,14 @@
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/GfxDevice/ShaderChannelBindings.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/UsedPropertyNameSet.h"
 #include "Runtime/Shaders/Lumacrest/ParserState.h"
 #include "Runtime/Shaders/Lumacrest/ParserTextureStage.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 
 class Shader;
-class ShaderChannelBindings;
-struct TextureCombiners;
 
 namespace Lumacrest
 {
@@ -64,6 +64,13 @@ public:
     const dynamic_array<ParserTextureStage>& GetTextureStages() const { return m_Stages; }
     const UsedPropertyNameSet& GetUsedProperties() const { return m_UsedProperties; }
 
+    // The channel bindings it draws with when no vertex program brings its own: the BindChannels
+    // block's, completed by GetRequiredChannels.
+    ShaderChannelBindings& GetFixedFunctionChannels() { return m_FFChannels; }
+    const ShaderChannelBindings& GetFixedFunctionChannels() const { return m_FFChannels; }
+    // Supported passes of kind 0 hold the device's combiner record, built once for every material.
+    TextureCombiners* GetCombiners() const { return m_Combiners; }
+
     bool IsSupported(const PropertySheet* sheet);
     ShaderState& GetState() { return m_State; }
     const ShaderState& GetState() const { return m_State; }
@@ -75,7 +82,8 @@ public:
     const ShaderChannelBindings* ApplyPass(UInt32 key, const PropertySheet* sheet, const Shader* shader);
     // Whether one of its programs has variants for the shadow keywords.
     bool HasShadowKeywordVariants() const;
-    UInt32 GetRequiredChannels(const PropertySheet* sheet) const;
+    // Completes the fixed-function channels as a side effect.
+    UInt32 GetRequiredChannels(const PropertySheet* sheet);
     // A hash of this pass, the keyword mask and the parameter values its programs' subprograms for the
     // current keywords would set from the sheet; meaningful within one run only.
     UInt32 ComputeProgramParamsHash(UInt64 keywordMask, const PropertySheet* sheet) const;
@@ -96,6 +104,10 @@ private:
     int m_GrabTextureName = -1;
     UInt32 m_ProgramChannelFlags = 0;
     TextureCombiners* m_Combiners = nullptr;
+    // What the combiner record points at: one environment per texture stage, naming the properties
+    // the stage reads. Never resized while the record lives.
+    dynamic_array<ShaderTexEnvDesc> m_CombinerEnvironments{kMemShader};
+    ShaderChannelBindings m_FFChannels;
     ShaderState m_State;
     std::string m_Name;
     ParserTagMap m_Tags;

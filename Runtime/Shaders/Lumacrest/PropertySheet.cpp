@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -79,7 +81,16 @@ void BindingFromBuiltin(const BuiltinTexEnv& env, int unit, TexEnvBinding& out)
 }
 } // namespace
 
-PropertySheet::PropertySheet() : m_FloatBuffer(kMemDynamicArray) {}
+namespace
+{
+// One count for every sheet: a sheet made where a freed one lived never repeats its versions.
+std::atomic<uint64_t> s_NextVersion{1};
+uint64_t NextVersion() { return s_NextVersion.fetch_add(1, std::memory_order_relaxed); }
+} // namespace
+
+void PropertySheet::NoteChanged() { m_Version = NextVersion(); }
+
+PropertySheet::PropertySheet() : m_FloatBuffer(kMemDynamicArray), m_Version(NextVersion()) {}
 
 PropertySheet::PropertySheet(const PropertySheet& other)
     : ThreadSharedObject(other),
@@ -88,7 +99,8 @@ PropertySheet::PropertySheet(const PropertySheet& other)
       m_FloatArrays(other.m_FloatArrays),
       m_FloatBuffer(other.m_FloatBuffer),
       m_ColorSet(other.m_ColorSet),
-      m_Buffers(other.m_Buffers)
+      m_Buffers(other.m_Buffers),
+      m_Version(NextVersion())
 {
     for (const auto& entry : other.m_Textures)
     {
@@ -113,21 +125,32 @@ void PropertySheet::SetOwnerChangedHook(void (*hook)(Corva::Material*)) { s_Owne
 
 void PropertySheet::MarkOwnerChanged()
 {
+    NoteChanged();
     if (m_Owner && s_OwnerChangedHook)
         s_OwnerChangedHook(m_Owner);
 }
 
-void PropertySheet::SetFloat(int id, float value) { m_Floats[id] = value; }
+void PropertySheet::SetFloat(int id, float value)
+{
+    NoteChanged();
+    m_Floats[id] = value;
+}
 
 void PropertySheet::SetVector(int id, const float value[4])
 {
+    NoteChanged();
     m_Vectors[id] = Vector4f(value[0], value[1], value[2], value[3]);
 }
 
-void PropertySheet::SetVector(int id, float x, float y, float z, float w) { m_Vectors[id] = Vector4f(x, y, z, w); }
+void PropertySheet::SetVector(int id, float x, float y, float z, float w)
+{
+    NoteChanged();
+    m_Vectors[id] = Vector4f(x, y, z, w);
+}
 
 void PropertySheet::SetVectorComponent(int id, int index, float value)
 {
+    NoteChanged();
     if (index < 0 || index > 3)
         return;
     auto found = m_Vectors.find(id);
@@ -138,6 +161,7 @@ void PropertySheet::SetVectorComponent(int id, int index, float value)
 
 void PropertySheet::SetFloatArray(int id, int count, const float* values)
 {
+    NoteChanged();
     if (count < 0)
         return;
     auto found = m_FloatArrays.find(id);
@@ -180,6 +204,7 @@ void PropertySheet::LinkCompanions(int id, TextureProperty& record)
 
 void PropertySheet::AddTexEnv(int id, TextureProperty& record, const TextureProperty* source)
 {
+    NoteChanged();
     LinkCompanions(id, record);
     if (source && source->scaleOffset && source->scaleOffset != record.scaleOffset)
         std::memcpy(record.scaleOffset, source->scaleOffset, 4 * sizeof(float));
@@ -214,6 +239,7 @@ void PropertySheet::RecomputeScaleOffset(const TextureProperty& record)
 
 void PropertySheet::BindTexture(int id, TextureProperty& record, Texture* texture)
 {
+    NoteChanged();
     LinkCompanions(id, record);
     TexEnv& env = *record.texEnv;
     if (texture)
@@ -242,6 +268,7 @@ void PropertySheet::BindTexture(int id, TextureProperty& record, Texture* textur
 
 void PropertySheet::SetTexture(int id, Texture* texture)
 {
+    NoteChanged();
     TextureProperty& record = GetOrCreateTextureProperty(id);
     BindTexture(id, record, texture);
     RecomputeScaleOffset(record);
@@ -250,6 +277,7 @@ void PropertySheet::SetTexture(int id, Texture* texture)
 void PropertySheet::SetTextureFromID(int id, TextureID textureID, int width, int height, float texelWidth,
                                      float texelHeight, float uvScaleX, float uvScaleY)
 {
+    NoteChanged();
     TextureProperty& record = GetOrCreateTextureProperty(id);
     TexEnv& env = *record.texEnv;
     if (textureID.IsValid())
@@ -271,6 +299,7 @@ void PropertySheet::SetTextureFromID(int id, TextureID textureID, int width, int
 void PropertySheet::SetTextureWithScaleOffset(int id, Texture* texture, float scaleX, float scaleY, float offsetX,
                                               float offsetY)
 {
+    NoteChanged();
     TextureProperty& record = GetOrCreateTextureProperty(id);
     BindTexture(id, record, texture);
     record.texEnv->SetOffset(offsetX, offsetY);
@@ -280,6 +309,7 @@ void PropertySheet::SetTextureWithScaleOffset(int id, Texture* texture, float sc
 
 void PropertySheet::SetTextureOffset(int id, float x, float y)
 {
+    NoteChanged();
     TextureProperty& record = GetOrCreateTextureProperty(id);
     record.texEnv->SetOffset(x, y);
     record.scaleOffset[2] = x;
@@ -288,6 +318,7 @@ void PropertySheet::SetTextureOffset(int id, float x, float y)
 
 void PropertySheet::SetTextureScale(int id, float x, float y)
 {
+    NoteChanged();
     TextureProperty& record = GetOrCreateTextureProperty(id);
     record.texEnv->SetScale(x, y);
     record.scaleOffset[0] = x * record.texEnv->GetUVScaleX();
@@ -299,6 +330,7 @@ void PropertySheet::SetTextureScaleOffsetComponent(int id, int index, float valu
     // The index comes from scripts and animation: outside the four components nothing changes.
     if (index < 0 || index > 3)
         return;
+    NoteChanged();
     TextureProperty& record = GetOrCreateTextureProperty(id);
     record.texEnv->SetScaleOffsetComponent(index, value);
     if (index == 0)
@@ -477,7 +509,8 @@ const TexEnv* PropertySheet::GetTexEnvValue(int id, int wanted, int* outSource) 
     return GetDefaultTexEnv(wanted);
 }
 
-void PropertySheet::GetTextureBinding(int id, int wanted, int unit, TexEnvBinding& out, int* outSource) const
+void PropertySheet::GetTextureBinding(int id, int wanted, int unit, TexEnvBinding& out, int* outSource,
+                                      int matrixOverride) const
 {
     int index;
     if (ClassifyBuiltin(id, index) == kBuiltinTexture)
@@ -505,7 +538,7 @@ void PropertySheet::GetTextureBinding(int id, int wanted, int unit, TexEnvBindin
     }
     const TexEnv* env = GetTexEnvValue(id, wanted, outSource);
     if (env)
-        env->PrepareBinding(unit, -1, this, out);
+        env->PrepareBinding(unit, matrixOverride, this, out);
     else
     {
         out = TexEnvBinding();

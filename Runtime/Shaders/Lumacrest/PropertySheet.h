@@ -100,9 +100,10 @@ public:
     // The environment for a non-built-in ID whose texture fits the wanted dimension (5 = any);
     // else the default environment of that dimension.
     const TexEnv* GetTexEnvValue(int id, int wantedDimension, int* outSource = nullptr) const;
-    // The binding the device takes for the property: built-in environments included.
+    // The binding the device takes for the property: built-in environments included. A matrix
+    // override other than -1 names the matrix property that replaces the environment's matrix.
     void GetTextureBinding(int id, int wantedDimension, int textureUnit, TexEnvBinding& out,
-                           int* outSource = nullptr) const;
+                           int* outSource = nullptr, int matrixOverride = -1) const;
     // The bound dimension and coordinate generation; both -1 when neither sheet has the property.
     void GetTextureBindingInfo(int id, int& outDimension, int& outTexGen) const;
 
@@ -110,6 +111,11 @@ public:
     const Vectors& GetVectors() const { return m_Vectors; }
     const Textures& GetTextures() const { return m_Textures; }
     const dynamic_array<float>& GetFloatBuffer() const { return m_FloatBuffer; }
+
+    // Changes with every write to the sheet or to an environment it holds, and no two states of any
+    // two sheets share one, so it keys values prepared from the sheet.
+    uint64_t GetVersion() const { return m_Version; }
+    void NoteChanged();
 
     void SetOwner(Corva::Material* owner) { m_Owner = owner; }
     Corva::Material* GetOwner() const { return m_Owner; }
@@ -136,5 +142,6 @@ private:
     std::set<int> m_ColorSet;
     Buffers m_Buffers;
     Corva::Material* m_Owner = nullptr;
+    uint64_t m_Version;
 };
 } // namespace Lumacrest

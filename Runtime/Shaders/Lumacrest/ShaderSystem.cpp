@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/CurrentShaderName.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
@@ -50,6 +51,10 @@ void InitShaderSystem()
     if (state.initialized)
         return;
     state.initialized = true;
+    // The render state's defaults name built-in values (the fog's among them): their names must be
+    // known as built-ins before the first shader is parsed, or they would read as material
+    // properties that no material sets.
+    InstallBuiltinShaderParamNames();
     state.maximumLOD = INT_MAX;
     state.globalProperties = new PropertySheet();
     for (int dimension = 0; dimension < kDefaultTexEnvCount; ++dimension)

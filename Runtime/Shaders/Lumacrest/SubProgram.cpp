@@ -38,6 +38,20 @@ SubProgram::~SubProgram()
         if (!seen)
             DeleteObjectWithLabel(m_Params[fog], kMemShader);
     }
+    if (m_Prepared.bytes)
+        FreeWithLabel(m_Prepared.bytes, kMemShader);
+}
+
+uint8_t* SubProgram::ReservePreparedBytes(int size)
+{
+    if (size > m_Prepared.capacity)
+    {
+        if (m_Prepared.bytes)
+            FreeWithLabel(m_Prepared.bytes, kMemShader);
+        m_Prepared.bytes = static_cast<uint8_t*>(MallocWithLabel((size_t)size, 16, kMemShader, 0, __FILE__, __LINE__));
+        m_Prepared.capacity = size;
+    }
+    return m_Prepared.bytes;
 }
 
 void* SubProgram::operator new(size_t size) { return MallocWithLabel(size, 16, kMemShader, 0, __FILE__, __LINE__); }

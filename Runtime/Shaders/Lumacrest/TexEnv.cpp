@@ -80,6 +80,7 @@ void TexEnv::Unbind()
 
 void TexEnv::SetTexture(TextureID textureID, int dimension, Texture* texture, float* scaleOffsetVector)
 {
+    NoteOwnerSheetChanged();
     m_ScaleOffsetVector = scaleOffsetVector;
     m_TextureID = textureID;
     if (textureID.IsValid())
@@ -144,6 +145,7 @@ void TexEnv::SetTextureFromObject(Texture* texture, float* texelSizeOut, int bui
 
 void TexEnv::SetRawTexture(TextureID textureID, float uvScaleX, float uvScaleY)
 {
+    NoteOwnerSheetChanged();
     m_EffectiveTextureID = textureID;
     m_MipBias = 0.0f;
     Unbind();
@@ -154,6 +156,7 @@ void TexEnv::SetRawTexture(TextureID textureID, float uvScaleX, float uvScaleY)
 
 void TexEnv::SetScale(float x, float y)
 {
+    NoteOwnerSheetChanged();
     if (std::fabs(x - 1.0f) < kPlacementEpsilon && std::fabs(y - 1.0f) < kPlacementEpsilon)
     {
         m_ScaleOffset[0] = m_ScaleOffset[1] = 1.0f;
@@ -169,6 +172,7 @@ void TexEnv::SetScale(float x, float y)
 
 void TexEnv::SetOffset(float x, float y)
 {
+    NoteOwnerSheetChanged();
     if (std::fabs(x) < kPlacementEpsilon && std::fabs(y) < kPlacementEpsilon)
     {
         m_ScaleOffset[2] = m_ScaleOffset[3] = 0.0f;
@@ -184,6 +188,7 @@ void TexEnv::SetOffset(float x, float y)
 
 void TexEnv::SetScaleOffsetComponent(int index, float value)
 {
+    NoteOwnerSheetChanged();
     // The index comes from scripts and animation: outside the four components nothing changes.
     if (index < 0 || index > 3)
         return;
@@ -197,6 +202,7 @@ void TexEnv::SetScaleOffsetComponent(int index, float value)
 
 void TexEnv::SetMatrix(const float matrix[16])
 {
+    NoteOwnerSheetChanged();
     m_MatrixProperty = -1;
     std::memcpy(m_Matrix, matrix, sizeof(m_Matrix));
     m_Identity = false;
@@ -233,6 +239,30 @@ void TexEnv::RecomputeScaleOffsetVector()
     m_ScaleOffsetVector[1] = m_UVScale[1] * m_ScaleOffset[1];
     m_ScaleOffsetVector[2] = m_ScaleOffset[2];
     m_ScaleOffsetVector[3] = m_ScaleOffset[3];
+}
+
+void TexEnv::SetTexGen(int mode)
+{
+    NoteOwnerSheetChanged();
+    m_TexGen = mode;
+}
+
+void TexEnv::SetRequiredDimension(int dimension)
+{
+    NoteOwnerSheetChanged();
+    m_RequiredDimension = dimension;
+}
+
+void TexEnv::SetDefaultTextureName(int propertyID)
+{
+    NoteOwnerSheetChanged();
+    m_DefaultTexture = propertyID;
+}
+
+void TexEnv::NoteOwnerSheetChanged()
+{
+    if (m_OwnerSheet)
+        m_OwnerSheet->NoteChanged();
 }
 
 void TexEnv::MarkOwnerChanged()

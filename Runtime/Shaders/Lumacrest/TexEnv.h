@@ -52,7 +52,7 @@ public:
     void SetMatrix(const float matrix[16]);
     // Back to the identity placement: identity matrix (no matrix property), scale (1, 1), offset (0, 0).
     void ResetPlacement();
-    void SetTexGen(int mode) { m_TexGen = mode; }
+    void SetTexGen(int mode);
     void SetMipBias(float bias) override;
     void SetUVScale(float x, float y) override;
 
@@ -61,8 +61,8 @@ public:
 
     void SetOwnerSheet(PropertySheet* sheet) { m_OwnerSheet = sheet; }
     void SetScaleOffsetVector(float* vector) { m_ScaleOffsetVector = vector; }
-    void SetRequiredDimension(int dimension) { m_RequiredDimension = dimension; }
-    void SetDefaultTextureName(int propertyID) { m_DefaultTexture = propertyID; }
+    void SetRequiredDimension(int dimension);
+    void SetDefaultTextureName(int propertyID);
 
     int GetDimension() const { return m_Dimension; }
     int GetRequiredDimension() const { return m_RequiredDimension; }
@@ -82,6 +82,8 @@ public:
     int GetDefaultTextureName() const { return m_DefaultTexture; }
 
 private:
+    // The owner sheet's version moves on: values prepared from it are stale.
+    void NoteOwnerSheetChanged();
     void MarkOwnerChanged();
     void RecomputeScaleOffsetVector();
 

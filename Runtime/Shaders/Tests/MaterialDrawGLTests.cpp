@@ -2,6 +2,7 @@
 // written straight into the native texture as an emulated machine's frame is, drawn full screen
 // through a material's pass and the device's immediate mode, and read back.
 
+#include <cstring>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -16,7 +17,11 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/Lumacrest/Pass.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+#include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -129,6 +134,135 @@ void main()
     } }
 })";
 
+// The same road without programs: the device's fixed-function units sample the material's texture.
+const char* kFixedFunctionShader = R"(Shader "Test/MainTexFixedFunction" {
+    Properties { _MainTex ("Base", 2D) = "white" { } }
+    SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off
+        SetTexture [_MainTex] { combine texture }
+    } }
+})";
+
+// One pass for every material: each material's own texture scaled by its own constant colour.
+const char* kTintedFixedFunctionShader = R"(Shader "Test/TintedFixedFunction" {
+    Properties { _MainTex ("Base", 2D) = "white" { } _Tint ("Tint", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off
+        SetTexture [_MainTex] { constantColor [_Tint] combine texture * constant }
+    } }
+})";
+
+// A program reading a texture and a vector property, for a renderer's overrides of both.
+const char* kTintedProgramShader = R"(Shader "Test/TintedProgram" {
+    Properties { _MainTex ("Base", 2D) = "white" { } _Tint ("Tint", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off ZTest Always ZWrite Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Tint;
+varying highp vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(_MainTex, uv) * _Tint;
+}
+#endif
+"
+            }
+            SubProgram "gles3 " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Tint;
+in highp vec2 uv;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = texture(_MainTex, uv) * _Tint;
+}
+#endif
+"
+            }
+        }
+    } }
+})";
+
+// A program whose colour is a built-in value the device sets between passes.
+const char* kAmbientProgramShader = R"(Shader "Test/AmbientProgram" {
+    SubShader { Pass { Cull Off ZTest Always ZWrite Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 glstate_lightmodel_ambient;
+void main()
+{
+    gl_FragColor = glstate_lightmodel_ambient;
+}
+#endif
+"
+            }
+            SubProgram "gles3 " {
+                Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 glstate_lightmodel_ambient;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = glstate_lightmodel_ambient;
+}
+#endif
+"
+            }
+        }
+    } }
+})";
+
 // A pattern in which every texel differs from its neighbours in some channel.
 uint8_t PatternByte(int x, int y, int channel)
 {
@@ -140,6 +274,14 @@ uint8_t PatternByte(int x, int y, int channel)
         default: return 255;
     }
 }
+
+// A second pattern, unlike the first at every texel.
+uint8_t OtherPatternByte(int x, int y, int channel)
+{
+    return channel == 3 ? (uint8_t)255 : (uint8_t)(255 - PatternByte(x, y, channel));
+}
+
+typedef uint8_t (*PatternFunction)(int x, int y, int channel);
 
 class MaterialDraw : public GfxDeviceGLTest
 {
@@ -180,7 +322,7 @@ protected:
     }
 
     // Made as scripts make it, then written into its native texture as a machine's frame is.
-    Texture2D* MakeFrameTexture()
+    Texture2D* MakeFrameTexture(PatternFunction pattern = PatternByte)
     {
         Texture2D* texture = CreateTexture2DForScript(kWidth, kHeight, kTexFormatRGBA32, false, false, 0);
         objects.push_back(texture);
@@ -190,7 +332,7 @@ protected:
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 for (int c = 0; c < 4; ++c)
-                    pixels[(y * kWidth + x) * 4 + c] = PatternByte(x, y, c);
+                    pixels[(y * kWidth + x) * 4 + c] = pattern(x, y, c);
         glBindTexture(GL_TEXTURE_2D, (GLuint)texture->GetNativeTextureID());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         // The machine's frame touched GL behind the device's back.
@@ -198,7 +340,9 @@ protected:
         return texture;
     }
 
-    void DrawFullScreen(Corva::Material& material, RenderTexture* target = nullptr)
+    // beforeDraw runs between the pass and the draw, where a renderer hands over its overrides.
+    template <class BeforeDraw>
+    void DrawFullScreen(Corva::Material& material, BeforeDraw beforeDraw, RenderTexture* target = nullptr)
     {
         BeginFrame();
         if (target != nullptr)
@@ -207,6 +351,7 @@ protected:
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearAll, black, 1.0f, 0);
         ASSERT_NE(material.SetPass(0, 0), nullptr);
+        beforeDraw();
         device->ImmediateBegin(kPrimitiveQuads);
         device->ImmediateTexCoordAll(0, 0, 0);
         device->ImmediateVertex(-1, -1, 0);
@@ -218,37 +363,52 @@ protected:
         device->ImmediateVertex(-1, 1, 0);
         device->ImmediateEnd();
     }
+    void DrawFullScreen(Corva::Material& material, RenderTexture* target = nullptr)
+    {
+        DrawFullScreen(material, [] {}, target);
+    }
 
-    // Pixels that differ from the pattern, at most a few reported.
-    int CountPatternMismatches() { return CountPatternMismatches(ReadBackBuffer()); }
-    int CountPatternMismatches(const std::vector<uint8_t>& pixels)
+    // Pixels that differ from the pattern scaled by the colour (each product within one step, as the
+    // unit's arithmetic rounds), at most a few reported.
+    int CountPatternMismatches(PatternFunction pattern = PatternByte, const float scale[4] = nullptr)
+    {
+        return CountPatternMismatches(ReadBackBuffer(), pattern, scale);
+    }
+    int CountPatternMismatches(const std::vector<uint8_t>& pixels, PatternFunction pattern = PatternByte,
+                               const float scale[4] = nullptr)
     {
         EXPECT_EQ(pixels.size(), (size_t)kWidth * kHeight * 4);
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 for (int c = 0; c < 4; ++c)
-                    if (pixels[(y * kWidth + x) * 4 + c] != PatternByte(x, y, c))
+                {
+                    const int got = pixels[(y * kWidth + x) * 4 + c];
+                    const double expected = pattern(x, y, c) * (scale ? scale[c] : 1.0);
+                    const double tolerance = scale ? 1.0 : 0.0;
+                    if (got < expected - tolerance || got > expected + tolerance)
                     {
                         if (wrong < 4)
-                            ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << " is "
-                                          << (int)pixels[(y * kWidth + x) * 4 + c] << ", the pattern has "
-                                          << (int)PatternByte(x, y, c);
+                            ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << " is " << got
+                                          << ", expected " << expected;
                         ++wrong;
                         break;
                     }
+                }
         return wrong;
     }
 
     std::vector<Object*> objects;
 };
 
-int MainTex()
+int PropertyID(const char* text)
 {
     ShaderPropertyName name;
-    name.Init("_MainTex");
+    name.Init(text);
     return name.index;
 }
+
+int MainTex() { return PropertyID("_MainTex"); }
 
 TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameAndTheMaterialKeywordPicksTheVariant)
 {
@@ -274,6 +434,7 @@ TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameAndTheMaterialKeywordPicksTh
     DrawFullScreen(*material);
     EXPECT_EQ(CountPatternMismatches(), 0);
 }
+
 TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameIntoARenderTexture)
 {
     CORVA_DEVICE_TEST_READY();
@@ -306,5 +467,193 @@ TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameIntoARenderTexture)
     EXPECT_EQ(Pixel(1, 1), (std::vector<int>{0, 0, 0, 255})) << "the back buffer was not drawn into";
     EXPECT_EQ(Pixel(kWidth - 2, kHeight - 2), (std::vector<int>{0, 0, 0, 255}));
     DestroySingleObject(target);
+}
+
+
+TEST_F(MaterialDraw, FixedFunctionPassDrawsTheMachineFrame)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kFixedFunctionShader);
+    Texture2D* frame = MakeFrameTexture();
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    material->SetTexture(MainTex(), frame);
+    DrawFullScreen(*material);
+    EXPECT_EQ(CountPatternMismatches(), 0);
+}
+
+TEST_F(MaterialDraw, MaterialsSharingAFixedFunctionPassEachDrawTheirOwnTextureAndColour)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kTintedFixedFunctionShader);
+    Texture2D* first = MakeFrameTexture(PatternByte);
+    Texture2D* second = MakeFrameTexture(OtherPatternByte);
+    const float firstTint[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    const float secondTint[4] = {0.5f, 1.0f, 1.0f, 0.5f};
+    Corva::Material* a = Corva::Material::CreateMaterial(*shader, 0);
+    Corva::Material* b = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(a);
+    objects.push_back(b);
+    a->SetTexture(MainTex(), first);
+    a->SetColor(PropertyID("_Tint"), ColorRGBAf(firstTint[0], firstTint[1], firstTint[2], firstTint[3]));
+    b->SetTexture(MainTex(), second);
+    b->SetColor(PropertyID("_Tint"), ColorRGBAf(secondTint[0], secondTint[1], secondTint[2], secondTint[3]));
+
+    // Each apply takes the drawing material's values; the first material's again after the second's.
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, firstTint), 0) << "first material";
+    DrawFullScreen(*b);
+    EXPECT_EQ(CountPatternMismatches(OtherPatternByte, secondTint), 0) << "second material";
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, firstTint), 0) << "first material again";
+}
+
+// A renderer's block of overrides, as its draw hands it to the device.
+struct OverrideBlock
+{
+    std::vector<MaterialPropertyEntry> entries;
+    std::vector<float> values;
+
+    void Add(int id, int rows, int cols, int textureDimension, const float* floats, int count)
+    {
+        MaterialPropertyEntry entry = {};
+        entry.words[0] = (uint32_t)id;
+        entry.words[1] = (uint32_t)rows | ((uint32_t)cols << 8) | ((uint32_t)textureDimension << 16);
+        entry.words[2] = 1;
+        entry.words[3] = (uint32_t)values.size();
+        entries.push_back(entry);
+        values.insert(values.end(), floats, floats + count);
+    }
+    void HandTo(GfxDevice& device) const
+    {
+        device.SetMaterialProperties(entries.data(), entries.size(), values.data(), values.size());
+    }
+};
+
+TEST_F(MaterialDraw, ARenderersOverridesReachTheProgramForItsDrawOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kTintedProgramShader);
+    Texture2D* own = MakeFrameTexture(PatternByte);
+    Texture2D* other = MakeFrameTexture(OtherPatternByte);
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    material->SetTexture(MainTex(), own);
+    const float white[4] = {1, 1, 1, 1};
+    material->SetColor(PropertyID("_Tint"), ColorRGBAf(1, 1, 1, 1));
+
+    // A vector and a texture entry, and a float entry that no parameter of that shape takes.
+    const float tint[4] = {0.5f, 1.0f, 0.25f, 1.0f};
+    OverrideBlock block;
+    block.Add(PropertyID("_Tint"), 1, 4, 0, tint, 4);
+    float textureWord;
+    const TextureID otherID = other->GetTextureID();
+    static_assert(sizeof textureWord == sizeof otherID, "a texture entry holds the ID in one float");
+    std::memcpy(&textureWord, &otherID, sizeof textureWord);
+    block.Add(MainTex(), 1, 1, 2, &textureWord, 1);
+    const float ignored = 0.0f;
+    block.Add(PropertyID("_Tint"), 1, 1, 0, &ignored, 1);
+
+    DrawFullScreen(*material, [&] { block.HandTo(*device); });
+    EXPECT_EQ(CountPatternMismatches(OtherPatternByte, tint), 0) << "the overrides' texture and tint";
+    EXPECT_TRUE(device->GetMaterialPropertyEntries().empty()) << "the draw consumed the overrides";
+
+    // The next draw with the same material has no overrides: the material's own values again.
+    DrawFullScreen(*material);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, white), 0) << "the material's own values";
+}
+
+// A pass without a Fog block fogs as the scene says: the render state's defaults name the device's
+// built-in fog values, which no material holds.
+TEST_F(MaterialDraw, APassWithoutAFogBlockTakesTheDevicesBuiltinFog)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(R"(Shader "Test/Unfogged" { SubShader { Pass {
+        Cull Off ZTest Always ZWrite Off Lighting Off } } })");
+    const Lumacrest::Pass& pass = *shader->GetRuntimeShader()->GetSubShader(0).GetPass(0);
+    EXPECT_EQ(pass.GetUsedProperties().byteTotal, 0u) << "built-in values are no material properties";
+
+    const char* names[4] = {"corva_FogStart", "corva_FogEnd", "corva_FogDensity", "corva_FogColor"};
+    int index[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const UInt32 id = (UInt32)PropertyID(names[i]);
+        ASSERT_EQ(id & kShaderPropertyKindMask, (UInt32)kShaderPropertyBuiltinVector) << names[i];
+        index[i] = (int)(id & ~kShaderPropertyKindMask);
+    }
+    // Linear fog whose start equals its end covers everything with the fog colour.
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    builtins.SetVectorParam(index[0], Vector4f(5, 5, 5, 5));
+    builtins.SetVectorParam(index[1], Vector4f(5, 5, 5, 5));
+    builtins.SetVectorParam(index[2], Vector4f(0, 0, 0, 0));
+    builtins.SetVectorParam(index[3], Vector4f(0, 1, 0, 1));
+    const int savedMode = Lumacrest::GetGlobalFogMode();
+    Lumacrest::SetGlobalFogMode(1);
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    DrawFullScreen(*material);
+    Lumacrest::SetGlobalFogMode(savedMode);
+    EXPECT_EQ(device->GetFogParams().mode, 1);
+    EXPECT_EQ(device->GetFogParams().start, 5.0f);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), (std::vector<int>{0, 255, 0, 255}));
+}
+
+// Each pass takes the program values the sheets hold now: after every change of a material's colour or
+// texture, with two materials taking turns on one program.
+TEST_F(MaterialDraw, ProgramValuesFollowEveryChangeOfTheMaterials)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kTintedProgramShader);
+    Texture2D* own = MakeFrameTexture(PatternByte);
+    Texture2D* other = MakeFrameTexture(OtherPatternByte);
+    Corva::Material* a = Corva::Material::CreateMaterial(*shader, 0);
+    Corva::Material* b = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(a);
+    objects.push_back(b);
+    const int tint = PropertyID("_Tint");
+    const float first[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    const float second[4] = {0.5f, 1.0f, 1.0f, 1.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    a->SetTexture(MainTex(), own);
+    a->SetColor(tint, ColorRGBAf(first[0], first[1], first[2], first[3]));
+    b->SetTexture(MainTex(), other);
+    b->SetColor(tint, ColorRGBAf(1, 1, 1, 1));
+
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, first), 0) << "first colour";
+    a->SetColor(tint, ColorRGBAf(second[0], second[1], second[2], second[3]));
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, second), 0) << "changed colour";
+    DrawFullScreen(*b);
+    EXPECT_EQ(CountPatternMismatches(OtherPatternByte, white), 0) << "the other material";
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(PatternByte, second), 0) << "back to the first material";
+    a->SetTexture(MainTex(), other);
+    DrawFullScreen(*a);
+    EXPECT_EQ(CountPatternMismatches(OtherPatternByte, second), 0) << "changed texture";
+}
+
+// Built-in values change on the device, not in any sheet: every pass reads them again.
+TEST_F(MaterialDraw, ProgramValuesReadFromBuiltinsAreTakenAtEveryPass)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kAmbientProgramShader);
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    device->SetAmbient(red);
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+    device->SetAmbient(green);
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
 }
 } // namespace

@@ -17,9 +17,12 @@
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
+#include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+#include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -209,6 +212,34 @@ TEST_F(MaterialWorld, PropertiesHashCoversTheValuesPassesReadAndIsRecomputedOnly
     const float back = 2.0f;
     EXPECT_EQ(material->GetPropertiesHash(), MurmurHash2A(&back, 4, 0x9747b28c));
     EXPECT_EQ(material->GetShadowCasterHash(), 0u) << "no shadow caster pass";
+}
+
+// A reload replaces the runtime shaders; every material then prepares the render states its values
+// select in the new passes, as it did for the old ones.
+TEST_F(MaterialWorld, ReloadingShadersRecomputesEveryMaterialsHashes)
+{
+    Shader* shader = MakeShader(kColoredShader);
+    Material* culled = MakeMaterial(*shader);
+    Material* unculled = MakeMaterial(*shader);
+    culled->SetFloat(PropertyID("_Cull"), 2.0f);
+    const UInt32 culledKey = culled->GetPropertiesHash();
+    const UInt32 unculledKey = unculled->GetPropertiesHash();
+    ASSERT_NE(culledKey, unculledKey);
+    const int before[2] = {culled->GetPropertiesHashComputations(), unculled->GetPropertiesHashComputations()};
+
+    Shader::ReloadAllShaders();
+    EXPECT_EQ(culled->GetPropertiesHashComputations(), before[0] + 1);
+    EXPECT_EQ(unculled->GetPropertiesHashComputations(), before[1] + 1);
+    EXPECT_EQ(culled->GetPropertiesHash(), culledKey) << "same values, same key";
+    // The new pass holds a device-state entry for each material's key.
+    const Lumacrest::ShaderState& state = shader->GetRuntimeShader()->GetSubShader(0).GetPass(0)->GetState();
+    for (UInt32 key : {culledKey, unculledKey})
+    {
+        bool found = false;
+        for (const Lumacrest::ShaderState::DeviceStates& entry : state.GetDeviceStates())
+            found = found || entry.key == key;
+        EXPECT_TRUE(found) << "key " << key;
+    }
 }
 
 TEST_F(MaterialWorld, KeywordMaskFromNames)

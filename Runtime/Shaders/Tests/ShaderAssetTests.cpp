@@ -319,3 +319,15 @@ TEST_F(ShaderAsset, FragmentOnlyProgramDrawsWithTheErrorShadersPrograms)
     Shader::ReplaceFailedShaders();
     EXPECT_FALSE(shader->IsSupported());
 }
+
+// The render state's defaults name the built-in fog values; a pass without a Fog block reads no
+// material property, so neither it nor its subshader lists one (a renderer's overrides are matched
+// against that list).
+TEST_F(ShaderAsset, APassWithoutAFogBlockUsesNoMaterialProperty)
+{
+    Shader* shader = MakeShader(R"(Shader "Plain" { SubShader { Pass { } } })");
+    ASSERT_TRUE(shader->IsSupported());
+    SubShader& sub = shader->GetRuntimeShader()->GetSubShader(0);
+    EXPECT_EQ(sub.GetPass(0)->GetUsedProperties().byteTotal, 0u);
+    EXPECT_TRUE(sub.GetUsedPropertyIDs().empty());
+}

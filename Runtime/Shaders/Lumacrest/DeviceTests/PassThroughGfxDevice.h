@@ -266,10 +266,10 @@ public:
         Note("DeleteTextureCombiners");
         m_Real.DeleteTextureCombiners(combiners);
     }
-    void SetTextureCombiners(TextureCombiners* combiners, const void* propertySheet) override
+    void SetTextureCombiners(TextureCombiners* combiners, GpuProgramPropertySource* values) override
     {
         Note("SetTextureCombiners");
-        m_Real.SetTextureCombiners(combiners, propertySheet);
+        m_Real.SetTextureCombiners(combiners, values);
     }
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) override
     {

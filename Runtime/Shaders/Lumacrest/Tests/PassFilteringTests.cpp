@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Lumacrest/Tests/RuntimeTestSupport.h"
@@ -138,4 +139,27 @@ TEST_F(PassFiltering, FilterRunsOverFallbackCopiesToo)
     ASSERT_TRUE(built.shader);
     ASSERT_EQ(built.shader->GetSubShaderCount(), 1);
     EXPECT_EQ(built.shader->GetSubShader(0).GetPass(0)->GetName(), "B1");
+}
+
+TEST_F(PassFiltering, StagesTheDeviceCannotCombineMakeThePassUnsupported)
+{
+    GetGraphicsCaps().hasFixedFunction = true;
+    m_Device.combinerUnits = 4;
+    std::string stages;
+    for (int i = 0; i < 5; ++i)
+        stages += "SetTexture [_T" + std::to_string(i) + "] { combine texture * previous } ";
+    CoreTesting::LogCapture console;
+    auto built = Build(std::string(R"(Shader "F" { SubShader { Pass { Name "FIVE" )") + stages +
+                       "} } SubShader { Pass { Name \"ONE\" SetTexture [_T0] { combine texture } } } }");
+    ASSERT_TRUE(built.shader);
+    EXPECT_EQ(console.Take(), Warning("Unsupported: 'F' - Invalid texture combiner\n"));
+    // The five-stage subshader is gone; the one-stage pass holds its record, built once.
+    ASSERT_EQ(built.shader->GetSubShaderCount(), 1);
+    Pass* pass = built.shader->GetSubShader(0).GetPass(0);
+    EXPECT_EQ(pass->GetName(), "ONE");
+    TextureCombiners* record = pass->GetCombiners();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->count, 1);
+    EXPECT_TRUE(pass->IsSupported(nullptr));
+    EXPECT_EQ(pass->GetCombiners(), record);
 }

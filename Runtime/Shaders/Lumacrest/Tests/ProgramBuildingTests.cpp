@@ -161,13 +161,50 @@ TEST_F(ProgramBuilding, RequiredChannelsOfPassesFromTheirState)
             SetTexture 0 [_MainTex] 2D 0 "!!GLES f" } } })", position | uv},
         {"texture parameter index past the last input", R"(Pass { Program "fp" { SubProgram "gles " {
             SetTexture 30 [_MainTex] 2D 0 "!!GLES f" } } })", position},
+        {"texture stage", "Pass { SetTexture [_MainTex] { combine texture } }", position | uv},
+        {"sphere-mapped stage reads normals", "Pass { SetTexture [_Sphere] { combine texture } }", position | normal},
+        {"object-linear stage reads nothing more", "Pass { SetTexture [_Object] { combine texture } }", position},
+        {"BindChannels", R"(Pass { BindChannels { Bind "vertex", vertex Bind "color", color }
+            SetTexture [_MainTex] { combine texture } })", position | color},
     };
+    const char* properties = R"(Properties { _MainTex ("m", 2D) = "white" { }
+        _Sphere ("s", 2D) = "white" { TexGen SphereMap } _Object ("o", 2D) = "white" { TexGen ObjectLinear } })";
     for (const Case& c : cases)
     {
-        auto built = LumacrestTesting::Build(std::string("Shader \"C\" { SubShader { ") + c.pass + " } }");
+        auto built = LumacrestTesting::Build(std::string("Shader \"C\" { ") + properties + " SubShader { " + c.pass +
+                                             " } }");
         ASSERT_TRUE(built.shader) << c.what;
         EXPECT_EQ(built.shader->GetSubShader(0).requiredChannels, c.channels) << c.what;
     }
+}
+
+// A BindChannels block is copied into the pass and completed for the way the pass draws: the source
+// bound to all texture coordinates feeds each stage whose texture is not generated, the position feeds
+// the position input; with a vertex program the all-coordinates binding is dropped.
+TEST_F(ProgramBuilding, BindChannelsBlockIsCompletedForThePass)
+{
+    const char* properties = R"(Properties { _A ("a", 2D) = "white" { } _B ("b", 2D) = "white" { TexGen EyeLinear }
+        _C ("c", 2D) = "white" { } })";
+    auto fixed = LumacrestTesting::Build(std::string("Shader \"B\" { ") + properties +
+                                         R"( SubShader { Pass { BindChannels { Bind "texcoord1", texcoord }
+        SetTexture [_A] { combine texture } SetTexture [_B] { combine texture } SetTexture [_C] { combine texture }
+        } } })");
+    ASSERT_TRUE(fixed.shader);
+    const ShaderChannelBindings& channels = fixed.shader->GetSubShader(0).GetPass(0)->GetFixedFunctionChannels();
+    EXPECT_EQ(channels.GetSourceForTarget(1), kShaderChannelVertex);
+    EXPECT_EQ(channels.GetSourceForTarget(4), 255) << "all-coordinates binding replaced";
+    EXPECT_EQ(channels.GetSourceForTarget(5), kShaderChannelTexCoord1);
+    EXPECT_EQ(channels.GetSourceForTarget(6), 255) << "eye-linear stage generates its coordinates";
+    EXPECT_EQ(channels.GetSourceForTarget(7), kShaderChannelTexCoord1);
+    EXPECT_EQ(fixed.shader->GetSubShader(0).requiredChannels, (1u << 0) | (1u << 4));
+
+    auto programmed = LumacrestTesting::Build(std::string("Shader \"P\" { ") + properties +
+                                              R"( SubShader { Pass { BindChannels { Bind "vertex", vertex
+        Bind "texcoord", texcoord } Program "vp" { SubProgram "gles " { "!!GLES vp" } } } } })");
+    ASSERT_TRUE(programmed.shader);
+    const ShaderChannelBindings& kept = programmed.shader->GetSubShader(0).GetPass(0)->GetFixedFunctionChannels();
+    EXPECT_EQ(kept.GetSourceForTarget(1), kShaderChannelVertex);
+    EXPECT_EQ(kept.GetSourceForTarget(4), 255) << "a vertex program brings its own coordinates";
 }
 
 TEST_F(ProgramBuilding, ProgramParamsHashCoversThePassTheMaskAndTheParameterValues)

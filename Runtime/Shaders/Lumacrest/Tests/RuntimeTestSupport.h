@@ -56,7 +56,15 @@ public:
         return new TextProgram(std::string(text, length));
     }
     void RegisterConstantBuffer(const char* name, int size) override { buffers.emplace_back(name, size); }
+    // Refuses combiner records of more units than combinerUnits (-1: any number).
+    TextureCombiners* CreateTextureCombiners(int count, const ShaderTexEnvDesc* environments) override
+    {
+        if (combinerUnits >= 0 && count > combinerUnits)
+            return nullptr;
+        return NullGfxDevice::CreateTextureCombiners(count, environments);
+    }
     std::vector<std::pair<std::string, int>> buffers;
+    int combinerUnits = -1;
 };
 
 // A pass with a vertex and a fragment program for the ES 2.0 device.
