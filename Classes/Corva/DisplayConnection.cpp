@@ -35,7 +35,7 @@ bool DisplayConnection::CreateContext(GLESContext* share)
     if (m_Surface.context != nullptr)
         return true;
     m_Surface.layer = &m_Layer;
-    m_Surface.context = CreateEAGLContext(share).release();
+    m_Surface.context = CreateEAGLContext(share, &m_Layer).release();
     return m_Surface.context != nullptr;
 }
 
