@@ -59,7 +59,8 @@ private:
 
 struct MainDisplayState
 {
-    explicit MainDisplayState(const MainDisplayRun& run) : provider(connection), sink(run) {}
+    explicit MainDisplayState(const MainDisplayRun& given) : run(given), provider(connection), sink(given) {}
+    MainDisplayRun run;
     DisplayConnection connection;
     ShellMainDisplayContext provider;
     RunFrameSink sink;
@@ -77,7 +78,10 @@ void CreateView()
     const DeviceDescription& screen = GetDeviceDescription();
     g_Main->connection.SetViewBounds(screen.screenWidth, screen.screenHeight, screen.screenScale);
     g_Main->connection.MeasureView(GetOSVersionFlags().atLeast8_0 ? screen.nativeScale : screen.screenScale);
-    g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
+    // Frames are read back only when a run counts or writes them.
+    if (g_Main->run.frames > 0 || !g_Main->run.pngFolder.empty())
+        g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
+    g_Main->connection.Layer().SetWindowPresenter(g_Main->run.window);
 }
 
 RenderingSurfaceParams WantedParams()

@@ -6,6 +6,7 @@
 #include <string>
 
 class DisplayConnection;
+class GLWindowPresenter;
 
 struct MainDisplayRun
 {
@@ -13,6 +14,8 @@ struct MainDisplayRun
     int frames = 0;
     // Empty: frames are not written.
     std::string pngFolder;
+    // The window the main display presents into (not owned); null: headless.
+    GLWindowPresenter* window = nullptr;
 };
 
 // Made once; installs the start-up provider and the shell's display operations.

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -88,7 +89,7 @@ Child Start(const std::string& folder, const char* const* arguments = nullptr)
         setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
         setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
         if (arguments)
-            execv(CORVA_APP_BINARY, const_cast<char* const*>(arguments));
+            execv(arguments[0], const_cast<char* const*>(arguments));
         else
             execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
         _exit(127);
@@ -98,8 +99,9 @@ Child Start(const std::string& folder, const char* const* arguments = nullptr)
     return child;
 }
 
-// Reads until the child closes its output or the bound passes; true when it closed.
-bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound)
+// Reads until the child closes its output or the bound passes; true when it closed. With `enough`,
+// reading also stops (answering false) once the output holds that text.
+bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound, const char* enough = nullptr)
 {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     char buffer[4096];
@@ -112,6 +114,8 @@ bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound)
         if (got <= 0)
             return true;
         text.append(buffer, size_t(got));
+        if (enough != nullptr && text.find(enough) != std::string::npos)
+            return false;
     }
     return false;
 }
@@ -128,9 +132,9 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
 
     Child child = Start(folder);
     std::string out;
-    // Without a device the start ends at once; with one the application runs on, and a terminate
-    // request ends it.
-    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(60));
+    // Without a device the start ends at once; with one (in a window) the application runs on past
+    // its first frames, and a terminate request ends it.
+    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(60), "-> applicationDidBecomeActive()\n");
     if (!ended)
     {
         kill(child.pid, SIGTERM);
@@ -152,19 +156,29 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
         EXPECT_FALSE(ended) << "the start ended without a failure line:\n" << out;
 }
 
-TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePictureEach)
+namespace
+{
+// A run given its frame count on a fresh complete bundle: it must end by itself with status 0,
+// having made a device, and leave one picture per frame and no more.
+void ExpectARunEndsAfterThreeFramesWithOnePictureEach(const std::string& name, std::vector<const char*> before,
+                                                      const char* windowed)
 {
     const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-headless-bundle";
+    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/" + name;
     DeleteFileOrDirectory(folder);
     ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
     ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
     ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
 
     const std::string pictures = folder + "/frames";
-    const char* const arguments[] = {CORVA_APP_BINARY, "--headless", "--frames", "3", "--png", pictures.c_str(),
-                                     nullptr};
-    Child child = Start(folder, arguments);
+    std::vector<const char*> arguments = before;
+    arguments.push_back(CORVA_APP_BINARY);
+    if (windowed == nullptr)
+        arguments.push_back("--headless");
+    for (const char* argument : {"--frames", "3", "--png", pictures.c_str()})
+        arguments.push_back(argument);
+    arguments.push_back(nullptr);
+    Child child = Start(folder, arguments.data());
     std::string out;
     const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(90));
     if (!ended)
@@ -177,13 +191,35 @@ TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePict
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_EQ(out.find("intialization failed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("No window"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SDL video could not start"), std::string::npos) << out;
     EXPECT_NE(out.find("graphics device\n"), std::string::npos) << "a device was made:\n" << out;
+    EXPECT_NE(out.find("-> applicationDidBecomeActive()\n"), std::string::npos) << out;
     // One picture per presented frame, and no more than were asked for.
     for (int frame = 1; frame <= 3; ++frame)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%05d.png", frame);
-        EXPECT_TRUE(IsFileCreated(pictures + name)) << name << "\n" << out;
+        char file[32];
+        std::snprintf(file, sizeof file, "/frame-%05d.png", frame);
+        EXPECT_TRUE(IsFileCreated(pictures + file)) << file << "\n" << out;
     }
     EXPECT_FALSE(IsFileCreated(pictures + "/frame-00004.png"));
+}
+} // namespace
+
+TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePictureEach)
+{
+    ExpectARunEndsAfterThreeFramesWithOnePictureEach("shell-headless-bundle", {}, nullptr);
+}
+
+// The tests' environment selects SDL's offscreen video driver.
+TEST(ShellBundleTest, AWindowedRunOnTheOffscreenDriverEndsAfterItsFramesWithOnePictureEach)
+{
+    ExpectARunEndsAfterThreeFramesWithOnePictureEach("shell-offscreen-window-bundle", {}, "offscreen");
+}
+
+TEST(ShellBundleTest, AWindowedRunUnderAVirtualXServerEndsAfterItsFramesWithOnePictureEach)
+{
+    ExpectARunEndsAfterThreeFramesWithOnePictureEach(
+        "shell-xvfb-window-bundle", {"/usr/bin/xvfb-run", "-a", "env", "-u", "EGL_PLATFORM", "SDL_VIDEODRIVER=x11"},
+        "x11");
 }

@@ -165,15 +165,20 @@ bool GLESContext::PresentRenderbuffer()
         m_PresentFramebuffers.erase(unsigned(bound));
         return false;
     }
-    if (layer.WindowPresenter() != nullptr)
-        layer.WindowPresenter()->PresentFramebuffer(framebuffer, layer.Width(), layer.Height());
-    else
+    // The sink reads the system surface itself, so a windowed run writes the same frames as a
+    // headless one.
+    if (layer.FrameSink() != nullptr)
     {
         std::vector<uint8_t> pixels(size_t(layer.Width()) * size_t(layer.Height()) * 4u);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, layer.Width(), layer.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         layer.FrameSink()->OnFrame(pixels.data(), layer.Width(), layer.Height());
+    }
+    if (layer.WindowPresenter() != nullptr)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        layer.WindowPresenter()->PresentFramebuffer(framebuffer, layer.Width(), layer.Height());
     }
     return complete;
 }

@@ -30,8 +30,8 @@ public:
     // The renderbuffer bound to GL_RENDERBUFFER gets the layer's colour format at the layer's size in
     // pixels; a null layer releases the storage. False when GL refused it.
     bool RenderbufferStorageFromDrawable(GLDrawableLayer* layer);
-    // Presents the renderbuffer bound to GL_RENDERBUFFER to the layer it has storage from: through the
-    // layer's window presenter, else to its frame sink. False when the renderbuffer has no layer.
+    // Presents the renderbuffer bound to GL_RENDERBUFFER to the layer it has storage from: to its frame
+    // sink, then through its window presenter, each when set. False when the renderbuffer has no layer.
     bool PresentRenderbuffer();
 
 private:
