@@ -40,9 +40,15 @@ void RecreateGLESSurface()
 {
     CORVA_VIEW_OPERATION(recreateGLESSurface);
 }
-void DisplayManagerUpdateDisplayListInCorva() {}
+void DisplayManagerUpdateDisplayListInCorva()
+{
+    CORVA_VIEW_OPERATION(displayManagerUpdateDisplayList);
+}
 void UpdateOrientationFromSplashController() {}
-void DisplayManagerPresentAllButMain() {}
+void DisplayManagerPresentAllButMain()
+{
+    CORVA_VIEW_OPERATION(displayManagerPresentAllButMain);
+}
 void MainDisplayPresent()
 {
     CORVA_VIEW_OPERATION(mainDisplayPresent);

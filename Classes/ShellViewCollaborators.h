@@ -44,6 +44,8 @@ struct ShellViewOperations
     void (*queryGLESExtensionSupport)() = nullptr;
     void (*createViewHierarchy)() = nullptr;
     void (*releaseViewHierarchy)() = nullptr;
+    void (*displayManagerUpdateDisplayList)() = nullptr;
+    void (*displayManagerPresentAllButMain)() = nullptr;
 };
 // Not owned; null removes them.
 void SetShellViewOperations(const ShellViewOperations* operations);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Corva/DisplayConnection.h"
+#include "Classes/Corva/DisplayManager.h"
 #include "Classes/Corva/ShellMainDisplayContext.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
@@ -18,6 +19,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLESContext.h"
+#include "Platform/Views/ScreenList.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Tools/arcade-run/PngFile.h"
 
@@ -57,11 +59,29 @@ private:
     std::vector<uint8_t> m_Flipped;
 };
 
+// The real backend's one screen, from the configured device.
+Screen ConfiguredMainScreen()
+{
+    const DeviceDescription& device = GetDeviceDescription();
+    Screen screen;
+    screen.boundsWidth = device.screenWidth;
+    screen.boundsHeight = device.screenHeight;
+    screen.scale = device.screenScale;
+    screen.nativeScale = device.nativeScale;
+    screen.currentMode = {device.screenWidth * device.screenScale, device.screenHeight * device.screenScale};
+    return screen;
+}
+
 struct MainDisplayState
 {
-    explicit MainDisplayState(const MainDisplayRun& given) : run(given), provider(connection), sink(given) {}
+    explicit MainDisplayState(const MainDisplayRun& given)
+        : run(given), screens(ConfiguredMainScreen()), connection(*DisplayManager::Initialize(screens).MainDisplay()),
+          provider(connection), sink(given)
+    {
+    }
     MainDisplayRun run;
-    DisplayConnection connection;
+    ScreenList screens;
+    DisplayConnection& connection;
     ShellMainDisplayContext provider;
     RunFrameSink sink;
     ShellViewOperations operations;
@@ -176,6 +196,16 @@ void* NativeMainContext()
     return MainContext() != nullptr ? MainContext()->NativeContext() : nullptr;
 }
 
+void UpdateDisplayList()
+{
+    DisplayManager::Instance()->UpdateDisplayListInCorva();
+}
+
+void PresentAllButMain()
+{
+    DisplayManager::Instance()->PresentAllButMain();
+}
+
 void QueryExtensions()
 {
     if (MainContext() != nullptr)
@@ -199,6 +229,8 @@ void InitializeMainDisplay(const MainDisplayRun& run)
     ops.createViewHierarchy = &ShowSplash;
     ops.releaseViewHierarchy = &HideSplash;
     ops.queryGLESExtensionSupport = &QueryExtensions;
+    ops.displayManagerUpdateDisplayList = &UpdateDisplayList;
+    ops.displayManagerPresentAllButMain = &PresentAllButMain;
     SetShellViewOperations(&ops);
     SetMainDisplayContextProvider(&g_Main->provider);
 }

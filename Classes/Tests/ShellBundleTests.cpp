@@ -219,7 +219,11 @@ TEST(ShellBundleTest, AWindowedRunOnTheOffscreenDriverEndsAfterItsFramesWithOneP
 
 TEST(ShellBundleTest, AWindowedRunUnderAVirtualXServerEndsAfterItsFramesWithOnePictureEach)
 {
+    // Two xvfb-run -a starting together can pick the same display and one ends the other's server:
+    // the search starts at a number of this process's own.
+    const std::string firstDisplay = std::to_string(100 + getpid() % 800);
     ExpectARunEndsAfterThreeFramesWithOnePictureEach(
-        "shell-xvfb-window-bundle", {"/usr/bin/xvfb-run", "-a", "env", "-u", "EGL_PLATFORM", "SDL_VIDEODRIVER=x11"},
+        "shell-xvfb-window-bundle",
+        {"/usr/bin/xvfb-run", "-a", "-n", firstDisplay.c_str(), "env", "-u", "EGL_PLATFORM", "SDL_VIDEODRIVER=x11"},
         "x11");
 }
