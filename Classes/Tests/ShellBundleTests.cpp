@@ -1,5 +1,5 @@
-// The application binary on a complete bundle: a "Data/mainData" written with the serialized-file
-// test writer holding the managers start-up preloads. The runtime starts from the bundle's
+// The application binary on a complete bundle: a "Data/mainData" written by the bundle tool's
+// library holding the managers start-up preloads. The runtime starts from the bundle's
 // managed folder; the engine starts with every preloaded manager's class and the start then goes
 // as far as a graphics device allows: no device stops it at the device's failure line with status
 // 1; with a device it runs on until asked to terminate.
@@ -19,51 +19,17 @@
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Managers/BuildSettings.h"
-#include "Runtime/Core/Managers/InputManager.h"
-#include "Runtime/Core/Managers/PlayerSettings.h"
-#include "Runtime/Core/Managers/QualitySettings.h"
-#include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
-#include "Runtime/Core/Managers/TimeManager.h"
-#include "Runtime/Core/Memory/MemoryLabels.h"
-#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
-#include "Runtime/Shaders/GraphicsSettings.h"
+#include "Tools/bundle-assemble/BundleAssembler.h"
 
 namespace
 {
 using namespace SerializeTesting;
 
-template <class T>
-FixtureObject Stored(SInt64 localID, T& object)
+// The managers start-up preloads, as the bundle tool writes them.
+std::vector<UInt8> MainData()
 {
-    FixtureObject stored;
-    stored.localID = localID;
-    stored.classID = object.GetDynamicClassID();
-    stored.bytes = SerializeObjectBytes(object);
-    return stored;
-}
-
-// The managers start-up preloads. Auto-rotation with every orientation allowed.
-FixtureFile MainData()
-{
-    ManagerTesting::EnsureClassesInitialized();
-    PlayerSettings player(kMemBaseObject, kCreateDeferRegistration);
-    InputManager input(kMemBaseObject, kCreateDeferRegistration);
-    BuildSettings build(kMemBaseObject, kCreateDeferRegistration);
-    build.levels = {"Assets/Scenes/Main.scene"};
-    QualitySettings quality(kMemBaseObject, kCreateDeferRegistration);
-    quality.ResetToDefaults();
-    TimeManager time(kMemBaseObject, kCreateDeferRegistration);
-    GraphicsSettings graphics(kMemBaseObject, kCreateDeferRegistration);
-    FixtureFile file;
-    file.objects.push_back(Stored(1, player));
-    file.objects.push_back(Stored(2, input));
-    file.objects.push_back(Stored(3, build));
-    file.objects.push_back(Stored(4, graphics));
-    file.objects.push_back(Stored(5, quality));
-    file.objects.push_back(Stored(6, time));
-    return file;
+    return MainDataFileBytes({"Assets/Scenes/Main.scene"});
 }
 
 struct Child
@@ -128,7 +94,7 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
     DeleteFileOrDirectory(folder);
     ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
     ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
-    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", MainData()));
 
     Child child = Start(folder);
     std::string out;
@@ -168,7 +134,7 @@ void ExpectARunEndsAfterThreeFramesWithOnePictureEach(const std::string& name, s
     DeleteFileOrDirectory(folder);
     ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
     ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
-    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", MainData()));
 
     const std::string pictures = folder + "/frames";
     std::vector<const char*> arguments = before;
