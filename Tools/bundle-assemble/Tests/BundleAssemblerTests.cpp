@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -125,4 +126,42 @@ TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWr
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string());
     EXPECT_EQ(tool.status, 2) << tool.out;
     EXPECT_NE(tool.out.find("usage:"), std::string::npos) << tool.out;
+}
+
+namespace
+{
+// Width and height from a PNG file's header chunk; 0 when it is not a PNG.
+std::pair<unsigned, unsigned> PngSize(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto word = [&bytes](size_t at) {
+        return (unsigned(uint8_t(bytes[at])) << 24) | (unsigned(uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(uint8_t(bytes[at + 2])) << 8) | unsigned(uint8_t(bytes[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+} // namespace
+
+// A phone of 414 x 736 points at scale 3 whose native scale is 2.608: the game view is measured
+// with the native scale when it is made, so the first rendering size asked for is 1079 x 1919
+// (414 * 2.608 = 1079.7, 736 * 2.608 = 1919.5); from the view hierarchy on the surface is measured
+// with the scale, so the system surface each frame reaches is 1242 x 2208.
+TEST(BundleAssemblerTest, APhoneWhoseNativeScaleDiffersRendersFromTheNativeSizeOntoTheScaledSurface)
+{
+    const fs::path folder = Scratch("native-scale-bundle");
+    WriteText(folder / "Source/Configuration.json",
+              "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 414, \"screenHeight\": 736, "
+              "\"screenScale\": 3, \"nativeScale\": 2.608}}");
+    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                     (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const ChildRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+                                    " --headless --frames 3 --png " + (folder / "frames").string());
+    ASSERT_EQ(app.status, 0) << app.out;
+    EXPECT_NE(app.out.find("Requesting Resolution: 1079x1919\n"), std::string::npos) << app.out;
+    EXPECT_EQ(app.out.find("Requesting Resolution: 1242x2208\n"), std::string::npos) << app.out;
+    for (const char* frame : {"frame-00001.png", "frame-00002.png", "frame-00003.png"})
+        EXPECT_EQ(PngSize(folder / "frames" / frame), (std::pair<unsigned, unsigned>{1242, 2208})) << frame;
 }
