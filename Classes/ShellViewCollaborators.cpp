@@ -74,9 +74,14 @@ void QueryGLESExtensionSupport()
 }
 int GameViewContentOrientation()
 {
+    CORVA_VIEW_OPERATION(gameViewContentOrientation);
     return 1;
 }
-void OrientCorva(int) {}
+void OrientCorva(int orientation)
+{
+    if (g_Operations != nullptr && g_Operations->orientCorva != nullptr)
+        g_Operations->orientCorva(orientation);
+}
 // Filled by the movie playback work.
 void ShellStopCurrentMovie() {}
 

@@ -46,6 +46,8 @@ struct ShellViewOperations
     void (*releaseViewHierarchy)() = nullptr;
     void (*displayManagerUpdateDisplayList)() = nullptr;
     void (*displayManagerPresentAllButMain)() = nullptr;
+    int (*gameViewContentOrientation)() = nullptr;
+    void (*orientCorva)(int orientation) = nullptr;
 };
 // Not owned; null removes them.
 void SetShellViewOperations(const ShellViewOperations* operations);

@@ -110,11 +110,14 @@ int main(int argc, char** argv)
             ShellLog("%s\n", windowError.c_str());
     }
     if (options.headless || window)
-        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get()});
+        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get()});
     CorvaAppController controller;
     std::unique_ptr<SDLEventPump> pump;
     if (window)
+    {
         pump = std::make_unique<SDLEventPump>(*window);
+        pump->SetLayoutListener(&GetMainDisplayLayoutListener());
+    }
     RunApplication(argc, argv, controller, pump.get());
     return 0;
 }

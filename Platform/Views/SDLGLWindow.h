@@ -8,10 +8,11 @@
 #include <string>
 
 #include "Platform/Graphics/GLDrawableLayer.h"
+#include "Platform/Views/WindowShape.h"
 
 struct SDL_Window;
 
-class SDLGLWindow : public GLWindowPresenter
+class SDLGLWindow : public GLWindowPresenter, public WindowShape
 {
 public:
     // Null, with `error` saying what SDL or EGL refused, when no window with a GL ES context can be
@@ -29,7 +30,7 @@ public:
     void DrawableSize(int& width, int& height) const;
     // Swaps width and height when the wanted orientation (landscape or not) differs from the
     // window's shape.
-    void SetLandscape(bool landscape);
+    void SetLandscape(bool landscape) override;
     unsigned WindowID() const;
     int PresentCount() const { return m_Presents; }
 
