@@ -40,9 +40,15 @@ void RecreateGLESSurface()
 {
     CORVA_VIEW_OPERATION(recreateGLESSurface);
 }
-void DisplayManagerUpdateDisplayListInCorva() {}
+void DisplayManagerUpdateDisplayListInCorva()
+{
+    CORVA_VIEW_OPERATION(displayManagerUpdateDisplayList);
+}
 void UpdateOrientationFromSplashController() {}
-void DisplayManagerPresentAllButMain() {}
+void DisplayManagerPresentAllButMain()
+{
+    CORVA_VIEW_OPERATION(displayManagerPresentAllButMain);
+}
 void MainDisplayPresent()
 {
     CORVA_VIEW_OPERATION(mainDisplayPresent);
@@ -68,9 +74,14 @@ void QueryGLESExtensionSupport()
 }
 int GameViewContentOrientation()
 {
+    CORVA_VIEW_OPERATION(gameViewContentOrientation);
     return 1;
 }
-void OrientCorva(int) {}
+void OrientCorva(int orientation)
+{
+    if (g_Operations != nullptr && g_Operations->orientCorva != nullptr)
+        g_Operations->orientCorva(orientation);
+}
 // Filled by the movie playback work.
 void ShellStopCurrentMovie() {}
 

@@ -44,6 +44,10 @@ struct ShellViewOperations
     void (*queryGLESExtensionSupport)() = nullptr;
     void (*createViewHierarchy)() = nullptr;
     void (*releaseViewHierarchy)() = nullptr;
+    void (*displayManagerUpdateDisplayList)() = nullptr;
+    void (*displayManagerPresentAllButMain)() = nullptr;
+    int (*gameViewContentOrientation)() = nullptr;
+    void (*orientCorva)(int orientation) = nullptr;
 };
 // Not owned; null removes them.
 void SetShellViewOperations(const ShellViewOperations* operations);

@@ -6,6 +6,7 @@
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
@@ -14,6 +15,8 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
+#include "Platform/Views/SDLEventPump.h"
+#include "Platform/Views/SDLGLWindow.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 
 #include <memory>
@@ -94,10 +97,27 @@ int main(int argc, char** argv)
     callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
-    // Only the surfaceless display exists so far: a windowed run finds no context for its device.
-    if (options.headless)
-        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder});
+    // Windowed, the main screen is a window of its size in points; the frame of its size in pixels
+    // is scaled into it. A window that cannot open leaves the device without a context.
+    std::unique_ptr<SDLGLWindow> window;
+    if (!options.headless)
+    {
+        const DeviceDescription& screen = GetDeviceDescription();
+        std::string windowError;
+        window = SDLGLWindow::Create("CorvaApp", int(screen.screenWidth + 0.5f), int(screen.screenHeight + 0.5f),
+                                     windowError);
+        if (!window)
+            ShellLog("%s\n", windowError.c_str());
+    }
+    if (options.headless || window)
+        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get()});
     CorvaAppController controller;
-    RunApplication(argc, argv, controller);
+    std::unique_ptr<SDLEventPump> pump;
+    if (window)
+    {
+        pump = std::make_unique<SDLEventPump>(*window);
+        pump->SetLayoutListener(&GetMainDisplayLayoutListener());
+    }
+    RunApplication(argc, argv, controller, pump.get());
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Classes/ContextSwitchGuard.h"
+#include "Classes/OSVersionFlags.h"
+#include "Platform/Views/Screen.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 
@@ -24,8 +26,32 @@ void DisplayConnection::SetViewBounds(float widthPoints, float heightPoints, flo
     m_Scale = scale;
 }
 
+void DisplayConnection::AttachScreen(Screen* screen)
+{
+    m_Screen = screen;
+    if (screen == nullptr)
+        return;
+    if (screen->hasPreferredMode)
+        screen->currentMode = screen->preferredMode;
+    if (screen->hasOverscanCompensation)
+        screen->overscanCompensation = 2;
+    screenSize[0] = screen->currentMode.width;
+    screenSize[1] = screen->currentMode.height;
+}
+
+void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
+{
+    if (m_HasView || m_Screen == nullptr)
+        return;
+    SetViewBounds(m_Screen->boundsWidth, m_Screen->boundsHeight, m_Screen->scale);
+    MeasureView(GetOSVersionFlags().atLeast8_0 ? m_Screen->nativeScale : m_Screen->scale);
+    (void)useForRendering; // a view not used for rendering is simply never given a context
+    m_WindowShown = showRightAway;
+}
+
 void DisplayConnection::MeasureView(float contentScale)
 {
+    m_HasView = true;
     screenSize[0] = std::round(m_Points[0]) * contentScale;
     screenSize[1] = std::round(m_Points[1]) * contentScale;
 }
@@ -35,7 +61,7 @@ bool DisplayConnection::CreateContext(GLESContext* share)
     if (m_Surface.context != nullptr)
         return true;
     m_Surface.layer = &m_Layer;
-    m_Surface.context = CreateEAGLContext(share).release();
+    m_Surface.context = CreateEAGLContext(share, &m_Layer).release();
     return m_Surface.context != nullptr;
 }
 

@@ -107,14 +107,17 @@ GLESExtensionSupport& GetGLESExtensionSupport()
     return support;
 }
 
-std::unique_ptr<GLESContext> CreateEAGLContext(GLESContext* share)
+std::unique_ptr<GLESContext> CreateEAGLContext(GLESContext* share, const GLDrawableLayer* layer)
 {
     if (share != nullptr)
         return GLESContext::Create(share->API(), share);
+    GLWindowDisplay window;
+    if (layer != nullptr && layer->WindowPresenter() != nullptr)
+        window = layer->WindowPresenter()->WindowDisplay();
     std::unique_ptr<GLESContext> context;
     for (int api = GetOSVersionFlags().atLeast7_0 ? 3 : 2; context == nullptr && api >= 2; --api)
         if (EngineSupportsRenderingApi(api))
-            context = GLESContext::Create(api, nullptr);
+            context = GLESContext::Create(api, nullptr, &window);
     return context;
 }
 

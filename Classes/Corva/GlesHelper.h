@@ -60,8 +60,9 @@ struct GLESExtensionSupport
 GLESExtensionSupport& GetGLESExtensionSupport();
 
 // A context in the share context's group (of its API), or the best API the OS and the player
-// settings allow; none when EGL makes none.
-std::unique_ptr<GLESContext> CreateEAGLContext(GLESContext* share);
+// settings allow (on the window's display when the layer presents into a window); none when EGL
+// makes none.
+std::unique_ptr<GLESContext> CreateEAGLContext(GLESContext* share, const GLDrawableLayer* layer = nullptr);
 void QueryGLESExtensionSupport(int contextApi);
 
 void CreateSystemRenderingSurface(CorvaRenderingSurface* surface);

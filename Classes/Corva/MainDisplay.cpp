@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Corva/DisplayConnection.h"
+#include "Classes/Corva/DisplayManager.h"
 #include "Classes/Corva/ShellMainDisplayContext.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
@@ -15,9 +16,18 @@
 #include "Classes/ShellLog.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellViewCollaborators.h"
+#include "Classes/UI/CorvaView.h"
+#include "Classes/UI/CorvaViewController.h"
+#include "Classes/UI/OrientationTransforms.h"
+#include "Classes/UI/RotationDriver.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/AppHost/Application.h"
+#include "Platform/Views/ViewAnimations.h"
+#include "Platform/Views/WindowLayoutListener.h"
+#include "Platform/Views/WindowShape.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLESContext.h"
+#include "Platform/Views/ScreenList.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Tools/arcade-run/PngFile.h"
 
@@ -57,10 +67,32 @@ private:
     std::vector<uint8_t> m_Flipped;
 };
 
+// The real backend's one screen, from the configured device.
+Screen ConfiguredMainScreen()
+{
+    const DeviceDescription& device = GetDeviceDescription();
+    Screen screen;
+    screen.boundsWidth = device.screenWidth;
+    screen.boundsHeight = device.screenHeight;
+    screen.scale = device.screenScale;
+    screen.nativeScale = device.nativeScale;
+    screen.currentMode = {device.screenWidth * device.screenScale, device.screenHeight * device.screenScale};
+    return screen;
+}
+
 struct MainDisplayState
 {
-    explicit MainDisplayState(const MainDisplayRun& run) : provider(connection), sink(run) {}
-    DisplayConnection connection;
+    explicit MainDisplayState(const MainDisplayRun& given)
+        : run(given), screens(ConfiguredMainScreen()), connection(*DisplayManager::Initialize(screens).MainDisplay()),
+          provider(connection), sink(given)
+    {
+    }
+    MainDisplayRun run;
+    ScreenList screens;
+    DisplayConnection& connection;
+    // The game view, made with the main display's view, and the root controller of the moment.
+    std::unique_ptr<CorvaView> view;
+    std::unique_ptr<CorvaViewControllerBase> rootController;
     ShellMainDisplayContext provider;
     RunFrameSink sink;
     ShellViewOperations operations;
@@ -76,8 +108,15 @@ void CreateView()
 {
     const DeviceDescription& screen = GetDeviceDescription();
     g_Main->connection.SetViewBounds(screen.screenWidth, screen.screenHeight, screen.screenScale);
-    g_Main->connection.MeasureView(GetOSVersionFlags().atLeast8_0 ? screen.nativeScale : screen.screenScale);
-    g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
+    const float contentScale = GetOSVersionFlags().atLeast8_0 ? screen.nativeScale : screen.screenScale;
+    g_Main->connection.MeasureView(contentScale);
+    // The view reports its size at once; from the view hierarchy on its content scale is the screen's.
+    g_Main->view = std::make_unique<CorvaView>(screen.screenWidth, screen.screenHeight, contentScale);
+    g_Main->view->SetContentScale(screen.screenScale);
+    // Frames are read back only when a run counts or writes them.
+    if (g_Main->run.frames > 0 || !g_Main->run.pngFolder.empty())
+        g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
+    g_Main->connection.Layer().SetWindowPresenter(g_Main->run.window);
 }
 
 RenderingSurfaceParams WantedParams()
@@ -99,6 +138,10 @@ void RecreateSurface()
     if (!state.renderingReady)
         return;
     CorvaRenderingSurface& surface = g_Main->connection.Surface();
+    // The surface is measured from the game view's bounds, which rotations turn.
+    if (g_Main->view)
+        g_Main->connection.SetViewBounds(g_Main->view->BoundsWidth(), g_Main->view->BoundsHeight(),
+                                         GetDeviceDescription().screenScale);
     RenderingSurfaceParams params = WantedParams();
     CallRenderDelegateWithArg(RenderPluginMessage::kOnBeforeMainDisplaySurfaceRecreate, &params);
     g_Main->connection.RecreateSurface(params, MainContext());
@@ -116,6 +159,11 @@ void RecreateSurface()
 
 void RecreateSurfaceIfNeeded()
 {
+    if (g_Main->view && g_Main->view->NeedsRecreate())
+    {
+        g_Main->view->RecreateGLESSurface();
+        return;
+    }
     const RenderingSurfaceParams wanted = WantedParams();
     const CorvaRenderingSurface& s = g_Main->connection.Surface();
     unsigned systemW = 0, systemH = 0;
@@ -172,6 +220,89 @@ void* NativeMainContext()
     return MainContext() != nullptr ? MainContext()->NativeContext() : nullptr;
 }
 
+void UpdateDisplayList()
+{
+    DisplayManager::Instance()->UpdateDisplayListInCorva();
+}
+
+void PresentAllButMain()
+{
+    DisplayManager::Instance()->PresentAllButMain();
+}
+
+// Below OS 8.0 or with automatic rotation the default controller, else the one of the requested
+// orientation.
+std::unique_ptr<CorvaViewControllerBase> CreateRootViewController()
+{
+    const int requested = EngineRequestedOrientation();
+    std::unique_ptr<CorvaViewControllerBase> controller;
+    if (!GetOSVersionFlags().atLeast8_0 || requested == 5)
+    {
+        controller = std::make_unique<CorvaViewControllerBase>(CorvaViewControllerKind::kDefault);
+        AddDefaultRotationAndStatusBarMethods(*controller);
+        return controller;
+    }
+    static const CorvaViewControllerKind kKinds[] = {
+        CorvaViewControllerKind::kPortraitOnly, CorvaViewControllerKind::kPortraitUpsideDownOnly,
+        CorvaViewControllerKind::kLandscapeLeftOnly, CorvaViewControllerKind::kLandscapeRightOnly};
+    if (requested < 1 || requested > 4)
+    {
+        ShellLog("Assertion failed: bad ScreenOrientation provided (Classes/UI/CorvaAppController+ViewHandling)\n");
+        std::abort();
+    }
+    return std::make_unique<CorvaViewControllerBase>(kKinds[requested - 1]);
+}
+
+int ContentOrientation()
+{
+    return g_Main->view ? g_Main->view->ContentOrientation() : 1;
+}
+
+// The new controller takes the root view; a turn between portrait and landscape swaps the view's
+// bounds and the window's shape; the layout pass marks the rebuild that did-rotate makes.
+void OnForcedOrientation(int orientation)
+{
+    CorvaView& view = *g_Main->view;
+    view.WillRotateTo(orientation);
+    g_Main->rootController = CreateRootViewController();
+    const bool landscape = IsLandscapeInterfaceOrientation(ConvertToCorvaScreenOrientation(orientation));
+    if ((view.BoundsWidth() > view.BoundsHeight()) != landscape && view.BoundsWidth() != view.BoundsHeight())
+        view.SetBounds(view.BoundsHeight(), view.BoundsWidth());
+    if (g_Main->run.windowShape != nullptr)
+        g_Main->run.windowShape->SetLandscape(landscape);
+    view.LayoutSubviews();
+    view.DidRotate();
+}
+
+void OrientGameView(int orientation)
+{
+    if (!g_Main->view)
+        return;
+    if (GetShellState().applicationReady)
+        EngineFinishRendering();
+    BeginAnimationTransaction();
+    OnForcedOrientation(orientation);
+    if (Application* application = GetSharedApplication())
+        application->SetStatusBarOrientation(ConvertToCorvaScreenOrientation(orientation));
+    CommitAnimationTransaction();
+    BeginAnimationTransaction();
+    CommitAnimationTransaction();
+}
+
+// A resized window lays the game view out at its new size.
+class WindowLayout : public WindowLayoutListener
+{
+public:
+    void LayoutSubviews(int widthPoints, int heightPoints) override
+    {
+        if (g_Main == nullptr || !g_Main->view)
+            return;
+        g_Main->view->SetBounds(float(widthPoints), float(heightPoints));
+        g_Main->view->LayoutSubviews();
+    }
+};
+WindowLayout g_WindowLayout;
+
 void QueryExtensions()
 {
     if (MainContext() != nullptr)
@@ -195,8 +326,17 @@ void InitializeMainDisplay(const MainDisplayRun& run)
     ops.createViewHierarchy = &ShowSplash;
     ops.releaseViewHierarchy = &HideSplash;
     ops.queryGLESExtensionSupport = &QueryExtensions;
+    ops.displayManagerUpdateDisplayList = &UpdateDisplayList;
+    ops.displayManagerPresentAllButMain = &PresentAllButMain;
+    ops.gameViewContentOrientation = &ContentOrientation;
+    ops.orientCorva = &OrientGameView;
     SetShellViewOperations(&ops);
     SetMainDisplayContextProvider(&g_Main->provider);
+}
+
+WindowLayoutListener& GetMainDisplayLayoutListener()
+{
+    return g_WindowLayout;
 }
 
 DisplayConnection* GetMainDisplay()

@@ -6,6 +6,9 @@
 #include <string>
 
 class DisplayConnection;
+class GLWindowPresenter;
+class WindowLayoutListener;
+class WindowShape;
 
 struct MainDisplayRun
 {
@@ -13,8 +16,14 @@ struct MainDisplayRun
     int frames = 0;
     // Empty: frames are not written.
     std::string pngFolder;
+    // The window the main display presents into (not owned); null: headless.
+    GLWindowPresenter* window = nullptr;
+    // The window's shape, turned by forced reorientations (not owned); null: headless.
+    WindowShape* windowShape = nullptr;
 };
 
 // Made once; installs the start-up provider and the shell's display operations.
 void InitializeMainDisplay(const MainDisplayRun& run);
 DisplayConnection* GetMainDisplay();
+// Hears the window's resizes as the game view's layout passes (window sizes are in points).
+WindowLayoutListener& GetMainDisplayLayoutListener();

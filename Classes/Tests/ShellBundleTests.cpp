@@ -1,5 +1,5 @@
-// The application binary on a complete bundle: a "Data/mainData" written with the serialized-file
-// test writer holding the managers start-up preloads. The runtime starts from the bundle's
+// The application binary on a complete bundle: a "Data/mainData" written by the bundle tool's
+// library holding the managers start-up preloads. The runtime starts from the bundle's
 // managed folder; the engine starts with every preloaded manager's class and the start then goes
 // as far as a graphics device allows: no device stops it at the device's failure line with status
 // 1; with a device it runs on until asked to terminate.
@@ -15,54 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Managers/BuildSettings.h"
-#include "Runtime/Core/Managers/InputManager.h"
-#include "Runtime/Core/Managers/PlayerSettings.h"
-#include "Runtime/Core/Managers/QualitySettings.h"
-#include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
-#include "Runtime/Core/Managers/TimeManager.h"
-#include "Runtime/Core/Memory/MemoryLabels.h"
-#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
-#include "Runtime/Shaders/GraphicsSettings.h"
+#include "Tools/bundle-assemble/BundleAssembler.h"
 
 namespace
 {
 using namespace SerializeTesting;
 
-template <class T>
-FixtureObject Stored(SInt64 localID, T& object)
+// The managers start-up preloads, as the bundle tool writes them.
+std::vector<UInt8> MainData()
 {
-    FixtureObject stored;
-    stored.localID = localID;
-    stored.classID = object.GetDynamicClassID();
-    stored.bytes = SerializeObjectBytes(object);
-    return stored;
-}
-
-// The managers start-up preloads. Auto-rotation with every orientation allowed.
-FixtureFile MainData()
-{
-    ManagerTesting::EnsureClassesInitialized();
-    PlayerSettings player(kMemBaseObject, kCreateDeferRegistration);
-    InputManager input(kMemBaseObject, kCreateDeferRegistration);
-    BuildSettings build(kMemBaseObject, kCreateDeferRegistration);
-    build.levels = {"Assets/Scenes/Main.scene"};
-    QualitySettings quality(kMemBaseObject, kCreateDeferRegistration);
-    quality.ResetToDefaults();
-    TimeManager time(kMemBaseObject, kCreateDeferRegistration);
-    GraphicsSettings graphics(kMemBaseObject, kCreateDeferRegistration);
-    FixtureFile file;
-    file.objects.push_back(Stored(1, player));
-    file.objects.push_back(Stored(2, input));
-    file.objects.push_back(Stored(3, build));
-    file.objects.push_back(Stored(4, graphics));
-    file.objects.push_back(Stored(5, quality));
-    file.objects.push_back(Stored(6, time));
-    return file;
+    return MainDataFileBytes({"Assets/Scenes/Main.scene"});
 }
 
 struct Child
@@ -88,7 +55,7 @@ Child Start(const std::string& folder, const char* const* arguments = nullptr)
         setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
         setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
         if (arguments)
-            execv(CORVA_APP_BINARY, const_cast<char* const*>(arguments));
+            execv(arguments[0], const_cast<char* const*>(arguments));
         else
             execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
         _exit(127);
@@ -98,8 +65,9 @@ Child Start(const std::string& folder, const char* const* arguments = nullptr)
     return child;
 }
 
-// Reads until the child closes its output or the bound passes; true when it closed.
-bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound)
+// Reads until the child closes its output or the bound passes; true when it closed. With `enough`,
+// reading also stops (answering false) once the output holds that text.
+bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound, const char* enough = nullptr)
 {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     char buffer[4096];
@@ -112,6 +80,8 @@ bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound)
         if (got <= 0)
             return true;
         text.append(buffer, size_t(got));
+        if (enough != nullptr && text.find(enough) != std::string::npos)
+            return false;
     }
     return false;
 }
@@ -124,13 +94,13 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
     DeleteFileOrDirectory(folder);
     ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
     ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
-    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", MainData()));
 
     Child child = Start(folder);
     std::string out;
-    // Without a device the start ends at once; with one the application runs on, and a terminate
-    // request ends it.
-    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(60));
+    // Without a device the start ends at once; with one (in a window) the application runs on past
+    // its first frames, and a terminate request ends it.
+    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(60), "-> applicationDidBecomeActive()\n");
     if (!ended)
     {
         kill(child.pid, SIGTERM);
@@ -152,19 +122,29 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
         EXPECT_FALSE(ended) << "the start ended without a failure line:\n" << out;
 }
 
-TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePictureEach)
+namespace
+{
+// A run given its frame count on a fresh complete bundle: it must end by itself with status 0,
+// having made a device, and leave one picture per frame and no more.
+void ExpectARunEndsAfterThreeFramesWithOnePictureEach(const std::string& name, std::vector<const char*> before,
+                                                      const char* windowed)
 {
     const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-headless-bundle";
+    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/" + name;
     DeleteFileOrDirectory(folder);
     ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
     ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
-    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", WriteFixtureFile(MainData())));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", MainData()));
 
     const std::string pictures = folder + "/frames";
-    const char* const arguments[] = {CORVA_APP_BINARY, "--headless", "--frames", "3", "--png", pictures.c_str(),
-                                     nullptr};
-    Child child = Start(folder, arguments);
+    std::vector<const char*> arguments = before;
+    arguments.push_back(CORVA_APP_BINARY);
+    if (windowed == nullptr)
+        arguments.push_back("--headless");
+    for (const char* argument : {"--frames", "3", "--png", pictures.c_str()})
+        arguments.push_back(argument);
+    arguments.push_back(nullptr);
+    Child child = Start(folder, arguments.data());
     std::string out;
     const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(90));
     if (!ended)
@@ -177,13 +157,39 @@ TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePict
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_EQ(out.find("intialization failed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("No window"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SDL video could not start"), std::string::npos) << out;
     EXPECT_NE(out.find("graphics device\n"), std::string::npos) << "a device was made:\n" << out;
+    EXPECT_NE(out.find("-> applicationDidBecomeActive()\n"), std::string::npos) << out;
     // One picture per presented frame, and no more than were asked for.
     for (int frame = 1; frame <= 3; ++frame)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%05d.png", frame);
-        EXPECT_TRUE(IsFileCreated(pictures + name)) << name << "\n" << out;
+        char file[32];
+        std::snprintf(file, sizeof file, "/frame-%05d.png", frame);
+        EXPECT_TRUE(IsFileCreated(pictures + file)) << file << "\n" << out;
     }
     EXPECT_FALSE(IsFileCreated(pictures + "/frame-00004.png"));
+}
+} // namespace
+
+TEST(ShellBundleTest, AHeadlessRunOnACompleteBundleEndsAfterItsFramesWithOnePictureEach)
+{
+    ExpectARunEndsAfterThreeFramesWithOnePictureEach("shell-headless-bundle", {}, nullptr);
+}
+
+// The tests' environment selects SDL's offscreen video driver.
+TEST(ShellBundleTest, AWindowedRunOnTheOffscreenDriverEndsAfterItsFramesWithOnePictureEach)
+{
+    ExpectARunEndsAfterThreeFramesWithOnePictureEach("shell-offscreen-window-bundle", {}, "offscreen");
+}
+
+TEST(ShellBundleTest, AWindowedRunUnderAVirtualXServerEndsAfterItsFramesWithOnePictureEach)
+{
+    // Two xvfb-run -a starting together can pick the same display and one ends the other's server:
+    // the search starts at a number of this process's own.
+    const std::string firstDisplay = std::to_string(100 + getpid() % 800);
+    ExpectARunEndsAfterThreeFramesWithOnePictureEach(
+        "shell-xvfb-window-bundle",
+        {"/usr/bin/xvfb-run", "-a", "-n", firstDisplay.c_str(), "env", "-u", "EGL_PLATFORM", "SDL_VIDEODRIVER=x11"},
+        "x11");
 }

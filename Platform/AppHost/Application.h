@@ -93,6 +93,9 @@ private:
 Application* GetSharedApplication();
 void SetSharedApplication(Application* application);
 
-// Headless real host: launch, then activation; each turn on CLOCK_MONOTONIC with a refresh every
-// 1/60 s; SIGINT or SIGTERM give resign, then terminate, and end the loop. Answers 0.
-int RunApplication(int argc, char** argv, ApplicationDelegate& delegate);
+class AppHostEventPump;
+
+// Real host: launch, then activation; each turn on CLOCK_MONOTONIC with a refresh every 1/60 s;
+// SIGINT or SIGTERM give resign, then terminate, and end the loop. A window backend's pump (not
+// owned; null headless) delivers its events once each turn. Answers 0.
+int RunApplication(int argc, char** argv, ApplicationDelegate& delegate, AppHostEventPump* pump = nullptr);

@@ -1,9 +1,11 @@
-// The real headless backend: the run loop on the monotonic clock with a 60 Hz refresh.
+// The real backend: the run loop on the monotonic clock with a 60 Hz refresh, and the window's
+// events when a window backend pumps them.
 #include <signal.h>
 #include <time.h>
 
 #include <cerrno>
 
+#include "Platform/AppHost/AppHostEventPump.h"
 #include "Platform/AppHost/Application.h"
 
 namespace
@@ -33,7 +35,7 @@ void SleepUntil(double seconds)
 }
 } // namespace
 
-int RunApplication(int, char**, ApplicationDelegate& delegate)
+int RunApplication(int, char**, ApplicationDelegate& delegate, AppHostEventPump* pump)
 {
     struct sigaction action{};
     action.sa_handler = &OnStopSignal;
@@ -51,6 +53,8 @@ int RunApplication(int, char**, ApplicationDelegate& delegate)
     while (!g_StopSignal && !application.IsStopRequested())
     {
         application.GetRunLoop().RunTurn(MonotonicSeconds());
+        if (pump != nullptr && !g_StopSignal && !application.IsStopRequested())
+            pump->PumpEvents(application);
         if (g_StopSignal || application.IsStopRequested())
             break;
         SleepUntil(nextRefresh);

@@ -21,10 +21,21 @@ protected:
     ~GLFrameSink() = default;
 };
 
+// The EGL display a window's contexts live on, the config its surface was made with, and the
+// window's own context whose share group the shell's contexts join. All null: no window.
+struct GLWindowDisplay
+{
+    void* display = nullptr;
+    void* config = nullptr;
+    void* shareContext = nullptr;
+};
+
 // A window backend's present: the system framebuffer (a framebuffer object of the shell's) is shown.
 class GLWindowPresenter
 {
 public:
+    // Where contexts that present into this window must be made.
+    virtual GLWindowDisplay WindowDisplay() const { return {}; }
     // The frame's framebuffer is bound for reading when this runs.
     virtual void PresentFramebuffer(unsigned framebuffer, int width, int height) = 0;
 

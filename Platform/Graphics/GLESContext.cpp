@@ -59,47 +59,52 @@ struct BindingKeeper
 };
 } // namespace
 
-GLESContext::GLESContext(void* context, int api, std::shared_ptr<GLESShareGroup> group)
-    : m_Context(context), m_Api(api), m_Group(std::move(group))
+GLESContext::GLESContext(void* display, void* context, int api, std::shared_ptr<GLESShareGroup> group)
+    : m_Display(display), m_Context(context), m_Api(api), m_Group(std::move(group))
 {
 }
 
-std::unique_ptr<GLESContext> GLESContext::Create(int api, GLESContext* share)
+std::unique_ptr<GLESContext> GLESContext::Create(int api, GLESContext* share, const GLWindowDisplay* window)
 {
-    EGLDisplay display = OpenDisplay();
-    if (display == EGL_NO_DISPLAY)
-        return nullptr;
     if (share != nullptr)
         api = share->m_Api;
     if (api != 2 && api != 3)
         return nullptr;
+    const bool onWindow = share == nullptr && window != nullptr && window->display != nullptr;
+    EGLDisplay display = share != nullptr ? share->m_Display : onWindow ? window->display : OpenDisplay();
+    if (display == EGL_NO_DISPLAY)
+        return nullptr;
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, api == 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT,
-                                       EGL_NONE};
     EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
-        config = nullptr; // surfaceless contexts may be made without a config
+    if (onWindow)
+        config = window->config; // made current with the window's surface, so of its config
+    else
+    {
+        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, api == 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT,
+                                           EGL_NONE};
+        EGLint count = 0;
+        if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
+            config = nullptr; // surfaceless contexts may be made without a config
+    }
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, api, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, share != nullptr ? share->m_Context : EGL_NO_CONTEXT,
-                                          contextAttributes);
+    EGLContext shareContext = share != nullptr ? share->m_Context : onWindow ? window->shareContext : EGL_NO_CONTEXT;
+    EGLContext context = eglCreateContext(display, config, shareContext, contextAttributes);
     if (context == EGL_NO_CONTEXT)
         return nullptr;
     auto group = share != nullptr ? share->m_Group : std::make_shared<GLESShareGroup>();
-    return std::unique_ptr<GLESContext>(new GLESContext(context, api, std::move(group)));
+    return std::unique_ptr<GLESContext>(new GLESContext(display, context, api, std::move(group)));
 }
 
 GLESContext::~GLESContext()
 {
-    EGLDisplay display = OpenDisplay();
     if (eglGetCurrentContext() == m_Context)
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, m_Context);
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(m_Display, m_Context);
 }
 
 bool GLESContext::MakeCurrent()
 {
-    return eglMakeCurrent(OpenDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context) == EGL_TRUE;
+    return eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context) == EGL_TRUE;
 }
 
 bool GLESContext::RenderbufferStorageFromDrawable(GLDrawableLayer* layer)
@@ -160,15 +165,20 @@ bool GLESContext::PresentRenderbuffer()
         m_PresentFramebuffers.erase(unsigned(bound));
         return false;
     }
-    if (layer.WindowPresenter() != nullptr)
-        layer.WindowPresenter()->PresentFramebuffer(framebuffer, layer.Width(), layer.Height());
-    else
+    // The sink reads the system surface itself, so a windowed run writes the same frames as a
+    // headless one.
+    if (layer.FrameSink() != nullptr)
     {
         std::vector<uint8_t> pixels(size_t(layer.Width()) * size_t(layer.Height()) * 4u);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, layer.Width(), layer.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         layer.FrameSink()->OnFrame(pixels.data(), layer.Width(), layer.Height());
+    }
+    if (layer.WindowPresenter() != nullptr)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        layer.WindowPresenter()->PresentFramebuffer(framebuffer, layer.Width(), layer.Height());
     }
     return complete;
 }

@@ -8,13 +8,16 @@
 
 class GLDrawableLayer;
 struct GLESShareGroup;
+struct GLWindowDisplay;
 
 class GLESContext
 {
 public:
     // Null when EGL has no display or refuses a context of the API (2 or 3). With `share` the new
-    // context joins its share group and has its API.
-    static std::unique_ptr<GLESContext> Create(int api, GLESContext* share);
+    // context joins its share group, on its display, and has its API. Without one it is made on the
+    // window's display in the share group of the window's context when `window` names one, else on
+    // the surfaceless display.
+    static std::unique_ptr<GLESContext> Create(int api, GLESContext* share, const GLWindowDisplay* window = nullptr);
     ~GLESContext();
     GLESContext(const GLESContext&) = delete;
     GLESContext& operator=(const GLESContext&) = delete;
@@ -27,13 +30,14 @@ public:
     // The renderbuffer bound to GL_RENDERBUFFER gets the layer's colour format at the layer's size in
     // pixels; a null layer releases the storage. False when GL refused it.
     bool RenderbufferStorageFromDrawable(GLDrawableLayer* layer);
-    // Presents the renderbuffer bound to GL_RENDERBUFFER to the layer it has storage from: through the
-    // layer's window presenter, else to its frame sink. False when the renderbuffer has no layer.
+    // Presents the renderbuffer bound to GL_RENDERBUFFER to the layer it has storage from: to its frame
+    // sink, then through its window presenter, each when set. False when the renderbuffer has no layer.
     bool PresentRenderbuffer();
 
 private:
-    GLESContext(void* context, int api, std::shared_ptr<GLESShareGroup> group);
+    GLESContext(void* display, void* context, int api, std::shared_ptr<GLESShareGroup> group);
 
+    void* m_Display;
     void* m_Context;
     int m_Api;
     // Which layer each renderbuffer of the group has its storage from (names are shared in a group).

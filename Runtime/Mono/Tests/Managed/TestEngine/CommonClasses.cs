@@ -96,7 +96,7 @@ namespace CorvaEngine
     public struct UIVertex {}
     public struct UICharInfo {}
     public struct UILineInfo {}
-    public sealed partial class Display { static void RecreateDisplayList(IntPtr[] n) {} }
+    public sealed partial class Display {}
 }
 
 namespace CorvaEngine.SocialPlatforms.GameCenter

@@ -30,6 +30,27 @@ namespace CorvaEngine
     public sealed partial class Display
     {
         static void FireDisplaysUpdated() { ShellNotificationLog.Add("displays"); }
+
+        // The last list the shell sent and how many it has sent.
+        internal static IntPtr[] lastList = new IntPtr[0];
+        internal static int recreateCalls;
+
+        static void RecreateDisplayList(IntPtr[] list)
+        {
+            lastList = list;
+            recreateCalls++;
+        }
+
+        static int TakeRecreateCalls()
+        {
+            int calls = recreateCalls;
+            recreateCalls = 0;
+            return calls;
+        }
+
+        static int ListLength() { return lastList.Length; }
+
+        static long ListEntry(int index) { return lastList[index].ToInt64(); }
     }
 
     public sealed class ADBannerView

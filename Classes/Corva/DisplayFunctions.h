@@ -1,0 +1,22 @@
+#pragma once
+// What the engine's managed Display class reaches: the number of displays and, for a screen handed
+// to managed code in the display list, its extents, its buffers and its rendering resolution. A
+// screen without a connection gives zero sizes, no handles and no request.
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class DisplayConnection;
+
+int ShellDisplayCount();
+bool ShellDisplayAvailable(const void* screen);
+// Gives the connection a view and a surface when it has none, then makes the main display's
+// context current with its surface as the engine's back buffer.
+void ShellEnsureDisplaySurface(DisplayConnection& connection);
+void ShellGetDisplayExtents(const void* screen, int* width, int* height);
+// Either output may be null.
+void ShellGetDisplayRenderingBuffers(const void* screen, RenderSurfaceHandle* color, RenderSurfaceHandle* depth);
+// The main screen's request goes to the screen manager at once; another screen's applies after its
+// next present.
+void ShellSetDisplayRenderingResolution(const void* screen, int width, int height);
+// Linux has no zero-copy texture cache.
+bool ShellTextureCacheSupported();

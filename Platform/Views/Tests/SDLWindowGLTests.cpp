@@ -1,0 +1,300 @@
+// The SDL2 window on real Mesa GL (the offscreen driver in CTest, X11 under xvfb-run in the Xvfb
+// entry): a shell context made on the window's display presents its system framebuffer into the
+// window, whose framebuffer 0 read back before the swap holds the frame; the window's events reach
+// the application as its lifecycle.
+#include <EGL/egl.h>
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/AppHost/Application.h"
+#include "Platform/Graphics/GLDrawableLayer.h"
+#include "Platform/Graphics/GLESContext.h"
+#include "Platform/Graphics/Tests/GLTestRequirement.h"
+#include "Platform/Views/SDLEventPump.h"
+#include "Platform/Views/SDLGLWindow.h"
+#include "Platform/Views/WindowLayoutListener.h"
+
+namespace
+{
+struct RecordingSink : GLFrameSink
+{
+    void OnFrame(const uint8_t* rgba, int w, int h) override
+    {
+        pixels.assign(rgba, rgba + size_t(w) * size_t(h) * 4u);
+        width = w;
+        height = h;
+        ++count;
+    }
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0, count = 0;
+};
+
+// Four quadrants of known colours, bottom-left first as GL counts rows.
+constexpr std::array<std::array<uint8_t, 4>, 4> kQuadrants = {{
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}};
+
+std::array<uint8_t, 4> QuadrantAt(int x, int y, int width, int height)
+{
+    return kQuadrants[size_t((y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0))];
+}
+
+// A shell system surface: a colour renderbuffer with the layer's storage in a framebuffer, cleared
+// to the quadrants.
+struct SystemSurface
+{
+    GLuint renderbuffer = 0;
+    GLuint framebuffer = 0;
+    void Make(GLESContext& context, GLDrawableLayer& layer)
+    {
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        ASSERT_TRUE(context.RenderbufferStorageFromDrawable(&layer));
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        glEnable(GL_SCISSOR_TEST);
+        const int w = layer.Width(), h = layer.Height();
+        for (int q = 0; q < 4; ++q)
+        {
+            glScissor((q & 1) ? w / 2 : 0, (q & 2) ? h / 2 : 0, w / 2, h / 2);
+            glClearColor(kQuadrants[size_t(q)][0] / 255.0f, kQuadrants[size_t(q)][1] / 255.0f,
+                         kQuadrants[size_t(q)][2] / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        // Left on, as a device may leave it: the present must not be clipped by it.
+        glScissor(0, 0, 1, 1);
+    }
+};
+
+struct WindowFixture
+{
+    std::unique_ptr<SDLGLWindow> window;
+    std::unique_ptr<GLESContext> context;
+    std::string error;
+    bool Open(int api, int width, int height)
+    {
+        window = SDLGLWindow::Create("SDLWindowGLTests", width, height, error);
+        if (!window)
+            return false;
+        const GLWindowDisplay display = window->WindowDisplay();
+        context = GLESContext::Create(api, nullptr, &display);
+        if (!context)
+        {
+            error = "no shell context on the window's display";
+            return false;
+        }
+        return context->MakeCurrent();
+    }
+};
+
+void ExpectQuadrants(const RecordingSink& sink)
+{
+    ASSERT_GT(sink.width, 0);
+    int wrong = 0;
+    for (int y = 0; y < sink.height; ++y)
+        for (int x = 0; x < sink.width; ++x)
+        {
+            const auto expected = QuadrantAt(x, y, sink.width, sink.height);
+            const uint8_t* got = &sink.pixels[(size_t(y) * size_t(sink.width) + size_t(x)) * 4u];
+            if (got[0] != expected[0] || got[1] != expected[1] || got[2] != expected[2])
+                if (wrong++ < 5)
+                    ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << int(got[0]) << " "
+                                  << int(got[1]) << " " << int(got[2]) << ", the frame has " << int(expected[0])
+                                  << " " << int(expected[1]) << " " << int(expected[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+void PresentsTheFrameIntoTheWindow(int api)
+{
+    HeadlessGLContext probe(api);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    ASSERT_TRUE(f.Open(api, 64, 48)) << f.error;
+    GLDrawableLayer layer(64, 48);
+    layer.SetWindowPresenter(f.window.get());
+    RecordingSink beforeSwap;
+    f.window->SetBeforeSwapSink(&beforeSwap);
+    SystemSurface system;
+    system.Make(*f.context, layer);
+
+    GLuint callerTexture = 0;
+    glGenTextures(1, &callerTexture);
+    glBindTexture(GL_TEXTURE_2D, callerTexture);
+    glEnable(GL_BLEND);
+    glViewport(3, 4, 5, 6);
+    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
+    ASSERT_TRUE(f.context->PresentRenderbuffer());
+
+    EXPECT_EQ(beforeSwap.count, 1);
+    EXPECT_EQ(beforeSwap.width, 64);
+    EXPECT_EQ(beforeSwap.height, 48);
+    ExpectQuadrants(beforeSwap);
+    EXPECT_EQ(f.window->PresentCount(), 1);
+    // The caller's state and its surfaceless binding are as they were.
+    EXPECT_EQ(eglGetCurrentContext(), f.context->NativeContext());
+    EXPECT_EQ(eglGetCurrentSurface(EGL_DRAW), EGL_NO_SURFACE);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    GLint binding = 0, viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
+    EXPECT_EQ(GLuint(binding), system.framebuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    EXPECT_EQ(GLuint(binding), callerTexture);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 3) << "binding the window's surface reset the viewport";
+    EXPECT_EQ(viewport[3], 6);
+    glGetIntegerv(GL_SCISSOR_BOX, viewport);
+    EXPECT_EQ(viewport[2], 1) << "binding the window's surface reset the scissor box";
+    EXPECT_EQ(viewport[3], 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // Later presents find the device's scissor box, no longer the one binding the surface gave: a
+    // second frame of one colour must still cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
+    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    ASSERT_EQ(beforeSwap.count, 2);
+    int notBlack = 0;
+    for (size_t i = 0; i < beforeSwap.pixels.size(); i += 4)
+        notBlack += (beforeSwap.pixels[i] | beforeSwap.pixels[i + 1] | beforeSwap.pixels[i + 2]) != 0;
+    EXPECT_EQ(notBlack, 0) << "pixels of the first frame stayed in the window";
+}
+
+class RecordingDelegate : public ApplicationDelegate
+{
+public:
+    std::vector<std::string> calls;
+    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
+    void DidBecomeActive() override { calls.push_back("active"); }
+    void WillResignActive() override { calls.push_back("resign"); }
+    void DidEnterBackground() override { calls.push_back("background"); }
+    void WillEnterForeground() override { calls.push_back("foreground"); }
+    void DidReceiveMemoryWarning() override {}
+    void WillTerminate() override { calls.push_back("terminate"); }
+    void DidReceiveLocalNotification(const void*) override {}
+    void DidReceiveRemoteNotification(const void*) override {}
+    void DidRegisterForRemoteNotifications(const void*) override {}
+    void DidFailToRegisterForRemoteNotifications(const void*) override {}
+    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    int SupportedInterfaceOrientations() override { return 0; }
+};
+
+struct RecordingLayout : WindowLayoutListener
+{
+    void LayoutSubviews(int w, int h) override { sizes.push_back({w, h}); }
+    std::vector<std::array<int, 2>> sizes;
+};
+
+void PushWindowEvent(const SDLGLWindow& window, Uint8 kind, int data1 = 0, int data2 = 0)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window.WindowID();
+    event.window.event = kind;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+} // namespace
+
+TEST(SDLWindowGLTest, ASystemFramebufferPresentedReachesTheWindowByteForByte)
+{
+    PresentsTheFrameIntoTheWindow(3);
+}
+
+TEST(SDLWindowGLTest, ASystemFramebufferPresentedReachesTheWindowByteForByte_GLES20)
+{
+    PresentsTheFrameIntoTheWindow(2);
+}
+
+TEST(SDLWindowGLTest, AFrameSmallerThanTheWindowIsScaledToFillIt)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
+    GLDrawableLayer layer(32, 24);
+    layer.SetWindowPresenter(f.window.get());
+    RecordingSink beforeSwap;
+    f.window->SetBeforeSwapSink(&beforeSwap);
+    SystemSurface system;
+    system.Make(*f.context, layer);
+    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
+    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    ASSERT_EQ(beforeSwap.width, 64);
+    // Away from the seams the doubled frame keeps each quadrant's colour; at the seams the filter
+    // mixes them.
+    for (const auto& at : std::vector<std::array<int, 2>>{{5, 5}, {58, 5}, {5, 42}, {58, 42}, {20, 30}})
+    {
+        const auto expected = QuadrantAt(at[0], at[1], 64, 48);
+        const uint8_t* got = &beforeSwap.pixels[(size_t(at[1]) * 64u + size_t(at[0])) * 4u];
+        EXPECT_EQ(got[0], expected[0]) << at[0] << "," << at[1];
+        EXPECT_EQ(got[1], expected[1]) << at[0] << "," << at[1];
+        EXPECT_EQ(got[2], expected[2]) << at[0] << "," << at[1];
+    }
+}
+
+TEST(SDLWindowGLTest, AForcedLandscapeOnAPortraitWindowSwapsItsSize)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    ASSERT_TRUE(f.Open(3, 48, 64)) << f.error;
+    f.window->SetLandscape(false);
+    int w = 0, h = 0;
+    f.window->DrawableSize(w, h);
+    EXPECT_EQ(w, 48);
+    EXPECT_EQ(h, 64) << "already portrait: unchanged";
+    f.window->SetLandscape(true);
+    f.window->DrawableSize(w, h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+}
+
+TEST(SDLWindowGLTest, WindowEventsReachTheApplicationAsItsLifecycle)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
+    RecordingDelegate delegate;
+    Application application(delegate);
+    SDLEventPump pump(*f.window);
+    RecordingLayout layout;
+    pump.SetLayoutListener(&layout);
+    pump.PumpEvents(application); // what the window system said on opening the window
+    delegate.calls.clear();
+    layout.sizes.clear();
+
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_FOCUS_GAINED); // already active
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_RESTORED); // un-maximising is no foreground
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_SIZE_CHANGED, 80, 60);
+    pump.PumpEvents(application);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"resign", "background", "foreground", "active"}));
+    ASSERT_EQ(layout.sizes.size(), 1u);
+    EXPECT_EQ(layout.sizes[0], (std::array<int, 2>{80, 60}));
+    EXPECT_FALSE(application.IsStopRequested());
+
+    delegate.calls.clear();
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_CLOSE);
+    pump.PumpEvents(application);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"resign", "terminate"}));
+    EXPECT_TRUE(application.IsStopRequested());
+}

@@ -1,0 +1,7 @@
+#include "Platform/Views/ViewAnimations.h"
+
+ViewAnimationRecord& GetViewAnimations()
+{
+    static ViewAnimationRecord record;
+    return record;
+}

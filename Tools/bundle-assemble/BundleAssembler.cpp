@@ -1,0 +1,158 @@
+#include "Tools/bundle-assemble/BundleAssembler.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Runtime/Core/Managers/BuildSettings.h"
+#include "Runtime/Core/Managers/InputManager.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Runtime/Shaders/GraphicsSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using namespace SerializeTesting;
+
+template <class T>
+FixtureObject Stored(SInt64 localID, T& object)
+{
+    FixtureObject stored;
+    stored.localID = localID;
+    stored.classID = object.GetDynamicClassID();
+    stored.bytes = SerializeObjectBytes(object);
+    return stored;
+}
+
+bool ReadText(const fs::path& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool Copy(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code failed;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, failed);
+    if (failed)
+        error = "Could not copy " + from.string() + " to " + to.string() + ": " + failed.message();
+    return !failed;
+}
+
+// Regular files of the folder with the extension, in name order; none when the folder is absent.
+std::vector<fs::path> FilesWithExtension(const fs::path& folder, const char* extension)
+{
+    std::vector<fs::path> files;
+    std::error_code failed;
+    if (!fs::is_directory(folder, failed))
+        return files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, failed))
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames)
+{
+    ManagerTesting::EnsureClassesInitialized();
+    PlayerSettings player(kMemBaseObject, kCreateDeferRegistration);
+    InputManager input(kMemBaseObject, kCreateDeferRegistration);
+    BuildSettings build(kMemBaseObject, kCreateDeferRegistration);
+    build.levels = sceneNames;
+    QualitySettings quality(kMemBaseObject, kCreateDeferRegistration);
+    quality.ResetToDefaults();
+    TimeManager time(kMemBaseObject, kCreateDeferRegistration);
+    GraphicsSettings graphics(kMemBaseObject, kCreateDeferRegistration);
+    FixtureFile file;
+    file.objects.push_back(Stored(1, player));
+    file.objects.push_back(Stored(2, input));
+    file.objects.push_back(Stored(3, build));
+    file.objects.push_back(Stored(4, graphics));
+    file.objects.push_back(Stored(5, quality));
+    file.objects.push_back(Stored(6, time));
+    return WriteFixtureFile(file);
+}
+
+std::vector<UInt8> EmptySharedAssetsFileBytes()
+{
+    return WriteFixtureFile(FixtureFile());
+}
+
+bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFolder, std::string& error)
+{
+    const fs::path source(sourceFolder);
+    const fs::path bundle(bundleFolder);
+    std::error_code failed;
+    if (!fs::is_directory(source, failed))
+    {
+        error = "The source folder " + sourceFolder + " does not exist or is not a folder";
+        return false;
+    }
+    if (bundle == source)
+    {
+        error = "The bundle folder must not be the source folder " + sourceFolder;
+        return false;
+    }
+    fs::create_directories(bundle / "Data" / "Managed", failed);
+    if (failed)
+    {
+        error = "Could not make the bundle folder " + (bundle / "Data" / "Managed").string() + ": " + failed.message();
+        return false;
+    }
+
+    // A record the application would refuse stops the assembly here, with the application's words.
+    std::string record = "{}";
+    const fs::path recordPath = source / kConfigurationRecordFileName;
+    if (fs::exists(recordPath, failed) && !ReadText(recordPath, record))
+    {
+        error = "Could not read " + recordPath.string();
+        return false;
+    }
+    ConfigurationRecord parsed;
+    if (!ParseConfigurationRecord(record, recordPath.string(), parsed, error))
+        return false;
+    if (!WriteFileBytes((bundle / kConfigurationRecordFileName).string(), std::vector<UInt8>(record.begin(), record.end())))
+    {
+        error = "Could not write " + (bundle / kConfigurationRecordFileName).string();
+        return false;
+    }
+
+    std::vector<std::string> scenes;
+    for (const fs::path& scene : FilesWithExtension(source / "Scenes", ".scene"))
+        scenes.push_back("Assets/Scenes/" + scene.filename().string());
+    const struct
+    {
+        const char* name;
+        std::vector<UInt8> bytes;
+    } dataFiles[] = {{"mainData", MainDataFileBytes(scenes)}, {"sharedassets0.assets", EmptySharedAssetsFileBytes()}};
+    for (const auto& file : dataFiles)
+        if (!WriteFileBytes((bundle / "Data" / file.name).string(), file.bytes))
+        {
+            error = "Could not write " + (bundle / "Data" / file.name).string();
+            return false;
+        }
+
+    for (const fs::path& assembly : FilesWithExtension(source / "Managed", ".dll"))
+        if (!Copy(assembly, bundle / "Data" / "Managed" / assembly.filename(), error))
+            return false;
+    for (const fs::path& image : FilesWithExtension(source, ".png"))
+        if (!Copy(image, bundle / image.filename(), error))
+            return false;
+    return true;
+}

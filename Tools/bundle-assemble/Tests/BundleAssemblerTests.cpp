@@ -1,0 +1,167 @@
+// The bundle tool in a child process, then the application headless on the bundle it made: the
+// run ends by itself after its frames with one picture each. Sources it cannot use stop it with
+// an error naming the file or folder, before it writes a bundle.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct ChildRun
+{
+    int status = -1;
+    std::string out;
+};
+
+// The command's status and its output and errors together. Every path is the test's own.
+ChildRun RunCommand(const std::string& command)
+{
+    ChildRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+fs::path Scratch(const char* name)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string AppEnvironment(const fs::path& folder)
+{
+    return "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
+           (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" + (folder / "Library").string() +
+           " CORVA_CACHES_DIR=" + (folder / "Caches").string() + " ";
+}
+} // namespace
+
+TEST(BundleAssemblerTest, TheApplicationRunsHeadlessOnTheBundleTheToolMakes)
+{
+    const fs::path folder = Scratch("assembled-bundle");
+    WriteText(folder / "Source/Configuration.json", "{\"info\": {\"bundleIdentifier\": \"com.example.corva\"}}");
+    WriteText(folder / "Source/Scenes/Main.scene", "");
+    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    for (const char* made : {"Configuration.json", "Data/mainData", "Data/sharedassets0.assets"})
+        EXPECT_TRUE(fs::is_regular_file(folder / "Bundle" / made)) << made;
+    EXPECT_TRUE(fs::is_directory(folder / "Bundle/Data/Managed"));
+    EXPECT_EQ(ReadText(folder / "Bundle/Configuration.json"), ReadText(folder / "Source/Configuration.json"));
+
+    const ChildRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+                               " --headless --frames 2 --png " + (folder / "frames").string());
+    EXPECT_EQ(app.status, 0) << app.out;
+    EXPECT_EQ(app.out.find("intialization failed"), std::string::npos) << app.out;
+    EXPECT_TRUE(fs::is_regular_file(folder / "frames/frame-00001.png")) << app.out;
+    EXPECT_TRUE(fs::is_regular_file(folder / "frames/frame-00002.png")) << app.out;
+    EXPECT_FALSE(fs::exists(folder / "frames/frame-00003.png"));
+}
+
+TEST(BundleAssemblerTest, AssembliesAndLaunchImagesAreCopiedAsTheyAre)
+{
+    const fs::path folder = Scratch("copied-bundle");
+    const std::string assembly("MZ\0\x01 not really an assembly", 28);
+    const std::string image("\x89PNG\r\n\x1a\n and so on", 19);
+    WriteText(folder / "Source/Managed/Game.dll", assembly);
+    WriteText(folder / "Source/Managed/Notes.txt", "not an assembly");
+    WriteText(folder / "Source/Default-568h@2x.png", image);
+    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    EXPECT_EQ(ReadText(folder / "Bundle/Data/Managed/Game.dll"), assembly);
+    EXPECT_FALSE(fs::exists(folder / "Bundle/Data/Managed/Notes.txt"));
+    EXPECT_EQ(ReadText(folder / "Bundle/Default-568h@2x.png"), image);
+    EXPECT_EQ(ReadText(folder / "Bundle/Configuration.json"), "{}") << "no record: the empty one";
+}
+
+TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWritten)
+{
+    const fs::path folder = Scratch("refused-bundle");
+    ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Missing").string() + " " +
+                          (folder / "Bundle").string());
+    EXPECT_EQ(tool.status, 1) << tool.out;
+    EXPECT_NE(tool.out.find((folder / "Missing").string()), std::string::npos) << tool.out;
+    EXPECT_FALSE(fs::exists(folder / "Bundle"));
+
+    WriteText(folder / "Source/Configuration.json", "{\"device\": ");
+    tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                      (folder / "Bundle").string());
+    EXPECT_EQ(tool.status, 1) << tool.out;
+    EXPECT_NE(tool.out.find("Configuration.json"), std::string::npos) << tool.out;
+    EXPECT_FALSE(fs::exists(folder / "Bundle/Data/mainData"));
+
+    tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string());
+    EXPECT_EQ(tool.status, 2) << tool.out;
+    EXPECT_NE(tool.out.find("usage:"), std::string::npos) << tool.out;
+}
+
+namespace
+{
+// Width and height from a PNG file's header chunk; 0 when it is not a PNG.
+std::pair<unsigned, unsigned> PngSize(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto word = [&bytes](size_t at) {
+        return (unsigned(uint8_t(bytes[at])) << 24) | (unsigned(uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(uint8_t(bytes[at + 2])) << 8) | unsigned(uint8_t(bytes[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+} // namespace
+
+// A phone of 414 x 736 points at scale 3 whose native scale is 2.608: the game view is measured
+// with the native scale when it is made, so the first rendering size asked for is 1079 x 1919
+// (414 * 2.608 = 1079.7, 736 * 2.608 = 1919.5); from the view hierarchy on the surface is measured
+// with the scale, so the system surface each frame reaches is 1242 x 2208.
+TEST(BundleAssemblerTest, APhoneWhoseNativeScaleDiffersRendersFromTheNativeSizeOntoTheScaledSurface)
+{
+    const fs::path folder = Scratch("native-scale-bundle");
+    WriteText(folder / "Source/Configuration.json",
+              "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 414, \"screenHeight\": 736, "
+              "\"screenScale\": 3, \"nativeScale\": 2.608}}");
+    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                     (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const ChildRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+                                    " --headless --frames 3 --png " + (folder / "frames").string());
+    ASSERT_EQ(app.status, 0) << app.out;
+    EXPECT_NE(app.out.find("Requesting Resolution: 1079x1919\n"), std::string::npos) << app.out;
+    EXPECT_EQ(app.out.find("Requesting Resolution: 1242x2208\n"), std::string::npos) << app.out;
+    for (const char* frame : {"frame-00001.png", "frame-00002.png", "frame-00003.png"})
+        EXPECT_EQ(PngSize(folder / "frames" / frame), (std::pair<unsigned, unsigned>{1242, 2208})) << frame;
+}
