@@ -14,6 +14,7 @@
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
+#include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Runtime/Core/Files/CommandLine.h"
@@ -92,6 +93,7 @@ void InstallEnginePlatformHooks()
     services.scriptingAttachLoaderThread = &AttachLoaderThread;
     services.scriptingDetachLoaderThread = &DetachScriptingThreadForLife;
     services.cleanupScripting = &CleanupScripting;
+    services.processSendMessageQueue = &ProcessSendMessageQueueHook;
     SetPreloadManagerStopHook(&FinishAndStopPreloadManager);
     SetPlayerShell(&GetEnginePlayerShell());
     SetShellServices(&GetEngineShellServices());
