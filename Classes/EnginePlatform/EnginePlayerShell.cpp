@@ -2,6 +2,7 @@
 
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/EnginePlatform/TouchInput.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 
 void EnginePlayerShell::NotifyFramerateChange(int framesPerSecond)
@@ -18,6 +19,11 @@ void EnginePlayerShell::SetCursorLock(bool locked)
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->SetAllowCursorLock(locked);
+}
+
+void EnginePlayerShell::ResetTouches()
+{
+    ::ResetTouches();
 }
 
 EnginePlayerShell& GetEnginePlayerShell()

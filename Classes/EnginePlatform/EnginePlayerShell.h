@@ -11,6 +11,7 @@ public:
     void NotifyFramerateChange(int framesPerSecond) override;
     void SyncPlayerPrefs() override;
     void SetCursorLock(bool locked) override;
+    void ResetTouches() override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();
