@@ -93,6 +93,11 @@ bool MotionSensorsRunning()
     return g_Queue != nullptr;
 }
 
+double GetMotionSensorsInterval()
+{
+    return g_Queue ? g_Queue->interval : 0.0;
+}
+
 
 void RemapToContentOrientation(int orientation, float x, float y, float z, float out[3])
 {

@@ -16,6 +16,8 @@ void StopMotionSensors();
 // The gyroscope and device motion are never started: nothing to read.
 void PumpMotionSensors();
 bool MotionSensorsRunning();
+// Seconds between two readings of the running motion queue; 0 when none runs.
+double GetMotionSensorsInterval();
 
 // Device axes to content-orientation axes; z is never changed.
 void RemapToContentOrientation(int orientation, float x, float y, float z, float out[3]);
