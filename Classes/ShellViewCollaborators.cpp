@@ -1,6 +1,7 @@
 #include "Classes/ShellViewCollaborators.h"
 
 #include "Classes/CorvaAppController.h"
+#include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/ShellState.h"
 
 namespace
@@ -23,7 +24,12 @@ void MainDisplayCreateView()
 {
     CORVA_VIEW_OPERATION(mainDisplayCreateView);
 }
-void KeyboardDelegateInitialize() {}
+void KeyboardDelegateInitialize()
+{
+    // One keyboard per process: a second launch of the delegate in the same process keeps it.
+    if (!KeyboardDelegate::InstanceIfExists())
+        KeyboardDelegate::Initialize();
+}
 void CreateViewHierarchy(CorvaAppController&)
 {
     CORVA_VIEW_OPERATION(createViewHierarchy);

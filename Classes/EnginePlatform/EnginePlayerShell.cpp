@@ -3,6 +3,7 @@
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/EnginePlatform/TouchInput.h"
+#include "Classes/EnginePlatform/TouchScreenKeyboard.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 
 void EnginePlayerShell::NotifyFramerateChange(int framesPerSecond)
@@ -24,6 +25,11 @@ void EnginePlayerShell::SetCursorLock(bool locked)
 void EnginePlayerShell::ResetTouches()
 {
     ::ResetTouches();
+}
+
+void EnginePlayerShell::TouchScreenKeyboardHide()
+{
+    ::TouchScreenKeyboardHide();
 }
 
 EnginePlayerShell& GetEnginePlayerShell()

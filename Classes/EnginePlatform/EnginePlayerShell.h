@@ -12,6 +12,7 @@ public:
     void SyncPlayerPrefs() override;
     void SetCursorLock(bool locked) override;
     void ResetTouches() override;
+    void TouchScreenKeyboardHide() override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();
