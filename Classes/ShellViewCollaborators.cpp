@@ -1,7 +1,6 @@
 #include "Classes/ShellViewCollaborators.h"
 
 #include "Classes/CorvaAppController.h"
-#include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/ShellState.h"
 
 namespace
@@ -24,12 +23,7 @@ void MainDisplayCreateView()
 {
     CORVA_VIEW_OPERATION(mainDisplayCreateView);
 }
-void KeyboardDelegateInitialize()
-{
-    // One keyboard per process: a second launch of the delegate in the same process keeps it.
-    if (!KeyboardDelegate::InstanceIfExists())
-        KeyboardDelegate::Initialize();
-}
+void KeyboardDelegateInitialize() {}
 void CreateViewHierarchy(CorvaAppController&)
 {
     CORVA_VIEW_OPERATION(createViewHierarchy);
