@@ -149,18 +149,24 @@ TEST_F(MotionSensorTest, TheMotionThreadWritesWholeSamplesWhileTheMainThreadRead
     Settings().accelerometerFrequency = 1000;
     StartMotionSensors();
     ASSERT_TRUE(MotionSensorsRunning());
+    // Reads until the thread has written twenty samples; the wait is only bounded so that a dead
+    // thread fails the test instead of hanging it.
     int nonZero = 0;
-    for (int i = 0; i < 200000 && (nonZero < 1000 || source.Reads() < 20); ++i)
+    for (int round = 0; round < 100000 && source.Reads() < 20; ++round)
     {
-        float x, y, z;
-        Acceleration(x, y, z);
-        ASSERT_EQ(y, 2.0f * x);
-        ASSERT_EQ(z, 3.0f * x);
-        nonZero += x != 0.0f;
+        for (int i = 0; i < 100; ++i)
+        {
+            float x, y, z;
+            Acceleration(x, y, z);
+            ASSERT_EQ(y, 2.0f * x);
+            ASSERT_EQ(z, 3.0f * x);
+            nonZero += x != 0.0f;
+        }
+        Thread::Sleep(0.0001);
     }
     StopMotionSensors();
     EXPECT_GT(nonZero, 0);
-    EXPECT_GT(source.Reads(), 1);
+    EXPECT_GE(source.Reads(), 20);
 }
 
 TEST_F(MotionSensorTest, TheDeviceOrientationStartsItsNotificationsAndTheTouchResetEndsThem)
