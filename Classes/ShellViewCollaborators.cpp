@@ -72,7 +72,6 @@ int GameViewContentOrientation()
 }
 void OrientCorva(int) {}
 // Filled by the movie playback work.
-void ShellStopCurrentMovie() {}
 
 void ShowGameUI(CorvaAppController& controller)
 {
