@@ -12,6 +12,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Classes/EnginePlatform/GameControllers.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/ShellLog.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -62,8 +63,6 @@ void DescribeCurrentException(std::string& name, std::string& reason)
     {
     }
 }
-
-bool g_GameControllerFrameworkLoaded = false;
 } // namespace
 
 void InstallUncaughtExceptionHandler()
@@ -92,13 +91,6 @@ bool StandardOutputNeedsSystemLog()
 void ShellCrashOnUnhandledException()
 {
     __builtin_trap();
-}
-
-bool LoadGameControllerFramework()
-{
-    // The controllers come through the input layer's own backend; nothing to load weakly here.
-    g_GameControllerFrameworkLoaded = true;
-    return g_GameControllerFrameworkLoaded;
 }
 
 void ShellInit(const std::string& systemVersion)

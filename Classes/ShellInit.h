@@ -18,6 +18,3 @@ bool StandardOutputNeedsSystemLog();
 
 // Ends the process at once by a trap; the native end of an unhandled managed exception.
 [[noreturn]] void ShellCrashOnUnhandledException();
-
-// The game-controller framework is looked for once; true when this system has one.
-bool LoadGameControllerFramework();

@@ -83,7 +83,6 @@ void OrientCorva(int orientation)
         g_Operations->orientCorva(orientation);
 }
 // Filled by the movie playback work.
-void ShellStopCurrentMovie() {}
 
 void ShowGameUI(CorvaAppController& controller)
 {

@@ -14,6 +14,7 @@
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
+#include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Runtime/Core/Files/CommandLine.h"
@@ -94,6 +95,7 @@ void InstallEnginePlatformHooks()
     services.scriptingDetachLoaderThread = &DetachScriptingThreadForLife;
     services.cleanupScripting = &CleanupScripting;
     services.screenshotWriterWait = &WaitForScreenshotWriter;
+    services.processSendMessageQueue = &ProcessSendMessageQueueHook;
     SetPreloadManagerStopHook(&FinishAndStopPreloadManager);
     SetPlayerShell(&GetEnginePlayerShell());
     SetShellServices(&GetEngineShellServices());

@@ -3,6 +3,8 @@
 #include "Classes/EnginePlatform/PlatformHooks.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/EnginePlatform/TouchInput.h"
+#include "Classes/EnginePlatform/TouchScreenKeyboard.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 
 void EnginePlayerShell::NotifyFramerateChange(int framesPerSecond)
@@ -29,6 +31,16 @@ std::string EnginePlayerShell::PlatformLevelPath(const std::string& path)
 int EnginePlayerShell::PlatformPauseState(int state)
 {
     return PlatformPauseHook(state);
+}
+
+void EnginePlayerShell::ResetTouches()
+{
+    ::ResetTouches();
+}
+
+void EnginePlayerShell::TouchScreenKeyboardHide()
+{
+    ::TouchScreenKeyboardHide();
 }
 
 EnginePlayerShell& GetEnginePlayerShell()

@@ -13,6 +13,8 @@ public:
     void SetCursorLock(bool locked) override;
     std::string PlatformLevelPath(const std::string& path) override;
     int PlatformPauseState(int state) override;
+    void ResetTouches() override;
+    void TouchScreenKeyboardHide() override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();

@@ -12,13 +12,6 @@ ShellAudioBridge* g_AudioBridge = nullptr;
 // Filled by the window work.
 void ShellAttemptRotationToDeviceOrientation() {}
 
-// Filled by the input work.
-void StartMotionSensors() {}
-void StopMotionSensors() {}
-void PumpMotionSensors() {}
-void InitTouchInput() {}
-void AdvanceTouchFrame() {}
-
 // Filled by the platform services work.
 void AddReceivedLocalNotification(const ShellLocalNotification*) {}
 void AddReceivedRemoteNotification(const ShellRemotePayload*) {}

@@ -1,7 +1,7 @@
 #pragma once
 // Operations of the shell's other parts that the entry points and the screen manager call. The
-// view, surface, sensor, touch and notification bodies here are empty until the window and input
-// work fills them.
+// view, surface and notification bodies here are empty until the window and services work fills
+// them.
 
 class ShellLocalNotification;
 class ShellRemotePayload;
@@ -11,7 +11,7 @@ struct CorvaFrameStats;
 
 // Views and orientation (window work).
 void ShellAttemptRotationToDeviceOrientation();
-// Sensors and touches (input work).
+// Sensors and touches (MotionSensors.cpp, TouchInput.cpp).
 void StartMotionSensors();
 void StopMotionSensors();
 void PumpMotionSensors();

@@ -1,0 +1,140 @@
+#include "Classes/EnginePlatform/GameControllers.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Platform/Input/GameControllerSource.h"
+#include "Platform/Input/SDLGameControllerSource.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Managers/InputManager.h"
+
+namespace
+{
+GameControllerSource* g_Source = nullptr;
+// The source once its probe succeeded; null when there is no controller support.
+GameControllerSource* g_Loaded = nullptr;
+bool g_LoadedFlag = false;
+// Pause presses of joysticks 1-4, consumed by the next pump.
+bool g_PauseFlags[4] = {};
+
+struct ButtonEntry
+{
+    int button;
+    bool GameControllerState::*pressed;
+};
+
+// Buttons both profiles have.
+constexpr ButtonEntry kStandardButtons[] = {
+    {4, &GameControllerState::padUp},        {5, &GameControllerState::padRight},
+    {6, &GameControllerState::padDown},      {7, &GameControllerState::padLeft},
+    {14, &GameControllerState::buttonA},     {13, &GameControllerState::buttonB},
+    {12, &GameControllerState::buttonY},     {15, &GameControllerState::buttonX},
+    {8, &GameControllerState::leftShoulder}, {9, &GameControllerState::rightShoulder},
+};
+constexpr ButtonEntry kExtendedOnlyButtons[] = {
+    {10, &GameControllerState::leftTrigger},
+    {11, &GameControllerState::rightTrigger},
+};
+} // namespace
+
+void SetGameControllerSource(GameControllerSource* source)
+{
+    g_Source = source;
+}
+
+void LoadGameControllerFramework()
+{
+    if (g_LoadedFlag)
+        return;
+    // Without a source of the shell's choosing, SDL's game-controller subsystem; it lives until exit.
+    if (!g_Source && GetDeviceDescription().hasGameControllerFramework)
+        g_Source = NewObjectWithLabel<SDLGameControllerSource>(kMemInput);
+    if (g_Source && GetDeviceDescription().hasGameControllerFramework && g_Source->Probe())
+        g_Loaded = g_Source;
+    g_LoadedFlag = true;
+}
+
+bool GameControllerFrameworkLoaded()
+{
+    return g_Loaded != nullptr;
+}
+
+void ResetGameControllerProbe()
+{
+    g_LoadedFlag = false;
+    g_Loaded = nullptr;
+    for (bool& flag : g_PauseFlags)
+        flag = false;
+}
+
+void PumpGameControllers()
+{
+    GameControllerSource* source = g_Loaded;
+    if (!source)
+        return;
+    // The count is asked again after each controller: one may go away in the middle.
+    for (int i = 0; i < source->GetControllerCount(); ++i)
+    {
+        GameControllerState state;
+        if (!source->GetControllerState(i, state))
+            break;
+        const int joystick = i + 1;
+        if (!source->HasPauseHandler(i))
+            source->SetPauseHandler(i, &OnControllerPaused);
+        if (state.extended)
+        {
+            EngineSetJoystickAxis(joystick, 0, state.leftStickX);
+            EngineSetJoystickAxis(joystick, 1, -state.leftStickY);
+            EngineSetJoystickAxis(joystick, 2, state.rightStickX);
+            EngineSetJoystickAxis(joystick, 3, -state.rightStickY);
+        }
+        else
+        {
+            EngineSetJoystickAxis(joystick, 0, state.padX);
+            EngineSetJoystickAxis(joystick, 1, -state.padY);
+        }
+        for (const ButtonEntry& entry : kStandardButtons)
+            SetJoystickButton(joystick, entry.button, state.*entry.pressed);
+        if (state.extended)
+            for (const ButtonEntry& entry : kExtendedOnlyButtons)
+                SetJoystickButton(joystick, entry.button, state.*entry.pressed);
+        const bool paused = i < 4 && g_PauseFlags[i];
+        SetJoystickButton(joystick, 0, paused);
+        if (i < 4)
+            g_PauseFlags[i] = false;
+    }
+}
+
+void OnControllerPaused(int controllerIndex)
+{
+    if (controllerIndex >= 0 && controllerIndex < 4)
+        g_PauseFlags[controllerIndex] = !g_PauseFlags[controllerIndex];
+}
+
+void SetJoystickButton(int joystick, int button, bool pressed)
+{
+    char name[128];
+    snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
+    EngineSetKeyState(EngineGetKeyCode(name), pressed);
+    snprintf(name, sizeof(name), "joystick button %d", button);
+    EngineSetKeyState(EngineGetKeyCode(name), pressed);
+}
+
+void EngineSetJoystickAxis(int joystick, int axis, float value)
+{
+    if (InputManager* input = GetInputManager())
+        input->SetJoystickAxis(joystick, axis, value);
+}
+
+void EngineSetKeyState(int keyCode, bool pressed)
+{
+    // Code 0 is a name the key table does not know: nothing to set.
+    if (InputManager* input = GetInputManager(); input && keyCode != 0)
+        input->SetKeyState(keyCode, pressed);
+}
+
+int EngineGetKeyCode(const char* name)
+{
+    return name ? NameToKeyCode(name) : 0;
+}

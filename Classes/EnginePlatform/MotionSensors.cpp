@@ -1,0 +1,171 @@
+#include "Classes/EnginePlatform/MotionSensors.h"
+
+#include <atomic>
+
+#include "Platform/Input/MotionSource.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+namespace
+{
+MotionSource* g_Source = nullptr;
+int (*g_ContentOrientation)() = nullptr;
+
+Mutex& AccelerometerLock()
+{
+    static Mutex lock;
+    return lock;
+}
+float g_LastAcceleration[3] = {0.0f, 0.0f, 0.0f};
+
+// The motion queue: one thread that reads the sensor every interval and hands the sample on.
+struct MotionQueue
+{
+    Thread thread;
+    double interval = 0.0;
+    MotionSource* source = nullptr;
+};
+MotionQueue* g_Queue = nullptr;
+
+void* RunMotionQueue(void* data)
+{
+    auto* queue = static_cast<MotionQueue*>(data);
+    while (!queue->thread.IsQuitSignaled())
+    {
+        float sample[3];
+        double timestamp = 0.0;
+        const bool read = queue->source->ReadAccelerometer(sample[0], sample[1], sample[2], timestamp);
+        OnAccelerometerData(read ? sample : nullptr, timestamp);
+        Thread::Sleep(queue->interval);
+    }
+    return nullptr;
+}
+
+int ContentOrientation()
+{
+    return g_ContentOrientation ? g_ContentOrientation() : 1;
+}
+} // namespace
+
+void SetMotionSource(MotionSource* source)
+{
+    g_Source = source;
+}
+
+void SetContentOrientationSource(int (*orientation)())
+{
+    g_ContentOrientation = orientation;
+}
+
+void StartMotionSensors()
+{
+    if (g_Queue || !g_Source || !g_Source->HasAccelerometer())
+        return;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    float frequency = settings ? (float)settings->accelerometerFrequency : 0.0f;
+    if (!(frequency >= 1.0f))
+        return;
+    // The sensor cannot deliver faster than it samples.
+    if (frequency > g_Source->MaximumAccelerometerRate())
+        frequency = g_Source->MaximumAccelerometerRate();
+    g_Queue = NewObjectWithLabel<MotionQueue>(kMemInput);
+    g_Queue->interval = (double)(1.0f / frequency);
+    g_Queue->source = g_Source;
+    g_Queue->thread.SetName("Motion queue");
+    g_Queue->thread.Run(&RunMotionQueue, g_Queue);
+}
+
+void StopMotionSensors()
+{
+    if (!g_Queue)
+        return;
+    g_Queue->thread.WaitForExit(true);
+    DeleteObjectWithLabel(g_Queue, kMemInput);
+    g_Queue = nullptr;
+}
+
+void PumpMotionSensors() {}
+
+bool MotionSensorsRunning()
+{
+    return g_Queue != nullptr;
+}
+
+double GetMotionSensorsInterval()
+{
+    return g_Queue ? g_Queue->interval : 0.0;
+}
+
+
+void RemapToContentOrientation(int orientation, float x, float y, float z, float out[3])
+{
+    switch (orientation)
+    {
+        case 2:
+            out[0] = -x, out[1] = -y;
+            break;
+        case 3:
+            out[0] = -y, out[1] = x;
+            break;
+        case 4:
+            out[0] = y, out[1] = -x;
+            break;
+        default:
+            out[0] = x, out[1] = y;
+            break;
+    }
+    out[2] = z;
+}
+
+void OnAccelerometerData(const float* sample, double timestamp)
+{
+    float remapped[3];
+    RemapToContentOrientation(ContentOrientation(), sample ? sample[0] : 0.0f, sample ? sample[1] : 0.0f,
+                              sample ? sample[2] : 0.0f, remapped);
+    EngineOnAccelerometerSample(remapped[0], remapped[1], remapped[2], timestamp);
+}
+
+void EngineOnAccelerometerSample(float x, float y, float z, double)
+{
+    AddAccelerometerSample(x, y, z);
+}
+
+void AddAccelerometerSample(float x, float y, float z)
+{
+    Mutex::AutoLock lock(AccelerometerLock());
+    g_LastAcceleration[0] = x;
+    g_LastAcceleration[1] = y;
+    g_LastAcceleration[2] = z;
+}
+
+void ClearAccelerometerState()
+{
+    Mutex::AutoLock lock(AccelerometerLock());
+    g_LastAcceleration[0] = g_LastAcceleration[1] = g_LastAcceleration[2] = 0.0f;
+}
+
+void GetAcceleration(float out[3])
+{
+    // The motion queue writes while scripts read: the same lock keeps the three values together.
+    Mutex::AutoLock lock(AccelerometerLock());
+    out[0] = g_LastAcceleration[0];
+    out[1] = g_LastAcceleration[1];
+    out[2] = g_LastAcceleration[2];
+}
+
+int GetDeviceOrientation()
+{
+    if (!g_Source)
+        return 0;
+    if (!g_Source->OrientationNotificationsActive())
+        g_Source->SetOrientationNotificationsActive(true);
+    return g_Source->GetDeviceOrientation();
+}
+
+void StopOrientationNotifications()
+{
+    if (g_Source && g_Source->OrientationNotificationsActive())
+        g_Source->SetOrientationNotificationsActive(false);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Drains SDL's event queue once per run-loop turn and hands each input event to the backend that
+// reads it: fingers and the mouse to the touch translator, controller buttons to the controller
+// source, typed text to the text handler. Events no backend reads are dropped.
+
+#include <string>
+
+class SDLTouchTranslator;
+class SDLGameControllerSource;
+
+class SDLInputPump
+{
+public:
+    using TextHandler = void (*)(const std::string& utf8, void* userData);
+
+    void SetTouchTranslator(SDLTouchTranslator* translator) { m_Touches = translator; }
+    void SetGameControllers(SDLGameControllerSource* controllers) { m_Controllers = controllers; }
+    void SetTextHandler(TextHandler handler, void* userData)
+    {
+        m_TextHandler = handler;
+        m_TextUserData = userData;
+    }
+
+    // Returns the number of events taken from the queue.
+    int Pump();
+
+private:
+    SDLTouchTranslator* m_Touches = nullptr;
+    SDLGameControllerSource* m_Controllers = nullptr;
+    TextHandler m_TextHandler = nullptr;
+    void* m_TextUserData = nullptr;
+};
