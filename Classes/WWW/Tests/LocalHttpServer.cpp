@@ -139,8 +139,7 @@ bool MakeSelfSignedCertificate(const std::string& folder, const std::string& ste
 {
     const std::string base = folder + "/" + stem;
     if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", base + ".key", "-out",
-                    base + ".crt", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                    "-quiet"}) != 0)
+                    base + ".crt", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}) != 0)
         return false;
     return RunProgram({"openssl", "pkey", "-in", base + ".key", "-pubout", "-out", base + ".pub"}) == 0;
 }

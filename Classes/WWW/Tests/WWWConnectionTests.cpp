@@ -510,3 +510,81 @@ TEST(WWWConnectionDeathTest, ClassNamesOutsideTheRegistryStopTheProcess)
         "You MUST implement CorvaWWWRequestProvider protocol \\(Classes/Corva/WWWConnection, line 101\\)");
 }
 } // namespace
+
+namespace
+{
+class WWWSecureConnectionTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = new TempLibraryFolder();
+        s_Made = MakeSelfSignedCertificate(s_Folder->GetPath(), "server") &&
+                 MakeSelfSignedCertificate(s_Folder->GetPath(), "other");
+        LocalHttpServer::Options options;
+        options.certificateFile = s_Folder->GetPath() + "/server.crt";
+        options.keyFile = s_Folder->GetPath() + "/server.key";
+        s_Server = new LocalHttpServer(options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Server;
+        delete s_Folder;
+    }
+    void SetUp() override
+    {
+        GetMemoryManager();
+        ASSERT_TRUE(s_Made) << "openssl could not make the test certificates";
+        ASSERT_TRUE(s_Server->IsRunning());
+        InstallIPhoneWWW();
+        GetWWWConnectionSettings() = WWWConnectionSettings();
+    }
+    void TearDown() override
+    {
+        GetWWWConnectionSettings() = WWWConnectionSettings();
+        SetWWWRequestFactory(nullptr);
+    }
+    // The error text, or "" when the request succeeded with the server's greeting.
+    std::string Fetch()
+    {
+        WWW* www = CreateWWWRequest(s_Server->URL("/hello").c_str(), nullptr, -1, {}, false, false, 0, 0);
+        EXPECT_TRUE(m_Main.TurnUntil([www] { return www->IsDownloadingDone(); }));
+        std::string result = www->GetError() ? www->GetError() : "";
+        if (result.empty() && std::string((const char*)www->GetData(), www->GetSize()) != "hello")
+            result = "wrong body";
+        www->Release();
+        return result;
+    }
+
+    static TempLibraryFolder* s_Folder;
+    static LocalHttpServer* s_Server;
+    static bool s_Made;
+    MainLoopWithHttp m_Main;
+};
+TempLibraryFolder* WWWSecureConnectionTest::s_Folder = nullptr;
+LocalHttpServer* WWWSecureConnectionTest::s_Server = nullptr;
+bool WWWSecureConnectionTest::s_Made = false;
+
+TEST_F(WWWSecureConnectionTest, DefaultDelegateRefusesAnUnknownIssuer)
+{
+    const std::string error = Fetch();
+    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+}
+
+TEST_F(WWWSecureConnectionTest, SelfSignedDelegateAcceptsOnlyThePinnedKey)
+{
+    GetWWWConnectionSettings().delegateClassName = "CorvaWWWConnectionSelfSignedCertDelegate";
+    GetWWWConnectionSettings().pinnedPublicKey = s_Folder->GetPath() + "/server.pub";
+    EXPECT_EQ(Fetch(), "");
+
+    GetWWWConnectionSettings().pinnedPublicKey = s_Folder->GetPath() + "/other.pub";
+    const std::string pinnedOther = Fetch();
+    EXPECT_NE(pinnedOther, "");
+    EXPECT_NE(pinnedOther.find("public key"), std::string::npos) << pinnedOther;
+
+    // Without a configured key it trusts what the default delegate trusts.
+    GetWWWConnectionSettings().pinnedPublicKey.clear();
+    const std::string unpinned = Fetch();
+    EXPECT_NE(unpinned.find("certificate"), std::string::npos) << unpinned;
+}
+} // namespace
