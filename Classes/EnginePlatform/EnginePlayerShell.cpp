@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 
+#include "Classes/EnginePlatform/HardwareStatistics.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Platform/Preferences/PlayerPrefs.h"
@@ -18,6 +19,16 @@ void EnginePlayerShell::SetCursorLock(bool locked)
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->SetAllowCursorLock(locked);
+}
+
+void EnginePlayerShell::SendHardwareStatistics()
+{
+    ::SendHardwareStatistics(GetHardwareStatisticsRequestHolder());
+}
+
+void EnginePlayerShell::ReleaseHardwareStatistics()
+{
+    ReleaseHeldWWW(GetHardwareStatisticsRequestHolder());
 }
 
 EnginePlayerShell& GetEnginePlayerShell()

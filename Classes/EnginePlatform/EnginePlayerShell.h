@@ -11,6 +11,8 @@ public:
     void NotifyFramerateChange(int framesPerSecond) override;
     void SyncPlayerPrefs() override;
     void SetCursorLock(bool locked) override;
+    void SendHardwareStatistics() override;
+    void ReleaseHardwareStatistics() override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();
