@@ -10,6 +10,7 @@
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
 #include "Classes/ShellLog.h"
+#include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Preferences/PlayerPrefs.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
+    InstallIPhoneWWW();
     // Only the surfaceless display exists so far: a windowed run finds no context for its device.
     if (options.headless)
         InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder});

@@ -9,6 +9,7 @@
 #include "Classes/WWW/CorvaWWWRequestProvider.h"
 #include "Classes/WWW/EngineWWWCallbacks.h"
 #include "Classes/WWW/WWWConnectionSettings.h"
+#include "Platform/AppHost/Application.h"
 #include "Platform/Http/HttpClient.h"
 #include "Platform/Http/HttpConnection.h"
 #include "Platform/Http/HttpStatusText.h"
@@ -38,6 +39,21 @@ bool HasUrlPart(CURLU* parsed, CURLUPart part)
     const bool has = curl_url_get(parsed, part, &text, 0) == CURLUE_OK && text;
     curl_free(text);
     return has;
+}
+
+// The running application's client, made at the first request and pumped by its run loop.
+HttpClient* InstallMainRunLoopHttpClient()
+{
+    Application* application = GetSharedApplication();
+    if (!application)
+        return nullptr;
+    static HttpClient* client = [application] {
+        static HttpClient made;
+        application->GetRunLoop().AddPumpHook([] { made.Pump(); });
+        return &made;
+    }();
+    HttpClient::SetMain(client);
+    return client;
 }
 
 // A very large length still reserves a bounded first buffer; it grows as the bytes come.
@@ -135,6 +151,8 @@ void CorvaWWWConnectionDelegate::StartConnection(HttpRequest& request)
 {
     prepareServerTrust(request);
     HttpClient* client = HttpClient::GetMain();
+    if (!client)
+        client = InstallMainRunLoopHttpClient();
     if (!client)
     {
         EngineWWWOnFail(udata, "no HTTP client is installed on the main run loop");
