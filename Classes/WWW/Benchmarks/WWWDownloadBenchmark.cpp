@@ -95,7 +95,7 @@ void BM_PlatformWebRequest(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_BareCurlIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlatformWebRequest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareCurlIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(5)->Name("BM_BareCurlIntoMemory_again");
+BENCHMARK(BM_BareCurlIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PlatformWebRequest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BareCurlIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Name("BM_BareCurlIntoMemory_again");
 BENCHMARK_MAIN();
