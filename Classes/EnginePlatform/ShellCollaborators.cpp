@@ -19,11 +19,7 @@ void PumpMotionSensors() {}
 void InitTouchInput() {}
 void AdvanceTouchFrame() {}
 
-// Filled by the platform services work.
-void AddReceivedLocalNotification(const ShellLocalNotification*) {}
-void AddReceivedRemoteNotification(const ShellRemotePayload*) {}
-void SetRemoteNotificationDeviceToken(const ShellDeviceToken*) {}
-void SetRemoteNotificationRegistrationError(const ShellError*) {}
+// The notification entries are in ReceivedNotifications.cpp.
 
 float GetScreenDPI()
 {
