@@ -36,6 +36,14 @@ CorvaWWWConnectionDelegate* Start(void* udata, const WWWHeaderDictionary& header
 }
 } // namespace
 
+WWWHeaderDictionary StringMapToDictionary(const std::map<std::string, std::string>& map)
+{
+    WWWHeaderDictionary dictionary;
+    for (const auto& [key, value] : map)
+        dictionary.emplace_hint(dictionary.end(), key, value);
+    return dictionary;
+}
+
 CorvaWWWConnectionDelegate* ShellStartWWWGet(void* udata, const WWWHeaderDictionary& headers, const char* url)
 {
     return Start(udata, headers, url, "GET", nullptr, 0);

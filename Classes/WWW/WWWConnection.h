@@ -10,6 +10,9 @@ class CorvaWWWConnectionDelegate;
 
 using WWWHeaderDictionary = std::map<std::string, std::string>;
 
+// The engine's header map as the dictionary the shell's functions take, in the map's key order.
+WWWHeaderDictionary StringMapToDictionary(const std::map<std::string, std::string>& map);
+
 // A new delegate (the caller owns one reference) whose connection is already started.
 CorvaWWWConnectionDelegate* ShellStartWWWGet(void* udata, const WWWHeaderDictionary& headers, const char* url);
 CorvaWWWConnectionDelegate* ShellStartWWWPost(void* udata, const WWWHeaderDictionary& headers, const char* url,

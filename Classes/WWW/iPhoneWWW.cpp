@@ -9,7 +9,7 @@ iPhoneWWW::iPhoneWWW(const char* url, const void* body, int bodyLength, const WW
                      int cacheVersion, uint32_t crc)
     : WWW(cached, cacheVersion, crc), m_StartTime(GetTimeSinceStartup())
 {
-    const WWWHeaderDictionary dictionary(headers.begin(), headers.end());
+    const WWWHeaderDictionary dictionary = StringMapToDictionary(headers);
     if (body && bodyLength >= 1)
         m_Delegate = ShellStartWWWPost(this, dictionary, url, body, (size_t)bodyLength);
     else

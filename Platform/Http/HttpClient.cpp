@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "Platform/Http/HttpConnection.h"
+#include "Platform/Http/HttpConnectionDelegate.h"
 
 namespace
 {
@@ -118,6 +120,62 @@ void HttpClient::Pump()
         Detach(*connection);
         connection->Completed(result);
     }
+}
+
+void HttpClient::Wait(int milliseconds)
+{
+    int ready = 0;
+    curl_multi_poll(static_cast<CURLM*>(m_Multi), nullptr, 0, milliseconds, &ready);
+}
+
+namespace
+{
+class SynchronousDelegate final : public HttpConnectionDelegate
+{
+public:
+    HttpResponse& response;
+    std::vector<uint8_t>& data;
+    std::string& error;
+    bool ended = false;
+    bool succeeded = false;
+    SynchronousDelegate(HttpResponse& r, std::vector<uint8_t>& d, std::string& e) : response(r), data(d), error(e) {}
+    void HttpDidSendBodyData(HttpConnection&, int64_t, int64_t) override {}
+    void HttpDidReceiveResponse(HttpConnection&, const HttpResponse& received) override { response = received; }
+    void HttpDidReceiveData(HttpConnection&, const uint8_t* bytes, size_t length) override
+    {
+        data.insert(data.end(), bytes, bytes + length);
+    }
+    void HttpDidFinishLoading(HttpConnection&) override
+    {
+        ended = true;
+        succeeded = true;
+    }
+    void HttpDidFail(HttpConnection&, const std::string& description) override
+    {
+        ended = true;
+        error = description;
+    }
+    std::optional<HttpCredential> HttpDidReceiveAuthenticationChallenge(HttpConnection&,
+                                                                        const HttpAuthenticationChallenge&) override
+    {
+        return std::nullopt;
+    }
+};
+} // namespace
+
+bool HttpClient::SendSynchronousRequest(const HttpRequest& request, HttpResponse& response, std::vector<uint8_t>& data,
+                                        std::string& error)
+{
+    HttpClient client;
+    SynchronousDelegate delegate(response, data, error);
+    std::unique_ptr<HttpConnection> connection = client.Start(request, delegate);
+    while (!delegate.ended)
+    {
+        client.Pump();
+        if (!delegate.ended)
+            client.Wait(100);
+    }
+    return delegate.succeeded;
 }
 
 void HttpClient::SetMain(HttpClient* client)

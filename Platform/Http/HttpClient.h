@@ -26,6 +26,13 @@ public:
     void Pump();
     // Transfers not yet ended or cancelled.
     size_t GetActiveCount() const;
+    // Waits up to the time for activity on the transfers' connections.
+    void Wait(int milliseconds);
+
+    // Sends the request on the calling thread and waits for its end: true with the response and
+    // body, or false with the failure's description. Challenges are cancelled.
+    static bool SendSynchronousRequest(const HttpRequest& request, HttpResponse& response,
+                                       std::vector<uint8_t>& data, std::string& error);
 
     // The client the shell's web requests use; installed with the main run loop's pump hook.
     static void SetMain(HttpClient* client);
