@@ -11,6 +11,7 @@
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
 #include "Classes/ShellLog.h"
+#include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Preferences/PlayerPrefs.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
+    InstallIPhoneWWW();
     // Windowed, the main screen is a window of its size in points; the frame of its size in pixels
     // is scaled into it. A window that cannot open leaves the device without a context.
     std::unique_ptr<SDLGLWindow> window;

@@ -8,6 +8,7 @@
 #include <mono/metadata/appdomain.h>
 
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
+#include "Classes/EnginePlatform/GameCenterResultQueue.h"
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
@@ -85,6 +86,7 @@ void InstallEnginePlatformHooks()
     SetShellFrameReporter([](void*) { ReportFrameToShell(); }, nullptr);
     PlayerLoopServices& services = GetPlayerLoopServices();
     services.deliverDeferredScriptNotifications = &DeliverDeferredScriptNotifications;
+    services.processGameCenterCallbacks = &ProcessGameCenterCallbacks;
     services.screenApplyPendingChanges = &ApplyScreenRequests;
     services.screenGetSize = &GetScreenSize;
     services.screenSetMouseInsideWindow = &SetScreenCursorInsideWindow;

@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 
+#include "Classes/EnginePlatform/HardwareStatistics.h"
 #include "Classes/EnginePlatform/PlatformHooks.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -41,6 +42,16 @@ void EnginePlayerShell::ResetTouches()
 void EnginePlayerShell::TouchScreenKeyboardHide()
 {
     ::TouchScreenKeyboardHide();
+}
+
+void EnginePlayerShell::SendHardwareStatistics()
+{
+    ::SendHardwareStatistics(GetHardwareStatisticsRequestHolder());
+}
+
+void EnginePlayerShell::ReleaseHardwareStatistics()
+{
+    ReleaseHeldWWW(GetHardwareStatisticsRequestHolder());
 }
 
 EnginePlayerShell& GetEnginePlayerShell()

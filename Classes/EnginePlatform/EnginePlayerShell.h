@@ -15,6 +15,8 @@ public:
     int PlatformPauseState(int state) override;
     void ResetTouches() override;
     void TouchScreenKeyboardHide() override;
+    void SendHardwareStatistics() override;
+    void ReleaseHardwareStatistics() override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();

@@ -9,6 +9,7 @@
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/DeviceTables.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/EnginePlatform/URLOpening.h"
 
 namespace
 {
@@ -62,7 +63,10 @@ int GetInternetReachabilityOfInterfaces()
 }
 
 // Opening URLs comes with the platform services work.
-void EngineShellServices::OpenURL(const std::string&) {}
+void EngineShellServices::OpenURL(const std::string& url)
+{
+    ::OpenURL(url);
+}
 
 int EngineShellServices::GetSystemLanguage()
 {

@@ -12,11 +12,7 @@ ShellAudioBridge* g_AudioBridge = nullptr;
 // Filled by the window work.
 void ShellAttemptRotationToDeviceOrientation() {}
 
-// Filled by the platform services work.
-void AddReceivedLocalNotification(const ShellLocalNotification*) {}
-void AddReceivedRemoteNotification(const ShellRemotePayload*) {}
-void SetRemoteNotificationDeviceToken(const ShellDeviceToken*) {}
-void SetRemoteNotificationRegistrationError(const ShellError*) {}
+// The notification entries are in ReceivedNotifications.cpp.
 
 float GetScreenDPI()
 {

@@ -68,6 +68,21 @@ void Application::ReceiveLocalNotification(const void* notification)
     m_Delegate.DidReceiveLocalNotification(notification);
 }
 
+void Application::ReceiveRemoteNotification(const void* payload)
+{
+    m_Delegate.DidReceiveRemoteNotification(payload);
+}
+
+void Application::RegisterForRemoteNotifications(const void* deviceToken)
+{
+    m_Delegate.DidRegisterForRemoteNotifications(deviceToken);
+}
+
+void Application::FailToRegisterForRemoteNotifications(const void* error)
+{
+    m_Delegate.DidFailToRegisterForRemoteNotifications(error);
+}
+
 Application* GetSharedApplication()
 {
     return g_SharedApplication;

@@ -66,6 +66,10 @@ public:
     void OpenURL(const std::string& url, const std::string& sourceApplication = std::string(),
                  const std::string& annotation = std::string());
     void ReceiveLocalNotification(const void* notification);
+    // There is no remote-notification source on this system: these entries are its stand-in.
+    void ReceiveRemoteNotification(const void* payload);
+    void RegisterForRemoteNotifications(const void* deviceToken);
+    void FailToRegisterForRemoteNotifications(const void* error);
 
     // The status bar of the main screen.
     void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }

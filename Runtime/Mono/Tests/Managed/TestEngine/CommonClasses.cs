@@ -101,7 +101,7 @@ namespace CorvaEngine
 
 namespace CorvaEngine.SocialPlatforms.GameCenter
 {
-    public sealed class GameCenterPlatform {}
+    public sealed partial class GameCenterPlatform {}
     public struct GcScoreData {}
     public struct GcAchievementData {}
     public struct GcAchievementDescriptionData {}

@@ -1,0 +1,49 @@
+#pragma once
+// What a request sends and what its response carries, in the HTTP client layer's own terms.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HttpHeaderField
+{
+    std::string name;
+    std::string value;
+};
+
+struct HttpRequest
+{
+    std::string method = "GET";
+    std::string url;
+    // Sent in this order. A name or value holding CR or LF fails the request.
+    std::vector<HttpHeaderField> headers;
+    // Sent by methods other than GET.
+    std::vector<uint8_t> body;
+    // Empty: the server's certificate is checked against the system's CA bundle. Else the server is
+    // accepted only when its public key matches this one (a PEM or DER key file, or
+    // "sha256//<base64>" hashes separated by ';'), whoever issued its certificate.
+    std::string pinnedPublicKey;
+};
+
+struct HttpResponse
+{
+    int status = 0;
+    // In the order the server sent them.
+    std::vector<HttpHeaderField> headers;
+    // -1 when the response gives none, or gives one that is not a number.
+    int64_t expectedContentLength = -1;
+};
+
+struct HttpAuthenticationChallenge
+{
+    // From the "WWW-Authenticate" field: "Basic", "Digest", ...
+    std::string authenticationMethod;
+    // How many challenges this connection answered before this one.
+    int previousFailureCount = 0;
+};
+
+struct HttpCredential
+{
+    std::string user;
+    std::string password;
+};
