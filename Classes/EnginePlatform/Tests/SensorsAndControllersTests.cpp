@@ -25,7 +25,10 @@ namespace
 {
 InputManager& Input()
 {
+    // One input manager for the whole binary, whichever test makes it first.
     static InputManager* input = [] {
+        if (InputManager* existing = GetInputManager())
+            return existing;
         InputManager::InitializeClass();
         auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
         made->ResetToDefaults();

@@ -68,7 +68,10 @@ int SilenceConsole(int, const char*, va_list)
 
 InputManager& Input()
 {
+    // One input manager for the whole binary, whichever test makes it first.
     static InputManager* input = [] {
+        if (InputManager* existing = GetInputManager())
+            return existing;
         InputManager::InitializeClass();
         auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
         made->ResetToDefaults();
