@@ -158,6 +158,7 @@ void ReadDevice(const Json& object, const std::string& fileName, DeviceDescripti
     fields.Positive("nativeScale", device.nativeScale);
     fields.TextList("preferredLanguages", device.preferredLanguages);
     fields.Flag("hasAccelerometer", device.hasAccelerometer);
+    fields.Integer("deviceOrientation", device.deviceOrientation, 0, 6);
     fields.Flag("hasGameControllerFramework", device.hasGameControllerFramework);
     fields.Flag("hasLocalNotificationClass", device.hasLocalNotificationClass);
 }

@@ -22,6 +22,9 @@ struct DeviceDescription
     // Empty: the language of LANG.
     std::vector<std::string> preferredLanguages;
     bool hasAccelerometer = true;
+    // How the device is held: 0 unknown, 1 portrait, 2 upside down, 3 landscape left, 4 landscape
+    // right, 5 face up, 6 face down.
+    int deviceOrientation = 1;
     bool hasGameControllerFramework = true;
     bool hasLocalNotificationClass = true;
 };

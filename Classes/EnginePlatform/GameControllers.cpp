@@ -38,6 +38,13 @@ constexpr ButtonEntry kExtendedOnlyButtons[] = {
 };
 } // namespace
 
+SDLGameControllerSource& GetPlatformGameControllers()
+{
+    // Made on first use, kept until exit.
+    static SDLGameControllerSource* platform = NewObjectWithLabel<SDLGameControllerSource>(kMemInput);
+    return *platform;
+}
+
 void SetGameControllerSource(GameControllerSource* source)
 {
     g_Source = source;
@@ -47,9 +54,9 @@ void LoadGameControllerFramework()
 {
     if (g_LoadedFlag)
         return;
-    // Without a source of the shell's choosing, SDL's game-controller subsystem; it lives until exit.
+    // Without a source of the shell's choosing, SDL's game-controller subsystem.
     if (!g_Source && GetDeviceDescription().hasGameControllerFramework)
-        g_Source = NewObjectWithLabel<SDLGameControllerSource>(kMemInput);
+        g_Source = &GetPlatformGameControllers();
     if (g_Source && GetDeviceDescription().hasGameControllerFramework && g_Source->Probe())
         g_Loaded = g_Source;
     g_LoadedFlag = true;

@@ -4,7 +4,10 @@
 // button 0 for one frame per press.
 
 class GameControllerSource;
+class SDLGameControllerSource;
 
+// SDL's game controllers, the platform's source (the input pump hands it its button events).
+SDLGameControllerSource& GetPlatformGameControllers();
 // The source LoadGameControllerFramework probes; installed by the shell (or a test). Not owned.
 void SetGameControllerSource(GameControllerSource* source);
 // Probes the source once; the answer is kept for the life of the process (ResetGameControllerProbe

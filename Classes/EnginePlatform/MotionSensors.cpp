@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Platform/Input/MotionSource.h"
+#include "Platform/Input/SDLMotionSource.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -43,6 +45,21 @@ void* RunMotionQueue(void* data)
     return nullptr;
 }
 
+// The installed source, else SDL's sensors as the device description has them; made once and
+// kept until exit.
+MotionSource* Source()
+{
+    static MotionSource* platform = nullptr;
+    if (g_Source)
+        return g_Source;
+    if (!platform)
+    {
+        const DeviceDescription& device = GetDeviceDescription();
+        platform = NewObjectWithLabel<SDLMotionSource>(kMemInput, device.hasAccelerometer, device.deviceOrientation);
+    }
+    return platform;
+}
+
 int ContentOrientation()
 {
     return g_ContentOrientation ? g_ContentOrientation() : 1;
@@ -61,18 +78,19 @@ void SetContentOrientationSource(int (*orientation)())
 
 void StartMotionSensors()
 {
-    if (g_Queue || !g_Source || !g_Source->HasAccelerometer())
+    MotionSource* source = Source();
+    if (g_Queue || !source->HasAccelerometer())
         return;
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     float frequency = settings ? (float)settings->accelerometerFrequency : 0.0f;
     if (!(frequency >= 1.0f))
         return;
     // The sensor cannot deliver faster than it samples.
-    if (frequency > g_Source->MaximumAccelerometerRate())
-        frequency = g_Source->MaximumAccelerometerRate();
+    if (frequency > source->MaximumAccelerometerRate())
+        frequency = source->MaximumAccelerometerRate();
     g_Queue = NewObjectWithLabel<MotionQueue>(kMemInput);
     g_Queue->interval = (double)(1.0f / frequency);
-    g_Queue->source = g_Source;
+    g_Queue->source = source;
     g_Queue->thread.SetName("Motion queue");
     g_Queue->thread.Run(&RunMotionQueue, g_Queue);
 }
@@ -157,11 +175,10 @@ void GetAcceleration(float out[3])
 
 int GetDeviceOrientation()
 {
-    if (!g_Source)
-        return 0;
-    if (!g_Source->OrientationNotificationsActive())
-        g_Source->SetOrientationNotificationsActive(true);
-    return g_Source->GetDeviceOrientation();
+    MotionSource* source = Source();
+    if (!source->OrientationNotificationsActive())
+        source->SetOrientationNotificationsActive(true);
+    return source->GetDeviceOrientation();
 }
 
 void StopOrientationNotifications()

@@ -6,7 +6,7 @@
 class MotionSource;
 
 // The source the sensors read; installed by the shell (or a test) before StartMotionSensors. Not
-// owned. Without one nothing starts.
+// owned. Without one, SDL's sensors as the device description has them.
 void SetMotionSource(MotionSource* source);
 // Where the content orientation comes from (1-4); without one, portrait.
 void SetContentOrientationSource(int (*orientation)());

@@ -25,7 +25,7 @@ void SDLTouchTranslator::Deliver(PlatformTouch touch)
     {
         if (!active)
         {
-            m_Active.push_back(Active{touch.identity, 0, touch.windowX, touch.windowY});
+            m_Active.push_back(Active{touch.identity, 0, touch.windowX, touch.windowY, touch.tapCount});
             active = &m_Active.back();
         }
         touch.previousWindowX = touch.windowX;
@@ -88,7 +88,7 @@ bool SDLTouchTranslator::HandleEvent(const SDL_Event& event)
             touch.tapCount = 1;
             if (event.type == SDL_FINGERDOWN && !Find(identity))
             {
-                m_Active.push_back(Active{identity, (int64_t)event.tfinger.fingerId, touch.windowX, touch.windowY});
+                m_Active.push_back(Active{identity, (int64_t)event.tfinger.fingerId, touch.windowX, touch.windowY, 1});
             }
             Deliver(touch);
             return true;
@@ -114,7 +114,8 @@ bool SDLTouchTranslator::HandleEvent(const SDL_Event& event)
             touch.windowX = (float)event.motion.x;
             touch.windowY = (float)event.motion.y;
             touch.timestamp = (double)event.motion.timestamp / 1000.0;
-            touch.tapCount = 1;
+            // A drag keeps the click count of the press that started it.
+            touch.tapCount = Find(kMouseTouchIdentity)->taps;
             Deliver(touch);
             return true;
         default:

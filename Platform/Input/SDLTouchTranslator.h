@@ -32,6 +32,7 @@ private:
         uintptr_t identity;
         int64_t finger;
         float x, y;
+        int taps;
     };
     void Deliver(PlatformTouch touch);
     Active* Find(uintptr_t identity);

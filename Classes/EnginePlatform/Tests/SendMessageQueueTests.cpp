@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Player/Startup/PlayerShell.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -313,4 +316,18 @@ TEST(CountedStringTest, CopiesOwnTheirCharactersAndEmptyTextsHoldNone)
     CountedString copy = counted;
     EXPECT_NE(copy.GetText(), counted.GetText());
     EXPECT_STREQ(copy.GetText(), "abc");
+}
+
+TEST_F(SendMessageQueueTest, ThePlayerLoopsHookDrainsTheQueue)
+{
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices saved = services;
+    InstallEnginePlatformHooks();
+    ASSERT_NE(services.processSendMessageQueue, nullptr);
+    MakeReceiver("HookTarget", "hook");
+    CorvaSendMessage("HookTarget", "Receive", "via the loop");
+    services.processSendMessageQueue();
+    EXPECT_EQ(TakeTrace(), "hook:string:via the loop;");
+    services = saved;
+    SetPlayerShell(nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/GameControllers.h"
 #include "Classes/EnginePlatform/MotionSensors.h"
@@ -24,7 +25,10 @@ namespace
 {
 InputManager& Input()
 {
+    // One input manager for the whole binary, whichever test makes it first.
     static InputManager* input = [] {
+        if (InputManager* existing = GetInputManager())
+            return existing;
         InputManager::InitializeClass();
         auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
         made->ResetToDefaults();
@@ -437,4 +441,25 @@ TEST(ControllerProbeTest, WithoutTheFrameworkNothingIsProbedAndThePumpWritesNoth
     PumpGameControllers();
     ResetGameControllerProbe();
     SetGameControllerSource(nullptr);
+}
+
+TEST(PlatformMotionSourceTest, TheDeviceOrientationComesFromTheConfigurationRecord)
+{
+    ConfigurationRecord record;
+    std::string error;
+    ASSERT_TRUE(ParseConfigurationRecord(R"({"device": {"deviceOrientation": 3}})", "Configuration.json", record, error))
+        << error;
+    EXPECT_EQ(record.device.deviceOrientation, 3);
+    ConfigurationRecord refused;
+    EXPECT_FALSE(ParseConfigurationRecord(R"({"device": {"deviceOrientation": 9}})", "Configuration.json", refused,
+                                          error));
+    EXPECT_NE(error.find("deviceOrientation"), std::string::npos) << error;
+
+    // Without an installed source the platform's answers, as the device description says.
+    const DeviceDescription saved = GetDeviceDescription();
+    SetDeviceDescription(record.device);
+    SetMotionSource(nullptr);
+    EXPECT_EQ(GetDeviceOrientation(), 3);
+    StopOrientationNotifications();
+    SetDeviceDescription(saved);
 }

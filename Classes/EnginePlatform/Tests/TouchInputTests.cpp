@@ -68,7 +68,10 @@ int SilenceConsole(int, const char*, va_list)
 
 InputManager& Input()
 {
+    // One input manager for the whole binary, whichever test makes it first.
     static InputManager* input = [] {
+        if (InputManager* existing = GetInputManager())
+            return existing;
         InputManager::InitializeClass();
         auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
         made->ResetToDefaults();
@@ -461,7 +464,23 @@ TEST_F(SDLTouchTest, TheMouseIsFingerZeroWithSDLsClickCountAsItsTaps)
     EXPECT_EQ(touches[0].tapCount, 2);
     EXPECT_FLOAT_EQ(touches[0].positionX, 160.0f);
     EXPECT_FLOAT_EQ(touches[0].positionY, 720.0f);
-    PushMouseButton(SDL_MOUSEBUTTONUP, 80, 120, 2, 5100);
+
+    // A drag with the button held: a moved touch with the press's click count.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.which = 0;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = 90;
+    motion.motion.y = 120;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    pump.Pump();
+    touches = Frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, kTouchMoved);
+    EXPECT_EQ(touches[0].tapCount, 2);
+    EXPECT_FLOAT_EQ(touches[0].positionDeltaX, 20.0f);
+
+    PushMouseButton(SDL_MOUSEBUTTONUP, 90, 120, 2, 5100);
     pump.Pump();
     touches = Frame();
     ASSERT_EQ(touches.size(), 1u);

@@ -1,0 +1,45 @@
+#include "Classes/EnginePlatform/InputPump.h"
+
+#include <string>
+
+#include "Classes/EnginePlatform/GameControllers.h"
+#include "Classes/EnginePlatform/KeyboardDelegate.h"
+#include "Classes/EnginePlatform/TouchInput.h"
+#include "Platform/AppHost/RunLoop.h"
+#include "Platform/Input/SDLInputPump.h"
+#include "Platform/Input/SDLTouchTranslator.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+
+namespace
+{
+void DeliverTouches(const PlatformTouchEvent& event, void*)
+{
+    ProcessTouchEvent(event);
+}
+
+void DeliverText(const std::string& utf8, void*)
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists())
+        keyboard->InsertText(utf8);
+}
+
+struct InstalledPump
+{
+    explicit InstalledPump(const PlatformView& view) : touches(view, &DeliverTouches, nullptr)
+    {
+        pump.SetTouchTranslator(&touches);
+        pump.SetGameControllers(&GetPlatformGameControllers());
+        pump.SetTextHandler(&DeliverText, nullptr);
+    }
+    SDLTouchTranslator touches;
+    SDLInputPump pump;
+};
+} // namespace
+
+void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView)
+{
+    SetTouchGameView(&gameView);
+    // Lives as long as the run loop's hooks, which are never removed.
+    InstalledPump* installed = NewObjectWithLabel<InstalledPump>(kMemInput, gameView);
+    runLoop.AddPumpHook([installed] { installed->pump.Pump(); });
+}
