@@ -14,7 +14,9 @@
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Tests/RendererTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
 
 using namespace RendererTesting;
 
@@ -518,4 +520,22 @@ TEST_F(RendererWorld, ARendererDestroyedWithoutDeactivationLeavesNoNodeBehind)
     gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&renderer));
     DestroySingleObject(&renderer);
     EXPECT_EQ(0, GetCullingScene().GetNodeCount()) << "culling would walk a destroyed renderer";
+}
+
+TEST_F(RendererWorld, MaterialInstanceIsMadeOnceAndStoredInTheSlot)
+{
+    TestRenderer& renderer = AddTestRenderer(Make("instanced"));
+    auto* shared = static_cast<Corva::Material*>(
+        Object::Produce(Corva::Material::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    shared->SetName("Shared");
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialEntry(PPtr<Corva::Material>(shared), 0);
+    Corva::Material* copy = renderer.GetMaterialInstance(0, true);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(shared, copy);
+    EXPECT_STREQ("Shared (Instance)", copy->GetName());
+    EXPECT_EQ(copy->GetInstanceID(), renderer.GetMaterial(0).GetInstanceID()) << "the copy takes the slot";
+    EXPECT_EQ(copy, renderer.GetMaterialInstance(0, true)) << "the renderer's own copy is kept";
+    DestroySingleObject(copy);
+    DestroySingleObject(shared);
 }
