@@ -53,6 +53,9 @@ Renderer::~Renderer()
         g_LODGroupHooks.removeRenderer(*m_LODGroup, *this);
     m_LODGroup = nullptr;
     m_UpdateNode.RemoveFromList();
+    // Destroyed without being deactivated first: the scene must not keep the node.
+    if (m_SceneHandle != kInvalidSceneHandle && HasCullingScene())
+        GetCullingScene().RemoveNode(m_SceneHandle);
 }
 
 bool Renderer::IsGameObjectActiveInHierarchy() const

@@ -35,7 +35,9 @@ class MessageRecorder : public Corva::Component
     CORVA_OBJECT_CLASS(MessageRecorder, Corva::Component, 31)
 public:
     MessageRecorder(int label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetSupportedMessageMask() const override { return wantsWillRenderObject ? kSupportsOnWillRenderObject : 0; }
     std::string tag;
+    bool wantsWillRenderObject = false;
     std::function<void()> onVisible, onInvisible;
 };
 

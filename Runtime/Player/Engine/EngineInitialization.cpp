@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/System/ProcessorCount.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -84,6 +85,7 @@ bool InitializeEngine()
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
     RegisterPreloadDataClass();
     RegisterShaderClasses();
+    RegisterRendererClasses();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();

@@ -28,6 +28,7 @@ public:
     {
         if (m_Scene && GetSceneHandle() != kInvalidSceneHandle)
             m_Scene->RemoveNode(GetSceneHandle());
+        SetSceneHandle(kInvalidSceneHandle);
     }
 
     void Render(int, const ShaderChannelBindings&) override {}
