@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
@@ -161,6 +162,8 @@ protected:
         static const bool registered = [] {
             RegisterMaterialClass();
             RegisterTextureClasses();
+            RegisterRenderTextureClass();
+            Object::InitializeAllClasses();
             return true;
         }();
         (void)registered;
@@ -195,9 +198,11 @@ protected:
         return texture;
     }
 
-    void DrawFullScreen(Corva::Material& material)
+    void DrawFullScreen(Corva::Material& material, RenderTexture* target = nullptr)
     {
         BeginFrame();
+        if (target != nullptr)
+            ASSERT_TRUE(RenderTexture::SetActive(target));
         ResetSceneState(*device, kWidth, kHeight);
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearAll, black, 1.0f, 0);
@@ -215,9 +220,9 @@ protected:
     }
 
     // Pixels that differ from the pattern, at most a few reported.
-    int CountPatternMismatches()
+    int CountPatternMismatches() { return CountPatternMismatches(ReadBackBuffer()); }
+    int CountPatternMismatches(const std::vector<uint8_t>& pixels)
     {
-        const std::vector<uint8_t> pixels = ReadBackBuffer();
         EXPECT_EQ(pixels.size(), (size_t)kWidth * kHeight * 4);
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -268,5 +273,38 @@ TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameAndTheMaterialKeywordPicksTh
     material->SetShaderKeywords({});
     DrawFullScreen(*material);
     EXPECT_EQ(CountPatternMismatches(), 0);
+}
+TEST_F(MaterialDraw, ProgramPassDrawsTheMachineFrameIntoARenderTexture)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* shader = MakeShader(kProgramShader);
+    Texture2D* frame = MakeFrameTexture();
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    material->SetTexture(MainTex(), frame);
+
+    auto* target = static_cast<RenderTexture*>(
+        Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    target->ResetToDefaults();
+    target->SetWidth(kWidth);
+    target->SetHeight(kHeight);
+    target->OnAfterLoad(4);
+    // The back buffer black first: the draw must land in the render texture, not here.
+    BeginFrame();
+    ResetSceneState(*device, kWidth, kHeight);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(kGfxClearAll, black, 1.0f, 0);
+    DrawFullScreen(*material, target);
+    EXPECT_EQ(RenderTexture::GetActive(), target);
+    // A clear of nothing binds the target; then its pixels, bottom row first.
+    device->Clear(0, black, 1.0f, 0);
+    std::vector<uint8_t> pixels((size_t)kWidth * kHeight * 4);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, pixels.data()));
+    EXPECT_EQ(CountPatternMismatches(pixels), 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(Pixel(1, 1), (std::vector<int>{0, 0, 0, 255})) << "the back buffer was not drawn into";
+    EXPECT_EQ(Pixel(kWidth - 2, kHeight - 2), (std::vector<int>{0, 0, 0, 255}));
+    DestroySingleObject(target);
 }
 } // namespace
