@@ -14,6 +14,7 @@
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
+#include "Classes/EnginePlatform/RenderTextureHooks.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -102,6 +103,7 @@ void InstallEnginePlatformHooks()
     SetPlayerShell(&GetEnginePlayerShell());
     SetShellServices(&GetEngineShellServices());
     InstallBuiltinTexturesAtGfxStartup();
+    InstallRenderTextureHooks(services);
 }
 
 int EngineInitRuntime(int argc, const char* const* argv)

@@ -12,7 +12,10 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
@@ -64,4 +67,25 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     ASSERT_NE(GetRenderManagerPtr(), nullptr);
     EngineSetRenderingSize(320, 200);
     EXPECT_EQ(GetRenderManager().GetWindowRect(), Rectf(0.0f, 0.0f, 320.0f, 200.0f));
+}
+
+TEST(EngineModuleClasses, TheEnginesStartMakesTheTemporaryTexturePoolThePlayerLoopCollects)
+{
+    const char* argv[] = {"player"};
+    ASSERT_EQ(EngineInitRuntime(1, argv), 1);
+    ASSERT_TRUE(InitializeEngine());
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    ASSERT_NE(pool, nullptr);
+    RenderTexture* texture = pool->GetTempBuffer(16, 16, 2, 0, 0, 1, 1);
+    ASSERT_NE(texture, nullptr);
+    const int id = texture->GetInstanceID();
+    pool->ReleaseTempBuffer(texture);
+    // The player loop's per-frame step with 15: the texture goes with the 16th.
+    const PlayerLoopServices& services = GetPlayerLoopServices();
+    ASSERT_NE(services.renderBufferGarbageCollect, nullptr);
+    for (int frame = 0; frame < 15; ++frame)
+        services.renderBufferGarbageCollect(15);
+    EXPECT_NE((RenderTexture*)PPtr<RenderTexture>(id), nullptr);
+    services.renderBufferGarbageCollect(15);
+    EXPECT_EQ((RenderTexture*)PPtr<RenderTexture>(id), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace RendererTesting
 {
@@ -60,6 +61,7 @@ void EnsureRendererEngine()
         return;
     done = true;
     RegisterRendererClasses();
+    RegisterMaterialClass();
     Object::RegisterClassCallbacks(TestRenderer::ClassID, &TestRenderer::RegisterClass, nullptr, nullptr, nullptr);
     Object::RegisterClassCallbacks(MessageRecorder::ClassID, &MessageRecorder::RegisterClass, nullptr, nullptr,
                                    nullptr);

@@ -14,7 +14,9 @@
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Tests/RendererTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
 
 using namespace RendererTesting;
 
@@ -518,4 +520,101 @@ TEST_F(RendererWorld, ARendererDestroyedWithoutDeactivationLeavesNoNodeBehind)
     gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&renderer));
     DestroySingleObject(&renderer);
     EXPECT_EQ(0, GetCullingScene().GetNodeCount()) << "culling would walk a destroyed renderer";
+}
+
+TEST_F(RendererWorld, MaterialInstanceIsMadeOnceAndStoredInTheSlot)
+{
+    TestRenderer& renderer = AddTestRenderer(Make("instanced"));
+    auto* shared = static_cast<Corva::Material*>(
+        Object::Produce(Corva::Material::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    shared->SetName("Shared");
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialEntry(PPtr<Corva::Material>(shared), 0);
+    Corva::Material* copy = renderer.GetMaterialInstance(0, true);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(shared, copy);
+    EXPECT_STREQ("Shared (Instance)", copy->GetName());
+    EXPECT_EQ(copy->GetInstanceID(), renderer.GetMaterial(0).GetInstanceID()) << "the copy takes the slot";
+    EXPECT_EQ(copy, renderer.GetMaterialInstance(0, true)) << "the renderer's own copy is kept";
+    DestroySingleObject(copy);
+    DestroySingleObject(shared);
+}
+
+TEST_F(RendererWorld, ScriptHandlersThatDisableOrDestroyOtherRenderersDuringTheWalks)
+{
+    Corva::GameObject& a = Make("a");
+    Corva::GameObject& b = Make("b");
+    Corva::GameObject& c = Make("c");
+    Corva::GameObject& d = Make("d");
+    AddMessageRecorder(a, "a");
+    AddMessageRecorder(b, "b");
+    AddMessageRecorder(c, "c");
+    MessageRecorder& dRecorder = AddMessageRecorder(d, "d");
+    TestRenderer& ra = AddTestRenderer(a);
+    TestRenderer& rb = AddTestRenderer(b);
+    TestRenderer& rc = AddTestRenderer(c);
+    TestRenderer& rd = AddTestRenderer(d);
+    EventCounts aEvents, cEvents;
+    CountEvents(ra, aEvents);
+    CountEvents(rc, cEvents);
+    Frame({});
+    // Updated latest first: d holds node 0, then c, b, a.
+    ASSERT_EQ(0, rd.GetSceneHandle());
+    ASSERT_EQ(3, ra.GetSceneHandle());
+
+    // d's became-visible handler disables c and destroys b outright, both later in the walk.
+    dRecorder.onVisible = [&] {
+        rc.SetEnabled(false);
+        Forget(b);
+        DestroyGameObject(b);
+    };
+    Frame({&ra, &rb, &rc, &rd});
+    EXPECT_EQ((std::vector<std::string>{"d:visible", "a:visible"}), Messages());
+    EXPECT_EQ(0, cEvents.visible);
+    EXPECT_EQ(1, cEvents.invisible) << "disabled while in the scene and not visible";
+    EXPECT_EQ(2, GetCullingScene().GetNodeCount()) << "the deferred removals ran after the walk";
+
+    // Next frame nobody is seen: d's became-invisible handler destroys a, which is due next.
+    dRecorder.onVisible = nullptr;
+    dRecorder.onInvisible = [&] {
+        Forget(a);
+        DestroyGameObject(a);
+    };
+    Messages().clear();
+    Frame({});
+    EXPECT_EQ((std::vector<std::string>{"d:invisible", "a:invisible"}), Messages()) << "a told once, by its removal";
+    EXPECT_EQ(1, aEvents.invisible);
+    EXPECT_EQ(1, GetCullingScene().GetNodeCount());
+    dRecorder.onInvisible = nullptr;
+    Messages().clear();
+    Frame({});
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RendererWorld, ABecameInvisibleHandlerDestroyingARendererAlreadyToldMissesNoOther)
+{
+    Corva::GameObject& p = Make("p");
+    Corva::GameObject& q = Make("q");
+    Corva::GameObject& r = Make("r");
+    AddMessageRecorder(p, "p");
+    MessageRecorder& qRecorder = AddMessageRecorder(q, "q");
+    AddMessageRecorder(r, "r");
+    TestRenderer& rp = AddTestRenderer(p);
+    TestRenderer& rq = AddTestRenderer(q);
+    TestRenderer& rr = AddTestRenderer(r);
+    Frame({});
+    ASSERT_EQ(0, rr.GetSceneHandle());
+    ASSERT_EQ(1, rq.GetSceneHandle());
+    ASSERT_EQ(2, rp.GetSceneHandle());
+    Frame({&rp, &rq, &rr});
+    // Node 1's handler destroys node 0, already told: the last node must not move behind the walk.
+    qRecorder.onInvisible = [&] {
+        Forget(r);
+        DestroyGameObject(r);
+    };
+    Messages().clear();
+    Frame({});
+    EXPECT_EQ((std::vector<std::string>{"r:invisible", "q:invisible", "p:invisible"}), Messages());
+    qRecorder.onInvisible = nullptr;
+    EXPECT_EQ(2, GetCullingScene().GetNodeCount());
 }

@@ -1,0 +1,7 @@
+#pragma once
+// Fills the player loop's temporary render-texture pool steps and gives the viewport helper the screen
+// manager's height.
+
+struct PlayerLoopServices;
+
+void InstallRenderTextureHooks(PlayerLoopServices& services);
