@@ -175,7 +175,7 @@ const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sh
     return bindings ? bindings : &m_FFChannels;
 }
 
-bool Pass::IsSupported(const PropertySheet* sheet)
+bool Pass::IsSupported(const PropertySheet*)
 {
     if (m_Kind == kPassUse)
         return false;
@@ -220,7 +220,6 @@ bool Pass::IsSupported(const PropertySheet* sheet)
             environment.constantColor[c] = stage.constantColor[c].value;
         }
     }
-    (void)sheet;
     m_Combiners = GetGfxDevice().CreateTextureCombiners((int)m_CombinerEnvironments.size(),
                                                         m_CombinerEnvironments.data());
     if (!m_Combiners)

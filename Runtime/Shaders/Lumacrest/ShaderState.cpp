@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/SubProgram.h"
 
 namespace Lumacrest
@@ -337,9 +339,16 @@ const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
     GraphicsHelper::SetShaders(device, chosen, sheet);
 
     device.SetFFLighting(lighting, separateSpecular, colorMaterial);
-    if (lighting || m_Programs[kProgramVertex])
-        GraphicsHelper::SetMaterial(ambient, diffuse, specular, emission, shininess, sheet);
-    GraphicsHelper::SetColor(color, sheet);
+    const bool material = lighting || m_Programs[kProgramVertex];
+    if (device.IsRecording())
+    {
+        // A recording device takes the unresolved values with the sheet.
+        if (material)
+            GraphicsHelper::SetMaterial(ambient, diffuse, specular, emission, shininess, sheet);
+        GraphicsHelper::SetColor(color, sheet);
+    }
+    else
+        ApplyFixedFunctionValues(device, sheet, material);
 
     if (m_DependsOnUndeclared)
     {
@@ -361,5 +370,46 @@ const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
     if (IsStencilUseAllowed())
         device.SetStencilState(entry->stencil, FloatToIntSaturated(Resolve(stencilRef, sheet)));
     return chosen[kProgramVertex] ? &chosen[kProgramVertex]->GetChannels() : nullptr;
+}
+
+bool ShaderState::NamesBuiltinValues() const
+{
+    auto builtin = [](const ShaderValue& v) { return v.propertyID != -1 && IsBuiltinPropertyID(v.propertyID); };
+    auto builtinColor = [&builtin](const ShaderColorValue& c) {
+        return (c.colorPropertyID != -1 && IsBuiltinPropertyID(c.colorPropertyID)) || builtin(c.r) || builtin(c.g) ||
+               builtin(c.b) || builtin(c.a);
+    };
+    return builtin(shininess) || builtinColor(ambient) || builtinColor(diffuse) || builtinColor(specular) ||
+           builtinColor(emission) || builtinColor(color);
+}
+
+void ShaderState::ApplyFixedFunctionValues(GfxDevice& device, const PropertySheet* sheet, bool material)
+{
+    const PropertySheet* global = GetGlobalProperties();
+    const PropertySheet* values = sheet ? sheet : global;
+    const uint64_t sheetVersion = values ? values->GetVersion() : 0;
+    const uint64_t globalVersion = global ? global->GetVersion() : 0;
+    ResolvedFixedFunction& r = m_Resolved;
+    if (!r.valid || r.sheetVersion != sheetVersion || r.globalVersion != globalVersion)
+    {
+        auto store = [](const ColorRGBAf& c, float out[4]) {
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = c.a;
+        };
+        store(ResolveShaderColorValue(ambient, sheet), r.ambient);
+        store(ResolveShaderColorValue(diffuse, sheet), r.diffuse);
+        store(ResolveShaderColorValue(specular, sheet), r.specular);
+        store(ResolveShaderColorValue(emission, sheet), r.emission);
+        store(ResolveShaderColorValue(color, sheet), r.color);
+        r.shininess = ResolveShaderFloatValue(shininess, sheet);
+        r.sheetVersion = sheetVersion;
+        r.globalVersion = globalVersion;
+        r.valid = !NamesBuiltinValues();
+    }
+    if (material)
+        device.SetMaterial(r.ambient, r.diffuse, r.specular, r.emission, r.shininess);
+    device.SetColor(r.color);
 }
 } // namespace Lumacrest

@@ -18,6 +18,7 @@ struct GfxBlendStateDesc;
 struct GfxDepthStateDesc;
 struct GfxRasterStateDesc;
 struct GfxStencilStateDesc;
+class GfxDevice;
 
 namespace Lumacrest
 {
@@ -106,6 +107,20 @@ public:
     StencilOperations stencil[3];
 
 private:
+    // The material colours, shininess and colour resolved for one state of the sheets; kept while the
+    // sheets' versions stay and no value names a built-in one (those change on the device).
+    struct ResolvedFixedFunction
+    {
+        uint64_t sheetVersion = 0;
+        uint64_t globalVersion = 0;
+        bool valid = false;
+        float ambient[4], diffuse[4], specular[4], emission[4], color[4];
+        float shininess = 0.0f;
+    };
+    void ApplyFixedFunctionValues(GfxDevice& device, const PropertySheet* sheet, bool material);
+    bool NamesBuiltinValues() const;
+
+    ResolvedFixedFunction m_Resolved;
     dynamic_array<DeviceStates> m_DeviceStates;
     Program* m_Programs[6] = {};
     bool m_HasProgramErrors = false;

@@ -656,4 +656,41 @@ TEST_F(MaterialDraw, ProgramValuesReadFromBuiltinsAreTakenAtEveryPass)
     DrawFullScreen(*material);
     EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
 }
+
+// The fixed-function colour follows each material's value and the device's built-in one at every pass.
+TEST_F(MaterialDraw, FixedFunctionColoursFollowTheMaterialsAndTheDevice)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Shader* own = MakeShader(R"(Shader "Test/OwnColour" {
+        Properties { _C ("c", Color) = (1, 1, 1, 1) }
+        SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off Color [_C] } } })");
+    Shader* ambient = MakeShader(R"(Shader "Test/AmbientColour" {
+        SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off Color [glstate_lightmodel_ambient] } } })");
+    Corva::Material* a = Corva::Material::CreateMaterial(*own, 0);
+    Corva::Material* b = Corva::Material::CreateMaterial(*own, 0);
+    Corva::Material* c = Corva::Material::CreateMaterial(*ambient, 0);
+    objects.push_back(a);
+    objects.push_back(b);
+    objects.push_back(c);
+    const int id = PropertyID("_C");
+    a->SetColor(id, ColorRGBAf(1, 0, 0, 1));
+    b->SetColor(id, ColorRGBAf(0, 0, 1, 1));
+    DrawFullScreen(*a);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{255, 0, 0, 255})) << "first material";
+    DrawFullScreen(*b);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 0, 255, 255})) << "second material";
+    a->SetColor(id, ColorRGBAf(0, 1, 0, 1));
+    DrawFullScreen(*a);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255})) << "first material changed";
+
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    device->SetAmbient(red);
+    DrawFullScreen(*c);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{255, 0, 0, 255})) << "built-in colour";
+    device->SetAmbient(green);
+    DrawFullScreen(*c);
+    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255})) << "built-in colour changed";
+}
 } // namespace
