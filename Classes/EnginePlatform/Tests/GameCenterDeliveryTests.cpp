@@ -3,9 +3,11 @@
 // thread with that thread attached for the call.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 
+#include "Classes/EnginePlatform/GameCenterRecords.h"
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -85,4 +87,70 @@ TEST_F(GameCenterDeliveryTest, DirectCallsOnTheMainThreadRunBeforeTheyReturn)
 {
     CallGameCenterPlatform("AuthenticateCallbackWrapper", 1);
     EXPECT_EQ(TakeCalls(), "Authenticate(1)" + MainThreadTag());
+}
+
+namespace
+{
+struct FieldAt
+{
+    const char* name;
+    size_t offset;
+};
+
+// Offsets inside the unboxed value as the runtime lays the managed record out.
+void ExpectManagedLayout(const char* className, size_t size, std::initializer_list<FieldAt> fields)
+{
+    SCOPED_TRACE(className);
+    MonoClass* klass =
+        mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter", className);
+    ASSERT_NE(klass, nullptr);
+    uint32_t alignment = 0;
+    EXPECT_EQ((size_t)mono_class_value_size(klass, &alignment), size);
+    for (const FieldAt& field : fields)
+    {
+        MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
+        ASSERT_NE(managed, nullptr) << field.name;
+        EXPECT_EQ(mono_field_get_offset(managed) - sizeof(MonoObject), field.offset) << field.name;
+    }
+}
+} // namespace
+
+TEST(GameCenterRecordsTest, NativeMirrorsMatchTheManagedLayouts)
+{
+    ExpectManagedLayout("GcUserProfileData", sizeof(GcUserProfileData),
+                        {{"userName", offsetof(GcUserProfileData, userName)},
+                         {"userID", offsetof(GcUserProfileData, userID)},
+                         {"isFriend", offsetof(GcUserProfileData, isFriend)},
+                         {"image", offsetof(GcUserProfileData, image)}});
+    ExpectManagedLayout("GcAchievementDescriptionData", sizeof(GcAchievementDescriptionData),
+                        {{"m_Identifier", offsetof(GcAchievementDescriptionData, identifier)},
+                         {"m_Title", offsetof(GcAchievementDescriptionData, title)},
+                         {"m_Image", offsetof(GcAchievementDescriptionData, image)},
+                         {"m_AchievedDescription", offsetof(GcAchievementDescriptionData, achievedDescription)},
+                         {"m_UnachievedDescription", offsetof(GcAchievementDescriptionData, unachievedDescription)},
+                         {"m_Hidden", offsetof(GcAchievementDescriptionData, hidden)},
+                         {"m_Points", offsetof(GcAchievementDescriptionData, points)}});
+    ExpectManagedLayout("GcAchievementData", sizeof(GcAchievementData),
+                        {{"m_Identifier", offsetof(GcAchievementData, identifier)},
+                         {"m_PercentCompleted", offsetof(GcAchievementData, percentCompleted)},
+                         {"m_Completed", offsetof(GcAchievementData, completed)},
+                         {"m_Hidden", offsetof(GcAchievementData, hidden)},
+                         {"m_LastReportedDate", offsetof(GcAchievementData, lastReportedDate)}});
+    ExpectManagedLayout("GcScoreData", sizeof(GcScoreData),
+                        {{"m_Category", offsetof(GcScoreData, category)},
+                         {"m_Value", offsetof(GcScoreData, value)},
+                         {"m_Date", offsetof(GcScoreData, date)},
+                         {"m_FormattedValue", offsetof(GcScoreData, formattedValue)},
+                         {"m_PlayerID", offsetof(GcScoreData, playerID)},
+                         {"m_Rank", offsetof(GcScoreData, rank)}});
+}
+
+TEST(GameCenterRecordsTest, DatesReachTheirFieldsAsWholeSecondsSaturated)
+{
+    const std::pair<double, int32_t> cases[] = {
+        {0.0, 0}, {1.9, 1}, {-1.9, -1}, {-86400.5, -86400}, {1.7e9 + 0.75, 1700000000},
+        {3e9, INT32_MAX}, {-3e9, INT32_MIN}, {std::nan(""), 0},
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(GameCenterDateSeconds(seconds), expected) << seconds;
 }
