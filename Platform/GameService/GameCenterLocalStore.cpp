@@ -15,9 +15,9 @@ const char kSchema[] =
 
 // Each player's best, the earliest report of that best.
 const char kRankedScores[] =
-    "SELECT player, value, date FROM ("
-    " SELECT player, value, date, ROW_NUMBER() OVER (PARTITION BY player ORDER BY value DESC, date ASC, id ASC) AS n"
-    " FROM scores WHERE category = ?1) WHERE n = 1 ORDER BY value DESC, date ASC, player ASC LIMIT ?2 OFFSET ?3";
+    "SELECT player, MAX(value) AS best, MIN(date) FROM scores AS s WHERE category = ?1 AND value ="
+    " (SELECT MAX(value) FROM scores WHERE category = ?1 AND player = s.player)"
+    " GROUP BY player ORDER BY best DESC, MIN(date) ASC, player ASC LIMIT ?2 OFFSET ?3";
 
 class Statement
 {
