@@ -7,8 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/GameCenter.h"
 #include "Classes/EnginePlatform/GameCenterRecords.h"
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
+#include "Platform/GameService/GameService.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
@@ -153,4 +156,107 @@ TEST(GameCenterRecordsTest, DatesReachTheirFieldsAsWholeSecondsSaturated)
     };
     for (const auto& [seconds, expected] : cases)
         EXPECT_EQ(GameCenterDateSeconds(seconds), expected) << seconds;
+}
+
+namespace
+{
+// Answers as scripted; its authentication completes on a worker thread.
+class FakeGameService final : public GameService
+{
+public:
+    bool loaded = true;
+    bool authenticated = false;
+    bool answer = true;
+    int requests = 0;
+    bool IsLoaded() override { return loaded; }
+    void AuthenticateLocalPlayer(std::function<void(bool)> completion) override
+    {
+        ++requests;
+        std::thread([this, completion] {
+            authenticated = answer;
+            completion(answer);
+        }).join();
+    }
+    bool IsLocalPlayerAuthenticated() override { return authenticated; }
+    bool IsLocalPlayerUnderage() override { return false; }
+    std::string LocalPlayerAlias() override { return "Corva Player"; }
+    std::string LocalPlayerID() override { return "G:1234"; }
+};
+
+class GameCenterPlayerTest : public GameCenterDeliveryTest
+{
+protected:
+    void SetUp() override
+    {
+        GameCenterDeliveryTest::SetUp();
+        m_SavedDescription = GetDeviceDescription();
+        SetGameService(&m_Service);
+        ResetGameCenterSupport();
+    }
+    void TearDown() override
+    {
+        SetGameService(nullptr);
+        ResetGameCenterSupport();
+        SetDeviceDescription(m_SavedDescription);
+    }
+    FakeGameService m_Service;
+    DeviceDescription m_SavedDescription;
+};
+} // namespace
+
+TEST_F(GameCenterPlayerTest, AuthenticationAnswersAtOnceWhenSettledAndLaterThroughTheQueue)
+{
+    const std::string main = MainThreadTag();
+    GameCenter::Authenticate();
+    EXPECT_EQ(TakeCalls(), "") << "the service's answer is queued";
+    EXPECT_EQ(m_Service.requests, 1);
+    ProcessGameCenterCallbacks();
+    EXPECT_EQ(TakeCalls(), "Authenticate(1)" + main);
+    EXPECT_TRUE(GameCenter::IsAuthenticated());
+    EXPECT_EQ(GameCenter::UserName(), "Corva Player");
+    EXPECT_EQ(GameCenter::UserID(), "G:1234");
+
+    // Already authenticated: 1 before the call returns, nothing asked of the service.
+    GameCenter::Authenticate();
+    EXPECT_EQ(TakeCalls(), "Authenticate(1)" + main);
+    EXPECT_EQ(m_Service.requests, 1);
+}
+
+TEST_F(GameCenterPlayerTest, RefusedAuthenticationQueuesZero)
+{
+    m_Service.answer = false;
+    GameCenter::Authenticate();
+    ProcessGameCenterCallbacks();
+    EXPECT_EQ(TakeCalls(), "Authenticate(0)" + MainThreadTag());
+    EXPECT_FALSE(GameCenter::IsAuthenticated());
+}
+
+TEST_F(GameCenterPlayerTest, UnavailableServiceAnswersZeroAndEmptyQueries)
+{
+    struct Case
+    {
+        const char* name;
+        const char* osVersion;
+        bool loaded;
+        bool installed;
+    };
+    const Case cases[] = {{"OS 4.0", "4.0", true, true}, {"store not open", "8.1", false, true},
+                          {"no service", "8.1", true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DeviceDescription description = m_SavedDescription;
+        description.systemVersion = c.osVersion;
+        SetDeviceDescription(description);
+        m_Service.loaded = c.loaded;
+        m_Service.authenticated = true;
+        SetGameService(c.installed ? &m_Service : nullptr);
+        ResetGameCenterSupport();
+        GameCenter::Authenticate();
+        EXPECT_EQ(TakeCalls(), "Authenticate(0)" + MainThreadTag());
+        EXPECT_FALSE(GameCenter::IsAuthenticated());
+        EXPECT_FALSE(GameCenter::IsUnderage());
+        EXPECT_EQ(GameCenter::UserName(), "");
+        EXPECT_EQ(GameCenter::UserID(), "");
+    }
 }
