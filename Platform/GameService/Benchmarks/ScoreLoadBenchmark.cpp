@@ -1,5 +1,5 @@
 // Loading a 10,000-score leaderboard from the local store against a bare SQLite query of the
-// same rows, in the same run.
+// same rows (each player's best), in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,7 +23,9 @@ struct Fixture
         path = std::string(mkdtemp(pattern)) + "/GameCenter.sqlite";
         std::string error;
         store = GameCenterLocalStore::Open(path, error);
-        // Filled in one transaction of its own: the benchmark measures loads, not writes.
+        store.reset();
+        // Filled in one transaction of its own (the benchmark measures loads, not writes); the
+        // store's opening then derives each player's best.
         sqlite3* database = nullptr;
         sqlite3_open(path.c_str(), &database);
         sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
@@ -42,6 +44,7 @@ struct Fixture
         sqlite3_finalize(insert);
         sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(database);
+        store = GameCenterLocalStore::Open(path, error);
     }
 };
 
@@ -58,7 +61,7 @@ void BM_BareSQLiteQuery(benchmark::State& state)
     for (auto _ : state)
     {
         sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(database, "SELECT player, value, date FROM scores WHERE category = 'board' ORDER BY value DESC",
+        sqlite3_prepare_v2(database, "SELECT player, value, date FROM best_scores WHERE category = 'board' ORDER BY value DESC",
                            -1, &query, nullptr);
         int rows = 0;
         while (sqlite3_step(query) == SQLITE_ROW)
