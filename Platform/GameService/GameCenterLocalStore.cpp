@@ -10,14 +10,24 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS scores(id INTEGER PRIMARY KEY, category TEXT NOT NULL, player TEXT NOT NULL,"
     " value INTEGER NOT NULL, date INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS scores_by_category ON scores(category, player, value);"
+    // Each player's best report per category, kept in the same transaction as the report.
+    "CREATE TABLE IF NOT EXISTS best_scores(category TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+    " date INTEGER NOT NULL, PRIMARY KEY(category, player));"
+    "CREATE INDEX IF NOT EXISTS best_scores_ranked ON best_scores(category, value DESC, date, player);"
+    "INSERT OR IGNORE INTO best_scores SELECT category, player, MAX(value), MIN(date) FROM scores AS s WHERE value ="
+    " (SELECT MAX(value) FROM scores WHERE category = s.category AND player = s.player) GROUP BY category, player;"
     "CREATE TABLE IF NOT EXISTS achievements(identifier TEXT PRIMARY KEY, percent REAL NOT NULL,"
     " completed INTEGER NOT NULL, last_report INTEGER NOT NULL);";
 
 // Each player's best, the earliest report of that best.
-const char kRankedScores[] =
-    "SELECT player, value, date FROM ("
-    " SELECT player, value, date, ROW_NUMBER() OVER (PARTITION BY player ORDER BY value DESC, date ASC, id ASC) AS n"
-    " FROM scores WHERE category = ?1) WHERE n = 1 ORDER BY value DESC, date ASC, player ASC LIMIT ?2 OFFSET ?3";
+const char kRankedScores[] = "SELECT player, value, date FROM best_scores WHERE category = ?1"
+                             " ORDER BY value DESC, date ASC, player ASC LIMIT ?2 OFFSET ?3";
+
+// A better value replaces the best; an equal one keeps the earlier date.
+const char kUpdateBest[] =
+    "INSERT INTO best_scores(category, player, value, date) VALUES(?1, ?2, ?3, ?4)"
+    " ON CONFLICT(category, player) DO UPDATE SET value = excluded.value, date = excluded.date"
+    " WHERE excluded.value > best_scores.value OR (excluded.value = best_scores.value AND excluded.date < best_scores.date)";
 
 class Statement
 {
@@ -102,13 +112,31 @@ bool GameCenterLocalStore::ReportScore(const std::string& category, const std::s
     Statement insert(m_Database, "INSERT INTO scores(category, player, value, date) VALUES(?1, ?2, ?3, ?4)");
     if (!insert.Ok())
         return Fail(error, "cannot store the score");
-    insert.Text(1, category);
-    insert.Text(2, playerID);
-    insert.Integer(3, value);
-    insert.Integer(4, date);
-    // One statement outside a transaction is its own transaction.
-    if (insert.Step() != SQLITE_DONE)
+    Statement best(m_Database, kUpdateBest);
+    if (!best.Ok())
         return Fail(error, "cannot store the score");
+    for (Statement* statement : {&insert, &best})
+    {
+        statement->Text(1, category);
+        statement->Text(2, playerID);
+        statement->Integer(3, value);
+        statement->Integer(4, date);
+    }
+    // The report and the best it may change: one transaction.
+    if (!Execute(m_Database, "BEGIN IMMEDIATE"))
+        return Fail(error, "cannot store the score");
+    if (insert.Step() != SQLITE_DONE || best.Step() != SQLITE_DONE)
+    {
+        Fail(error, "cannot store the score");
+        Execute(m_Database, "ROLLBACK");
+        return false;
+    }
+    if (!Execute(m_Database, "COMMIT"))
+    {
+        Fail(error, "cannot store the score");
+        Execute(m_Database, "ROLLBACK");
+        return false;
+    }
     return true;
 }
 
@@ -156,8 +184,7 @@ std::optional<GameCenterStoredScore> GameCenterLocalStore::LoadPlayerScore(const
         return std::nullopt;
     GameCenterStoredScore score{category, playerID, sqlite3_column_int64(best.Get(), 0),
                                 sqlite3_column_int64(best.Get(), 1), 0};
-    Statement better(m_Database, "SELECT COUNT(*) FROM (SELECT player, MAX(value) AS top, MIN(date) FROM scores"
-                                 " WHERE category = ?1 GROUP BY player) WHERE top > ?2");
+    Statement better(m_Database, "SELECT COUNT(*) FROM best_scores WHERE category = ?1 AND value > ?2");
     better.Text(1, category);
     better.Integer(2, score.value);
     score.rank = better.Ok() && better.Step() == SQLITE_ROW ? (int)sqlite3_column_int64(better.Get(), 0) + 1 : 0;

@@ -24,9 +24,15 @@ HttpClient::HttpClient()
 
 HttpClient::~HttpClient()
 {
-    // Connections still alive lose their client: cancel them so that nothing reaches a delegate.
+    // Connections still alive lose their client: nothing more reaches their delegates, and they
+    // no longer reach back.
     for (HttpConnection* connection : std::vector<HttpConnection*>(m_Connections))
+    {
         connection->Cancel();
+        Detach(*connection);
+        connection->m_Client = nullptr;
+    }
+    m_Connections.clear();
     curl_multi_cleanup(static_cast<CURLM*>(m_Multi));
 }
 

@@ -66,14 +66,15 @@ bool IsRedirect(long status)
 } // namespace
 
 HttpConnection::HttpConnection(HttpClient& client, HttpRequest request, HttpConnectionDelegate& delegate)
-    : m_Client(client), m_Request(std::move(request)), m_Delegate(delegate)
+    : m_Client(&client), m_Request(std::move(request)), m_Delegate(delegate)
 {
 }
 
 HttpConnection::~HttpConnection()
 {
     m_Cancelled = true;
-    m_Client.Forget(*this);
+    if (m_Client)
+        m_Client->Forget(*this);
     if (m_Easy)
         curl_easy_cleanup(static_cast<CURL*>(m_Easy));
     curl_slist_free_all(static_cast<curl_slist*>(m_HeaderList));
@@ -162,8 +163,8 @@ void HttpConnection::Cancel()
     if (m_Cancelled)
         return;
     m_Cancelled = true;
-    if (!m_Client.m_InTransfer)
-        m_Client.Detach(*this);
+    if (m_Client && !m_Client->m_InTransfer)
+        m_Client->Detach(*this);
 }
 
 void HttpConnection::ResetResponseState()
@@ -310,7 +311,7 @@ void HttpConnection::Completed(int result)
                                                                                      : (long)CURLAUTH_ANY);
         m_ErrorText[0] = '\0';
         ResetResponseState();
-        m_Client.Attach(*this);
+        m_Client->Attach(*this);
         return;
     }
     if (!m_ResponseDelivered)

@@ -48,7 +48,8 @@ private:
     static int ProgressCallback(void* connection, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
                                 int64_t uploaded);
 
-    HttpClient& m_Client;
+    // Null once the client has gone before the connection.
+    HttpClient* m_Client;
     HttpRequest m_Request;
     HttpConnectionDelegate& m_Delegate;
     void* m_Easy = nullptr;

@@ -3,10 +3,15 @@
 // thread with that thread attached for the call.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/GameCenter.h"
+#include "Classes/EnginePlatform/GameCenterRecords.h"
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
+#include "Platform/GameService/GameService.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
@@ -85,4 +90,173 @@ TEST_F(GameCenterDeliveryTest, DirectCallsOnTheMainThreadRunBeforeTheyReturn)
 {
     CallGameCenterPlatform("AuthenticateCallbackWrapper", 1);
     EXPECT_EQ(TakeCalls(), "Authenticate(1)" + MainThreadTag());
+}
+
+namespace
+{
+struct FieldAt
+{
+    const char* name;
+    size_t offset;
+};
+
+// Offsets inside the unboxed value as the runtime lays the managed record out.
+void ExpectManagedLayout(const char* className, size_t size, std::initializer_list<FieldAt> fields)
+{
+    SCOPED_TRACE(className);
+    MonoClass* klass =
+        mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter", className);
+    ASSERT_NE(klass, nullptr);
+    uint32_t alignment = 0;
+    EXPECT_EQ((size_t)mono_class_value_size(klass, &alignment), size);
+    for (const FieldAt& field : fields)
+    {
+        MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
+        ASSERT_NE(managed, nullptr) << field.name;
+        EXPECT_EQ(mono_field_get_offset(managed) - sizeof(MonoObject), field.offset) << field.name;
+    }
+}
+} // namespace
+
+TEST(GameCenterRecordsTest, NativeMirrorsMatchTheManagedLayouts)
+{
+    ExpectManagedLayout("GcUserProfileData", sizeof(GcUserProfileData),
+                        {{"userName", offsetof(GcUserProfileData, userName)},
+                         {"userID", offsetof(GcUserProfileData, userID)},
+                         {"isFriend", offsetof(GcUserProfileData, isFriend)},
+                         {"image", offsetof(GcUserProfileData, image)}});
+    ExpectManagedLayout("GcAchievementDescriptionData", sizeof(GcAchievementDescriptionData),
+                        {{"m_Identifier", offsetof(GcAchievementDescriptionData, identifier)},
+                         {"m_Title", offsetof(GcAchievementDescriptionData, title)},
+                         {"m_Image", offsetof(GcAchievementDescriptionData, image)},
+                         {"m_AchievedDescription", offsetof(GcAchievementDescriptionData, achievedDescription)},
+                         {"m_UnachievedDescription", offsetof(GcAchievementDescriptionData, unachievedDescription)},
+                         {"m_Hidden", offsetof(GcAchievementDescriptionData, hidden)},
+                         {"m_Points", offsetof(GcAchievementDescriptionData, points)}});
+    ExpectManagedLayout("GcAchievementData", sizeof(GcAchievementData),
+                        {{"m_Identifier", offsetof(GcAchievementData, identifier)},
+                         {"m_PercentCompleted", offsetof(GcAchievementData, percentCompleted)},
+                         {"m_Completed", offsetof(GcAchievementData, completed)},
+                         {"m_Hidden", offsetof(GcAchievementData, hidden)},
+                         {"m_LastReportedDate", offsetof(GcAchievementData, lastReportedDate)}});
+    ExpectManagedLayout("GcScoreData", sizeof(GcScoreData),
+                        {{"m_Category", offsetof(GcScoreData, category)},
+                         {"m_Value", offsetof(GcScoreData, value)},
+                         {"m_Date", offsetof(GcScoreData, date)},
+                         {"m_FormattedValue", offsetof(GcScoreData, formattedValue)},
+                         {"m_PlayerID", offsetof(GcScoreData, playerID)},
+                         {"m_Rank", offsetof(GcScoreData, rank)}});
+}
+
+TEST(GameCenterRecordsTest, DatesReachTheirFieldsAsWholeSecondsSaturated)
+{
+    const std::pair<double, int32_t> cases[] = {
+        {0.0, 0}, {1.9, 1}, {-1.9, -1}, {-86400.5, -86400}, {1.7e9 + 0.75, 1700000000},
+        {3e9, INT32_MAX}, {-3e9, INT32_MIN}, {std::nan(""), 0},
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(GameCenterDateSeconds(seconds), expected) << seconds;
+}
+
+namespace
+{
+// Answers as scripted; its authentication completes on a worker thread.
+class FakeGameService final : public GameService
+{
+public:
+    bool loaded = true;
+    bool authenticated = false;
+    bool answer = true;
+    int requests = 0;
+    bool IsLoaded() override { return loaded; }
+    void AuthenticateLocalPlayer(std::function<void(bool)> completion) override
+    {
+        ++requests;
+        std::thread([this, completion] {
+            authenticated = answer;
+            completion(answer);
+        }).join();
+    }
+    bool IsLocalPlayerAuthenticated() override { return authenticated; }
+    bool IsLocalPlayerUnderage() override { return false; }
+    std::string LocalPlayerAlias() override { return "Corva Player"; }
+    std::string LocalPlayerID() override { return "G:1234"; }
+};
+
+class GameCenterPlayerTest : public GameCenterDeliveryTest
+{
+protected:
+    void SetUp() override
+    {
+        GameCenterDeliveryTest::SetUp();
+        m_SavedDescription = GetDeviceDescription();
+        SetGameService(&m_Service);
+        ResetGameCenterSupport();
+    }
+    void TearDown() override
+    {
+        SetGameService(nullptr);
+        ResetGameCenterSupport();
+        SetDeviceDescription(m_SavedDescription);
+    }
+    FakeGameService m_Service;
+    DeviceDescription m_SavedDescription;
+};
+} // namespace
+
+TEST_F(GameCenterPlayerTest, AuthenticationAnswersAtOnceWhenSettledAndLaterThroughTheQueue)
+{
+    const std::string main = MainThreadTag();
+    GameCenter::Authenticate();
+    EXPECT_EQ(TakeCalls(), "") << "the service's answer is queued";
+    EXPECT_EQ(m_Service.requests, 1);
+    ProcessGameCenterCallbacks();
+    EXPECT_EQ(TakeCalls(), "Authenticate(1)" + main);
+    EXPECT_TRUE(GameCenter::IsAuthenticated());
+    EXPECT_EQ(GameCenter::UserName(), "Corva Player");
+    EXPECT_EQ(GameCenter::UserID(), "G:1234");
+
+    // Already authenticated: 1 before the call returns, nothing asked of the service.
+    GameCenter::Authenticate();
+    EXPECT_EQ(TakeCalls(), "Authenticate(1)" + main);
+    EXPECT_EQ(m_Service.requests, 1);
+}
+
+TEST_F(GameCenterPlayerTest, RefusedAuthenticationQueuesZero)
+{
+    m_Service.answer = false;
+    GameCenter::Authenticate();
+    ProcessGameCenterCallbacks();
+    EXPECT_EQ(TakeCalls(), "Authenticate(0)" + MainThreadTag());
+    EXPECT_FALSE(GameCenter::IsAuthenticated());
+}
+
+TEST_F(GameCenterPlayerTest, UnavailableServiceAnswersZeroAndEmptyQueries)
+{
+    struct Case
+    {
+        const char* name;
+        const char* osVersion;
+        bool loaded;
+        bool installed;
+    };
+    const Case cases[] = {{"OS 4.0", "4.0", true, true}, {"store not open", "8.1", false, true},
+                          {"no service", "8.1", true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DeviceDescription description = m_SavedDescription;
+        description.systemVersion = c.osVersion;
+        SetDeviceDescription(description);
+        m_Service.loaded = c.loaded;
+        m_Service.authenticated = true;
+        SetGameService(c.installed ? &m_Service : nullptr);
+        ResetGameCenterSupport();
+        GameCenter::Authenticate();
+        EXPECT_EQ(TakeCalls(), "Authenticate(0)" + MainThreadTag());
+        EXPECT_FALSE(GameCenter::IsAuthenticated());
+        EXPECT_FALSE(GameCenter::IsUnderage());
+        EXPECT_EQ(GameCenter::UserName(), "");
+        EXPECT_EQ(GameCenter::UserID(), "");
+    }
 }

@@ -5,7 +5,9 @@
 #include <png.h>
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/GameCenter.h"
 #include "Classes/EnginePlatform/PlatformTextures.h"
+#include "Platform/GameService/GameService.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -86,4 +88,37 @@ TEST_F(PlatformTexturesTest, PlatformImageArrivesPixelForPixel)
             EXPECT_EQ(got.a, expected[3]) << x << "," << y;
         }
     DestroySingleObject(texture);
+}
+
+namespace
+{
+class SignedInService final : public GameService
+{
+public:
+    bool authenticated = false;
+    bool IsLoaded() override { return true; }
+    void AuthenticateLocalPlayer(std::function<void(bool)> completion) override { completion(authenticated); }
+    bool IsLocalPlayerAuthenticated() override { return authenticated; }
+    bool IsLocalPlayerUnderage() override { return false; }
+    std::string LocalPlayerAlias() override { return "a"; }
+    std::string LocalPlayerID() override { return "G:1"; }
+};
+} // namespace
+
+TEST_F(PlatformTexturesTest, UserImageBeforeAuthenticationIsAFreshPlaceholderEachTime)
+{
+    SignedInService service;
+    SetGameService(&service);
+    ResetGameCenterSupport();
+    Texture2D* first = GameCenter::UserImage();
+    Texture2D* second = GameCenter::UserImage();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->GetDataWidth(), 76);
+    EXPECT_EQ(second->GetDataHeight(), 76);
+    service.authenticated = true;
+    EXPECT_EQ(GameCenter::UserImage(), second) << "the cached image once authenticated";
+    SetGameService(nullptr);
+    ResetGameCenterSupport();
 }

@@ -588,3 +588,25 @@ TEST_F(WWWSecureConnectionTest, SelfSignedDelegateAcceptsOnlyThePinnedKey)
     EXPECT_NE(unpinned.find("certificate"), std::string::npos) << unpinned;
 }
 } // namespace
+
+namespace
+{
+// A connection that outlives its client is cancelled and no longer reaches back into it (under
+// AddressSanitizer a reach-back shows as a use after free).
+TEST(HttpClientLifetimeTest, AConnectionMayOutliveItsClient)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    FailureRecorder recorder;
+    auto client = std::make_unique<HttpClient>();
+    HttpRequest request;
+    request.url = server.URL("/nolength");
+    std::unique_ptr<HttpConnection> connection = client->Start(request, recorder);
+    client->Pump();
+    client.reset();
+    EXPECT_TRUE(connection->IsCancelled());
+    connection->Cancel();
+    connection.reset();
+    EXPECT_FALSE(recorder.ended);
+}
+} // namespace

@@ -264,6 +264,18 @@ TEST_F(GameCenterLocalStoreTest, AWriterKilledMidWriteLeavesAnIntactStoreWithEve
         ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_int64(statement, 0), confirmed - next + 1) << "every confirmed score is stored";
         sqlite3_finalize(statement);
+        // Each player's best moved with its report, never apart from it.
+        ASSERT_EQ(sqlite3_prepare_v2(database,
+                                     "SELECT (SELECT COUNT(*) FROM best_scores) - (SELECT COUNT(DISTINCT category || ' ' ||"
+                                     " player) FROM scores), (SELECT COUNT(*) FROM best_scores AS b WHERE b.value !="
+                                     " (SELECT MAX(value) FROM scores AS s WHERE s.category = b.category AND"
+                                     " s.player = b.player))",
+                                     -1, &statement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int64(statement, 0), 0);
+        EXPECT_EQ(sqlite3_column_int64(statement, 1), 0);
+        sqlite3_finalize(statement);
         sqlite3_close(database);
 
         std::string error;

@@ -26,6 +26,18 @@ inline int32_t FloorfToIntSaturated(float f)
     return FloatToIntSaturated(std::floor(f));
 }
 
+// The same for doubles (dates in seconds since 1970 reaching 32-bit fields).
+inline int32_t DoubleToIntSaturated(double d)
+{
+    if (!(d == d))
+        return 0;
+    if (d >= 2147483648.0)
+        return INT32_MAX;
+    if (d <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(d);
+}
+
 // Truncates towards zero; saturates at 0 and UINT32_MAX; NaN gives 0.
 inline uint32_t FloatToUInt32Saturated(float f)
 {

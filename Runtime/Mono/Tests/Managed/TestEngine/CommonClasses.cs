@@ -102,8 +102,4 @@ namespace CorvaEngine
 namespace CorvaEngine.SocialPlatforms.GameCenter
 {
     public sealed partial class GameCenterPlatform {}
-    public struct GcScoreData {}
-    public struct GcAchievementData {}
-    public struct GcAchievementDescriptionData {}
-    public struct GcUserProfileData {}
 }
