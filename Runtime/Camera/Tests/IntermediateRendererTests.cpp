@@ -248,3 +248,28 @@ TEST_F(OneFrameRenderers, OnTheSceneListEveryCameraOfTheFrameSeesItAndTheNextFra
     GetCullingScene().ClearIntermediateRenderers();
     EXPECT_EQ(0, SeenOfTheSceneList(Vector3f(0, 0, 0))) << "gone in the next frame";
 }
+
+TEST_F(OneFrameRenderers, ItsPropertyBlockReachesTheDeviceBeforeTheDraw)
+{
+    ScopedRecordingDevice device;
+    Mesh& mesh = TwoSubmeshMesh();
+    MeshIntermediateRenderer* renderer =
+        AddMeshIntermediateRenderer(Identity(), &mesh, PPtr<Corva::Material>(), 0, true, true, 0, &cameraList);
+    ShaderChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    renderer->Render(0, channels);
+    EXPECT_TRUE(device.device.GetMaterialPropertyEntries().empty()) << "no block, nothing handed over";
+
+    ShaderPropertyBlock& block = renderer->GetEmbeddedProperties();
+    block.AddFloat(12, 0.75f);
+    const float vector[4] = {1, 2, 3, 4};
+    block.AddVector(13, vector);
+    renderer->SetCustomProperties(&block);
+    renderer->Render(0, channels);
+    ASSERT_EQ(2u, device.device.GetMaterialPropertyEntries().size());
+    ASSERT_EQ(5u, device.device.GetMaterialPropertyValues().size());
+    EXPECT_EQ(0.75f, device.device.GetMaterialPropertyValues()[0]);
+    EXPECT_EQ(4.0f, device.device.GetMaterialPropertyValues()[4]);
+    cameraList.Resize(0);
+    DestroyMesh(mesh);
+}
