@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     dynamic_array<UInt8> written;
     {
         MemoryCacheWriter writer(written);
-        BinaryWriteTransfer transfer;
+        // As the fuzzer reads it: without the component's game-object reference.
+        BinaryWriteTransfer transfer(kTransferInMemoryCopy);
         transfer.GetStream().Init(writer);
         renderer.SerializeWrite(transfer);
         transfer.GetStream().Finish();

@@ -73,23 +73,25 @@ public:
     const char* GetDescription() const override { return "fuzz occlusion kit"; }
 };
 
-bool Read(Object& object, const UInt8* data, size_t size)
+// Renderer bytes are read without the component's game-object reference: a reference the bytes
+// could aim at any live game object is the object loader's business, not these classes'.
+bool Read(Object& object, const UInt8* data, size_t size, UInt32 flags)
 {
     dynamic_array<UInt8> bytes;
     bytes.assign(data, data + size);
     MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer;
+    BinaryReadTransfer transfer(flags);
     transfer.GetStream().Init(reader, 0, size);
     object.SerializeRead(transfer);
     transfer.GetStream().End();
     return !transfer.HasFailed();
 }
 
-dynamic_array<UInt8> Write(Object& object)
+dynamic_array<UInt8> Write(Object& object, UInt32 flags)
 {
     dynamic_array<UInt8> bytes;
     MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer;
+    BinaryWriteTransfer transfer(flags);
     transfer.GetStream().Init(writer);
     object.SerializeWrite(transfer);
     transfer.GetStream().Finish();
@@ -100,15 +102,15 @@ void FuzzRenderer(const UInt8* data, size_t size)
 {
     Corva::GameObject& gameObject = RendererTesting::MakeGameObject("fuzz");
     RendererTesting::TestRenderer& renderer = RendererTesting::AddTestRenderer(gameObject);
-    if (Read(renderer, data, size))
+    if (Read(renderer, data, size, kTransferInMemoryCopy))
     {
         for (int i = 0; i < renderer.GetMaterialCount(); ++i)
             renderer.GetSubsetIndex(i);
         renderer.OnAfterLoad(0);
         UpdateRendererList();
         renderer.CheckConsistency();
-        dynamic_array<UInt8> written = Write(renderer);
-        Read(renderer, written.data(), written.size());
+        dynamic_array<UInt8> written = Write(renderer, kTransferInMemoryCopy);
+        Read(renderer, written.data(), written.size(), kTransferInMemoryCopy);
     }
     RendererTesting::DestroyGameObject(gameObject);
     UpdateRendererList();
@@ -124,14 +126,14 @@ void FuzzSceneSettings(const UInt8* data, size_t size)
     UpdateRendererList();
     auto* settings =
         static_cast<SceneSettings*>(Object::Produce(SceneSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    if (Read(*settings, data, size))
+    if (Read(*settings, data, size, 0))
     {
         SetGlobalManager(kSceneSettingsSlot, settings);
         settings->OnAfterLoad(0);
         GetCullingScene().RebuildIfNeeded();
         ra.SetEnabled(false);
-        dynamic_array<UInt8> written = Write(*settings);
-        Read(*settings, written.data(), written.size());
+        dynamic_array<UInt8> written = Write(*settings, 0);
+        Read(*settings, written.data(), written.size(), 0);
         GetCullingScene().RebuildIfNeeded();
     }
     SetGlobalManager(kSceneSettingsSlot, nullptr);

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/CullingRoutines.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Culling/Tests/CullingTestFrustum.h"
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
 #include "Runtime/Camera/IntermediateRendererPools.h"
 #include "Runtime/Camera/MeshIntermediateRenderer.h"
@@ -205,4 +208,68 @@ TEST_F(OneFrameRenderers, PoolsHaveTheirNamesSizesAndBubbles)
     EXPECT_EQ(1000, GetMeshIntermediateRendererPool().GetLiveBlockCount());
     cameraList.Resize(0);
     EXPECT_EQ(0, GetMeshIntermediateRendererPool().GetLiveBlockCount());
+}
+
+namespace
+{
+// What one camera looking down +z from eye sees of the scene's one-frame list.
+int SeenOfTheSceneList(const Vector3f& eye)
+{
+    IntermediateRendererList& list = GetCullingScene().GetIntermediateRenderers();
+    SceneCullingParameters params;
+    CullingTesting::MakeFrustum(eye, Vector3f(0, 0, 1), Vector3f(0, 1, 0), 60.0f, 1.0f, 0.3f, 100.0f,
+                                params.cullingPlanes);
+    params.planeCount = 6;
+    params.cullingMask = ~0u;
+    params.nodeLists[kSceneIntermediateRenderers] = {list.GetBounds(), list.GetEntries(),
+                                                     (int32_t)list.GetRendererCount()};
+    std::vector<int32_t> indices[kCullingListCount];
+    CullingOutput output;
+    for (int l = 0; l < kCullingListCount; ++l)
+    {
+        indices[l].resize(list.GetRendererCount() + 1);
+        output.visible[l].indices = indices[l].data();
+    }
+    CullSceneFrustum(params, output);
+    return output.visible[kSceneIntermediateRenderers].size;
+}
+} // namespace
+
+TEST_F(OneFrameRenderers, OnTheSceneListEveryCameraOfTheFrameSeesItAndTheNextFrameNone)
+{
+    Matrix4x4f at;
+    at.SetIdentity();
+    at.Get(2, 3) = 10;
+    AddMeshIntermediateRenderer(at, nullptr, PPtr<Corva::Material>(), 0, true, true, 0, nullptr);
+    // A zero box at (0, 0, 10): both cameras of the frame have it in view.
+    EXPECT_EQ(1, SeenOfTheSceneList(Vector3f(0, 0, 0)));
+    EXPECT_EQ(1, SeenOfTheSceneList(Vector3f(1, 0, -5)));
+    EXPECT_EQ(0, SeenOfTheSceneList(Vector3f(0, 0, 20))) << "behind this camera";
+    GetCullingScene().ClearIntermediateRenderers();
+    EXPECT_EQ(0, SeenOfTheSceneList(Vector3f(0, 0, 0))) << "gone in the next frame";
+}
+
+TEST_F(OneFrameRenderers, ItsPropertyBlockReachesTheDeviceBeforeTheDraw)
+{
+    ScopedRecordingDevice device;
+    Mesh& mesh = TwoSubmeshMesh();
+    MeshIntermediateRenderer* renderer =
+        AddMeshIntermediateRenderer(Identity(), &mesh, PPtr<Corva::Material>(), 0, true, true, 0, &cameraList);
+    ShaderChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    renderer->Render(0, channels);
+    EXPECT_TRUE(device.device.GetMaterialPropertyEntries().empty()) << "no block, nothing handed over";
+
+    ShaderPropertyBlock& block = renderer->GetEmbeddedProperties();
+    block.AddFloat(12, 0.75f);
+    const float vector[4] = {1, 2, 3, 4};
+    block.AddVector(13, vector);
+    renderer->SetCustomProperties(&block);
+    renderer->Render(0, channels);
+    ASSERT_EQ(2u, device.device.GetMaterialPropertyEntries().size());
+    ASSERT_EQ(5u, device.device.GetMaterialPropertyValues().size());
+    EXPECT_EQ(0.75f, device.device.GetMaterialPropertyValues()[0]);
+    EXPECT_EQ(4.0f, device.device.GetMaterialPropertyValues()[4]);
+    cameraList.Resize(0);
+    DestroyMesh(mesh);
 }

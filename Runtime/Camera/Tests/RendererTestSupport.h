@@ -25,8 +25,19 @@ public:
         m_LocalAABB = localBounds;
     }
 
+    // Runs before the renderer's own update, like a script reacting to it.
+    void UpdateRenderer() override
+    {
+        ++updates;
+        if (onUpdate)
+            onUpdate();
+        Renderer::UpdateRenderer();
+    }
+
     AABB localBounds = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
     int localBoundsUpdates = 0;
+    int updates = 0;
+    std::function<void()> onUpdate;
 };
 
 // Records "tag:visible" and "tag:invisible" and can run an action inside either message.

@@ -618,3 +618,28 @@ TEST_F(RendererWorld, ABecameInvisibleHandlerDestroyingARendererAlreadyToldMisse
     qRecorder.onInvisible = nullptr;
     EXPECT_EQ(2, GetCullingScene().GetNodeCount());
 }
+
+TEST_F(RendererWorld, RenderersUnlinkedDuringTheWalkAreSkippedAndThoseQueuedWaitForTheNext)
+{
+    TestRenderer& a = AddTestRenderer(Make("a"));
+    TestRenderer& b = AddTestRenderer(Make("b"));
+    TestRenderer& c = AddTestRenderer(Make("c"));
+    Corva::GameObject& late = Make("late", false);
+    TestRenderer& d = AddTestRenderer(late);
+    // c, queued last, is updated first: it takes b off the list and brings d's game object in.
+    c.onUpdate = [&] {
+        b.SetInRendererList(false);
+        late.Activate();
+    };
+    UpdateRendererList();
+    EXPECT_EQ(1, c.updates);
+    EXPECT_EQ(0, b.updates) << "unlinked during the walk";
+    EXPECT_EQ(1, a.updates);
+    EXPECT_EQ(0, d.updates) << "queued during the walk: next frame";
+    EXPECT_TRUE(d.IsInRendererList());
+    c.onUpdate = nullptr;
+    UpdateRendererList();
+    EXPECT_EQ(1, d.updates);
+    EXPECT_NE(kInvalidSceneHandle, d.GetSceneHandle());
+    EXPECT_EQ(kInvalidSceneHandle, b.GetSceneHandle());
+}

@@ -41,6 +41,8 @@ void UpdateListOfQueuedRenderers(benchmark::State& state)
             renderer->SetInRendererList(true);
         }
         UpdateRendererList();
+        // The cull's refresh of the dirty list (empty work: each update already wrote its bounds).
+        GetCullingScene().UpdateDirtyNodes();
     }
     state.counters["nodes"] = GetCullingScene().GetNodeCount();
 }
@@ -56,6 +58,7 @@ void DirectUpdateOfTheSameRenderers(benchmark::State& state)
             renderer->SetTransformDirty();
         for (Renderer* renderer : renderers)
             renderer->UpdateRenderer();
+        GetCullingScene().UpdateDirtyNodes();
     }
     state.counters["nodes"] = GetCullingScene().GetNodeCount();
 }

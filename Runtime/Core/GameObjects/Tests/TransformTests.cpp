@@ -481,12 +481,26 @@ TEST_F(TransformTest, TransformAndScaleMatrices)
     EXPECT_FLOAT_EQ(factor, 6.0f);
     EXPECT_TRUE(MatricesNearlyEqual(scale, unit, 1e-6f));
     EXPECT_TRUE(MatricesNearlyEqual(transform, NaiveLocalToWorld(child), 1e-4f));
+    // The same split under the name the renderers use, the kind as its result.
+    Matrix4x4f split, splitScale;
+    float splitFactor = 0;
+    EXPECT_EQ(kTransformUniformScale, child.SplitWorldMatrixScale(split, splitScale, splitFactor));
+    EXPECT_FLOAT_EQ(6.0f, splitFactor);
+    EXPECT_TRUE(MatricesNearlyEqual(split, NaiveLocalToWorld(child), 1e-4f));
+    Vector3f position;
+    Quaternionf rotation;
+    EXPECT_EQ(kTransformUniformScale, child.GetPositionRotationAndType(position, rotation));
+    EXPECT_NEAR(NaiveLocalToWorld(child).Get(0, 3), position.x, 1e-4f);
+    EXPECT_NEAR(NaiveLocalToWorld(child).Get(2, 3), position.z, 1e-4f);
 
     // A non-uniform scale is split off: transform (position and rotation only) times scale is the whole.
     child.SetLocalScale(Vector3f(1, 2, 1));
     child.GetTransformAndScaleMatrices(transform, scale, factor, kind);
     EXPECT_EQ(kind, kTransformNonUniformScale);
     EXPECT_FLOAT_EQ(factor, 1.0f);
+    EXPECT_EQ(kTransformNonUniformScale, child.SplitWorldMatrixScale(split, splitScale, splitFactor))
+        << "without the uniform bit";
+    EXPECT_EQ(kTransformNonUniformScale, child.GetPositionRotationAndType(position, rotation));
     Matrix4x4f product;
     MultiplyMatrices4x4(&transform, &scale, &product);
     EXPECT_TRUE(MatricesNearlyEqual(product, NaiveLocalToWorld(child), 1e-4f));
