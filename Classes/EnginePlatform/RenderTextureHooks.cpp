@@ -3,10 +3,8 @@
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/Math/Rect.h"
-#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
 namespace
@@ -38,9 +36,4 @@ void InstallRenderTextureHooks(PlayerLoopServices& services)
     services.renderBufferCleanup = &CleanupTemporaryTextures;
     services.renderBufferManagerDelete = &DeleteRenderBufferManager;
     SetScreenHeightSource(&ScreenHeight);
-    // The devices release every render texture when they recreate their resources after a context
-    // loss; the surfaces come back on each texture's next activation.
-    GraphicsReloadSteps steps;
-    steps.releaseRenderTextures = &RenderTexture::ReleaseAll;
-    SetGraphicsReloadSteps(steps);
 }
