@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/BuiltinDiffuseShader.h"
 
 #include <cstring>
 #include <vector>
@@ -299,6 +300,8 @@ Material* Material::GetDefaultDiffuseMaterial()
     Shader* shader = nullptr;
     if (ScriptMapper* mapper = GetScriptMapperIfExists())
         shader = mapper->FindShader("Diffuse");
+    if (shader == nullptr)
+        shader = GetBuiltinDiffuseShader();
     if (shader == nullptr)
         shader = Shader::GetDefault();
     if (shader == nullptr)

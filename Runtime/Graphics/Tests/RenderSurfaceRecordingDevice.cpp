@@ -20,7 +20,7 @@ RenderSurfaceHandle RenderSurfaceRecordingDevice::CreateRenderColorSurface(Textu
                                                                            int samples, int depth, int dimension,
                                                                            int format, uint32_t flags)
 {
-    if (failColor)
+    if (failColor || (failSingleSampleColor && samples < 2))
         return RenderSurfaceHandle();
     auto surface = std::make_unique<Surface>();
     surface->base.textureID = texture;

@@ -69,6 +69,8 @@ public:
     // When set, colour or depth creation answers null.
     bool failColor = false;
     bool failDepth = false;
+    // When set, single-sample colour creation answers null (a multisampled texture's resolve target).
+    bool failSingleSampleColor = false;
     std::vector<Targets> targets;
     std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
     std::vector<RenderSurfaceBase*> discarded;

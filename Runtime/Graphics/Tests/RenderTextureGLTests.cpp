@@ -257,7 +257,8 @@ TEST_F(RenderTextureGL, SizesAboveTheMaximumAreHalvedBeforeTheDeviceSeesThem)
 
     CoreTesting::LogCapture log;
     RenderTexture* odd = Make(3000, 2000);
-    EXPECT_FALSE(RenderTexture::SetActive(odd) && RenderTexture::GetActive() == odd);
+    RenderTexture::SetActive(odd);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr) << "the back buffer stands in";
     EXPECT_EQ(log.Count("RenderTexture.Create failed: requested size is too large."), 1);
     EXPECT_FALSE(odd->IsCreated());
 }

@@ -379,8 +379,19 @@ TEST_F(RenderTextureTest, FailedSurfaceCreationLeavesNoSurfaceAndFallsBackToTheB
     EXPECT_EQ(device->LiveSurfaceCount(), 0);
     EXPECT_EQ(GetGfxDevice().GetFrameStats().GetRenderTextureBytes(), 0);
 
-    // A width of 0 cannot be created; the target is then the back buffer.
+    // A multisampled texture whose resolve target cannot be made could never be sampled: refused too.
     device->failDepth = false;
+    RenderTexture* msaa = Make(64, 64);
+    msaa->SetAntiAliasing(4);
+    device->failSingleSampleColor = true;
+    EXPECT_FALSE(msaa->Create());
+    EXPECT_EQ(log.Count("RenderTexture.Create failed"), 2);
+    EXPECT_FALSE(msaa->IsCreated());
+    EXPECT_EQ(device->LiveSurfaceCount(), 0);
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().GetRenderTextureBytes(), 0);
+    device->failSingleSampleColor = false;
+
+    // A width of 0 cannot be created; the target is then the back buffer.
     RenderTexture* empty = Make(16, 16);
     empty->SetWidth(0);
     RenderTexture::SetActive(empty);

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
@@ -182,7 +183,7 @@ bool Pass::IsSupported(const PropertySheet*)
     if (m_Kind == kPassGrab)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        return caps.hasRenderToTexture && caps.npotRenderTextureSupport > 0 && caps.hasScreenGrab;
+        return RenderTexture::IsEnabled() && caps.npotRenderTextureSupport > 0 && caps.hasScreenGrab;
     }
     const char* shaderName = GetParsedShaderName().c_str();
     const bool programs = m_State.GetProgram(kProgramVertex) && m_State.GetProgram(kProgramFragment);

@@ -8,9 +8,14 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
@@ -338,6 +343,33 @@ protected:
         // The machine's frame touched GL behind the device's back.
         device->InvalidateState();
         return texture;
+    }
+
+    // A full-screen quad whose normal faces the viewer (+z), wound clockwise as the engine's front faces
+    // are (the shader culls back faces).
+    void DrawLitFullScreen(Corva::Material& material)
+    {
+        BeginFrame();
+        ResetSceneState(*device, kWidth, kHeight);
+        const float black[4] = {0, 0, 0, 1};
+        device->Clear(kGfxClearAll, black, 1.0f, 0);
+        ASSERT_NE(material.SetPass(0, 0), nullptr);
+        device->ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const auto& corner : corners)
+        {
+            device->ImmediateNormal(0, 0, 1);
+            device->ImmediateTexCoordAll(corner[0], corner[1], 0);
+            device->ImmediateVertex(corner[0] * 2 - 1, corner[1] * 2 - 1, 0);
+        }
+        device->ImmediateEnd();
+    }
+
+    void SetBuiltinVector(const char* name, const Vector4f& value)
+    {
+        int index = -1;
+        ASSERT_TRUE(FindBuiltinShaderParamByName(name, index)) << name;
+        device->GetBuiltinParamValues().SetVectorParam(index, value);
     }
 
     // beforeDraw runs between the pass and the draw, where a renderer hands over its overrides.
@@ -692,5 +724,60 @@ TEST_F(MaterialDraw, FixedFunctionColoursFollowTheMaterialsAndTheDevice)
     device->SetAmbient(green);
     DrawFullScreen(*c);
     EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 255, 0, 255})) << "built-in colour changed";
+}
+
+TEST_F(MaterialDraw, TheEnginesDiffuseLightsTheTintedTextureOnTheDefaultDiffuseMaterial)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Texture2D* frame = MakeFrameTexture();
+    // No game data: the default diffuse material takes the engine's own "Diffuse".
+    Corva::Material* material = Corva::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(material, nullptr);
+    objects.push_back(material);
+    ASSERT_NE(material->GetShader(), nullptr);
+    EXPECT_STREQ(material->GetShader()->GetName(), "Diffuse");
+    EXPECT_TRUE(material->GetShader()->IsSupported()) << "its programs run on this device";
+    material->SetTexture(MainTex(), frame);
+    const float tint[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    material->SetColor(PropertyID("_Color"), ColorRGBAf(tint[0], tint[1], tint[2], tint[3]));
+
+    struct Light
+    {
+        const char* what;
+        Vector4f direction;
+        float expectedLight;
+    } lights[] = {
+        // Ambient 0.25 plus 0.5 x N.L with the light straight ahead (N.L = 1), from the side (0), and
+        // at 60 degrees (0.5).
+        {"facing", Vector4f(0, 0, 1, 0), 0.75f},
+        {"side", Vector4f(0, 1, 0, 0), 0.25f},
+        {"sixty degrees", Vector4f(0, std::sqrt(3.0f) / 2, 0.5f, 0), 0.5f},
+    };
+    for (const Light& light : lights)
+    {
+        const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+        device->SetAmbient(ambient);
+        SetBuiltinVector("_WorldSpaceLightPos0", light.direction);
+        SetBuiltinVector("_LightColor0", Vector4f(0.5f, 0.5f, 0.5f, 1.0f));
+        DrawLitFullScreen(*material);
+        const std::vector<uint8_t> pixels = ReadBackBuffer();
+        int wrong = 0;
+        for (int y = 0; y < kHeight && wrong < 4; y += 7)
+            for (int x = 0; x < kWidth && wrong < 4; x += 5)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const float texel = PatternByte(x, y, c) / 255.0f;
+                    const float lit = c < 3 ? texel * tint[c] * light.expectedLight : texel * tint[c];
+                    const int expected = (int)std::lround(lit * 255.0f);
+                    const int actual = pixels[((size_t)y * kWidth + x) * 4 + c];
+                    if (std::abs(actual - expected) > 2)
+                    {
+                        ADD_FAILURE() << light.what << ": pixel (" << x << ", " << y << ") channel " << c << " is "
+                                      << actual << ", expected " << expected;
+                        ++wrong;
+                    }
+                }
+    }
 }
 } // namespace

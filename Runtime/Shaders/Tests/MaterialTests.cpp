@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/BuiltinDiffuseShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -454,10 +455,15 @@ TEST_F(MaterialWorld, DefaultDiffuseMaterialTakesTheShaderNamedDiffuse)
     EXPECT_EQ(copy->GetShader(), diffuse);
     DestroySingleObject(material);
 
-    // Gone, and no shader of that name: the default shader stands in.
+    // Gone, and no shader of that name among the game's: the engine's own "Diffuse" stands in, made once.
     Destroy(diffuse);
     Material* fallback = Track(Material::GetDefaultDiffuseMaterial());
     ASSERT_NE(fallback, nullptr);
-    EXPECT_EQ(fallback->GetShader(), Shader::GetDefault());
+    Shader* builtin = fallback->GetShader();
+    ASSERT_NE(builtin, nullptr);
+    EXPECT_NE(builtin, Shader::GetDefault());
+    EXPECT_STREQ(builtin->GetName(), "Diffuse");
+    EXPECT_EQ(builtin->GetHideFlags(), kHideFlagsInternal);
+    EXPECT_EQ(GetBuiltinDiffuseShader(), builtin);
 }
 } // namespace
