@@ -11,14 +11,16 @@ EGLDisplay DisplayFor(EGLDisplay current)
 }
 } // namespace
 
-ContextSwitchGuard::ContextSwitchGuard(void* context)
-    : m_Previous(eglGetCurrentContext()), m_Given(context), m_PreviousDisplay(eglGetCurrentDisplay()),
-      m_PreviousDraw(eglGetCurrentSurface(EGL_DRAW)), m_PreviousRead(eglGetCurrentSurface(EGL_READ))
+ContextSwitchGuard::ContextSwitchGuard(void* context) : m_Previous(eglGetCurrentContext()), m_Given(context)
 {
     if (!m_Given)
         m_Given = m_Previous;
-    if (m_Given != m_Previous)
-        eglMakeCurrent(DisplayFor(m_PreviousDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE, m_Given);
+    if (m_Given == m_Previous)
+        return;
+    m_PreviousDisplay = eglGetCurrentDisplay();
+    m_PreviousDraw = eglGetCurrentSurface(EGL_DRAW);
+    m_PreviousRead = eglGetCurrentSurface(EGL_READ);
+    eglMakeCurrent(DisplayFor(m_PreviousDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE, m_Given);
 }
 
 ContextSwitchGuard::~ContextSwitchGuard()

@@ -15,8 +15,9 @@ public:
 private:
     void* m_Previous;
     void* m_Given;
-    // What the previous context was current with, to restore it as it was.
-    void* m_PreviousDisplay;
-    void* m_PreviousDraw;
-    void* m_PreviousRead;
+    // What the previous context was current with, to restore it as it was; asked only when the guard
+    // switches (each EGL call checks for a fork with a system call).
+    void* m_PreviousDisplay = nullptr;
+    void* m_PreviousDraw = nullptr;
+    void* m_PreviousRead = nullptr;
 };

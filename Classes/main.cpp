@@ -112,7 +112,7 @@ int main(int argc, char** argv)
             ShellLog("%s\n", windowError.c_str());
     }
     if (options.headless || window)
-        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get()});
+        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get(), window.get()});
     CorvaAppController controller;
     std::unique_ptr<SDLEventPump> pump;
     if (window)

@@ -3,7 +3,11 @@
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/DisplayManager.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/OSVersionFlags.h"
 #include "Platform/Graphics/GLESContext.h"
+#include "Platform/Graphics/TextureCacheLayer.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -95,5 +99,69 @@ void ShellSetDisplayRenderingResolution(const void* screen, int width, int heigh
 
 bool ShellTextureCacheSupported()
 {
-    return false;
+    return GetOSVersionFlags().atLeast5_0 && GetTextureCacheLayer() != nullptr;
+}
+
+void* ShellCreateTextureCache()
+{
+    if (!ShellTextureCacheSupported())
+        return nullptr;
+    void* cache = nullptr;
+    DisplayManager* manager = DisplayManager::Instance();
+    DisplayConnection* main = manager != nullptr ? manager->MainDisplay() : nullptr;
+    void* context = main != nullptr && main->Surface().context != nullptr ? main->Surface().context->NativeContext()
+                                                                           : nullptr;
+    const int error = GetTextureCacheLayer()->CreateCache(context, &cache);
+    if (error != 0)
+    {
+        std::printf("Error at CVOpenGLESTextureCacheCreate: %d", error);
+        std::fflush(stdout);
+        return nullptr;
+    }
+    return cache;
+}
+
+void ShellFlushTextureCache(void* cache)
+{
+    if (ShellTextureCacheSupported() && cache != nullptr)
+        GetTextureCacheLayer()->Flush(cache);
+}
+
+void* ShellCreateTextureFromImage(void* cache, void* image, int width, int height, unsigned format,
+                                  unsigned internalFormat, unsigned type)
+{
+    if (!ShellTextureCacheSupported() || cache == nullptr || image == nullptr)
+        return nullptr;
+    void* texture = nullptr;
+    const int error =
+        GetTextureCacheLayer()->CreateTextureFromImage(cache, image, width, height, format, internalFormat, type, &texture);
+    if (error != 0)
+    {
+        std::printf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d", error);
+        std::fflush(stdout);
+        return nullptr;
+    }
+    return texture;
+}
+
+unsigned ShellTextureCacheGetName(void* texture)
+{
+    if (!ShellTextureCacheSupported() || texture == nullptr)
+        return 0;
+    return GetTextureCacheLayer()->TextureName(texture);
+}
+
+void* CreatePixelBufferForTextureCache(int width, int height)
+{
+    TextureCacheLayer* layer = GetTextureCacheLayer();
+    return layer != nullptr ? layer->CreatePixelBuffer(width, height) : nullptr;
+}
+
+void* CreateTextureCacheTarget(void* cache, int width, int height, void** pixelBuffer)
+{
+    constexpr unsigned kBGRA = 0x80E1, kRGBA = 0x1908, kUnsignedByte = 0x1401;
+    void* buffer = CreatePixelBufferForTextureCache(width, height);
+    if (pixelBuffer != nullptr)
+        *pixelBuffer = buffer;
+    return ShellCreateTextureFromImage(cache, buffer, width, height, kBGRA, kRGBA, kUnsignedByte);
 }

@@ -18,5 +18,14 @@ void ShellGetDisplayRenderingBuffers(const void* screen, RenderSurfaceHandle* co
 // The main screen's request goes to the screen manager at once; another screen's applies after its
 // next present.
 void ShellSetDisplayRenderingResolution(const void* screen, int width, int height);
-// Linux has no zero-copy texture cache.
+// The texture cache: OS 5.0 on and a texture-cache layer (Linux has none).
 bool ShellTextureCacheSupported();
+// None when unsupported or the layer fails (its code printed).
+void* ShellCreateTextureCache();
+void ShellFlushTextureCache(void* cache);
+void* ShellCreateTextureFromImage(void* cache, void* image, int width, int height, unsigned format,
+                                  unsigned internalFormat, unsigned type);
+unsigned ShellTextureCacheGetName(void* texture);
+void* CreatePixelBufferForTextureCache(int width, int height);
+// A new pixel buffer (given back through `pixelBuffer`) as a BGRA texture of the cache.
+void* CreateTextureCacheTarget(void* cache, int width, int height, void** pixelBuffer);

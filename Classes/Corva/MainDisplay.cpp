@@ -25,6 +25,7 @@
 #include "Platform/Views/ViewAnimations.h"
 #include "Platform/Views/WindowLayoutListener.h"
 #include "Platform/Views/WindowShape.h"
+#include "Platform/Views/WindowSplash.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Platform/Views/ScreenList.h"
@@ -202,6 +203,13 @@ void ShowSplash()
     ShowSplashScreen(GetApplicationContentsPath(), screen, ReadSplashOrientationFlags(info.supportedInterfaceOrientations),
                      1);
     ShowActivityIndicator(info.loadingActivityIndicatorStyle);
+    // In a window the splash shows until the game view's first presented frame replaces it.
+    if (g_Main->run.windowSplash != nullptr)
+    {
+        const SplashState& splash = GetSplashState();
+        g_Main->run.windowSplash->ShowSplash(splash.hasImage ? splash.image.rgba.data() : nullptr, splash.image.width,
+                                             splash.image.height, splash.indicatorStyle >= 0);
+    }
 }
 
 void HideSplash()

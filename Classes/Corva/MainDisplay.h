@@ -9,6 +9,7 @@ class DisplayConnection;
 class GLWindowPresenter;
 class WindowLayoutListener;
 class WindowShape;
+class WindowSplash;
 
 struct MainDisplayRun
 {
@@ -20,6 +21,8 @@ struct MainDisplayRun
     GLWindowPresenter* window = nullptr;
     // The window's shape, turned by forced reorientations (not owned); null: headless.
     WindowShape* windowShape = nullptr;
+    // The window the splash shows in (not owned); null: headless, the splash is only recorded.
+    WindowSplash* windowSplash = nullptr;
 };
 
 // Made once; installs the start-up provider and the shell's display operations.

@@ -193,3 +193,30 @@ TEST(ShellBundleTest, AWindowedRunUnderAVirtualXServerEndsAfterItsFramesWithOneP
         {"/usr/bin/xvfb-run", "-a", "-n", firstDisplay.c_str(), "env", "-u", "EGL_PLATFORM", "SDL_VIDEODRIVER=x11"},
         "x11");
 }
+
+// No video driver: no window, so no context for the device; the start stops at the device's
+// failure line with status 1, after saying why the window did not open.
+TEST(ShellBundleTest, AWindowedRunWithoutAVideoDriverStopsAtTheDevicesFailure)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp") + "/shell-no-window-bundle";
+    DeleteFileOrDirectory(folder);
+    ASSERT_TRUE(CreateDirectoryRecursive(folder + "/Bundle/Data/Managed"));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Configuration.json", std::vector<UInt8>{'{', '}'}));
+    ASSERT_TRUE(WriteFileBytes(folder + "/Bundle/Data/mainData", MainData()));
+    const char* const arguments[] = {"/usr/bin/env", "SDL_VIDEODRIVER=none", CORVA_APP_BINARY, "--frames", "3",
+                                     nullptr};
+    Child child = Start(folder, arguments);
+    std::string out;
+    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(90));
+    if (!ended)
+        kill(child.pid, SIGKILL);
+    close(child.out);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    ASSERT_TRUE(ended) << out;
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("SDL video could not start: "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n   gfx device intialization failed\n"), std::string::npos) << out;
+}

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -170,6 +171,15 @@ void SDLGLWindow::PresentFramebuffer(unsigned framebuffer, int width, int height
         else
             PresentWithQuad(framebuffer, width, height, drawW, drawH);
     }
+    ReadBackAndSwap(drawW, drawH);
+    if (rebind)
+        eglMakeCurrent(m_Display, previousDraw, previousRead, context);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+}
+
+void SDLGLWindow::ReadBackAndSwap(int drawW, int drawH)
+{
     if (m_BeforeSwap != nullptr)
     {
         std::vector<uint8_t> pixels(size_t(drawW) * size_t(drawH) * 4u);
@@ -181,10 +191,57 @@ void SDLGLWindow::PresentFramebuffer(unsigned framebuffer, int width, int height
     }
     eglSwapBuffers(m_Display, m_Surface);
     ++m_Presents;
-    if (rebind)
-        eglMakeCurrent(m_Display, previousDraw, previousRead, context);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+}
+
+void SDLGLWindow::ShowSplash(const uint8_t* rgba, int width, int height, bool indicator)
+{
+    const EGLDisplay previousDisplay = eglGetCurrentDisplay();
+    const EGLContext previousContext = eglGetCurrentContext();
+    const EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
+    const EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
+    if (!eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context))
+        return;
+    int drawW = 0, drawH = 0;
+    DrawableSize(drawW, drawH);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawW, drawH);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (rgba != nullptr && width > 0 && height > 0 && CurrentContextMajorVersion() >= 3)
+    {
+        // The image through a framebuffer of its texture, turned upright (its top row comes first).
+        GLuint texture = 0, framebuffer = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const bool sameSize = width == drawW && height == drawH;
+        glBlitFramebuffer(0, 0, width, height, 0, drawH, drawW, 0, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+    }
+    if (indicator)
+    {
+        const int side = std::max(2, std::min(drawW, drawH) / 10);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor((drawW - side) / 2, (drawH - side) / 2, side, side);
+        glClearColor(0.5f, 0.5f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    ReadBackAndSwap(drawW, drawH);
+    if (previousContext != EGL_NO_CONTEXT)
+        eglMakeCurrent(previousDisplay, previousDraw, previousRead, previousContext);
+    else
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 void SDLGLWindow::PresentWithBlit(unsigned framebuffer, int width, int height, int drawW, int drawH)

@@ -9,10 +9,11 @@
 
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/Views/WindowShape.h"
+#include "Platform/Views/WindowSplash.h"
 
 struct SDL_Window;
 
-class SDLGLWindow : public GLWindowPresenter, public WindowShape
+class SDLGLWindow : public GLWindowPresenter, public WindowShape, public WindowSplash
 {
 public:
     // Null, with `error` saying what SDL or EGL refused, when no window with a GL ES context can be
@@ -25,6 +26,8 @@ public:
 
     GLWindowDisplay WindowDisplay() const override;
     void PresentFramebuffer(unsigned framebuffer, int width, int height) override;
+    // Drawn with the window's own context, which is current only while it draws.
+    void ShowSplash(const uint8_t* rgba, int width, int height, bool indicator) override;
 
     // The window's drawable in pixels.
     void DrawableSize(int& width, int& height) const;
@@ -42,6 +45,7 @@ private:
     SDLGLWindow() = default;
     void PresentWithBlit(unsigned framebuffer, int width, int height, int drawW, int drawH);
     void PresentWithQuad(unsigned framebuffer, int width, int height, int drawW, int drawH);
+    void ReadBackAndSwap(int drawW, int drawH);
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;

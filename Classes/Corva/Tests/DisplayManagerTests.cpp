@@ -22,7 +22,9 @@
 #include "Classes/EnginePlatform/DisplayListEntries.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/Graphics/GLESContext.h"
+#include "Platform/Graphics/TextureCacheLayer.h"
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
+#include "Classes/OSVersionFlags.h"
 #include "Platform/Views/ScreenList.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
@@ -283,4 +285,87 @@ TEST_F(DisplayManagerTest, ADisconnectTakesTheCamerasBackBeforeItsConnectionGoes
     EXPECT_EQ(ManagedInt("TakeRecreateCalls"), 1);
     EXPECT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen()}));
     g_Fallback = nullptr;
+}
+
+namespace
+{
+// A texture cache that answers with the codes it is given and records what it was asked.
+struct FakeTextureCache : TextureCacheLayer
+{
+    int createError = 0;
+    int textureError = 0;
+    void* contextAsked = nullptr;
+    int flushes = 0;
+    unsigned formatAsked = 0, internalFormatAsked = 0, typeAsked = 0;
+    int bufferW = 0, bufferH = 0;
+    int cacheObject = 0, textureObject = 0, bufferObject = 0;
+    int CreateCache(void* context, void** cache) override
+    {
+        contextAsked = context;
+        *cache = createError == 0 ? &cacheObject : nullptr;
+        return createError;
+    }
+    void Flush(void*) override { ++flushes; }
+    int CreateTextureFromImage(void*, void*, int, int, unsigned format, unsigned internalFormat, unsigned type,
+                               void** texture) override
+    {
+        formatAsked = format;
+        internalFormatAsked = internalFormat;
+        typeAsked = type;
+        *texture = textureError == 0 ? &textureObject : nullptr;
+        return textureError;
+    }
+    unsigned TextureName(void*) override { return 77; }
+    void* CreatePixelBuffer(int w, int h) override
+    {
+        bufferW = w;
+        bufferH = h;
+        return &bufferObject;
+    }
+};
+} // namespace
+
+TEST_F(DisplayManagerTest, TheTextureCacheFunctionsGoThroughTheLayerFromOS5AndPrintItsErrors)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    SetOSVersionFlags(ComputeOSVersionFlags("8.1"));
+    EXPECT_FALSE(ShellTextureCacheSupported()) << "the real backend has no texture cache";
+    EXPECT_EQ(ShellCreateTextureCache(), nullptr);
+    EXPECT_EQ(ShellTextureCacheGetName(&probe), 0u);
+
+    FakeTextureCache fake;
+    SetTextureCacheLayer(&fake);
+    ASSERT_TRUE(ShellTextureCacheSupported());
+    void* cache = ShellCreateTextureCache();
+    EXPECT_EQ(cache, &fake.cacheObject);
+    EXPECT_EQ(fake.contextAsked, DisplayManager::Instance()->MainDisplay()->Surface().context->NativeContext());
+    ShellFlushTextureCache(cache);
+    ShellFlushTextureCache(nullptr);
+    EXPECT_EQ(fake.flushes, 1);
+    void* buffer = nullptr;
+    void* texture = CreateTextureCacheTarget(cache, 64, 32, &buffer);
+    EXPECT_EQ(texture, &fake.textureObject);
+    EXPECT_EQ(buffer, &fake.bufferObject);
+    EXPECT_EQ(fake.bufferW, 64);
+    EXPECT_EQ(fake.bufferH, 32);
+    EXPECT_EQ(fake.formatAsked, 0x80E1u) << "GL_BGRA_EXT";
+    EXPECT_EQ(fake.internalFormatAsked, 0x1908u) << "GL_RGBA";
+    EXPECT_EQ(fake.typeAsked, 0x1401u) << "GL_UNSIGNED_BYTE";
+    EXPECT_EQ(ShellTextureCacheGetName(texture), 77u);
+    EXPECT_EQ(ShellCreateTextureFromImage(cache, nullptr, 1, 1, 0, 0, 0), nullptr) << "no image";
+
+    fake.createError = -6661;
+    fake.textureError = -6683;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ShellCreateTextureCache(), nullptr);
+    EXPECT_EQ(ShellCreateTextureFromImage(cache, &fake.bufferObject, 1, 1, 0, 0, 0), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Error at CVOpenGLESTextureCacheCreate: -6661Error at CVOpenGLESTextureCacheCreateTextureFromImage: -6683");
+
+    SetOSVersionFlags(ComputeOSVersionFlags("4.3"));
+    EXPECT_FALSE(ShellTextureCacheSupported()) << "below OS 5.0";
+    EXPECT_EQ(ShellCreateTextureCache(), nullptr);
+    SetTextureCacheLayer(nullptr);
+    SetOSVersionFlags(OSVersionFlags());
 }

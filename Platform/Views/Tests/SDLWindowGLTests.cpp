@@ -298,3 +298,41 @@ TEST(SDLWindowGLTest, WindowEventsReachTheApplicationAsItsLifecycle)
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"resign", "terminate"}));
     EXPECT_TRUE(application.IsStopRequested());
 }
+
+TEST(SDLWindowGLTest, TheSplashShowsTheLaunchImageUprightWithTheIndicatorInItsMiddle)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
+    RecordingSink beforeSwap;
+    f.window->SetBeforeSwapSink(&beforeSwap);
+    // The launch image's top 16 rows red, the rest blue; files hold the top row first.
+    std::vector<uint8_t> image(64u * 48u * 4u);
+    for (size_t row = 0; row < 48; ++row)
+        for (size_t x = 0; x < 64; ++x)
+        {
+            uint8_t* p = &image[(row * 64 + x) * 4];
+            p[0] = row < 16 ? 255 : 0;
+            p[2] = row < 16 ? 0 : 255;
+            p[3] = 255;
+        }
+    f.window->ShowSplash(image.data(), 64, 48, true);
+    ASSERT_EQ(beforeSwap.count, 1);
+    auto at = [&](int x, int glRow) { return &beforeSwap.pixels[(size_t(glRow) * 64u + size_t(x)) * 4u]; };
+    EXPECT_EQ(at(5, 47)[0], 255) << "the image's top row is not at the window's top";
+    EXPECT_EQ(at(5, 32)[0], 255);
+    EXPECT_EQ(at(5, 31)[2], 255);
+    EXPECT_EQ(at(5, 0)[2], 255);
+    // The indicator: a square of a tenth of the shorter side in the middle.
+    EXPECT_NEAR(at(32, 24)[0], 128, 1);
+    EXPECT_NEAR(at(32, 24)[2], 128, 1);
+    EXPECT_EQ(at(29, 24)[2], 255) << "the indicator is wider than its square";
+    // Nothing of the window's own context stays current.
+    EXPECT_EQ(eglGetCurrentContext(), f.context->NativeContext());
+
+    f.window->ShowSplash(nullptr, 0, 0, false);
+    ASSERT_EQ(beforeSwap.count, 2);
+    EXPECT_EQ(at(32, 24)[0], 0) << "no image, no indicator: black";
+    EXPECT_EQ(at(5, 47)[0], 0);
+}
