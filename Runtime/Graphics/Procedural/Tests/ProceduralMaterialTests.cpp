@@ -1,0 +1,163 @@
+#include "Runtime/Graphics/Procedural/Tests/ProceduralTestSupport.h"
+
+namespace
+{
+class ProceduralMaterialTest : public ProceduralFixture
+{
+};
+
+TEST_F(ProceduralMaterialTest, ClampingTable)
+{
+    ProceduralMaterial* material = MakeMaterial();
+    SubstanceInput enumInput = MakeInput("e", 4);
+    enumInput.type = 7;
+    enumInput.enumValues = {{3, "three"}, {7, "seven"}};
+    SubstanceInput clamped = MakeInput("i", 4);
+    clamped.flags |= SubstanceInput::kClamp;
+    clamped.minimum = 0.0f;
+    clamped.maximum = 10.0f;
+    SubstanceInput rounded = MakeInput("r", 4);
+    SubstanceInput floatClamped = MakeInput("f", 0);
+    floatClamped.flags |= SubstanceInput::kClamp;
+    floatClamped.minimum = -1.0f;
+    floatClamped.maximum = 1.0f;
+    SubstanceInput floats = MakeInput("g", 3);
+    SubstanceInput ints2 = MakeInput("v", 8);
+    SubstanceInput image = MakeInput("img", 5);
+    const struct
+    {
+        const SubstanceInput* input;
+        float given[4];
+        float expected[4];
+    } cases[] = {
+        {&enumInput, {5.0f}, {3.0f}},
+        {&enumInput, {7.4f}, {7.4f}},
+        {&enumInput, {-3.2f}, {3.0f}},
+        {&clamped, {12.6f}, {10.0f}},
+        {&clamped, {-0.7f}, {0.0f}},
+        {&clamped, {4.4f}, {4.0f}},
+        {&rounded, {2.5f}, {3.0f}},
+        {&rounded, {-2.5f}, {-2.0f}},
+        {&rounded, {-2.7f, 9.9f}, {-2.0f, 9.9f}},
+        {&floatClamped, {1.5f, 7.0f}, {1.0f, 7.0f}},
+        {&floatClamped, {-1.5f}, {-1.0f}},
+        {&floatClamped, {0.3f}, {0.3f}},
+        {&floats, {2.5f, -2.5f, 1.7f, 1.7f}, {2.5f, -2.5f, 1.7f, 1.7f}},
+        {&ints2, {1.6f, -1.6f, 2.6f}, {2.0f, -1.0f, 2.6f}},
+        {&image, {1.6f}, {1.6f}},
+    };
+    for (const auto& c : cases)
+    {
+        SubstanceValue value;
+        std::copy(c.given, c.given + 4, value.scalar);
+        material->ClampInputValue(*c.input, value);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(value.scalar[i], c.expected[i]) << c.input->name << " " << c.given[0] << " component " << i;
+    }
+}
+
+TEST_F(ProceduralMaterialTest, SettingAnInputMarksItChangedAndTheMaterialWithBehaviourFourOrFive)
+{
+    const struct
+    {
+        int behavior;
+        bool materialFlag;
+    } cases[] = {{1, false}, {3, false}, {4, true}, {5, true}};
+    for (const auto& c : cases)
+    {
+        ProceduralMaterial* material = MakeMaterial();
+        material->SetLoadingBehavior(c.behavior);
+        material->GetInputs().push_back(MakeInput("colour", 2));
+        SubstanceValue same;
+        material->SetInputWithSpecials("colour", same);
+        EXPECT_EQ(material->FindInput("colour")->flags & SubstanceInput::kValueChanged, 0u) << "nothing changed";
+        SubstanceValue value;
+        value.scalar[0] = 0.5f;
+        value.scalar[2] = 0.25f;
+        value.scalar[3] = 9.0f;
+        material->SetInputWithSpecials("colour", value);
+        const SubstanceInput* input = material->FindInput("colour");
+        EXPECT_NE(input->flags & SubstanceInput::kValueChanged, 0u);
+        EXPECT_EQ(input->value.scalar[2], 0.25f);
+        EXPECT_EQ(input->value.scalar[3], 0.0f) << "three components only";
+        EXPECT_EQ((material->GetSubstanceFlags() & ProceduralMaterial::kInputChangedAtRuntime) != 0, c.materialFlag)
+            << c.behavior;
+        material->SetInputWithSpecials("missing", value);
+    }
+}
+
+TEST_F(ProceduralMaterialTest, SizeOrSeedLinkedAsConstantsReleasesTheLinkedData)
+{
+    for (const char* name : {"$outputsize", "$randomseed"})
+    {
+        ProceduralMaterial* material = MakeMaterial();
+        material->GetInputs().push_back(MakeInput(name, 8));
+        material->GetInputs().push_back(MakeInput("other", 0));
+        material->SetSubstanceFlags(ProceduralMaterial::kConstantSizeAndSeed);
+        SubstanceLinkedData* data = MakeLinkedData(2);
+        material->SetLinkedData(data);
+        SubstanceValue value;
+        material->SetInputWithSpecials("other", value);
+        EXPECT_EQ(material->GetLinkedData(), data) << "an ordinary input keeps the link";
+        material->SetInputWithSpecials(name, value);
+        EXPECT_EQ(material->GetLinkedData(), nullptr) << name;
+        EXPECT_EQ(material->GetSubstanceFlags() & ProceduralMaterial::kConstantSizeAndSeed, 0u);
+        EXPECT_EQ(data->referenceCount, 1);
+        FreeWithLabel(data->linkedData, kMemSubstance);
+        FreeWithLabel(data, kMemSubstance);
+    }
+}
+
+TEST_F(ProceduralMaterialTest, LinkedDataHoldersAreCountedAndRefreshTheInputs)
+{
+    SubstanceLinkedData* data = MakeLinkedData(2);
+    ProceduralMaterial* a = MakeMaterial();
+    ProceduralMaterial* b = MakeMaterial();
+    a->GetInputs().push_back(MakeInput("x", 0));
+    a->GetInputs()[0].flags = 0;
+    a->SetLinkedData(data);
+    b->SetLinkedData(data);
+    a->ReleaseLinkedData();
+    EXPECT_EQ(a->GetLinkedData(), nullptr);
+    EXPECT_EQ(data->referenceCount, 1);
+    EXPECT_EQ(a->GetInputs()[0].flags, SubstanceInput::kRefresh);
+    // The last holder frees it (the leak checker and ASan see the rest).
+    b->ReleaseLinkedData();
+    EXPECT_EQ(b->GetLinkedData(), nullptr);
+
+    // Data the package owns stays with it.
+    SubstanceLinkedData* owned = MakeLinkedData(1);
+    void* packageData = owned->linkedData;
+    ProceduralMaterial* c = MakeMaterial();
+    c->SetSubstanceFlags(ProceduralMaterial::kLinkedDataOfPackage);
+    c->SetLinkedData(owned);
+    c->ReleaseLinkedData();
+    static_cast<UInt8*>(packageData)[0] = 1;
+    FreeWithLabel(packageData, kMemSubstance);
+}
+
+TEST_F(ProceduralMaterialTest, AnimationAdvancesTimeAfterTheUpdateRateOrBackwards)
+{
+    const struct
+    {
+        int rate;
+        float time;
+        bool advances;
+    } cases[] = {
+        {42, 1.03f, false}, {42, 1.05f, true}, {42, 0.5f, true}, {42, 1.0f, false}, {0, 5.0f, false}, {-1, 5.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        ProceduralMaterial* material = MakeMaterial();
+        material->GetInputs().push_back(MakeInput("$time", 0));
+        material->SetAnimationUpdateRate(c.rate);
+        material->SetLastAnimationTime(1.0f);
+        material->UpdateAnimatedTime(c.time);
+        EXPECT_EQ(material->FindInput("$time")->value.scalar[0], c.advances ? c.time : 0.0f) << c.rate << " " << c.time;
+        EXPECT_EQ(material->GetLastAnimationTime(), c.advances ? c.time : 1.0f);
+        if (c.advances)
+            EXPECT_EQ(system.GetQueueSize(), 1u) << "and rebuilt";
+        system.RemoveMaterial(*material);
+    }
+}
+}
