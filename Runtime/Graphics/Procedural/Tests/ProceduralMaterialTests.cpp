@@ -33,6 +33,8 @@ TEST_F(ProceduralMaterialTest, ClampingTable)
         {&enumInput, {5.0f}, {3.0f}},
         {&enumInput, {7.4f}, {7.4f}},
         {&enumInput, {-3.2f}, {3.0f}},
+        {&enumInput, {6.6f}, {3.0f}},
+        {&enumInput, {3.9f}, {3.9f}},
         {&clamped, {12.6f}, {10.0f}},
         {&clamped, {-0.7f}, {0.0f}},
         {&clamped, {4.4f}, {4.0f}},
@@ -132,7 +134,8 @@ TEST_F(ProceduralMaterialTest, LinkedDataHoldersAreCountedAndRefreshTheInputs)
     c->SetSubstanceFlags(ProceduralMaterial::kLinkedDataOfPackage);
     c->SetLinkedData(owned);
     c->ReleaseLinkedData();
-    static_cast<UInt8*>(packageData)[0] = 1;
+    EXPECT_EQ(c->GetLinkedData(), nullptr);
+    // The package frees its own data; freed twice under the address sanitizer otherwise.
     FreeWithLabel(packageData, kMemSubstance);
 }
 

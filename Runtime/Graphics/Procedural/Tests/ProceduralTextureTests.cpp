@@ -56,6 +56,14 @@ TEST_F(ProceduralTextureTest, SameSizeAndFormatReuseTheDeviceTextureAnotherRecre
         EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kUploadGenerated);
         FreeWithLabel(image.pixels, kMemSubstance);
     }
+    // Another format at the same size recreates it too.
+    texture->SetFormat(0);
+    GeneratedImage other = MakeImage(128, 64, 1);
+    texture->UploadGeneratedImage(other);
+    EXPECT_EQ(device->uploads.back().flags, 1u);
+    EXPECT_EQ(device->uploads.back().format, kTexFormatPVRTC_RGBA4);
+    FreeWithLabel(other.pixels, kMemSubstance);
+
     texture->ResetUploadedSize();
     GeneratedImage image = MakeImage(128, 64, 1);
     texture->UploadGeneratedImage(image);
