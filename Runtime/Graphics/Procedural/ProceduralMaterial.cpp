@@ -4,7 +4,9 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Platform/ProceduralKit/ProceduralKit.h"
 #include "Runtime/Graphics/Procedural/SubstanceLinkedData.h"
+#include "Runtime/Graphics/Procedural/SubstancePacking.h"
 #include "Runtime/Graphics/Procedural/SubstanceSystem.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(ProceduralMaterial, false)
@@ -139,6 +141,7 @@ void ProceduralMaterial::SetInputWithSpecials(const std::string& name, const Sub
         // Linked in as constants: the material has to be linked again on its own.
         m_SubstanceFlags &= ~kConstantSizeAndSeed;
         ReleaseLinkedData();
+        PackSubstances(std::vector<ProceduralMaterial*>{this});
     }
 }
 
@@ -170,6 +173,8 @@ void ProceduralMaterial::ReleaseLinkedData()
         return;
     if (m_LinkedData->referenceCount == 1)
     {
+        if (m_LinkedData->engineHandle)
+            GetProceduralKit().ReleaseEngineHandle(m_LinkedData->engineHandle);
         if (!(m_SubstanceFlags & kLinkedDataOfPackage))
             FreeWithLabel(m_LinkedData->linkedData, kMemSubstance);
         FreeWithLabel(m_LinkedData, kMemSubstance);

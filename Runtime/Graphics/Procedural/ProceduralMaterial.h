@@ -13,6 +13,7 @@
 
 class Mutex;
 class ProceduralTexture;
+struct SubstanceArchive;
 struct SubstanceLinkedData;
 
 struct SubstanceEnumItem
@@ -104,8 +105,13 @@ public:
     void SetLastAnimationTime(float time) { m_LastAnimationTime = time; }
     const std::vector<ProceduralTexture*>& GetOutputTextures() const { return m_OutputTextures; }
     void AddOutputTexture(ProceduralTexture* texture) { m_OutputTextures.push_back(texture); }
+    SubstanceArchive* GetPackage() const { return m_Package; }
+    void SetPackage(SubstanceArchive* package) { m_Package = package; }
+    const std::string& GetPrototypeName() const { return m_PrototypeName; }
+    void SetPrototypeName(const std::string& name) { m_PrototypeName = name; }
 
 private:
+    SubstanceArchive* m_Package = nullptr;
     SubstanceLinkedData* m_LinkedData = nullptr;
     std::string m_PrototypeName;
     std::vector<ProceduralTexture*> m_OutputTextures;

@@ -55,9 +55,33 @@ public:
     void SetFormat(int format);
     int GetUploadFormat() const { return m_UploadFormat; }
     int GetUploadedFormat() const { return m_UploadedFormat; }
+    void SetUploadFormat(int format) { m_UploadFormat = format; }
+
+    // Identifiers: high word in the package, low word in the current linked data.
+    UInt64 GetSubstanceTextureUID() const { return m_SubstanceTextureUID; }
+    void SetSubstanceTextureUID(UInt64 uid) { m_SubstanceTextureUID = uid; }
+    UInt64 GetAlphaSourceUID() const { return m_AlphaSourceUID; }
+    void SetAlphaSourceUID(UInt64 uid) { m_AlphaSourceUID = uid; }
+    UInt32 GetPreShuffleIdentifier() const { return m_PreShuffleIdentifier; }
+    void SetPreShuffleIdentifier(UInt32 identifier) { m_PreShuffleIdentifier = identifier; }
+    int GetType() const { return m_Type; }
+    void SetType(int type) { m_Type = type; }
+    int GetAlphaSource() const { return m_AlphaSource; }
+    void SetAlphaSource(int source) { m_AlphaSource = source; }
+    bool GetAlphaSourceIsGrayscale() const { return m_AlphaSourceIsGrayscale; }
+    void SetAlphaSourceIsGrayscale(bool grayscale) { m_AlphaSourceIsGrayscale = grayscale; }
+    int GetMipmaps() const { return m_Mipmaps; }
+    void SetMipmaps(int mipmaps) { m_Mipmaps = mipmaps; }
 
 private:
     ProceduralMaterial* m_Owner = nullptr;
+    UInt64 m_SubstanceTextureUID = 0;
+    UInt32 m_PreShuffleIdentifier = 0;
+    int m_Type = 0;
+    int m_AlphaSource = 0;
+    UInt64 m_AlphaSourceUID = 0;
+    bool m_AlphaSourceIsGrayscale = true;
+    int m_Mipmaps = 0;
     UInt32 m_TextureFlags = 0;
     int m_UploadState = kUploadNothing;
     int m_Format = 0;

@@ -48,6 +48,8 @@ public:
     void RemoveMaterial(ProceduralMaterial& material);
     void RemoveTexture(ProceduralTexture& texture);
 
+    // The kit engine context linked data is opened with.
+    void* GetEngineContext() const { return m_EngineContext; }
     UInt32 GetLoadEpoch() const { return m_LoadEpoch.load(); }
     // A level load begins.
     void IncrementLoadEpoch() { m_LoadEpoch.fetch_add(1); }

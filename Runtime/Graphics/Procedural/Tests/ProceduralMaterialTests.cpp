@@ -1,3 +1,4 @@
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Graphics/Procedural/Tests/ProceduralTestSupport.h"
 
 namespace
@@ -101,7 +102,11 @@ TEST_F(ProceduralMaterialTest, SizeOrSeedLinkedAsConstantsReleasesTheLinkedData)
         SubstanceValue value;
         material->SetInputWithSpecials("other", value);
         EXPECT_EQ(material->GetLinkedData(), data) << "an ordinary input keeps the link";
+        // Packed again alone, against the engine's kit, which has no procedural system.
+        CoreTesting::LogCapture log;
         material->SetInputWithSpecials(name, value);
+        EXPECT_TRUE(log.Contains("Failed to initialize substance linker"));
+        EXPECT_TRUE(material->IsBroken());
         EXPECT_EQ(material->GetLinkedData(), nullptr) << name;
         EXPECT_EQ(material->GetSubstanceFlags() & ProceduralMaterial::kConstantSizeAndSeed, 0u);
         EXPECT_EQ(data->referenceCount, 1);
