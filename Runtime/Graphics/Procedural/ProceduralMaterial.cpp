@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Platform/ProceduralKit/ProceduralKit.h"
+#include "Runtime/Graphics/Procedural/ProceduralTexture.h"
 #include "Runtime/Graphics/Procedural/SubstanceLinkedData.h"
 #include "Runtime/Graphics/Procedural/SubstancePacking.h"
 #include "Runtime/Graphics/Procedural/SubstanceSystem.h"
@@ -184,4 +185,20 @@ void ProceduralMaterial::ReleaseLinkedData()
     m_LinkedData = nullptr;
     for (SubstanceInput& input : m_Inputs)
         input.flags |= SubstanceInput::kRefresh;
+}
+
+void ProceduralMaterial::ResolveAlphaSources()
+{
+    for (ProceduralTexture* texture : m_OutputTextures)
+    {
+        const UInt64 uid = texture->GetAlphaSourceUID();
+        if (texture->GetAlphaSource() == 0 || (uid >> 32) != 0)
+            continue;
+        for (ProceduralTexture* source : m_OutputTextures)
+            if (source->GetType() == texture->GetAlphaSource())
+            {
+                texture->SetAlphaSourceUID((source->GetSubstanceTextureUID() & 0xffffffff00000000ull) | uid);
+                break;
+            }
+    }
 }

@@ -88,6 +88,8 @@ public:
     void UpdateAnimatedTime(float time);
     void RebuildTextures();
     void ReleaseLinkedData();
+    // Outputs taking their alpha from another output learn that output's package identifier.
+    void ResolveAlphaSources();
 
     UInt32 GetSubstanceFlags() const { return m_SubstanceFlags; }
     void SetSubstanceFlags(UInt32 flags) { m_SubstanceFlags = flags; }

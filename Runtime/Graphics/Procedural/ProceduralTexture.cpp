@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Procedural/ProceduralTexture.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Procedural/SubstanceRequest.h"
@@ -65,6 +67,50 @@ void ProceduralTexture::UploadPlaceholder()
     m_TextureFlags |= kOnDevice;
     m_UploadState = kUploadPlaceholder;
     m_TextureSettings.Apply(m_TexID, 2, false, 0);
+}
+
+void ProceduralTexture::OnAfterLoad(int mode)
+{
+    Texture::OnAfterLoad(mode);
+    if (m_BakedParameters.width != 0)
+    {
+        if (!m_BakedData.empty() && (m_UploadState == kUploadNothing || m_UploadState == kUploadPlaceholder))
+            UploadBakedData();
+        else if (m_BakedData.empty() && m_UploadState == kUploadNothing)
+            UploadPlaceholder();
+    }
+    else if (m_UploadState == kUploadNothing)
+        UploadPlaceholder();
+    SetFormat(m_Format);
+}
+
+void ProceduralTexture::UploadBakedData()
+{
+    const ProceduralTextureParameters& p = m_BakedParameters;
+    const int needed = CalculateMipChainSize(p.width, p.height, (TextureFormat)p.textureFormat, p.mipLevels);
+    // The device reads the size the parameters give, whatever the file held.
+    if (needed <= 0 || m_BakedData.size() < (size_t)needed)
+    {
+        ErrorStringObject("Procedural texture '" + std::string(GetName()) + "' has " +
+                              std::to_string(m_BakedData.size()) + " bytes of baked data where its " +
+                              std::to_string(p.width) + " x " + std::to_string(p.height) + " format " +
+                              std::to_string(p.textureFormat) + " mip chain of " + std::to_string(p.mipLevels) +
+                              " levels needs " + std::to_string(needed) + "; it is not uploaded",
+                          GetInstanceID());
+        return;
+    }
+    UnloadFromGfxDevice(false);
+    GetRealGfxDevice().UploadTexture2D(m_TexID, 2, m_BakedData.data(), p.width, p.height, p.textureFormat, p.mipLevels,
+                                       1, 0, m_UsageMode, DeviceColorSpace());
+    RegisterTextureID(m_TexID, this);
+    m_TextureFlags |= kOnDevice;
+    m_UploadState = kUploadBaked;
+    m_TextureSettings.Apply(m_TexID, 2, p.mipLevels != 1, DeviceColorSpace());
+    m_UploadedWidth = p.width;
+    m_UploadedHeight = p.height;
+    m_UploadedMipCount = p.mipLevels;
+    m_UploadedFormat = p.textureFormat;
+    m_BakedData.clear();
 }
 
 void ProceduralTexture::UploadGeneratedImage(GeneratedImage& image)

@@ -4,11 +4,22 @@
 // the device is remembered so that a new image of the same size and format reuses the device
 // texture.
 
+#include <vector>
+
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Graphics/Texture.h"
 
 class ProceduralMaterial;
 struct GeneratedImage;
+
+// The size and format of baked pixel data.
+struct ProceduralTextureParameters
+{
+    int width = 0;
+    int height = 0;
+    int mipLevels = 0;
+    int textureFormat = 60;
+};
 
 // Not entered in the class registry.
 class ProceduralTexture : public Texture
@@ -40,11 +51,22 @@ public:
     int CountMipmaps() const override { return m_UploadedMipCount; }
     void UnloadFromGfxDevice(bool forceUnload) override;
     void UploadToGfxDevice() override {}
+    // Uploads what the texture has: its baked data, else the placeholder; then the upload format.
+    void OnAfterLoad(int mode) override;
 
     // Sets the owner when it has none.
     void SetOwner(ProceduralMaterial* material);
     ProceduralMaterial* GetOwner() const { return m_Owner; }
     void UploadPlaceholder();
+    // The baked bytes go to the device and are dropped; data shorter than its parameters' mip chain
+    // is refused with an error.
+    void UploadBakedData();
+    void SetBakedData(std::vector<UInt8> data, const ProceduralTextureParameters& parameters)
+    {
+        m_BakedData = std::move(data);
+        m_BakedParameters = parameters;
+    }
+    const std::vector<UInt8>& GetBakedData() const { return m_BakedData; }
     // The image's mip count 0 becomes the whole chain.
     void UploadGeneratedImage(GeneratedImage& image);
     void ResetUploadedSize();
@@ -90,4 +112,6 @@ private:
     int m_UploadedHeight = 0;
     int m_UploadedMipCount = 0;
     int m_UploadedFormat = 60;
+    std::vector<UInt8> m_BakedData;
+    ProceduralTextureParameters m_BakedParameters;
 };

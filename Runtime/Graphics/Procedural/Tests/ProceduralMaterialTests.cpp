@@ -169,3 +169,35 @@ TEST_F(ProceduralMaterialTest, AnimationAdvancesTimeAfterTheUpdateRateOrBackward
     }
 }
 }
+
+namespace
+{
+TEST_F(ProceduralMaterialTest, AlphaSourcesTakeTheFirstOutputOfTheirTypeIntoTheHighWord)
+{
+    ProceduralMaterial* material = MakeMaterial();
+    const struct
+    {
+        int type, alphaSource;
+        UInt64 uid, alphaUid, expectedAlphaUid;
+    } outputs[] = {
+        {1, 2, 0x0000000A00000001ull, 0x0000000000000005ull, 0x0000000B00000005ull},  // takes the first type 2
+        {2, 0, 0x0000000B00000002ull, 0x0000000000000007ull, 0x0000000000000007ull},  // no alpha source
+        {2, 1, 0x0000000C00000003ull, 0x0000000D00000009ull, 0x0000000D00000009ull},  // high word already set
+        {3, 9, 0x0000000E00000004ull, 0x0000000000000006ull, 0x0000000000000006ull},  // no output of type 9
+    };
+    std::vector<ProceduralTexture*> textures;
+    for (const auto& o : outputs)
+    {
+        ProceduralTexture* texture = MakeTexture();
+        texture->SetType(o.type);
+        texture->SetAlphaSource(o.alphaSource);
+        texture->SetSubstanceTextureUID(o.uid);
+        texture->SetAlphaSourceUID(o.alphaUid);
+        material->AddOutputTexture(texture);
+        textures.push_back(texture);
+    }
+    material->ResolveAlphaSources();
+    for (size_t i = 0; i < textures.size(); ++i)
+        EXPECT_EQ(textures[i]->GetAlphaSourceUID(), outputs[i].expectedAlphaUid) << i;
+}
+}

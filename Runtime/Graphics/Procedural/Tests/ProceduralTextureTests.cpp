@@ -1,3 +1,4 @@
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Graphics/Procedural/Tests/ProceduralTestSupport.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
@@ -83,5 +84,46 @@ TEST_F(ProceduralTextureTest, FormatCodesChooseTheUploadFormat)
         texture->SetFormat(c.format);
         EXPECT_EQ(texture->GetUploadFormat(), c.upload) << c.format;
     }
+}
+}
+
+namespace
+{
+TEST_F(ProceduralTextureTest, LoadingUploadsBakedDataAndDropsItOrThePlaceholderWithout)
+{
+    ProceduralTexture* baked = MakeTexture();
+    // 4 x 2 RGBA32 with 2 levels: 32 + 8 bytes.
+    std::vector<UInt8> bytes(40);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (UInt8)i;
+    baked->SetBakedData(bytes, ProceduralTextureParameters{4, 2, 2, kTexFormatRGBA32});
+    baked->OnAfterLoad(0);
+    ASSERT_EQ(device->uploads.size(), 1u);
+    EXPECT_EQ(device->uploads[0].width, 4);
+    EXPECT_EQ(device->uploads[0].mipCount, 2);
+    EXPECT_EQ(device->uploads[0].flags, 1u);
+    ASSERT_EQ(device->uploads[0].levels.size(), 2u);
+    EXPECT_EQ(device->uploads[0].levels[1], std::vector<uint8_t>(bytes.begin() + 32, bytes.end()));
+    EXPECT_EQ(baked->GetUploadState(), ProceduralTexture::kUploadBaked);
+    EXPECT_TRUE(baked->GetBakedData().empty()) << "dropped after the upload";
+    EXPECT_EQ(baked->GetDataWidth(), 4);
+
+    ProceduralTexture* plain = MakeTexture();
+    plain->OnAfterLoad(0);
+    EXPECT_EQ(plain->GetUploadState(), ProceduralTexture::kUploadPlaceholder);
+    EXPECT_EQ(plain->GetDataWidth(), 0);
+}
+
+TEST_F(ProceduralTextureTest, BakedDataShorterThanItsMipChainIsNotHandedToTheDevice)
+{
+    ProceduralTexture* texture = MakeTexture();
+    texture->SetName("Short");
+    texture->SetBakedData(std::vector<UInt8>(39), ProceduralTextureParameters{4, 2, 2, kTexFormatRGBA32});
+    CoreTesting::LogCapture log;
+    texture->UploadBakedData();
+    EXPECT_TRUE(device->uploads.empty());
+    EXPECT_TRUE(log.Contains("'Short' has 39 bytes of baked data")) << "names the texture and the sizes";
+    EXPECT_TRUE(log.Contains("needs 40"));
+    EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kUploadNothing);
 }
 }
