@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Platform/ProceduralKit/ProceduralKit.h"
 #include "Runtime/Graphics/Procedural/ProceduralTexture.h"
@@ -201,4 +202,48 @@ void ProceduralMaterial::ResolveAlphaSources()
                 break;
             }
     }
+}
+
+ProceduralMaterial* ProceduralMaterial::Create(int creationMode, int memoryLabel)
+{
+    auto* material = static_cast<ProceduralMaterial*>(ProduceInstance(memoryLabel, kCreateAndRegister));
+    if (!material)
+        return nullptr;
+    AssignRuntimeInstanceID(*material);
+    material->ResetToDefaults();
+    material->OnAfterLoad(creationMode);
+    return material;
+}
+
+ProceduralMaterial* ProceduralMaterial::Clone(const ProceduralMaterial& source)
+{
+    constexpr int kCloneCreationMode = 4;
+    ProceduralMaterial* copy = Create(kCloneCreationMode, source.GetMemoryLabel());
+    if (!copy)
+        return nullptr;
+    copy->m_Package = source.m_Package;
+    copy->m_PrototypeName = source.m_PrototypeName;
+    copy->m_OutputTextures = source.m_OutputTextures;
+    copy->m_AnimationUpdateRate = source.m_AnimationUpdateRate;
+    {
+        Mutex::AutoLock lock(GetSubstanceMutex());
+        copy->m_Inputs = source.m_Inputs;
+    }
+    copy->m_LoadingBehavior = source.m_LoadingBehavior;
+    copy->m_SubstanceFlags = (source.m_SubstanceFlags & ~(kOwnTexturesOnRebuild | kConstantSizeAndSeed | kLinkedDataOfPackage)) |
+                             kOwnTexturesOnRebuild | kLinkedDataOfPackage;
+    return copy;
+}
+
+namespace
+{
+Corva::Material* CopyForInstancing(Corva::Material& source)
+{
+    return ProceduralMaterial::Clone(static_cast<ProceduralMaterial&>(source));
+}
+}
+
+void ProceduralMaterial::InstallInstancingCopy()
+{
+    Corva::Material::SetProceduralCopyFunction(&CopyForInstancing);
 }

@@ -79,6 +79,14 @@ public:
     ProceduralMaterial(int memoryLabel, ObjectCreationMode mode);
     ~ProceduralMaterial() override;
 
+    // New, with a runtime instance ID, defaults and the after-load step of the mode.
+    static ProceduralMaterial* Create(int creationMode, int memoryLabel);
+    // The per-renderer copy: same package, prototype, textures, inputs and loading behaviour; it
+    // makes textures of its own at its first rebuild and keeps its linked data with the package.
+    static ProceduralMaterial* Clone(const ProceduralMaterial& source);
+    // Material instancing copies procedural materials through Clone from then on.
+    static void InstallInstancingCopy();
+
     // Guards the inputs of every procedural material.
     static Mutex& GetSubstanceMutex();
 

@@ -201,3 +201,45 @@ TEST_F(ProceduralMaterialTest, AlphaSourcesTakeTheFirstOutputOfTheirTypeIntoTheH
         EXPECT_EQ(textures[i]->GetAlphaSourceUID(), outputs[i].expectedAlphaUid) << i;
 }
 }
+
+namespace
+{
+TEST_F(ProceduralMaterialTest, InstancingClonesWithOwnTexturesOnRebuildAndPackageData)
+{
+    ProceduralMaterial::InstallInstancingCopy();
+    ProceduralMaterial* source = ProceduralMaterial::Create(0, kMemSubstance);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetClassID(), 185);
+    source->SetName("Rock");
+    source->SetPrototypeName("rock");
+    source->SetLoadingBehavior(4);
+    source->SetAnimationUpdateRate(17);
+    ProceduralTexture* texture = MakeTexture();
+    source->AddOutputTexture(texture);
+    SubstanceInput input = MakeInput("gain", 0);
+    input.value.scalar[0] = 0.5f;
+    source->GetInputs().push_back(input);
+    source->SetSubstanceFlags(ProceduralMaterial::kAnimated | ProceduralMaterial::kConstantSizeAndSeed |
+                              ProceduralMaterial::kKeepGeneratedPixels);
+
+    Corva::Material* instanced = Corva::Material::GetInstantiatedMaterial(source, 1234, true);
+    ASSERT_NE(instanced, nullptr);
+    ASSERT_EQ(instanced->GetClassID(), 185) << "copied as a procedural material";
+    auto* copy = static_cast<ProceduralMaterial*>(instanced);
+    EXPECT_EQ(copy->GetSubstanceFlags(), ProceduralMaterial::kAnimated | ProceduralMaterial::kKeepGeneratedPixels |
+                                             ProceduralMaterial::kOwnTexturesOnRebuild |
+                                             ProceduralMaterial::kLinkedDataOfPackage);
+    EXPECT_EQ(copy->GetPrototypeName(), "rock");
+    EXPECT_EQ(copy->GetLoadingBehavior(), 4);
+    EXPECT_EQ(copy->GetAnimationUpdateRate(), 17);
+    ASSERT_EQ(copy->GetOutputTextures().size(), 1u);
+    EXPECT_EQ(copy->GetOutputTextures()[0], texture) << "shared until the first rebuild";
+    ASSERT_EQ(copy->GetInputs().size(), 1u);
+    EXPECT_EQ(copy->GetInputs()[0].value.scalar[0], 0.5f);
+    EXPECT_EQ(copy->GetLinkedData(), nullptr);
+    EXPECT_EQ(std::string(copy->GetName()), "Rock (Instance)");
+    Corva::Material::SetProceduralCopyFunction(nullptr);
+    DestroySingleObject(copy);
+    DestroySingleObject(source);
+}
+}
