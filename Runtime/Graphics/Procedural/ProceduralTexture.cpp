@@ -6,6 +6,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Procedural/SubstanceRequest.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
@@ -133,6 +134,13 @@ void ProceduralTexture::UploadGeneratedImage(GeneratedImage& image)
     m_UploadedHeight = image.height;
     m_UploadedMipCount = image.mipCount;
     m_UploadedFormat = m_UploadFormat;
+    if (m_Owner && (m_Owner->GetSubstanceFlags() & ProceduralMaterial::kKeepGeneratedPixels) &&
+        (m_UploadFormat == kTexFormatRGBA32 || m_UploadFormat == kTexFormatARGB32))
+    {
+        // The first level only, as 32-bit pixels.
+        m_BakedData.assign(image.pixels, image.pixels + (size_t)image.width * image.height * 4);
+        m_BakedParameters = ProceduralTextureParameters{image.width, image.height, image.mipCount, m_UploadFormat};
+    }
     m_TextureSettings.Apply(m_TexID, 2, image.mipCount != 1, DeviceColorSpace());
     m_UploadState = kUploadGenerated;
 }

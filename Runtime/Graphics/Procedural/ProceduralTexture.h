@@ -67,6 +67,7 @@ public:
         m_BakedParameters = parameters;
     }
     const std::vector<UInt8>& GetBakedData() const { return m_BakedData; }
+    const ProceduralTextureParameters& GetBakedParameters() const { return m_BakedParameters; }
     // The image's mip count 0 becomes the whole chain.
     void UploadGeneratedImage(GeneratedImage& image);
     void ResetUploadedSize();

@@ -127,3 +127,41 @@ TEST_F(ProceduralTextureTest, BakedDataShorterThanItsMipChainIsNotHandedToTheDev
     EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kUploadNothing);
 }
 }
+
+namespace
+{
+TEST_F(ProceduralTextureTest, OwnerKeepingGeneratedPixelsGetsTheFirstLevelOf32BitOutputs)
+{
+    ProceduralMaterial* owner = MakeMaterial();
+    owner->SetSubstanceFlags(ProceduralMaterial::kKeepGeneratedPixels);
+    const struct
+    {
+        int format;
+        bool kept;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases)
+    {
+        ProceduralTexture* texture = MakeTexture();
+        texture->SetOwner(owner);
+        texture->SetFormat(c.format);
+        GeneratedImage image = MakeImage(4, 2, 0);
+        for (int i = 0; i < 4 * 2 * 4 + 8; ++i)
+            image.pixels[i] = (UInt8)(i + 1);
+        texture->UploadGeneratedImage(image);
+        if (c.kept)
+        {
+            std::vector<UInt8> expected(32);
+            for (int i = 0; i < 32; ++i)
+                expected[i] = (UInt8)(i + 1);
+            EXPECT_EQ(texture->GetBakedData(), expected);
+            EXPECT_EQ(texture->GetBakedParameters().width, 4);
+            EXPECT_EQ(texture->GetBakedParameters().height, 2);
+            EXPECT_EQ(texture->GetBakedParameters().mipLevels, 3);
+            EXPECT_EQ(texture->GetBakedParameters().textureFormat, kTexFormatRGBA32);
+        }
+        else
+            EXPECT_TRUE(texture->GetBakedData().empty()) << "compressed outputs are not kept";
+        FreeWithLabel(image.pixels, kMemSubstance);
+    }
+}
+}
