@@ -162,7 +162,10 @@ void ProceduralMaterial::UpdateAnimatedTime(float time)
 void ProceduralMaterial::RebuildTextures()
 {
     if (m_SubstanceFlags & kOwnTexturesOnRebuild)
+    {
+        CreateOwnTextures();
         return;
+    }
     if (Object::IsWorldPlaying() && m_LoadingBehavior == 3)
         return;
     if (SubstanceSystem* system = GetSubstanceSystem())
@@ -246,4 +249,19 @@ Corva::Material* CopyForInstancing(Corva::Material& source)
 void ProceduralMaterial::InstallInstancingCopy()
 {
     Corva::Material::SetProceduralCopyFunction(&CopyForInstancing);
+}
+
+void ProceduralMaterial::CreateOwnTextures()
+{
+    m_SubstanceFlags &= ~kOwnTexturesOnRebuild;
+    if (Object::IsWorldPlaying() && m_LoadingBehavior == 3)
+        return;
+    for (ProceduralTexture*& texture : m_OutputTextures)
+        texture = texture ? ProceduralTexture::Clone(*texture, this) : nullptr;
+    for (SubstanceInput& input : m_Inputs)
+        input.flags |= SubstanceInput::kRefresh;
+    if (m_LoadingBehavior == 0 || m_LoadingBehavior == 5)
+        m_SubstanceFlags |= kQueuedWhilePlaying;
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->SubmitPendingInputs(*this);
 }

@@ -95,6 +95,8 @@ public:
     void ClampInputValue(const SubstanceInput& input, SubstanceValue& value) const;
     void UpdateAnimatedTime(float time);
     void RebuildTextures();
+    // Output textures of its own in place of the shared ones, generated with every input.
+    void CreateOwnTextures();
     void ReleaseLinkedData();
     // Outputs taking their alpha from another output learn that output's package identifier.
     void ResolveAlphaSources();

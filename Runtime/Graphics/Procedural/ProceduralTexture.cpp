@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Procedural/SubstanceRequest.h"
@@ -35,6 +36,40 @@ ProceduralTexture::ProceduralTexture(int memoryLabel, ObjectCreationMode mode) :
 ProceduralTexture::~ProceduralTexture()
 {
     UnloadFromGfxDevice(false);
+}
+
+ProceduralTexture* ProceduralTexture::Create(int creationMode, int memoryLabel)
+{
+    auto* texture = static_cast<ProceduralTexture*>(ProduceInstance(memoryLabel, kCreateAndRegister));
+    if (!texture)
+        return nullptr;
+    AssignRuntimeInstanceID(*texture);
+    texture->ResetToDefaults();
+    texture->OnAfterLoad(creationMode);
+    return texture;
+}
+
+ProceduralTexture* ProceduralTexture::Clone(const ProceduralTexture& source, ProceduralMaterial* owner)
+{
+    constexpr int kCloneCreationMode = 4;
+    ProceduralTexture* copy = Create(kCloneCreationMode, source.GetMemoryLabel());
+    if (!copy)
+        return nullptr;
+    copy->m_Owner = owner;
+    copy->m_SubstanceTextureUID = source.m_SubstanceTextureUID;
+    copy->m_Type = source.m_Type;
+    copy->m_AlphaSource = source.m_AlphaSource;
+    copy->m_AlphaSourceUID = source.m_AlphaSourceUID;
+    copy->m_AlphaSourceIsGrayscale = source.m_AlphaSourceIsGrayscale;
+    copy->m_Mipmaps = source.m_Mipmaps;
+    copy->m_Format = source.m_Format;
+    copy->m_UploadFormat = source.m_UploadFormat;
+    copy->m_SourceTextureID = source.GetTextureID();
+    copy->SetName(source.GetName());
+    copy->m_TextureFlags |= kFixMaterialProperties;
+    copy->SetLightmapFormat(source.GetLightmapFormat());
+    copy->SetStoredColorSpace(source.GetStoredColorSpace());
+    return copy;
 }
 
 void ProceduralTexture::SetOwner(ProceduralMaterial* material)

@@ -54,6 +54,14 @@ public:
     // Uploads what the texture has: its baked data, else the placeholder; then the upload format.
     void OnAfterLoad(int mode) override;
 
+    // New, with a runtime instance ID, defaults and the after-load step of the mode.
+    static ProceduralTexture* Create(int creationMode, int memoryLabel);
+    // A texture of the same output owned by the material; it rebinds the owner's texture
+    // properties after its first generated upload.
+    static ProceduralTexture* Clone(const ProceduralTexture& source, ProceduralMaterial* owner);
+    // The texture the source was cloned from; 0 for none.
+    TextureID GetSourceTextureID() const { return m_SourceTextureID; }
+
     // Sets the owner when it has none.
     void SetOwner(ProceduralMaterial* material);
     ProceduralMaterial* GetOwner() const { return m_Owner; }
@@ -115,4 +123,5 @@ private:
     int m_UploadedFormat = 60;
     std::vector<UInt8> m_BakedData;
     ProceduralTextureParameters m_BakedParameters;
+    TextureID m_SourceTextureID;
 };

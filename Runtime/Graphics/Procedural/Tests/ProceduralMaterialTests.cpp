@@ -1,5 +1,6 @@
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Graphics/Procedural/Tests/ProceduralTestSupport.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {
@@ -241,5 +242,57 @@ TEST_F(ProceduralMaterialTest, InstancingClonesWithOwnTexturesOnRebuildAndPackag
     Corva::Material::SetProceduralCopyFunction(nullptr);
     DestroySingleObject(copy);
     DestroySingleObject(source);
+}
+}
+
+namespace
+{
+TEST_F(ProceduralMaterialTest, FirstRebuildOfACloneMakesTexturesOfItsOwn)
+{
+    const struct
+    {
+        int behavior;
+        bool cloned;
+        bool flagged;
+    } cases[] = {{1, true, false}, {0, true, true}, {5, true, true}, {3, false, false}};
+    for (const auto& c : cases)
+    {
+        ProceduralMaterial* material = MakeMaterial();
+        material->SetLoadingBehavior(c.behavior);
+        ProceduralTexture* shared = MakeTexture();
+        shared->SetName("Albedo");
+        shared->SetSubstanceTextureUID(0x0000000500000006ull);
+        shared->SetType(2);
+        shared->SetFormat(2);
+        shared->SetMipmaps(4);
+        shared->SetLightmapFormat(3);
+        material->AddOutputTexture(shared);
+        material->GetInputs().push_back(MakeInput("gain", 0));
+        material->GetInputs()[0].flags = 0;
+        material->SetSubstanceFlags(ProceduralMaterial::kOwnTexturesOnRebuild);
+        material->RebuildTextures();
+        EXPECT_EQ(material->GetSubstanceFlags() & ProceduralMaterial::kOwnTexturesOnRebuild, 0u) << c.behavior;
+        EXPECT_EQ((material->GetSubstanceFlags() & ProceduralMaterial::kQueuedWhilePlaying) != 0, c.flagged);
+        ProceduralTexture* own = material->GetOutputTextures()[0];
+        if (!c.cloned)
+        {
+            EXPECT_EQ(own, shared) << "baked materials keep their textures while playing";
+            continue;
+        }
+        ASSERT_NE(own, shared);
+        EXPECT_EQ(own->GetOwner(), material);
+        EXPECT_EQ(own->GetSubstanceTextureUID(), 0x0000000500000006ull);
+        EXPECT_EQ(own->GetType(), 2);
+        EXPECT_EQ(own->GetUploadFormat(), kTexFormatPVRTC_RGB4);
+        EXPECT_EQ(own->GetMipmaps(), 4);
+        EXPECT_EQ(own->GetLightmapFormat(), 3);
+        EXPECT_EQ(std::string(own->GetName()), "Albedo");
+        EXPECT_EQ(own->GetSourceTextureID().m_ID, shared->GetTextureID().m_ID);
+        EXPECT_NE(own->GetTextureFlags() & ProceduralTexture::kFixMaterialProperties, 0u);
+        EXPECT_EQ(material->GetInputs()[0].flags, SubstanceInput::kRefresh);
+        EXPECT_TRUE(system.GetQueueSize() > 0) << "submitted for generation";
+        system.RemoveMaterial(*material);
+        DestroySingleObject(own);
+    }
 }
 }
