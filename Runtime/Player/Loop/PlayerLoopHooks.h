@@ -7,6 +7,7 @@
 // skipped; nothing clears an entry once set except a test restoring the record.
 
 using PlayerLoopHook = void (*)();
+struct LoadProgress;
 
 struct PlayerLoopHooks
 {
@@ -31,7 +32,14 @@ struct PlayerLoopHooks
 struct PlayerLoopServices
 {
     // Frame steps.
+    // The procedural system's main-thread step (mode 1 while the preload manager stops); installed
+    // only where such a system exists, as are the two below and the level-load pair.
     void (*substanceSignalWorker)(int) = nullptr;
+    // True when nothing of the current load is left to generate.
+    bool (*substanceIsQueueDone)() = nullptr;
+    // A level load begins on the loading thread / waits for what its objects queued.
+    PlayerLoopHook substanceBeginLevelLoad = nullptr;
+    void (*substanceWaitForQueue)(LoadProgress* progress) = nullptr;
     PlayerLoopHook preloadManagerUpdate = nullptr;
     PlayerLoopHook cullingAdvanceDelayedNodes = nullptr;
     void (*renderBufferGarbageCollect)(int frames) = nullptr;

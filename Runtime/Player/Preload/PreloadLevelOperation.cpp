@@ -52,6 +52,9 @@ void PreloadLevelOperation::Perform()
         SetDone();
         return;
     }
+    const PlayerLoopServices& services = GetPlayerLoopServices();
+    if (services.substanceBeginLevelLoad)
+        services.substanceBeginLevelLoad();
     if (!m_SharedAssetsPath.empty())
     {
         const int id = persistent->InstanceIDForPathAndLocalID(m_SharedAssetsPath, 1);
@@ -100,6 +103,8 @@ void PreloadLevelOperation::Perform()
                                                    true, &progress);
         persistent->ExtractThreadedObjects(m_Queue);
         persistent->Unlock();
+        if (services.substanceWaitForQueue)
+            services.substanceWaitForQueue(&progress);
         SetProgress(kLoadedShare);
     }
     else

@@ -122,6 +122,9 @@ void PreloadManager::UpdateStep(bool force)
     }
     if (PlayerLoopHook upload = GetPlayerLoopServices().uploadPendingTextures)
         upload();
+    const PlayerLoopServices& services = GetPlayerLoopServices();
+    if (services.substanceSignalWorker && services.substanceIsQueueDone && !services.substanceIsQueueDone())
+        services.substanceSignalWorker(m_Stopping ? 1 : 0);
     IntegrateLoadedObjects(IntegrationBudgetSeconds(m_BudgetPriority));
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
     if (awaiting && (awaiting->GetAllowSceneActivation() || force))

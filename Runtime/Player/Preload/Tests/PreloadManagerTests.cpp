@@ -303,3 +303,42 @@ TEST_F(PreloadManagerTest, BeforeAnAssemblyReloadEveryQueuedOperationCompletesAn
     FinishAndStopPreloadManager();
     EXPECT_EQ(GetPreloadManagerIfExists(), nullptr);
 }
+
+namespace
+{
+bool g_SubstanceQueueDone = true;
+std::vector<int> g_SubstanceUpdates;
+bool SubstanceQueueDone()
+{
+    return g_SubstanceQueueDone;
+}
+void SubstanceUpdate(int mode)
+{
+    g_SubstanceUpdates.push_back(mode);
+}
+} // namespace
+
+TEST_F(PreloadManagerTest, TheFrameStepRunsTheProceduralSystemOnlyWhileItsQueueIsNotDone)
+{
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices saved = services;
+    g_SubstanceUpdates.clear();
+    // No procedural system: nothing to call, and the step runs as ever.
+    GetPreloadManager().UpdateStep(false);
+    services.substanceSignalWorker = &SubstanceUpdate;
+    services.substanceIsQueueDone = &SubstanceQueueDone;
+    g_SubstanceQueueDone = true;
+    GetPreloadManager().UpdateStep(false);
+    EXPECT_TRUE(g_SubstanceUpdates.empty());
+    g_SubstanceQueueDone = false;
+    RecordingOperation* operation = Queue("a");
+    // Starts the loader, which then waits for work until the stop wakes it.
+    GetPreloadManager().UpdateStep(false);
+    ASSERT_EQ(g_SubstanceUpdates, (std::vector<int>{0}));
+    GetPreloadManager().StopThread();
+    services = saved;
+    operation->Release();
+    ASSERT_GE(g_SubstanceUpdates.size(), 2u) << "the stop steps while the loader runs";
+    for (size_t i = 1; i < g_SubstanceUpdates.size(); ++i)
+        EXPECT_EQ(g_SubstanceUpdates[i], 1) << "mode 1 while the manager stops, step " << i;
+}
