@@ -8,12 +8,14 @@
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
 #include "Classes/ShellLog.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
+#include "Platform/Input/PlatformTouch.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include "Platform/Views/SDLEventPump.h"
@@ -119,6 +121,13 @@ int main(int argc, char** argv)
     {
         pump = std::make_unique<SDLEventPump>(*window);
         pump->SetLayoutListener(&GetMainDisplayLayoutListener());
+        // The game view fills the window: fingers and the mouse on it reach the touch table, typed
+        // text the keyboard, controller buttons the controllers, from the same drain as the window.
+        static PlatformView gameView;
+        const DeviceDescription& screen = GetDeviceDescription();
+        gameView.width = screen.screenWidth;
+        gameView.height = screen.screenHeight;
+        pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
     }
     RunApplication(argc, argv, controller, pump.get());
     return 0;

@@ -38,8 +38,18 @@ struct InstalledPump
 
 void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView)
 {
-    SetTouchGameView(&gameView);
     // Lives as long as the run loop's hooks, which are never removed.
-    InstalledPump* installed = NewObjectWithLabel<InstalledPump>(kMemInput, gameView);
+    InstalledPump* installed = static_cast<InstalledPump*>(CreateInputEventRouter(gameView));
     runLoop.AddPumpHook([installed] { installed->pump.Pump(); });
+}
+
+void* CreateInputEventRouter(const PlatformView& gameView)
+{
+    SetTouchGameView(&gameView);
+    return NewObjectWithLabel<InstalledPump>(kMemInput, gameView);
+}
+
+void RouteInputEvent(const SDL_Event& event, void* router)
+{
+    static_cast<InstalledPump*>(router)->pump.HandleEvent(event);
 }

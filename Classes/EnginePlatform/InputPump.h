@@ -5,6 +5,13 @@
 
 class RunLoop;
 struct PlatformView;
+union SDL_Event;
 
 // The game view must outlive the run loop's pumping. Installed once per run loop.
 void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView);
+
+// For a host whose window pump already drains SDL's queue: the input side of the same routing,
+// handed each event the window did not read. The returned handle is the forwarder's user data;
+// it and the game view live for the rest of the process.
+void* CreateInputEventRouter(const PlatformView& gameView);
+void RouteInputEvent(const SDL_Event& event, void* router);

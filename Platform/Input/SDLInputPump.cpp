@@ -12,15 +12,24 @@ int SDLInputPump::Pump()
     while (SDL_PollEvent(&event))
     {
         ++count;
-        if (m_Touches && m_Touches->HandleEvent(event))
-            continue;
-        if (m_Controllers && event.type == SDL_CONTROLLERBUTTONDOWN)
-        {
-            m_Controllers->HandleEvent(event);
-            continue;
-        }
-        if (m_TextHandler && event.type == SDL_TEXTINPUT)
-            m_TextHandler(std::string(event.text.text), m_TextUserData);
+        HandleEvent(event);
     }
     return count;
+}
+
+bool SDLInputPump::HandleEvent(const SDL_Event& event)
+{
+    if (m_Touches && m_Touches->HandleEvent(event))
+        return true;
+    if (m_Controllers && event.type == SDL_CONTROLLERBUTTONDOWN)
+    {
+        m_Controllers->HandleEvent(event);
+        return true;
+    }
+    if (m_TextHandler && event.type == SDL_TEXTINPUT)
+    {
+        m_TextHandler(std::string(event.text.text), m_TextUserData);
+        return true;
+    }
+    return false;
 }

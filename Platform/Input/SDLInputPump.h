@@ -7,6 +7,7 @@
 
 class SDLTouchTranslator;
 class SDLGameControllerSource;
+union SDL_Event;
 
 class SDLInputPump
 {
@@ -23,6 +24,8 @@ public:
 
     // Returns the number of events taken from the queue.
     int Pump();
+    // One event another drain took from the queue (the window's pump); false when no backend reads it.
+    bool HandleEvent(const SDL_Event& event);
 
 private:
     SDLTouchTranslator* m_Touches = nullptr;

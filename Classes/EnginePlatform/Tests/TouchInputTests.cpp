@@ -13,6 +13,7 @@
 
 #include "Classes/EnginePlatform/GUIEventPush.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
+#include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/TouchInput.h"
 #include "Platform/Input/FakeTouchScreen.h"
@@ -485,4 +486,26 @@ TEST_F(SDLTouchTest, TheMouseIsFingerZeroWithSDLsClickCountAsItsTaps)
     touches = Frame();
     ASSERT_EQ(touches.size(), 1u);
     EXPECT_EQ(touches[0].phase, kTouchEnded);
+}
+
+// The windowed application drains SDL's queue in the window's pump and hands on each event it does
+// not read: through the router it lands in the same table as through the input pump's own drain.
+TEST_F(SDLTouchTest, AnEventTheWindowsDrainTookReachesTheTouchTableThroughTheRouter)
+{
+    void* router = CreateInputEventRouter(g_GameView);
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.type = SDL_MOUSEBUTTONDOWN;
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    event.button.x = 80;
+    event.button.y = 120;
+    RouteInputEvent(event, router);
+    std::vector<TouchRecord> touches = Frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, kTouchBegan);
+    EXPECT_FLOAT_EQ(touches[0].positionX, 160.0f);
+    EXPECT_FLOAT_EQ(touches[0].positionY, 720.0f);
 }

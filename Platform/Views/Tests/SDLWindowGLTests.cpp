@@ -336,3 +336,35 @@ TEST(SDLWindowGLTest, TheSplashShowsTheLaunchImageUprightWithTheIndicatorInItsMi
     EXPECT_EQ(at(32, 24)[0], 0) << "no image, no indicator: black";
     EXPECT_EQ(at(5, 47)[0], 0);
 }
+
+// One drain serves window and input: what is not the window's goes to the forwarder, in order, and
+// the window's own events still reach the application.
+TEST(SDLWindowGLTest, EventsThatAreNotTheWindowsGoOnToTheForwarder)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
+    RecordingDelegate delegate;
+    Application application(delegate);
+    SDLEventPump pump(*f.window);
+    std::vector<Uint32> forwarded;
+    pump.SetEventForwarder([](const SDL_Event& event, void* list) {
+        static_cast<std::vector<Uint32>*>(list)->push_back(event.type);
+    }, &forwarded);
+    pump.PumpEvents(application); // what the window system said on opening the window
+    delegate.calls.clear();
+    forwarded.clear();
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+    PushWindowEvent(*f.window, SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
+    pump.PumpEvents(application);
+    EXPECT_EQ(forwarded, (std::vector<Uint32>{SDL_MOUSEBUTTONDOWN, SDL_TEXTINPUT}));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"resign"}));
+}
