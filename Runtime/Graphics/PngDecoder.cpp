@@ -30,6 +30,38 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
     source->left -= length;
 }
 
+uint32_t ReadBigEndian32(const uint8_t* p)
+{
+    return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
+}
+
+// The gamma of the file's own gAMA chunk (before the first image data), or 0 when it has none.
+// The library cannot tell us this: it reports the gamma an sRGB chunk or a known sRGB profile
+// implies as if the file had carried it, and correcting those would shift every mid-range sample
+// of an ordinary picture.
+double FindGammaChunk(const uint8_t* data, size_t size)
+{
+    size_t at = 8;
+    while (size - at >= 12)
+    {
+        const uint32_t length = ReadBigEndian32(data + at);
+        const uint8_t* type = data + at + 4;
+        if (memcmp(type, "IDAT", 4) == 0 || memcmp(type, "IEND", 4) == 0)
+            return 0.0;
+        if (memcmp(type, "gAMA", 4) == 0)
+        {
+            // A malformed or zero gamma is ignored by the library as well.
+            if (length != 4 || size - at - 8 < 4)
+                return 0.0;
+            return ReadBigEndian32(data + at + 8) / 100000.0;
+        }
+        if (length > size - at - 12)
+            return 0.0;
+        at += 12 + (size_t)length;
+    }
+    return 0.0;
+}
+
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -42,7 +74,7 @@ struct PngDecodeState
 };
 
 // Runs under the caller's jump point; returns false for pictures this loader refuses.
-bool DecodeRows(PngDecodeState& state, Texture2D& texture, bool compress, uint8_t** scratch)
+bool DecodeRows(PngDecodeState& state, Texture2D& texture, bool compress, double fileGamma, uint8_t** scratch)
 {
     png_structp png = state.png;
     png_infop info = state.info;
@@ -65,8 +97,8 @@ bool DecodeRows(PngDecodeState& state, Texture2D& texture, bool compress, uint8_
         png_set_swap_alpha(png);
     png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
     double gamma = 0.0;
-    if (png_get_gAMA(png, info, &gamma))
-        png_set_gamma(png, 2.0, gamma);
+    if (fileGamma > 0.0 && png_get_gAMA(png, info, &gamma))
+        png_set_gamma(png, 2.0, fileGamma);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
@@ -106,7 +138,7 @@ bool LoadPNGIntoTexture(Texture2D& texture, const void* data, size_t size, bool 
     // Read after a jump back: volatile so its value survives the longjmp.
     volatile bool ok = false;
     if (setjmp(png_jmpbuf(state.png)) == 0)
-        ok = DecodeRows(state, texture, compress, scratch);
+        ok = DecodeRows(state, texture, compress, FindGammaChunk(static_cast<const uint8_t*>(data), size), scratch);
     png_destroy_read_struct(&state.png, &state.info, nullptr);
     return ok;
 }

@@ -1,8 +1,11 @@
 #include "Runtime/Core/GameObjects/Component.h"
 
+#include <vector>
+
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
@@ -36,6 +39,30 @@ void Component::SetGameObjectInternal(GameObject* gameObject)
     m_GameObject.SetObject(gameObject);
 }
 
+namespace
+{
+// The game object other than `except` whose list already holds `component`, or null. Entries are
+// compared by instance ID so the search loads nothing.
+GameObject* FindOtherHolder(const Component& component, const GameObject& except)
+{
+    std::vector<Object*> gameObjects;
+    FindAllDerivedObjects(GameObject::ClassID, &gameObjects, 0);
+    const int id = component.GetInstanceID();
+    for (Object* object : gameObjects)
+    {
+        auto* gameObject = static_cast<GameObject*>(object);
+        if (gameObject == &except)
+            continue;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            if (gameObject->GetComponentInstanceIDAtIndex(i) == id)
+                return gameObject;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
 void Component::CheckConsistency()
 {
     GameObject* gameObject = GetGameObject();
@@ -49,6 +76,13 @@ void Component::CheckConsistency()
     LogEngineMessage(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.",
                                   Object::GetClassName(*this).c_str()),
                      0, "", __LINE__, kLogModeError, gameObject->GetInstanceID(), 0);
+    // A component that another game object already holds stays there and drops the reference its
+    // data named: joining that one as well would put it on two game objects at once.
+    if (GameObject* holder = FindOtherHolder(*this, *gameObject))
+    {
+        SetGameObjectInternal(holder);
+        return;
+    }
     gameObject->AddComponentInternal(*this);
 }
 

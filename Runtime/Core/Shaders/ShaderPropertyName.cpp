@@ -19,6 +19,24 @@ const char kNotInitialised[] = "<noninit>";
 void SetBuiltinShaderParamNames(BuiltinShaderParamNames* tables)
 {
     g_Builtins = tables;
+    if (!tables || !g_Names)
+        return;
+    // Names were looked up before the tables arrived: the tables missed the first lookup's set-up,
+    // and a built-in name met then was numbered as an ordinary one. It would keep that number for
+    // the whole process, so the graphics layer would never see the values set under it.
+    tables->Init();
+    for (auto& [name, index] : *g_Names)
+    {
+        if (((UInt32)index & kShaderPropertyKindMask) != kShaderPropertyOrdinary)
+            continue;
+        int found = 0;
+        if (tables->FindVectorParam(name.c_str(), found))
+            index = (int)((UInt32)found | kShaderPropertyBuiltinVector);
+        else if (tables->FindMatrixParam(name.c_str(), found))
+            index = (int)((UInt32)found | kShaderPropertyBuiltinMatrix);
+        else if (tables->FindTexture(name.c_str(), found))
+            index = (int)((UInt32)found | kShaderPropertyBuiltinTexture);
+    }
 }
 
 void ShaderPropertyName::Init(const char* name)

@@ -26,6 +26,7 @@ struct PngFixture
     int width = 0, height = 0, colorType = PNG_COLOR_TYPE_RGB, bitDepth = 8;
     bool interlaced = false;
     double gamma = 0.0;
+    bool srgb = false;  // an sRGB chunk, which carries no gamma value of its own
     std::vector<png_color> palette;
     std::vector<png_byte> trns;
     std::vector<Bytes> rows;  // top row first, in the file's own sample layout
@@ -58,6 +59,8 @@ Bytes WritePng(const PngFixture& f)
         png_set_tRNS(png, info, f.trns.data(), (int)f.trns.size(), nullptr);
     if (f.gamma > 0)
         png_set_gAMA(png, info, f.gamma);
+    if (f.srgb)
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     std::vector<png_bytep> rows;
     for (const Bytes& row : f.rows)
         rows.push_back(const_cast<png_bytep>(row.data()));
@@ -258,6 +261,105 @@ TEST(ImageDecoders, PngFixturesDecodeToWhatLibpngGives)
                     << name << " file row " << k << " pixel " << x;
             }
     }
+}
+
+// The alpha, red, green, blue bytes a picture without a gAMA chunk holds at (x, file row k): its
+// own samples, 16-bit ones cut to their high byte, grey repeated, palette entries looked up.
+Bytes StoredArgb(const PngFixture& f, int x, int k)
+{
+    const Bytes& row = f.rows[k];
+    const int step = f.bitDepth / 8;
+    auto sample = [&](int channels, int c) { return row[(x * channels + c) * step]; };
+    switch (f.colorType)
+    {
+    case PNG_COLOR_TYPE_RGB: return {255, sample(3, 0), sample(3, 1), sample(3, 2)};
+    case PNG_COLOR_TYPE_RGB_ALPHA: return {sample(4, 3), sample(4, 0), sample(4, 1), sample(4, 2)};
+    case PNG_COLOR_TYPE_GRAY: return {255, sample(1, 0), sample(1, 0), sample(1, 0)};
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return {sample(2, 1), sample(2, 0), sample(2, 0), sample(2, 0)};
+    default:
+    {
+        const int index = row[x];
+        const png_color& c = f.palette[index];
+        const uint8_t alpha = index < (int)f.trns.size() ? f.trns[index] : 255;
+        return {alpha, c.red, c.green, c.blue};
+    }
+    }
+}
+
+void ExpectStoredSamples(const Bytes& file, const PngFixture& f, const std::string& name)
+{
+    TextureHolder texture;
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGB24, 0, 1));
+    EXPECT_TRUE(LoadImageIntoTexture(*texture.texture, file.data(), file.size(), false, false)) << name;
+    ASSERT_EQ(texture->GetTextureFormat(), kTexFormatARGB32) << name;
+    ASSERT_EQ(texture->GetDataWidth(), f.width) << name;
+    ASSERT_EQ(texture->GetDataHeight(), f.height) << name;
+    for (int k = 0; k < f.height; ++k)
+        for (int x = 0; x < f.width; ++x)
+        {
+            const Bytes expected = StoredArgb(f, x, k);
+            const uint8_t* got = TexturePixel(*texture.texture, x, f.height - 1 - k);
+            ASSERT_EQ(Bytes(got, got + 4), expected) << name << " file row " << k << " pixel " << x;
+        }
+}
+
+// Only a gAMA chunk asks for gamma correction; an sRGB chunk alone (libpng's simplified writer
+// puts one in every 8-bit picture) must leave the samples as stored.
+TEST(ImageDecoders, PngWithoutAGammaChunkKeepsItsStoredSamples)
+{
+    ScopedTextureDevice device;
+    std::vector<std::pair<std::string, PngFixture>> fixtures;
+    auto withPalette = [](PngFixture f, bool transparency) {
+        for (int i = 0; i < 256; ++i)
+            f.palette.push_back({(png_byte)(255 - i), (png_byte)(i * 5), (png_byte)(i / 2 + 60)});
+        if (transparency)
+            for (int i = 0; i < 120; ++i)
+                f.trns.push_back((png_byte)(i * 2 + 1));
+        return f;
+    };
+    for (bool srgb : {false, true})
+    {
+        const std::string tag = srgb ? " with an sRGB chunk" : " plain";
+        std::vector<std::pair<std::string, PngFixture>> cases = {
+            {"RGBA", MakeFixture(PNG_COLOR_TYPE_RGB_ALPHA, 8, 5, 3)},
+            {"RGB", MakeFixture(PNG_COLOR_TYPE_RGB, 8, 4, 4)},
+            {"grey", MakeFixture(PNG_COLOR_TYPE_GRAY, 8, 7, 3)},
+            {"grey with alpha", MakeFixture(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 3, 5)},
+            {"palette", withPalette(MakeFixture(PNG_COLOR_TYPE_PALETTE, 8, 6, 4), false)},
+            {"palette with transparency", withPalette(MakeFixture(PNG_COLOR_TYPE_PALETTE, 8, 6, 4), true)},
+            {"16-bit RGB", MakeFixture(PNG_COLOR_TYPE_RGB, 16, 4, 3)},
+            {"16-bit RGBA", MakeFixture(PNG_COLOR_TYPE_RGB_ALPHA, 16, 3, 3)},
+        };
+        for (auto& [name, f] : cases)
+        {
+            f.srgb = srgb;
+            fixtures.push_back({name + tag, f});
+        }
+    }
+    for (const auto& [name, fixture] : fixtures)
+        ExpectStoredSamples(WritePng(fixture), fixture, name);
+
+    // libpng's simplified writer, with the mid-range value 160 that a gamma step moves.
+    PngFixture f;
+    f.width = 2;
+    f.height = 2;
+    f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    f.rows = {{160, 100, 200, 255, 10, 128, 250, 77}, {64, 192, 33, 128, 1, 254, 160, 160}};
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGBA;
+    Bytes pixels;
+    for (const Bytes& row : f.rows)
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    Bytes file(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr));
+    file.resize(size);
+    ExpectStoredSamples(file, f, "simplified writer RGBA");
 }
 
 TEST(ImageDecoders, PaletteAlphaLandsInByteZero)

@@ -192,6 +192,46 @@ TEST_F(GameObjectTest, LoadRepairs)
     DestroyHierarchy(gameObject);
 }
 
+TEST_F(GameObjectTest, AComponentWhoseDataNamesAnotherGameObjectStaysWithItsHolder)
+{
+    GameObject& holder = MakeGameObject("holder");
+    GameObject& named = MakeGameObject("named");
+    RecordingComponent& component = AddRecorder(holder, "held");
+    RecordingComponent& elsewhere = AddRecorder(named, "elsewhere");
+
+    // Read into the held component the serialized form of one that belongs to "named".
+    dynamic_array<UInt8> bytes;
+    {
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(0);
+        transfer.GetStream().Init(writer);
+        elsewhere.SerializeWrite(transfer);
+        transfer.GetStream().Finish();
+    }
+    {
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetStream().Init(reader, 0, bytes.size());
+        component.SerializeRead(transfer);
+        transfer.GetStream().End();
+        ASSERT_FALSE(transfer.HasFailed());
+    }
+    ASSERT_EQ(component.GetGameObject(), &named) << "the fixture names the other game object";
+    const int namedCount = named.GetComponentCount();
+    {
+        ScopedLogCapture log;
+        component.CheckConsistency();
+        EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component RecordingComponent. Fixing."), 1);
+    }
+    EXPECT_EQ(named.GetComponentIndex(&component), -1) << "one component is never on two game objects";
+    EXPECT_EQ(named.GetComponentCount(), namedCount);
+    EXPECT_GE(holder.GetComponentIndex(&component), 0);
+    EXPECT_EQ(component.GetGameObject(), &holder);
+    EXPECT_STREQ(component.GetName(), "holder");
+    DestroyHierarchy(named);
+    DestroyHierarchy(holder);
+}
+
 TEST_F(GameObjectTest, SerializedFormAndTheCloneOption)
 {
     GameObject& gameObject = MakeGameObject("Hero");

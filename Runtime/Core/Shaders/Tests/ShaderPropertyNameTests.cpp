@@ -92,4 +92,23 @@ TEST(ShaderPropertyName, IDsNamesAndHashes)
     ShaderPropertyName::Cleanup();
     SetBuiltinShaderParamNames(nullptr);
 }
+
+TEST(ShaderPropertyName, ABuiltinNameLookedUpBeforeTheTablesArriveIsBuiltinFromThenOn)
+{
+    SetBuiltinShaderParamNames(nullptr);
+    EXPECT_EQ((UInt32)Named("_Time").index & kShaderPropertyKindMask, (UInt32)kShaderPropertyOrdinary)
+        << "without tables every name is ordinary";
+    const int cutoff = Named("_Cutoff").index;
+
+    FakeBuiltins builtins;
+    SetBuiltinShaderParamNames(&builtins);
+    EXPECT_EQ(builtins.inits, 1) << "tables that arrive after the first lookup are still set up";
+    EXPECT_EQ((UInt32)Named("_Time").index, 0x40000001u);
+    EXPECT_STREQ(Named("_Time").GetName(), "_Time");
+    EXPECT_EQ((UInt32)Named("_LightTexture0").index, 0xC0000000u);
+    EXPECT_EQ(Named("_Cutoff").index, cutoff) << "an ordinary name keeps its number";
+    EXPECT_EQ((UInt32)ShaderPropertyName::FindByHash(ShaderPropertyNameHash("_Time")), 0x40000001u);
+    ShaderPropertyName::Cleanup();
+    SetBuiltinShaderParamNames(nullptr);
+}
 } // namespace
