@@ -12,6 +12,8 @@ void SDLEventPump::PumpEvents(Application& application)
     while (!m_Ended && SDL_PollEvent(&event))
     {
         bool close = event.type == SDL_QUIT;
+        if (event.type != SDL_WINDOWEVENT && !close && m_Forwarder != nullptr)
+            m_Forwarder(event, m_ForwarderData);
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == m_Window.WindowID())
         {
             switch (event.window.event)
