@@ -1,10 +1,13 @@
 #include "Classes/CorvaAppController.h"
 
+#include <GLES2/gl2.h>
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Classes/ContextSwitchGuard.h"
+#include "Classes/Corva/GlesHelper.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -226,7 +229,13 @@ void CorvaAppController::callbackGfxInited()
     if (renderDelegate != nullptr)
         renderDelegate->mainDisplayInited(static_cast<CorvaRenderingSurface*>(MainDisplaySurface()));
     RecreateGLESSurface();
+    // Screenshots are taken from the main display's surface only.
+    auto* surface = static_cast<CorvaRenderingSurface*>(MainDisplaySurface());
+    if (surface != nullptr)
+        surface->allowScreenshot = true;
     SetEngineBackBufferToMainSurface();
+    if (surface != nullptr)
+        glViewport(0, 0, GLsizei(surface->targetW), GLsizei(surface->targetH));
 }
 
 void CorvaAppController::callbackPresent()

@@ -349,6 +349,13 @@ void PreparePresentRenderingSurface(CorvaRenderingSurface* surface, GLESContext*
                          GetGLProcAddress("glResolveMultisampleFramebufferAPPLE")))
                 GLES_CHK(resolve());
         }
+        // A script's screenshot is the frame as it will be shown: taken after the resolve, from the
+        // single-sampled surface, before anything is discarded.
+        if (surface->allowScreenshot && EngineIsScreenshotPending() == 1)
+        {
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
+            EngineCaptureScreenshot();
+        }
     }
     CallRenderDelegate(RenderPluginMessage::kOnFrameResolved);
     if (surface->targetColorRT != 0)

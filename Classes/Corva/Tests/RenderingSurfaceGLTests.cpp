@@ -3,8 +3,10 @@
 // layer byte for byte (resolved from multisampling on ES 3.0), the depth formats, and that rebuilds leave
 // no GL name or device record behind. The binary runs capped at ES 3.0 and at ES 2.0 (tests _GLES20).
 #include <GLES3/gl3.h>
+#include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@
 #include "Runtime/GfxDevice/GLES30/RenderTargetsGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+#include "Runtime/Player/Screenshot/ScreenshotWriter.h"
 
 namespace
 {
@@ -434,4 +440,46 @@ TEST_F(RenderingSurfaceGLTest, OnlyTheDelegateThatAnswersHearsEachFrameResolvedO
     EXPECT_EQ(first.frames, 0);
     ExpectFrame({0, 0, 255, 255});
     controller.renderDelegate = nullptr;
+}
+
+// A script's screenshot is taken at present from the main surface once the multisampled frame is
+// resolved into it, so the file holds the frame as shown; a surface not allowed to take screenshots
+// leaves the request waiting.
+TEST_F(RenderingSurfaceGLTest, APendingScreenshotIsTakenFromTheResolvedFrameOfTheMainSurfaceOnly)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::string documents = std::string(scratch && *scratch ? scratch : "/tmp") + "/surface-screenshots";
+    std::system(("rm -rf '" + documents + "' && mkdir -p '" + documents + "'").c_str());
+    setenv("CORVA_DOCUMENTS_DIR", documents.c_str(), 1);
+    ASSERT_TRUE(Start(3));
+    connection->RecreateSurface(Params(4, 64, 32), nullptr);
+    CorvaRenderingSurface& s = connection->Surface();
+    ASSERT_NE(s.msaaFB, 0u);
+    SetRenderManagerWindowRect(Rectf(0, 0, float(s.targetW), float(s.targetH)));
+
+    CaptureScreenshot("shot.png", 0);
+    const float grey[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    ClearAndPresent(grey);
+    EXPECT_TRUE(IsScreenshotPending()) << "not the main display's surface: nothing taken";
+
+    s.allowScreenshot = true;
+    const float orange[4] = {1.0f, 0.6f, 0.2f, 1.0f};
+    ClearAndPresent(orange);
+    EXPECT_FALSE(IsScreenshotPending());
+    WaitForScreenshotWriter();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string path = documents + "/shot.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, s.targetW);
+    ASSERT_EQ(image.height, s.targetH);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        ASSERT_EQ((std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]}), (std::vector<int>{255, 153, 51})) << "byte " << i;
+    s.allowScreenshot = false;
+    unsetenv("CORVA_DOCUMENTS_DIR");
 }
