@@ -52,6 +52,13 @@ protected:
             RenderTexture::SetActive(nullptr);
             for (Object* object : objects)
                 DestroySingleObject(object);
+            // Each test has its own context: the copy shader's programs must not outlive this one.
+            if (Corva::Material* copy = GetBlitCopyMaterial())
+            {
+                Shader* shader = copy->GetShader();
+                DestroySingleObject(copy);
+                DestroySingleObject(shader);
+            }
         }
         objects.clear();
         GfxDeviceGLTest::TearDown();
