@@ -135,6 +135,11 @@ public:
     UInt32 GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(UInt32 display) { m_TargetDisplay = display; }
     RenderTexture* GetTargetTexture() const;
+    // A camera registered with the render manager moves to the list its new target calls for.
+    void SetTargetTexture(RenderTexture* texture);
+    // Clears the camera's rectangle of the active target as its clear flags ask (only the colour
+    // with colourOnly), in the background colour (made linear in linear colour space).
+    void ClearCamera(bool colourOnly);
     int GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
     bool GetHDR() const { return m_HDR; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
