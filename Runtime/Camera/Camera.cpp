@@ -427,15 +427,9 @@ CameraStereoParams Camera::GetStereoParams()
 
 // ---- culling and rendering entry points of the render manager ----
 
-void Camera::CullDefault(CullResults&)
+void Camera::CullDefault(CullResults& results)
 {
-    if (!IsValidForRendering())
-        return;
-    if (m_IsCulling)
-    {
-        ErrorString("Recursive culling with the same camera is not possible.");
-        return;
-    }
+    Cull(results);
 }
 
 void Camera::Render(CullResults&, int)

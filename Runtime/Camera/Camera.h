@@ -61,6 +61,9 @@ public:
     bool IsCameraEnabled() const override { return GetEnabled(); }
     bool IsStereoEnabled() const override { return false; }
     void CullDefault(CullResults& results) override;
+    // Frustum cull of the culling scene for this camera into results; a camera that cannot render,
+    // or one already culling, leaves the results invalid.
+    void Cull(CullResults& results);
     void Render(CullResults& results, int renderFlags) override;
     void RenderMultiEye(int renderFlags) override;
     void OnWindowResized() override;
@@ -150,6 +153,11 @@ public:
     UInt32 GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(UInt32 mode) { m_DepthTextureMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[32])
+    {
+        for (int i = 0; i < 32; ++i)
+            m_LayerCullDistances[i] = distances[i];
+    }
     Vector3f GetVelocity() const { return m_Velocity; }
     Vector3f GetPosition() const;
     bool IsRendering() const { return m_IsRendering; }

@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Tests/CameraTestWorld.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -118,15 +119,7 @@ class CameraTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterCameraClass();
-        GameObjectTesting::EnsureEngineInitialized();
-        static const bool messages = [] {
-            // The harness runs the class start-up before the messages are numbered.
-            Camera::InitializeClass();
-            GetMessageHandler()->Initialize();
-            return true;
-        }();
-        (void)messages;
+        EnsureCameraTestWorld();
         CreateRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0, 0, 800, 600));
     }

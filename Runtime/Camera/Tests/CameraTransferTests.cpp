@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Tests/CameraTestWorld.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
@@ -92,8 +93,7 @@ class CameraFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterCameraClass();
-        GameObjectTesting::EnsureEngineInitialized();
+        EnsureCameraTestWorld();
         CreateRenderManager();
         gameObject = &GameObjectTesting::MakeGameObject("file", false);
         camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
