@@ -1,15 +1,35 @@
 #pragma once
 // One camera's cull: made empty before the cull, filled by the camera, read by its render and
-// destroyed after it. Only what the culling scene and the level-of-detail groups hand over
-// lives here so far; the camera's cull adds its visible nodes and lights.
+// destroyed after it. The culling scene's lists go in, the indices of the visible nodes per list
+// and the visible renderers in walking order come out. Occlusion data does not exist on this
+// platform, so the cull is by frustum, layer mask and layer distance alone.
 
+#include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+
+class BaseRenderer;
+
+struct VisibleNode
+{
+    BaseRenderer* renderer = nullptr;
+    AABB worldBounds;
+    float lodFade = 0.0f;
+};
 
 struct CullResults
 {
+    SceneCullingParameters sceneCullParameters;
+    CullingOutput output;
+    dynamic_array<int32_t> visibleIndices[kCullingListCount] = {
+        dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling),
+        dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling)};
+    dynamic_array<VisibleNode> nodes{kMemCulling};
     // Per LOD group record: the selected levels and the cross-fade factor.
     dynamic_array<UInt8> lodMasks{kMemCulling};
     dynamic_array<float> lodFades{kMemCulling};
+    // Set when the cull completed.
+    bool isValid = false;
 };

@@ -1,0 +1,218 @@
+#pragma once
+// The component that looks into the scene: view and projection with their dirty caches, the
+// viewport inside its target, what is cleared and which layers are drawn, and its membership in
+// the render manager's camera lists. Conversions between world, viewport and screen points read
+// the cached matrices; a degenerate camera ends in their zero-point or fallback-ray results.
+
+#include "Runtime/Camera/RenderManagerCamera.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+class RenderTexture;
+
+struct Ray
+{
+    Vector3f origin;
+    Vector3f direction;
+};
+
+// What multi-eye rendering needs of a camera.
+struct CameraStereoParams
+{
+    Vector3f position;
+    float viewMatrix[3];
+    float separation;
+    float convergence;
+    float nearPlane;
+    float farPlane;
+    float fieldOfView;
+    float aspect;
+};
+
+enum CameraClearFlags
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepthOnly = 3,
+    kCameraClearNothing = 4
+};
+
+class Camera : public Behaviour, public RenderManagerCamera
+{
+    CORVA_OBJECT_CLASS(Camera, Behaviour, 20)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    Camera(int memoryLabel, ObjectCreationMode mode);
+    ~Camera() override;
+
+    void OnAfterLoad(int mode) override;
+    void CheckConsistency() override;
+    void ResetToDefaults() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // RenderManagerCamera
+    float GetCameraDepth() const override { return m_Depth; }
+    bool HasRenderTextureTarget() const override;
+    bool IsCameraEnabled() const override { return GetEnabled(); }
+    bool IsStereoEnabled() const override { return false; }
+    void CullDefault(CullResults& results) override;
+    // Frustum cull of the culling scene for this camera into results; a camera that cannot render,
+    // or one already culling, leaves the results invalid.
+    void Cull(CullResults& results);
+    void Render(CullResults& results, int renderFlags) override;
+    void RenderMultiEye(int renderFlags) override;
+    void OnWindowResized() override;
+    void GetWorldToCameraMatrix(Matrix4x4f& outMatrix) const override;
+    void GetScreenViewportRect(Rectf& outRect) const override { outRect = GetScreenViewportRect(false); }
+
+    // The transform moved: the view and the view-projection follow at their next read.
+    void OnTransformChanged();
+
+    // Matrices, refreshed from the fields or the transform when dirty and implicit.
+    const Matrix4x4f& GetWorldToCameraMatrix();
+    const Matrix4x4f& GetProjectionMatrix();
+    const Matrix4x4f& GetWorldToClipMatrix();
+    Matrix4x4f GetCameraToWorldMatrix();
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    void ResetWorldToCameraMatrix();
+    float GetProjectionNear();
+    float GetProjectionFar();
+    Matrix4x4f CalculateProjectionMatrix(float nearPlane, float farPlane) const;
+    Matrix4x4f CalculateProjectionWithNear(float nearPlane) const;
+
+    // Rectangles in pixels (x, y, width, height).
+    Rectf GetRenderTargetRect(bool ignoreWindowOrigin) const;
+    Rectf GetScreenViewportRect(bool ignoreWindowOrigin) const;
+    Rectf GetCameraRect() const;
+    void ResetAspect();
+    void SetAspect(float aspect);
+    float GetAspect() const { return m_Aspect; }
+    bool IsImplicitAspect() const { return m_ImplicitAspect; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+
+    // Conversions; the bool forms report whether the matrices allowed the conversion.
+    bool WorldToScreenPoint(const Vector3f& point, Vector3f& outPoint);
+    Vector3f WorldToScreenPoint(const Vector3f& point);
+    Vector3f WorldToViewportPoint(const Vector3f& point);
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    bool ScreenToWorldPoint(const Vector3f& point, Vector3f& outPoint);
+    Vector3f ScreenToWorldPoint(const Vector3f& point);
+    Vector3f ViewportToWorldPoint(const Vector3f& point);
+    Ray ScreenPointToRay(const Vector3f& point);
+    Vector3f ViewportToCameraPoint(const Vector3f& point);
+    float GetFarPlaneWorldWidth();
+
+    bool IsValidForRendering() const;
+    CameraStereoParams GetStereoParams();
+
+    // Fields and setters.
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float value);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float value);
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float value);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float value);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool value);
+    UInt32 GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(UInt32 flags) { m_ClearFlags = flags; }
+    UInt32 GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(UInt32 mask) { m_CullingMask = mask; }
+    UInt32 GetEventMask() const { return m_EventMask; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    float GetDepth() const { return m_Depth; }
+    void SetDepth(float depth) { m_Depth = depth; }
+    int GetRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    UInt32 GetTargetDisplay() const { return m_TargetDisplay; }
+    void SetTargetDisplay(UInt32 display) { m_TargetDisplay = display; }
+    RenderTexture* GetTargetTexture() const;
+    // A camera registered with the render manager moves to the list its new target calls for.
+    void SetTargetTexture(RenderTexture* texture);
+    // Clears the camera's rectangle of the active target as its clear flags ask (only the colour
+    // with colourOnly), in the background colour (made linear in linear colour space).
+    void ClearCamera(bool colourOnly);
+    int GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    int GetTransparencySortMode() const { return m_SortMode; }
+    UInt32 GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(UInt32 mode) { m_DepthTextureMode = mode; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[32])
+    {
+        for (int i = 0; i < 32; ++i)
+            m_LayerCullDistances[i] = distances[i];
+    }
+    Vector3f GetVelocity() const { return m_Velocity; }
+    Vector3f GetPosition() const;
+    bool IsRendering() const { return m_IsRendering; }
+    bool IsCulling() const { return m_IsCulling; }
+
+    // Registers the "OnTransformChanged" callback and the "is ortho graphic" rename.
+    static void InitializeClass();
+
+private:
+    Matrix4x4f m_WorldToCameraMatrix;
+    Matrix4x4f m_ProjectionMatrix;
+    Matrix4x4f m_WorldToClipMatrix;
+    Matrix4x4f m_SavedCustomProjection;
+    PPtr<RenderTexture> m_TargetTexture;
+    RenderTexture* m_CurrentTarget = nullptr;
+    UInt32 m_TargetDisplay = 0;
+    UInt32 m_ClearFlags = kCameraClearSkybox;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};
+    UInt32 m_CullingMask = 0xFFFFFFFFu;
+    UInt32 m_EventMask = 0xFFFFFFFFu;
+    float m_Depth = 0.0f;
+    Vector3f m_Velocity{0.0f, 0.0f, 0.0f};
+    Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
+    float m_OrthographicSize = 5.0f;
+    float m_FieldOfView = 60.0f;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    int m_RenderingPath = -1;
+    float m_LayerCullDistances[32] = {};
+    float m_Aspect = 1.0f;
+    int m_SortMode = 0;
+    int m_CubeFace = -1;
+    UInt32 m_DepthTextureMode = 0;
+    bool m_DirtyWorldToCamera = true;
+    bool m_DirtyProjection = true;
+    bool m_DirtyWorldToClip = true;
+    bool m_ImplicitWorldToCamera = true;
+    bool m_ImplicitProjection = true;
+    bool m_ImplicitNearPlaneProjection = true;
+    bool m_ImplicitAspect = true;
+    bool m_Orthographic = false;
+    bool m_OcclusionCulling = true;
+    bool m_LayerCullSpherical = false;
+    bool m_HDR = false;
+    bool m_UsingHDR = false;
+    bool m_IsRendering = false;
+    bool m_IsCulling = false;
+    float m_StereoSeparation = 0.022f;
+    float m_StereoConvergence = 10.0f;
+};
+
+// The camera's rectangle, or the render manager's window at the origin without one.
+Rectf GetCameraRectOrWindow(const Camera* camera);
+// The render manager's camera lists, on-screen first.
+int GetAllCamerasCount();
+// Registers the class with its start-up callback (message callback and field rename) once.
+void RegisterCameraClass();

@@ -1,0 +1,68 @@
+// The engine's plain copy for full-screen blits: every pixel of the target takes the texel of
+// _MainTex under it, with no depth test, depth write, culling or blending.
+Shader "Hidden/BlitCopy" {
+    Properties {
+        _MainTex ("Texture", any) = "white" { }
+    }
+    SubShader {
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture 0 [_MainTex] 2D 0
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying highp vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(_MainTex, uv);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture 0 [_MainTex] 2D 0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+in highp vec2 uv;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = texture(_MainTex, uv);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
