@@ -7,6 +7,7 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/GameCenter.h"
 #include "Classes/EnginePlatform/PlatformTextures.h"
+#include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
 #include "Platform/GameService/GameService.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -90,24 +91,9 @@ TEST_F(PlatformTexturesTest, PlatformImageArrivesPixelForPixel)
     DestroySingleObject(texture);
 }
 
-namespace
-{
-class SignedInService final : public GameService
-{
-public:
-    bool authenticated = false;
-    bool IsLoaded() override { return true; }
-    void AuthenticateLocalPlayer(std::function<void(bool)> completion) override { completion(authenticated); }
-    bool IsLocalPlayerAuthenticated() override { return authenticated; }
-    bool IsLocalPlayerUnderage() override { return false; }
-    std::string LocalPlayerAlias() override { return "a"; }
-    std::string LocalPlayerID() override { return "G:1"; }
-};
-} // namespace
-
 TEST_F(PlatformTexturesTest, UserImageBeforeAuthenticationIsAFreshPlaceholderEachTime)
 {
-    SignedInService service;
+    ScriptedGameService service;
     SetGameService(&service);
     ResetGameCenterSupport();
     Texture2D* first = GameCenter::UserImage();
