@@ -81,6 +81,15 @@ MonoArray* StringArray(std::initializer_list<const char*> texts)
     return array;
 }
 
+// Console lines equal to the text since the last ClearCaptured.
+int ConsoleCount(const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : MonoTesting::ConsoleLines())
+        count += line == text;
+    return count;
+}
+
 std::vector<GameServicePlayer> TwoPlayers()
 {
     return {{"G:2", "Second", true}, {"G:3", "Third", false}};
@@ -180,4 +189,137 @@ TEST_F(GameCenterBridgeTest, PlayersAnsweredOnAWorkerReachScriptAttachedAndTheTr
     EXPECT_NE(worker, m_Main);
     EXPECT_EQ(calls, "ClearUsers(1)" + worker + ",SetUser(0:Fourth|G:4|0|image)" + worker);
     EXPECT_EQ(Frame(), Main("TriggerUsers()"));
+}
+
+TEST_F(GameCenterBridgeTest, DescriptionsArriveWithTheirFieldsAndTriggerAfterTheirOwnImages)
+{
+    m_Service.descriptions = {{"first", "First", "got it", "get it", false, 10}, {"second", "Second", "", "", true, 0}};
+    GameCenter::LoadAchievementDescriptions();
+    EXPECT_EQ(TakeCalls(), Main("ClearDescriptions(2)") + "," + Main("SetDescription(0:first|First|got it|get it|0|10|null)") +
+                               "," + Main("SetDescription(1:second|Second|||1|0|null)"));
+    m_Service.descriptions = {{"third", "Third", "a", "u", false, 5}};
+    GameCenter::LoadAchievementDescriptions();
+    EXPECT_EQ(TakeCalls(), Main("ClearDescriptions(1)") + "," + Main("SetDescription(0:third|Third|a|u|0|5|null)"));
+    ASSERT_EQ(m_Service.imageRequests.size(), 3u);
+    EXPECT_EQ(m_Service.imageRequests[2].id, "third");
+
+    // An image that fails gets no image call but still counts toward its own load only.
+    m_Service.imageRequests[0].completion(std::nullopt, "no image");
+    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(GetGameCenterResultQueue().GetCount(), 0u);
+    m_Service.imageRequests[2].completion(std::nullopt, "no image");
+    EXPECT_EQ(Frame(), Main("TriggerDescriptions()"));
+    EXPECT_EQ(Frame(), "") << "the first load still waits for an image";
+    m_Service.imageRequests[1].completion(std::nullopt, "no image");
+    EXPECT_EQ(Frame(), Main("TriggerDescriptions()"));
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(GameCenterBridgeTest, ZeroOrFailedDescriptionsTriggerOnALaterFrame)
+{
+    GameCenter::LoadAchievementDescriptions();
+    EXPECT_EQ(TakeCalls(), Main("ClearDescriptions(0)"));
+    EXPECT_EQ(Frame(), Main("TriggerDescriptions()"));
+
+    m_Service.descriptionsError = "offline";
+    MonoTesting::ClearCaptured();
+    GameCenter::LoadAchievementDescriptions();
+    EXPECT_EQ(TakeCalls(), "") << "a failure is queued";
+    EXPECT_EQ(ConsoleCount("Failed to load achievement descriptions offline\n"), 1);
+    EXPECT_EQ(Frame(), Main("ClearDescriptions(0)"));
+    EXPECT_EQ(Frame(), Main("TriggerDescriptions()"));
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(GameCenterBridgeTest, AchievementsArriveAsOneArrayWithWholeSecondDates)
+{
+    m_Service.achievements = {{"a", 50.0, false, false, 1.7e9 + 0.9}, {"b", 100.0, true, true, -1.5}};
+    GameCenter::LoadAchievements();
+    EXPECT_EQ(TakeCalls(), Main("Achievements(a|50|0|0|1700000000;b|100|1|1|-1)"));
+    EXPECT_EQ(GameCenterCachedProgress("a"), 50.0);
+    EXPECT_EQ(GameCenterCachedProgress("b"), 100.0);
+
+    m_Service.achievementsError = "offline";
+    m_Service.achievements.clear();
+    GameCenter::LoadAchievements();
+    EXPECT_EQ(TakeCalls(), Main("Achievements()"));
+    EXPECT_EQ(GameCenterCachedProgress("a"), 50.0) << "a failed load keeps the cache";
+}
+
+TEST_F(GameCenterBridgeTest, ProgressIsSentOnlyAboveTheCachedPercentage)
+{
+    m_Service.achievements = {{"half", 50.0, false, false, 0}, {"done", 100.0, true, false, 0}};
+    GameCenter::LoadAchievements();
+    TakeCalls();
+    struct Case
+    {
+        const char* identifier;
+        double progress;
+        bool sent;
+        int callback;
+    };
+    const Case cases[] = {
+        {"half", 50.0, false, 0}, {"half", 40.0, false, 0}, {"half", 60.0, true, 1},
+        {"done", 100.0, false, 0}, {"done", 120.0, false, 0}, {"new", 20.0, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.identifier) + " " + std::to_string(c.progress));
+        m_Service.reported.clear();
+        GameCenter::ReportProgress(c.identifier, c.progress);
+        ASSERT_EQ(m_Service.reported.size(), c.sent ? 1u : 0u);
+        if (c.sent)
+            EXPECT_EQ(m_Service.reported[0], std::make_pair(std::string(c.identifier), c.progress));
+        EXPECT_EQ(TakeCalls(), "") << "the answer is queued";
+        EXPECT_EQ(Frame(), Main("Progress(" + std::to_string(c.callback) + ")"));
+    }
+    EXPECT_EQ(GameCenterCachedProgress("half"), 60.0);
+    EXPECT_EQ(GameCenterCachedProgress("new"), 20.0);
+    EXPECT_EQ(m_Service.achievementLoads, 1) << "the cache answered";
+
+    m_Service.reportError = "offline";
+    GameCenter::ReportProgress("half", 70.0);
+    EXPECT_EQ(Frame(), Main("Progress(0)"));
+}
+
+TEST_F(GameCenterBridgeTest, ProgressWithoutACacheLoadsFirstAndAFailedLoadStillAnswersZero)
+{
+    m_Service.achievementsError = "offline";
+    GameCenter::ReportProgress("half", 60.0);
+    EXPECT_TRUE(m_Service.reported.empty());
+    EXPECT_EQ(Frame(), Main("Progress(0)"));
+    EXPECT_EQ(GameCenterCachedProgress("half"), -1.0) << "no cache after a failed load";
+
+    m_Service.achievementsError.clear();
+    m_Service.achievements = {{"half", 50.0, false, false, 0}};
+    GameCenter::ReportProgress("half", 50.0);
+    EXPECT_TRUE(m_Service.reported.empty());
+    EXPECT_EQ(Frame(), Main("Progress(0)"));
+    GameCenter::ReportProgress("half", 55.0);
+    EXPECT_EQ(m_Service.achievementLoads, 2) << "the second report used the cache the first one built";
+    ASSERT_EQ(m_Service.reported.size(), 1u);
+    EXPECT_EQ(Frame(), Main("Progress(1)"));
+}
+
+TEST_F(GameCenterBridgeTest, ASuccessfulResetClearsTheCacheSoLowerProgressIsSentAgain)
+{
+    m_Service.achievements = {{"half", 50.0, false, false, 0}};
+    GameCenter::LoadAchievements();
+    TakeCalls();
+
+    m_Service.resetError = "offline";
+    GameCenter::ResetAllAchievements();
+    EXPECT_EQ(Frame(), Main("Reset(0)"));
+    GameCenter::ReportProgress("half", 30.0);
+    EXPECT_TRUE(m_Service.reported.empty()) << "a failed reset keeps the cache";
+    EXPECT_EQ(Frame(), Main("Progress(0)"));
+
+    m_Service.resetError.clear();
+    GameCenter::ResetAllAchievements();
+    EXPECT_EQ(m_Service.resets, 2);
+    EXPECT_EQ(Frame(), Main("Reset(1)"));
+    GameCenter::ReportProgress("half", 30.0);
+    ASSERT_EQ(m_Service.reported.size(), 1u);
+    EXPECT_EQ(m_Service.reported[0].second, 30.0);
+    EXPECT_EQ(Frame(), Main("Progress(1)"));
 }
