@@ -323,3 +323,132 @@ TEST_F(GameCenterBridgeTest, ASuccessfulResetClearsTheCacheSoLowerProgressIsSent
     EXPECT_EQ(m_Service.reported[0].second, 30.0);
     EXPECT_EQ(Frame(), Main("Progress(1)"));
 }
+
+namespace
+{
+MonoObject* NewLeaderboard()
+{
+    MonoClass* klass = mono_class_from_name(MonoTesting::Manager()->GetEngineImage(),
+                                            "CorvaEngine.SocialPlatforms.GameCenter", "GcLeaderboard");
+    MonoObject* leaderboard = mono_object_new(mono_domain_get(), klass);
+    mono_runtime_object_init(leaderboard);
+    return leaderboard;
+}
+
+bool HasRequest(MonoObject* leaderboard)
+{
+    MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(leaderboard), "HasRequest", 0);
+    MonoObject* result = mono_runtime_invoke(method, leaderboard, nullptr, nullptr);
+    return *static_cast<bool*>(mono_object_unbox(result));
+}
+
+GameServiceScore Score(const char* player, int64_t value, double date, int rank)
+{
+    return {"board", player, std::to_string(value) + " pts", value, date, rank};
+}
+} // namespace
+
+TEST_F(GameCenterBridgeTest, ALeaderboardGetsScoresLocalScoreRangeAndTitleThenTheQueuedCallback)
+{
+    m_Service.leaderboard.scores = {Score("G:2", 900, 86400.0, 1), Score("G:1234", 700, -0.5, 2)};
+    m_Service.leaderboard.localPlayerScore = Score("G:1234", 700, -0.5, 2);
+    m_Service.leaderboard.maxRange = 4000000000u;
+    m_Service.leaderboard.title = "Best";
+    m_Service.holdScores = true;
+    MonoObject* leaderboard = NewLeaderboard();
+    LeaderboardRequest::LoadScores(leaderboard, "board", 1, 25, 1, 0);
+    ASSERT_EQ(m_Service.queries.size(), 1u);
+    const GameServiceLeaderboardQuery& query = m_Service.queries[0];
+    EXPECT_EQ(query.category, "board");
+    EXPECT_EQ(query.rangeStart, 1);
+    EXPECT_EQ(query.rangeLength, 25);
+    EXPECT_EQ(query.playerScope, 1);
+    EXPECT_EQ(query.timeScope, 0);
+    EXPECT_FALSE(query.playerIDs.has_value());
+    EXPECT_TRUE(HasRequest(leaderboard));
+    EXPECT_TRUE(LeaderboardRequest::IsLoading(leaderboard));
+
+    m_Service.heldScores[0]();
+    EXPECT_FALSE(LeaderboardRequest::IsLoading(leaderboard));
+    EXPECT_EQ(TakeCalls(), Main("SetScores(board|G:2|900|900 pts|86400|1;board|G:1234|700|700 pts|0|2)") + "," +
+                               Main("SetLocalScore(board|G:1234|700|700 pts|0|2)") + "," +
+                               Main("SetMaxRange(4000000000)") + "," + Main("SetTitle(Best)"));
+    EXPECT_EQ(Frame(), Main("Leaderboard(1)"));
+    EXPECT_EQ(Frame(), "");
+
+    // No local score and no title; the request made for the users replaces the first one.
+    m_Service.holdScores = false;
+    m_Service.leaderboard = {};
+    m_Service.leaderboard.scores = {Score("G:3", 5, -86400.75, 3)};
+    LeaderboardRequest::LoadScoresWithUsers(leaderboard, "board", 1, StringArray({"G:3", nullptr}));
+    const GameServiceLeaderboardQuery& users = m_Service.queries[1];
+    EXPECT_EQ(users.rangeStart, 1);
+    EXPECT_EQ(users.rangeLength, 10);
+    EXPECT_EQ(users.playerScope, 0);
+    EXPECT_EQ(users.timeScope, 1);
+    ASSERT_TRUE(users.playerIDs.has_value());
+    EXPECT_EQ(*users.playerIDs, std::vector<std::string>{"G:3"});
+    EXPECT_EQ(TakeCalls(), Main("SetScores(board|G:3|5|5 pts|-86400|3)") + "," + Main("SetMaxRange(0)") + "," +
+                               Main("SetTitle()"));
+    EXPECT_EQ(Frame(), Main("Leaderboard(1)"));
+
+    m_Service.leaderboardError = "offline";
+    LeaderboardRequest::LoadScores(leaderboard, "board", 1, 10, 0, 2);
+    EXPECT_EQ(TakeCalls(), "") << "a failed load calls nothing on the leaderboard";
+    EXPECT_EQ(Frame(), Main("Leaderboard(0)"));
+
+    LeaderboardRequest::Dispose(leaderboard);
+    EXPECT_FALSE(HasRequest(leaderboard));
+    EXPECT_FALSE(LeaderboardRequest::IsLoading(leaderboard));
+    LeaderboardRequest::Dispose(leaderboard);
+}
+
+TEST_F(GameCenterBridgeTest, ALeaderboardLoadAnsweredOnAWorkerCallsAttachedAndQueuesForTheMainThread)
+{
+    m_Service.onWorker = true;
+    m_Service.leaderboard.scores = {Score("G:2", 1, 0, 1)};
+    MonoObject* leaderboard = NewLeaderboard();
+    LeaderboardRequest::LoadScores(leaderboard, "board", 1, 1, 0, 2);
+    const std::string calls = TakeCalls();
+    const std::string worker = calls.substr(calls.rfind('@'));
+    EXPECT_NE(worker, m_Main);
+    EXPECT_EQ(calls, "SetScores(board|G:2|1|1 pts|0|1)" + worker + ",SetMaxRange(0)" + worker + ",SetTitle()" + worker);
+    EXPECT_EQ(Frame(), Main("Leaderboard(1)"));
+    LeaderboardRequest::Dispose(leaderboard);
+}
+
+TEST_F(GameCenterBridgeTest, ThePlatformsScoreLoadAsksForTheBestScoreAndAnswersThroughTheLoader)
+{
+    m_Service.leaderboard.scores = {Score("G:2", 42, 10.0, 1)};
+    m_Service.leaderboard.title = "ignored";
+    GameCenter::LoadScores("board");
+    ASSERT_EQ(m_Service.queries.size(), 1u);
+    EXPECT_EQ(m_Service.queries[0].rangeStart, 1);
+    EXPECT_EQ(m_Service.queries[0].rangeLength, 1);
+    EXPECT_EQ(m_Service.queries[0].timeScope, 2);
+    EXPECT_EQ(TakeCalls(), Main("ScoreLoader(board|G:2|42|42 pts|10|1)"));
+    EXPECT_EQ(Frame(), "") << "no leaderboard callback without an owner";
+
+    m_Service.leaderboardError = "offline";
+    MonoTesting::ClearCaptured();
+    GameCenter::LoadScores("board");
+    EXPECT_EQ(TakeCalls(), Main("ScoreLoader()"));
+    EXPECT_EQ(ConsoleCount("Failed to load scores offline\n"), 1);
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(GameCenterBridgeTest, ScoreReportsAnswerThroughTheQueue)
+{
+    GameCenter::ReportScore(-7, "board");
+    ASSERT_EQ(m_Service.scoreReports.size(), 1u);
+    EXPECT_EQ(m_Service.scoreReports[0], std::make_pair(std::string("board"), int64_t(-7)));
+    EXPECT_EQ(Frame(), Main("Score(1)"));
+    m_Service.scoreError = "offline";
+    GameCenter::ReportScore(1, "board");
+    EXPECT_EQ(Frame(), Main("Score(0)"));
+
+    SetOSVersion("4.0");
+    GameCenter::ReportScore(1, "board");
+    EXPECT_EQ(m_Service.scoreReports.size(), 2u) << "an unavailable service is not asked";
+    EXPECT_EQ(Frame(), Main("Score(0)"));
+}
