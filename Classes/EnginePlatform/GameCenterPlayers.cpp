@@ -124,6 +124,7 @@ Texture2D* TextureFromPhotoResult(const std::optional<GameServiceImage>& photo, 
         if (Texture2D* texture = TextureFromPlatformImage(image))
             return texture;
     }
+    // The error changes nothing more: without a usable photo the player gets the placeholder.
     (void)error;
     return CreatePlaceholderUserImage();
 }
