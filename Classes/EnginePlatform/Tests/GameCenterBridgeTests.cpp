@@ -3,6 +3,9 @@
 // results in the real runtime.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,6 +18,9 @@
 #include "Classes/EnginePlatform/LeaderboardRequest.h"
 #include "Classes/EnginePlatform/Tests/GameCenterTestCalls.h"
 #include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
+#include "Platform/AppHost/RunLoop.h"
+#include "Platform/GameService/GameCenterLocalStore.h"
+#include "Platform/GameService/LocalGameService.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -451,4 +457,83 @@ TEST_F(GameCenterBridgeTest, ScoreReportsAnswerThroughTheQueue)
     GameCenter::ReportScore(1, "board");
     EXPECT_EQ(m_Service.scoreReports.size(), 2u) << "an unavailable service is not asked";
     EXPECT_EQ(Frame(), Main("Score(0)"));
+}
+
+namespace
+{
+class GameCenterLocalStoreBridgeTest : public GameCenterBridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        GameCenterBridgeTest::SetUp();
+        char pattern[] = "/tmp/corva-bridge-store-XXXXXX";
+        m_Folder = mkdtemp(pattern);
+        m_Local = std::make_unique<LocalGameService>(
+            LocalGameServiceSettings{m_Folder + "/GameCenter.sqlite", "Corva Player", "G:1", m_Folder + "/none.json"},
+            m_Loop);
+        ASSERT_TRUE(m_Local->IsLoaded()) << m_Local->GetOpenError();
+        SetGameService(m_Local.get());
+        ResetGameCenterSupport();
+    }
+    void TearDown() override
+    {
+        GameCenterBridgeTest::TearDown();
+        m_Local.reset();
+        unlink((m_Folder + "/GameCenter.sqlite").c_str());
+        rmdir(m_Folder.c_str());
+    }
+    void Turn() { m_Loop.RunTurn(m_Now += 1.0); }
+
+    std::string m_Folder;
+    RunLoop m_Loop;
+    double m_Now = 0.0;
+    std::unique_ptr<LocalGameService> m_Local;
+};
+} // namespace
+
+TEST_F(GameCenterLocalStoreBridgeTest, ScoresAndProgressGoThroughTheStoreAndComeBackToScript)
+{
+    std::string error;
+    ASSERT_TRUE(m_Local->GetStore()->ReportScore("board", "G:2", 900, -100, error)) << error;
+    GameCenter::Authenticate();
+    Turn();
+    EXPECT_EQ(Frame(), Main("Authenticate(1)"));
+    GameCenter::ReportScore(700, "board");
+    EXPECT_EQ(Frame(), "") << "the store answers on a later turn";
+    Turn();
+    EXPECT_EQ(Frame(), Main("Score(1)"));
+
+    MonoObject* leaderboard = NewLeaderboard();
+    LeaderboardRequest::LoadScores(leaderboard, "board", 2, 5, 0, 2);
+    EXPECT_TRUE(LeaderboardRequest::IsLoading(leaderboard));
+    Turn();
+    EXPECT_FALSE(LeaderboardRequest::IsLoading(leaderboard));
+    // The report's date is the store's clock; the rest is what was reported.
+    const auto stored = m_Local->GetStore()->LoadPlayerScore("board", "G:1", error);
+    ASSERT_TRUE(stored.has_value());
+    const std::string own = "board|G:1|700|700|" + std::to_string(stored->date) + "|2";
+    EXPECT_EQ(TakeCalls(), Main("SetScores(" + own + ")") + "," + Main("SetLocalScore(" + own + ")") + "," +
+                               Main("SetMaxRange(2)") + "," + Main("SetTitle()"));
+    EXPECT_EQ(Frame(), Main("Leaderboard(1)"));
+    LeaderboardRequest::Dispose(leaderboard);
+
+    GameCenter::LoadScores("board");
+    Turn();
+    EXPECT_EQ(TakeCalls(), Main("ScoreLoader(board|G:2|900|900|-100|1)"));
+
+    GameCenter::ReportProgress("first", 40.0);
+    Turn();
+    Turn();
+    EXPECT_EQ(Frame(), Main("Progress(1)"));
+    GameCenter::ReportProgress("first", 30.0);
+    EXPECT_EQ(Frame(), Main("Progress(0)")) << "below the cached 40: not sent";
+    GameCenter::ResetAllAchievements();
+    Turn();
+    EXPECT_EQ(Frame(), Main("Reset(1)"));
+    GameCenter::ReportProgress("first", 30.0);
+    Turn();
+    EXPECT_EQ(Frame(), Main("Progress(1)"));
+    ASSERT_EQ(m_Local->GetStore()->LoadAchievements(error).size(), 1u);
+    EXPECT_EQ(m_Local->GetStore()->LoadAchievements(error)[0].percentComplete, 30.0);
 }

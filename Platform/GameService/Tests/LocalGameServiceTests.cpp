@@ -160,7 +160,13 @@ TEST_F(LocalGameServiceFolder, ScoresLoadBackRankedWithTheRangeTheLocalScoreAndT
     });
     std::vector<std::string> friends{"x"};
     service.LoadFriendIDs([&](std::vector<std::string> ids, const std::string&) { friends = ids; });
+    // The screens are not drawn: each finishes on a later turn.
+    int finished = 0;
+    service.ShowAchievementScreen([&] { ++finished; });
+    service.ShowLeaderboardScreen("board", 1, [&] { ++finished; });
+    EXPECT_EQ(finished, 0);
     Turn();
+    EXPECT_EQ(finished, 2);
     EXPECT_EQ(known, (std::vector<std::string>{"G:3=G:3", "G:1=Corva Player", "G:4=G:4"}));
     EXPECT_TRUE(noPhoto);
     EXPECT_TRUE(friends.empty());
