@@ -26,6 +26,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/mono-gc.h>
 
 using namespace GameCenterTesting;
 
@@ -421,6 +422,21 @@ TEST_F(GameCenterBridgeTest, ALeaderboardLoadAnsweredOnAWorkerCallsAttachedAndQu
     EXPECT_EQ(calls, "SetScores(board|G:2|1|1 pts|0|1)" + worker + ",SetMaxRange(0)" + worker + ",SetTitle()" + worker);
     EXPECT_EQ(Frame(), Main("Leaderboard(1)"));
     LeaderboardRequest::Dispose(leaderboard);
+}
+
+TEST_F(GameCenterBridgeTest, ALoadAnsweredAfterDisposeStillReachesItsLeaderboard)
+{
+    m_Service.holdScores = true;
+    m_Service.leaderboard.scores = {Score("G:2", 3, 0, 1)};
+    MonoObject* leaderboard = NewLeaderboard();
+    LeaderboardRequest::LoadScores(leaderboard, "board", 1, 1, 0, 2);
+    LeaderboardRequest::Dispose(leaderboard);
+    EXPECT_FALSE(HasRequest(leaderboard));
+    mono_gc_collect(mono_gc_max_generation());
+    m_Service.heldScores[0]();
+    EXPECT_EQ(TakeCalls(), Main("SetScores(board|G:2|3|3 pts|0|1)") + "," + Main("SetMaxRange(0)") + "," +
+                               Main("SetTitle()"));
+    EXPECT_EQ(Frame(), Main("Leaderboard(1)"));
 }
 
 TEST_F(GameCenterBridgeTest, ThePlatformsScoreLoadAsksForTheBestScoreAndAnswersThroughTheLoader)
