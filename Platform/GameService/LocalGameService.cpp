@@ -1,20 +1,182 @@
 #include "Platform/GameService/LocalGameService.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include "Platform/AppHost/RunLoop.h"
+#include "Platform/GameService/AchievementDescriptionFile.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
+
+namespace
+{
+const char kNoPhotos[] = "this device keeps no player photos";
+const char kNoImages[] = "this device keeps no achievement images";
+
+GameServiceScore ScoreFromStored(const GameCenterStoredScore& stored)
+{
+    return {stored.category, stored.playerID, std::to_string(stored.value), stored.value, (double)stored.date,
+            stored.rank};
+}
+} // namespace
 
 LocalGameService::LocalGameService(const LocalGameServiceSettings& settings, RunLoop& mainLoop)
     : m_Settings(settings), m_MainLoop(mainLoop), m_Store(GameCenterLocalStore::Open(settings.storePath, m_OpenError))
 {
+    if (m_Store && !settings.achievementDescriptionsPath.empty() &&
+        !ReadAchievementDescriptionFile(settings.achievementDescriptionsPath, m_Descriptions, m_OpenError))
+        m_Store.reset();
 }
 
 LocalGameService::~LocalGameService() = default;
 
+void LocalGameService::Later(std::function<void()> call)
+{
+    m_MainLoop.PerformAfterDelay(std::move(call));
+}
+
 void LocalGameService::AuthenticateLocalPlayer(std::function<void(bool authenticated)> completion)
 {
     const bool authenticated = m_Store != nullptr && !m_Settings.playerID.empty();
-    m_MainLoop.PerformAfterDelay([this, authenticated, completion = std::move(completion)] {
+    Later([this, authenticated, completion = std::move(completion)] {
         m_Authenticated = authenticated;
         completion(authenticated);
     });
+}
+
+void LocalGameService::LoadFriendIDs(std::function<void(std::vector<std::string>, const std::string&)> completion)
+{
+    Later([completion = std::move(completion)] { completion({}, std::string()); });
+}
+
+void LocalGameService::LoadPlayers(const std::vector<std::string>& ids,
+                                   std::function<void(std::vector<GameServicePlayer>, const std::string&)> completion)
+{
+    Later([this, ids, completion = std::move(completion)] {
+        std::string error = m_Store ? std::string() : m_OpenError;
+        std::vector<std::string> known = m_Store ? m_Store->KnownPlayers(error) : std::vector<std::string>();
+        std::vector<GameServicePlayer> players;
+        for (const std::string& id : ids)
+        {
+            const bool local = id == m_Settings.playerID && !id.empty();
+            if (local || std::find(known.begin(), known.end(), id) != known.end())
+                players.push_back({id, local ? m_Settings.playerAlias : id, false});
+        }
+        completion(std::move(players), error);
+    });
+}
+
+void LocalGameService::LoadPlayerPhoto(const std::string&,
+                                       std::function<void(std::optional<GameServiceImage>, const std::string&)> completion)
+{
+    Later([completion = std::move(completion)] { completion(std::nullopt, kNoPhotos); });
+}
+
+void LocalGameService::LoadAchievementDescriptions(
+    std::function<void(std::vector<GameServiceAchievementDescription>, const std::string&)> completion)
+{
+    Later([this, completion = std::move(completion)] {
+        if (!m_Store)
+            completion({}, m_OpenError);
+        else
+            completion(m_Descriptions, std::string());
+    });
+}
+
+void LocalGameService::LoadAchievementImage(
+    const std::string&, std::function<void(std::optional<GameServiceImage>, const std::string&)> completion)
+{
+    Later([completion = std::move(completion)] { completion(std::nullopt, kNoImages); });
+}
+
+void LocalGameService::LoadAchievements(
+    std::function<void(std::vector<GameServiceAchievement>, const std::string&)> completion)
+{
+    Later([this, completion = std::move(completion)] {
+        if (!m_Store)
+            return completion({}, m_OpenError);
+        std::string error;
+        std::vector<GameServiceAchievement> achievements;
+        for (const GameCenterStoredAchievement& stored : m_Store->LoadAchievements(error))
+        {
+            const auto described = std::find_if(m_Descriptions.begin(), m_Descriptions.end(),
+                                                [&](const auto& d) { return d.identifier == stored.identifier; });
+            achievements.push_back({stored.identifier, stored.percentComplete, stored.completed,
+                                    described != m_Descriptions.end() && described->hidden,
+                                    (double)stored.lastReportedDate});
+        }
+        completion(error.empty() ? std::move(achievements) : std::vector<GameServiceAchievement>(), error);
+    });
+}
+
+void LocalGameService::ReportAchievement(const std::string& identifier, double percentComplete, Done completion)
+{
+    Later([this, identifier, percentComplete, completion = std::move(completion)] {
+        std::string error = m_Store ? std::string() : m_OpenError;
+        if (m_Store)
+            m_Store->ReportAchievement(identifier, percentComplete, (int64_t)std::time(nullptr), error);
+        completion(error);
+    });
+}
+
+void LocalGameService::ResetAchievements(Done completion)
+{
+    Later([this, completion = std::move(completion)] {
+        std::string error = m_Store ? std::string() : m_OpenError;
+        if (m_Store)
+            m_Store->ResetAchievements(error);
+        completion(error);
+    });
+}
+
+void LocalGameService::ReportScore(const std::string& category, int64_t value, Done completion)
+{
+    Later([this, category, value, completion = std::move(completion)] {
+        std::string error = m_Store ? std::string() : m_OpenError;
+        if (m_Store && m_Settings.playerID.empty())
+            error = "no local player to report the score of";
+        else if (m_Store)
+            m_Store->ReportScore(category, m_Settings.playerID, value, (int64_t)std::time(nullptr), error);
+        completion(error);
+    });
+}
+
+void LocalGameService::LoadScores(const GameServiceLeaderboardQuery& query,
+                                  std::function<void(GameServiceLeaderboard, const std::string&)> completion)
+{
+    Later([this, query, completion = std::move(completion)] {
+        GameServiceLeaderboard leaderboard;
+        if (!m_Store)
+            return completion(leaderboard, m_OpenError);
+        std::string error;
+        if (query.playerIDs)
+        {
+            // Those players' bests, ranked among everyone's.
+            for (const std::string& id : *query.playerIDs)
+                if (auto stored = m_Store->LoadPlayerScore(query.category, id, error))
+                    leaderboard.scores.push_back(ScoreFromStored(*stored));
+            std::sort(leaderboard.scores.begin(), leaderboard.scores.end(),
+                      [](const GameServiceScore& a, const GameServiceScore& b) { return a.rank < b.rank; });
+        }
+        else
+            for (const GameCenterStoredScore& stored :
+                 m_Store->LoadScores(query.category, query.rangeStart, query.rangeLength, error))
+                leaderboard.scores.push_back(ScoreFromStored(stored));
+        if (!m_Settings.playerID.empty())
+            if (auto local = m_Store->LoadPlayerScore(query.category, m_Settings.playerID, error))
+                leaderboard.localPlayerScore = ScoreFromStored(*local);
+        leaderboard.maxRange = (uint32_t)std::max(0, m_Store->CountPlayers(query.category, error));
+        if (!error.empty())
+            leaderboard = GameServiceLeaderboard();
+        completion(std::move(leaderboard), error);
+    });
+}
+
+void LocalGameService::ShowAchievementScreen(std::function<void()> finished)
+{
+    Later(std::move(finished));
+}
+
+void LocalGameService::ShowLeaderboardScreen(const std::string&, int, std::function<void()> finished)
+{
+    Later(std::move(finished));
 }

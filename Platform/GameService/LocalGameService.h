@@ -1,10 +1,13 @@
 #pragma once
-// The game service kept on this device: the local store in the Library folder and the player the
-// configuration names. The player is authenticated once the store has opened, never underage; the
-// authentication's completion comes on a later turn of the main run loop.
+// The game service kept on this device: the local store in the Library folder, the player the
+// configuration names and the achievement descriptions the bundle ships. The player is
+// authenticated once the store has opened, never underage; it has no friends and no photos; the
+// players known are those the store has scores of. Every completion comes on a later turn of the
+// main run loop; the screens are not drawn and finish on a later turn.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/GameService/GameService.h"
 
@@ -16,13 +19,15 @@ struct LocalGameServiceSettings
     std::string storePath;
     std::string playerAlias;
     std::string playerID;
+    // Missing: no achievements are described.
+    std::string achievementDescriptionsPath;
 };
 
 class LocalGameService final : public GameService
 {
 public:
-    // The store is opened at once; a store that cannot be opened leaves the service unloaded, with
-    // the reason (naming the file) in GetOpenError.
+    // The store and the descriptions are read at once; either unreadable or corrupt leaves the
+    // service unloaded, with the reason (naming the file) in GetOpenError, and the file as it is.
     LocalGameService(const LocalGameServiceSettings& settings, RunLoop& mainLoop);
     ~LocalGameService() override;
 
@@ -33,14 +38,36 @@ public:
     std::string LocalPlayerAlias() override { return m_Settings.playerAlias; }
     std::string LocalPlayerID() override { return m_Settings.playerID; }
 
+    void LoadFriendIDs(std::function<void(std::vector<std::string>, const std::string&)> completion) override;
+    void LoadPlayers(const std::vector<std::string>& ids,
+                     std::function<void(std::vector<GameServicePlayer>, const std::string&)> completion) override;
+    void LoadPlayerPhoto(const std::string& playerID,
+                         std::function<void(std::optional<GameServiceImage>, const std::string&)> completion) override;
+    void LoadAchievementDescriptions(
+        std::function<void(std::vector<GameServiceAchievementDescription>, const std::string&)> completion) override;
+    void LoadAchievementImage(const std::string& identifier,
+                              std::function<void(std::optional<GameServiceImage>, const std::string&)> completion) override;
+    void LoadAchievements(std::function<void(std::vector<GameServiceAchievement>, const std::string&)> completion) override;
+    void ReportAchievement(const std::string& identifier, double percentComplete, Done completion) override;
+    void ResetAchievements(Done completion) override;
+    void ReportScore(const std::string& category, int64_t value, Done completion) override;
+    void LoadScores(const GameServiceLeaderboardQuery& query,
+                    std::function<void(GameServiceLeaderboard, const std::string&)> completion) override;
+    void ShowAchievementScreen(std::function<void()> finished) override;
+    void ShowLeaderboardScreen(const std::string& category, int timeScope, std::function<void()> finished) override;
+
     GameCenterLocalStore* GetStore() { return m_Store.get(); }
     const std::string& GetOpenError() const { return m_OpenError; }
 
 private:
+    // The call on a later turn; a service whose store is not open fails it with the open error.
+    void Later(std::function<void()> call);
+
     LocalGameServiceSettings m_Settings;
     RunLoop& m_MainLoop;
     // Before the store: the store's opening writes it.
     std::string m_OpenError;
     std::unique_ptr<GameCenterLocalStore> m_Store;
+    std::vector<GameServiceAchievementDescription> m_Descriptions;
     bool m_Authenticated = false;
 };

@@ -11,6 +11,8 @@
 #include "Classes/EnginePlatform/GameCenter.h"
 #include "Classes/EnginePlatform/GameCenterRecords.h"
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
+#include "Classes/EnginePlatform/Tests/GameCenterTestCalls.h"
+#include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
 #include "Platform/GameService/GameService.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -20,28 +22,7 @@
 
 namespace
 {
-MonoClass* PlatformClass()
-{
-    return mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter",
-                                "GameCenterPlatform");
-}
-
-std::string TakeCalls()
-{
-    MonoObject* text = MonoTesting::CallStatic(PlatformClass(), "TakeCalls", nullptr);
-    if (!text)
-        return "<null>";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-    std::string result = utf8;
-    mono_free(utf8);
-    return result;
-}
-
-std::string MainThreadTag()
-{
-    MonoObject* id = MonoTesting::CallStatic(PlatformClass(), "CurrentThreadId", nullptr);
-    return "@" + std::to_string(*static_cast<int*>(mono_object_unbox(id)));
-}
+using namespace GameCenterTesting;
 
 class GameCenterDeliveryTest : public ::testing::Test
 {
@@ -160,28 +141,7 @@ TEST(GameCenterRecordsTest, DatesReachTheirFieldsAsWholeSecondsSaturated)
 
 namespace
 {
-// Answers as scripted; its authentication completes on a worker thread.
-class FakeGameService final : public GameService
-{
-public:
-    bool loaded = true;
-    bool authenticated = false;
-    bool answer = true;
-    int requests = 0;
-    bool IsLoaded() override { return loaded; }
-    void AuthenticateLocalPlayer(std::function<void(bool)> completion) override
-    {
-        ++requests;
-        std::thread([this, completion] {
-            authenticated = answer;
-            completion(answer);
-        }).join();
-    }
-    bool IsLocalPlayerAuthenticated() override { return authenticated; }
-    bool IsLocalPlayerUnderage() override { return false; }
-    std::string LocalPlayerAlias() override { return "Corva Player"; }
-    std::string LocalPlayerID() override { return "G:1234"; }
-};
+using FakeGameService = ScriptedGameService;
 
 class GameCenterPlayerTest : public GameCenterDeliveryTest
 {

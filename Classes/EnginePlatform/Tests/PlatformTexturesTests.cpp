@@ -6,7 +6,9 @@
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/GameCenter.h"
+#include "Classes/EnginePlatform/GameCenterPlayers.h"
 #include "Classes/EnginePlatform/PlatformTextures.h"
+#include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
 #include "Platform/GameService/GameService.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -90,24 +92,9 @@ TEST_F(PlatformTexturesTest, PlatformImageArrivesPixelForPixel)
     DestroySingleObject(texture);
 }
 
-namespace
-{
-class SignedInService final : public GameService
-{
-public:
-    bool authenticated = false;
-    bool IsLoaded() override { return true; }
-    void AuthenticateLocalPlayer(std::function<void(bool)> completion) override { completion(authenticated); }
-    bool IsLocalPlayerAuthenticated() override { return authenticated; }
-    bool IsLocalPlayerUnderage() override { return false; }
-    std::string LocalPlayerAlias() override { return "a"; }
-    std::string LocalPlayerID() override { return "G:1"; }
-};
-} // namespace
-
 TEST_F(PlatformTexturesTest, UserImageBeforeAuthenticationIsAFreshPlaceholderEachTime)
 {
-    SignedInService service;
+    ScriptedGameService service;
     SetGameService(&service);
     ResetGameCenterSupport();
     Texture2D* first = GameCenter::UserImage();
@@ -121,4 +108,56 @@ TEST_F(PlatformTexturesTest, UserImageBeforeAuthenticationIsAFreshPlaceholderEac
     EXPECT_EQ(GameCenter::UserImage(), second) << "the cached image once authenticated";
     SetGameService(nullptr);
     ResetGameCenterSupport();
+}
+
+TEST_F(PlatformTexturesTest, APhotoResultIsThePhotosTextureWhenOneCameElseThePlaceholder)
+{
+    // Full or empty channels only: the loader's gamma handling leaves those as they are.
+    const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr));
+    GameServiceImage photo;
+    photo.width = 4;
+    photo.height = 1;
+    photo.png.resize(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, photo.png.data(), &size, 0, rgba, 0, nullptr));
+
+    struct Case
+    {
+        const char* name;
+        bool withPhoto;
+        const char* error;
+        int width;
+    };
+    const Case cases[] = {{"photo", true, "", 4},
+                          {"photo despite an error", true, "partial", 4},
+                          {"error without a photo", false, "no photo", 76},
+                          {"neither", false, "", 76}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Texture2D* texture = TextureFromPhotoResult(c.withPhoto ? std::optional<GameServiceImage>(photo) : std::nullopt,
+                                                    c.error);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDataWidth(), c.width);
+        EXPECT_EQ(texture->GetDataHeight(), c.width == 4 ? 1 : 76);
+        EXPECT_EQ(texture->GetTextureFormat(), kTexFormatARGB32);
+        if (c.withPhoto)
+        {
+            ColorRGBA32 pixels[4];
+            ASSERT_TRUE(texture->GetPixels32(0, pixels));
+            for (int x = 0; x < 4; ++x)
+            {
+                EXPECT_EQ(pixels[x].r, rgba[x * 4]) << x;
+                EXPECT_EQ(pixels[x].g, rgba[x * 4 + 1]) << x;
+                EXPECT_EQ(pixels[x].b, rgba[x * 4 + 2]) << x;
+            }
+        }
+        DestroySingleObject(texture);
+    }
 }

@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "Platform/AppHost/RunLoop.h"
+#include "Platform/GameService/GameCenterLocalStore.h"
 #include "Platform/GameService/LocalGameService.h"
 
 TEST(LocalGameServiceTest, TheConfiguredPlayerIsAuthenticatedOnALaterTurn)
@@ -46,4 +50,207 @@ TEST(LocalGameServiceTest, TheConfiguredPlayerIsAuthenticatedOnALaterTurn)
     unlink((folder + "/GameCenter.sqlite").c_str());
     unlink((folder + "/broken.sqlite").c_str());
     rmdir(folder.c_str());
+}
+
+namespace
+{
+class LocalGameServiceFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/corva-local-service-XXXXXX";
+        m_Folder = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"/GameCenter.sqlite", "/Achievements.json"})
+            unlink((m_Folder + name).c_str());
+        rmdir(m_Folder.c_str());
+    }
+    LocalGameServiceSettings Settings() const
+    {
+        return {m_Folder + "/GameCenter.sqlite", "Corva Player", "G:1", m_Folder + "/Achievements.json"};
+    }
+    void WriteDescriptions(const std::string& text) const { std::ofstream(m_Folder + "/Achievements.json") << text; }
+    std::string ReadDescriptions() const
+    {
+        std::ifstream file(m_Folder + "/Achievements.json");
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    std::string m_Folder;
+    RunLoop m_Loop;
+    double m_Now = 0.0;
+    void Turn() { m_Loop.RunTurn(m_Now += 1.0); }
+};
+} // namespace
+
+TEST_F(LocalGameServiceFolder, ScoresLoadBackRankedWithTheRangeTheLocalScoreAndTheKnownPlayers)
+{
+    LocalGameService service(Settings(), m_Loop);
+    ASSERT_TRUE(service.IsLoaded()) << service.GetOpenError();
+    std::string error;
+    ASSERT_TRUE(service.GetStore()->ReportScore("board", "G:2", 900, 100, error)) << error;
+    ASSERT_TRUE(service.GetStore()->ReportScore("board", "G:3", 500, 100, error)) << error;
+    ASSERT_TRUE(service.GetStore()->ReportScore("other", "G:4", 5, 100, error)) << error;
+    std::vector<std::string> answers;
+    service.ReportScore("board", 700, [&](const std::string& e) { answers.push_back(e); });
+    EXPECT_TRUE(answers.empty()) << "answered on a later turn";
+    Turn();
+    ASSERT_EQ(answers, std::vector<std::string>{""});
+
+    struct Case
+    {
+        int start;
+        int length;
+        std::vector<std::string> players;
+    };
+    const Case cases[] = {{1, 10, {"G:2", "G:1", "G:3"}}, {2, 2, {"G:1", "G:3"}}, {3, 1, {"G:3"}},
+                          {4, 10, {}},                    {-5, 1, {"G:2"}},      {1, 0, {}},
+                          {1, -3, {}},                    {2, INT32_MAX, {"G:1", "G:3"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length));
+        GameServiceLeaderboardQuery query;
+        query.category = "board";
+        query.rangeStart = c.start;
+        query.rangeLength = c.length;
+        std::optional<GameServiceLeaderboard> loaded;
+        service.LoadScores(query, [&](GameServiceLeaderboard leaderboard, const std::string& e) {
+            EXPECT_EQ(e, "");
+            loaded = std::move(leaderboard);
+        });
+        Turn();
+        ASSERT_TRUE(loaded.has_value());
+        std::vector<std::string> players;
+        for (const GameServiceScore& score : loaded->scores)
+        {
+            players.push_back(score.playerID);
+            EXPECT_EQ(score.category, "board");
+            EXPECT_EQ(score.formattedValue, std::to_string(score.value));
+        }
+        EXPECT_EQ(players, c.players);
+        ASSERT_TRUE(loaded->localPlayerScore.has_value());
+        EXPECT_EQ(loaded->localPlayerScore->value, 700);
+        EXPECT_EQ(loaded->localPlayerScore->rank, 2);
+        EXPECT_EQ(loaded->maxRange, 3u);
+        EXPECT_FALSE(loaded->title.has_value());
+    }
+
+    GameServiceLeaderboardQuery chosen;
+    chosen.category = "board";
+    chosen.playerIDs = std::vector<std::string>{"G:3", "G:9", "G:2"};
+    std::vector<std::pair<std::string, int>> ranked;
+    service.LoadScores(chosen, [&](GameServiceLeaderboard leaderboard, const std::string&) {
+        for (const GameServiceScore& score : leaderboard.scores)
+            ranked.emplace_back(score.playerID, score.rank);
+    });
+    Turn();
+    EXPECT_EQ(ranked, (std::vector<std::pair<std::string, int>>{{"G:2", 1}, {"G:3", 3}}));
+
+    std::vector<std::string> known;
+    service.LoadPlayers({"G:3", "G:9", "G:1", "G:4"}, [&](std::vector<GameServicePlayer> players, const std::string&) {
+        for (const GameServicePlayer& player : players)
+            known.push_back(player.playerID + "=" + player.alias);
+    });
+    bool noPhoto = false;
+    service.LoadPlayerPhoto("G:3", [&](std::optional<GameServiceImage> photo, const std::string& e) {
+        noPhoto = !photo && !e.empty();
+    });
+    std::vector<std::string> friends{"x"};
+    service.LoadFriendIDs([&](std::vector<std::string> ids, const std::string&) { friends = ids; });
+    // The screens are not drawn: each finishes on a later turn.
+    int finished = 0;
+    service.ShowAchievementScreen([&] { ++finished; });
+    service.ShowLeaderboardScreen("board", 1, [&] { ++finished; });
+    EXPECT_EQ(finished, 0);
+    Turn();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(known, (std::vector<std::string>{"G:3=G:3", "G:1=Corva Player", "G:4=G:4"}));
+    EXPECT_TRUE(noPhoto);
+    EXPECT_TRUE(friends.empty());
+}
+
+TEST_F(LocalGameServiceFolder, ProgressSurvivesARestartAndTheBundlesDescriptionsAreRead)
+{
+    WriteDescriptions(R"([{"identifier": "b", "title": "B", "achievedDescription": "done", "unachievedDescription": "not yet",
+                          "hidden": true, "maximumPoints": 20}, {"identifier": "a"}])");
+    {
+        LocalGameService service(Settings(), m_Loop);
+        ASSERT_TRUE(service.IsLoaded()) << service.GetOpenError();
+        int answers = 0;
+        service.ReportAchievement("b", 60.0, [&](const std::string& e) { answers += e.empty(); });
+        service.ReportAchievement("a", 100.0, [&](const std::string& e) { answers += e.empty(); });
+        Turn();
+        EXPECT_EQ(answers, 2);
+    }
+    LocalGameService restarted(Settings(), m_Loop);
+    ASSERT_TRUE(restarted.IsLoaded()) << restarted.GetOpenError();
+    std::vector<GameServiceAchievementDescription> descriptions;
+    restarted.LoadAchievementDescriptions(
+        [&](std::vector<GameServiceAchievementDescription> loaded, const std::string&) { descriptions = loaded; });
+    std::vector<GameServiceAchievement> achievements;
+    restarted.LoadAchievements([&](std::vector<GameServiceAchievement> loaded, const std::string&) { achievements = loaded; });
+    Turn();
+    ASSERT_EQ(descriptions.size(), 2u);
+    EXPECT_EQ(descriptions[0].identifier, "b");
+    EXPECT_EQ(descriptions[0].title, "B");
+    EXPECT_EQ(descriptions[0].achievedDescription, "done");
+    EXPECT_EQ(descriptions[0].unachievedDescription, "not yet");
+    EXPECT_TRUE(descriptions[0].hidden);
+    EXPECT_EQ(descriptions[0].maximumPoints, 20);
+    EXPECT_EQ(descriptions[1].identifier, "a");
+    EXPECT_EQ(descriptions[1].title, "");
+    EXPECT_FALSE(descriptions[1].hidden);
+    ASSERT_EQ(achievements.size(), 2u);
+    EXPECT_EQ(achievements[0].identifier, "a");
+    EXPECT_TRUE(achievements[0].completed);
+    EXPECT_FALSE(achievements[0].hidden);
+    EXPECT_EQ(achievements[1].identifier, "b");
+    EXPECT_EQ(achievements[1].percentComplete, 60.0);
+    EXPECT_FALSE(achievements[1].completed);
+    EXPECT_TRUE(achievements[1].hidden) << "hidden as its description says";
+
+    std::string reset = "x";
+    restarted.ResetAchievements([&](const std::string& e) { reset = e; });
+    restarted.LoadAchievements([&](std::vector<GameServiceAchievement> loaded, const std::string&) { achievements = loaded; });
+    Turn();
+    EXPECT_EQ(reset, "");
+    EXPECT_TRUE(achievements.empty());
+}
+
+TEST_F(LocalGameServiceFolder, AMalformedDescriptionFileLeavesTheServiceUnavailableAndTheFileAsItIs)
+{
+    const std::string malformed[] = {
+        "{not json",
+        R"({"identifier": "a"})",
+        R"([{"title": "no identifier"}])",
+        R"([{"identifier": 5}])",
+        R"([{"identifier": "a", "hidden": "yes"}])",
+        R"([{"identifier": "a", "maximumPoints": -1}])",
+        R"([{"identifier": "a", "maximumPoints": 1.5}])",
+        R"([{"identifier": "a", "maximumPoints": 3000000000}])",
+        R"([7])",
+    };
+    for (const std::string& text : malformed)
+    {
+        SCOPED_TRACE(text);
+        WriteDescriptions(text);
+        LocalGameService service(Settings(), m_Loop);
+        EXPECT_FALSE(service.IsLoaded());
+        EXPECT_EQ(service.GetOpenError().rfind(m_Folder + "/Achievements.json: ", 0), 0u) << service.GetOpenError();
+        bool authenticated = true;
+        service.AuthenticateLocalPlayer([&](bool answer) { authenticated = answer; });
+        std::string error;
+        service.LoadAchievementDescriptions(
+            [&](std::vector<GameServiceAchievementDescription>, const std::string& e) { error = e; });
+        Turn();
+        EXPECT_FALSE(authenticated);
+        EXPECT_EQ(error, service.GetOpenError());
+        EXPECT_EQ(ReadDescriptions(), text);
+    }
+    unlink((m_Folder + "/Achievements.json").c_str());
+    LocalGameService withoutFile(Settings(), m_Loop);
+    EXPECT_TRUE(withoutFile.IsLoaded()) << "no file describes no achievements";
 }
