@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -17,4 +18,6 @@ void RegisterEngineModuleClasses()
     InstallRenderManager();
     // LOD groups read from files get their own class and the manager of their records.
     RegisterLODGroupClass();
+    // Cameras read from scene files are cameras, registered with the render manager when enabled.
+    RegisterCameraClass();
 }

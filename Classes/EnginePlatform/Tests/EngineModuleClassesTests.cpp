@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/LOD/LODGroupManager.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -46,6 +47,7 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(Object::IsDerivedFrom(RenderTexture::ClassID, Texture::ClassID));
     EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
     EXPECT_TRUE(ProducesItsOwnClass<LODGroup>()) << "class 205";
+    EXPECT_TRUE(ProducesItsOwnClass<Camera>()) << "class 20";
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
