@@ -3,6 +3,8 @@
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
@@ -17,4 +19,7 @@ void RegisterEngineModuleClasses()
     InstallRenderManager();
     // LOD groups read from files get their own class and the manager of their records.
     RegisterLODGroupClass();
+    // The components that show a mesh.
+    MeshFilter::RegisterMeshFilterClass();
+    MeshRenderer::RegisterMeshRendererClass();
 }
