@@ -88,9 +88,9 @@ TEST(MeshRenderer, NonUniformScaleDrawsAScaledCopyThatOnlyScaleOrMeshChangesRebu
     AddFilter(gameObject, &mesh);
     MeshRenderer& renderer = AddRenderer(gameObject);
     Transform& transform = TransformOf(gameObject);
+    // The transform's own change messages reach the renderer.
 
     transform.SetLocalScale(Vector3f(1, 2, 1));
-    renderer.OnTransformChanged(0x8);
     Mesh* scaled = renderer.GetMeshForRendering();
     ASSERT_NE(scaled, nullptr);
     ASSERT_NE(scaled, &mesh);
@@ -109,12 +109,11 @@ TEST(MeshRenderer, NonUniformScaleDrawsAScaledCopyThatOnlyScaleOrMeshChangesRebu
     marked[0] = Vector3f(7, 7, 7);
     scaled->SetVertices(marked.data(), UInt32(marked.size()));
     transform.SetLocalPosition(Vector3f(3, 0, 0));
-    renderer.OnTransformChanged(0x1);
     EXPECT_EQ(renderer.GetMeshForRendering(), scaled);
     EXPECT_FLOAT_EQ(PositionsOf(*scaled)[0].x, 7.0f);
 
-    // A scale message with the same scale keeps it too; a mesh change rebuilds it in place.
-    renderer.OnTransformChanged(0x8);
+    // The same scale set again keeps it too; a mesh change rebuilds it in place.
+    transform.SetLocalScale(Vector3f(1, 2, 1));
     EXPECT_EQ(renderer.GetMeshForRendering(), scaled);
     EXPECT_FLOAT_EQ(PositionsOf(*scaled)[0].x, 7.0f);
     renderer.OnMeshChanged();
@@ -122,7 +121,6 @@ TEST(MeshRenderer, NonUniformScaleDrawsAScaledCopyThatOnlyScaleOrMeshChangesRebu
     EXPECT_FLOAT_EQ(PositionsOf(*scaled)[0].x, source[0].x);
 
     transform.SetLocalScale(Vector3f(1, 1, 1));
-    renderer.OnTransformChanged(0x8);
     EXPECT_EQ(renderer.GetMeshForRendering(), &mesh);
     EXPECT_EQ(renderer.GetScaledMesh(), nullptr);
     GameObjectTesting::DestroyHierarchy(gameObject);
