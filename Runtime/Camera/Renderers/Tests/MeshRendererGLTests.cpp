@@ -287,3 +287,41 @@ TEST_F(MeshRendererGLTest, AThousandSmallMeshesLookTheSameBatchedAndOneByOne)
     const int x = (999 % 32) * 2, y = (999 / 32) * 2;
     EXPECT_EQ(Pixel(x, y), (std::vector<int>{UInt8(999 * 37), UInt8(999 * 11), UInt8(255 - 999 % 200), 255}));
 }
+
+TEST_F(MeshRendererGLTest, AStripRunCountsOneExtraIndexForItsFirstMemberAndThreeForEachFurther)
+{
+    CORVA_DEVICE_TEST_READY();
+    MakeBackBuffer(32, 16);
+    // Two strips of n indices: the run's total is (n + 1) + (n + 3), at most 32,000 to batch.
+    struct Case
+    {
+        UInt32 stripIndices;
+        int batches;
+    };
+    const Case cases[] = {{15998, 1}, {15999, 0}};
+    for (const Case& c : cases)
+    {
+        MeshRenderer* renderers[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            Mesh& mesh = NewMesh("strip");
+            AppendColumn(mesh, k, kColumnColors[k]);
+            // The quad as a strip (0, 1, 3, 2), then its last vertex repeated: degenerate triangles.
+            std::vector<SInt32> strip = {0, 1, 3, 2};
+            strip.resize(c.stripIndices, 2);
+            ASSERT_TRUE(mesh.SetIndicesFromScript(strip.data(), c.stripIndices, 0, kTopologyTriangleStrip));
+            renderers[k] = &MakeRenderer(mesh);
+        }
+        const BatchEntry entries[2] = {EntryOf(*renderers[0], 0, 0), EntryOf(*renderers[1], 0, 0)};
+        StartScene();
+        MeshRenderer::RenderBatch(entries, 2, PositionAndColor());
+        const GfxDeviceStats::DrawStats& stats = device->GetFrameStats().GetDrawStats();
+        EXPECT_EQ(stats.batches, c.batches) << c.stripIndices << " indices each: " << Describe(stats);
+        for (int k = 0; k < 2; ++k)
+        {
+            const ColorRGBA32& color = kColumnColors[k];
+            EXPECT_EQ(Pixel(k * 8 + 4, 8), (std::vector<int>{color.r, color.g, color.b, 255}))
+                << c.stripIndices << " indices each, column " << k;
+        }
+    }
+}
