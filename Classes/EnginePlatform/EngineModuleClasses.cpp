@@ -4,6 +4,8 @@
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
@@ -20,4 +22,7 @@ void RegisterEngineModuleClasses()
     RegisterLODGroupClass();
     // Cameras read from scene files are cameras, registered with the render manager when enabled.
     RegisterCameraClass();
+    // The components that show a mesh.
+    MeshFilter::RegisterMeshFilterClass();
+    MeshRenderer::RegisterMeshRendererClass();
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Renderers/RendererAnimationBindings.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -34,6 +35,7 @@ void Renderer::RegisterRendererMessages()
 {
     RegisterMessageCallback(ClassID, kOnTransformChanged, &OnTransformChangedHandler, kParamInt);
     RegisterMessageCallback(ClassID, kOnLayersChanged, &OnLayersChangedHandler, 0);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CreateStaticBatchDummy()
@@ -55,6 +57,7 @@ void Renderer::CreateStaticBatchDummy()
 void Renderer::DestroyRendererClassData()
 {
     g_StaticBatchDummy = nullptr;
+    FreeRendererAnimationBindings();
 }
 
 Transform* Renderer::GetStaticBatchDummyTransform()

@@ -9,6 +9,8 @@
 #include "Runtime/Camera/LOD/LODGroupManager.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -48,6 +50,8 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
     EXPECT_TRUE(ProducesItsOwnClass<LODGroup>()) << "class 205";
     EXPECT_TRUE(ProducesItsOwnClass<Camera>()) << "class 20";
+    EXPECT_TRUE(ProducesItsOwnClass<MeshFilter>()) << "class 33";
+    EXPECT_TRUE(ProducesItsOwnClass<MeshRenderer>()) << "class 23";
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);

@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/DrawUtilServices.h"
 
 class VBO;
+struct VertexBufferData;
 class CompressedMesh;
 struct CombineInstance;
 struct ColorRGBA32;
@@ -108,6 +109,9 @@ public:
     // Indices and submeshes.
     UInt32 GetSubMeshCount() const override { return UInt32(m_SubMeshes.size()); }
     const SubMesh& GetSubMesh(UInt32 index) const override { return m_SubMeshes[index]; }
+    // The submesh at min(index, count - 1); the start of the empty array when there is none (only
+    // its address may be used then).
+    const SubMesh* GetSubMeshClamped(UInt32 index) const;
     UInt32 GetTotalIndexCount() const { return UInt32(m_IndexBuffer.size() / 2); }
     const UInt16* GetSubMeshIndexData(UInt32 submesh) const;
     const dynamic_array<UInt8>& GetIndexBuffer() const { return m_IndexBuffer; }
@@ -142,6 +146,8 @@ public:
     bool CopyToVBO(UInt32 channelMask, VBO& vbo);
     UInt32 GetChannelsInVBO() const { return m_ChannelsInVBO; }
     VBO* GetSharedVBO() const { return m_VBO; }
+    // The vertex layout and data as the device's buffer operations take them.
+    void GetVertexBufferData(VertexBufferData& out) const;
 
     // Skinning.
     int GetMaxBoneIndex();

@@ -34,6 +34,18 @@ void FillVertexBufferData(const VertexData& data, VertexBufferData& out)
 }
 }  // namespace
 
+void Mesh::GetVertexBufferData(VertexBufferData& out) const
+{
+    FillVertexBufferData(m_VertexData, out);
+}
+
+const SubMesh* Mesh::GetSubMeshClamped(UInt32 index) const
+{
+    if (m_SubMeshes.empty())
+        return m_SubMeshes.data();
+    return &m_SubMeshes[index < m_SubMeshes.size() ? index : m_SubMeshes.size() - 1];
+}
+
 VBO* Mesh::GetOrCreateVBO(UInt32 requiredChannels)
 {
     if (requiredChannels == 0)

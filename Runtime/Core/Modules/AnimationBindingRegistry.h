@@ -11,6 +11,8 @@ class Object;
 struct BoundCurve
 {
     Object* targetObject = nullptr;
+    // What the handler's BindValue made of the generic binding's attribute.
+    int customAttribute = 0;
 };
 struct GenericBinding
 {

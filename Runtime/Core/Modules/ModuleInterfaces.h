@@ -4,10 +4,12 @@
 // stores null when it is torn down; callers test the slot on every use and skip the work when it
 // is empty. A slot owns nothing.
 
+#include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Math/MeshCollisionData.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 class Object;
+class Matrix4x4f;
 
 class IAudio
 {
@@ -69,6 +71,19 @@ public:
     IAnimation() = default;
     IAnimation(const IAnimation&) = delete;
     IAnimation& operator=(const IAnimation&) = delete;
+
+    // What skinned renderers ask of an animator's skeleton. The animator is the component that
+    // drives the bones; a pose handle is the module's own, null when the animator has none.
+    virtual const void* GetGlobalSkeletonPose(Object& animator) = 0;
+    // The world matrices of the skeleton nodes boneIndices[0..count-1]; false when they cannot
+    // be computed.
+    virtual bool CalculateSkinMatrices(Object& animator, const int* boneIndices, int count,
+                                       Matrix4x4f* outMatrices) = 0;
+    // The skeleton node of each bone name hash; false unless every hash names one.
+    virtual bool PathHashesToIndices(Object& animator, const UInt32* nameHashes, int count, int* outIndices) = 0;
+    // The job that fills one renderer's skin matrices from its pose; null when the module has none.
+    typedef void (*SkinMatricesJobFunction)(void* job);
+    virtual SkinMatricesJobFunction GetSkinMatricesJobFunction() = 0;
 
 protected:
     ~IAnimation() = default;
