@@ -5,12 +5,14 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 namespace LightTesting
 {
 void LightWorld::SetUp()
 {
     RegisterLightClass();
+    RegisterTextureClasses();
     GameObjectTesting::EnsureEngineInitialized();
     static const bool once = [] {
         // The harness runs the class start-up before the messages are numbered: the handler is
