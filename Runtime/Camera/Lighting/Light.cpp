@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,9 +105,14 @@ void Light::Precalc()
     switch (m_Type)
     {
         case kLightSpot:
-            // Without a cookie the render settings' default spot cookie would go here; until they
-            // exist a spot light has no light texture.
-            m_LightTextureID = cookie ? cookie->GetInstanceID() : 0;
+            if (cookie)
+                m_LightTextureID = cookie->GetInstanceID();
+            else
+            {
+                RenderSettings* settings = GetRenderSettings();
+                Texture2D* fallback = settings ? settings->GetDefaultSpotCookie() : nullptr;
+                m_LightTextureID = fallback ? fallback->GetInstanceID() : 0;
+            }
             m_LightTextureKind = kLightTextureSpotCookie;
             m_KeywordIndex = kLightKeywordSpot;
             break;
