@@ -140,6 +140,13 @@ public:
     Matrix4x4f GetLocalToWorldMatrix() const;
     LightListNode& GetListNode() { return m_ListNode; }
 
+    // Shader set-up of this light: "_LightColor0" (final colour times multiplier) and its light
+    // texture as "_LightTexture0"; its light keyword alone among the five; the matrix from world
+    // space into its light texture's space (output untouched for kind 3).
+    void SetLightShaderParams(float multiplier) const;
+    void SetLightKeyword() const;
+    void GetLightTextureMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& outMatrix) const;
+
     static void InitializeClass();
     static void CleanupClass();
 
