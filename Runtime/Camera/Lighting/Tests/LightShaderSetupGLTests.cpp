@@ -253,6 +253,7 @@ TEST_F(LightShaderGLTest, VertexLightPackingAndTheValuesKeptWithoutAny)
     // The first vertex light that is also the faded last pixel light takes 1 - the add blend.
     data.block.numVertexLights = 1;
     data.block.lastAddLightBlend = 0.75f;
+    data.block.lastVertexLightBlend = 0.5f;
     SetupForwardBaseLights(data.block);
     EXPECT_EQ(Vector("corva_LightColor0"), Vector4f(0.25f, 0.125f, 0.0625f, 0.25f));
 
