@@ -6,7 +6,10 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/Lighting/LightSelection.h"
+#include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
+#include "Runtime/Core/Math/FloatConversion.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
@@ -233,4 +236,33 @@ void SetupVertexLitLights(int count, const ActiveLight* const* lights)
     for (int i = 0; i < n; ++i)
         lights[i]->light->SetupVertexLight(i, lights[i]->fade);
     GetGfxDevice().DisableLights(n);
+}
+
+void SetLightScissorRect(const Rectf& lightRect, const Rectf& viewport, bool viewportRelative, GfxDevice& device)
+{
+    Rectf rect(lightRect.x * viewport.width, lightRect.y * viewport.height, lightRect.width * viewport.width,
+               lightRect.height * viewport.height);
+    if (!viewportRelative)
+    {
+        rect.x += viewport.x;
+        rect.y += viewport.y;
+    }
+    // Rounded like RoundRectToInt, but saturating: a light rect far off screen must not wrap.
+    RectInt pixels;
+    pixels.x = FloorfToIntSaturated(rect.x + 0.5f);
+    pixels.y = FloorfToIntSaturated(rect.y + 0.5f);
+    const int64_t right = FloatToIntSaturated(rect.x + rect.width + 0.5f);
+    const int64_t top = FloatToIntSaturated(rect.y + rect.height + 0.5f);
+    pixels.width = (int)std::clamp<int64_t>(right - pixels.x, 0, INT32_MAX);
+    pixels.height = (int)std::clamp<int64_t>(top - pixels.y, 0, INT32_MAX);
+    SetViewportFromRect(device, pixels);
+    device.SetScissorRect(pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
+void RestoreScissor(bool wasEnabled, const int savedRect[4], GfxDevice& device)
+{
+    if (wasEnabled)
+        device.SetScissorRect(savedRect[0], savedRect[1], savedRect[2], savedRect[3]);
+    else
+        device.DisableScissor();
 }

@@ -11,3 +11,11 @@ void SetupForwardAddLight(const ActiveLight& light, float multiplier);
 void SetupVertexLitLights(int count, const ActiveLight* const* lights);
 // Nine RGB coefficients, coefficient-major.
 void SetSHConstants(const float sh[9][3]);
+
+struct Rectf;
+class GfxDevice;
+
+// Limits an additive pass to the light's screen rect (viewport units) inside the camera's pixel
+// viewport; whole pixels, flipped to the screen's bottom-up origin when drawing to the back buffer.
+void SetLightScissorRect(const Rectf& lightRect, const Rectf& viewport, bool viewportRelative, GfxDevice& device);
+void RestoreScissor(bool wasEnabled, const int savedRect[4], GfxDevice& device);

@@ -11,6 +11,8 @@
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/Lighting/LightSelection.h"
 #include "Runtime/Camera/Lighting/LightShaderSetup.h"
+#include "Runtime/Camera/ViewportRects.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -263,4 +265,49 @@ TEST_F(LightShaderGLTest, VertexLightPackingAndTheValuesKeptWithoutAny)
     EXPECT_FALSE(g_ShaderKeywords.IsEnabled(vertexLightOn));
     EXPECT_EQ(Vector("corva_4LightPosX0"), Vector4f(1, 0, 0, 0));
     EXPECT_EQ(Vector("corva_LightColor0"), Vector4f(0.25f, 0.125f, 0.0625f, 0.25f));
+}
+
+namespace
+{
+int ScreenHeight300()
+{
+    return 300;
+}
+}  // namespace
+
+TEST_F(LightShaderGLTest, ScissorRectFromTheLightRect)
+{
+    CORVA_DEVICE_TEST_READY();
+    SetScreenHeightSource(&ScreenHeight300);
+    const Rectf viewport(10, 20, 200, 100);
+    const Rectf light(0.25f, 0.5f, 0.5f, 0.25f);
+    int rect[4];
+    // 50 + 10 across, 50 + 20 up, 100 x 25; flipped against the 300-pixel screen: y = 300 - 70 - 25.
+    SetLightScissorRect(light, viewport, false, *device);
+    ASSERT_TRUE(device->IsScissorEnabled());
+    device->GetScissorRect(rect);
+    const bool flips = !device->GetFlipBackBuffer() || GfxDevice::GetInvertProjectionMatrix();
+    EXPECT_EQ(rect[0], 60);
+    EXPECT_EQ(rect[1], flips ? 205 : 70);
+    EXPECT_EQ(rect[2], 100);
+    EXPECT_EQ(rect[3], 25);
+    SetLightScissorRect(light, viewport, true, *device);
+    device->GetScissorRect(rect);
+    EXPECT_EQ(rect[0], 50);
+    EXPECT_EQ(rect[1], flips ? 225 : 50);
+
+    // A rect far outside saturates instead of wrapping round.
+    SetLightScissorRect(Rectf(-1e12f, 0.0f, 2e12f, 1.0f), viewport, true, *device);
+    device->GetScissorRect(rect);
+    EXPECT_EQ(rect[0], INT32_MIN);
+    EXPECT_GE(rect[2], 0);
+
+    const int saved[4] = {1, 2, 3, 4};
+    RestoreScissor(true, saved, *device);
+    device->GetScissorRect(rect);
+    EXPECT_EQ(rect[0], 1);
+    EXPECT_EQ(rect[3], 4);
+    RestoreScissor(false, saved, *device);
+    EXPECT_FALSE(device->IsScissorEnabled());
+    SetScreenHeightSource(nullptr);
 }
