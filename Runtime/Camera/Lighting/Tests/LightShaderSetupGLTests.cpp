@@ -297,6 +297,10 @@ TEST_F(LightShaderGLTest, ScissorRectFromTheLightRect)
     EXPECT_EQ(rect[1], flips ? 225 : 50);
 
     // A rect far outside saturates instead of wrapping round.
+    SetLightScissorRect(Rectf(1e12f, 0.0f, 1.0f, 1.0f), viewport, true, *device);
+    device->GetScissorRect(rect);
+    EXPECT_EQ(rect[0], INT32_MAX);
+    EXPECT_GE(rect[2], 0);
     SetLightScissorRect(Rectf(-1e12f, 0.0f, 2e12f, 1.0f), viewport, true, *device);
     device->GetScissorRect(rect);
     EXPECT_EQ(rect[0], INT32_MIN);
