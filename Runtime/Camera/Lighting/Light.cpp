@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightEffectManagers.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ namespace
 {
 constexpr int kCubemapClassID = 89;
 LightManager* s_LightManager = nullptr;
+HaloManager* s_HaloManager = nullptr;
+FlareManager* s_FlareManager = nullptr;
 
 GfxVertexLight InitialVertexLight()
 {
@@ -145,6 +148,57 @@ void Light::Precalc()
     const double halfAngle = double(m_SpotAngle) * 0.5 / 360.0 * 2.0 * 3.14159265358979323846;
     m_CotanHalfSpotAngle = float(std::cos(halfAngle) / std::sin(halfAngle));
     m_InvCosHalfSpotAngle = float(1.0 / std::cos(halfAngle));
+
+    RefreshHalo();
+    RefreshFlare();
+}
+
+bool Light::IsLitAndActive()
+{
+    Corva::GameObject* gameObject = GetGameObject();
+    return GetEnabled() && gameObject && gameObject->IsActiveInHierarchy();
+}
+
+void Light::RefreshHalo()
+{
+    HaloManager* halos = s_HaloManager;
+    if (m_DrawHalo && halos && IsLitAndActive())
+    {
+        if (m_HaloHandle == 0)
+        {
+            m_HaloHandle = halos->AddHalo();
+            if (m_HaloHandle == 0)
+                return;
+        }
+        RenderSettings* settings = GetRenderSettings();
+        const float strength = settings ? settings->GetHaloStrength() : 0.5f;
+        const float k = strength * m_Intensity * m_Color.a;
+        const ColorRGBA32 color = ColorRGBAfToRGBA32(ColorRGBAf(m_Color.r * k, m_Color.g * k, m_Color.b * k, m_Color.a * k));
+        Corva::GameObject* gameObject = GetGameObject();
+        Transform* transform = gameObject->GetTransform();
+        const unsigned layer = gameObject->GetLayer();
+        halos->UpdateHalo(m_HaloHandle, transform ? transform->GetPosition() : m_WorldPosition, color,
+                          strength * m_Range, layer < 32 ? (1u << layer) : 0u);
+    }
+    else if (m_HaloHandle != 0)
+    {
+        if (halos)
+            halos->RemoveHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+}
+
+void Light::RefreshFlare()
+{
+    // Lens flare assets are not a registered class, so m_Flare never resolves: only an entry made
+    // earlier can need removing.
+    FlareManager* flares = s_FlareManager;
+    if (m_FlareHandle != -1)
+    {
+        if (flares)
+            flares->RemoveFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
 }
 
 void Light::RefreshCachedTransform()
@@ -171,7 +225,11 @@ void Light::OnAfterLoad(int mode)
     {
         Corva::GameObject* gameObject = GetGameObject();
         if (gameObject && gameObject->IsActiveInHierarchy())
+        {
             RefreshCachedTransform();
+            RefreshHalo();
+            RefreshFlare();
+        }
     }
     m_VertexLightValid = false;
     Precalc();
@@ -192,11 +250,25 @@ void Light::AddToManager()
     RefreshCachedTransform();
     if (s_LightManager)
         s_LightManager->AddLight(*this);
+    RefreshHalo();
+    RefreshFlare();
 }
 
 void Light::RemoveFromManager()
 {
     m_ListNode.RemoveFromList();
+    if (m_HaloHandle != 0)
+    {
+        if (s_HaloManager)
+            s_HaloManager->RemoveHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+    if (m_FlareHandle != -1)
+    {
+        if (s_FlareManager)
+            s_FlareManager->RemoveFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
 }
 
 void Light::SetColor(const ColorRGBAf& color)
@@ -237,6 +309,12 @@ void Light::SetSpotAngle(float angle)
 void Light::SetCookie(Texture* cookie)
 {
     m_Cookie = PPtr<Texture>(cookie);
+    Precalc();
+}
+
+void Light::SetDrawHalo(bool draw)
+{
+    m_DrawHalo = draw;
     Precalc();
 }
 
@@ -342,6 +420,26 @@ void RegisterLightClass()
     if (!Object::HasClassCallbacks(Light::ClassID))
         Object::RegisterClassCallbacks(Light::ClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr,
                                        &Light::CleanupClass);
+}
+
+HaloManager* GetHaloManager()
+{
+    return s_HaloManager;
+}
+
+FlareManager* GetFlareManager()
+{
+    return s_FlareManager;
+}
+
+void SetHaloManager(HaloManager* manager)
+{
+    s_HaloManager = manager;
+}
+
+void SetFlareManager(FlareManager* manager)
+{
+    s_FlareManager = manager;
 }
 
 LightManager* GetLightManager()

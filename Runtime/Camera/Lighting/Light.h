@@ -111,7 +111,7 @@ public:
     void SetCullingMask(UInt32 mask) { m_CullingMask = mask; }
     void SetLightmapping(int mode) { m_Lightmapping = mode; }
     void SetActuallyLightmapped(bool baked) { m_ActuallyLightmapped = baked; }
-    void SetDrawHalo(bool draw) { m_DrawHalo = draw; }
+    void SetDrawHalo(bool draw);
     ShadowSettings& GetShadows() { return m_Shadows; }
     const ShadowSettings& GetShadows() const { return m_Shadows; }
 
@@ -150,8 +150,15 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+    int GetHaloHandle() const { return m_HaloHandle; }
+    int GetFlareHandle() const { return m_FlareHandle; }
+    // Brings the halo and flare entries in line with the light's state.
+    void RefreshHalo();
+    void RefreshFlare();
+
 private:
     void RefreshCachedTransform();
+    bool IsLitAndActive();
 
     LightListNode m_ListNode;
     Matrix4x4f m_WorldToLocalMatrix;

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightEffectManagers.h"
 #include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
@@ -452,4 +454,70 @@ TEST_F(LightComponent, SerializedBytesAndTypeTree)
     ASSERT_EQ(flare.m_Children.size(), 2u);
     EXPECT_EQ(flare.m_Children[0]->m_Name, "m_FileID");
     EXPECT_EQ(flare.m_Children[1]->m_Name, "m_PathID");
+}
+
+namespace
+{
+struct RecordingHalos : HaloManager
+{
+    int next = 1;
+    std::vector<std::string> calls;
+    Vector3f lastPosition = Vector3f(0, 0, 0);
+    ColorRGBA32 lastColor = ColorRGBA32(0, 0, 0, 0);
+    float lastSize = 0.0f;
+    uint32_t lastLayers = 0;
+
+    int AddHalo() override
+    {
+        calls.push_back("add");
+        return next++;
+    }
+    void UpdateHalo(int handle, const Vector3f& position, const ColorRGBA32& color, float size,
+                    uint32_t layers) override
+    {
+        calls.push_back("update:" + std::to_string(handle));
+        lastPosition = position;
+        lastColor = color;
+        lastSize = size;
+        lastLayers = layers;
+    }
+    void RemoveHalo(int handle) override { calls.push_back("remove:" + std::to_string(handle)); }
+};
+}  // namespace
+
+TEST_F(LightComponent, HaloOnlyForAnEnabledActiveLight)
+{
+    RecordingHalos halos;
+    SetHaloManager(&halos);
+    Light& off = MakeLight(kLightPoint, Vector3f(0, 0, 0), Quaternionf::identity(), false);
+    off.SetDrawHalo(true);
+    EXPECT_TRUE(halos.calls.empty());
+    EXPECT_EQ(off.GetHaloHandle(), 0);
+
+    Light& light = MakeLight(kLightPoint, Vector3f(1, 2, 3));
+    light.SetRange(4.0f);
+    light.SetIntensity(1.0f);
+    light.SetColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+    halos.calls.clear();
+    light.SetDrawHalo(true);
+    ASSERT_GE(halos.calls.size(), 2u);
+    EXPECT_EQ(halos.calls[0], "add");
+    EXPECT_EQ(halos.calls[1], "update:1");
+    EXPECT_EQ(light.GetHaloHandle(), 1);
+    // Without render settings the halo strength is its default 0.5: colour x 0.5, size 0.5 x 4.
+    EXPECT_EQ(halos.lastPosition, Vector3f(1, 2, 3));
+    EXPECT_EQ(halos.lastColor, ColorRGBAfToRGBA32(ColorRGBAf(0.5f, 0.25f, 0.0f, 0.5f)));
+    EXPECT_EQ(halos.lastSize, 2.0f);
+    EXPECT_EQ(halos.lastLayers, 1u);
+
+    halos.calls.clear();
+    light.SetEnabled(false);
+    EXPECT_EQ(halos.calls, (std::vector<std::string>{"remove:1"}));
+    EXPECT_EQ(light.GetHaloHandle(), 0);
+    halos.calls.clear();
+    light.SetEnabled(true);
+    EXPECT_EQ(halos.calls.front(), "add");
+    light.SetDrawHalo(false);
+    EXPECT_EQ(halos.calls.back(), "remove:2");
+    SetHaloManager(nullptr);
 }
