@@ -1,0 +1,43 @@
+#pragma once
+// What a light asks of the halo manager (global manager slot 19) and the flare manager: add an
+// entry, update it, remove it. The halos and flares code implements them and installs itself;
+// while none is installed lights draw no halo and no flare.
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+struct Flare;
+
+class HaloManager
+{
+public:
+    // A new entry's handle; 0 when none could be made.
+    virtual int AddHalo() = 0;
+    virtual void UpdateHalo(int handle, const Vector3f& position, const ColorRGBA32& color, float size,
+                            uint32_t layers) = 0;
+    virtual void RemoveHalo(int handle) = 0;
+
+protected:
+    ~HaloManager() = default;
+};
+
+class FlareManager
+{
+public:
+    virtual int AddFlare() = 0;
+    virtual void UpdateFlare(int handle, const Flare* flare, const Vector3f& positionOrDirection, bool directional,
+                             float brightness, const ColorRGBAf& color, float fadeSpeed, uint32_t layers,
+                             int ignoreLayers) = 0;
+    virtual void RemoveFlare(int handle) = 0;
+
+protected:
+    ~FlareManager() = default;
+};
+
+HaloManager* GetHaloManager();
+FlareManager* GetFlareManager();
+// Installed by the halos and flares code (and tests); null uninstalls.
+void SetHaloManager(HaloManager* manager);
+void SetFlareManager(FlareManager* manager);

@@ -1,0 +1,29 @@
+#pragma once
+// Lights on real game objects for the lighting tests: the light class and its list registered
+// once, each light made on its own game object at a chosen position and rotation, all destroyed
+// again by the fixture.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Core/Math/Quaternion.h"
+
+namespace LightTesting
+{
+class LightWorld : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Light& MakeLight(int type, const Vector3f& position, const Quaternionf& rotation = Quaternionf::identity(),
+                     bool enabled = true);
+
+    std::vector<Corva::GameObject*> gameObjects;
+};
+
+// A rotation of angle degrees about a unit axis.
+Quaternionf AxisAngle(const Vector3f& axis, float degrees);
+} // namespace LightTesting

@@ -1,0 +1,178 @@
+// Render settings on the real GL ES device: the fog and ambient values it hands over, read back
+// from the device's built-in parameters, in both colour spaces against the sRGB transfer function
+// worked out here in double; the clamps, the fog factor and the spot cookie choice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Lumacrest/ShaderState.h"
+
+namespace
+{
+int LinearSource()
+{
+    return kLinearColorSpace;
+}
+int GammaSource()
+{
+    return kGammaColorSpace;
+}
+
+double SrgbToLinear(double c)
+{
+    if (c <= 0.04045)
+        return c / 12.92;
+    if (c < 1.0)
+        return std::pow((c + 0.055) / 1.055, 2.4);
+    return std::pow(c, 2.4);
+}
+
+class RenderSettingsGLTest : public GfxDeviceGLTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxDeviceGLTest::SetUp();
+        if (!device)
+            return;
+        RegisterRenderSettingsClass();
+        RegisterTextureClasses();
+        GameObjectTesting::EnsureEngineInitialized();
+        settings = static_cast<RenderSettings*>(
+            Object::Produce(RenderSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        settings->ResetToDefaults();
+        savedFogMode = Lumacrest::GetGlobalFogMode();
+    }
+    void TearDown() override
+    {
+        if (settings)
+            DestroySingleObject(settings);
+        for (Object* texture : textures)
+            DestroySingleObject(texture);
+        SetActiveColorSpaceSource(nullptr);
+        Lumacrest::SetGlobalFogMode(savedFogMode);
+        GfxDeviceGLTest::TearDown();
+    }
+
+    Vector4f Builtin(const char* name) const
+    {
+        ShaderPropertyName property;
+        property.Init(name);
+        const int index = (int)((UInt32)property.index & ~(UInt32)kShaderPropertyKindMask);
+        return device->GetBuiltinParamValues().GetVectorParam(index);
+    }
+
+    RenderSettings* settings = nullptr;
+    std::vector<Object*> textures;
+    int savedFogMode = 0;
+};
+}  // namespace
+
+TEST_F(RenderSettingsGLTest, FogOffHandsOverTheNoFogValuesWhateverIsStored)
+{
+    CORVA_DEVICE_TEST_READY();
+    settings->SetUseFog(false);
+    settings->SetFogMode(2);
+    settings->SetLinearFogStart(5.0f);
+    settings->SetLinearFogEnd(50.0f);
+    settings->SetFogDensity(0.3f);
+    Lumacrest::SetGlobalFogMode(2);
+    settings->ApplyFog();
+    EXPECT_EQ(Lumacrest::GetGlobalFogMode(), 0);
+    EXPECT_EQ(Builtin("corva_FogStart"), Vector4f(10000, 10000, 10000, 10000));
+    EXPECT_EQ(Builtin("corva_FogEnd"), Vector4f(20000, 20000, 20000, 20000));
+    EXPECT_EQ(Builtin("corva_FogDensity"), Vector4f(0, 0, 0, 0));
+    EXPECT_EQ(settings->CalcFogFactor(100.0f), 0.0f);
+
+    settings->SetUseFog(true);
+    settings->ApplyFog();
+    EXPECT_EQ(Lumacrest::GetGlobalFogMode(), 2);
+    EXPECT_EQ(Builtin("corva_FogStart"), Vector4f(5, 5, 5, 5));
+    EXPECT_EQ(Builtin("corva_FogEnd"), Vector4f(50, 50, 50, 50));
+    EXPECT_EQ(Builtin("corva_FogDensity"), Vector4f(0.3f, 0.3f, 0.3f, 0.3f));
+}
+
+TEST_F(RenderSettingsGLTest, FogColourAndAmbientInBothColourSpaces)
+{
+    CORVA_DEVICE_TEST_READY();
+    const ColorRGBAf fog(0.5f, 0.03f, 1.0f, 0.7f);
+    const ColorRGBAf ambient(0.2f, 0.6f, 0.9f, 1.0f);
+    settings->SetFogColor(fog);
+    settings->SetAmbientLight(ambient);
+    for (int space = 0; space < 2; ++space)
+    {
+        SetActiveColorSpaceSource(space ? &LinearSource : &GammaSource);
+        settings->ApplyFog();
+        settings->ApplyAmbient();
+        const Vector4f f = Builtin("corva_FogColor");
+        const Vector4f a = device->GetBuiltinParamValues().GetVectorParam(kShaderVecLightModelAmbient);
+        const double fogIn[3] = {fog.r, fog.g, fog.b};
+        const double ambientIn[3] = {ambient.r, ambient.g, ambient.b};
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(f[i], space ? SrgbToLinear(fogIn[i]) : fogIn[i], 1e-6) << space << i;
+            EXPECT_NEAR(a[i], 0.5 * (space ? SrgbToLinear(ambientIn[i]) : ambientIn[i]), 1e-6) << space << i;
+        }
+        EXPECT_EQ(f.w, 0.7f);
+        EXPECT_EQ(a.w, 0.5f);
+    }
+    // The worked figures: (0.2, 0.2, 0.2, 1) gives 0.1 and 0.5 in gamma, about 0.0166 in linear.
+    settings->SetAmbientLight(ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    SetActiveColorSpaceSource(&GammaSource);
+    settings->ApplyAmbient();
+    EXPECT_NEAR(device->GetBuiltinParamValues().GetVectorParam(kShaderVecLightModelAmbient).x, 0.1f, 1e-7f);
+    SetActiveColorSpaceSource(&LinearSource);
+    settings->ApplyAmbient();
+    EXPECT_NEAR(device->GetBuiltinParamValues().GetVectorParam(kShaderVecLightModelAmbient).x, 0.0166f, 1e-4f);
+}
+
+TEST_F(RenderSettingsGLTest, ClampsAndFogFactor)
+{
+    CORVA_DEVICE_TEST_READY();
+    struct Case
+    {
+        float density, halo;
+        float expectedDensity, expectedHalo;
+    };
+    const Case cases[] = {{3.0f, -1.0f, 1.0f, 0.0f}, {-0.5f, 2.0f, 0.0f, 1.0f}, {0.25f, 0.75f, 0.25f, 0.75f}};
+    for (const Case& c : cases)
+    {
+        settings->SetFogDensity(c.density);
+        settings->SetHaloStrength(c.halo);
+        settings->CheckConsistency();
+        EXPECT_EQ(settings->GetFogDensity(), c.expectedDensity);
+        EXPECT_EQ(settings->GetHaloStrength(), c.expectedHalo);
+    }
+    settings->SetUseFog(true);
+    for (int mode : {1, 2, 3})
+    {
+        settings->SetFogMode(mode);
+        for (float density : {0.01f, 0.05f})
+        {
+            settings->SetFogDensity(density);
+            for (double d : {0.0, 10.0, 100.0, 250.0})
+                EXPECT_NEAR(settings->CalcFogFactor(float(d)), 1.0 - std::exp(-(d * density) * (d * density)), 1e-6)
+                    << mode << " " << density << " " << d;
+        }
+    }
+    settings->SetFogDensity(0.01f);
+    EXPECT_NEAR(settings->CalcFogFactor(100.0f), 0.632, 1e-3);
+}
+
+TEST_F(RenderSettingsGLTest, OwnSpotCookieFirst)
+{
+    CORVA_DEVICE_TEST_READY();
+    auto* cookie = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    textures.push_back(cookie);
+    settings->SetSpotCookie(cookie);
+    EXPECT_EQ(settings->GetDefaultSpotCookie(), cookie);
+}
