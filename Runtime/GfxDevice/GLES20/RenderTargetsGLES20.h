@@ -49,6 +49,10 @@ public:
     // The shell's surfaces.
     void SetExternalRenderTarget(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, unsigned framebuffer);
     void SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
+    // The shell is about to free one of its records: nothing here (the device's back-buffer records,
+    // the current and applied sets, the framebuffer map) may name it afterwards. The GL names stay the
+    // shell's.
+    void ForgetExternalSurface(RenderSurfaceGLES20* surface);
     RenderSurfaceGLES20* BackBufferColor() { return &m_BackColor; }
     RenderSurfaceGLES20* BackBufferDepth() { return &m_BackDepth; }
     bool IsApplied() const { return m_Applied; }
