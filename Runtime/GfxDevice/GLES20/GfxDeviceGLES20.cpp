@@ -61,6 +61,10 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     PrintfToConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     m_Renderer = kRendererGLES20;
+    // GL's back buffer runs bottom-up as the engine's rectangles do: the viewport helper leaves them as
+    // they are (the ES 3.0 device inherits this).
+    m_FlipBackBuffer = 1;
+    m_SecondFlag = 0;
     m_State->shadow.currentBlend = nullptr;
     m_State->shadow.currentStencil = nullptr;
     m_State->shadow.currentRaster = nullptr;

@@ -73,6 +73,14 @@ const uint8_t kWhite[4] = {255, 255, 255, 255};
 const float kBlack[4] = {0, 0, 0, 1};
 } // namespace
 
+TEST_F(GfxDeviceSceneTest, TheBackBufferRunsBottomUpAsTheViewportRectanglesDo)
+{
+    CORVA_DEVICE_TEST_READY();
+    // Read by the viewport helper: set, back-buffer rectangles are not turned upside down.
+    EXPECT_TRUE(device->GetFlipBackBuffer());
+    EXPECT_FALSE(GfxDevice::GetInvertProjectionMatrix());
+}
+
 TEST_F(GfxDeviceSceneTest, ClearsOfColourDepthAndStencilAfterTheFramesBackBufferClear)
 {
     CORVA_DEVICE_TEST_READY();
