@@ -357,9 +357,14 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
 bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                     int destY)
 {
+    // A target set but not drawn into yet is bound first; a multisampled one is read through a resolve.
+    m_State->targets.ApplyPendingRenderTarget();
     GLint previous = 0;
     GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    RenderSurfaceHandle resolved = m_State->targets.PrepareReadback();
     const bool read = ReadbackImageGLES2(image, left, bottom, width, height, destX, destY);
     GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (resolved.IsValid())
+        m_State->targets.DestroySurface(resolved);
     return read;
 }

@@ -438,6 +438,26 @@ void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle,
     }
 }
 
+RenderSurfaceHandle RenderTargetsGLES20::PrepareReadback()
+{
+    ApplyPendingRenderTarget();
+    const RenderSurfaceGLES20* current = m_Current.color[0];
+    if (current == nullptr || current->samples <= 1 || !GetGraphicsCaps().hasAppleMultisample)
+        return RenderSurfaceHandle();
+    const GLuint remembered = BoundFramebuffer();
+    RenderSurfaceHandle temporary =
+        CreateColorSurface(m_Host.CreateTextureID(), current->width, current->height, 1, 2, current->format, 0);
+    RenderSurfaceGLES20* resolved = SurfaceOf(temporary);
+    if (resolved == nullptr)
+        return RenderSurfaceHandle();
+    GL().BindFramebuffer(GL_FRAMEBUFFER, remembered);
+    if (ResolveInto(*resolved))
+        GL().BindFramebuffer(GL_FRAMEBUFFER, GetOrCreateFramebuffer(SingleSet(resolved, nullptr)));
+    else
+        GL().BindFramebuffer(GL_FRAMEBUFFER, remembered);
+    return temporary;
+}
+
 void RenderTargetsGLES20::BeginFrameTargets()
 {
     m_BackColor.shouldClear = 1;

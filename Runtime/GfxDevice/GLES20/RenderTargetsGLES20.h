@@ -35,6 +35,9 @@ public:
     void DiscardContents(RenderSurfaceHandle& handle);
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination);
     void GrabIntoRenderTexture(RenderSurfaceHandle color, int x, int y, int width, int height);
+    // Read-back: the pending target is bound; a multisampled one is resolved into a temporary
+    // single-sample surface, bound for reading and returned (the caller destroys it), else none.
+    RenderSurfaceHandle PrepareReadback();
     RenderSurfaceHandle GetActiveColorSurface() const { return RenderSurfaceHandle(m_Current.color[0]); }
     RenderSurfaceHandle GetActiveDepthSurface() const { return RenderSurfaceHandle(m_Current.depth); }
 

@@ -99,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
                 const int h = std::max(shape.height >> level, 1);
                 const int d = std::max(shape.depth >> level, 1);
                 const size_t levelSize = static_cast<size_t>(CalculateImageSize(w, h, static_cast<TextureFormat>(shape.format)));
+                // Formats without a byte size read nothing, however many slices they claim.
+                if (levelSize == 0)
+                    continue;
                 for (int slice = 0; slice < d; ++slice, src += levelSize)
                     Touch(src, levelSize);
             }
