@@ -1,6 +1,6 @@
 #pragma once
-// Fills the player loop's temporary render-texture pool steps and gives the viewport helper the screen
-// manager's height.
+// Fills the player loop's temporary render-texture pool steps and the devices' three reload steps after
+// a context loss, and gives the viewport helper the screen manager's height.
 
 struct PlayerLoopServices;
 

@@ -10,6 +10,7 @@ void SetRenderPluginEvents(RenderPluginEvents* events) { g_RenderPluginEvents = 
 RenderPluginEvents* GetRenderPluginEvents() { return g_RenderPluginEvents; }
 
 void SetGraphicsReloadSteps(const GraphicsReloadSteps& steps) { g_ReloadSteps = steps; }
+const GraphicsReloadSteps& GetGraphicsReloadSteps() { return g_ReloadSteps; }
 
 void ReloadGraphicsResources(int bits)
 {

@@ -26,6 +26,7 @@ struct GraphicsReloadSteps
     void (*releaseRenderTextures)() = nullptr;
 };
 void SetGraphicsReloadSteps(const GraphicsReloadSteps& steps);
+const GraphicsReloadSteps& GetGraphicsReloadSteps();
 void ReloadGraphicsResources(int bits);
 
 // A CPU skinning job: the meshes subsystem fills it; the device runs skin on a worker with

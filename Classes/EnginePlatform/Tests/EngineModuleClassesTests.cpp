@@ -14,6 +14,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -94,4 +96,15 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTheTemporaryTexturePoolThePlayerLo
     EXPECT_NE((RenderTexture*)PPtr<RenderTexture>(id), nullptr);
     services.renderBufferGarbageCollect(15);
     EXPECT_EQ((RenderTexture*)PPtr<RenderTexture>(id), nullptr);
+}
+
+TEST(EngineModuleClasses, TheEnginesStartFillsEveryStepOfTheDevicesReloadAfterAContextLoss)
+{
+    const char* argv[] = {"player"};
+    ASSERT_EQ(EngineInitRuntime(1, argv), 1);
+    ASSERT_TRUE(InitializeEngine());
+    const GraphicsReloadSteps& steps = GetGraphicsReloadSteps();
+    EXPECT_NE(steps.reloadTextures, nullptr);
+    EXPECT_EQ(steps.reloadShadersAndMaterials, &Shader::ReloadAllShaders);
+    EXPECT_EQ(steps.releaseRenderTextures, &RenderTexture::ReleaseAll);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -20,6 +21,22 @@ int MaxLevels(int width, int height, int depth)
     return levels;
 }
 
+// Sizes from asset files can be as large as an int allows in every dimension: the byte counts saturate
+// at the largest 64-bit value instead of wrapping round to a small number that short data would meet.
+constexpr int64_t kSaturated = INT64_MAX;
+
+int64_t SaturatingMultiply(int64_t a, int64_t b)
+{
+    if (a <= 0 || b <= 0)
+        return 0;
+    return a > kSaturated / b ? kSaturated : a * b;
+}
+
+int64_t SaturatingAdd(int64_t a, int64_t b)
+{
+    return a > kSaturated - b ? kSaturated : a + b;
+}
+
 void Refuse(const char* operation, int textureID, const std::string& why)
 {
     ErrorString(FormatString("%s: texture ID %d not uploaded: %s", operation, textureID, why.c_str()));
@@ -35,10 +52,11 @@ int64_t TextureChainBytes(const TextureUploadShape& shape)
         const int h = std::max(shape.height >> i, 1);
         const int d = std::max(shape.depth >> i, 1);
         // Plain levels in 64 bits: the shared size saturates at 2 GB, which must not pass for enough data.
-        const int64_t level = IsPlainTextureFormat(shape.format)
-                                  ? static_cast<int64_t>(w) * h * GetBytesFromTextureFormat(shape.format)
-                                  : CalculateImageSize(w, h, shape.format);
-        total += level * d;
+        const int64_t level =
+            IsPlainTextureFormat(shape.format)
+                ? SaturatingMultiply(static_cast<int64_t>(w) * h, GetBytesFromTextureFormat(shape.format))
+                : CalculateImageSize(w, h, shape.format);
+        total = SaturatingAdd(total, SaturatingMultiply(level, d));
     }
     return total;
 }
@@ -47,7 +65,8 @@ size_t TextureUploadDataSize(const TextureUploadShape& shape, int faces, int64_t
 {
     if (shape.width <= 0 || shape.height <= 0 || shape.depth <= 0 || shape.mipCount < 1 || faces < 1 || faceStride < 0)
         return 0;
-    return static_cast<size_t>(static_cast<int64_t>(faces - 1) * faceStride + TextureChainBytes(shape));
+    const int64_t bytes = SaturatingAdd(SaturatingMultiply(faces - 1, faceStride), TextureChainBytes(shape));
+    return bytes > static_cast<int64_t>(SIZE_MAX) ? SIZE_MAX : static_cast<size_t>(bytes);
 }
 
 bool CheckTextureUpload(const char* operation, int textureID, const TextureUploadShape& s, const void* data,
@@ -90,7 +109,7 @@ bool CheckTextureUpload(const char* operation, int textureID, const TextureUploa
                             static_cast<long long>(chain)));
         return false;
     }
-    const int64_t needed = static_cast<int64_t>(faces - 1) * faceStride + chain;
+    const int64_t needed = SaturatingAdd(SaturatingMultiply(faces - 1, faceStride), chain);
     if (static_cast<uint64_t>(needed) > dataSize)
     {
         Refuse(operation, textureID,

@@ -42,6 +42,23 @@ void RenderTargetHostOfDeviceGLES20::ClearPendingSurfaces(unsigned clearFlags)
 
 void RenderTargetHostOfDeviceGLES20::CountRenderTargetChange() { ++m_Device.GetFrameStats().GetWritableDrawStats().renderTargetChanges; }
 
+void RepointBackBufferRecordsGLES(GfxDevice& device, RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                  RenderSurfaceHandle depth)
+{
+    if (!destroyed.IsValid())
+        return;
+    if (device.GetBackBufferColorSurface().object == destroyed.object)
+        device.SetBackBufferColorSurface(color);
+    if (device.GetBackBufferDepthSurface().object == destroyed.object)
+        device.SetBackBufferDepthSurface(depth);
+}
+
+void RenderTargetHostOfDeviceGLES20::RepointBackBufferRecords(RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                                              RenderSurfaceHandle depth)
+{
+    RepointBackBufferRecordsGLES(m_Device, destroyed, color, depth);
+}
+
 void RenderTargetHostOfDeviceGLES20::ForgetBlendState() { m_Device.GetState().shadow.currentBlend = nullptr; }
 
 DeviceStateGLES20::DeviceStateGLES20(GfxDeviceGLES20& device)

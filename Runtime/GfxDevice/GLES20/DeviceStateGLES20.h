@@ -16,7 +16,13 @@
 #include "Runtime/GfxDevice/GLES20/TextureStateGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+class GfxDevice;
 class GfxDeviceGLES20;
+
+// The device's back-buffer colour and depth records that name `destroyed` become `color` / `depth`
+// (both ES devices; the shell hands its surfaces to the device and frees them on its own schedule).
+void RepointBackBufferRecordsGLES(GfxDevice& device, RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                  RenderSurfaceHandle depth);
 class DynamicGLES2VBO;
 class GpuProgram;
 class GpuProgramParameters;
@@ -35,6 +41,8 @@ public:
     void ClearPendingSurfaces(unsigned clearFlags) override;
     void CountRenderTargetChange() override;
     void ForgetBlendState() override;
+    void RepointBackBufferRecords(RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                  RenderSurfaceHandle depth) override;
 
 private:
     GfxDeviceGLES20& m_Device;

@@ -61,6 +61,10 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     PrintfToConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     m_Renderer = kRendererGLES20;
+    // GL's back buffer runs bottom-up as the engine's rectangles do: the viewport helper leaves them as
+    // they are (the ES 3.0 device inherits this).
+    m_FlipBackBuffer = 1;
+    m_SecondFlag = 0;
     m_State->shadow.currentBlend = nullptr;
     m_State->shadow.currentStencil = nullptr;
     m_State->shadow.currentRaster = nullptr;
@@ -353,9 +357,14 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
 bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                     int destY)
 {
+    // A target set but not drawn into yet is bound first; a multisampled one is read through a resolve.
+    m_State->targets.ApplyPendingRenderTarget();
     GLint previous = 0;
     GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    RenderSurfaceHandle resolved = m_State->targets.PrepareReadback();
     const bool read = ReadbackImageGLES2(image, left, bottom, width, height, destX, destY);
     GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (resolved.IsValid())
+        m_State->targets.DestroySurface(resolved);
     return read;
 }

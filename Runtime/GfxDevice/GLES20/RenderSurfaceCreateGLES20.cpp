@@ -240,14 +240,20 @@ RenderSurfaceGLES20* CreateExternalDepthSurfaceGLES2(RenderSurfaceGLES20* surfac
 
 void DestroyExternalColorSurfaceGLES2(RenderSurfaceGLES20* surface)
 {
-    if (surface != nullptr)
-        FreeSurface(surface);
+    if (surface == nullptr)
+        return;
+    if (RenderTargetsGLES20* module = GetRenderTargetsGLES20())
+        module->ForgetExternalSurface(surface);
+    FreeSurface(surface);
 }
 
 void DestroyExternalDepthSurfaceGLES2(RenderSurfaceGLES20* surface)
 {
-    if (surface != nullptr)
-        FreeSurface(surface);
+    if (surface == nullptr)
+        return;
+    if (RenderTargetsGLES20* module = GetRenderTargetsGLES20())
+        module->ForgetExternalSurface(surface);
+    FreeSurface(surface);
 }
 
 void SetExternalRenderTargetGLES2(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, unsigned framebuffer)

@@ -17,4 +17,10 @@ public:
     virtual void CountRenderTargetChange() = 0;
     // Forget the current blend state, so the next set re-applies the colour mask for the new target.
     virtual void ForgetBlendState() = 0;
+    // A shell surface is about to be freed: the device's back-buffer records that name it take the
+    // given replacements, so no later target switch reads the freed record.
+    virtual void RepointBackBufferRecords(RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                          RenderSurfaceHandle depth)
+    {
+    }
 };

@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
@@ -437,6 +438,26 @@ void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle,
     }
 }
 
+RenderSurfaceHandle RenderTargetsGLES20::PrepareReadback()
+{
+    ApplyPendingRenderTarget();
+    const RenderSurfaceGLES20* current = m_Current.color[0];
+    if (current == nullptr || current->samples <= 1 || !GetGraphicsCaps().hasAppleMultisample)
+        return RenderSurfaceHandle();
+    const GLuint remembered = BoundFramebuffer();
+    RenderSurfaceHandle temporary =
+        CreateColorSurface(m_Host.CreateTextureID(), current->width, current->height, 1, 2, current->format, 0);
+    RenderSurfaceGLES20* resolved = SurfaceOf(temporary);
+    if (resolved == nullptr)
+        return RenderSurfaceHandle();
+    GL().BindFramebuffer(GL_FRAMEBUFFER, remembered);
+    if (ResolveInto(*resolved))
+        GL().BindFramebuffer(GL_FRAMEBUFFER, GetOrCreateFramebuffer(SingleSet(resolved, nullptr)));
+    else
+        GL().BindFramebuffer(GL_FRAMEBUFFER, remembered);
+    return temporary;
+}
+
 void RenderTargetsGLES20::BeginFrameTargets()
 {
     m_BackColor.shouldClear = 1;
@@ -463,6 +484,26 @@ void RenderTargetsGLES20::SetExternalRenderTarget(RenderSurfaceGLES20* color, Re
                                                   unsigned framebuffer)
 {
     m_Framebuffers[SingleSet(color, depth)] = framebuffer;
+}
+
+void RenderTargetsGLES20::ForgetExternalSurface(RenderSurfaceGLES20* surface)
+{
+    m_Host.RepointBackBufferRecords(RenderSurfaceHandle(surface), RenderSurfaceHandle(&m_BackColor),
+                                    RenderSurfaceHandle(&m_BackDepth));
+    for (auto entry = m_Framebuffers.begin(); entry != m_Framebuffers.end();)
+        entry = Uses(entry->first, surface) ? m_Framebuffers.erase(entry) : std::next(entry);
+    if (Uses(m_Current, surface))
+    {
+        m_Current = BackBufferSet();
+        m_Applied = false;
+    }
+    if (Uses(m_AppliedSet, surface))
+    {
+        // GL still has whatever the shell bound; the next clear or draw binds the back buffer again.
+        m_AppliedSet = BackBufferSet();
+        m_Applied = false;
+    }
+    UpdateShadow();
 }
 
 void RenderTargetsGLES20::SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth)

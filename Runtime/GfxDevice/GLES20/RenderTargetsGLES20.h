@@ -35,6 +35,9 @@ public:
     void DiscardContents(RenderSurfaceHandle& handle);
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination);
     void GrabIntoRenderTexture(RenderSurfaceHandle color, int x, int y, int width, int height);
+    // Read-back: the pending target is bound; a multisampled one is resolved into a temporary
+    // single-sample surface, bound for reading and returned (the caller destroys it), else none.
+    RenderSurfaceHandle PrepareReadback();
     RenderSurfaceHandle GetActiveColorSurface() const { return RenderSurfaceHandle(m_Current.color[0]); }
     RenderSurfaceHandle GetActiveDepthSurface() const { return RenderSurfaceHandle(m_Current.depth); }
 
@@ -49,6 +52,10 @@ public:
     // The shell's surfaces.
     void SetExternalRenderTarget(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, unsigned framebuffer);
     void SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
+    // The shell is about to free one of its records: nothing here (the device's back-buffer records,
+    // the current and applied sets, the framebuffer map) may name it afterwards. The GL names stay the
+    // shell's.
+    void ForgetExternalSurface(RenderSurfaceGLES20* surface);
     RenderSurfaceGLES20* BackBufferColor() { return &m_BackColor; }
     RenderSurfaceGLES20* BackBufferDepth() { return &m_BackDepth; }
     bool IsApplied() const { return m_Applied; }

@@ -40,6 +40,12 @@ void RenderSurfaceHostOfDeviceGLES30::CountRenderTargetChange()
 
 int RenderSurfaceHostOfDeviceGLES30::MaxSamples() const { return GetGraphicsCaps().maxSamples; }
 
+void RenderSurfaceHostOfDeviceGLES30::RepointBackBufferRecords(RenderSurfaceHandle destroyed,
+                                                               RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    RepointBackBufferRecordsGLES(m_Device, destroyed, color, depth);
+}
+
 int RenderSurfaceHostOfDeviceGLES30::MaxRenderTextureSize() const { return GetGraphicsCaps().maxRenderTextureSize; }
 
 DeviceStateGLES30::DeviceStateGLES30(GfxDeviceGLES30& device, DataBufferPoolGLES30& pool)

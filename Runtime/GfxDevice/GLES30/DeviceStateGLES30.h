@@ -23,6 +23,8 @@ public:
     void CountRenderTargetChange() override;
     int MaxSamples() const override;
     int MaxRenderTextureSize() const override;
+    void RepointBackBufferRecords(RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                  RenderSurfaceHandle depth) override;
 
 private:
     GfxDeviceGLES30& m_Device;

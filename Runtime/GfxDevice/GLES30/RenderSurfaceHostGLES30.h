@@ -20,4 +20,10 @@ public:
     virtual void CountRenderTargetChange() = 0;
     virtual int MaxSamples() const = 0;
     virtual int MaxRenderTextureSize() const = 0;
+    // A shell surface is about to be freed: the device's back-buffer records that name it take the
+    // given replacements, so no later target switch reads the freed record.
+    virtual void RepointBackBufferRecords(RenderSurfaceHandle destroyed, RenderSurfaceHandle color,
+                                          RenderSurfaceHandle depth)
+    {
+    }
 };

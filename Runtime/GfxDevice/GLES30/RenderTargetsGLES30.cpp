@@ -344,8 +344,11 @@ RenderSurfaceHandle RenderTargetsGLES30::CreateExternalSurface(RenderSurfaceHand
 
 void RenderTargetsGLES30::DestroyExternalSurface(RenderSurfaceHandle handle)
 {
-    if (RenderSurfaceGLES30* surface = SurfaceOfGLES30(handle))
-        Destroy(surface);
+    RenderSurfaceGLES30* surface = SurfaceOfGLES30(handle);
+    if (surface == nullptr)
+        return;
+    host.RepointBackBufferRecords(handle, RenderSurfaceHandle(dummyColor), RenderSurfaceHandle(dummyDepth));
+    Destroy(surface);
 }
 
 void RenderTargetsGLES30::SetExternalRenderTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth,

@@ -158,7 +158,51 @@ protected:
 
 void ReloadTextures() { g_Resources->MakeTexture(); }
 void ReloadShaders() { g_Resources->MakeProgram(); }
+
+// The render-texture release of a reload: back to whatever the device records as its back buffer.
+GfxDevice* g_SwitchingDevice = nullptr;
+void SwitchToRecordedBackBuffer()
+{
+    RenderSurfaceHandle color = g_SwitchingDevice->GetBackBufferColorSurface();
+    g_SwitchingDevice->SetRenderTargets(1, &color, g_SwitchingDevice->GetBackBufferDepthSurface(), 0, -1);
+}
 } // namespace
+
+// The shell frees its surfaces when its context goes, before it hands new ones over; a target switch in
+// between (the reload's render-texture release) must not reach the freed records.
+TEST_F(GfxDeviceContextLossTest, FreedShellSurfacesLeaveNoBackBufferRecordBehind)
+{
+    CORVA_DEVICE_TEST_READY();
+    BeginFrame();
+    const RenderSurfaceHandle shellColor = device->GetBackBufferColorSurface();
+    const RenderSurfaceHandle shellDepth = device->GetBackBufferDepthSurface();
+    ASSERT_TRUE(shellColor.IsValid());
+    ASSERT_TRUE(shellDepth.IsValid());
+
+    ASSERT_TRUE(SwitchToNewContext()) << "no second GL ES context";
+    EXPECT_TRUE(device->GetBackBufferColorSurface().IsValid());
+    EXPECT_TRUE(device->GetBackBufferDepthSurface().IsValid());
+    EXPECT_NE(device->GetBackBufferColorSurface().object, shellColor.object)
+        << "the device still names the freed colour surface";
+    EXPECT_NE(device->GetBackBufferDepthSurface().object, shellDepth.object)
+        << "the device still names the freed depth surface";
+
+    g_SwitchingDevice = device;
+    GraphicsReloadSteps steps;
+    steps.releaseRenderTextures = &SwitchToRecordedBackBuffer;
+    SetGraphicsReloadSteps(steps);
+    SwitchToRecordedBackBuffer();
+    device->ResetDynamicResources();
+    g_SwitchingDevice = nullptr;
+
+    // The new context's surfaces are handed over and drawn into as before.
+    AttachBackBuffer();
+    BeginFrame();
+    ResetSceneState(*device, width, height);
+    const float clear[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    device->Clear(kGfxClearAll, clear, 1.0f, 0);
+    EXPECT_EQ(Pixel(3, 5), (std::vector<int>{64, 128, 191, 255}));
+}
 
 TEST_F(GfxDeviceContextLossTest, EverySceneDrawsTheSameAfterAResetInANewContext)
 {

@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/GfxDevice/VertexLightParams.h"
+#include "Runtime/Graphics/ImageReference.h"
 
 namespace
 {
@@ -72,6 +73,14 @@ const uint8_t kGreen[4] = {0, 255, 0, 255};
 const uint8_t kWhite[4] = {255, 255, 255, 255};
 const float kBlack[4] = {0, 0, 0, 1};
 } // namespace
+
+TEST_F(GfxDeviceSceneTest, TheBackBufferRunsBottomUpAsTheViewportRectanglesDo)
+{
+    CORVA_DEVICE_TEST_READY();
+    // Read by the viewport helper: set, back-buffer rectangles are not turned upside down.
+    EXPECT_TRUE(device->GetFlipBackBuffer());
+    EXPECT_FALSE(GfxDevice::GetInvertProjectionMatrix());
+}
 
 TEST_F(GfxDeviceSceneTest, ClearsOfColourDepthAndStencilAfterTheFramesBackBufferClear)
 {
@@ -615,6 +624,37 @@ TEST_F(GfxDeviceSceneTest, ViewportAndScissorLimitWhatIsDrawn)
     device->SetScissorRect(0, 0, 5, 16);
     device->InvalidateState();
     EXPECT_FALSE(device->IsScissorEnabled());
+}
+
+// The ES 2.0 device binds a target at the next clear or draw: a read-back straight after the switch
+// still reads the target it was given, not what GL had bound before.
+TEST_F(GfxDeviceSceneTest, ReadbackReadsTheTargetJustSetBeforeAnythingIsDrawnIntoIt)
+{
+    CORVA_DEVICE_TEST_READY();
+    const int size = 8;
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(device->CreateTextureID(), size, size, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(TextureID(), size, size, 1, 2, 2, 0);
+    ASSERT_TRUE(color.IsValid());
+    BeginFrame();
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    ResetSceneState(*device, size, size);
+    const float green[4] = {0, 1, 0, 1};
+    device->Clear(kGfxClearAll, green, 1.0f, 0);
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    ResetSceneState(*device, width, height);
+    const float blue[4] = {0, 0, 1, 1};
+    device->Clear(kGfxClearAll, blue, 1.0f, 0);
+
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    std::vector<uint8_t> memory(size * size * 4, 0x11);
+    ImageReference image(size, size, size * 4, 4, memory.data());
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, size, size, 0, 0));
+    EXPECT_EQ(std::vector<int>(memory.begin(), memory.begin() + 4), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(std::vector<int>(memory.end() - 4, memory.end()), (std::vector<int>{0, 255, 0, 255}));
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
 }
 
 TEST_F(GfxDeviceSceneTest, RenderTextureDrawnIntoThenSampledAndAGrabOfTheBackBuffer)

@@ -14,7 +14,9 @@
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
@@ -316,5 +318,35 @@ TEST_F(RenderTextureGL, GrabPixelsCopiesTheNamedRegionOfTheBackBuffer)
             ASSERT_EQ(At(grabbed, 16, x, y), At(back, 32, x + 6, y + 4)) << "grabbed pixel " << x << ", " << y;
     RenderTexture::SetActive(nullptr);
     device->DeleteTexture(source);
+}
+TEST_F(RenderTextureGL, AContextLossReleasesEveryRenderTextureWhichComesBackInTheNewContext)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    RenderTexture* texture = Make(16, 16);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    RenderTexture::SetActive(nullptr);
+    ASSERT_TRUE(SwitchToNewContext()) << "no second GL ES context";
+    GraphicsReloadSteps steps;
+    steps.releaseRenderTextures = &RenderTexture::ReleaseAll;
+    SetGraphicsReloadSteps(steps);
+    recorder->ClearLog();
+    device->ResetDynamicResources();
+    SetGraphicsReloadSteps(GraphicsReloadSteps{});
+    for (const std::string& line : recorder->Log())
+        EXPECT_NE(line.rfind("glDelete", 0), 0u) << "a name of the lost context reached GL: " << line;
+    EXPECT_FALSE(texture->IsCreated());
+    AttachBackBuffer();
+    BeginFrame();
+
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    ResetSceneState(*device, 16, 16);
+    device->Clear(kGfxClearAll, kBlue, 1.0f, 0);
+    QuadMesh mesh(*device);
+    mesh.AddQuad(-1, -1, 0, 1, 0, kRed);
+    mesh.Draw();
+    const Bytes pixels = ReadActive(0, 0, 16, 16);
+    EXPECT_EQ(At(pixels, 16, 3, 8), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(At(pixels, 16, 12, 8), (std::vector<int>{0, 0, 255, 255}));
 }
 } // namespace

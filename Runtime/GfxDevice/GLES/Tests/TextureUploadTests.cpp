@@ -503,6 +503,9 @@ TEST_F(TextureUpload, RefusedShapesReadNothingAndNameTheTextureAndValues)
         {"negative skip", 8, 8, 4, 1, -1, 4096, "skipMipLevels -1 is below 0"},
         {"format 60", 8, 8, 60, 1, 0, 4096, "format 60 is not a texture format"},
         {"huge size", 65536, 65536, 6, 1, 0, 4096, "needs 68719476736"},
+        // 2^30 x 2^30 texels of 16 bytes are 2^64 bytes: wrapped round, that would be 0 bytes needed.
+        {"size past 64 bits", 1 << 30, 1 << 30, 6, 1, 0, 4096,
+         "4096 bytes given, format 6 at 1073741824 x 1073741824 x 1 with 1 levels needs 9223372036854775807"},
     };
     const Bytes data(4096, 0x5A);
     for (const BadUpload& bad : cases)

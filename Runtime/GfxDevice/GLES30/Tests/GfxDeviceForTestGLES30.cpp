@@ -19,9 +19,9 @@ void DestroyGfxDeviceForTest(GfxDevice* device) { delete device; }
 void AttachBackBufferForTest(GfxDevice& device, const HeadlessBackBuffer& backBuffer)
 {
     g_Color = CreateExternalColorSurfaceGLES3(RenderSurfaceHandle(), 0, backBuffer.ColorRenderbuffer(),
-                                              backBuffer.Width(), backBuffer.Height(), true, 1, true);
+                                              backBuffer.Width(), backBuffer.Height(), true, backBuffer.Samples(), true);
     g_Depth = CreateExternalDepthSurfaceGLES3(RenderSurfaceHandle(), 0, backBuffer.DepthStencilRenderbuffer(),
-                                              backBuffer.Width(), backBuffer.Height(), true, 1, true);
+                                              backBuffer.Width(), backBuffer.Height(), true, backBuffer.Samples(), true);
     SetExternalRenderTargetGLES3(g_Color, g_Depth, backBuffer.Framebuffer());
     BeginBackBufferFrameForTest(device);
 }

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/Graphics/ImageReference.h"
+#include "Platform/Graphics/HeadlessBackBuffer.h"
 
 namespace
 {
@@ -164,6 +166,54 @@ TEST_F(ScreenCaptureGLES30Test, HalfFloatTargetsAreNotCapturedAndMultisampledDes
     EXPECT_EQ(recorder->Count("glCopyTexSubImage2D"), 0);
     Destroy(*device, half);
     Destroy(*device, multisampled);
+    device->EndFrame();
+}
+// The shell's view multisampled: what is read or grabbed from it is resolved first, and comes back as
+// the pattern drawn into it.
+TEST_F(ScreenCaptureGLES30Test, AMultisampledBackBufferIsResolvedForCaptureReadbackAndGrab)
+{
+    CORVA_DEVICE_TEST_READY();
+    DetachBackBufferForTest();
+    backBuffer = std::make_unique<HeadlessBackBuffer>(width, height, 4);
+    ASSERT_TRUE(backBuffer->Valid());
+    ASSERT_GE(backBuffer->Samples(), 2);
+    AttachBackBuffer();
+    BeginFrame();
+    DrawPattern(*device);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    ASSERT_GE(samples, 2) << "the back buffer drawn into is not multisampled";
+
+    // A multisampled framebuffer cannot be read directly: a read without the resolve is a GL error.
+    Bytes captured(4 * 4 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(2, 1, 4, 4, captured.data()));
+    EXPECT_EQ(captured, Expected(2, 1, 4, 4));
+
+    // Into an RGB image at (1, 1) through the temporary buffer.
+    Bytes rgbMemory(6 * 6 * 3, 0xCD);
+    ImageReference rgb(6, 6, 18, 3, rgbMemory.data());
+    ASSERT_TRUE(device->ReadbackImage(rgb, 2, 1, 4, 4, 1, 1));
+    const Bytes pattern = Expected(2, 1, 4, 4);
+    Bytes expectedRGB(rgbMemory.size(), 0xCD);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int c = 0; c < 3; ++c)
+                expectedRGB[(1 + y) * 18 + (1 + x) * 3 + c] = pattern[(y * 4 + x) * 4 + c];
+    EXPECT_EQ(rgbMemory, expectedRGB);
+
+    TargetPair destination = MakeTarget(*device, 4, 0);
+    ASSERT_TRUE(destination.color.IsValid());
+    device->GrabIntoRenderTexture(destination.color, destination.depth, 2, 1, 4, 4);
+    device->SetRenderTargets(1, &destination.color, destination.depth, 0, -1);
+    device->SetViewport(0, 0, 4, 4);
+    const float black[4] = {0, 0, 0, 0};
+    device->Clear(0, black, 1.0f, 0); // binds the destination, clears nothing
+    Bytes grabbed(4 * 4 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 4, 4, grabbed.data()));
+    EXPECT_EQ(grabbed, pattern);
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    Destroy(*device, destination);
     device->EndFrame();
 }
 } // namespace
