@@ -2,6 +2,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
@@ -22,6 +24,9 @@ void RegisterEngineModuleClasses()
     RegisterLODGroupClass();
     // Cameras read from scene files are cameras, registered with the render manager when enabled.
     RegisterCameraClass();
+    // Lights and the scene's render settings (ambient, fog, the default spot cookie).
+    RegisterLightClass();
+    RegisterRenderSettingsClass();
     // The components that show a mesh.
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();

@@ -299,6 +299,17 @@ void Renderer::SetMaterialCount(int count)
     MarkSceneNodeDirty();
 }
 
+void Renderer::SetMaterialEntry(PPtr<Corva::Material> material, int index)
+{
+    // Scripts set slot 0 of renderers that have no slot yet ("renderer.material = m" on a new
+    // renderer, a created primitive): writing it unchecked went past the array.
+    if (index < 0)
+        return;
+    if ((size_t)index >= m_Materials.size())
+        SetMaterialCount(index + 1);
+    m_Materials[(size_t)index] = material;
+}
+
 Corva::Material* Renderer::GetMaterialInstance(int index, bool allowOutsidePlayMode)
 {
     Corva::Material* material = nullptr;

@@ -78,7 +78,8 @@ public:
     // Materials.
     void SetMaterialCount(int count);
     // The caller keeps index in range.
-    void SetMaterialEntry(PPtr<Corva::Material> material, int index) { m_Materials[(size_t)index] = material; }
+    // A slot past the last one is made first (a new renderer has none); a negative index changes nothing.
+    void SetMaterialEntry(PPtr<Corva::Material> material, int index);
     // The per-renderer copy of the material in slot index (stored into the slot when it differs).
     Corva::Material* GetMaterialInstance(int index, bool allowOutsidePlayMode);
     const dynamic_array<PPtr<Corva::Material>>& GetMaterialArray() const { return m_Materials; }

@@ -6,6 +6,8 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/LOD/LODGroupManager.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -52,6 +54,8 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<Mesh>()) << "class 43";
     EXPECT_TRUE(ProducesItsOwnClass<LODGroup>()) << "class 205";
     EXPECT_TRUE(ProducesItsOwnClass<Camera>()) << "class 20";
+    EXPECT_TRUE(ProducesItsOwnClass<Light>()) << "class 108";
+    EXPECT_TRUE(ProducesItsOwnClass<RenderSettings>()) << "class 104";
     EXPECT_TRUE(ProducesItsOwnClass<MeshFilter>()) << "class 33";
     EXPECT_TRUE(ProducesItsOwnClass<MeshRenderer>()) << "class 23";
     // The LOD group class's start made the manager with its reserved record.

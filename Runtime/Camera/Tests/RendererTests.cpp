@@ -299,6 +299,22 @@ TEST_F(RendererWorld, MaterialCountsWithSubsetsInUse)
     EXPECT_EQ(0u, renderer.GetSubsetIndices().capacity());
 }
 
+TEST_F(RendererWorld, SettingAMaterialSlotTheRendererDoesNotHaveYetMakesItAndANegativeSlotChangesNothing)
+{
+    TestRenderer& renderer = AddTestRenderer(Make("no slots"));
+    ASSERT_EQ(0, renderer.GetMaterialCount());
+    renderer.SetMaterialEntry(PPtr<Corva::Material>(1234), 0);
+    ASSERT_EQ(1, renderer.GetMaterialCount());
+    EXPECT_EQ(1234, renderer.GetMaterial(0).GetInstanceID());
+    renderer.SetMaterialEntry(PPtr<Corva::Material>(99), 2);
+    ASSERT_EQ(3, renderer.GetMaterialCount());
+    EXPECT_TRUE(renderer.GetMaterial(1).IsNull());
+    EXPECT_EQ(99, renderer.GetMaterial(2).GetInstanceID());
+    EXPECT_EQ(1234, renderer.GetMaterial(0).GetInstanceID()) << "other slots are left as they are";
+    renderer.SetMaterialEntry(PPtr<Corva::Material>(5), -1);
+    EXPECT_EQ(3, renderer.GetMaterialCount());
+}
+
 TEST_F(RendererWorld, SetSubsetIndexOutsideTheArrayStillCreatesItAndMarksTheNode)
 {
     TestRenderer& renderer = AddTestRenderer(Make("subsets"));
