@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Runtime/Core/Logging/Tests/StdoutCapture.h"
 #include "Classes/Ads/AdEnvironment.h"
 #include "Classes/Ads/CorvaADBanner.h"
 #include "Classes/Ads/CorvaInterstitialAd.h"
@@ -56,35 +57,7 @@ std::string TakeManagedCalls()
     return result;
 }
 
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_Saved = dup(1);
-        m_File = std::tmpfile();
-        dup2(fileno(m_File), 1);
-    }
-    std::string Take()
-    {
-        std::fflush(stdout);
-        dup2(m_Saved, 1);
-        close(m_Saved);
-        std::string text;
-        std::rewind(m_File);
-        char buffer[256];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), m_File)) > 0)
-            text.append(buffer, read);
-        std::fclose(m_File);
-        return text;
-    }
-
-private:
-    int m_Saved;
-    FILE* m_File;
-};
+using CoreTesting::StdoutCapture;
 
 class AdTest : public ::testing::Test
 {

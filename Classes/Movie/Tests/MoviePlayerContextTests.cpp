@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Logging/Tests/StdoutCapture.h"
 #include "Classes/Movie/CancelMovieView.h"
 #include "Classes/Movie/MovieEnvironment.h"
 #include "Classes/Movie/MoviePlayerContext.h"
@@ -91,35 +92,7 @@ bool FirstWindowFrame(float frame[4])
     return true;
 }
 
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_Saved = dup(1);
-        m_File = std::tmpfile();
-        dup2(fileno(m_File), 1);
-    }
-    std::string Take()
-    {
-        std::fflush(stdout);
-        dup2(m_Saved, 1);
-        close(m_Saved);
-        std::string text;
-        std::rewind(m_File);
-        char buffer[256];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), m_File)) > 0)
-            text.append(buffer, read);
-        std::fclose(m_File);
-        return text;
-    }
-
-private:
-    int m_Saved;
-    FILE* m_File;
-};
+using CoreTesting::StdoutCapture;
 
 class MovieTest : public ::testing::Test
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Tests/CameraTestWorld.h"
@@ -16,56 +17,16 @@
 
 namespace
 {
-struct Bytes
-{
-    std::vector<UInt8> out;
-    Bytes& u8(UInt8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes& u32(UInt32 v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(UInt8(v >> (8 * i)));
-        return *this;
-    }
-    Bytes& f32(float f)
-    {
-        UInt32 v;
-        std::memcpy(&v, &f, 4);
-        return u32(v);
-    }
-    Bytes& align()
-    {
-        while (out.size() % 4)
-            out.push_back(0);
-        return *this;
-    }
-};
+using Bytes = SerializeTesting::FixtureBytes;
 
 std::vector<UInt8> Write(Object& object)
 {
-    dynamic_array<UInt8> written;
-    MemoryCacheWriter writer(written);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetStream().Init(writer);
-    object.SerializeWrite(transfer);
-    EXPECT_TRUE(transfer.GetStream().Finish());
-    return std::vector<UInt8>(written.begin(), written.end());
+    return SerializeTesting::WriteObjectToBytes(object);
 }
 
 bool Read(Object& object, const std::vector<UInt8>& bytes)
 {
-    dynamic_array<UInt8> buffer;
-    buffer.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader reader(buffer);
-    BinaryReadTransfer transfer(0);
-    transfer.GetStream().Init(reader, 0, bytes.size());
-    object.SerializeRead(transfer);
-    const bool ok = !transfer.HasFailed();
-    transfer.GetStream().End();
-    return ok;
+    return SerializeTesting::ReadObjectFromBytes(object, bytes);
 }
 
 // A camera's bytes after the Behaviour fields (game object reference, enabled byte, alignment).

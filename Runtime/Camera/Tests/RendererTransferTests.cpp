@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Camera/Tests/RendererTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
@@ -17,52 +18,16 @@ using namespace RendererTesting;
 
 namespace
 {
-struct Bytes
-{
-    std::vector<UInt8> out;
-    Bytes& u8(UInt8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes& u16(UInt16 v) { return u8(UInt8(v)).u8(UInt8(v >> 8)); }
-    Bytes& u32(UInt32 v) { return u16(UInt16(v)).u16(UInt16(v >> 16)); }
-    Bytes& f32(float f)
-    {
-        UInt32 v;
-        std::memcpy(&v, &f, 4);
-        return u32(v);
-    }
-    Bytes& align()
-    {
-        while (out.size() % 4)
-            out.push_back(0);
-        return *this;
-    }
-};
+using Bytes = SerializeTesting::FixtureBytes;
 
 std::vector<UInt8> Write(Object& object)
 {
-    dynamic_array<UInt8> written;
-    MemoryCacheWriter writer(written);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetStream().Init(writer);
-    object.SerializeWrite(transfer);
-    EXPECT_TRUE(transfer.GetStream().Finish());
-    return std::vector<UInt8>(written.begin(), written.end());
+    return SerializeTesting::WriteObjectToBytes(object);
 }
 
 bool Read(Object& object, const std::vector<UInt8>& bytes)
 {
-    dynamic_array<UInt8> buffer;
-    buffer.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader reader(buffer);
-    BinaryReadTransfer transfer(0);
-    transfer.GetStream().Init(reader, 0, bytes.size());
-    object.SerializeRead(transfer);
-    const bool ok = !transfer.HasFailed();
-    transfer.GetStream().End();
-    return ok;
+    return SerializeTesting::ReadObjectFromBytes(object, bytes);
 }
 
 class RendererFile : public ::testing::Test

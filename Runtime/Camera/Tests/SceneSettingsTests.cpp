@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Culling/Tests/FakeOcclusionKit.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -56,26 +57,12 @@ struct Bytes
 
 std::vector<UInt8> Write(Object& object)
 {
-    dynamic_array<UInt8> written;
-    MemoryCacheWriter writer(written);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetStream().Init(writer);
-    object.SerializeWrite(transfer);
-    EXPECT_TRUE(transfer.GetStream().Finish());
-    return std::vector<UInt8>(written.begin(), written.end());
+    return SerializeTesting::WriteObjectToBytes(object);
 }
 
 bool Read(Object& object, const std::vector<UInt8>& bytes)
 {
-    dynamic_array<UInt8> buffer;
-    buffer.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader reader(buffer);
-    BinaryReadTransfer transfer(0);
-    transfer.GetStream().Init(reader, 0, bytes.size());
-    object.SerializeRead(transfer);
-    const bool ok = !transfer.HasFailed();
-    transfer.GetStream().End();
-    return ok;
+    return SerializeTesting::ReadObjectFromBytes(object, bytes);
 }
 
 SceneSettings* MakeSettings()

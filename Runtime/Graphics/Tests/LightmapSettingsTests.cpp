@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
@@ -53,42 +54,16 @@ std::vector<LightmapData> Sets(int count)
     return std::vector<LightmapData>(count);
 }
 
-struct Bytes
-{
-    std::vector<UInt8> out;
-    Bytes& u32(UInt32 v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(UInt8(v >> (8 * i)));
-        return *this;
-    }
-    Bytes& u8(UInt8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-};
+using Bytes = SerializeTesting::FixtureBytes;
 
 std::vector<UInt8> Write(Object& object)
 {
-    dynamic_array<UInt8> buffer;
-    MemoryCacheWriter writer(buffer);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetStream().Init(writer);
-    object.SerializeWrite(transfer);
-    EXPECT_TRUE(transfer.GetStream().Finish());
-    return std::vector<UInt8>(buffer.begin(), buffer.end());
+    return SerializeTesting::WriteObjectToBytes(object);
 }
 
 bool Read(Object& object, const std::vector<UInt8>& bytes)
 {
-    dynamic_array<UInt8> buffer;
-    buffer.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader reader(buffer);
-    BinaryReadTransfer transfer(0);
-    transfer.GetStream().Init(reader, 0, bytes.size());
-    object.SerializeRead(transfer);
-    return !transfer.HasFailed() && transfer.GetStream().End() == bytes.size();
+    return SerializeTesting::ReadObjectFromBytes(object, bytes, true);
 }
 
 TEST_F(LightmapSettingsTest, NewManagerDefaults)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -645,27 +646,7 @@ TEST_F(RenderTextureTest, GlobalPropertyBindsWithIdentityPlacement)
     sheet->SetTexture(name.index, nullptr);
 }
 
-struct Bytes
-{
-    std::vector<UInt8> out;
-    Bytes& u32(UInt32 v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(UInt8(v >> (8 * i)));
-        return *this;
-    }
-    Bytes& f32(float f)
-    {
-        UInt32 v;
-        std::memcpy(&v, &f, 4);
-        return u32(v);
-    }
-    Bytes& u8(UInt8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-};
+using Bytes = SerializeTesting::FixtureBytes;
 
 TEST_F(RenderTextureTest, SerializedLayoutReadWriteAndTypeTree)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightEffectManagers.h"
 #include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
@@ -317,50 +318,16 @@ TEST_F(LightComponent, LightListByTypeAndLayer)
 
 namespace
 {
-struct Bytes
-{
-    std::vector<UInt8> out;
-    Bytes& u8(UInt8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes& u32(UInt32 v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(UInt8(v >> (8 * i)));
-        return *this;
-    }
-    Bytes& f32(float f)
-    {
-        UInt32 v;
-        std::memcpy(&v, &f, 4);
-        return u32(v);
-    }
-};
+using Bytes = SerializeTesting::FixtureBytes;
 
 std::vector<UInt8> Write(Object& object)
 {
-    dynamic_array<UInt8> written;
-    MemoryCacheWriter writer(written);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetStream().Init(writer);
-    object.SerializeWrite(transfer);
-    EXPECT_TRUE(transfer.GetStream().Finish());
-    return std::vector<UInt8>(written.begin(), written.end());
+    return SerializeTesting::WriteObjectToBytes(object);
 }
 
 bool Read(Object& object, const std::vector<UInt8>& bytes)
 {
-    dynamic_array<UInt8> buffer;
-    buffer.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader reader(buffer);
-    BinaryReadTransfer transfer(0);
-    transfer.GetStream().Init(reader, 0, bytes.size());
-    object.SerializeRead(transfer);
-    const bool ok = !transfer.HasFailed();
-    transfer.GetStream().End();
-    return ok;
+    return SerializeTesting::ReadObjectFromBytes(object, bytes);
 }
 }  // namespace
 
