@@ -68,6 +68,21 @@ void* MainDisplaySurface()
     CORVA_VIEW_OPERATION(mainDisplaySurface);
     return nullptr;
 }
+void* ShellGetRootViewController()
+{
+    CORVA_VIEW_OPERATION(rootViewController);
+    return nullptr;
+}
+void* ShellGetCorvaView()
+{
+    CORVA_VIEW_OPERATION(corvaView);
+    return nullptr;
+}
+void* ShellGetMainWindow()
+{
+    CORVA_VIEW_OPERATION(mainWindow);
+    return nullptr;
+}
 void QueryGLESExtensionSupport()
 {
     CORVA_VIEW_OPERATION(queryGLESExtensionSupport);

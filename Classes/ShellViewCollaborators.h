@@ -29,6 +29,12 @@ void QueryGLESExtensionSupport();
 int GameViewContentOrientation();
 void OrientCorva(int orientation);
 void ShellStopCurrentMovie();
+// For the engine's platform layer and plug-ins that present their own controllers and views: the
+// root view controller (a CorvaViewControllerBase), the game view (a CorvaView) and the main
+// display's window (its presenter; none headless). Null while the displays do not exist.
+void* ShellGetRootViewController();
+void* ShellGetCorvaView();
+void* ShellGetMainWindow();
 
 // The real display operations, installed by the application once its displays exist; while none
 // are installed the bodies above stand (tests of the delegate run on them).
@@ -48,6 +54,9 @@ struct ShellViewOperations
     void (*displayManagerPresentAllButMain)() = nullptr;
     int (*gameViewContentOrientation)() = nullptr;
     void (*orientCorva)(int orientation) = nullptr;
+    void* (*rootViewController)() = nullptr;
+    void* (*corvaView)() = nullptr;
+    void* (*mainWindow)() = nullptr;
 };
 // Not owned; null removes them.
 void SetShellViewOperations(const ShellViewOperations* operations);

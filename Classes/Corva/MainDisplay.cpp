@@ -190,8 +190,13 @@ void SetBackBuffer()
 
 // The splash with the launch image for this device, upright until the game view shows, and the
 // indicator when the application asks for one.
+std::unique_ptr<CorvaViewControllerBase> CreateRootViewController();
+
 void ShowSplash()
 {
+    // The view hierarchy: the game view is the root view, under the root controller of the requested
+    // orientation (replaced on every forced reorientation).
+    g_Main->rootController = CreateRootViewController();
     const DeviceDescription& device = GetDeviceDescription();
     LaunchImageScreen screen;
     screen.interfaceIdiom = device.interfaceIdiom;
@@ -221,6 +226,21 @@ void HideSplash()
 void* MainSurface()
 {
     return &g_Main->connection.Surface();
+}
+
+void* RootController()
+{
+    return g_Main->rootController.get();
+}
+
+void* GameView()
+{
+    return g_Main->view.get();
+}
+
+void* MainWindow()
+{
+    return g_Main->run.window;
 }
 
 void* NativeMainContext()
@@ -338,6 +358,9 @@ void InitializeMainDisplay(const MainDisplayRun& run)
     ops.displayManagerPresentAllButMain = &PresentAllButMain;
     ops.gameViewContentOrientation = &ContentOrientation;
     ops.orientCorva = &OrientGameView;
+    ops.rootViewController = &RootController;
+    ops.corvaView = &GameView;
+    ops.mainWindow = &MainWindow;
     SetShellViewOperations(&ops);
     SetMainDisplayContextProvider(&g_Main->provider);
 }

@@ -59,10 +59,15 @@ TEST(MainDisplayGLTest, APresentedFrameOfTheMainDisplayIsWrittenAsAPngTopRowFirs
     screen.nativeScale = 2;
     SetDeviceDescription(screen);
     InitializeMainDisplay(MainDisplayRun{0, folder});
+    EXPECT_EQ(ShellGetCorvaView(), nullptr) << "no game view before the main display's view is made";
     MainDisplayCreateView();
+    EXPECT_NE(ShellGetCorvaView(), nullptr);
+    EXPECT_EQ(ShellGetMainWindow(), nullptr) << "headless: no window";
+    EXPECT_EQ(ShellGetRootViewController(), nullptr);
     // The splash shows while the engine starts (no launch image in this bundle: an empty one).
     CorvaAppController controller;
     CreateViewHierarchy(controller);
+    EXPECT_NE(ShellGetRootViewController(), nullptr) << "the view hierarchy has its root controller";
     EXPECT_TRUE(GetSplashState().shown);
     EXPECT_EQ(GetSplashState().imageName, "LaunchImage@2x");
     EXPECT_FALSE(GetSplashState().hasImage);
