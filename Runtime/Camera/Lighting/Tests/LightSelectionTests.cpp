@@ -17,7 +17,7 @@ namespace
 {
 using LightTesting::AxisAngle;
 
-struct Spec
+struct LightSetup
 {
     int type;
     float intensity;
@@ -29,11 +29,11 @@ class LightSelection : public LightTesting::LightWorld
 protected:
     // Point lights sit at the object's centre (attenuation 1): a white light's importance is its
     // intensity plus the render-mode bonus.
-    void Build(const std::vector<Spec>& specs, bool hasMainLight)
+    void Build(const std::vector<LightSetup>& setups, bool hasMainLight)
     {
         active.lights.clear();
         indices.clear();
-        for (const Spec& s : specs)
+        for (const LightSetup& s : setups)
         {
             Light& light = MakeLight(s.type, Vector3f(0, 0, 0));
             light.SetIntensity(s.intensity);
@@ -129,7 +129,7 @@ TEST_F(LightSelection, RolesPerCase)
     struct Case
     {
         const char* name;
-        std::vector<Spec> lights;
+        std::vector<LightSetup> lights;
         bool hasMainLight;
         ForwardLightsOptions options;
         float mainIntensity;  // 0: no main light
@@ -229,10 +229,10 @@ TEST_F(LightSelection, CrossFadesWorkedByHand)
 
 TEST_F(LightSelection, VertexLitListsTheMostImportantEight)
 {
-    std::vector<Spec> specs;
+    std::vector<LightSetup> setups;
     for (int i = 0; i < 10; ++i)
-        specs.push_back({kLightPoint, float(i + 1), 0});
-    Build(specs, false);
+        setups.push_back({kLightPoint, float(i + 1), 0});
+    Build(setups, false);
     buffer.clear();
     const size_t offset = SelectVertexLitLights(buffer, indices.data(), 10, active, object);
     const auto& record = *reinterpret_cast<const VertexLitLights*>(buffer.data() + offset);
