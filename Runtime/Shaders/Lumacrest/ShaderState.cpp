@@ -236,11 +236,18 @@ void ShaderState::BuildStencilDesc(const PropertySheet* sheet, int cull, GfxSten
     }
 }
 
-void ShaderState::EnsureDeviceStates(uint32_t key, const PropertySheet* sheet)
+const ShaderState::DeviceStates* ShaderState::FindDeviceStates(uint32_t key) const
 {
     for (const DeviceStates& entry : m_DeviceStates)
         if (entry.key == key)
-            return;
+            return &entry;
+    return nullptr;
+}
+
+const ShaderState::DeviceStates& ShaderState::EnsureDeviceStates(uint32_t key, const PropertySheet* sheet)
+{
+    if (const DeviceStates* found = FindDeviceStates(key))
+        return *found;
     GfxBlendStateDesc blendDesc;
     GfxDepthStateDesc depthDesc;
     GfxRasterStateDesc rasterDesc;
@@ -257,6 +264,7 @@ void ShaderState::EnsureDeviceStates(uint32_t key, const PropertySheet* sheet)
     entry.raster = device.CreateRasterState(rasterDesc);
     entry.stencil = device.CreateStencilState(stencilDesc);
     m_DeviceStates.push_back(entry);
+    return m_DeviceStates.back();
 }
 
 uint32_t ShaderState::ComputePropertiesHash(const int* ids, size_t count, const PropertySheet* sheet)
@@ -350,20 +358,19 @@ const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
     else
         ApplyFixedFunctionValues(device, sheet, material);
 
+    // A key the states were not prepared for draws with the first prepared states.
+    const DeviceStates* entry = nullptr;
     if (m_DependsOnUndeclared)
+        entry = &EnsureDeviceStates(ComputePropertiesHash(m_ReferencedIDs.data(), m_ReferencedIDs.size(), sheet),
+                                    sheet);
+    else if (m_DeviceStates.empty())
+        entry = &EnsureDeviceStates(key, sheet);
+    else
     {
-        key = ComputePropertiesHash(m_ReferencedIDs.data(), m_ReferencedIDs.size(), sheet);
-        EnsureDeviceStates(key, sheet);
+        entry = FindDeviceStates(key);
+        if (entry == nullptr)
+            entry = &m_DeviceStates[0];
     }
-    if (m_DeviceStates.empty())
-        EnsureDeviceStates(key, sheet);
-    const DeviceStates* entry = &m_DeviceStates[0];
-    for (const DeviceStates& candidate : m_DeviceStates)
-        if (candidate.key == key)
-        {
-            entry = &candidate;
-            break;
-        }
     GraphicsHelper::SetBlendState(entry->blend, alphaTestRef, sheet);
     device.SetDepthState(entry->depth);
     device.SetRasterState(entry->raster);

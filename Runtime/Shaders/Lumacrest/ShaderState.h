@@ -73,7 +73,8 @@ public:
     uint32_t SetProgram(int kind, Program* program, const Shader* shader);
     void ReleasePrograms();
     void CollectPropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& shaderPropertyIDs);
-    void EnsureDeviceStates(uint32_t key, const PropertySheet* sheet);
+    // The states made for key, made first when missing.
+    const DeviceStates& EnsureDeviceStates(uint32_t key, const PropertySheet* sheet);
     static uint32_t ComputePropertiesHash(const int* ids, size_t count, const PropertySheet* sheet);
     bool IsSupported() const;
     bool HasShadowVariants() const;
@@ -119,6 +120,7 @@ private:
     };
     void ApplyFixedFunctionValues(GfxDevice& device, const PropertySheet* sheet, bool material);
     bool NamesBuiltinValues() const;
+    const DeviceStates* FindDeviceStates(uint32_t key) const;
 
     ResolvedFixedFunction m_Resolved;
     dynamic_array<DeviceStates> m_DeviceStates;
