@@ -82,6 +82,10 @@ void Camera::Cull(CullResults& results)
     CullSceneFrustum(params, results.output);
 
     results.nodes.clear();
+    size_t visibleCount = 0;
+    for (int list = 0; list < kCullingListCount; ++list)
+        visibleCount += (size_t)results.output.visible[list].size;
+    results.nodes.reserve(visibleCount);
     for (int list = 0; list < kCullingListCount; ++list)
     {
         const IndexList& visible = results.output.visible[list];

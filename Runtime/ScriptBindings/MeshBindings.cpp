@@ -24,9 +24,6 @@
 
 namespace
 {
-// The after-load mode of an object made from code.
-constexpr int kAwakeFromLoadInstantiated = 4;
-
 const CommonScriptingClasses& Classes()
 {
     return GetScriptingManager()->GetCommonClasses();
@@ -91,12 +88,7 @@ MonoArray* ChannelArray(Mesh& mesh, int channel, MonoClass* elementClass)
 
 void Mesh_Internal_Create(MonoObject* managed)
 {
-    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    if (!mesh)
-        return;
-    mesh->ResetToDefaults();
-    ConnectScriptingWrapper(managed, mesh);
-    mesh->OnAfterLoad(kAwakeFromLoadInstantiated);
+    CreateObjectForScript<Mesh>(managed, kMemBaseObject);
 }
 
 void Mesh_Clear(MonoObject* self, int keepVertexLayout)

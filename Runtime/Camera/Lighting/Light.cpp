@@ -50,6 +50,7 @@ Light::Light(int memoryLabel, ObjectCreationMode mode)
     : Behaviour(memoryLabel, mode), m_ListNode(this), m_VertexLight(InitialVertexLight())
 {
     m_WorldToLocalMatrix.SetIdentity();
+    m_LocalToWorldMatrix.SetIdentity();
 }
 
 Light::~Light()
@@ -208,14 +209,8 @@ void Light::RefreshCachedTransform()
     if (!transform)
         return;
     m_WorldToLocalMatrix = transform->GetWorldToLocalMatrixNoScale();
+    InvertMatrix3x4(m_WorldToLocalMatrix.m_Data, m_LocalToWorldMatrix.m_Data);
     m_WorldPosition = transform->GetPosition();
-}
-
-Matrix4x4f Light::GetLocalToWorldMatrix() const
-{
-    Matrix4x4f result;
-    InvertMatrix3x4(m_WorldToLocalMatrix.m_Data, result.m_Data);
-    return result;
 }
 
 void Light::OnAfterLoad(int mode)

@@ -136,8 +136,9 @@ public:
     int GetLightKeyword() const { return m_KeywordIndex; }
     const Matrix4x4f& GetWorldToLocalMatrix() const { return m_WorldToLocalMatrix; }
     const Vector3f& GetWorldPosition() const { return m_WorldPosition; }
-    // The light's local-to-world matrix without scale, from the cached inverse.
-    Matrix4x4f GetLocalToWorldMatrix() const;
+    // The light's local-to-world matrix without scale: the inverse of the cached world-to-local
+    // matrix, worked out when that is refreshed, as culling reads it per light and per object.
+    const Matrix4x4f& GetLocalToWorldMatrix() const { return m_LocalToWorldMatrix; }
     LightListNode& GetListNode() { return m_ListNode; }
 
     // Shader set-up of this light: "_LightColor0" (final colour times multiplier) and its light
@@ -162,6 +163,7 @@ private:
 
     LightListNode m_ListNode;
     Matrix4x4f m_WorldToLocalMatrix;
+    Matrix4x4f m_LocalToWorldMatrix;
     Vector3f m_WorldPosition = Vector3f(0, 0, 0);
     ShadowSettings m_Shadows;
     ColorRGBAf m_Color = ColorRGBAf(1, 1, 1, 1);

@@ -104,6 +104,19 @@ int LightVolumeFaces(const Light& light, const Matrix4x4f& lightMatrix, Vector3f
     return 0;
 }
 
+// The spot's perspective over its range, looking down its forward axis.
+void SpotWorldToClip(const Light& light, Matrix4x4f& out)
+{
+    Matrix4x4f projection;
+    projection.SetPerspectiveCotan(light.GetSpotCotangent(), std::fmax(light.GetRange() * 0.00001f, 0.0001f),
+                                   light.GetRange());
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1, 1, -1));
+    Matrix4x4f lightView;
+    MultiplyMatrices4x4(&flip, &light.GetWorldToLocalMatrix(), &lightView);
+    MultiplyMatrices4x4(&projection, &lightView, &out);
+}
+
 float ViewDepth(const ShadowCullData& cullData, const Vector3f& point)
 {
     return Dot(cullData.viewDirection, point - cullData.eyePosition);
@@ -293,6 +306,7 @@ void SetupActiveLight(const SceneCullingParameters& parameters, const ShadowCull
     }
     else
     {
+        SpotWorldToClip(light, out.worldToLightClip);
         Vector3f points[8];
         const int pointCount = LightVolumePoints(light, light.GetLocalToWorldMatrix(), points);
         MinMaxAABB box;
@@ -384,16 +398,8 @@ bool IsSpotLightCulledForObject(const ActiveLight& active, const LightCullObject
     if (SkippedByLightmap(active, object) || SharesNoMask(active, object) ||
         !IntersectAABBAABB(object.worldBounds, active.bounds))
         return true;
-    const Light& light = *active.light;
-    Matrix4x4f projection;
-    projection.SetPerspectiveCotan(light.GetSpotCotangent(), std::fmax(light.GetRange() * 0.00001f, 0.0001f),
-                                   light.GetRange());
-    Matrix4x4f flip;
-    flip.SetScale(Vector3f(1, 1, -1));
-    Matrix4x4f lightView, lightClip, objectClip;
-    MultiplyMatrices4x4(&flip, &light.GetWorldToLocalMatrix(), &lightView);
-    MultiplyMatrices4x4(&projection, &lightView, &lightClip);
-    MultiplyMatrices4x4(&lightClip, object.worldMatrix, &objectClip);
+    Matrix4x4f objectClip;
+    MultiplyMatrices4x4(&active.worldToLightClip, object.worldMatrix, &objectClip);
     Plane planes[6];
     ExtractFrustumPlanes(objectClip, planes);
     return !IntersectAABBPlaneBounds(object.localBounds, planes, 6);

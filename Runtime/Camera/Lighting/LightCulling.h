@@ -7,10 +7,10 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 
 class Light;
-class Matrix4x4f;
 struct SceneCullingParameters;
 struct ShadowCullData;
 struct Vector3f;
@@ -34,6 +34,9 @@ struct ActiveLight
     // In the list only because of the fade zone or an empty screen projection.
     bool isOffscreen = false;
     float fade = 1.0f;
+    // Spot lights: world space into the spot's clip space, made once per camera for the
+    // per-object test of every visible object.
+    Matrix4x4f worldToLightClip;
 };
 
 // Five consecutive groups: directional (the main light first when there is one), spot, point,
