@@ -119,13 +119,51 @@ void OnControllerPaused(int controllerIndex)
         g_PauseFlags[controllerIndex] = !g_PauseFlags[controllerIndex];
 }
 
-void SetJoystickButton(int joystick, int button, bool pressed)
+namespace
+{
+// The pump sets a dozen buttons of each controller every frame: the key codes of "joystick button B"
+// and "joystick J button B" are looked up in the key table by name once.
+constexpr int kCachedJoysticks = 12;
+constexpr int kCachedButtons = 20;
+
+int ButtonNameKeyCode(int joystick, int button, bool anyJoystick)
 {
     char name[128];
-    snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
-    EngineSetKeyState(EngineGetKeyCode(name), pressed);
-    snprintf(name, sizeof(name), "joystick button %d", button);
-    EngineSetKeyState(EngineGetKeyCode(name), pressed);
+    if (anyJoystick)
+        snprintf(name, sizeof(name), "joystick button %d", button);
+    else
+        snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
+    return EngineGetKeyCode(name);
+}
+
+struct ButtonKeyCodes
+{
+    int anyJoystick[kCachedButtons];
+    int joystick[kCachedJoysticks][kCachedButtons];
+    ButtonKeyCodes()
+    {
+        for (int b = 0; b < kCachedButtons; ++b)
+        {
+            anyJoystick[b] = ButtonNameKeyCode(0, b, true);
+            for (int j = 0; j < kCachedJoysticks; ++j)
+                joystick[j][b] = ButtonNameKeyCode(j, b, false);
+        }
+    }
+};
+
+int JoystickButtonKeyCode(int joystick, int button, bool anyJoystick)
+{
+    static const ButtonKeyCodes codes;
+    if (button < 0 || button >= kCachedButtons || (!anyJoystick && (joystick < 0 || joystick >= kCachedJoysticks)))
+        return ButtonNameKeyCode(joystick, button, anyJoystick);
+    return anyJoystick ? codes.anyJoystick[button] : codes.joystick[joystick][button];
+}
+} // namespace
+
+void SetJoystickButton(int joystick, int button, bool pressed)
+{
+    EngineSetKeyState(JoystickButtonKeyCode(joystick, button, false), pressed);
+    EngineSetKeyState(JoystickButtonKeyCode(joystick, button, true), pressed);
 }
 
 void EngineSetJoystickAxis(int joystick, int axis, float value)

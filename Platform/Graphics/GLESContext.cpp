@@ -169,11 +169,11 @@ bool GLESContext::PresentRenderbuffer()
     // headless one.
     if (layer.FrameSink() != nullptr)
     {
-        std::vector<uint8_t> pixels(size_t(layer.Width()) * size_t(layer.Height()) * 4u);
+        m_ReadBack.resize(size_t(layer.Width()) * size_t(layer.Height()) * 4u);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, layer.Width(), layer.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, layer.Width(), layer.Height(), GL_RGBA, GL_UNSIGNED_BYTE, m_ReadBack.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        layer.FrameSink()->OnFrame(pixels.data(), layer.Width(), layer.Height());
+        layer.FrameSink()->OnFrame(m_ReadBack.data(), layer.Width(), layer.Height());
     }
     if (layer.WindowPresenter() != nullptr)
     {

@@ -3,8 +3,10 @@
 // surface: the system surface is a framebuffer object of the shell's, whose colour renderbuffer gets
 // its storage from a drawable layer and is presented from it.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class GLDrawableLayer;
 struct GLESShareGroup;
@@ -45,4 +47,6 @@ private:
     // The framebuffer each presented renderbuffer is read through (framebuffers are this context's
     // own), kept until the renderbuffer's storage is released.
     std::map<unsigned, unsigned> m_PresentFramebuffers;
+    // The frame sink's read-back, kept from present to present so a frame costs no allocation.
+    std::vector<uint8_t> m_ReadBack;
 };

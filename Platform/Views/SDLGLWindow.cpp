@@ -182,12 +182,12 @@ void SDLGLWindow::ReadBackAndSwap(int drawW, int drawH)
 {
     if (m_BeforeSwap != nullptr)
     {
-        std::vector<uint8_t> pixels(size_t(drawW) * size_t(drawH) * 4u);
+        m_ReadBack.resize(size_t(drawW) * size_t(drawH) * 4u);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, drawW, drawH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, drawW, drawH, GL_RGBA, GL_UNSIGNED_BYTE, m_ReadBack.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        m_BeforeSwap->OnFrame(pixels.data(), drawW, drawH);
+        m_BeforeSwap->OnFrame(m_ReadBack.data(), drawW, drawH);
     }
     eglSwapBuffers(m_Display, m_Surface);
     ++m_Presents;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/Views/WindowShape.h"
@@ -53,6 +54,8 @@ private:
     void* m_Surface = nullptr;
     void* m_Config = nullptr;
     GLFrameSink* m_BeforeSwap = nullptr;
+    // The before-swap sink's read-back, kept from present to present.
+    std::vector<uint8_t> m_ReadBack;
     int m_Presents = 0;
     // The ES 2.0 present's copy of the frame and the program drawing it, made on first use.
     unsigned m_CopyTexture = 0;
