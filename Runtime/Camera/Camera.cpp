@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -45,9 +46,13 @@ Camera::Camera(int memoryLabel, ObjectCreationMode mode) : Behaviour(memoryLabel
     m_WorldToClipMatrix.SetIdentity();
     m_SavedCustomProjection.SetIdentity();
     m_BackGroundColor = ColorRGBAf(0.19215687f, 0.3019608f, 0.4745098f, 0.019607844f);
+    m_RenderLoop = RenderLoop::Create(*this);
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    RenderLoop::Destroy(m_RenderLoop);
+}
 
 void Camera::ResetToDefaults()
 {

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 
 class RenderTexture;
+struct RenderLoop;
 
 struct Ray
 {
@@ -166,7 +167,11 @@ public:
     // Registers the "OnTransformChanged" callback and the "is ortho graphic" rename.
     static void InitializeClass();
 
+    // The loop that draws what this camera's cull found; made with the camera.
+    RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+
 private:
+    RenderLoop* m_RenderLoop = nullptr;
     Matrix4x4f m_WorldToCameraMatrix;
     Matrix4x4f m_ProjectionMatrix;
     Matrix4x4f m_WorldToClipMatrix;

@@ -8,14 +8,22 @@
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class BaseRenderer;
 
+// A copy of the renderer's transform information taken at the end of the cull, so the render
+// loops read one consistent snapshot per node.
 struct VisibleNode
 {
-    BaseRenderer* renderer = nullptr;
+    Matrix4x4f worldMatrix;
     AABB worldBounds;
+    AABB localBounds;
+    float invScale = 1.0f;
+    // 0 no scale, 1 uniform, 2 non-uniform, as the renderer reports it.
+    int transformType = 0;
+    BaseRenderer* renderer = nullptr;
     float lodFade = 0.0f;
 };
 

@@ -1,0 +1,77 @@
+#pragma once
+// Every camera owns one render loop. After the camera has culled, Dispatch turns the visible
+// renderers into one entry per material, splits them at render queue 2500 into an opaque and a
+// transparent list, and runs the loop of the camera's rendering path over each, with the skybox
+// and the after-opaque image filters between them.
+
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+class Camera;
+class GfxDevice;
+class RenderTexture;
+struct CullResults;
+struct ShadowCullData;
+
+typedef dynamic_array<RenderObjectData> RenderObjectDataContainer;
+
+enum
+{
+    kRenderLoopOpaqueList = 0,
+    kRenderLoopTransparentList = 1,
+    kRenderLoopMaxTemporaries = 8
+};
+
+// Render queues: [0, 2501) opaque, [2501, 5000) transparent.
+enum
+{
+    kQueueIndexMin = 0,
+    kQueueIndexOpaqueEnd = 2501,
+    kQueueIndexMax = 5000
+};
+
+struct RenderLoop
+{
+    explicit RenderLoop(Camera& owner);
+    ~RenderLoop();
+    RenderLoop(const RenderLoop&) = delete;
+    RenderLoop& operator=(const RenderLoop&) = delete;
+
+    Camera* camera;
+    // Set for the length of Dispatch only.
+    CullResults* cullResults = nullptr;
+    ShadowCullData* shadowCullData = nullptr;
+    Matrix4x4f worldToCamera;
+    Rectf cameraRect;
+    Vector3f cameraPosition;
+    bool sortOrthographic = false;
+    bool skipRenderables = false;
+    int32_t queueRangeStart = kQueueIndexMin;
+    int32_t queueRangeEnd = kQueueIndexOpaqueEnd;
+    RenderObjectDataContainer objectLists[2];
+    ImageFilters imageFilters;
+    RenderTexture* temporaries[kRenderLoopMaxTemporaries] = {};
+    int temporaryCount = 0;
+
+    static RenderLoop* Create(Camera& camera);
+    static void Destroy(RenderLoop* loop);
+
+    // The whole render of one camera's visible geometry: 2 deferred, 1 forward, else vertex-lit.
+    static void Dispatch(RenderLoop& loop, int renderingPath, CullResults& results, bool skipRenderables);
+    static void PrepareForCamera(RenderLoop& loop, bool skipRenderables, bool hasReplacementShader);
+    static void FinishImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool afterOpaque);
+    // At most kRenderLoopMaxTemporaries; one beyond is refused and goes back to the pool at once.
+    static void AddTemporary(RenderLoop& loop, RenderTexture* texture);
+    static void ReleaseTemporaries(RenderLoop& loop);
+    static ImageFilters& GetImageFilters(RenderLoop& loop) { return loop.imageFilters; }
+};
+
+// The callback rule every loop pass applies before drawing an object of the given queue.
+void InvokeRenderables(RenderLoop& loop, int queue);
+// Per-object device set-up before an object's draws: inverse scale, the per-object scale vector
+// and the "ENABLE_LOD_FADE" keyword.
+void SetupObjectScaleAndFade(GfxDevice& device, float lodFade, float inverseScale);
