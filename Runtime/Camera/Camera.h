@@ -12,6 +12,10 @@
 #include "Runtime/Core/Math/Vector3.h"
 
 class RenderTexture;
+namespace Corva
+{
+class Material;
+}
 struct RenderLoop;
 
 struct Ray
@@ -166,6 +170,13 @@ public:
 
     // Registers the "OnTransformChanged" callback and the "is ortho graphic" rename.
     static void InitializeClass();
+
+    // An enabled skybox component's material on the camera's game object, else the render
+    // settings' skybox material; null for none.
+    Corva::Material* GetSkyboxMaterial() const;
+    // The clear flags unless they are the skybox; for the skybox, the result of drawing its
+    // material (0 without one).
+    int RenderSkyboxIfNeeded();
 
     // The loop that draws what this camera's cull found; made with the camera.
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
