@@ -14,6 +14,7 @@
 class Camera;
 class GfxDevice;
 class RenderTexture;
+struct ActiveLights;
 struct CullResults;
 struct ShadowCullData;
 
@@ -68,6 +69,11 @@ struct RenderLoop
     static void AddTemporary(RenderLoop& loop, RenderTexture* texture);
     static void ReleaseTemporaries(RenderLoop& loop);
     static ImageFilters& GetImageFilters(RenderLoop& loop) { return loop.imageFilters; }
+
+    // The forward loop over one list: the opaque list of the forward path (clearCamera set), the
+    // opaque entries the deferred loop left over (afterDeferred) or a transparent list.
+    static void RenderForward(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool afterDeferred,
+                              RenderTexture* screenShadowTexture, ActiveLights& lights, bool linear, bool clearCamera);
 };
 
 // The callback rule every loop pass applies before drawing an object of the given queue.

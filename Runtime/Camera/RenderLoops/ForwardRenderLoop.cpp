@@ -1,0 +1,6 @@
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+
+void RenderLoop::RenderForward(RenderLoop&, RenderObjectDataContainer&, bool, bool, RenderTexture*, ActiveLights&, bool,
+                               bool)
+{
+}
