@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/LightProbes.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -81,7 +82,7 @@ size_t SelectForwardLights(dynamic_array<UInt8>& buffer, const int32_t* lightInd
                            const ActiveLights& lights, const LightSelectObject& object,
                            const ForwardLightsOptions& options)
 {
-    // Light probes are not used: no probe set exists in this engine.
+    const bool usesProbes = object.useLightProbes && options.lightProbes && options.lightProbes->GetTetrahedronCount() >= 1;
     int considered = count;
     if (!options.vertexLitPass)
         for (int i = 0; i < count; ++i)
@@ -128,7 +129,9 @@ size_t SelectForwardLights(dynamic_array<UInt8>& buffer, const int32_t* lightInd
     if (lights.hasMainLight && !lights.lights.empty())
     {
         const ActiveLight& first = lights.lights[0];
-        if ((first.cullingMask & object.layerMask) != 0 && !first.hasCookie)
+        // A probe-lit object whose light is baked for it already gets that light from the probes.
+        const bool bakedIntoProbes = usesProbes && !options.dualLightmaps && first.lightmappingForRender == 1;
+        if ((first.cullingMask & object.layerMask) != 0 && !first.hasCookie && !bakedIntoProbes)
             block.mainLight = &first;
     }
     for (int c = 0; c < 3; ++c)
@@ -204,6 +207,19 @@ size_t SelectForwardLights(dynamic_array<UInt8>& buffer, const int32_t* lightInd
             block.lastVertexLightBlend = std::clamp((sorted[k].importance - sorted[k + 1].importance) /
                                                         (sorted[k - 1].importance - sorted[k + 1].importance + 0.001f),
                                                     0.0f, 1.0f);
+    }
+
+    if (usesProbes)
+    {
+        float probe[kLightProbeCoefficientCount];
+        float weights[4];
+        float t = 0.0f;
+        int tetIndex = -1;
+        LightProbes::GetInterpolatedProbe(*options.lightProbes, object.lightProbePosition, object.lightProbeTetIndex,
+                                          probe, tetIndex, weights, t);
+        for (int n = 0; n < 9; ++n)
+            for (int c = 0; c < 3; ++c)
+                block.sh[n][c] += probe[n * 3 + c];
     }
     return finish();
 }

@@ -13,6 +13,7 @@
 
 struct ActiveLight;
 struct ActiveLights;
+class LightProbes;
 
 struct LightImportance
 {
@@ -58,6 +59,11 @@ struct LightSelectObject
     AABB localBounds = AABB::zero;
     float scale = 1.0f;
     uint32_t layerMask = 0;
+    // Set for a renderer other than a one-frame mesh draw whose use-light-probes flag is on.
+    bool useLightProbes = false;
+    Vector3f lightProbePosition = Vector3f(0, 0, 0);
+    // The renderer's remembered probe cell, updated by the interpolation; may be null.
+    int32_t* lightProbeTetIndex = nullptr;
 };
 
 struct ForwardLightsOptions
@@ -68,6 +74,8 @@ struct ForwardLightsOptions
     int pixelLightCount = 0;
     bool noAdditivePass = false;
     ColorRGBAf ambient = ColorRGBAf(0, 0, 0, 0);
+    // The scene's probe set (GetLightProbes), or null.
+    const LightProbes* lightProbes = nullptr;
 };
 
 // Descending importance; equal importances come out in no defined order.

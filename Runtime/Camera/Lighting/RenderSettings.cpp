@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
@@ -122,7 +123,18 @@ void RenderSettings::OnAfterLoad(int mode)
     ApplyFog();
     ApplyHaloTexture();
     GetGfxDevice().DisableLights(0);
-    // Halos and flares take their strengths from here; lights refresh them as those exist.
+    // Halos and flares take their strengths from here: a freshly loaded level's lights redo them.
+    if ((mode & 1) == 0)
+    {
+        std::vector<Object*> lights;
+        FindAllDerivedObjects(Light::ClassID, &lights, 0);
+        for (Object* object : lights)
+        {
+            Light* light = static_cast<Light*>(object);
+            light->RefreshHalo();
+            light->RefreshFlare();
+        }
+    }
 }
 
 void RenderSettings::ApplyFog()

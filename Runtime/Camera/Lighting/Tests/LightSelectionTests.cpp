@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/LightProbes.h"
 #include "Runtime/Camera/Lighting/LightSelection.h"
 #include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -199,6 +200,60 @@ TEST_F(LightSelection, NoLightsGiveTheAmbientAlone)
     EXPECT_EQ(block.lastAddLightBlend, 1.0f);
     EXPECT_EQ(block.lastVertexLightBlend, 1.0f);
     EXPECT_EQ(buffer.size(), sizeof(ForwardLightsBlock));
+}
+
+// One cell whose four probes carry the same coefficients: any point inside gets exactly them.
+TEST_F(LightSelection, ProbeLightingAddsToTheAmbientAndTakesOverTheBakedMainLight)
+{
+    LightProbes probes;
+    const Vector3f corners[] = {Vector3f(-2, -2, -2), Vector3f(4, -2, -2), Vector3f(-2, 4, -2), Vector3f(-2, -2, 4)};
+    for (const Vector3f& p : corners)
+    {
+        probes.GetPositions().push_back(p);
+        probes.GetHullRays().push_back(Vector3f(0, 0, 0));
+        for (int k = 0; k < kLightProbeCoefficientCount; ++k)
+            probes.GetCoefficients().push_back(0.01f * (k + 1));
+    }
+    // Weights w = M^-1 (x - p3) with M's columns p0 - p3, p1 - p3 and p2 - p3.
+    LightProbeTetrahedron cell = {{0, 1, 2, 3}, {-1, -1, -1, -1}, {}};
+    // Columns p0 - p3 = (0,0,-6), p1 - p3 = (6,0,-6), p2 - p3 = (0,6,-6); their inverse by hand.
+    const float inverse[3][3] = {{-1.0f / 6, -1.0f / 6, -1.0f / 6}, {1.0f / 6, 0, 0}, {0, 1.0f / 6, 0}};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            cell.matrix[col * 3 + row] = inverse[row][col];
+    probes.GetTetrahedra().push_back(cell);
+
+    // A not-important directional light is the main light only through the first-light rule;
+    // baked for rendering (1), a probe-lit object takes it from the probes instead.
+    Build({{kLightDirectional, 1.0f, kLightRenderNotImportant}}, true);
+    active.lights[0].lightmappingForRender = 1;
+    int32_t remembered = -1;
+    object.useLightProbes = true;
+    object.lightProbePosition = Vector3f(0, 0, 0);
+    object.lightProbeTetIndex = &remembered;
+    ForwardLightsOptions options;
+    options.ambient = ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f);
+    options.lightProbes = &probes;
+    EXPECT_EQ(Select(options).mainLight, nullptr);
+    EXPECT_EQ(remembered, 0);
+    object.useLightProbes = false;
+    EXPECT_EQ(Select(options).mainLight, &active.lights[0]);
+    const double twoRootPi = 2.0 * std::sqrt(3.14159265358979323846);
+
+    // Without a light the block is the ambient plus the probes exactly.
+    Build({}, false);
+    object.useLightProbes = true;
+    object.lightProbePosition = Vector3f(-1, -1, -1);
+    object.lightProbeTetIndex = &remembered;
+    const ForwardLightsBlock& lit = Select(options);
+    for (int n = 0; n < 9; ++n)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lit.sh[n][c], 0.01 * (n * 3 + c + 1) + (n == 0 ? (c + 1) * 0.1 * twoRootPi : 0.0), 1e-5)
+                << n << "," << c;
+    // The flag off: no probe lighting.
+    object.useLightProbes = false;
+    const ForwardLightsBlock& unlit = Select(options);
+    EXPECT_EQ(unlit.sh[1][0], 0.0f);
 }
 
 TEST_F(LightSelection, CrossFadesWorkedByHand)

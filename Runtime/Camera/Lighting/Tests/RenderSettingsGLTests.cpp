@@ -5,7 +5,10 @@
 
 #include <cmath>
 
+#include "Runtime/Camera/Lighting/LightEffectManagers.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -45,6 +48,7 @@ protected:
         if (!device)
             return;
         RegisterRenderSettingsClass();
+        RegisterLightClass();
         RegisterTextureClasses();
         GameObjectTesting::EnsureEngineInitialized();
         settings = static_cast<RenderSettings*>(
@@ -76,6 +80,51 @@ protected:
     int savedFogMode = 0;
 };
 }  // namespace
+
+namespace
+{
+// The lighting tests' light world, driven from inside this fixture.
+struct LightsOnGameObjects : LightTesting::LightWorld
+{
+    void TestBody() override {}
+    using LightWorld::MakeLight;
+    using LightWorld::SetUp;
+    using LightWorld::TearDown;
+};
+
+struct HaloSizes : HaloManager
+{
+    int AddHalo() override { return 1; }
+    void UpdateHalo(int, const Vector3f&, const ColorRGBA32&, float size, uint32_t) override { sizes.push_back(size); }
+    void RemoveHalo(int) override {}
+    std::vector<float> sizes;
+};
+}  // namespace
+
+// A new level's settings bring the halo strength to the lights that exist; a load with bit 0 of
+// the mode set leaves them alone.
+TEST_F(RenderSettingsGLTest, ALoadedLevelRefreshesTheHalosOfItsLights)
+{
+    CORVA_DEVICE_TEST_READY();
+    HaloSizes halos;
+    SetHaloManager(&halos);
+    SetGlobalManager(kRenderSettingsSlot, settings);
+    LightsOnGameObjects world;
+    world.SetUp();
+    Light& light = world.MakeLight(kLightPoint, Vector3f(0, 0, 0));
+    light.SetRange(4.0f);
+    light.SetDrawHalo(true);
+    settings->SetHaloStrength(0.25f);
+    halos.sizes.clear();
+    settings->OnAfterLoad(1);
+    EXPECT_TRUE(halos.sizes.empty());
+    settings->OnAfterLoad(0);
+    ASSERT_EQ(halos.sizes.size(), 1u);
+    EXPECT_EQ(halos.sizes[0], 0.25f * 4.0f);
+    world.TearDown();
+    SetGlobalManager(kRenderSettingsSlot, nullptr);
+    SetHaloManager(nullptr);
+}
 
 TEST_F(RenderSettingsGLTest, FogOffHandsOverTheNoFogValuesWhateverIsStored)
 {
