@@ -18,7 +18,11 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Camera/Lighting/LightmapSetup.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 
 namespace
@@ -35,6 +39,7 @@ protected:
             return;
         RegisterLightClass();
         RegisterTextureClasses();
+        RegisterLightmapSettingsClass();
         GameObjectTesting::EnsureEngineInitialized();
         static const bool once = [] {
             Light::InitializeClass();
@@ -274,6 +279,99 @@ int ScreenHeight300()
     return 300;
 }
 }  // namespace
+
+// A lightmap set is bound only for an index inside the settings whose first texture exists; the
+// missing second and third textures fall back to black; the directional mode picks its keyword.
+TEST_F(LightShaderGLTest, LightmapKeywordsTexturesAndTheDualMatrix)
+{
+    CORVA_DEVICE_TEST_READY();
+    auto* settings = static_cast<LightmapSettings*>(
+        Object::Produce(LightmapSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    ASSERT_NE(settings, nullptr);
+    auto makeTexture = [] {
+        auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+        return texture;
+    };
+    Texture2D* first = makeTexture();
+    Texture2D* indirect = makeTexture();
+    LightmapData withBoth, withFirstOnly, empty;
+    withBoth.m_Lightmap = first;
+    withBoth.m_IndirectLightmap = indirect;
+    withFirstOnly.m_Lightmap = indirect;
+    settings->SetLightmaps({withBoth, withFirstOnly, empty});
+
+    const int off = ShaderKeywordMap::Create("LIGHTMAP_OFF"), on = ShaderKeywordMap::Create("LIGHTMAP_ON");
+    const int dirOff = ShaderKeywordMap::Create("DIRLIGHTMAP_OFF"), dirOn = ShaderKeywordMap::Create("DIRLIGHTMAP_ON");
+    auto texture = [&](const char* name) {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinTextureParam(name, index)) << name;
+        return device->GetBuiltinParamValues().GetTexEnvParam(index).textureID.m_ID;
+    };
+    struct Case
+    {
+        int mode;
+        int index;
+        bool bound;
+        int lightmap, lightmapInd, lightmapThird;  // expected texture IDs when bound
+    };
+    const int black = GetBlackTextureID().m_ID;
+    const Case cases[] = {
+        {LightmapSettings::kDualLightmapsMode, 0, true, first->GetTextureID().m_ID, indirect->GetTextureID().m_ID, black},
+        {LightmapSettings::kDirectionalLightmapsMode, 1, true, indirect->GetTextureID().m_ID, black, black},
+        {LightmapSettings::kSingleLightmapsMode, 2, false, 0, 0, 0},
+        {LightmapSettings::kDualLightmapsMode, 3, false, 0, 0, 0},
+        {LightmapSettings::kDualLightmapsMode, 255, false, 0, 0, 0},
+        {LightmapSettings::kDualLightmapsMode, -1, false, 0, 0, 0},
+    };
+    const Vector4f st(0.5f, 0.25f, 0.125f, 0.75f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " index " << c.index);
+        settings->SetLightmapsMode(c.mode);
+        // Start from the opposite keywords so each one is seen switched.
+        g_ShaderKeywords.Enable(c.bound ? off : on);
+        g_ShaderKeywords.Disable(c.bound ? on : off);
+        g_ShaderKeywords.Enable(dirOn);
+        g_ShaderKeywords.Enable(dirOff);
+        EXPECT_EQ(SetupLightmaps(settings, c.index, st, true), c.bound);
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(on), c.bound);
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(off), !c.bound);
+        const bool directional = c.bound && c.mode == LightmapSettings::kDirectionalLightmapsMode;
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(dirOn), directional);
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(dirOff), !directional);
+        if (!c.bound)
+            continue;
+        EXPECT_EQ(texture("corva_Lightmap"), c.lightmap);
+        EXPECT_EQ(texture("corva_LightmapInd"), c.lightmapInd);
+        EXPECT_EQ(texture("corva_LightmapThird"), c.lightmapThird);
+        EXPECT_EQ(Vector("corva_LightmapST"), st);
+        const Matrix4x4f m = Matrix("corva_LightmapMatrix");
+        for (int i = 0; i < 16; ++i)
+        {
+            float expected = (i % 5 == 0) ? 1.0f : 0.0f;
+            if (i == 0)
+                expected = st.x;
+            if (i == 5)
+                expected = st.y;
+            if (i == 12)
+                expected = st.z;
+            if (i == 13)
+                expected = st.w;
+            EXPECT_EQ(m[i], expected) << "element " << i;
+        }
+    }
+    // Without the dual flag the matrix is left as it was.
+    Matrix4x4f before = Matrix("corva_LightmapMatrix");
+    EXPECT_TRUE(SetupLightmaps(settings, 0, Vector4f(1, 1, 0, 0), false));
+    const Matrix4x4f after = Matrix("corva_LightmapMatrix");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i], before[i]) << "element " << i;
+    EXPECT_FALSE(SetupLightmaps(nullptr, 0, st, false));
+    DestroySingleObject(settings);
+    DestroySingleObject(first);
+    DestroySingleObject(indirect);
+}
 
 TEST_F(LightShaderGLTest, ScissorRectFromTheLightRect)
 {
