@@ -315,7 +315,9 @@ TEST_F(LightShaderGLTest, LightmapKeywordsTexturesAndTheDualMatrix)
         bool bound;
         int lightmap, lightmapInd, lightmapThird;  // expected texture IDs when bound
     };
+    InitBuiltinTextures();
     const int black = GetBlackTextureID().m_ID;
+    ASSERT_NE(black, 0);
     const Case cases[] = {
         {LightmapSettings::kDualLightmapsMode, 0, true, first->GetTextureID().m_ID, indirect->GetTextureID().m_ID, black},
         {LightmapSettings::kDirectionalLightmapsMode, 1, true, indirect->GetTextureID().m_ID, black, black},
