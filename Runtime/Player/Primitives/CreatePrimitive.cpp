@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -12,7 +17,6 @@ struct PrimitiveShape
 {
     const char* name;
     const char* collider;
-    // The built-in mesh the filter gets once filters exist.
     const char* mesh;
 };
 
@@ -28,7 +32,20 @@ Corva::GameObject* CreatePrimitive(unsigned type)
     if (type >= sizeof(kPrimitiveShapes) / sizeof(kPrimitiveShapes[0]))
         return nullptr;
     const PrimitiveShape& shape = kPrimitiveShapes[type];
-    // The mesh, the collider's fitting and the default material follow the components once this
-    // build has mesh filters, colliders and renderers; until then the adds are logged as failing.
-    return &CreateGameObjectWithComponents(shape.name, {"MeshFilter", shape.collider, "MeshRenderer"});
+    Corva::GameObject& gameObject =
+        CreateGameObjectWithComponents(shape.name, {"MeshFilter", shape.collider, "MeshRenderer"});
+
+    if (auto* filter = static_cast<MeshFilter*>(gameObject.GetComponentDerivedFrom(MeshFilter::ClassID)))
+    {
+        Object* mesh = nullptr;
+        if (GetBuiltinResourceManager().IsBuilt())
+            mesh = GetBuiltinResourceManager().GetResource(Mesh::ClassID, shape.mesh);
+        filter->SetSharedMesh(PPtr<Mesh>(mesh ? mesh->GetInstanceID() : 0));
+    }
+    // No physics module and no collider classes exist in this engine: the colliders were refused by
+    // name above, so there is nothing to fit to the mesh or to give a capsule height.
+    if (auto* renderer = static_cast<Renderer*>(gameObject.GetComponentDerivedFrom(Renderer::ClassID)))
+        if (Corva::Material* material = Corva::Material::GetDefaultDiffuseMaterial())
+            renderer->SetMaterialEntry(PPtr<Corva::Material>(material->GetInstanceID()), 0);
+    return &gameObject;
 }

@@ -1,0 +1,122 @@
+// Primitives made with the real mesh filter and mesh renderer classes: the built-in mesh of each
+// shape's file name from the engine's resource table, the default diffuse material in slot 0, and
+// the parts that do not exist here (colliders, physics) skipped without harm.
+#include <gtest/gtest.h>
+
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Player/Primitives/CreatePrimitive.h"
+#include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
+#include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+class Primitives : public SerializeTesting::PersistentManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        static const bool once = [] {
+            RegisterShaderClasses();
+            RegisterMaterialClass();
+            return true;
+        }();
+        (void)once;
+        MeshRendererTesting::EnsureEngineInitialized();
+        PersistentManagerTest::SetUp();
+        InitializeBuiltinResources();
+    }
+    void TearDown() override
+    {
+        for (Corva::GameObject* gameObject : made)
+            GameObjectTesting::DestroyHierarchy(*gameObject);
+        for (Object* object : meshes)
+            DestroySingleObject(object);
+        PersistentManagerTest::TearDown();
+    }
+
+    // A mesh living under the instance ID the resource table gives the named entry, as if loaded.
+    Mesh* ProvideBuiltinMesh(const char* name)
+    {
+        for (const BuiltinResource& entry : GetBuiltinResourceManager().GetEntries())
+            if (entry.classID == Mesh::ClassID && std::string(entry.name) == name)
+            {
+                auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, entry.instanceID, kMemBaseObject,
+                                                                 kCreateAndRegister));
+                mesh->ResetToDefaults();
+                meshes.push_back(mesh);
+                return mesh;
+            }
+        return nullptr;
+    }
+
+    std::vector<Corva::GameObject*> made;
+    std::vector<Object*> meshes;
+};
+}  // namespace
+
+TEST_F(Primitives, EachShapeGetsItsBuiltinMeshAndTheDefaultDiffuseMaterial)
+{
+    struct Shape
+    {
+        unsigned type;
+        const char* name;
+        const char* mesh;
+    };
+    const Shape shapes[] = {{0, "Sphere", "New-Sphere.fbx"}, {1, "Capsule", "New-Capsule.fbx"},
+                            {2, "Cylinder", "New-Cylinder.fbx"}, {3, "Cube", "Cube.fbx"},
+                            {4, "Plane", "New-Plane.fbx"}, {5, "Quad", "Quad.fbx"}};
+    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(diffuse, nullptr);
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.name);
+        Mesh* mesh = ProvideBuiltinMesh(shape.mesh);
+        ASSERT_NE(mesh, nullptr) << "the resource table lists " << shape.mesh;
+        CoreTesting::LogCapture log;
+        Corva::GameObject* gameObject = CreatePrimitive(shape.type);
+        ASSERT_NE(gameObject, nullptr);
+        made.push_back(gameObject);
+        EXPECT_STREQ(gameObject->GetName(), shape.name);
+        auto* filter = static_cast<MeshFilter*>(gameObject->GetComponentDerivedFrom(MeshFilter::ClassID));
+        auto* renderer = static_cast<MeshRenderer*>(gameObject->GetComponentDerivedFrom(MeshRenderer::ClassID));
+        ASSERT_NE(filter, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), mesh->GetInstanceID());
+        ASSERT_EQ(renderer->GetMaterialCount(), 1);
+        EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), diffuse->GetInstanceID());
+        // The filter hands its mesh to the renderer beside it.
+        EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), mesh->GetInstanceID());
+    }
+}
+
+TEST_F(Primitives, AMissingBuiltinMeshLeavesTheReferenceEmpty)
+{
+    // The resource file does not exist here: the entry resolves to nothing.
+    CoreTesting::LogCapture log;
+    Corva::GameObject* gameObject = CreatePrimitive(3);
+    ASSERT_NE(gameObject, nullptr);
+    made.push_back(gameObject);
+    auto* filter = static_cast<MeshFilter*>(gameObject->GetComponentDerivedFrom(MeshFilter::ClassID));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), 0);
+    auto* renderer = static_cast<MeshRenderer*>(gameObject->GetComponentDerivedFrom(MeshRenderer::ClassID));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+}
+
+TEST_F(Primitives, ATypeAboveFiveMakesNothing)
+{
+    CoreTesting::LogCapture log;
+    EXPECT_EQ(CreatePrimitive(6), nullptr);
+    EXPECT_EQ(CreatePrimitive(0xFFFFFFFFu), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
+}
