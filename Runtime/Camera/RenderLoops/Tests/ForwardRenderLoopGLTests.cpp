@@ -407,33 +407,51 @@ TEST_F(ForwardLoopGL, EqualConsecutiveStatesShareABatchWithinTheLodFadeTolerance
     SetPixelLightCount(0);
     Corva::Material& lit = MakeMaterial(LitShaderText());
     Corva::Material& other = MakeMaterial(LitShaderText());
-    SetLights({kMain});
+    const LightSpec add{ColorRGBAf(0.1f, 0.3f, 0.1f, 1), 1.0f, 120.0f, kLightRenderImportant};
     struct Case
     {
         const char* what;
         float fadeLeft, fadeRight;
         bool otherMaterialRight;
+        bool withAdditionalLight;
+        bool afterDeferred;
         int drawCalls;
     };
     const Case cases[] = {
-        {"same material and lights", 0.5f, 0.5f, false, 1},
-        {"LOD fades 0.05 apart", 0.5f, 0.55f, false, 1},
-        {"LOD fades 0.07 apart", 0.5f, 0.57f, false, 2},
-        {"another material", 0.5f, 0.5f, true, 2},
+        {"same material and lights", 0.5f, 0.5f, false, false, false, 1},
+        {"LOD fades 0.05 apart", 0.5f, 0.55f, false, false, false, 1},
+        {"LOD fades 0.07 apart", 0.5f, 0.57f, false, false, false, 2},
+        {"another material", 0.5f, 0.5f, true, false, false, 2},
+        // Equal base states, but objects with more than one pass draw their base passes one by one.
+        {"two passes each", 0.5f, 0.5f, false, true, false, 4},
+        {"after the deferred loop", 0.5f, 0.5f, false, false, true, 2},
     };
     const float black[4] = {0, 0, 0, 1};
-    const std::vector<int> lit1 = Expected(kMain.colour.r, kMain.colour.g, kMain.colour.b);
     for (const Case& c : cases)
     {
         list.clear();
         nodes.clear();
+        std::vector<LightSpec> specs{kMain};
+        if (c.withAdditionalLight)
+            specs.push_back(add);
+        SetLights(specs);
         AddQuad(lit, -1, -1, 0, 1, c.fadeLeft);
         AddQuad(c.otherMaterialRight ? other : lit, 0, -1, 1, 1, c.fadeRight);
         StartScene(black);
-        Draw(list, true);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+        RenderLoop::RenderForward(*loop, list, true, c.afterDeferred, nullptr, lights, false, false);
         EXPECT_EQ(DrawCalls(), c.drawCalls) << c.what;
-        ExpectNear(Pixel(2, kSize / 2), lit1, 1, std::string(c.what) + ", left");
-        ExpectNear(Pixel(kSize - 3, kSize / 2), lit1, 1, std::string(c.what) + ", right");
+        double sum[3] = {0, 0, 0};
+        for (const LightSpec& light : specs)
+        {
+            sum[0] += light.colour.r * light.intensity * Facing(light);
+            sum[1] += light.colour.g * light.intensity * Facing(light);
+            sum[2] += light.colour.b * light.intensity * Facing(light);
+        }
+        const std::vector<int> expected = Expected(sum[0], sum[1], sum[2]);
+        ExpectNear(Pixel(2, kSize / 2), expected, 2, std::string(c.what) + ", left");
+        ExpectNear(Pixel(kSize - 3, kSize / 2), expected, 2, std::string(c.what) + ", right");
     }
 }
 
