@@ -498,3 +498,27 @@ TEST_F(ForwardLoopGL, BlendedQuadsOverAnOpaqueOneFarthestFirst)
         ExpectNear(Pixel(kSize - 3, y), Expected(right[0], right[1], right[2]), 1, "near over far over opaque");
     }
 }
+
+TEST_F(ForwardLoopGL, TheOpaqueListOfTheForwardPathClearsTheCameraFirst)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetLights({});
+    GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 1, 0, 1));
+    Corva::Material& opaque = MakeMaterial(ColourShaderText("Test/Opaque", false));
+    SetColour(opaque, ColorRGBAf(0, 0, 1, 1));
+    AddQuad(opaque, -1, -1, 0, 1);
+    const float red[4] = {1, 0, 0, 1};
+    for (bool clear : {false, true})
+    {
+        StartScene(red);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+        RenderLoop::RenderForward(*loop, list, true, false, nullptr, lights, false, clear);
+        EXPECT_EQ(Pixel(2, kSize / 2), (std::vector<int>{0, 0, 255, 255})) << "the quad, clear " << clear;
+        EXPECT_EQ(Pixel(kSize - 3, kSize / 2), clear ? (std::vector<int>{0, 255, 0, 255}) : (std::vector<int>{255, 0, 0, 255}))
+            << "beside the quad, clear " << clear;
+    }
+}
