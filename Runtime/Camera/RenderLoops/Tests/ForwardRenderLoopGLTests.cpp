@@ -522,3 +522,48 @@ TEST_F(ForwardLoopGL, TheOpaqueListOfTheForwardPathClearsTheCameraFirst)
             << "beside the quad, clear " << clear;
     }
 }
+
+TEST_F(ForwardLoopGL, APointLightsAdditiveDrawStaysInsideItsScreenRectangle)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetPixelLightCount(0);
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    SetLights({kMain});
+    // A point light half a unit in front of the quad: its position's z is what the test shader
+    // multiplies its colour by. Its screen rectangle covers the left half of the view.
+    const LightSpec pointSpec{ColorRGBAf(0.4f, 0.4f, 0.0f, 1), 1.0f, 0.0f, kLightRenderImportant};
+    Light& point = MakeLight(pointSpec);
+    point.SetType(kLightPoint);
+    point.SetRange(10.0f);
+    const Vector3f position(0.0f, 0.0f, 0.5f);
+    GameObjectTesting::TransformOf(*objects.back()).SetLocalPosition(position);
+    ActiveLight active;
+    active.light = &point;
+    active.type = kLightPoint;
+    active.renderMode = kLightRenderImportant;
+    active.cullingMask = point.GetCullingMask();
+    active.isVisibleOnScreen = true;
+    active.bounds = AABB(position, Vector3f(10, 10, 10));
+    active.screenRect = Rectf(0.0f, 0.0f, 0.5f, 1.0f);
+    lights.lights.push_back(active);
+    lights.numPointLights = 1;
+    AddQuad(lit, -1, -1, 1, 1);
+
+    const float black[4] = {0, 0, 0, 1};
+    StartScene(black);
+    ASSERT_FALSE(device->IsScissorEnabled());
+    Draw(list, true);
+    EXPECT_EQ(DrawCalls(), 2);
+    EXPECT_FALSE(device->IsScissorEnabled()) << "the scissor is put back as it was";
+    const double weight = pointSpec.intensity * position.z;
+    const std::vector<int> inside = Expected(kMain.colour.r + pointSpec.colour.r * weight,
+                                             kMain.colour.g + pointSpec.colour.g * weight,
+                                             kMain.colour.b + pointSpec.colour.b * weight);
+    const std::vector<int> outside = Expected(kMain.colour.r, kMain.colour.g, kMain.colour.b);
+    for (int y : {1, kSize / 2, kSize - 2})
+    {
+        ExpectNear(Pixel(kSize / 2 - 1, y), inside, 2, "inside the light's rectangle");
+        ExpectNear(Pixel(kSize / 2, y), outside, 1, "beside the light's rectangle");
+    }
+}
