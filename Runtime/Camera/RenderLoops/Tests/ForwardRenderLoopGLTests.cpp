@@ -567,3 +567,51 @@ TEST_F(ForwardLoopGL, APointLightsAdditiveDrawStaysInsideItsScreenRectangle)
         ExpectNear(Pixel(kSize / 2, y), outside, 1, "beside the light's rectangle");
     }
 }
+
+TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetLights({kMain});
+    // No forward pass: the vertex-lit subshader serves as fallback.
+    Corva::Material& vertexOnly = MakeMaterial(
+        "Shader \"Test/VertexOnly\" { SubShader {\n"
+        "Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting On Color (1, 1, 1, 1) }\n"
+        "Pass { Tags { \"LightMode\" = \"VertexLM\" } Lighting Off Color (1, 1, 1, 1) } } }");
+    Corva::Material& softBase = MakeMaterial(
+        "Shader \"Test/SoftBase\" { SubShader {\n"
+        "Pass { Tags { \"LightMode\" = \"ForwardBase\" \"RequireOptions\" = \"SoftVegetation\" } Color (1, 1, 1, 1) }\n"
+        "Pass { Lighting Off Color (1, 1, 1, 1) } } }");
+    using namespace Lumacrest;
+    struct Case
+    {
+        const char* what;
+        Corva::Material* material;
+        int lightmapIndex;
+        bool softVegetation;
+        std::vector<uint32_t> words;
+    };
+    const Case cases[] = {
+        {"vertex fallback, no lightmap", &vertexOnly, 255, false, {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
+        {"vertex fallback, lightmapped", &vertexOnly, 0, false, {MakeForwardPassWord(1, kLightModeVertexLM, true, false)}},
+        {"vertex fallback, reserved lightmap index", &vertexOnly, 254, false,
+         {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
+        {"soft vegetation off", &softBase, 255, false, {MakeForwardPassWord(1, kLightModeAlways, true, false)}},
+        {"soft vegetation on", &softBase, 255, true,
+         {MakeForwardPassWord(0, kLightModeForwardBase, true, true), MakeForwardPassWord(1, kLightModeAlways, false, true)}},
+    };
+    for (const Case& c : cases)
+    {
+        SetPixelLightCount(0);
+        quality->GetLevels()[quality->GetCurrentIndex()].softVegetation = c.softVegetation;
+        list.clear();
+        nodes.clear();
+        AddQuad(*c.material, -1, -1, 1, 1);
+        list[0].lightmapIndex = (int16_t)c.lightmapIndex;
+        ForwardContext context(*loop, list);
+        PrepareForwardContext(context, lights, true, false);
+        ASSERT_EQ(context.passes.size(), c.words.size()) << c.what;
+        for (size_t i = 0; i < c.words.size(); ++i)
+            EXPECT_EQ(context.passes[i].passWord, c.words[i]) << c.what << ", entry " << i;
+    }
+}
