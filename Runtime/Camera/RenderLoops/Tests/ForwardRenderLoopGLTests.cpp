@@ -582,6 +582,11 @@ TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
         "Shader \"Test/SoftBase\" { SubShader {\n"
         "Pass { Tags { \"LightMode\" = \"ForwardBase\" \"RequireOptions\" = \"SoftVegetation\" } Color (1, 1, 1, 1) }\n"
         "Pass { Lighting Off Color (1, 1, 1, 1) } } }");
+    // The lightmapped vertex-lit subshader after the plain one.
+    Corva::Material& splitVertex = MakeMaterial(
+        "Shader \"Test/SplitVertex\" {\n"
+        "SubShader { Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting On Color (1, 1, 1, 1) } }\n"
+        "SubShader { Pass { Tags { \"LightMode\" = \"VertexLM\" } Lighting Off Color (1, 1, 1, 1) } } }");
     using namespace Lumacrest;
     struct Case
     {
@@ -595,6 +600,10 @@ TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
         {"vertex fallback, no lightmap", &vertexOnly, 255, false, {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
         {"vertex fallback, lightmapped", &vertexOnly, 0, false, {MakeForwardPassWord(1, kLightModeVertexLM, true, false)}},
         {"vertex fallback, reserved lightmap index", &vertexOnly, 254, false,
+         {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
+        {"lightmapped: the lightmapped subshader", &splitVertex, 3, false,
+         {MakeForwardPassWord(0, kLightModeVertexLM, true, false)}},
+        {"not lightmapped: the plain subshader", &splitVertex, 255, false,
          {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
         {"soft vegetation off", &softBase, 255, false, {MakeForwardPassWord(1, kLightModeAlways, true, false)}},
         {"soft vegetation on", &softBase, 255, true,
@@ -613,5 +622,7 @@ TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
         ASSERT_EQ(context.passes.size(), c.words.size()) << c.what;
         for (size_t i = 0; i < c.words.size(); ++i)
             EXPECT_EQ(context.passes[i].passWord, c.words[i]) << c.what << ", entry " << i;
+        if (c.material == &splitVertex)
+            EXPECT_EQ(context.records[0].subShaderIndex, c.lightmapIndex < 254 ? 1 : 0) << c.what;
     }
 }
