@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/Lighting/LightSelection.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
@@ -114,6 +116,7 @@ protected:
             RegisterRenderTextureClass();
             RegisterCameraClass();
             RegisterLightClass();
+            RegisterRenderSettingsClass();
             RegisterTextureClasses();
             RegisterMaterialClass();
             RegisterShaderClasses();
@@ -145,6 +148,7 @@ protected:
         if (camera != nullptr)
         {
             SetGlobalManager(kQualitySettingsSlot, nullptr);
+            SetGlobalManager(kRenderSettingsSlot, nullptr);
             DestroySingleObject(quality);
             for (Corva::GameObject* gameObject : objects)
                 GameObjectTesting::DestroyHierarchy(*gameObject);
@@ -624,5 +628,43 @@ TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
             EXPECT_EQ(context.passes[i].passWord, c.words[i]) << c.what << ", entry " << i;
         if (c.material == &splitVertex)
             EXPECT_EQ(context.records[0].subShaderIndex, c.lightmapIndex < 254 ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(ForwardLoopGL, TheAmbientColourReachesTheHarmonicsInTheListsColourSpace)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    auto* settings =
+        static_cast<RenderSettings*>(Object::Produce(RenderSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    settings->ResetToDefaults();
+    assets.push_back(settings);
+    SetGlobalManager(kRenderSettingsSlot, settings);
+    // One channel in each piece of the sRGB curve: the linear toe, the power segment, above 1.
+    const ColorRGBAf ambient(0.02f, 0.5f, 1.5f, 1.0f);
+    settings->SetAmbientLight(ambient);
+    SetLights({kMain});
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    AddQuad(lit, -1, -1, 1, 1);
+    auto toLinear = [](double c) { return c <= 0.04045 ? c / 12.92 : c < 1 ? std::pow((c + 0.055) / 1.055, 2.4) : std::pow(c, 2.4); };
+    const char* names[3] = {"corva_SHAr", "corva_SHAg", "corva_SHAb"};
+    const double channels[3] = {ambient.r, ambient.g, ambient.b};
+    const float black[4] = {0, 0, 0, 1};
+    for (bool linear : {false, true})
+    {
+        StartScene(black);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+        RenderLoop::RenderForward(*loop, list, true, false, nullptr, lights, linear, false);
+        for (int c = 0; c < 3; ++c)
+        {
+            ShaderPropertyName property;
+            property.Init(names[c]);
+            const Vector4f sh = device->GetBuiltinParamValues().GetVectorParam(
+                (int)((UInt32)property.index & ~(UInt32)kShaderPropertyKindMask));
+            // The constant term of the harmonics is the ambient colour itself.
+            const double expected = linear ? toLinear(channels[c]) : channels[c];
+            EXPECT_NEAR(sh.w, expected, 1e-5 * std::max(1.0, expected)) << names[c] << (linear ? ", linear" : ", gamma");
+        }
     }
 }
