@@ -74,6 +74,9 @@ struct RenderLoop
     // opaque entries the deferred loop left over (afterDeferred) or a transparent list.
     static void RenderForward(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool afterDeferred,
                               RenderTexture* screenShadowTexture, ActiveLights& lights, bool linear, bool clearCamera);
+    // The vertex-lit loop over one list (path 0, and the transparent list of path 0).
+    static void RenderVertexLit(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, ActiveLights& lights,
+                                bool linear, bool clearCamera);
 };
 
 // The callback rule every loop pass applies before drawing an object of the given queue.
