@@ -261,6 +261,50 @@ TEST_P(HullCell, APointBehindTheFaceGetsTheBehindWeightsAndNoLight)
         EXPECT_NEAR(out[k], weights[0] * k + weights[1] * (100.0 + k) + weights[2] * (200.0 + k), 1e-2);
 }
 
+// Polynomials whose root the test picks, stored as constants (no dependence on the point): the
+// closed forms must give that root back, through each of their branches.
+TEST(HullCellPolynomial, TheSolvedTIsTheChosenRoot)
+{
+    struct Case
+    {
+        const char* name;
+        int kind;
+        double alpha, beta, gamma;
+        double t;
+    };
+    const double t0 = 0.7316;
+    const Case cases[] = {
+        // (t - t0)(t^2 + 1): one real root, the D >= 0 branch.
+        {"cubic one real root", -1, -t0, 1.0, -t0, t0},
+        // (t - 1)(t - 2)(t - 3): three real roots, the trigonometric branch gives the largest.
+        {"cubic three real roots", -1, -6.0, 11.0, -6.0, 3.0},
+        // t^3 exactly: the triple root at 0.
+        {"cubic triple root", -1, 0.0, 0.0, 0.0, 0.0},
+        // 2 (t - t0)(t + 1): the larger root.
+        {"quadratic", -2, 2.0, 2.0 * (1.0 - t0), -2.0 * t0, t0},
+        // A vanishing t^2 term leaves the linear root.
+        {"quadratic small alpha", -2, 1e-6, 3.0, -3.0 * t0, t0},
+        // Both small: no root is taken, t = 0.
+        {"quadratic small alpha and beta", -2, 1e-6, 1e-6, 5.0, 0.0},
+        // A negative discriminant gives 0.
+        {"quadratic no real root", -2, 1.0, 0.0, 1.0, 0.0},
+    };
+    const Vector3f points[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    const Vector3f rays[] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LightProbeTetrahedron cell = {{0, 1, 2, c.kind}, {-1, -1, -1, -1}, {}};
+        cell.matrix[9] = (float)c.alpha;
+        cell.matrix[10] = (float)c.beta;
+        cell.matrix[11] = (float)c.gamma;
+        float weights[4], t = -99;
+        LightProbes::GetBarycentricCoordinates(points, rays, Vector3f(0.25f, 0.25f, 0.5f), cell, weights, t);
+        // The stored floats carry the constants to float precision only.
+        EXPECT_NEAR(t, c.t, 1e-6 + 1e-6 * std::fabs(c.t)) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, HullCell,
                          ::testing::Values(
                              // Rays spreading out: the pushed triangle grows, a cubic in t.
