@@ -62,3 +62,10 @@ private:
     int m_FogParamsLocation[kGlslFogVariantCount] = {-1, -1, -1, -1};
     bool m_FogFailed[kGlslFogVariantCount] = {};
 };
+
+// The program as a GLSL program when it is one. Programs carry their kind, so the state setters
+// that run for every pass tell them apart without a run-time type search.
+inline GlslGpuProgramGLES* AsGlslProgram(GpuProgram* program)
+{
+    return program && program->GetType() == kGpuProgramKindGLES ? static_cast<GlslGpuProgramGLES*>(program) : nullptr;
+}

@@ -276,7 +276,7 @@ void GfxDeviceGLES20::SetShaderProgram(GpuProgram* program, GpuProgramParameters
 {
     DeviceStateGLES20& state = *m_State;
     ++state.transformGeneration;
-    GlslGpuProgramGLES* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
+    GlslGpuProgramGLES* glsl = AsGlslProgram(program);
     if (glsl == nullptr || params == nullptr)
     {
         state.program = nullptr;
@@ -295,7 +295,7 @@ void GfxDeviceGLES20::SetShaderProgram(GpuProgram* program, GpuProgramParameters
 int GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, GpuProgramParameters* const paramsPerFogMode[4],
                                             ShaderChannelBindings& channels, int fogMode)
 {
-    GlslGpuProgramGLES* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
+    GlslGpuProgramGLES* glsl = AsGlslProgram(program);
     if (glsl == nullptr)
         return 0;
     // Fog modes outside 0-3 have no variant: the unfogged one answers.
