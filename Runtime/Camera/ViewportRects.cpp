@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
@@ -14,11 +15,17 @@ ScreenHeightSource g_ScreenHeight = nullptr;
 
 RectInt RoundRectToInt(const Rectf& rect)
 {
+    // Rects come from scene files and scripts: NaN and out-of-range values saturate instead of
+    // reaching an undefined float-to-int conversion, and the extents are differenced in 64 bits.
+    auto extent = [](int32_t start, float end) {
+        const int64_t e = (int64_t)FloatToIntSaturated(end) - start;
+        return (int)std::clamp<int64_t>(e, INT32_MIN, INT32_MAX);
+    };
     RectInt result;
-    result.x = (int)std::floor(rect.x + 0.5f);
-    result.y = (int)std::floor(rect.y + 0.5f);
-    result.width = (int)(rect.x + rect.width + 0.5f) - result.x;
-    result.height = (int)(rect.y + rect.height + 0.5f) - result.y;
+    result.x = FloorfToIntSaturated(rect.x + 0.5f);
+    result.y = FloorfToIntSaturated(rect.y + 0.5f);
+    result.width = extent(result.x, rect.x + rect.width + 0.5f);
+    result.height = extent(result.y, rect.y + rect.height + 0.5f);
     return result;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -24,6 +27,27 @@ TEST(ViewportRects, RoundingRoundsBothCornersNotTheSize)
         {Rectf(0.5f, 0.5f, 10.4f, 10.6f), {1, 1, 10, 10}},
         // floor, not truncation, for a negative corner: floor(-1.1) = -2; (int)(1.9) = 1, 1 - (-2) = 3.
         {Rectf(-1.6f, -0.2f, 3.0f, 2.0f), {-2, 0, 3, 2}},
+    };
+    for (const RoundCase& c : cases)
+    {
+        const RectInt r = RoundRectToInt(c.rect);
+        EXPECT_EQ(c.expected.x, r.x) << c.rect.x;
+        EXPECT_EQ(c.expected.y, r.y) << c.rect.y;
+        EXPECT_EQ(c.expected.width, r.width) << c.rect.x << " " << c.rect.width;
+        EXPECT_EQ(c.expected.height, r.height) << c.rect.y << " " << c.rect.height;
+    }
+}
+
+// Out-of-range and NaN values from files and scripts saturate at the int32 limits (NaN gives 0)
+// and the extents never overflow when the corners sit at opposite limits.
+TEST(ViewportRects, RoundingSaturatesOutOfRangeAndNaN)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const RoundCase cases[] = {
+        {Rectf(nan, nan, 10, 10), {0, 0, 0, 0}},
+        {Rectf(0, 0, nan, 1e20f), {0, 0, 0, INT32_MAX}},
+        {Rectf(-1e20f, 0, 3e20f, 4), {INT32_MIN, 0, INT32_MAX, 4}},
+        {Rectf(3e9f, -3e9f, 1, 1), {INT32_MAX, INT32_MIN, 0, 0}},
     };
     for (const RoundCase& c : cases)
     {
