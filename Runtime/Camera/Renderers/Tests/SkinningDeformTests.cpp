@@ -270,6 +270,21 @@ TEST(SkinningDeform, InfluencesNamingNoBuiltMatrixAreSkipped)
                    0.5 * (double(m.m_Data[r]) * p1[0] + double(m.m_Data[4 + r]) * p1[1] + double(m.m_Data[8 + r]) * p1[2] +
                           m.m_Data[12 + r]),
                    "the usable influence of vertex 1");
+
+    // One bone a vertex: vertex 0 names bone 7, vertex 1 bone 1.
+    const int single[2] = {7, 1};
+    f.output.assign(f.input.size(), 0xA5);
+    info.bonesPerVertex = 1;
+    info.influences = single;
+    DeformSkinnedMesh(info);
+    for (int r = 0; r < 3; ++r)
+    {
+        EXPECT_EQ(q0[r], p0[r]) << "one bone: a vertex without a usable bone keeps its position";
+        ExpectNear(q1[r],
+                   double(m.m_Data[r]) * p1[0] + double(m.m_Data[4 + r]) * p1[1] + double(m.m_Data[8 + r]) * p1[2] +
+                       m.m_Data[12 + r],
+                   "one bone: vertex 1");
+    }
 }
 
 namespace
