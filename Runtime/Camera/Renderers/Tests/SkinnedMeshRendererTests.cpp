@@ -20,6 +20,9 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 using namespace SkinnedMeshTesting;
 using GameObjectTesting::MakeGameObject;
@@ -553,4 +556,78 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindChannelsByTheCrcOfTheirNames
     EXPECT_EQ(GetBlendShapeIndexByHash(data, UInt32(Crc32Of("smile"))), 0);
     EXPECT_EQ(GetBlendShapeIndexByHash(data, 12345u), -1);
     ASSERT_NE(GetBlendShapeBinding(), nullptr) << "made when the class started";
+}
+
+TEST_F(SkinnedMeshRendererTest, StoredFieldsFollowTheRenderersInTheirOrder)
+{
+    Mesh& mesh = MakeSkinnedMesh("stored", Triangle(), {kBone0, kBone0, kBone0}, 2);
+    for (const char* name : {"a", "b"})
+        AddBlendShapeChannel(mesh, name, 0, {Vector3f(1, 0, 0)}, {100});
+    Corva::GameObject& bone = Make("bone");
+    Corva::GameObject& root = Make("root");
+    Corva::GameObject& holder = Make("holder");
+    // A mesh renderer on the same game object writes the renderer's own fields as they are.
+    MeshRenderer& plain = MeshRendererTesting::AddRenderer(holder);
+    const std::vector<UInt8> rendererFields = SerializeTesting::WriteObjectToBytes(plain);
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        Object::Produce(SkinnedMeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+    renderer->ResetToDefaults();
+    holder.AddComponentInternal(*renderer);
+
+    const UInt32 boneID = UInt32(TransformOf(bone).GetInstanceID());
+    SerializeTesting::FixtureBytes fixture;
+    fixture.out = rendererFields;
+    fixture.u32(2);                                            // m_Quality
+    fixture.u8(1).align();                                     // m_UpdateWhenOffscreen
+    fixture.u32(UInt32(mesh.GetInstanceID())).u32(0);          // m_Mesh
+    fixture.u32(2).u32(boneID).u32(0).u32(boneID).u32(0);      // m_Bones
+    fixture.u32(5).f32(10).f32(20).f32(30).f32(40).f32(50);    // m_BlendShapeWeights: more than the channels
+    fixture.u32(UInt32(TransformOf(root).GetInstanceID())).u32(0);  // m_RootBone
+    fixture.f32(1).f32(2).f32(3).f32(0.5f).f32(0.25f).f32(0.125f);  // m_AABB
+    fixture.u8(0).align();                                     // m_DirtyAABB
+    ASSERT_TRUE(SerializeTesting::ReadObjectFromBytes(*renderer, fixture.out));
+    EXPECT_EQ(renderer->GetQuality(), 2);
+    EXPECT_TRUE(renderer->GetUpdateWhenOffscreen());
+    EXPECT_EQ(renderer->GetMesh(), &mesh);
+    ASSERT_EQ(renderer->GetBones().size(), 2u);
+    EXPECT_EQ(renderer->GetBones()[1].GetInstanceID(), int(boneID));
+    EXPECT_EQ(renderer->GetRootBone(), &TransformOf(root));
+    EXPECT_FALSE(renderer->GetDirtyAABB());
+    EXPECT_EQ(SerializeTesting::WriteObjectToBytes(*renderer), fixture.out);
+
+    renderer->OnAfterLoad(0);
+    EXPECT_EQ(renderer->GetBlendShapeWeights().size(), 2u) << "weights beyond the mesh's channels are dropped";
+    EXPECT_EQ(renderer->GetBlendShapeWeight(1), 20.0f);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(2), 0.0f);
+    renderer->SetUpdateWhenOffscreen(false);
+    ExpectVector(renderer->GetLocalAABB().GetExtent(), Vector3f(0.5f, 0.25f, 0.125f), "the stored box is kept");
+
+    TypeTree tree;
+    BuildTypeTreeForObject(*renderer, tree, 0);
+    EXPECT_EQ(tree.m_Type, "SkinnedMeshRenderer");
+    EXPECT_EQ(tree.m_Version, 2);
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        UInt32 flags;
+    };
+    const Field fields[] = {{"m_Quality", "int", 0x800},          {"m_UpdateWhenOffscreen", "bool", 0x800},
+                            {"m_Mesh", "PPtr<Mesh>", 0},          {"m_Bones", "vector", 0},
+                            {"m_BlendShapeWeights", "vector", 0}, {"m_RootBone", "PPtr<Transform>", 0},
+                            {"m_AABB", "AABB", 0},                {"m_DirtyAABB", "bool", 0}};
+    const size_t count = std::size(fields);
+    ASSERT_GE(tree.m_Children.size(), count);
+    const size_t first = tree.m_Children.size() - count;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const TypeTree& child = *tree.m_Children[first + i];
+        EXPECT_EQ(child.m_Name, fields[i].name);
+        EXPECT_EQ(child.m_Type, fields[i].type) << fields[i].name;
+        EXPECT_EQ(child.m_MetaFlag & fields[i].flags, fields[i].flags) << fields[i].name;
+    }
+    const TypeTree& bounds = *tree.m_Children[first + 6];
+    ASSERT_EQ(bounds.m_Children.size(), 2u);
+    EXPECT_EQ(bounds.m_Children[0]->m_Name, "m_Center");
+    EXPECT_EQ(bounds.m_Children[1]->m_Name, "m_Extent");
 }
