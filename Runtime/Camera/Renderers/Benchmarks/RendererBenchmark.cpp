@@ -207,6 +207,8 @@ struct Scene
         device->GetFrameStats().ResetDrawStats();
         if (draw)
             MeshRenderer::RenderBatch(cubes.data(), int(cubes.size()), CubeChannels());
+        // Ending the frame lets the device reuse the dynamic buffers the frame used.
+        device->EndFrame();
         glFinish();
     }
 };
@@ -385,7 +387,12 @@ void PerFramePass(benchmark::State& state, bool workers)
     for (SkinnedMeshRenderer* renderer : s.skinned)
         renderer->BecameVisible();
     for (auto _ : state)
+    {
+        BeginBackBufferFrameForTest(*s.device);
+        s.device->BeginFrame();
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1);
+        s.device->EndFrame();
+    }
     for (SkinnedMeshRenderer* renderer : s.skinned)
         renderer->BecameInvisible();
     if (workers)
