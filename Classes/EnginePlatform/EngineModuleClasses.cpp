@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
@@ -30,4 +31,5 @@ void RegisterEngineModuleClasses()
     // The components that show a mesh.
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
+    SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
 }

@@ -29,8 +29,13 @@ void SetGraphicsReloadSteps(const GraphicsReloadSteps& steps);
 const GraphicsReloadSteps& GetGraphicsReloadSteps();
 void ReloadGraphicsResources(int bits);
 
+class Matrix4x4f;
+class GPUSkinningInfo;
+struct BlendShapeData;
+
 // A CPU skinning job: the meshes subsystem fills it; the device runs skin on a worker with
-// outVertices pointing into the mapped vertex buffer, then calls FreeBuffer.
+// outVertices pointing into the mapped vertex buffer, then calls FreeBuffer. The fields after
+// userData describe one renderer's deformation as the skinned-mesh renderer prepares it.
 struct SkinMeshInfo
 {
     void (*skin)(SkinMeshInfo& info) = nullptr;
@@ -38,6 +43,26 @@ struct SkinMeshInfo
     void* outVertices = nullptr;
     void* scratch = nullptr;
     void* userData = nullptr;
+
+    // 1, 2 or 4; influences hold 4, 16 or 32 bytes a vertex accordingly.
+    int bonesPerVertex = 0;
+    const void* influences = nullptr;
+    int boneCount = 0;
+    const void* inVertices = nullptr;
+    int inStride = 0;
+    int outStride = 0;
+    int normalOffset = 0;
+    int tangentOffset = 0;
+    bool skinNormals = false;
+    bool skinTangents = false;
+    int vertexCount = 0;
+    // Inside scratch: boneCount matrices, then blendShapeCount weights.
+    Matrix4x4f* boneMatrices = nullptr;
+    float* blendWeights = nullptr;
+    int blendShapeCount = 0;
+    const BlendShapeData* blendShapes = nullptr;
+    bool onGPU = false;
+    GPUSkinningInfo* gpuInfo = nullptr;
 
     void FreeBuffer()
     {

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -58,6 +59,7 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<RenderSettings>()) << "class 104";
     EXPECT_TRUE(ProducesItsOwnClass<MeshFilter>()) << "class 33";
     EXPECT_TRUE(ProducesItsOwnClass<MeshRenderer>()) << "class 23";
+    EXPECT_TRUE(ProducesItsOwnClass<SkinnedMeshRenderer>()) << "class 137";
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);

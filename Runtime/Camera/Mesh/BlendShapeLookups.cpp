@@ -16,3 +16,11 @@ int GetBlendShapeIndex(const BlendShapeData& data, const std::string& name)
             return (int)i;
     return -1;
 }
+
+int GetBlendShapeIndexByHash(const BlendShapeData& data, unsigned hash)
+{
+    for (size_t i = 0; i < data.channels.size(); ++i)
+        if (data.channels[i].nameHash == hash)
+            return (int)i;
+    return -1;
+}

@@ -18,6 +18,7 @@ void EnsureEngineInitialized()
     Mesh::RegisterClassCallbacks();
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
+    SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
     // The classes register their message handlers when initialised, which needs the messages
     // numbered first, as engine start-up does.
     MessageHandler::StaticInitialize();
@@ -50,6 +51,18 @@ MeshRenderer& AddRenderer(Corva::GameObject& gameObject)
         static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
     renderer->ResetToDefaults();
     gameObject.AddComponentInternal(*renderer);
+    return *renderer;
+}
+
+SkinnedMeshRenderer& AddSkinnedRenderer(Corva::GameObject& gameObject, Mesh* mesh)
+{
+    EnsureEngineInitialized();
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        Object::Produce(SkinnedMeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+    renderer->ResetToDefaults();
+    gameObject.AddComponentInternal(*renderer);
+    renderer->SetMesh(mesh);
+    renderer->OnAfterLoad(0);
     return *renderer;
 }
 
