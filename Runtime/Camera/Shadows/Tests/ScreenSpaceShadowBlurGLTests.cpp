@@ -3,6 +3,7 @@
 // Poisson offsets (turned by a quarter turn per pixel parity, as the engine's turned shader does);
 // a deep dark texel is kept out of its shallower neighbours; the parameters and offsets on the
 // material with the screen-scale rule; the collected texture back in the pool.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Shadows/ScreenSpaceShadowBlur.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -24,6 +28,7 @@
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -107,8 +112,18 @@ protected:
                 {
                     Shader* shader = material->GetShader();
                     DestroySingleObject(material);
-                    DestroySingleObject(shader);
+                    if (std::find(mapped.begin(), mapped.end(), shader) == mapped.end())
+                        DestroySingleObject(shader);
                 }
+            for (Shader* shader : mapped)
+                DestroySingleObject(shader);
+            mapped.clear();
+            if (mapper != nullptr)
+            {
+                SetGlobalManager(kScriptMapperSlot, nullptr);
+                DestroySingleObject(mapper);
+                mapper = nullptr;
+            }
             SetRenderManagerWindowRectGetter(nullptr);
             DrawUtilServices services = GetDrawUtilServices();
             services.getCurrentCameraScreenViewportRect = nullptr;
@@ -132,6 +147,24 @@ protected:
         device->DisableScissor();
         return texture;
     }
+    ScriptMapper* mapper = nullptr;
+    std::vector<Shader*> mapped;
+    // A shader of that name in the game's script mapper whose only program is for another platform.
+    Shader* MapUnusableShader(const char* name)
+    {
+        if (mapper == nullptr)
+        {
+            mapper = static_cast<ScriptMapper*>(CreateGameManagerFromCode(ScriptMapper::ClassID));
+            SetGlobalManager(kScriptMapperSlot, mapper);
+        }
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        mapped.push_back(shader);
+        shader->SetScriptText(std::string("Shader \"") + name + R"(" { SubShader { Pass {
+            Program "vp" { SubProgram "d3d9 " { "vs_2_0" } } } } Fallback Off })",
+                              true);
+        mapper->AddShader(shader, name);
+        return shader;
+    }
     std::vector<uint8_t> Read(RenderTexture* texture)
     {
         RenderTexture::SetActive(texture);
@@ -151,29 +184,18 @@ int TexelOf(double position)
 }
 } // namespace
 
-TEST_F(ShadowBlurGL, OneDarkTexelSpreadsOverTheTurnedPoissonTaps)
+// Each output pixel: (9 - k) / 9 of full red, k the taps (centre included) that land on the dark
+// texel; the taps at uv + offset i x radius, turned by a quarter turn per pixel parity when asked.
+void ExpectPoissonPattern(const std::vector<uint8_t>& pixels, double radius, bool turned, double signX,
+                          double signY)
 {
-    CORVA_DEVICE_TEST_READY();
-    Prepare();
-    RenderTexture* collected = Collected(0);
-    const double signX = collected->GetTexelSizeX() * kSize, signY = collected->GetTexelSizeY() * kSize;
-    // 640 x 480: screen scale 1; the turned kernel takes 0.8 of the softness: radius 4 texels.
-    const float softness = 5.0f;
-    RenderTexture* blurred = BlurScreenSpaceShadows(collected, 100.0f, softness, 1.0f);
-    ASSERT_NE(blurred, nullptr);
-    ASSERT_NE(blurred, collected);
-    EXPECT_EQ(kSize, blurred->GetWidth());
-    EXPECT_EQ(kSize, blurred->GetHeight());
-    const std::vector<uint8_t> pixels = Read(blurred);
-
-    const double radius = 5.0 * 0.8 * 1.0;
     // Quarter turns (cos, sin) by (x mod 2) + 2 (y mod 2).
     const int turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     int darkened = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
         {
-            const int* cs = turns[(x & 1) + 2 * (y & 1)];
+            const int* cs = turned ? turns[(x & 1) + 2 * (y & 1)] : turns[0];
             int dark = (x == kDarkX && y == kDarkY) ? 1 : 0;
             for (const auto& o : kPoisson)
             {
@@ -188,9 +210,74 @@ TEST_F(ShadowBlurGL, OneDarkTexelSpreadsOverTheTurnedPoissonTaps)
             ASSERT_NEAR(expected, p[0], 1) << "pixel " << x << ", " << y << " with " << dark << " dark taps";
             ASSERT_EQ(0, p[1]) << x << ", " << y;
         }
-    // The dark texel itself and eight of its neighbours' taps: the pattern is really spread.
+    // The dark texel itself and the pixels whose taps reach it: the pattern is really spread.
     EXPECT_GE(darkened, 9);
+}
+
+TEST_F(ShadowBlurGL, OneDarkTexelSpreadsOverTheTurnedPoissonTaps)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    RenderTexture* collected = Collected(0);
+    const double signX = collected->GetTexelSizeX() * kSize, signY = collected->GetTexelSizeY() * kSize;
+    // 640 x 480: screen scale 1; the turned kernel takes 0.8 of the softness: radius 4 texels.
+    RenderTexture* blurred = BlurScreenSpaceShadows(collected, 100.0f, 5.0f, 1.0f);
+    ASSERT_NE(blurred, nullptr);
+    ASSERT_NE(blurred, collected);
+    EXPECT_EQ(kSize, blurred->GetWidth());
+    EXPECT_EQ(kSize, blurred->GetHeight());
+    ExpectPoissonPattern(Read(blurred), 5.0 * 0.8, true, signX, signY);
     GetRenderBufferManager().ReleaseTempBuffer(blurred);
+}
+
+TEST_F(ShadowBlurGL, WithoutAUsableTurnedShaderThePlainOneBlursAtFullSoftness)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // The game's resources hold a turned blur this device cannot run.
+    Shader* unusable = MapUnusableShader("Hidden/Shadow-ScreenBlurRotated");
+    ASSERT_FALSE(unusable->IsSupported());
+    RenderTexture* collected = Collected(0);
+    const double signX = collected->GetTexelSizeX() * kSize, signY = collected->GetTexelSizeY() * kSize;
+    RenderTexture* blurred = BlurScreenSpaceShadows(collected, 100.0f, 3.0f, 1.0f);
+    ASSERT_NE(blurred, collected);
+    ExpectPoissonPattern(Read(blurred), 3.0, false, signX, signY);
+    Corva::Material* plain = FindMaterialOf("Hidden/Shadow-ScreenBlur");
+    ASSERT_NE(plain, nullptr);
+    const float* offset = plain->GetPropertySheet()->GetVectorValue(PropertyID("_BlurOffsets0"));
+    ASSERT_NE(offset, nullptr);
+    EXPECT_NEAR(kPoisson[0][0] * 3.0 * collected->GetTexelSizeX(), offset[0], 1e-6);
+    GetRenderBufferManager().ReleaseTempBuffer(blurred);
+}
+
+TEST_F(ShadowBlurGL, WithoutAnyUsableShaderTheCollectedTextureComesBackWarnedOnce)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    MapUnusableShader("Hidden/Shadow-ScreenBlurRotated");
+    MapUnusableShader("Hidden/Shadow-ScreenBlur");
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* collected = Collected(0);
+    for (int call = 0; call < 2; ++call)
+    {
+        CoreTesting::LogCapture log;
+        EXPECT_EQ(collected, BlurScreenSpaceShadows(collected, 100.0f, 3.0f, 1.0f));
+        const std::vector<std::string> lines = log.Lines();
+        if (call == 0)
+        {
+            ASSERT_EQ(1u, lines.size());
+            EXPECT_NE(std::string::npos, lines[0].find("Hidden/Shadow-ScreenBlur")) << lines[0];
+        }
+        else
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        // Still the caller's: nothing went back to the pool, nothing new was taken.
+        EXPECT_EQ(1, pool.GetTakenCount());
+    }
+    // The collected term is untouched: lit everywhere but the dark texel.
+    const std::vector<uint8_t> pixels = Read(collected);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ((x == kDarkX && y == kDarkY) ? 0 : 255, pixels[((size_t)y * kSize + x) * 4]) << x << ", " << y;
 }
 
 TEST_F(ShadowBlurGL, TapsAcrossADepthStepDoNotCount)
