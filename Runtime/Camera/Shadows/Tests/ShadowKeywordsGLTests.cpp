@@ -70,7 +70,8 @@ TEST_F(ShadowSupportGL, DeviceCapabilitiesDecide)
     // The device's native shadow sampler (the ES 3.0 core, the ES 2.0 extension) selects the native
     // variant for a directional depth map; a point light's cube map never does.
     SetShadowKeywords(1, 1, false, false);
-    EXPECT_EQ(GetGraphicsCaps().hasNativeShadowMap, g_ShaderKeywords.IsEnabled(ShaderKeywordMap::Create("SHADOWS_NATIVE")));
+    EXPECT_EQ(GetGraphicsCaps().hasNativeShadowMap,
+              g_ShaderKeywords.IsEnabled(ShaderKeywordMap::Create("SHADOWS_NATIVE")));
     SetShadowKeywords(2, 1, false, false);
     EXPECT_FALSE(g_ShaderKeywords.IsEnabled(ShaderKeywordMap::Create("SHADOWS_NATIVE")));
     SetShadowsOffKeywords();

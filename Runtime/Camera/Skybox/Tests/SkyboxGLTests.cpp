@@ -51,12 +51,13 @@ std::string Program(const std::string& fragmentBody, bool cube, bool es3)
     return std::string("                SubProgram \"") + (es3 ? "gles3" : "gles") + " \" {\n" +
            "                    Bind \"vertex\" Vertex\n                    Bind \"texcoord\" TexCoord0\n" +
            (cube ? "                    SetTexture 0 [_Cube] CUBE 0\n" : "") + "\"" +
-           (es3 ? "!!GLES3#version 300 es\n" : "!!GLES\n") + "#ifdef VERTEX\n" + in + " highp vec4 _glesVertex;\n" + in +
-           " highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n" + vary +
+           (es3 ? "!!GLES3#version 300 es\n" : "!!GLES\n") + "#ifdef VERTEX\n" + in + " highp vec4 _glesVertex;\n" +
+           in + " highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n" + vary +
            " highp vec3 uv;\nvoid main()\n{\n    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-           "    uv = _glesMultiTexCoord0.xyz;\n}\n#endif\n#ifdef FRAGMENT\nuniform samplerCube _Cube;\n" + fin +
-           " highp vec3 uv;\n" + (es3 ? "out lowp vec4 _glesFragColor;\n" : "") + "void main()\n{\n    lowp vec4 colour;\n    " +
-           body + "\n    " + (es3 ? "_glesFragColor" : "gl_FragColor") + " = colour;\n}\n#endif\n\"\n                }\n";
+           "    uv = _glesMultiTexCoord0.xyz;\n}\n#endif\n#ifdef FRAGMENT\nuniform samplerCube _Cube;\n" +
+           fin + " highp vec3 uv;\n" + (es3 ? "out lowp vec4 _glesFragColor;\n" : "") +
+           "void main()\n{\n    lowp vec4 colour;\n    " + body + "\n    " + (es3 ? "_glesFragColor" : "gl_FragColor") +
+           " = colour;\n}\n#endif\n\"\n                }\n";
 }
 
 std::string Pass(const std::string& fragmentBody, bool cube)
@@ -203,7 +204,8 @@ protected:
     std::vector<Object*> objects;
 };
 
-void ExpectNear(const std::vector<int>& expected, const std::vector<int>& actual, int tolerance, const std::string& what)
+void ExpectNear(const std::vector<int>& expected, const std::vector<int>& actual, int tolerance,
+                const std::string& what)
 {
     ASSERT_EQ(expected.size(), actual.size());
     for (size_t i = 0; i < expected.size(); ++i)
