@@ -99,6 +99,12 @@ struct GraphicsCaps
     bool hasStencilInDepthTexture = false;
     bool hasDepth24 = false;
     bool hasNativeShadowMap = false;
+    // The shadow term of a light can be collected into a screen-space texture (no ES device can).
+    bool hasShadowCollectorPass = false;
+    // Native shadow maps give wrong results for spot lights on this GPU.
+    bool buggySpotNativeShadowMap = false;
+    // Soft (filtered, screen-space blurred) shadows are off: the ES 2.0 device sets it.
+    bool disableSoftShadows = false;
     bool hasVertexHalfFloat = false;
     bool hasSRGB = false;
     bool hasNonLinearDepth = false;

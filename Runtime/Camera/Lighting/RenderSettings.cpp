@@ -179,6 +179,16 @@ void RenderSettings::SetSpotCookie(Texture2D* cookie)
     m_SpotCookie = PPtr<Texture2D>(cookie);
 }
 
+Corva::Material* RenderSettings::GetSkyboxMaterial() const
+{
+    return m_SkyboxMaterial.Resolve();
+}
+
+void RenderSettings::SetSkyboxMaterial(Corva::Material* material)
+{
+    m_SkyboxMaterial = PPtr<Corva::Material>(material);
+}
+
 Texture2D* RenderSettings::GetDefaultSpotCookie()
 {
     if (Texture2D* cookie = m_SpotCookie.Resolve())

@@ -52,6 +52,9 @@ public:
     float GetFogDensity() const { return m_FogDensity; }
     void SetFogDensity(float density) { m_FogDensity = density; }
     void SetSpotCookie(Texture2D* cookie);
+    // The skybox of cameras without their own skybox component; null for none.
+    Corva::Material* GetSkyboxMaterial() const;
+    void SetSkyboxMaterial(Corva::Material* material);
 
     static void InitializeClass();
     static void PostInitializeClass();

@@ -132,6 +132,7 @@ void ProbeCapabilitiesGLES20(GraphicsCaps& caps, const DeviceInfoAnswersGLES20& 
     caps.hasStencilInDepthTexture = caps.hasPackedDepthStencilTexture && caps.hasNativeDepthTexture;
     caps.hasDepth24 = Has("GL_OES_depth24");
     caps.hasNativeShadowMap = Has("GL_EXT_shadow_samplers");
+    caps.disableSoftShadows = true;
     caps.hasVertexHalfFloat = Has("GL_OES_vertex_half_float");
     caps.hasSRGB = Has("GL_EXT_sRGB") && Has("GL_NV_sRGB_formats");
     caps.hasNonLinearDepth = Has("GL_NV_depth_nonlinear");

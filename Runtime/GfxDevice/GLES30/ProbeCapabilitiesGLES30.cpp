@@ -113,6 +113,7 @@ void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
     caps.hasPackedDepthStencil = caps.hasTwoSidedStencil = caps.hasPackedDepthStencilTexture = true;
     caps.hasNativeDepthTexture = caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
+    caps.disableSoftShadows = false;
     caps.hasVertexHalfFloat = true;
     caps.has3DTexture = true;
     caps.hasSRGB = false;
