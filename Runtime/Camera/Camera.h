@@ -181,6 +181,15 @@ public:
     // The loop that draws what this camera's cull found; made with the camera.
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
 
+    // The render's target decisions the render loop shares with the camera's render.
+    bool GetUsingHDR() const { return m_UsingHDR; }
+    RenderTexture* GetCurrentTarget() const { return m_CurrentTarget; }
+    void SetCurrentTarget(RenderTexture* target) { m_CurrentTarget = target; }
+    // Whether the image filters after opaque geometry need a texture to draw into.
+    bool OpaqueFiltersNeedTarget() const;
+    // Whether the camera draws straight into the back buffer, the filters copying from it afterwards.
+    bool RendersDirectlyToBackBuffer(bool opaqueFiltersNeedTarget) const;
+
 private:
     RenderLoop* m_RenderLoop = nullptr;
     Matrix4x4f m_WorldToCameraMatrix;
