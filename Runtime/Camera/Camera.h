@@ -155,6 +155,7 @@ public:
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     int GetTransparencySortMode() const { return m_SortMode; }
+    void SetTransparencySortMode(int mode) { m_SortMode = mode; }
     UInt32 GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(UInt32 mode) { m_DepthTextureMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
