@@ -83,8 +83,10 @@ MeshRenderer& TestScene::MakeRenderer(const char* name, const Vector3f& position
     Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(name);
     m_GameObjects.push_back(&gameObject);
     gameObject.GetTransform()->SetPosition(position);
-    MeshRendererTesting::AddFilter(gameObject, &mesh);
+    MeshFilter& filter = MeshRendererTesting::AddFilter(gameObject, &mesh);
     MeshRenderer& renderer = MeshRendererTesting::AddRenderer(gameObject);
+    // Hands the mesh to the renderer whatever the order the components' messages were set up in.
+    filter.SetSharedMesh(PPtr<Mesh>(&mesh));
     for (size_t i = 0; i < materials.size(); ++i)
         renderer.SetMaterialEntry(PPtr<Corva::Material>(materials[i]), (int)i);
     return renderer;
