@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopTestSupport.h"
@@ -26,6 +28,7 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureFormat.h"
 #include "Runtime/Shaders/Lumacrest/GrabTextures.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
@@ -96,6 +99,8 @@ protected:
     Bytes Read()
     {
         RenderTexture::SetActive(target);
+        // A clear of nothing applies the pending target before the read.
+        device->Clear(0, kBlack, 1.0f, 0);
         Bytes pixels((size_t)kSize * kSize * 4);
         EXPECT_TRUE(device->CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
         return pixels;
@@ -385,4 +390,225 @@ TEST_F(RenderLoopGL, AnUnnamedGrabCopiesAtEveryUseAndANamedOneOnce)
     grabs = device->GetGrabCount();
     named.SetPass(0, 0);
     EXPECT_EQ(grabs + 1, device->GetGrabCount());
+}
+
+namespace
+{
+// What the last filter call received as its source, read back.
+GfxDevice* s_FilterDevice = nullptr;
+std::vector<uint8_t> s_FilterSource;
+int s_FilterSourceWidth = 0, s_FilterSourceHeight = 0;
+
+void RecordSource(Corva::Component*, RenderTexture* source, RenderTexture*)
+{
+    s_FilterSource.clear();
+    if (source == nullptr)
+        return;
+    RenderTexture::SetActive(source);
+    // A clear of nothing applies the pending target before the read.
+    s_FilterDevice->Clear(0, kBlack, 1.0f, 0);
+    s_FilterSourceWidth = source->GetWidth();
+    s_FilterSourceHeight = source->GetHeight();
+    s_FilterSource.resize((size_t)s_FilterSourceWidth * s_FilterSourceHeight * 4);
+    s_FilterDevice->CaptureScreenshot(0, 0, s_FilterSourceWidth, s_FilterSourceHeight, s_FilterSource.data());
+}
+
+std::vector<std::pair<RenderTexture*, RenderTexture*>> s_FilterCalls;
+void RecordTargets(Corva::Component*, RenderTexture* source, RenderTexture* destination)
+{
+    s_FilterCalls.emplace_back(source, destination);
+}
+
+class RenderLoopFiltersGL : public GfxDeviceGLTest
+{
+protected:
+    void Prepare()
+    {
+        scene = std::make_unique<TestScene>();
+        Object::InitializeAllClasses();
+        SetGfxDevice(device);
+        MakeBackBuffer(kSize, kSize);
+        BeginFrame();
+        CreateRenderManager();
+        CreateRenderBufferManager();
+        // The pool sizes the filters' textures from the current camera.
+        InstallRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        camera = &scene->MakeCamera("camera", Vector3f(0, 0, -10));
+        s_FilterDevice = device;
+    }
+    void TearDown() override
+    {
+        if (device != nullptr && scene != nullptr)
+        {
+            RenderTexture::SetActive(nullptr);
+            scene->Clear();
+            DeleteRenderBufferManager();
+            DestroyRenderManager();
+        }
+        scene.reset();
+        GfxDeviceGLTest::TearDown();
+    }
+    void DrawPatternOnBackBuffer()
+    {
+        RenderTexture::SetActive(nullptr);
+        ResetSceneState(*device, kSize, kSize);
+        device->Clear(kGfxClearAll, kBlack, 1.0f, 0);
+        const uint8_t blue[4] = {0, 0, 255, 255}, red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255},
+                      yellow[4] = {255, 255, 0, 255};
+        QuadMesh mesh(*device);
+        mesh.AddQuad(-1, -1, 1, 1, 0, blue);
+        mesh.AddQuad(0, -1, 1, 1, 0, red);
+        mesh.AddQuad(-1, 0, 0, 1, 0, green);
+        mesh.AddQuad(-1, -1, -1 + 3.0f * 2 / kSize, -1 + 2.0f * 2 / kSize, 0, yellow);
+        mesh.Draw();
+    }
+
+    std::unique_ptr<TestScene> scene;
+    Camera* camera = nullptr;
+};
+} // namespace
+
+TEST_F(RenderLoopFiltersGL, ACameraDrawingIntoTheBackBufferHandsItsRectangleToTheFilters)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // Depth-only clears draw straight into the back buffer.
+    camera->SetClearFlags(kCameraClearDepthOnly);
+    camera->SetNormalizedViewportRect(Rectf(0.25f, 0.25f, 0.5f, 0.5f));
+    GetRenderManager().RenderCameras();
+    ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject());
+    RenderLoop& loop = camera->GetRenderLoop();
+    ImageFilters& filters = RenderLoop::GetImageFilters(loop);
+    filters.AddFilter(ImageFilter{camera, &RecordSource, false, false});
+    filters.PrepareTarget(false, false, 1);
+    ASSERT_NE(filters.GetFirstTemporary(), nullptr);
+
+    DrawPatternOnBackBuffer();
+    ASSERT_FALSE(camera->OpaqueFiltersNeedTarget());
+    ASSERT_TRUE(camera->RendersDirectlyToBackBuffer(false));
+    s_FilterSource.clear();
+    RenderLoop::FinishImageFilters(loop, nullptr, false);
+
+    // The camera's rectangle: 8..23 in both directions of the 32 x 32 back buffer.
+    const int x0 = kSize / 4, y0 = kSize / 4, w = kSize / 2, h = kSize / 2;
+    ASSERT_EQ(w, s_FilterSourceWidth);
+    ASSERT_EQ(h, s_FilterSourceHeight);
+    ASSERT_EQ((size_t)w * h * 4, s_FilterSource.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const size_t i = ((size_t)y * w + x) * 4;
+            const std::vector<int> got = {s_FilterSource[i], s_FilterSource[i + 1], s_FilterSource[i + 2],
+                                          s_FilterSource[i + 3]};
+            ASSERT_EQ(Pattern(x0 + x, y0 + y), got) << "pixel " << x << ", " << y;
+        }
+    filters.RemoveFilter(ImageFilter{camera, &RecordSource, false, false});
+}
+
+TEST_F(RenderLoopFiltersGL, AfterOpaqueFiltersTheCameraDrawsOnIntoTheirOutput)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    camera->SetClearFlags(kCameraClearSolidColor);
+    GetRenderManager().RenderCameras();
+    RenderLoop& loop = camera->GetRenderLoop();
+    ImageFilters& filters = RenderLoop::GetImageFilters(loop);
+    filters.AddFilter(ImageFilter{camera, &RecordTargets, false, true});
+    filters.AddFilter(ImageFilter{camera, &RecordTargets, false, false});
+    ASSERT_TRUE(camera->OpaqueFiltersNeedTarget());
+    filters.PrepareTarget(true, false, 1);
+    ASSERT_NE(filters.GetSecondTemporary(), nullptr);
+    s_FilterCalls.clear();
+    RenderLoop::FinishImageFilters(loop, nullptr, true);
+    // Only the opaque filter ran, from the first texture into the second, where the transparent
+    // objects go on.
+    ASSERT_EQ(1u, s_FilterCalls.size());
+    EXPECT_EQ(filters.GetFirstTemporary(), s_FilterCalls[0].first);
+    EXPECT_EQ(filters.GetSecondTemporary(), s_FilterCalls[0].second);
+    EXPECT_EQ(filters.GetSecondTemporary(), camera->GetCurrentTarget());
+    filters.RemoveFilter(ImageFilter{camera, &RecordTargets, false, true});
+    filters.RemoveFilter(ImageFilter{camera, &RecordTargets, false, false});
+}
+
+TEST_F(RenderLoopGL, DepthTexturesGetTheListsObjectsWithTheirReplacementShaders)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // White into the depth texture, green into the depth-normals texture, for "Opaque" objects only.
+    scene->MakeShader(R"(Shader "Hidden/Camera-DepthTexture" {
+        SubShader { Tags { "RenderType"="Opaque" } Pass { ZTest Always Cull Off ZWrite Off Color (1,1,1,1) } } })");
+    scene->MakeShader(R"(Shader "Hidden/Camera-DepthNormalTexture" {
+        SubShader { Tags { "RenderType"="Opaque" } Pass { ZTest Always Cull Off ZWrite Off Color (0,1,0,1) } } })");
+    Corva::Material& opaque = scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Opaque", "\"RenderType\"=\"Opaque\"")));
+    Corva::Material& glass =
+        scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Glass", "\"RenderType\"=\"Transparent\"")));
+    MeshRenderer& left = scene->MakeRenderer("left", Vector3f(-0.5f, 0, 0), {&opaque}, -0.5f, -1.0f, 0.5f, 1.0f);
+    MeshRenderer& right = scene->MakeRenderer("right", Vector3f(0.5f, 0, 0), {&glass}, -0.5f, -1.0f, 0.5f, 1.0f);
+    CullResults results;
+    TestScene::FillNodes(results, {&left, &right});
+    RenderLoop& loop = camera->GetRenderLoop();
+    RenderLoop::Dispatch(loop, 1, results, true);
+    // Both queue 2000: the opaque list holds them.
+    RenderObjectDataContainer& objects = loop.objectLists[kRenderLoopOpaqueList];
+    ASSERT_EQ(2u, objects.size());
+
+    auto makeTexture = [&](const char* name) {
+        auto* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+        texture->ResetToDefaults();
+        texture->SetName(name);
+        texture->SetWidth(kSize);
+        texture->SetHeight(kSize);
+        texture->SetColorFormat(0);
+        texture->SetDepthFormat(2);
+        texture->OnAfterLoad(4);
+        return texture;
+    };
+    RenderTexture* depth = makeTexture("depth");
+    RenderTexture* normals = makeTexture("depth normals");
+    auto clear = [&](RenderTexture* texture) {
+        RenderTexture::SetActive(texture);
+        device->SetViewport(0, 0, kSize, kSize);
+        device->Clear(kGfxClearAll, kBlack, 1.0f, 0);
+    };
+    auto leftAndRight = [&](RenderTexture* texture) {
+        RenderTexture::SetActive(texture);
+        device->Clear(0, kBlack, 1.0f, 0);
+        Bytes pixels((size_t)kSize * kSize * 4);
+        EXPECT_TRUE(device->CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
+        return std::vector<std::vector<int>>{At(pixels, 4, kSize / 2), At(pixels, kSize - 5, kSize / 2)};
+    };
+    const std::vector<int> white = {255, 255, 255, 255}, green = {0, 255, 0, 255}, black = {0, 0, 0, 255};
+    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth] = 1;
+    struct Case
+    {
+        const char* what;
+        UInt32 mode;
+        bool opaqueList;
+        std::vector<int> depthLeft, normalsLeft;
+    };
+    const Case cases[] = {
+        {"both textures", 3, false, white, green},
+        {"opaque list: the depth texture has them already", 3, true, black, green},
+        {"depth mode only", 1, false, white, black},
+        {"depth-normals mode only", 2, false, black, green},
+        {"no mode", 0, false, black, black},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        clear(depth);
+        clear(normals);
+        StartTarget();
+        camera->SetDepthTextureMode(c.mode);
+        RenderLoop::RenderCameraDepthTextures(*camera, depth, normals, objects, true, c.opaqueList, false);
+        // The camera's target is active again afterwards.
+        EXPECT_EQ(target, RenderTexture::GetActive());
+        // The transparent object never reaches either texture.
+        EXPECT_EQ((std::vector<std::vector<int>>{c.depthLeft, black}), leftAndRight(depth));
+        EXPECT_EQ((std::vector<std::vector<int>>{c.normalsLeft, black}), leftAndRight(normals));
+    }
+    RenderTexture::SetActive(nullptr);
+    DestroySingleObject(depth);
+    DestroySingleObject(normals);
 }
