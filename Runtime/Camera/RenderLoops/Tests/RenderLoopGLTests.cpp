@@ -612,3 +612,29 @@ TEST_F(RenderLoopGL, DepthTexturesGetTheListsObjectsWithTheirReplacementShaders)
     DestroySingleObject(depth);
     DestroySingleObject(normals);
 }
+
+TEST_F(RenderLoopGL, AfterThePoolWasEmptiedTheGrabTexturesAreForgottenNotReturned)
+{
+    CORVA_DEVICE_TEST_READY();
+    GetGraphicsCaps().hasScreenGrab = true;
+    Prepare();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    Corva::Material& both =
+        scene->MakeMaterial(scene->MakeShader(GrabInvertShader(R"(GrabPass { } GrabPass { "_Screen" })")));
+    StartTarget();
+    both.SetPass(0, 0);
+    both.SetPass(1, 0);
+    ASSERT_NE(Lumacrest::GetUnnamedGrabTexture(), nullptr);
+    ASSERT_EQ(1, Lumacrest::GetNamedGrabTextureCount());
+    ASSERT_EQ(2, pool.GetCreatedCount());
+    RenderTexture::SetActive(nullptr);
+    // The pool destroys its textures, taken ones included, as a scene unload does.
+    pool.Cleanup();
+    Lumacrest::ForgetGrabTextures();
+    EXPECT_EQ(nullptr, Lumacrest::GetUnnamedGrabTexture());
+    EXPECT_EQ(0, Lumacrest::GetNamedGrabTextureCount());
+    // Nothing destroyed is handed back at the camera's end of render.
+    RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+    EXPECT_EQ(0, pool.GetTakenCount());
+    EXPECT_EQ(0, pool.GetFreeCount());
+}
