@@ -36,8 +36,10 @@ struct DispatchWorld
     {
         CreateRenderManager();
         camera = &scene.MakeCamera("camera", Vector3f(50, 50, -20));
-        Shader& opaque = scene.MakeShader(R"(Shader "Bench/Opaque" { SubShader { Tags { "Queue"="Geometry" } Pass { Color (1,1,1,1) } } })");
-        Shader& glass = scene.MakeShader(R"(Shader "Bench/Glass" { SubShader { Tags { "Queue"="Transparent" } Pass { Color (1,1,1,1) } } })");
+        Shader& opaque = scene.MakeShader(
+            R"(Shader "Bench/Opaque" { SubShader { Tags { "Queue"="Geometry" } Pass { Color (1,1,1,1) } } })");
+        Shader& glass = scene.MakeShader(
+            R"(Shader "Bench/Glass" { SubShader { Tags { "Queue"="Transparent" } Pass { Color (1,1,1,1) } } })");
         std::vector<Corva::Material*> materials;
         for (int i = 0; i < 8; ++i)
             materials.push_back(&scene.MakeMaterial(i < 6 ? opaque : glass));
@@ -48,7 +50,8 @@ struct DispatchWorld
             std::vector<Corva::Material*> slots = {materials[random() % 8]};
             if (i % 2 == 1)
                 slots.push_back(materials[random() % 8]);
-            renderers.push_back(&scene.MakeRenderer("renderer", Vector3f((float)(i % 100), (float)(i / 100), 10.0f), slots));
+            const Vector3f position((float)(i % 100), (float)(i / 100), 10.0f);
+            renderers.push_back(&scene.MakeRenderer("renderer", position, slots));
         }
         RenderLoopTesting::TestScene::FillNodes(results, renderers);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 1, results, true);
@@ -88,9 +91,8 @@ void SortOfAsManyPairs(benchmark::State& state)
     {
         pairs = source;
         std::sort(pairs.begin(), pairs.end(),
-                  [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
-                      return a.second < b.second;
-                  });
+                  [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b)
+                  { return a.second < b.second; });
         benchmark::DoNotOptimize(pairs.data());
     }
     state.counters["entries"] = (double)count;

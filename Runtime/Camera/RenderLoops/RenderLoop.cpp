@@ -141,7 +141,8 @@ void StartPass(RenderLoop& loop, int start, int end)
 } // namespace
 
 RenderLoop::RenderLoop(Camera& owner)
-    : camera(&owner), objectLists{RenderObjectDataContainer(kMemDynamicArray), RenderObjectDataContainer(kMemDynamicArray)}
+    : camera(&owner), objectLists{RenderObjectDataContainer(kMemDynamicArray),
+                                  RenderObjectDataContainer(kMemDynamicArray)}
 {
 }
 
@@ -157,10 +158,7 @@ RenderLoop* RenderLoop::Create(Camera& camera)
     return NewObjectWithLabel<RenderLoop>(kMemRenderer, camera);
 }
 
-void RenderLoop::Destroy(RenderLoop* loop)
-{
-    DeleteObjectWithLabel(loop, kMemRenderer);
-}
+void RenderLoop::Destroy(RenderLoop* loop) { DeleteObjectWithLabel(loop, kMemRenderer); }
 
 void RenderLoop::PrepareForCamera(RenderLoop& loop, bool skipRenderables, bool)
 {
@@ -238,9 +236,10 @@ void RenderLoop::AddTemporary(RenderLoop& loop, RenderTexture* texture)
     if (loop.temporaryCount >= kRenderLoopMaxTemporaries)
     {
         // Keeping it would leak it from the pool for good; it goes back at once.
-        ErrorString(FormatString("Render loop temporary texture list full (%d textures): texture '%s' returned to the pool",
-                                 (int)kRenderLoopMaxTemporaries, texture->GetName())
-                        .c_str());
+        ErrorString(
+            FormatString("Render loop temporary texture list full (%d textures): texture '%s' returned to the pool",
+                         (int)kRenderLoopMaxTemporaries, texture->GetName())
+                .c_str());
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->ReleaseTempBuffer(texture);
         return;

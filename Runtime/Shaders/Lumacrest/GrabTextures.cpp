@@ -36,7 +36,8 @@ GrabList& Grabs()
 
 int GrabTextureID()
 {
-    static const int id = [] {
+    static const int id = []
+    {
         ShaderPropertyName name;
         name.Init("_GrabTexture");
         return name.index;

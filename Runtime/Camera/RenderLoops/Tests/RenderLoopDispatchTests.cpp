@@ -25,8 +25,8 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -133,12 +133,16 @@ TEST_F(RenderLoopDispatch, AReplacementShaderPicksTheSubshaderWithTheMaterialsTa
         SubShader { Tags { "RenderType"="Opaque" "Queue"="Geometry+10" } Pass { Color (1,1,1,1) } }
         SubShader { Tags { "RenderType"="Cutout" "Queue"="AlphaTest+1" } Pass { Color (0,0,1,1) } }
         SubShader { Tags { "RenderType"="Overlay" "Queue"="Overlay" } Pass { Color (0,1,0,1) } } })");
-    Corva::Material& opaque = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/O", "\"RenderType\"=\"Opaque\"")));
-    Corva::Material& cutout = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/C", "\"RenderType\"=\"Cutout\"")));
+    Corva::Material& opaque =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/O", "\"RenderType\"=\"Opaque\"")));
+    Corva::Material& cutout =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/C", "\"RenderType\"=\"Cutout\"")));
     Corva::Material& glass =
         scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/T", "\"RenderType\"=\"Transparent\"")));
-    Corva::Material& untagged = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/U", "\"Queue\"=\"Geometry\"")));
-    Corva::Material& overlayFixed = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/V", "\"RenderType\"=\"Overlay\"")));
+    Corva::Material& untagged =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/U", "\"Queue\"=\"Geometry\"")));
+    Corva::Material& overlayFixed =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/V", "\"RenderType\"=\"Overlay\"")));
     overlayFixed.SetCustomRenderQueue(1500);
     MeshRenderer& renderer =
         scene->MakeRenderer("tagged", Vector3f(0, 0, 5), {&opaque, &cutout, &glass, &untagged, &overlayFixed});
@@ -159,7 +163,10 @@ TEST_F(RenderLoopDispatch, AReplacementShaderPicksTheSubshaderWithTheMaterialsTa
         {"RenderType tag", true, {{&opaque, 0, 0, 2010}, {&cutout, 1, 1, 2451}, {&overlayFixed, 4, 2, 1500}}, {}},
         {"no tag: the first subshader for all",
          false,
-         {{&opaque, 0, 0, 2010}, {&cutout, 1, 0, 2010}, {&glass, 2, 0, 2010}, {&untagged, 3, 0, 2010},
+         {{&opaque, 0, 0, 2010},
+          {&cutout, 1, 0, 2010},
+          {&glass, 2, 0, 2010},
+          {&untagged, 3, 0, 2010},
           {&overlayFixed, 4, 0, 1500}},
          {}},
     };
@@ -200,7 +207,8 @@ TEST_F(RenderLoopDispatch, AReplacementShaderPicksTheSubshaderWithTheMaterialsTa
 
 TEST_F(RenderLoopDispatch, SortValuesFollowTheCamerasDistanceRule)
 {
-    Corva::Material& material = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
+    Corva::Material& material =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
     const Vector3f eye(1, 2, -5);
     camera->GetGameObject()->GetTransform()->SetPosition(eye);
     camera->OnTransformChanged();
@@ -208,7 +216,8 @@ TEST_F(RenderLoopDispatch, SortValuesFollowTheCamerasDistanceRule)
     MeshRenderer& renderer = scene->MakeRenderer("node", centre, {&material});
     // The camera looks down +z unrotated: view-space z is the world distance along -z.
     const double viewZ = -((double)centre.z - eye.z);
-    const double squared = -(std::pow(centre.x - eye.x, 2.0) + std::pow(centre.y - eye.y, 2.0) + std::pow(centre.z - eye.z, 2.0));
+    const double squared =
+        -(std::pow(centre.x - eye.x, 2.0) + std::pow(centre.y - eye.y, 2.0) + std::pow(centre.z - eye.z, 2.0));
     ASSERT_DOUBLE_EQ(-15.0, viewZ);
     ASSERT_DOUBLE_EQ(-233.0, squared);
     struct Case
@@ -217,8 +226,8 @@ TEST_F(RenderLoopDispatch, SortValuesFollowTheCamerasDistanceRule)
         int sortMode;
         double distance;
     };
-    const Case cases[] = {{false, 0, squared}, {true, 0, viewZ}, {true, 1, squared},
-                          {false, 2, viewZ},  {false, 1, squared}, {true, 2, viewZ}};
+    const Case cases[] = {{false, 0, squared}, {true, 0, viewZ},    {true, 1, squared},
+                          {false, 2, viewZ},   {false, 1, squared}, {true, 2, viewZ}};
     for (const Case& c : cases)
     {
         camera->SetOrthographic(c.orthographic);
@@ -227,14 +236,16 @@ TEST_F(RenderLoopDispatch, SortValuesFollowTheCamerasDistanceRule)
         TestScene::FillNodes(results, {&renderer});
         Dispatch(results);
         ASSERT_EQ(1u, Opaque().size());
-        EXPECT_FLOAT_EQ((float)c.distance, Opaque()[0].distance) << "ortho " << c.orthographic << " mode " << c.sortMode;
+        EXPECT_FLOAT_EQ((float)c.distance, Opaque()[0].distance)
+            << "ortho " << c.orthographic << " mode " << c.sortMode;
         EXPECT_FLOAT_EQ((float)-viewZ, Opaque()[0].distanceAlongView) << "ortho " << c.orthographic;
     }
 }
 
 TEST_F(RenderLoopDispatch, NodesWithoutAFiniteInverseScaleOrWithoutMaterialsGiveNoEntries)
 {
-    Corva::Material& material = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
+    Corva::Material& material =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
     MeshRenderer& drawn = scene->MakeRenderer("drawn", Vector3f(0, 0, 5), {&material, &material});
     MeshRenderer& none = scene->MakeRenderer("no slots", Vector3f(0, 0, 5), {});
     struct Case
@@ -261,10 +272,12 @@ TEST_F(RenderLoopDispatch, NodesWithoutAFiniteInverseScaleOrWithoutMaterialsGive
 
 TEST_F(RenderLoopDispatch, ListsAreEmptiedForEachCameraAndKeepTheirCapacity)
 {
-    Corva::Material& material = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
+    Corva::Material& material =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
     std::vector<MeshRenderer*> renderers;
     for (int i = 0; i < 6; ++i)
-        renderers.push_back(&scene->MakeRenderer(("r" + std::to_string(i)).c_str(), Vector3f(0, 0, 5.0f + i), {&material}));
+        renderers.push_back(
+            &scene->MakeRenderer(("r" + std::to_string(i)).c_str(), Vector3f(0, 0, 5.0f + i), {&material}));
     CullResults many;
     TestScene::FillNodes(many, renderers);
     Dispatch(many);
@@ -299,7 +312,8 @@ public:
 
 TEST_F(RenderLoopDispatch, TheWireframeStateIsPutBackAsItWasFound)
 {
-    Corva::Material& material = scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
+    Corva::Material& material =
+        scene->MakeMaterial(scene->MakeShader(ShaderWithTags("Test/P", "\"Queue\"=\"Geometry\"")));
     MeshRenderer& renderer = scene->MakeRenderer("r", Vector3f(0, 0, 5), {&material});
     for (bool state : {true, false})
     {
@@ -394,10 +408,17 @@ TEST_F(RenderLoopDispatch, RenderablesRunOnceBeforeTheFirstObjectOfTheirQueueWit
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"transparent 2800 3000 3100", 2501, 5000, {2800, 3000, 3100},
+        {"transparent 2800 3000 3100",
+         2501,
+         5000,
+         {2800, 3000, 3100},
          {"draw 2800", "halo 3000", "draw 3000", "draw 3100", "late 4500"}},
         {"transparent with nothing drawn", 2501, 5000, {}, {"halo 3000", "late 4500"}},
-        {"transparent past both", 2501, 5000, {2600, 4600, 4600}, {"draw 2600", "halo 3000", "late 4500", "draw 4600", "draw 4600"}},
+        {"transparent past both",
+         2501,
+         5000,
+         {2600, 4600, 4600},
+         {"draw 2600", "halo 3000", "late 4500", "draw 4600", "draw 4600"}},
         {"opaque 1000 2450", 0, 2501, {1000, 2450}, {"draw 1000", "early 2000", "draw 2450"}},
         {"opaque at 2000 exactly", 0, 2501, {2000, 2000}, {"early 2000", "draw 2000", "draw 2000"}},
         {"opaque with nothing drawn", 0, 2501, {}, {"early 2000"}},

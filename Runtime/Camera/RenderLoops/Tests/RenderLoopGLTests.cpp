@@ -56,7 +56,8 @@ protected:
         BeginFrame();
         CreateRenderManager();
         CreateRenderBufferManager();
-        target = static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+        target =
+            static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
         target->ResetToDefaults();
         target->SetWidth(kSize);
         target->SetHeight(kSize);
@@ -148,10 +149,11 @@ TEST_F(RenderLoopGL, OnlyObjectsWhoseRenderTypeTheReplacementCarriesAreDrawn)
     std::vector<MeshRenderer*> renderers;
     for (int k = 0; k < 4; ++k)
     {
-        Corva::Material& material = scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Own" + std::to_string(k), columns[k].tags)));
+        Corva::Material& material =
+            scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Own" + std::to_string(k), columns[k].tags)));
         const float x = -0.75f + 0.5f * (float)k;
-        renderers.push_back(&scene->MakeRenderer(("column " + std::to_string(k)).c_str(), Vector3f(x, 0, 0), {&material},
-                                                 -0.25f, -1.0f, 0.25f, 1.0f));
+        renderers.push_back(&scene->MakeRenderer(("column " + std::to_string(k)).c_str(), Vector3f(x, 0, 0),
+                                                 {&material}, -0.25f, -1.0f, 0.25f, 1.0f));
     }
     for (bool withTag : {true, false})
     {
@@ -174,8 +176,10 @@ TEST_F(RenderLoopGL, ADispatchedListDrawsWithTheSubshadersItsEntriesChose)
     CORVA_DEVICE_TEST_READY();
     Prepare();
     Shader& replacement = scene->MakeShader(kReplacementShader);
-    Corva::Material& cutout = scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Cut", "\"RenderType\"=\"Cutout\"")));
-    Corva::Material& glass = scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Glass", "\"RenderType\"=\"Transparent\"")));
+    Corva::Material& cutout =
+        scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Cut", "\"RenderType\"=\"Cutout\"")));
+    Corva::Material& glass =
+        scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Glass", "\"RenderType\"=\"Transparent\"")));
     // Left half cutout, right half glass.
     MeshRenderer& left = scene->MakeRenderer("left", Vector3f(-0.5f, 0, 0), {&cutout}, -0.5f, -1.0f, 0.5f, 1.0f);
     MeshRenderer& right = scene->MakeRenderer("right", Vector3f(0.5f, 0, 0), {&glass}, -0.5f, -1.0f, 0.5f, 1.0f);
@@ -540,7 +544,8 @@ TEST_F(RenderLoopGL, DepthTexturesGetTheListsObjectsWithTheirReplacementShaders)
         SubShader { Tags { "RenderType"="Opaque" } Pass { ZTest Always Cull Off ZWrite Off Color (1,1,1,1) } } })");
     scene->MakeShader(R"(Shader "Hidden/Camera-DepthNormalTexture" {
         SubShader { Tags { "RenderType"="Opaque" } Pass { ZTest Always Cull Off ZWrite Off Color (0,1,0,1) } } })");
-    Corva::Material& opaque = scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Opaque", "\"RenderType\"=\"Opaque\"")));
+    Corva::Material& opaque =
+        scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Opaque", "\"RenderType\"=\"Opaque\"")));
     Corva::Material& glass =
         scene->MakeMaterial(scene->MakeShader(OwnShader("Test/Glass", "\"RenderType\"=\"Transparent\"")));
     MeshRenderer& left = scene->MakeRenderer("left", Vector3f(-0.5f, 0, 0), {&opaque}, -0.5f, -1.0f, 0.5f, 1.0f);
@@ -553,8 +558,10 @@ TEST_F(RenderLoopGL, DepthTexturesGetTheListsObjectsWithTheirReplacementShaders)
     RenderObjectDataContainer& objects = loop.objectLists[kRenderLoopOpaqueList];
     ASSERT_EQ(2u, objects.size());
 
-    auto makeTexture = [&](const char* name) {
-        auto* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    auto makeTexture = [&](const char* name)
+    {
+        auto* texture =
+            static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
         texture->ResetToDefaults();
         texture->SetName(name);
         texture->SetWidth(kSize);
@@ -566,12 +573,14 @@ TEST_F(RenderLoopGL, DepthTexturesGetTheListsObjectsWithTheirReplacementShaders)
     };
     RenderTexture* depth = makeTexture("depth");
     RenderTexture* normals = makeTexture("depth normals");
-    auto clear = [&](RenderTexture* texture) {
+    auto clear = [&](RenderTexture* texture)
+    {
         RenderTexture::SetActive(texture);
         device->SetViewport(0, 0, kSize, kSize);
         device->Clear(kGfxClearAll, kBlack, 1.0f, 0);
     };
-    auto leftAndRight = [&](RenderTexture* texture) {
+    auto leftAndRight = [&](RenderTexture* texture)
+    {
         RenderTexture::SetActive(texture);
         device->Clear(0, kBlack, 1.0f, 0);
         Bytes pixels((size_t)kSize * kSize * 4);

@@ -17,7 +17,8 @@ namespace RenderLoopTesting
 {
 void EnsureWorld()
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         RegisterCameraClass();
         RegisterShaderClasses();
         RegisterMaterialClass();

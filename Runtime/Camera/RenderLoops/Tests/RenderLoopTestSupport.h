@@ -20,7 +20,7 @@ namespace Corva
 {
 class GameObject;
 class Material;
-}
+} // namespace Corva
 
 namespace RenderLoopTesting
 {
@@ -41,8 +41,9 @@ public:
     // A game object at the position with a mesh of one quad per material slot (quad k from (x0, y0)
     // to (x1, y1) in its own plane z = 0, all quads the same), the slots holding the materials
     // (null stays an empty slot).
-    MeshRenderer& MakeRenderer(const char* name, const Vector3f& position, const std::vector<Corva::Material*>& materials,
-                               float x0 = -0.5f, float y0 = -0.5f, float x1 = 0.5f, float y1 = 0.5f,
+    MeshRenderer& MakeRenderer(const char* name, const Vector3f& position,
+                               const std::vector<Corva::Material*>& materials, float x0 = -0.5f, float y0 = -0.5f,
+                               float x1 = 0.5f, float y1 = 0.5f,
                                const ColorRGBA32& color = ColorRGBA32(255, 255, 255, 255));
     // An active camera at the position looking down +z (its default orientation).
     Camera& MakeCamera(const char* name, const Vector3f& position);

@@ -14,7 +14,10 @@
 
 namespace
 {
-uint32_t Key(int layer, int order) { return (uint32_t)(uint16_t)(int16_t)layer | (uint32_t)(uint16_t)(int16_t)order << 16; }
+uint32_t Key(int layer, int order)
+{
+    return (uint32_t)(uint16_t)(int16_t)layer | (uint32_t)(uint16_t)(int16_t)order << 16;
+}
 
 ReplacementEntry Entry(int id, int layer, int order, int subShader, float distance)
 {
@@ -41,10 +44,10 @@ TEST(ReplacementSort, KeysApplyInTheirOrderAndDistancesDescend)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"subshader 0 first whatever the distance",
-         {Entry(1, 0, 0, 1, 50.0f), Entry(2, 0, 0, 0, -50.0f)}, {2, 1}},
+        {"subshader 0 first whatever the distance", {Entry(1, 0, 0, 1, 50.0f), Entry(2, 0, 0, 0, -50.0f)}, {2, 1}},
         {"greater distance first within a subshader",
-         {Entry(1, 0, 0, 0, -10.0f), Entry(2, 0, 0, 0, -2.0f), Entry(3, 0, 0, 0, -100.0f)}, {2, 1, 3}},
+         {Entry(1, 0, 0, 0, -10.0f), Entry(2, 0, 0, 0, -2.0f), Entry(3, 0, 0, 0, -100.0f)},
+         {2, 1, 3}},
         {"negative layer before layer 0, as signed 16-bit",
          {Entry(1, 0, 0, 0, 0.0f), Entry(2, -1, 0, 0, 0.0f), Entry(3, 32767, 0, 0, 0.0f), Entry(4, -32768, 0, 0, 0.0f)},
          {4, 2, 1, 3}},
