@@ -155,6 +155,7 @@ public:
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     int GetTransparencySortMode() const { return m_SortMode; }
+    void SetTransparencySortMode(int mode) { m_SortMode = mode; }
     UInt32 GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(UInt32 mode) { m_DepthTextureMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
@@ -180,6 +181,15 @@ public:
 
     // The loop that draws what this camera's cull found; made with the camera.
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+
+    // The render's target decisions the render loop shares with the camera's render.
+    bool GetUsingHDR() const { return m_UsingHDR; }
+    RenderTexture* GetCurrentTarget() const { return m_CurrentTarget; }
+    void SetCurrentTarget(RenderTexture* target) { m_CurrentTarget = target; }
+    // Whether the image filters after opaque geometry need a texture to draw into.
+    bool OpaqueFiltersNeedTarget() const;
+    // Whether the camera draws straight into the back buffer, the filters copying from it afterwards.
+    bool RendersDirectlyToBackBuffer(bool opaqueFiltersNeedTarget) const;
 
 private:
     RenderLoop* m_RenderLoop = nullptr;

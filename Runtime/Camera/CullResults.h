@@ -5,6 +5,7 @@
 // platform, so the cull is by frustum, layer mask and layer distance alone.
 
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -12,6 +13,8 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class BaseRenderer;
+class Shader;
+struct ShadowCullData;
 
 // A copy of the renderer's transform information taken at the end of the cull, so the render
 // loops read one consistent snapshot per node.
@@ -40,4 +43,12 @@ struct CullResults
     dynamic_array<float> lodFades{kMemCulling};
     // Set when the cull completed.
     bool isValid = false;
+
+    // What the render loops read besides the nodes: the lights the camera sees, the shadow-culling
+    // record (null without shadows) and the replacement shader with its tag (none by default).
+    ActiveLights activeLights;
+    ShadowCullData* shadowCullData = nullptr;
+    Shader* replacementShader = nullptr;
+    int replacementTagID = 0;
+    bool hasReplacementTag = false;
 };

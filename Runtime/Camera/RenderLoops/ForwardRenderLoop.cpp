@@ -369,7 +369,7 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
 
     batch.Flush();
     RestoreScissor(scissorWasEnabled, savedScissor, device);
-    InvokeRenderables(loop, loop.queueRangeEnd - 1);
+    InvokeRemainingRenderables(loop);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCamera.m_Data);
 }

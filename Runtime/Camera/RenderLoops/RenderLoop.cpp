@@ -1,49 +1,306 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 
+#include <cstring>
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/ViewportRects.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Lumacrest/GrabTextures.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+// Infinity and NaN: every exponent bit set.
+bool IsFiniteFloat(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+int LODFadeKeyword()
+{
+    static const int index = ShaderKeywordMap::Create("ENABLE_LOD_FADE");
+    return index;
+}
+
+// The subshader of the replacement shader an entry draws with, or -2 when the slot is skipped.
+int ReplacementSubShader(const CullResults& results, Shader& materialShader)
+{
+    if (results.replacementShader == nullptr)
+        return -1;
+    if (!results.hasReplacementTag)
+        return 0;
+    const Lumacrest::RuntimeShader* runtime = materialShader.GetRuntimeShader();
+    const int value = runtime ? runtime->GetTag(results.replacementTagID, true) : -1;
+    if (value < 0)
+        return -2;
+    const int index = results.replacementShader->FindSubShaderWithTag(results.replacementTagID, value);
+    return index < 0 ? -2 : index;
+}
+
+int EntryQueue(const CullResults& results, const Corva::Material& material, Shader& materialShader, int subShader)
+{
+    if (material.GetCustomRenderQueue() >= 0)
+        return material.GetCustomRenderQueue();
+    if (results.replacementShader != nullptr)
+    {
+        const Lumacrest::RuntimeShader* runtime = results.replacementShader->GetRuntimeShader();
+        return runtime ? runtime->GetRenderQueue(subShader) : 2000;
+    }
+    const Lumacrest::RuntimeShader* runtime = materialShader.GetRuntimeShader();
+    return runtime ? runtime->GetRenderQueue() : 2000;
+}
+
+void BuildLists(RenderLoop& loop, CullResults& results)
+{
+    const Matrix4x4f& m = loop.worldToCamera;
+    const Vector3f& eye = loop.cameraPosition;
+    for (VisibleNode& node : results.nodes)
+    {
+        if (!IsFiniteFloat(node.invScale) || node.renderer == nullptr)
+            continue;
+        const Vector3f centre = node.worldBounds.GetCenter();
+        const float t = m.m_Data[2] * centre.x + m.m_Data[6] * centre.y + m.m_Data[10] * centre.z + m.m_Data[14];
+        float distance = t;
+        if (!loop.sortOrthographic)
+        {
+            const float dx = centre.x - eye.x, dy = centre.y - eye.y, dz = centre.z - eye.z;
+            distance = -(dx * dx + dy * dy + dz * dz);
+        }
+        BaseRenderer& renderer = *node.renderer;
+        const float bias = renderer.GetSortingOffset();
+        const int count = renderer.GetMaterialCount();
+        if (count < 1)
+            continue;
+        const int32_t staticBatch = (int32_t)renderer.GetStaticBatchIndex();
+        for (int i = 0; i < count; ++i)
+        {
+            Corva::Material* material = renderer.GetMaterial(i);
+            if (material == nullptr)
+                material = Corva::Material::GetDefaultMaterial();
+            if (material == nullptr)
+                continue;
+            Shader* shader = material->GetShader();
+            if (shader == nullptr)
+                continue;
+            const int subShader = ReplacementSubShader(results, *shader);
+            if (subShader == -2)
+                continue;
+            const int queue = EntryQueue(results, *material, *shader, subShader);
+            RenderObjectData entry;
+            entry.material = material;
+            entry.queue = (int16_t)queue;
+            entry.subsetIndex = (int16_t)renderer.GetSubsetIndex(i);
+            entry.subShaderIndex = (int16_t)subShader;
+            entry.materialIndex = (int16_t)i;
+            entry.lightmapIndex = renderer.GetLightmapIndex();
+            entry.staticBatchIndex = staticBatch;
+            entry.distance = distance - bias;
+            entry.distanceAlongView = -t;
+            entry.visibleNode = &node;
+            entry.shader = results.replacementShader ? results.replacementShader : shader;
+            entry.sortingKey = renderer.GetSortingKey();
+            loop.objectLists[queue <= 2500 ? kRenderLoopOpaqueList : kRenderLoopTransparentList].push_back(entry);
+        }
+    }
+}
+
+void ReturnTemporaries(RenderLoop& loop)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    for (int i = 0; i < loop.temporaryCount; ++i)
+    {
+        if (pool != nullptr)
+            pool->ReleaseTempBuffer(loop.temporaries[i]);
+        loop.temporaries[i] = nullptr;
+    }
+    loop.temporaryCount = 0;
+}
+
+void StartPass(RenderLoop& loop, int start, int end)
+{
+    loop.queueRangeStart = start;
+    loop.queueRangeEnd = end;
+    ResetRenderables(loop);
+}
+} // namespace
 
 RenderLoop::RenderLoop(Camera& owner)
-    : camera(&owner), objectLists{RenderObjectDataContainer(kMemDynamicArray), RenderObjectDataContainer(kMemDynamicArray)}
+    : camera(&owner), objectLists{RenderObjectDataContainer(kMemDynamicArray),
+                                  RenderObjectDataContainer(kMemDynamicArray)}
 {
 }
 
-RenderLoop::~RenderLoop() = default;
+RenderLoop::~RenderLoop()
+{
+    // A camera destroyed before its render finished gives its textures back.
+    ReturnTemporaries(*this);
+}
 
 RenderLoop* RenderLoop::Create(Camera& camera)
 {
+    InstallGrabPassCamera();
     return NewObjectWithLabel<RenderLoop>(kMemRenderer, camera);
 }
 
-void RenderLoop::Destroy(RenderLoop* loop)
+void RenderLoop::Destroy(RenderLoop* loop) { DeleteObjectWithLabel(loop, kMemRenderer); }
+
+void RenderLoop::PrepareForCamera(RenderLoop& loop, bool skipRenderables, bool)
 {
-    DeleteObjectWithLabel(loop, kMemRenderer);
+    Camera& camera = *loop.camera;
+    loop.worldToCamera = camera.GetWorldToCameraMatrix();
+    loop.cameraPosition = camera.GetPosition();
+    loop.cameraRect = camera.GetCameraRect();
+    const int sortMode = camera.GetTransparencySortMode();
+    loop.sortOrthographic = sortMode == 2 ? true : sortMode == 1 ? false : camera.GetOrthographic();
+    loop.skipRenderables = skipRenderables;
+    loop.objectLists[kRenderLoopOpaqueList].resize_uninitialized(0);
+    loop.objectLists[kRenderLoopTransparentList].resize_uninitialized(0);
+    // Textures still listed from an earlier render go back first, so none is lost.
+    ReturnTemporaries(loop);
 }
 
-void RenderLoop::Dispatch(RenderLoop&, int, CullResults&, bool)
+void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& results, bool skipRenderables)
 {
+    loop.cullResults = &results;
+    loop.shadowCullData = results.shadowCullData;
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    PrepareForCamera(loop, skipRenderables, results.replacementShader != nullptr);
+    BuildLists(loop, results);
+
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    RenderObjectDataContainer& opaque = loop.objectLists[kRenderLoopOpaqueList];
+    RenderObjectDataContainer& transparent = loop.objectLists[kRenderLoopTransparentList];
+    // The vertex-lit and deferred loops are not here yet: every path draws its opaque objects with
+    // the forward loop.
+    StartPass(loop, kQueueIndexMin, kQueueIndexOpaqueEnd);
+    RenderForward(loop, opaque, true, false, nullptr, results.activeLights, linear, true);
+
+    device.SetSRGBWrite(linear);
+    loop.camera->RenderSkyboxIfNeeded();
+    device.SetSRGBWrite(false);
+    FinishImageFilters(loop, loop.camera->GetTargetTexture(), true);
+
+    StartPass(loop, kQueueIndexOpaqueEnd, kQueueIndexMax);
+    RenderForward(loop, transparent, false, false, nullptr, results.activeLights, linear, false);
+    // The deferred path's depth textures are what the transparent objects would be added to.
+    RenderCameraDepthTextures(*loop.camera, nullptr, nullptr, transparent, false, false, false);
+
+    loop.cullResults = nullptr;
+    loop.shadowCullData = nullptr;
+    device.SetWireframe(wireframe);
 }
 
-void RenderLoop::PrepareForCamera(RenderLoop&, bool, bool)
+void RenderLoop::FinishImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool afterOpaque)
 {
+    Camera& camera = *loop.camera;
+    ImageFilters& filters = loop.imageFilters;
+    const bool needsTarget = camera.OpaqueFiltersNeedTarget();
+    const bool direct = camera.RendersDirectlyToBackBuffer(needsTarget);
+    const bool hasFilters = !filters.GetOpaqueFilters().empty() || !filters.GetNormalFilters().empty();
+    if (hasFilters && direct)
+    {
+        RenderTexture* copy = afterOpaque ? filters.GetFirstTemporary() : filters.SelectSource(needsTarget, 1);
+        if (copy != nullptr)
+        {
+            const RectInt rect = RoundRectToInt(camera.GetScreenViewportRect(false));
+            RenderTexture::GrabPixels(copy, rect.x, rect.y, rect.width, rect.height);
+            RenderTexture::CorrectVerticalTexelSize(copy, true);
+        }
+    }
+    filters.Run(targetTexture, needsTarget, afterOpaque, direct, camera.GetUsingHDR());
+    if (afterOpaque && !direct)
+        camera.SetCurrentTarget(filters.SelectSource(needsTarget, 0));
 }
 
-void RenderLoop::FinishImageFilters(RenderLoop&, RenderTexture*, bool)
+void RenderLoop::AddTemporary(RenderLoop& loop, RenderTexture* texture)
 {
+    if (texture == nullptr)
+        return;
+    if (loop.temporaryCount >= kRenderLoopMaxTemporaries)
+    {
+        // Keeping it would leak it from the pool for good; it goes back at once.
+        ErrorString(
+            FormatString("Render loop temporary texture list full (%d textures): texture '%s' returned to the pool",
+                         (int)kRenderLoopMaxTemporaries, texture->GetName())
+                .c_str());
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->ReleaseTempBuffer(texture);
+        return;
+    }
+    loop.temporaries[loop.temporaryCount++] = texture;
 }
 
-void RenderLoop::AddTemporary(RenderLoop&, RenderTexture*)
+void RenderLoop::ReleaseTemporaries(RenderLoop& loop)
 {
+    ReturnTemporaries(loop);
+    Lumacrest::ReleaseGrabTextures();
 }
 
-void RenderLoop::ReleaseTemporaries(RenderLoop&)
+void ResetRenderables(RenderLoop& loop)
 {
+    loop.nextRenderable = 0;
+    loop.lastRenderableQueue = loop.queueRangeStart;
 }
 
-void InvokeRenderables(RenderLoop&, int)
+namespace
 {
+// Invokes, in order, the not yet invoked renderables of the pass's range up to and including the queue.
+void InvokeUpTo(RenderLoop& loop, int queue)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    const CustomRendererEntry* begin = manager->CustomRenderersBegin();
+    const int count = (int)(manager->CustomRenderersEnd() - begin);
+    while (loop.nextRenderable < count)
+    {
+        const CustomRendererEntry& entry = begin[loop.nextRenderable];
+        if (entry.queue > queue || entry.queue >= loop.queueRangeEnd)
+            break;
+        ++loop.nextRenderable;
+        if (entry.queue >= loop.queueRangeStart && !loop.skipRenderables && loop.cullResults != nullptr)
+            entry.renderer->RenderRenderable(*loop.cullResults);
+    }
+}
+} // namespace
+
+void InvokeRenderables(RenderLoop& loop, int queue)
+{
+    if (queue <= loop.lastRenderableQueue)
+        return;
+    InvokeUpTo(loop, queue);
+    loop.lastRenderableQueue = queue;
 }
 
-void SetupObjectScaleAndFade(GfxDevice&, float, float)
+void InvokeRemainingRenderables(RenderLoop& loop)
 {
+    InvokeUpTo(loop, loop.queueRangeEnd - 1);
+    loop.lastRenderableQueue = loop.queueRangeEnd;
+}
+
+void SetupObjectScaleAndFade(GfxDevice& device, float lodFade, float inverseScale)
+{
+    device.SetInverseScale(inverseScale);
+    device.GetBuiltinParamValues().GetWritableScale() = Vector4f(0.0f, 0.0f, lodFade, inverseScale);
+    if (lodFade != 0.999f)
+        g_ShaderKeywords.Enable(LODFadeKeyword());
+    else
+        g_ShaderKeywords.Disable(LODFadeKeyword());
 }

@@ -57,6 +57,10 @@ struct RenderLoop
     ImageFilters imageFilters;
     RenderTexture* temporaries[kRenderLoopMaxTemporaries] = {};
     int temporaryCount = 0;
+    // The renderables of the pass being run: the next entry of the render manager's list not yet
+    // invoked, and the highest object queue seen (the range start when the pass begins).
+    int nextRenderable = 0;
+    int lastRenderableQueue = kQueueIndexMin;
 
     static RenderLoop* Create(Camera& camera);
     static void Destroy(RenderLoop* loop);
@@ -77,10 +81,25 @@ struct RenderLoop
     // The vertex-lit loop over one list (path 0, and the transparent list of path 0).
     static void RenderVertexLit(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, ActiveLights& lights,
                                 bool linear, bool clearCamera);
+
+    // The list's objects drawn into the camera's depth texture (not for an opaque list: the deferred
+    // loop drew those already) and depth-normals texture as its depth texture mode asks, with the
+    // "RenderType" replacement shaders; nothing without a depth texture or objects.
+    static void RenderCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                                          RenderObjectDataContainer& objects, bool depthHasOwnDepth, bool opaque,
+                                          bool restore);
 };
 
-// The callback rule every loop pass applies before drawing an object of the given queue.
+// The callback rule every loop pass applies. Dispatch starts each pass with ResetRenderables; before
+// drawing an object whose queue is above loop.lastRenderableQueue the pass flushes its pending
+// batch and calls InvokeRenderables with that queue; after its last object (and flush) it calls
+// InvokeRemainingRenderables. Nothing is invoked while the loop skips renderables.
+void ResetRenderables(RenderLoop& loop);
 void InvokeRenderables(RenderLoop& loop, int queue);
+void InvokeRemainingRenderables(RenderLoop& loop);
+// Lets the shader layer's grab passes find the render manager's current camera; every loop's
+// creation installs it.
+void InstallGrabPassCamera();
 // Per-object device set-up before an object's draws: inverse scale, the per-object scale vector
 // and the "ENABLE_LOD_FADE" keyword.
 void SetupObjectScaleAndFade(GfxDevice& device, float lodFade, float inverseScale);

@@ -264,14 +264,17 @@ void RenderTargetsGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, Ren
 
 RenderSurfaceHandle RenderTargetsGLES30::GetActiveColorSurface(int index) const
 {
-    if (current == nullptr || index < 0 || index >= current->setup.colorCount)
+    // While the shell's back buffer is bound its surfaces are the active ones, as on ES 2.0.
+    const FramebufferGLES30* bound = current != nullptr ? current : shellBackBuffer;
+    if (bound == nullptr || index < 0 || index >= bound->setup.colorCount)
         return RenderSurfaceHandle();
-    return RenderSurfaceHandle(current->setup.color[index]);
+    return RenderSurfaceHandle(bound->setup.color[index]);
 }
 
 RenderSurfaceHandle RenderTargetsGLES30::GetActiveDepthSurface() const
 {
-    return current != nullptr ? RenderSurfaceHandle(current->setup.depth) : RenderSurfaceHandle();
+    const FramebufferGLES30* bound = current != nullptr ? current : shellBackBuffer;
+    return bound != nullptr ? RenderSurfaceHandle(bound->setup.depth) : RenderSurfaceHandle();
 }
 
 void RenderTargetsGLES30::InvalidateBackBufferDepth()

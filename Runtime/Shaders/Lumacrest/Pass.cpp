@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Lumacrest/GrabTextures.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
@@ -165,6 +166,8 @@ void Pass::CollectStatePropertyIDs(const PropertySheet& defaultSheet, dynamic_ar
 
 const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sheet, const Shader* shader)
 {
+    if (m_Kind == kPassGrab)
+        ApplyGrabPass(m_GrabTextureName);
     if (m_Kind != kPassNormal)
         return nullptr;
     const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader);
