@@ -256,6 +256,8 @@ public:
         for (int i = 0; i < 32; ++i)
             m_LayerCullDistances[i] = distances[i];
     }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
     Vector3f GetVelocity() const { return m_Velocity; }
     Vector3f GetPosition() const;
     bool IsRendering() const { return m_IsRendering; }
