@@ -315,12 +315,25 @@ void Camera::ProcessCullResults(CullResults& results)
     SceneCullingParameters& params = results.sceneCullParameters;
     CullSceneFrustum(params, results.output);
 
+    // The active lights depend on the planes alone; found first, they tell whether the per-node
+    // light queries below need the transform snapshot before the scripts run.
+    results.activeLights.lights.clear();
+    if (results.lightsWanted)
+        FindAndCullActiveLights(params, results.shadowCullData, results.activeLights);
+    const bool perNodeLights =
+        results.lightsWanted && results.needsForwardPass && !results.activeLights.lights.empty();
+
     results.nodes.clear();
     size_t visibleCount = 0;
     for (int list = 0; list < kCullingListCount; ++list)
         visibleCount += (size_t)results.output.visible[list].size;
-    results.nodes.reserve(visibleCount);
+    // Every field is written below (the transform copy at the latest at the end): no zeroing first.
+    results.nodes.resize_uninitialized(visibleCount);
+    size_t written = 0;
     dynamic_array<Corva::GameObject*> willRender(kMemTempAlloc);
+    // The layers as the scene keeps them, so the light queries need not ask each renderer.
+    dynamic_array<int32_t> layers(kMemTempAlloc);
+    layers.reserve(visibleCount);
     for (int list = 0; list < kCullingListCount; ++list)
     {
         const IndexList& visible = results.output.visible[list];
@@ -328,10 +341,15 @@ void Camera::ProcessCullResults(CullResults& results)
         for (int32_t i = 0; i < visible.size; ++i)
         {
             const SceneNode& sceneNode = nodes.nodes[visible.indices[i]];
-            VisibleNode node;
+            VisibleNode& node = results.nodes[written++];
             node.renderer = sceneNode.renderer;
-            node.worldBounds = nodes.bounds[visible.indices[i]];
-            results.nodes.push_back(node);
+            node.lodFade = 0.0f;
+            // No script runs before the light queries: the snapshot taken here is what they read.
+            if (perNodeLights)
+                CopyTransformInfo(node);
+            else
+                node.worldBounds = nodes.bounds[visible.indices[i]];
+            layers.push_back(sceneNode.layer);
             if (sceneNode.gameObjectFlag != 0)
                 if (Corva::GameObject* gameObject = GameObjectOf(sceneNode.renderer))
                     willRender.push_back(gameObject);
@@ -343,10 +361,9 @@ void Camera::ProcessCullResults(CullResults& results)
     results.shadowedLights.clear();
     if (results.lightsWanted)
     {
-        FindAndCullActiveLights(params, results.shadowCullData, results.activeLights);
-        for (VisibleNode& node : results.nodes)
-            CopyTransformInfo(node);
-        if (results.needsForwardPass)
+        if (results.needsForwardPass && !perNodeLights)
+            results.forwardLightOffsets.resize_initialized(results.nodes.size() + 1, 0);
+        else if (results.needsForwardPass)
         {
             LightmapSettings* lightmaps = GetLightmapSettings();
             const bool dual = lightmaps && lightmaps->UseDualLightmapsInForward();
@@ -367,12 +384,14 @@ void Camera::ProcessCullResults(CullResults& results)
                 object.worldMatrix = &node.worldMatrix;
                 object.inverseScale = node.invScale;
                 object.rendererType = renderer.GetRendererType();
-                object.layerMask = 1u << renderer.GetLayer();
-                const Renderer* component = dynamic_cast<const Renderer*>(&renderer);
-                object.lightmapped = renderer.IsLightmapped() ||
-                                     (singleOrDirectional && probes &&
-                                      renderer.GetRendererType() != kIntermediateRendererType && component != nullptr &&
-                                      component->GetUseLightProbes() && results.renderingPath != 0);
+                object.layerMask = 1u << (layers[i] & 31);
+                object.lightmapped = renderer.IsLightmapped();
+                if (!object.lightmapped && singleOrDirectional && probes && results.renderingPath != 0 &&
+                    renderer.GetRendererType() != kIntermediateRendererType)
+                {
+                    const Renderer* component = dynamic_cast<const Renderer*>(&renderer);
+                    object.lightmapped = component != nullptr && component->GetUseLightProbes();
+                }
                 object.dualLightmaps = dual;
                 CullPerObjectLights(results.activeLights, object, results.forwardLightIndices);
             }
