@@ -755,3 +755,50 @@ TEST_F(CameraRenderGL, DepthTexturesComeFromThePoolForTheRenderOnly)
     camera->RenderDepthTexture(results, kept, kRTFormatDepth, nullptr, ColorRGBAf(1, 1, 1, 1), depthName.index);
     EXPECT_EQ(reinterpret_cast<RenderTexture*>(&results), kept);
 }
+
+TEST_F(CameraRenderGL, TargetBuffersMoveTheCameraBetweenListsAndKeepItCurrent)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    RenderManager& manager = GetRenderManager();
+    const int id = camera->GetInstanceID();
+    auto contains = [](const dynamic_array<int32_t>& list, int value) {
+        for (int32_t entry : list)
+            if (entry == value)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(contains(manager.GetOnscreenCameraIDs(), id));
+    manager.SetCurrentCameraID(id);
+
+    RenderTexture* target =
+        static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    target->ResetToDefaults();
+    target->SetWidth(8);
+    target->SetHeight(4);
+    target->OnAfterLoad(4);
+    camera->SetTargetTexture(target);
+    EXPECT_TRUE(contains(manager.GetOffscreenCameraIDs(), id));
+    EXPECT_FALSE(contains(manager.GetOnscreenCameraIDs(), id));
+    EXPECT_EQ(id, manager.GetCurrentCameraID()) << "an on-screen camera that turns off-screen stays current";
+    EXPECT_FLOAT_EQ(2.0f, camera->GetAspect()) << "the implicit aspect follows the 8 x 4 target";
+
+    // Set-up draws into the texture with the camera's viewport of it.
+    camera->SetupRender(kRenderFlagSetRenderTarget);
+    EXPECT_EQ(target, RenderTexture::GetActive());
+    int viewport[4];
+    device->GetViewport(viewport);
+    EXPECT_EQ(8, viewport[2]);
+    EXPECT_EQ(4, viewport[3]);
+
+    // Back to the back buffer's surfaces and the on-screen list.
+    camera->SetTargetTexture(nullptr);
+    EXPECT_TRUE(contains(manager.GetOnscreenCameraIDs(), id));
+    EXPECT_FALSE(contains(manager.GetOffscreenCameraIDs(), id));
+    EXPECT_EQ(device->GetBackBufferColorSurface().object, camera->GetTargetColorBuffer(0).object);
+    EXPECT_EQ(device->GetBackBufferDepthSurface().object, camera->GetTargetDepthBuffer().object);
+    camera->SetupRender(kRenderFlagSetRenderTarget);
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    RenderTexture::SetActive(nullptr);
+    DestroySingleObject(target);
+}
