@@ -14,6 +14,7 @@
 #include "Runtime/Camera/CameraDeviceSetup.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Tests/TestSceneRenderer.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -37,6 +38,7 @@
 #include "Runtime/Graphics/RenderTextureFormat.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -87,6 +89,7 @@ void EnsureWorld()
     static const bool ready = [] {
         RegisterRenderTextureClass();
         RegisterShaderClasses();
+        RegisterMaterialClass();
         RegisterCameraClass();
         SceneRendererTesting::RegisterSceneRendererClasses();
         Object::RegisterClassCallbacks(CameraScriptRecorder::ClassID, &CameraScriptRecorder::RegisterClass,
@@ -800,5 +803,67 @@ TEST_F(CameraRenderGL, TargetBuffersMoveTheCameraBetweenListsAndKeepItCurrent)
     camera->SetupRender(kRenderFlagSetRenderTarget);
     EXPECT_EQ(nullptr, RenderTexture::GetActive());
     RenderTexture::SetActive(nullptr);
+    DestroySingleObject(target);
+}
+
+namespace
+{
+void PassThroughFilter(Corva::Component*, RenderTexture*, RenderTexture*)
+{
+}
+} // namespace
+
+TEST_F(CameraRenderGL, ADepthOnlyCameraWithFiltersStartsFromItsTargetsContents)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    RenderTexture* target =
+        static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    target->ResetToDefaults();
+    target->SetWidth(8);
+    target->SetHeight(8);
+    target->OnAfterLoad(4);
+    camera->SetTargetTexture(target);
+    RenderTexture::SetActive(target);
+    const float red[4] = {1, 0, 0, 1};
+    device->SetViewport(0, 0, 8, 8);
+    device->Clear(kGfxClearAll, red, 1.0f, 0);
+    ImageFilters& filters = camera->GetRenderLoop().imageFilters;
+    // The filters' temporaries take the current camera's size, as inside Render.
+    GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+    filters.AddFilter(ImageFilter{cameraRecorder, &PassThroughFilter, false, false});
+
+    struct Case
+    {
+        UInt32 clearFlags;
+        bool copied;
+    };
+    // Depth-only and nothing build on the target's contents; colour-clearing cameras do not.
+    for (const Case& c : {Case{kCameraClearDepthOnly, true}, Case{kCameraClearNothing, true},
+                          Case{kCameraClearSolidColor, false}})
+    {
+        camera->SetClearFlags(c.clearFlags);
+        camera->SetupRender(kRenderFlagPrepareImageFilters | kRenderFlagSetRenderTarget);
+        RenderTexture* first = filters.GetFirstTemporary();
+        ASSERT_NE(nullptr, first) << c.clearFlags;
+        EXPECT_EQ(first, camera->GetCurrentTargetTexture()) << c.clearFlags;
+        EXPECT_EQ(first, RenderTexture::GetActive()) << c.clearFlags;
+        std::vector<uint8_t> pixel(4);
+        ASSERT_TRUE(device->CaptureScreenshot(4, 4, 1, 1, pixel.data()));
+        const bool red = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
+        EXPECT_EQ(c.copied, red) << "clear flags " << c.clearFlags;
+        // Each set-up takes fresh temporaries: give these back.
+        RenderTexture::SetActive(nullptr);
+        GetRenderBufferManager().ReleaseTempBuffer(first);
+        if (filters.GetSecondTemporary() != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(filters.GetSecondTemporary());
+        // A released texture goes back with its pixels: clear it to black for the next case.
+        RenderTexture::SetActive(first);
+        const float black[4] = {0, 0, 0, 1};
+        device->Clear(kGfxClearAll, black, 1.0f, 0);
+        RenderTexture::SetActive(nullptr);
+    }
+    filters.RemoveFilter(ImageFilter{cameraRecorder, &PassThroughFilter, false, false});
+    camera->SetTargetTexture(nullptr);
     DestroySingleObject(target);
 }
