@@ -19,6 +19,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 using SceneRendererTesting::AddTestRenderer;
 using SceneRendererTesting::TestSceneRenderer;
@@ -255,4 +256,38 @@ TEST_F(CameraCull, EachVisibleNodeGetsTheLightsThatReachIt)
     camera->Cull(request, plain);
     ASSERT_TRUE(plain.isValid);
     EXPECT_TRUE(plain.forwardLightOffsets.empty());
+}
+
+TEST_F(CameraCull, TheRenderingPathDecidesWhetherAForwardPassIsNeeded)
+{
+    Place("ahead", Vector3f(0, 0, 10));
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.deferredLightingSupported = true;
+    caps.hasRenderToTexture = true;
+    caps.shaderCapsLevel = 30;
+    struct Case
+    {
+        int cameraPath;
+        int path;
+        bool forwardWithoutDualLightmaps;
+        bool needsForwardPass;
+    };
+    // Without lightmap settings nothing uses dual lightmaps; the renderer has no material, so
+    // nothing lacks a deferred sub-shader and the deferred path needs no forward pass.
+    const Case cases[] = {{0, 0, false, true}, {1, 1, true, true}, {2, 2, false, false}};
+    for (const Case& c : cases)
+    {
+        camera->SetRenderingPath(c.cameraPath);
+        CullResults results;
+        camera->CullDefault(results);
+        ASSERT_TRUE(results.isValid) << c.cameraPath;
+        EXPECT_EQ(c.path, results.renderingPath) << c.cameraPath;
+        EXPECT_EQ(c.forwardWithoutDualLightmaps, results.forwardWithoutDualLightmaps) << c.cameraPath;
+        EXPECT_EQ(c.needsForwardPass, results.needsForwardPass) << c.cameraPath;
+        EXPECT_EQ(c.needsForwardPass, !results.forwardLightOffsets.empty()) << c.cameraPath;
+        EXPECT_TRUE(results.lightsWanted);
+        EXPECT_FALSE(results.occlusionDataPresent) << "this platform has no occlusion data";
+    }
+    caps = saved;
 }
