@@ -28,6 +28,7 @@ constexpr int kRenderers = 10000;
 struct CullWorld
 {
     Camera* camera = nullptr;
+    Light* sun = nullptr;
     std::vector<MeshRenderer*> renderers;
     std::vector<AABB> boxes;
     Plane planes[6];
@@ -75,6 +76,15 @@ struct CullWorld
             boxes.push_back(box);
         }
         ExtractFrustumPlanes(camera->GetWorldToClipMatrix(), planes);
+
+        // A directional light (type 1) for the lit variant, off unless that variant runs.
+        Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject("sun", false);
+        sun = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        sun->ResetToDefaults();
+        sun->SetType(1);
+        sun->SetEnabled(false);
+        lightObject.AddComponentInternal(*sun);
+        lightObject.Activate();
     }
 };
 
@@ -99,6 +109,24 @@ void CameraCull(benchmark::State& state)
     state.counters["renderers"] = kRenderers;
 }
 BENCHMARK(CameraCull)->Unit(benchmark::kMicrosecond);
+
+// The same with one directional light: every visible node gets its light slice.
+void CameraCullOneDirectionalLight(benchmark::State& state)
+{
+    CullWorld& world = World();
+    world.sun->SetEnabled(true);
+    size_t indices = 0;
+    for (auto _ : state)
+    {
+        CullResults results;
+        world.camera->Cull(results);
+        indices = results.forwardLightIndices.size();
+        benchmark::DoNotOptimize(results.nodes.data());
+    }
+    world.sun->SetEnabled(false);
+    state.counters["lightIndices"] = (double)indices;
+}
+BENCHMARK(CameraCullOneDirectionalLight)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the same world boxes against the six planes, visible indices written out.
 void PlainSixPlaneLoop(benchmark::State& state)
