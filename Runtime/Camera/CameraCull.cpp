@@ -402,7 +402,7 @@ void Camera::ProcessCullResults(CullResults& results)
             const dynamic_array<ActiveLight>& lights = results.activeLights.lights;
             for (size_t i = 0; i < lights.size(); ++i)
                 if (lights[i].light != nullptr && lights[i].light->GetEnabled() && lights[i].isVisibleOnScreen &&
-                    lights[i].castsShadows)
+                    lights[i].castsShadows && lights[i].light->GetShadows().m_Type != 0)
                     results.shadowedLights.push_back((int32_t)i);
         }
     }

@@ -18,7 +18,10 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 using SceneRendererTesting::AddTestRenderer;
@@ -290,4 +293,44 @@ TEST_F(CameraCull, TheRenderingPathDecidesWhetherAForwardPassIsNeeded)
         EXPECT_FALSE(results.occlusionDataPresent) << "this platform has no occlusion data";
     }
     caps = saved;
+}
+
+TEST_F(CameraCull, ShadowCastingLightsAreListedWhenTheQualityLevelHasShadows)
+{
+    Place("ahead", Vector3f(0, 0, 10));
+    auto* quality = static_cast<QualitySettings*>(CreateGameManagerFromCode(QualitySettings::ClassID));
+    quality->ResetToDefaults();
+    SetGlobalManager(kQualitySettingsSlot, quality);
+    QualitySetting& level = quality->GetLevels()[(size_t)quality->GetCurrentIndex()];
+    level.shadowDistance = 50.0f;
+    auto makeLight = [&](const Vector3f& position, int shadows) -> Light& {
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
+        gameObjects.push_back(&gameObject);
+        GameObjectTesting::TransformOf(gameObject).SetLocalPosition(position);
+        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        light->ResetToDefaults();
+        light->SetType(2);
+        light->SetRange(5.0f);
+        light->GetShadows().m_Type = shadows;
+        gameObject.AddComponentInternal(*light);
+        light->OnAfterLoad(0);
+        return *light;
+    };
+    Light& shadowed = makeLight(Vector3f(1, 0, 10), 1);
+    makeLight(Vector3f(-1, 0, 10), 0);
+    auto listed = [&](int qualityShadows) {
+        level.shadows = qualityShadows;
+        CullResults results;
+        camera->CullDefault(results);
+        std::vector<Light*> lights;
+        for (int32_t index : results.shadowedLights)
+            lights.push_back(results.activeLights.lights[(size_t)index].light);
+        return lights;
+    };
+    EXPECT_EQ(std::vector<Light*>{&shadowed}, listed(1)) << "only the light with shadows";
+    EXPECT_TRUE(listed(0).empty()) << "a quality level without shadows lists none";
+    shadowed.SetEnabled(false);
+    EXPECT_TRUE(listed(1).empty()) << "a disabled light is not listed";
+    SetGlobalManager(kQualitySettingsSlot, nullptr);
+    DestroySingleObject(quality);
 }
