@@ -41,15 +41,15 @@ int LODFadeKeyword()
 // The subshader of the replacement shader an entry draws with, or -2 when the slot is skipped.
 int ReplacementSubShader(const CullResults& results, Shader& materialShader)
 {
-    if (results.replacementShader == nullptr)
+    if (results.replacement.shader == nullptr)
         return -1;
-    if (!results.hasReplacementTag)
+    if (!results.replacement.tagPresent)
         return 0;
     const Lumacrest::RuntimeShader* runtime = materialShader.GetRuntimeShader();
-    const int value = runtime ? runtime->GetTag(results.replacementTagID, true) : -1;
+    const int value = runtime ? runtime->GetTag(results.replacement.tagID, true) : -1;
     if (value < 0)
         return -2;
-    const int index = results.replacementShader->FindSubShaderWithTag(results.replacementTagID, value);
+    const int index = results.replacement.shader->FindSubShaderWithTag(results.replacement.tagID, value);
     return index < 0 ? -2 : index;
 }
 
@@ -57,9 +57,9 @@ int EntryQueue(const CullResults& results, const Corva::Material& material, Shad
 {
     if (material.GetCustomRenderQueue() >= 0)
         return material.GetCustomRenderQueue();
-    if (results.replacementShader != nullptr)
+    if (results.replacement.shader != nullptr)
     {
-        const Lumacrest::RuntimeShader* runtime = results.replacementShader->GetRuntimeShader();
+        const Lumacrest::RuntimeShader* runtime = results.replacement.shader->GetRuntimeShader();
         return runtime ? runtime->GetRenderQueue(subShader) : 2000;
     }
     const Lumacrest::RuntimeShader* runtime = materialShader.GetRuntimeShader();
@@ -113,7 +113,7 @@ void BuildLists(RenderLoop& loop, CullResults& results)
             entry.distance = distance - bias;
             entry.distanceAlongView = -t;
             entry.visibleNode = &node;
-            entry.shader = results.replacementShader ? results.replacementShader : shader;
+            entry.shader = results.replacement.shader ? results.replacement.shader : shader;
             entry.sortingKey = renderer.GetSortingKey();
             loop.objectLists[queue <= 2500 ? kRenderLoopOpaqueList : kRenderLoopTransparentList].push_back(entry);
         }
@@ -178,10 +178,10 @@ void RenderLoop::PrepareForCamera(RenderLoop& loop, bool skipRenderables, bool)
 void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& results, bool skipRenderables)
 {
     loop.cullResults = &results;
-    loop.shadowCullData = results.shadowCullData;
+    loop.shadowCullData = &results.shadowCullData;
     GfxDevice& device = GetGfxDevice();
     const bool wireframe = device.GetWireframe();
-    PrepareForCamera(loop, skipRenderables, results.replacementShader != nullptr);
+    PrepareForCamera(loop, skipRenderables, results.replacement.shader != nullptr);
     BuildLists(loop, results);
 
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
@@ -226,7 +226,7 @@ void RenderLoop::FinishImageFilters(RenderLoop& loop, RenderTexture* targetTextu
     }
     filters.Run(targetTexture, needsTarget, afterOpaque, direct, camera.GetUsingHDR());
     if (afterOpaque && !direct)
-        camera.SetCurrentTarget(filters.SelectSource(needsTarget, 0));
+        camera.SetCurrentTargetTexture(filters.SelectSource(needsTarget, 0));
 }
 
 void RenderLoop::AddTemporary(RenderLoop& loop, RenderTexture* texture)

@@ -175,9 +175,9 @@ TEST_F(RenderLoopDispatch, AReplacementShaderPicksTheSubshaderWithTheMaterialsTa
         SCOPED_TRACE(c.what);
         CullResults results;
         TestScene::FillNodes(results, {&renderer});
-        results.replacementShader = &replacement;
-        results.hasReplacementTag = c.withTag;
-        results.replacementTagID = Lumacrest::GetShaderTagID("RenderType");
+        results.replacement.shader = &replacement;
+        results.replacement.tagPresent = c.withTag;
+        results.replacement.tagID = Lumacrest::GetShaderTagID("RenderType");
         Dispatch(results);
         ASSERT_EQ(c.opaque.size(), Opaque().size());
         ASSERT_EQ(c.transparent.size(), Transparent().size());
@@ -196,9 +196,9 @@ TEST_F(RenderLoopDispatch, AReplacementShaderPicksTheSubshaderWithTheMaterialsTa
     overlayFixed.SetCustomRenderQueue(-1);
     CullResults results;
     TestScene::FillNodes(results, {&renderer});
-    results.replacementShader = &replacement;
-    results.hasReplacementTag = true;
-    results.replacementTagID = Lumacrest::GetShaderTagID("RenderType");
+    results.replacement.shader = &replacement;
+    results.replacement.tagPresent = true;
+    results.replacement.tagID = Lumacrest::GetShaderTagID("RenderType");
     Dispatch(results);
     ASSERT_EQ(1u, Transparent().size());
     EXPECT_EQ(4000, Transparent()[0].queue);

@@ -185,9 +185,9 @@ TEST_F(RenderLoopGL, ADispatchedListDrawsWithTheSubshadersItsEntriesChose)
     MeshRenderer& right = scene->MakeRenderer("right", Vector3f(0.5f, 0, 0), {&glass}, -0.5f, -1.0f, 0.5f, 1.0f);
     CullResults results;
     TestScene::FillNodes(results, {&left, &right});
-    results.replacementShader = &replacement;
-    results.hasReplacementTag = true;
-    results.replacementTagID = Lumacrest::GetShaderTagID("RenderType");
+    results.replacement.shader = &replacement;
+    results.replacement.tagPresent = true;
+    results.replacement.tagID = Lumacrest::GetShaderTagID("RenderType");
     RenderLoop& loop = camera->GetRenderLoop();
     RenderLoop::Dispatch(loop, 1, results, true);
     ASSERT_EQ(1u, loop.objectLists[kRenderLoopOpaqueList].size());
@@ -530,7 +530,7 @@ TEST_F(RenderLoopFiltersGL, AfterOpaqueFiltersTheCameraDrawsOnIntoTheirOutput)
     ASSERT_EQ(1u, s_FilterCalls.size());
     EXPECT_EQ(filters.GetFirstTemporary(), s_FilterCalls[0].first);
     EXPECT_EQ(filters.GetSecondTemporary(), s_FilterCalls[0].second);
-    EXPECT_EQ(filters.GetSecondTemporary(), camera->GetCurrentTarget());
+    EXPECT_EQ(filters.GetSecondTemporary(), camera->GetCurrentTargetTexture());
     filters.RemoveFilter(ImageFilter{camera, &RecordTargets, false, true});
     filters.RemoveFilter(ImageFilter{camera, &RecordTargets, false, false});
 }
