@@ -1,6 +1,9 @@
 #include "Runtime/Camera/Shadows/ShadowCascades.h"
 
+#include <limits>
+
 #include "Runtime/Camera/Culling/SceneNode.h"
+#include "Runtime/Camera/Shadows/ShadowMapSize.h"
 #include "Runtime/Camera/Shadows/ShadowCasterPlanes.h"
 #include "Runtime/Camera/Shadows/ShadowRenderContext.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
@@ -100,4 +103,43 @@ void CullShadowCastersPerCascade(ShadowCasters& casters, const ShadowCascadeInfo
                     caster.cascadeMask &= ~bit;
         }
     }
+}
+
+namespace
+{
+// Renderer types of the OpenGL ES devices, which render a single cascade.
+const int kRendererGLES20 = 8;
+const int kRendererGLES30 = 11;
+const int kRendererGLES30Other = 12;
+
+bool IsOrthographic(const ShadowRenderContext& context)
+{
+    return context.camera.projection.Get(3, 3) == 1.0f && context.camera.projection.Get(3, 2) == 0.0f;
+}
+}  // namespace
+
+void SetupShadowCascades(ShadowRenderContext& context, int lightType, int lightResolution,
+                         const QualitySetting& quality, int rendererType)
+{
+    int count = 1;
+    if (lightType == kLightDirectional && !IsOrthographic(context))
+    {
+        // A count read from a file other than 1, 2 or 4 would index past the cascade records.
+        count = quality.shadowCascades;
+        if (count != 2 && count != 4)
+            count = 1;
+        if (rendererType == kRendererGLES20 || rendererType == kRendererGLES30 || rendererType == kRendererGLES30Other)
+            count = 1;
+    }
+    context.cascadeCount = count;
+    CalculateCascadeSplits(context.camera.nearClip, context.cullData.shadowDistance, count, context.splitDistances,
+                           context.splitFractions);
+    for (int i = count + 1; i <= kMaxShadowCascades; ++i)
+    {
+        context.splitDistances[i] = context.splitDistances[i - 1] * 1.1f;
+        context.splitFractions[i] = context.splitFractions[i - 1] * 1.1f;
+    }
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+        context.splitSpheres[i] = Vector4f(0, 0, 0, -std::numeric_limits<float>::infinity());
+    context.resolutionShift = GetShadowResolutionShift(lightResolution);
 }

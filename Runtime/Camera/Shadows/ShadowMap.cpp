@@ -31,11 +31,6 @@
 
 namespace
 {
-// Renderer types of the OpenGL ES devices, which render a single cascade.
-const int kRendererGLES20 = 8;
-const int kRendererGLES30 = 11;
-const int kRendererGLES30Other = 12;
-
 struct ShadowShaderNames
 {
     int lightPositionRange, lightShadowBias, splitsNear, splitsFar, splitSpheres[4], splitSqRadii;
@@ -97,38 +92,6 @@ bool IsEmpty(const MinMaxAABB& box)
 {
     return (box.m_Min.x == INFINITY && box.m_Min.y == INFINITY && box.m_Min.z == INFINITY) ||
            (box.m_Max.x == -INFINITY && box.m_Max.y == -INFINITY && box.m_Max.z == -INFINITY);
-}
-
-bool IsOrthographic(const ShadowRenderContext& context)
-{
-    return context.camera.projection.Get(3, 3) == 1.0f && context.camera.projection.Get(3, 2) == 0.0f;
-}
-
-void SetupCascades(ShadowRenderContext& context, const Light& light, const QualitySetting& quality)
-{
-    const ShadowCullData& data = context.cullData;
-    const float nearDistance = context.camera.nearClip;
-    int count = 1;
-    if (light.GetType() == kLightDirectional && !IsOrthographic(context))
-    {
-        count = quality.shadowCascades;
-        if (count != 2 && count != 4)
-            count = 1;
-        const int renderer = GetGfxDevice().GetRenderer();
-        if (renderer == kRendererGLES20 || renderer == kRendererGLES30 || renderer == kRendererGLES30Other)
-            count = 1;
-    }
-    context.cascadeCount = count;
-    CalculateCascadeSplits(nearDistance, data.shadowDistance, count, context.splitDistances,
-                           context.splitFractions);
-    for (int i = count + 1; i <= kMaxShadowCascades; ++i)
-    {
-        context.splitDistances[i] = context.splitDistances[i - 1] * 1.1f;
-        context.splitFractions[i] = context.splitFractions[i - 1] * 1.1f;
-    }
-    for (int i = 0; i < kMaxShadowCascades; ++i)
-        context.splitSpheres[i] = Vector4f(0, 0, 0, -std::numeric_limits<float>::infinity());
-    context.resolutionShift = 3 - ClampShadowResolution(light.GetShadowResolution());
 }
 
 RenderTexture* CreateShadowTexture(const ShadowRenderContext& context, const ActiveLight& active, const Light& light)
@@ -319,7 +282,7 @@ RenderTexture* RenderShadowMap(ShadowRenderContext& context, const ActiveLight& 
         return nullptr;
     const Light& light = *active.light;
     const QualitySetting& quality = GetShadowQuality(context);
-    SetupCascades(context, light, quality);
+    SetupShadowCascades(context, light.GetType(), light.GetShadowResolution(), quality, GetGfxDevice().GetRenderer());
     for (int i = context.cascadeCount; i < kMaxShadowCascades; ++i)
         outWorldToShadow[i].SetZero();
 

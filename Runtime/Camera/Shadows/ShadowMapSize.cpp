@@ -22,9 +22,9 @@ int ShiftedPow2(float size, int shift)
 }
 }  // namespace
 
-int ClampShadowResolution(int resolution)
+int GetShadowResolutionShift(int resolution)
 {
-    return std::clamp(resolution, 0, 3);
+    return 3 - std::clamp(resolution, 0, 3);
 }
 
 bool CalculateShadowMapSize(const ShadowMapRequest& request, const GraphicsCaps& caps, int& outWidth,

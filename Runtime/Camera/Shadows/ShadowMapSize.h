@@ -30,6 +30,6 @@ int ChooseShadowMapFormat(int lightType, const GraphicsCaps& caps);
 // memory already in use. False when a side ends below 5 pixels.
 bool FitShadowMapToMemoryBudget(int& inOutWidth, int& inOutHeight, int colorFormat, bool cube,
                                 const GraphicsCaps& caps, int64_t usedVideoBytes);
-// The light's resolution (-1: the quality level's) kept in 0..3, so that the shift stays defined
-// for any value read from a file.
-int ClampShadowResolution(int resolution);
+// 3 - the light's resolution, the resolution kept in 0..3 so that the shift stays defined for any
+// value read from a file.
+int GetShadowResolutionShift(int resolution);
