@@ -341,3 +341,189 @@ TEST(ShadowCasterDrawOrder, SortedByShaderWordThenKey)
     for (size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].casterIndex, order[i]) << "position " << i;
 }
+
+namespace
+{
+struct CascadeScene
+{
+    std::vector<AABB> boxes;
+    ShadowCasters casters{kMemTempAlloc};
+
+    void Add(const Vector3f& center, const Vector3f& extent, uint32_t mask = 1)
+    {
+        boxes.push_back(AABB(center, extent));
+        ShadowCaster caster;
+        caster.cascadeMask = mask;
+        casters.push_back(caster);
+    }
+    // Box pointers once every box is in.
+    void Link()
+    {
+        for (size_t i = 0; i < casters.size(); ++i)
+            casters[i].worldAABB = &boxes[i];
+    }
+};
+
+// The light's rotation with its z axis (the travel direction) along direction.
+Matrix4x4f LightRotation(const Vector3f& direction)
+{
+    const Vector3f z = Normalize(direction);
+    const Vector3f x = Normalize(Cross(Vector3f(0, 1, 0.01f), z));
+    const Vector3f y = Cross(z, x);
+    Matrix4x4f m;
+    m.SetPositionAndOrthoNormalBasis(Vector3f(0, 0, 0), x, y, z);
+    return m;
+}
+
+ShadowRenderContext CascadeContext(int projection, QualitySetting& quality)
+{
+    quality.shadowProjection = projection;
+    quality.shadowDistance = 150.0f;
+    ShadowRenderContext context;
+    context.camera = MakeCamera(Vector3f(0, 0, 0), Quaternionf::identity(), 60, 0.3f, 1000);
+    SetupShadowCullData(context.camera, quality, context.camera.position, ShadowReplacementShader{}, nullptr,
+                        context.cullData);
+    context.quality = &quality;
+    return context;
+}
+}  // namespace
+
+TEST(ShadowCascadeMasks, CloseFitWithOneCascadeLeavesMasksAlone)
+{
+    QualitySetting quality;
+    ShadowRenderContext context = CascadeContext(0, quality);
+    CascadeScene scene;
+    scene.Add(Vector3f(0, 0, -10), Vector3f(1, 1, 1), 1);
+    scene.Add(Vector3f(0, 0, 500), Vector3f(1, 1, 1), 0);
+    scene.Link();
+    ShadowCascadeInfo cascade;
+    cascade.enabled = true;
+    CullShadowCastersPerCascade(scene.casters, &cascade, 1, LightRotation(Vector3f(0, -1, 0)), context);
+    EXPECT_EQ(scene.casters[0].cascadeMask, 1u);
+    EXPECT_EQ(scene.casters[1].cascadeMask, 0u);
+}
+
+// Stable fit: a caster keeps a cascade's bit while its bounding sphere, seen along the light,
+// overlaps the cascade's sphere. Light straight down: only x and z count.
+TEST(ShadowCascadeMasks, StableFitAgainstTheCascadeSpheres)
+{
+    QualitySetting quality;
+    ShadowRenderContext context = CascadeContext(1, quality);
+    ShadowCascadeInfo cascades[2];
+    cascades[0].enabled = true;
+    cascades[0].outerSphereCenter = Vector3f(0, 0, -10);
+    cascades[0].outerSphereRadius = 5.0f;
+    cascades[0].minViewDistance = 0.3f;
+    cascades[0].maxViewDistance = 150.0f;
+    // A disabled cascade keeps every bit.
+    cascades[1].enabled = false;
+
+    struct Case
+    {
+        Vector3f center;
+        Vector3f extent;
+        bool reachesCascade0;
+    };
+    const float r = std::sqrt(3.0f);  // length of the extent (1, 1, 1)
+    const Case cases[] = {
+        {Vector3f(0, 100, -10), Vector3f(1, 1, 1), true},  // far up the light's way
+        {Vector3f(5.0f + r - 0.01f, 0, -10), Vector3f(1, 1, 1), true},
+        {Vector3f(5.0f + r + 0.01f, 0, -10), Vector3f(1, 1, 1), false},
+        {Vector3f(0, -30, -10 - 5.0f - r - 0.01f), Vector3f(1, 1, 1), false},
+        {Vector3f(3, 50, -14), Vector3f(0.1f, 0.1f, 0.1f), true},  // 5 off, radius 0.17
+        {Vector3f(4, 50, -14), Vector3f(0.1f, 0.1f, 0.1f), false},
+    };
+    for (int cascadeCount : {1, 2})
+    {
+        CascadeScene scene;
+        for (const Case& c : cases)
+            scene.Add(c.center, c.extent, 0);
+        scene.Link();
+        // With two cascades the slice planes of cascade 0 also act: its far split is at 150, so a
+        // light straight down cuts nothing by them.
+        CullShadowCastersPerCascade(scene.casters, cascades, cascadeCount, LightRotation(Vector3f(0, -1, 0)), context);
+        for (size_t i = 0; i < scene.casters.size(); ++i)
+        {
+            const uint32_t expected = (cases[i].reachesCascade0 ? 1u : 0u) | (cascadeCount == 2 ? 2u : 0u);
+            EXPECT_EQ(scene.casters[i].cascadeMask, expected) << "caster " << i << " cascades " << cascadeCount;
+        }
+    }
+}
+
+// Four cascades with close fit over random casters, light slanting down and away from the camera:
+// a caster whose shadow ray from a sampled point of a cascade's slice passes through it keeps that
+// bit; one lying wholly deeper than a slice's far split (downstream of it) loses it.
+TEST(ShadowCascadeMasks, SeveralCascadesAgainstTheirSlices)
+{
+    QualitySetting quality;
+    ShadowRenderContext context = CascadeContext(0, quality);
+    float distances[5], fractions[5];
+    CalculateCascadeSplits(0.3f, 150.0f, 4, distances, fractions);
+    ShadowCascadeInfo cascades[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        cascades[i].enabled = true;
+        cascades[i].minViewDistance = distances[i];
+        cascades[i].maxViewDistance = distances[i + 1];
+    }
+    const Vector3f direction = Normalize(Vector3f(0.2f, -1.0f, -0.5f));
+    std::mt19937 random(4);
+    CascadeScene scene;
+    for (int i = 0; i < 300; ++i)
+        scene.Add(Vector3f(Uniform(random, -80, 80), Uniform(random, -20, 80), Uniform(random, -170, 10)),
+                  Vector3f(Uniform(random, 0.3f, 4), Uniform(random, 0.3f, 4), Uniform(random, 0.3f, 4)));
+    scene.Link();
+    CullShadowCastersPerCascade(scene.casters, cascades, 4, LightRotation(direction), context);
+
+    const ShadowCullData& data = context.cullData;
+    int kept = 0, cut = 0;
+    for (int c = 0; c < 4; ++c)
+    {
+        std::vector<bool> mustKeep(scene.boxes.size(), false);
+        for (int s = 0; s < 3000; ++s)
+        {
+            const float x = Uniform(random, -1, 1), y = Uniform(random, -1, 1);
+            const Vector3f onNear = data.clipToWorld.PerspectiveMultiplyPoint3(Vector3f(x, y, -1));
+            const Vector3f ray = onNear - data.eyePosition;
+            const float nearDepth = Dot(ray, data.viewDirection);
+            const Vector3f p = data.eyePosition + ray * (Uniform(random, distances[c], distances[c + 1]) / nearDepth);
+            for (size_t b = 0; b < scene.boxes.size(); ++b)
+            {
+                // Slab test of the ray from p against the light.
+                const Vector3f lo = scene.boxes[b].GetMin(), hi = scene.boxes[b].GetMax();
+                double t0 = 0, t1 = 1e9;
+                bool hit = true;
+                for (int a = 0; a < 3 && hit; ++a)
+                {
+                    const double d = -direction[a];
+                    double n = (lo[a] - p[a]) / d, f = (hi[a] - p[a]) / d;
+                    if (n > f)
+                        std::swap(n, f);
+                    t0 = std::max(t0, n);
+                    t1 = std::min(t1, f);
+                    hit = t0 <= t1;
+                }
+                if (hit)
+                    mustKeep[b] = true;
+            }
+        }
+        for (size_t b = 0; b < scene.boxes.size(); ++b)
+        {
+            const bool bit = (scene.casters[b].cascadeMask >> c) & 1u;
+            if (mustKeep[b])
+            {
+                ++kept;
+                EXPECT_TRUE(bit) << "cascade " << c << " caster " << b;
+            }
+            // Deeper than the slice along the view (-z) for every corner, the light moving deeper.
+            const float shallowest = -scene.boxes[b].GetMax().z;
+            if (c < 3 && shallowest > distances[c + 1] + 0.01f)
+            {
+                ++cut;
+                EXPECT_FALSE(bit) << "cascade " << c << " caster " << b << " lies past the slice";
+            }
+        }
+    }
+    EXPECT_GT(kept, 100);
+    EXPECT_GT(cut, 100);
+}
