@@ -450,9 +450,10 @@ TEST(ShadowCascadeMasks, StableFitAgainstTheCascadeSpheres)
     }
 }
 
-// Four cascades with close fit over random casters, light slanting down and away from the camera:
-// a caster whose shadow ray from a sampled point of a cascade's slice passes through it keeps that
-// bit; one lying wholly deeper than a slice's far split (downstream of it) loses it.
+// Four cascades with close fit over random casters, light slanting down and away from the camera
+// or towards it: a caster whose shadow ray from a sampled point of a cascade's slice passes
+// through it keeps that bit; one lying wholly downstream of a slice (deeper than its far split for
+// a light moving away, shallower than its near split for one coming towards the camera) loses it.
 TEST(ShadowCascadeMasks, SeveralCascadesAgainstTheirSlices)
 {
     QualitySetting quality;
@@ -466,7 +467,9 @@ TEST(ShadowCascadeMasks, SeveralCascadesAgainstTheirSlices)
         cascades[i].minViewDistance = distances[i];
         cascades[i].maxViewDistance = distances[i + 1];
     }
-    const Vector3f direction = Normalize(Vector3f(0.2f, -1.0f, -0.5f));
+    for (float towardsCamera : {-0.5f, 0.5f})
+    {
+    const Vector3f direction = Normalize(Vector3f(0.2f, -1.0f, towardsCamera));
     std::mt19937 random(4);
     CascadeScene scene;
     for (int i = 0; i < 300; ++i)
@@ -515,15 +518,18 @@ TEST(ShadowCascadeMasks, SeveralCascadesAgainstTheirSlices)
                 ++kept;
                 EXPECT_TRUE(bit) << "cascade " << c << " caster " << b;
             }
-            // Deeper than the slice along the view (-z) for every corner, the light moving deeper.
             const float shallowest = -scene.boxes[b].GetMax().z;
-            if (c < 3 && shallowest > distances[c + 1] + 0.01f)
+            const float deepest = -scene.boxes[b].GetMin().z;
+            const bool downstream = towardsCamera < 0.0f ? c < 3 && shallowest > distances[c + 1] + 0.01f
+                                                         : c > 0 && deepest < distances[c] - 0.01f;
+            if (downstream)
             {
                 ++cut;
                 EXPECT_FALSE(bit) << "cascade " << c << " caster " << b << " lies past the slice";
             }
         }
     }
-    EXPECT_GT(kept, 100);
-    EXPECT_GT(cut, 100);
+    EXPECT_GT(kept, 100) << towardsCamera;
+    EXPECT_GT(cut, 50) << towardsCamera;
+    }
 }
