@@ -135,7 +135,7 @@ TEST_F(CasterPartCollection, OnePartPerMaterialWithACasterPass)
 {
     AddRenderer({caster(), plain(), nullptr, untagged()}, Vector3f(0, 0, -10));
     // No material with a caster pass: no caster at all.
-    AddRenderer({plain(), transparent()}, Vector3f(30, 0, -20));
+    AddRenderer({plain(), transparent()}, Vector3f(10, 0, -20));
     AddRenderer({caster()}, Vector3f(0, 2, -20));
     Collect(kLightDirectional);
 
@@ -158,7 +158,7 @@ TEST_F(CasterPartCollection, OnePartPerMaterialWithACasterPass)
     EXPECT_EQ(parts[1].material, untagged());
     EXPECT_EQ(parts[2].material, caster());
 
-    // The in-view box holds the two casters, not the renderer without parts (at x 29..31, also
+    // The in-view box holds the two casters, not the renderer without parts (at x 9..11, also
     // in view).
     EXPECT_EQ(inView.m_Min, Vector3f(-1, -1, -21));
     EXPECT_EQ(inView.m_Max, Vector3f(1, 3, -9));
