@@ -1,0 +1,376 @@
+// Shadow maps rendered on the real GL ES device of the binary. Depth maps cannot be read back on
+// OpenGL ES, so each map is checked through what it does to a receiver: a plane drawn with a test
+// shader that samples the map through the returned world-to-shadow matrix must be dark exactly
+// where the caster's corners, projected by that matrix here, say (within a texel at the edges).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
+#include "Runtime/Camera/Shadows/ShadowMap.h"
+#include "Runtime/Camera/Shadows/ShadowRenderContext.h"
+#include "Runtime/Camera/Shadows/Tests/ShadowTestSupport.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Frustum.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+
+using namespace ShadowTesting;
+using LightTesting::AxisAngle;
+
+namespace
+{
+#if CORVA_TEST_GLES_API == 3
+#define SHADOW_TEST_PROGRAM(vertex, fragment)                                                                  \
+    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES3#version 300 es\n" \
+    "#ifdef VERTEX\nin highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\n" \
+    fragment "#endif\n\" }"
+#define SHADOW_TEST_VARYING_OUT "out"
+#define SHADOW_TEST_VARYING_IN "in"
+#define SHADOW_TEST_SAMPLE "texture"
+#define SHADOW_TEST_COLOR "_glesFragColor"
+#else
+#define SHADOW_TEST_PROGRAM(vertex, fragment)                                                                  \
+    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES\n"          \
+    "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\n" fragment "#endif\n\" }"
+#define SHADOW_TEST_VARYING_OUT "varying"
+#define SHADOW_TEST_VARYING_IN "varying"
+#define SHADOW_TEST_SAMPLE "texture2D"
+#define SHADOW_TEST_COLOR "gl_FragColor"
+#endif
+
+// Casters write depth only; the colour (for the cube maps of point lights) is unused here.
+const std::string kCasterShader = std::string(R"(Shader "Test/ShadowCaster" {
+    SubShader { Pass { Name "CASTER" Tags { "LightMode"="ShadowCaster" } ZWrite On ZTest LEqual Cull Off
+        Program "vp" { )") + SHADOW_TEST_PROGRAM(
+    "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
+    "void main() { " SHADOW_TEST_COLOR " = vec4(1.0); }\n") + " } } } }";
+
+// Receivers draw in world space (identity world matrix): black where the map holds something
+// nearer the light than the receiver, white elsewhere.
+const std::string kReceiverShader = std::string(R"(Shader "Test/ShadowReceiver" {
+    Properties { _ShadowMapTexture ("Map", 2D) = "white" { } }
+    SubShader { Pass { ZWrite Off ZTest Always Cull Off
+        Program "vp" { )") + SHADOW_TEST_PROGRAM(
+    "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 corva_World2Shadow;\n" SHADOW_TEST_VARYING_OUT
+    " highp vec4 shadowCoord;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; shadowCoord = "
+    "corva_World2Shadow * _glesVertex; }\n",
+    "uniform highp sampler2D _ShadowMapTexture;\n" SHADOW_TEST_VARYING_IN " highp vec4 shadowCoord;\n"
+    "void main() { highp vec3 p = shadowCoord.xyz / shadowCoord.w; highp float stored = " SHADOW_TEST_SAMPLE
+    "(_ShadowMapTexture, p.xy).r; " SHADOW_TEST_COLOR " = p.z - 0.004 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : "
+    "vec4(1.0); }\n") + " } } } }";
+
+const int kScreen = 96;
+// The receiver's square, seen straight down by the test's orthographic view.
+const float kReceiverHalf = 6.0f;
+
+// A caster drawing one square of its own in world space.
+class SquareCaster : public FakeCaster
+{
+public:
+    SquareCaster(GfxDevice& device, float x0, float y0, float x1, float y1, float z) : mesh(device)
+    {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        mesh.AddQuad(x0, y0, x1, y1, z, white);
+        Place(AABB(Vector3f((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, z),
+                   Vector3f(std::fabs(x1 - x0) * 0.5f, std::fabs(y1 - y0) * 0.5f, 0.01f)),
+              Quaternionf::identity(), Vector3f(0, 0, 0));
+    }
+    void Render(int, const ShaderChannelBindings& channels) override
+    {
+        ++draws;
+        mesh.Draw(channels, false);
+    }
+    QuadMesh mesh;
+    int draws = 0;
+};
+
+class ShadowMapGL : public GfxDeviceGLTest
+{
+protected:
+    ShadowMapGL()
+    {
+        width = kScreen;
+        height = kScreen;
+    }
+
+    void Prepare()
+    {
+        static const bool registered = [] {
+            RegisterLightClass();
+            RegisterTextureClasses();
+            RegisterRenderTextureClass();
+            RegisterMaterialClass();
+            GameObjectTesting::EnsureEngineInitialized();
+            ShaderTesting::EnsureShaderClassesRegistered();
+            Light::InitializeClass();
+            GetMessageHandler()->Initialize();
+            return true;
+        }();
+        (void)registered;
+        SetGfxDevice(device);
+        if (GetRenderBufferManagerPtr() == nullptr)
+            CreateRenderBufferManager();
+        BeginFrame();
+        // The depth-texture path on both devices; the receiver samples depth as a plain texture.
+        GetGraphicsCaps().hasNativeShadowMap = false;
+        ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device renders depth into textures";
+        casterMaterial = MakeMaterial(kCasterShader);
+        receiverMaterial = MakeMaterial(kReceiverShader);
+        quality.shadowDistance = 50.0f;
+        quality.shadowProjection = 0;
+        quality.shadowCascades = 1;
+        quality.shadowResolution = 3;
+    }
+
+    void TearDown() override
+    {
+        if (device != nullptr)
+        {
+            RenderTexture::SetActive(nullptr);
+            casters.clear();
+            if (GetRenderBufferManagerPtr())
+                GetRenderBufferManager().Cleanup();
+            for (Object* object : objects)
+                DestroySingleObject(object);
+            for (Corva::GameObject* gameObject : gameObjects)
+                GameObjectTesting::DestroyHierarchy(*gameObject);
+        }
+        objects.clear();
+        gameObjects.clear();
+        GfxDeviceGLTest::TearDown();
+    }
+
+    Corva::Material* MakeMaterial(const std::string& text)
+    {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        objects.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
+        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+        objects.push_back(material);
+        return material;
+    }
+
+    Light& MakeLight(int type, const Vector3f& position, const Quaternionf& rotation)
+    {
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
+        gameObjects.push_back(&gameObject);
+        Transform& transform = GameObjectTesting::TransformOf(gameObject);
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(rotation);
+        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        light->ResetToDefaults();
+        light->SetType(type);
+        gameObject.AddComponentInternal(*light);
+        light->OnAfterLoad(0);
+        light->GetShadows().m_Type = 1;
+        light->GetShadows().m_Resolution = 3;
+        return *light;
+    }
+
+    SquareCaster& AddCaster(float x0, float y0, float x1, float y1, float z)
+    {
+        casters.push_back(std::make_unique<SquareCaster>(*device, x0, y0, x1, y1, z));
+        casters.back()->materials = {casterMaterial};
+        return *casters.back();
+    }
+
+    // The camera whose shadow range is rendered: above the scene looking down -z.
+    void SetupContext(const Vector3f& eye)
+    {
+        shadowContext = ShadowRenderContext();
+        shadowContext.camera = MakeCamera(eye, Quaternionf::identity(), 60.0f, 0.3f, 100.0f);
+        shadowContext.quality = &quality;
+        parameters = SceneCullingParameters();
+        parameters.worldToClipMatrix = shadowContext.camera.worldToClip;
+        ExtractFrustumPlanes(shadowContext.camera.worldToClip, parameters.cullingPlanes);
+        parameters.planeCount = 6;
+        parameters.cullingMask = ~0u;
+        parameters.cameraPosition = eye;
+        nodes.clear();
+        bounds.clear();
+        for (auto& caster : casters)
+        {
+            SceneNode node;
+            node.renderer = caster.get();
+            nodes.push_back(node);
+            AABB box;
+            caster->GetWorldAABB(box);
+            bounds.push_back(box);
+        }
+        parameters.nodeLists[kDynamicSceneNodes].nodes = nodes.data();
+        parameters.nodeLists[kDynamicSceneNodes].bounds = bounds.data();
+        parameters.nodeLists[kDynamicSceneNodes].count = (int)nodes.size();
+        SetupShadowCullData(shadowContext.camera, quality, eye, ShadowReplacementShader{}, &parameters, shadowContext.cullData);
+    }
+
+    RenderTexture* Render(Light& light, const Rectf& screenRect, Matrix4x4f worldToShadow[4])
+    {
+        ActiveLight active;
+        active.light = &light;
+        active.screenRect = screenRect;
+        const MinMaxAABB receivers(Vector3f(-kReceiverHalf, -kReceiverHalf, -0.01f),
+                                   Vector3f(kReceiverHalf, kReceiverHalf, 0.01f));
+        return RenderShadowMap(shadowContext, active, receivers, worldToShadow);
+    }
+
+    // The receiver square at z = 0 drawn over the whole back buffer through the map and matrix.
+    std::vector<uint8_t> DrawReceiver(RenderTexture* map, const Matrix4x4f& worldToShadow)
+    {
+        RenderTexture::SetActive(nullptr);
+        ResetSceneState(*device, kScreen, kScreen);
+        const float black[4] = {0.5f, 0.5f, 0.5f, 1};
+        device->Clear(kGfxClearAll, black, 1.0f, 0);
+        Matrix4x4f projection;
+        projection.SetOrtho(-kReceiverHalf, kReceiverHalf, -kReceiverHalf, kReceiverHalf, -1, 1);
+        device->SetProjectionMatrix(projection);
+        int matrixIndex = 0;
+        FindBuiltinMatrixParam("corva_World2Shadow", matrixIndex);
+        device->GetBuiltinParamValues().SetMatrixParam(matrixIndex, worldToShadow);
+        ShaderPropertyName mapName;
+        mapName.Init("_ShadowMapTexture");
+        receiverMaterial->SetTexture(mapName.index, map);
+        const ShaderChannelBindings* channels = receiverMaterial->SetPass(0, 0);
+        EXPECT_NE(channels, nullptr);
+        QuadMesh receiver(*device);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        receiver.AddQuad(-kReceiverHalf, -kReceiverHalf, kReceiverHalf, kReceiverHalf, 0, white);
+        if (channels)
+            receiver.Draw(*channels, false);
+        return ReadBackBuffer();
+    }
+
+    static Vector3f PixelWorld(int x, int y)
+    {
+        const float step = 2.0f * kReceiverHalf / kScreen;
+        return Vector3f(-kReceiverHalf + (x + 0.5f) * step, -kReceiverHalf + (y + 0.5f) * step, 0.0f);
+    }
+
+    // Counts pixels off by more than the edge allowance: dark must be exactly where inShadow says,
+    // except within `margin` (in map units) of the shadow's edge, where either is accepted.
+    template <class Classify>
+    int CountWrongPixels(const std::vector<uint8_t>& pixels, Classify classify, int& outDark, int& outLit)
+    {
+        int wrong = 0;
+        outDark = outLit = 0;
+        for (int y = 0; y < kScreen; ++y)
+            for (int x = 0; x < kScreen; ++x)
+            {
+                const uint8_t value = pixels[((size_t)y * kScreen + x) * 4];
+                EXPECT_TRUE(value == 0 || value == 255) << "pixel " << x << ", " << y << " is no receiver pixel";
+                const int expected = classify(PixelWorld(x, y));  // 1 dark, 0 lit, -1 at an edge
+                if (expected < 0)
+                    continue;
+                const bool dark = value == 0;
+                if (dark != (expected == 1))
+                {
+                    if (wrong < 5)
+                        ADD_FAILURE() << "pixel " << x << ", " << y << (dark ? " is dark" : " is lit");
+                    ++wrong;
+                }
+                (dark ? outDark : outLit)++;
+            }
+        return wrong;
+    }
+
+    QualitySetting quality;
+    ShadowRenderContext shadowContext;
+    SceneCullingParameters parameters;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    std::vector<std::unique_ptr<SquareCaster>> casters;
+    std::vector<Object*> objects;
+    std::vector<Corva::GameObject*> gameObjects;
+    Corva::Material* casterMaterial = nullptr;
+    Corva::Material* receiverMaterial = nullptr;
+};
+
+Vector3f Project(const Matrix4x4f& m, const Vector3f& p)
+{
+    return m.PerspectiveMultiplyPoint3(p);
+}
+
+// Inside the projected caster rectangle (the caster is a square parallel to the map) by more
+// than margin: 1; outside by more than margin: 0; else -1.
+int ClassifyAgainstRect(const Vector3f& uv, float u0, float v0, float u1, float v1, float margin)
+{
+    const float inside = std::min(std::min(uv.x - u0, u1 - uv.x), std::min(uv.y - v0, v1 - uv.y));
+    if (inside > margin)
+        return 1;
+    if (inside < -margin)
+        return 0;
+    return -1;
+}
+}  // namespace
+
+// A spot light 10 above the receiver, a caster square 5 above it: the shadow lies where the
+// caster's corners project through the returned matrix, which is also where the light's rays
+// through the corners meet the receiver (twice the caster's size).
+TEST_F(ShadowMapGL, SpotLightShadowWhereTheMatrixSays)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Light& light = MakeLight(kLightSpot, Vector3f(0, 0, 10), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    light.SetRange(20.0f);
+    light.SetSpotAngle(90.0f);
+    SquareCaster& caster = AddCaster(-1, -1, 1, 1, 5);
+    SetupContext(Vector3f(0, 0, 20));
+    Matrix4x4f worldToShadow[4];
+    // 200 x 100 view, light rect half of it: 2 x max(100, 50) = 200 -> 256.
+    RenderTexture* map = Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetWidth(), 256);
+    EXPECT_EQ(map->GetHeight(), 256);
+    EXPECT_EQ(map->GetColorFormat(), 1);
+    EXPECT_GT(caster.draws, 0);
+
+    const Vector3f c0 = Project(worldToShadow[0], Vector3f(-1, -1, 5));
+    const Vector3f c1 = Project(worldToShadow[0], Vector3f(1, 1, 5));
+    const float u0 = std::min(c0.x, c1.x), u1 = std::max(c0.x, c1.x);
+    const float v0 = std::min(c0.y, c1.y), v1 = std::max(c0.y, c1.y);
+    // The same rays meet the receiver at +-2.
+    const Vector3f r0 = Project(worldToShadow[0], Vector3f(-2, -2, 0));
+    EXPECT_NEAR(std::min(r0.x, u1 + u0 - r0.x), u0, 1e-4f);
+    // A texel of the map plus a receiver pixel's footprint in the map.
+    const float pixelInMap = std::fabs(Project(worldToShadow[0], PixelWorld(1, 0)).x -
+                                       Project(worldToShadow[0], PixelWorld(0, 0)).x);
+    const float margin = 1.0f / 256 + pixelInMap;
+
+    const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow[0]);
+    int dark = 0, lit = 0;
+    EXPECT_EQ(CountWrongPixels(pixels,
+                               [&](const Vector3f& p) {
+                                   return ClassifyAgainstRect(Project(worldToShadow[0], p), u0, v0, u1, v1, margin);
+                               },
+                               dark, lit),
+              0);
+    // The 4 x 4 shadow is 32 x 32 pixels, some 28 x 28 of them clear of its edge.
+    EXPECT_GT(dark, 700);
+    EXPECT_GT(lit, 5000);
+    GetRenderBufferManager().ReleaseTempBuffer(map);
+}
