@@ -99,7 +99,6 @@ void FitDirectionalCascade(const ShadowRenderContext& context, const Light& ligh
                               (i & 4) ? both.m_Max.z : both.m_Min.z);
         depth.Add(Dot(corner - lightPosition, forward));
     }
-    const float halfDepth = (depth.hi - depth.lo) * 0.5f;
 
     Range across, along;
     float width = 0.0f, height = 0.0f;
@@ -139,6 +138,10 @@ void FitDirectionalCascade(const ShadowRenderContext& context, const Light& ligh
     }
     width = across.hi - across.lo;
     height = along.hi - along.lo;
+    // Half the depth range the light camera must hold. Taken after the range has grown to the
+    // stable-fit sphere: the casters' and receivers' range alone, around a centre that the sphere
+    // has moved, would leave them outside the light camera's near and far planes.
+    const float halfDepth = (depth.hi - depth.lo) * 0.5f;
 
     Vector3f center = lightPosition + right * ((across.lo + across.hi) * 0.5f) +
                       up * ((along.lo + along.hi) * 0.5f) + forward * ((depth.lo + depth.hi) * 0.5f);

@@ -374,3 +374,93 @@ TEST_F(ShadowMapGL, SpotLightShadowWhereTheMatrixSays)
     EXPECT_GT(lit, 5000);
     GetRenderBufferManager().ReleaseTempBuffer(map);
 }
+
+// A directional light straight down over a caster square: in both projection modes the shadow lies
+// where the corners project through the returned matrix, right below the caster.
+TEST_F(ShadowMapGL, DirectionalLightShadowInEachProjectionMode)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    AddCaster(-1, -1, 1, 1, 5);
+    for (int projection : {0, 1})
+    {
+        quality.shadowProjection = projection;
+        SetupContext(Vector3f(0, 0, 20));
+        Matrix4x4f worldToShadow[4];
+        RenderTexture* map = Render(light, Rectf(0, 0, 1, 1), worldToShadow);
+        ASSERT_NE(map, nullptr) << "projection " << projection;
+        // 200 x 3.8 = 760 -> 1024.
+        EXPECT_EQ(map->GetWidth(), 1024);
+        const Vector3f c0 = Project(worldToShadow[0], Vector3f(-1, -1, 5));
+        const Vector3f c1 = Project(worldToShadow[0], Vector3f(1, 1, 5));
+        // Straight down: the same map point as right below on the receiver.
+        const Vector3f below = Project(worldToShadow[0], Vector3f(-1, -1, 0));
+        EXPECT_NEAR(below.x, c0.x, 1e-4f);
+        EXPECT_NEAR(below.y, c0.y, 1e-4f);
+        const float u0 = std::min(c0.x, c1.x), u1 = std::max(c0.x, c1.x);
+        const float v0 = std::min(c0.y, c1.y), v1 = std::max(c0.y, c1.y);
+        const float pixelInMap = std::fabs(Project(worldToShadow[0], PixelWorld(1, 0)).x -
+                                           Project(worldToShadow[0], PixelWorld(0, 0)).x);
+        const float margin = 1.0f / 1024 + pixelInMap;
+        const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow[0]);
+        int dark = 0, lit = 0;
+        EXPECT_EQ(CountWrongPixels(pixels,
+                                   [&](const Vector3f& p) {
+                                       return ClassifyAgainstRect(Project(worldToShadow[0], p), u0, v0, u1, v1,
+                                                                  margin);
+                                   },
+                                   dark, lit),
+                  0)
+            << "projection " << projection;
+        // The 2 x 2 shadow is 16 x 16 pixels, some 12 x 12 clear of its edge.
+        EXPECT_GT(dark, 120) << "projection " << projection;
+        EXPECT_GT(lit, 5000) << "projection " << projection;
+        GetRenderBufferManager().ReleaseTempBuffer(map);
+    }
+}
+
+// The OpenGL ES devices render one cascade whatever the quality level asks, into the map less a
+// one-pixel border: under a caster wider than the receiver, the receiver stays lit where it
+// samples the border texels.
+TEST_F(ShadowMapGL, OpenGLESRendersOneCascadeInsideAOnePixelBorder)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    quality.shadowCascades = 4;
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    AddCaster(-9, -9, 9, 9, 5);
+    SetupContext(Vector3f(0, 0, 20));
+    // An 8 x 8 view: 8 x 3.8 -> 32, the smallest directional map, 3 receiver pixels a texel.
+    shadowContext.cullData.viewWidth = 8;
+    shadowContext.cullData.viewHeight = 8;
+    Matrix4x4f worldToShadow[4];
+    for (Matrix4x4f& m : worldToShadow)
+        m.SetIdentity();
+    RenderTexture* map = Render(light, Rectf(0, 0, 1, 1), worldToShadow);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(shadowContext.cascadeCount, 1);
+    EXPECT_EQ(map->GetWidth(), 32);
+    EXPECT_EQ(map->GetHeight(), 32);
+    for (int i = 1; i < 4; ++i)
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(worldToShadow[i].m_Data[k], 0.0f) << "matrix " << i;
+
+    const float texel = 1.0f / 32;
+    const float pixelInMap = std::fabs(Project(worldToShadow[0], PixelWorld(1, 0)).x -
+                                       Project(worldToShadow[0], PixelWorld(0, 0)).x);
+    const float margin = pixelInMap * 0.75f;
+    const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow[0]);
+    int dark = 0, lit = 0;
+    EXPECT_EQ(CountWrongPixels(pixels,
+                               [&](const Vector3f& p) {
+                                   const Vector3f uv = Project(worldToShadow[0], p);
+                                   // Samples clamp to the edge texels, which are the border.
+                                   return ClassifyAgainstRect(uv, texel, texel, 1 - texel, 1 - texel, margin);
+                               },
+                               dark, lit),
+              0);
+    EXPECT_GT(dark, 4000);
+    EXPECT_GT(lit, 100);
+    GetRenderBufferManager().ReleaseTempBuffer(map);
+}
