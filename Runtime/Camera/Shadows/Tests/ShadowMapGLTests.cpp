@@ -64,12 +64,17 @@ namespace
 #define SHADOW_TEST_COLOR "gl_FragColor"
 #endif
 
-// Casters write depth only; the colour (for the cube maps of point lights) is unused here.
+// Casters write depth, and for the cube maps of point lights their distance to the light in
+// units of the range as colour.
 const std::string kCasterShader = std::string(R"(Shader "Test/ShadowCaster" {
     SubShader { Pass { Name "CASTER" Tags { "LightMode"="ShadowCaster" } ZWrite On ZTest LEqual Cull Off
         Program "vp" { )") + SHADOW_TEST_PROGRAM(
-    "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
-    "void main() { " SHADOW_TEST_COLOR " = vec4(1.0); }\n") + " } } } }";
+    "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n" SHADOW_TEST_VARYING_OUT
+    " highp vec3 world;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; world = (_Object2World * "
+    "_glesVertex).xyz; }\n",
+    "uniform highp vec4 _LightPositionRange;\n" SHADOW_TEST_VARYING_IN " highp vec3 world;\n"
+    "void main() { highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w; "
+    SHADOW_TEST_COLOR " = vec4(d, d, d, 1.0); }\n") + " } } } }";
 
 // Receivers draw in world space (identity world matrix): black where the map holds something
 // nearer the light than the receiver, white elsewhere.
@@ -85,6 +90,33 @@ const std::string kReceiverShader = std::string(R"(Shader "Test/ShadowReceiver" 
     "(_ShadowMapTexture, p.xy).r; " SHADOW_TEST_COLOR " = p.z - 0.004 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : "
     "vec4(1.0); }\n") + " } } } }";
 
+#if CORVA_TEST_GLES_API == 3
+#define SHADOW_TEST_CUBE_PROGRAM(vertex, fragment)                                                             \
+    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] CUBE 0 \"!!GLES3#version 300 es\n" \
+    "#ifdef VERTEX\nin highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\n" \
+    fragment "#endif\n\" }"
+#define SHADOW_TEST_SAMPLE_CUBE "texture"
+#else
+#define SHADOW_TEST_CUBE_PROGRAM(vertex, fragment)                                                             \
+    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] CUBE 0 \"!!GLES\n"        \
+    "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\n" fragment "#endif\n\" }"
+#define SHADOW_TEST_SAMPLE_CUBE "textureCube"
+#endif
+
+// The receiver of a point light: dark where the cube map, looked up along the way from the light,
+// holds a nearer caster.
+const std::string kCubeReceiverShader = std::string(R"(Shader "Test/CubeShadowReceiver" {
+    Properties { _ShadowMapTexture ("Map", Cube) = "white" { } }
+    SubShader { Pass { ZWrite Off ZTest Always Cull Off
+        Program "vp" { )") + SHADOW_TEST_CUBE_PROGRAM(
+    "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n" SHADOW_TEST_VARYING_OUT
+    " highp vec3 world;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; world = (_Object2World * "
+    "_glesVertex).xyz; }\n",
+    "uniform highp samplerCube _ShadowMapTexture;\nuniform highp vec4 _LightPositionRange;\n" SHADOW_TEST_VARYING_IN
+    " highp vec3 world;\nvoid main() { highp vec3 toPoint = world - _LightPositionRange.xyz; highp float stored = "
+    SHADOW_TEST_SAMPLE_CUBE "(_ShadowMapTexture, toPoint).r; " SHADOW_TEST_COLOR " = length(toPoint) * "
+    "_LightPositionRange.w - 0.02 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0); }\n") + " } } } }";
+
 const int kScreen = 96;
 // The receiver's square, seen straight down by the test's orthographic view.
 const float kReceiverHalf = 6.0f;
@@ -93,13 +125,16 @@ const float kReceiverHalf = 6.0f;
 class SquareCaster : public FakeCaster
 {
 public:
-    SquareCaster(GfxDevice& device, float x0, float y0, float x1, float y1, float z) : mesh(device)
+    // The square in its own space, turned into the world by rotation.
+    SquareCaster(GfxDevice& device, float x0, float y0, float x1, float y1, float z,
+                 const Quaternionf& turn = Quaternionf::identity())
+        : mesh(device)
     {
         const uint8_t white[4] = {255, 255, 255, 255};
         mesh.AddQuad(x0, y0, x1, y1, z, white);
         Place(AABB(Vector3f((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, z),
                    Vector3f(std::fabs(x1 - x0) * 0.5f, std::fabs(y1 - y0) * 0.5f, 0.01f)),
-              Quaternionf::identity(), Vector3f(0, 0, 0));
+              turn, Vector3f(0, 0, 0));
     }
     void Render(int, const ShaderChannelBindings& channels) override
     {
@@ -142,6 +177,7 @@ protected:
         ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device renders depth into textures";
         casterMaterial = MakeMaterial(kCasterShader);
         receiverMaterial = MakeMaterial(kReceiverShader);
+        cubeReceiverMaterial = MakeMaterial(kCubeReceiverShader);
         quality.shadowDistance = 50.0f;
         quality.shadowProjection = 0;
         quality.shadowCascades = 1;
@@ -193,18 +229,19 @@ protected:
         return *light;
     }
 
-    SquareCaster& AddCaster(float x0, float y0, float x1, float y1, float z)
+    SquareCaster& AddCaster(float x0, float y0, float x1, float y1, float z,
+                            const Quaternionf& turn = Quaternionf::identity())
     {
-        casters.push_back(std::make_unique<SquareCaster>(*device, x0, y0, x1, y1, z));
+        casters.push_back(std::make_unique<SquareCaster>(*device, x0, y0, x1, y1, z, turn));
         casters.back()->materials = {casterMaterial};
         return *casters.back();
     }
 
     // The camera whose shadow range is rendered: above the scene looking down -z.
-    void SetupContext(const Vector3f& eye)
+    void SetupContext(const Vector3f& eye, const Quaternionf& turn = Quaternionf::identity())
     {
         shadowContext = ShadowRenderContext();
-        shadowContext.camera = MakeCamera(eye, Quaternionf::identity(), 60.0f, 0.3f, 100.0f);
+        shadowContext.camera = MakeCamera(eye, turn, 60.0f, 0.3f, 100.0f);
         shadowContext.quality = &quality;
         parameters = SceneCullingParameters();
         parameters.worldToClipMatrix = shadowContext.camera.worldToClip;
@@ -242,6 +279,12 @@ protected:
     // The receiver square at z = 0 drawn over the whole back buffer through the map and matrix.
     std::vector<uint8_t> DrawReceiver(RenderTexture* map, const Matrix4x4f& worldToShadow)
     {
+        return DrawReceiverWith(receiverMaterial, map, worldToShadow, Quaternionf::identity());
+    }
+    // The same square in its own space, turned into the world by `turn` and seen straight on.
+    std::vector<uint8_t> DrawReceiverWith(Corva::Material* material, RenderTexture* map,
+                                          const Matrix4x4f& worldToShadow, const Quaternionf& turn)
+    {
         RenderTexture::SetActive(nullptr);
         ResetSceneState(*device, kScreen, kScreen);
         const float black[4] = {0.5f, 0.5f, 0.5f, 1};
@@ -249,13 +292,18 @@ protected:
         Matrix4x4f projection;
         projection.SetOrtho(-kReceiverHalf, kReceiverHalf, -kReceiverHalf, kReceiverHalf, -1, 1);
         device->SetProjectionMatrix(projection);
+        Matrix4x4f world, view;
+        world.SetTR(Vector3f(0, 0, 0), turn);
+        InvertMatrix4x4Full(world.m_Data, view.m_Data);
+        device->SetViewMatrix(view.m_Data);
+        device->SetWorldMatrix(world.m_Data);
         int matrixIndex = 0;
         FindBuiltinMatrixParam("corva_World2Shadow", matrixIndex);
         device->GetBuiltinParamValues().SetMatrixParam(matrixIndex, worldToShadow);
         ShaderPropertyName mapName;
         mapName.Init("_ShadowMapTexture");
-        receiverMaterial->SetTexture(mapName.index, map);
-        const ShaderChannelBindings* channels = receiverMaterial->SetPass(0, 0);
+        material->SetTexture(mapName.index, map);
+        const ShaderChannelBindings* channels = material->SetPass(0, 0);
         EXPECT_NE(channels, nullptr);
         QuadMesh receiver(*device);
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -308,6 +356,7 @@ protected:
     std::vector<Corva::GameObject*> gameObjects;
     Corva::Material* casterMaterial = nullptr;
     Corva::Material* receiverMaterial = nullptr;
+    Corva::Material* cubeReceiverMaterial = nullptr;
 };
 
 Vector3f Project(const Matrix4x4f& m, const Vector3f& p)
@@ -463,4 +512,77 @@ TEST_F(ShadowMapGL, OpenGLESRendersOneCascadeInsideAOnePixelBorder)
     EXPECT_GT(dark, 4000);
     EXPECT_GT(lit, 100);
     GetRenderBufferManager().ReleaseTempBuffer(map);
+}
+
+// A point light with a caster on each axis: the configuration of the +x case turned so that +x
+// points along the axis. The light at (-6, 0, 2), a square at height 1 over x in [-3, -1] and y in
+// [-1, 1], the receiver at height 0: the receiver points below the square are seen from the light
+// mostly along +x, so the shadow comes from the cube face the table gives that axis. Dark exactly
+// where the way from the light crosses the square.
+TEST_F(ShadowMapGL, PointLightCasterOnEachAxisLandsInItsFace)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    struct Case
+    {
+        const char* axis;
+        Vector3f direction;
+        Quaternionf turn;
+        int face;
+    };
+    const Case cases[] = {
+        {"+x", Vector3f(1, 0, 0), Quaternionf::identity(), 0},
+        {"-x", Vector3f(-1, 0, 0), AxisAngle(Vector3f(0, 0, 1), 180.0f), 1},
+        {"+y", Vector3f(0, 1, 0), AxisAngle(Vector3f(0, 0, 1), 90.0f), 2},
+        {"-y", Vector3f(0, -1, 0), AxisAngle(Vector3f(0, 0, 1), -90.0f), 3},
+        {"+z", Vector3f(0, 0, 1), AxisAngle(Vector3f(0, 1, 0), -90.0f), 4},
+        {"-z", Vector3f(0, 0, -1), AxisAngle(Vector3f(0, 1, 0), 90.0f), 5},
+    };
+    const Vector3f baseLight(-6, 0, 2);
+    for (const Case& c : cases)
+    {
+        casters.clear();
+        Matrix4x4f turn;
+        turn.SetTR(Vector3f(0, 0, 0), c.turn);
+        ASSERT_LT(Magnitude(turn.MultiplyVector3(Vector3f(1, 0, 0)) - c.direction), 1e-5f) << c.axis;
+        const Vector3f lightPosition = turn.MultiplyPoint3(baseLight);
+        Light& light = MakeLight(kLightPoint, lightPosition, Quaternionf::identity());
+        light.SetRange(20.0f);
+        AddCaster(-3, -1, -1, 1, 1, c.turn);
+        SetupContext(turn.MultiplyPoint3(Vector3f(2, 0, 20)), c.turn);
+
+        // The face the table gives holds the caster in front of its view, inside its 90 degrees.
+        Matrix4x4f view;
+        GetPointShadowFaceView(c.face, lightPosition, view);
+        const Vector3f inView = view.MultiplyPoint3(turn.MultiplyPoint3(Vector3f(-2, 0, 1)));
+        EXPECT_LT(inView.z, 0.0f) << c.axis;
+        EXPECT_LT(std::fabs(inView.x), -inView.z) << c.axis;
+        EXPECT_LT(std::fabs(inView.y), -inView.z) << c.axis;
+
+        Matrix4x4f unused[4];
+        RenderTexture* map = Render(light, Rectf(0, 0, 1, 1), unused);
+        ASSERT_NE(map, nullptr) << c.axis;
+        // 200 (the view's larger side) -> 256.
+        EXPECT_EQ(map->GetWidth(), 256) << c.axis;
+        EXPECT_EQ(map->GetDimension(), 4) << c.axis;
+
+        const std::vector<uint8_t> pixels = DrawReceiverWith(cubeReceiverMaterial, map, unused[0], c.turn);
+        int dark = 0, lit = 0;
+        EXPECT_EQ(CountWrongPixels(pixels,
+                                   [&](const Vector3f& p) {
+                                       // Where the way from the light to p crosses height 1.
+                                       const float t = (1.0f - baseLight.z) / (p.z - baseLight.z);
+                                       const Vector3f hit = baseLight + (p - baseLight) * t;
+                                       const float inside = std::min(std::min(hit.x + 3, -1 - hit.x),
+                                                                     std::min(hit.y + 1, 1 - hit.y));
+                                       return inside > 0.15f ? 1 : (inside < -0.15f ? 0 : -1);
+                                   },
+                                   dark, lit),
+                  0)
+            << c.axis;
+        // The shadow: x in [0, 4], y in [-2, 2], 32 x 32 pixels.
+        EXPECT_GT(dark, 600) << c.axis;
+        EXPECT_GT(lit, 5000) << c.axis;
+        GetRenderBufferManager().ReleaseTempBuffer(map);
+    }
 }
