@@ -586,3 +586,101 @@ TEST_F(ShadowMapGL, PointLightCasterOnEachAxisLandsInItsFace)
         GetRenderBufferManager().ReleaseTempBuffer(map);
     }
 }
+
+// No map without receivers, without casters or when the memory budget leaves less than 5 pixels;
+// a texture taken from the pool for nothing goes back to it.
+TEST_F(ShadowMapGL, NothingToDrawGivesNoMapAndReturnsTheTexture)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Light& light = MakeLight(kLightSpot, Vector3f(0, 0, 10), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    light.SetRange(20.0f);
+    light.SetSpotAngle(90.0f);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int createdBefore = pool.GetCreatedCount();
+    Matrix4x4f worldToShadow[4];
+
+    // No caster: a texture was taken and is free again.
+    SetupContext(Vector3f(0, 0, 20));
+    EXPECT_EQ(Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow), nullptr);
+    EXPECT_EQ(pool.GetCreatedCount(), createdBefore + 1);
+    EXPECT_EQ(pool.GetTakenCount(), 0);
+    EXPECT_EQ(pool.GetFreeCount(), 1);
+
+    // A caster behind the light: culled, again no map.
+    AddCaster(-1, -1, 1, 1, 15);
+    SetupContext(Vector3f(0, 0, 20));
+    EXPECT_EQ(Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow), nullptr);
+    EXPECT_EQ(pool.GetTakenCount(), 0);
+
+    // Empty receiver boxes, either way round: nothing is taken at all.
+    casters.clear();
+    AddCaster(-1, -1, 1, 1, 5);
+    SetupContext(Vector3f(0, 0, 20));
+    ActiveLight active;
+    active.light = &light;
+    active.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+    const int created = pool.GetCreatedCount();
+    EXPECT_EQ(RenderShadowMap(shadowContext, active, MinMaxAABB(), worldToShadow), nullptr);
+    const MinMaxAABB noMin(Vector3f(INFINITY, INFINITY, INFINITY), Vector3f(1, 1, 1));
+    const MinMaxAABB noMax(Vector3f(-1, -1, -1), Vector3f(-INFINITY, -INFINITY, -INFINITY));
+    EXPECT_EQ(RenderShadowMap(shadowContext, active, noMin, worldToShadow), nullptr);
+    EXPECT_EQ(RenderShadowMap(shadowContext, active, noMax, worldToShadow), nullptr);
+    EXPECT_EQ(pool.GetCreatedCount(), created);
+    EXPECT_EQ(pool.GetTakenCount(), 0);
+
+    // No video memory: the map shrinks below 5 pixels before anything is taken.
+    GetGraphicsCaps().videoMemoryMB = 0;
+    EXPECT_EQ(Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow), nullptr);
+    EXPECT_EQ(pool.GetCreatedCount(), created);
+    EXPECT_EQ(pool.GetTakenCount(), 0);
+}
+
+TEST_F(ShadowMapGL, CascadeShaderValuesReachTheDevice)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Matrix4x4f matrices[4];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 16; ++k)
+            matrices[i].m_Data[k] = (float)(i * 100 + k);
+    const float splits[5] = {0.3f, 10.28f, 30.24f, 70.16f, 150.0f};
+    const Vector4f spheres[4] = {Vector4f(1, 2, 3, 4), Vector4f(5, 6, 7, 8), Vector4f(9, 10, 11, 12),
+                                 Vector4f(13, 14, 15, 16)};
+    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    int matrix0 = 0;
+    FindBuiltinMatrixParam("corva_World2Shadow", matrix0);
+    Matrix4x4f marker;
+    marker.SetIdentity();
+    marker.m_Data[3] = 42.0f;
+    values.SetMatrixParam(matrix0, marker);
+    SetCascadeShaderParams(matrices, splits, spheres);
+
+    // Matrix 0 is the render loop's: untouched.
+    EXPECT_EQ(values.GetMatrixParam(matrix0).m_Data[3], 42.0f);
+    const char* names[3] = {"corva_World2Shadow1", "corva_World2Shadow2", "corva_World2Shadow3"};
+    for (int i = 1; i < 4; ++i)
+    {
+        int index = 0;
+        ASSERT_TRUE(FindBuiltinMatrixParam(names[i - 1], index));
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(values.GetMatrixParam(index).m_Data[k], (float)(i * 100 + k)) << names[i - 1];
+    }
+    auto vector = [&](const char* name) {
+        int index = 0;
+        EXPECT_TRUE(FindBuiltinShaderParamByName(name, index)) << name;
+        return values.GetVectorParam(index);
+    };
+    auto expectVector = [&](const char* name, float x, float y, float z, float w) {
+        const Vector4f v = vector(name);
+        EXPECT_EQ(v.x, x) << name;
+        EXPECT_EQ(v.y, y) << name;
+        EXPECT_EQ(v.z, z) << name;
+        EXPECT_EQ(v.w, w) << name;
+    };
+    expectVector("_LightSplitsNear", 0.3f, 10.28f, 30.24f, 70.16f);
+    expectVector("_LightSplitsFar", 10.28f, 30.24f, 70.16f, 150.0f);
+    expectVector("corva_ShadowSplitSpheres0", 1, 2, 3, 4);
+    expectVector("corva_ShadowSplitSpheres3", 13, 14, 15, 16);
+    expectVector("corva_ShadowSplitSqRadii", 4, 8, 12, 16);
+}
