@@ -282,7 +282,10 @@ RenderTexture* RenderShadowMap(ShadowRenderContext& context, const ActiveLight& 
         return nullptr;
     const Light& light = *active.light;
     const QualitySetting& quality = GetShadowQuality(context);
-    SetupShadowCascades(context, light.GetType(), light.GetShadowResolution(), quality, GetGfxDevice().GetRenderer());
+    // -1 leaves the resolution to the quality level the context works with.
+    const int storedResolution = light.GetShadows().m_Resolution;
+    const int resolution = storedResolution == -1 ? quality.shadowResolution : storedResolution;
+    SetupShadowCascades(context, light.GetType(), resolution, quality, GetGfxDevice().GetRenderer());
     for (int i = context.cascadeCount; i < kMaxShadowCascades; ++i)
         outWorldToShadow[i].SetZero();
 

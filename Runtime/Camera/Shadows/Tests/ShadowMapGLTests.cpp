@@ -431,6 +431,8 @@ TEST_F(ShadowMapGL, DirectionalLightShadowInEachProjectionMode)
     CORVA_DEVICE_TEST_READY();
     Prepare();
     Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    // The quality level the pass works with decides the resolution (3: no shift).
+    light.GetShadows().m_Resolution = -1;
     AddCaster(-1, -1, 1, 1, 5);
     for (int projection : {0, 1})
     {
