@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/Tests/FakeOcclusionKit.h"
 #include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Camera/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Camera/Shadows/Tests/ShadowTestSupport.h"
@@ -370,4 +371,78 @@ TEST_F(ShadowCasterCulling, SpotLightTestsTheRenderersOwnBox)
     const int before = rod.refreshCount;
     EXPECT_EQ(Cull(light), (std::vector<int>{1}));
     EXPECT_GT(rod.refreshCount, before);
+}
+
+namespace
+{
+// The shadow-caster query scripted: the static casters and the indices of visible boxes it
+// reports, with what it was given recorded.
+class ShadowQueryKit : public FakeOcclusionKit
+{
+public:
+    std::vector<int32_t> statics;
+    std::vector<int32_t> boxes;
+    std::vector<std::vector<float>> givenBoxes;
+    float givenDirection[3] = {};
+    int queries = 0;
+
+    int QueryDirectionalShadowCasters(OcclusionQuery*, void* work, const OcclusionTome*, const OcclusionVisibility&,
+                                      const float direction[3], const float (*boxList)[6], int boxCount,
+                                      OcclusionObjectList& staticCasters, int32_t* visibleBoxes) override
+    {
+        ++queries;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(work) % 16, 0u);
+        for (int a = 0; a < 3; ++a)
+            givenDirection[a] = direction[a];
+        givenBoxes.clear();
+        for (int i = 0; i < boxCount; ++i)
+            givenBoxes.push_back(std::vector<float>(boxList[i], boxList[i] + 6));
+        // A kit reporting more than it was given room for must not reach past the lists.
+        staticCasters.size = (int32_t)statics.size();
+        for (size_t i = 0; i < statics.size() && (int)i < staticCasters.capacity; ++i)
+            staticCasters.indices[i] = statics[i];
+        for (size_t i = 0; i < boxes.size() && (int)i < boxCount; ++i)
+            visibleBoxes[i] = boxes[i];
+        return (int)boxes.size();
+    }
+};
+}  // namespace
+
+// With occlusion data for shadows, a directional light's casters are what the kit's query lets
+// through: static ones in list 0, visible boxes of lists 1 to 4 numbered across the lists in turn;
+// indices the kit makes up are dropped, and the node tests still apply.
+TEST_F(ShadowCasterCulling, OcclusionQueryPicksTheCastersOfEveryList)
+{
+    ShadowQueryKit kit;
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), AxisAngle(Vector3f(1, 0, 0), 90.0f));
+    // Two casters in each list, all within the range.
+    for (int list = 0; list < kCullingListCount; ++list)
+        for (int k = 0; k < 2; ++k)
+            AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)), Quaternionf::identity(),
+                      Vector3f(list * 2.0f - 4.0f, (float)k, -10.0f), list);
+    // Caster 7 (list 3, second) casts no shadows.
+    casters[7]->SetCastShadows(false);
+    // Lists 1 to 4 hold 2 each: offsets 0, 2, 4, 6.
+    kit.statics = {1, 57, -3};
+    kit.boxes = {0, 3, 5, 7, 6, 8, 1000, -1};
+    OcclusionQuery query;
+    parameters.occlusionForShadows = true;
+    parameters.occlusionQuery = &query;
+    const std::vector<int> kept = Cull(light);
+    EXPECT_EQ(kit.queries, 1);
+    // Static caster 1 (caster 1); list 1 index 0 (caster 2); list 2 index 1 (caster 5); list 3
+    // index 1 (caster 7, no shadows) and index 3's 7 -> list 4 index 1 (caster 9); 6 -> list 4
+    // index 0 (caster 8); 8, 1000 and -1 are past the boxes.
+    EXPECT_EQ(kept, (std::vector<int>{1, 2, 5, 8, 9}));
+    ASSERT_EQ(kit.givenBoxes.size(), 8u);
+    // Boxes as minimum and maximum corners, list 1 first.
+    EXPECT_EQ(kit.givenBoxes[0], (std::vector<float>{-2.5f, -0.5f, -10.5f, -1.5f, 0.5f, -9.5f}));
+    // The light's (0, 0, -1) turned by 90 degrees about x: (0, 1, 0).
+    EXPECT_NEAR(kit.givenDirection[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(kit.givenDirection[2], 0.0f, 1e-6f);
+
+    // Without the flag the frustum path runs and the kit is not asked.
+    parameters.occlusionForShadows = false;
+    Cull(light);
+    EXPECT_EQ(kit.queries, 1);
 }
