@@ -184,9 +184,11 @@ void CullShadowCastersOcclusion(SceneCullingParameters& params, CullingOutput& o
         boxCount += params.nodeLists[l].count;
     }
 
-    float (*boxes)[6] = static_cast<float (*)[6]>(MallocWithLabel(sizeof(float[6]) * (boxCount > 0 ? boxCount : 1), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
-    int32_t* visibleBoxes = static_cast<int32_t*>(
-        MallocWithLabel(sizeof(int32_t) * (boxCount > 0 ? boxCount : 1), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    const size_t slots = boxCount > 0 ? (size_t)boxCount : 1u;
+    float (*boxes)[6] = static_cast<float (*)[6]>(
+        MallocWithLabel(sizeof(float[6]) * slots, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    int32_t* visibleBoxes =
+        static_cast<int32_t*>(MallocWithLabel(sizeof(int32_t) * slots, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
     int32_t box = 0;
     for (int l = kDynamicSceneNodes; l < kCullingListCount; ++l)
         for (int32_t k = 0; k < params.nodeLists[l].count; ++k, ++box)

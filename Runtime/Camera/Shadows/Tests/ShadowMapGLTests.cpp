@@ -263,7 +263,8 @@ protected:
         parameters.nodeLists[kDynamicSceneNodes].nodes = nodes.data();
         parameters.nodeLists[kDynamicSceneNodes].bounds = bounds.data();
         parameters.nodeLists[kDynamicSceneNodes].count = (int)nodes.size();
-        SetupShadowCullData(shadowContext.camera, quality, eye, ShadowReplacementShader{}, &parameters, shadowContext.cullData);
+        SetupShadowCullData(shadowContext.camera, quality, eye, ShadowReplacementShader{}, &parameters,
+                            shadowContext.cullData);
     }
 
     RenderTexture* Render(Light& light, const Rectf& screenRect, Matrix4x4f worldToShadow[4])

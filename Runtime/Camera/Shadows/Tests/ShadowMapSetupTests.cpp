@@ -469,67 +469,68 @@ TEST(ShadowCascadeMasks, SeveralCascadesAgainstTheirSlices)
     }
     for (float towardsCamera : {-0.5f, 0.5f})
     {
-    const Vector3f direction = Normalize(Vector3f(0.2f, -1.0f, towardsCamera));
-    std::mt19937 random(4);
-    CascadeScene scene;
-    for (int i = 0; i < 300; ++i)
-        scene.Add(Vector3f(Uniform(random, -80, 80), Uniform(random, -20, 80), Uniform(random, -170, 10)),
-                  Vector3f(Uniform(random, 0.3f, 4), Uniform(random, 0.3f, 4), Uniform(random, 0.3f, 4)));
-    scene.Link();
-    CullShadowCastersPerCascade(scene.casters, cascades, 4, LightRotation(direction), context);
+        const Vector3f direction = Normalize(Vector3f(0.2f, -1.0f, towardsCamera));
+        std::mt19937 random(4);
+        CascadeScene scene;
+        for (int i = 0; i < 300; ++i)
+            scene.Add(Vector3f(Uniform(random, -80, 80), Uniform(random, -20, 80), Uniform(random, -170, 10)),
+                      Vector3f(Uniform(random, 0.3f, 4), Uniform(random, 0.3f, 4), Uniform(random, 0.3f, 4)));
+        scene.Link();
+        CullShadowCastersPerCascade(scene.casters, cascades, 4, LightRotation(direction), context);
 
-    const ShadowCullData& data = context.cullData;
-    int kept = 0, cut = 0;
-    for (int c = 0; c < 4; ++c)
-    {
-        std::vector<bool> mustKeep(scene.boxes.size(), false);
-        for (int s = 0; s < 3000; ++s)
+        const ShadowCullData& data = context.cullData;
+        int kept = 0, cut = 0;
+        for (int c = 0; c < 4; ++c)
         {
-            const float x = Uniform(random, -1, 1), y = Uniform(random, -1, 1);
-            const Vector3f onNear = data.clipToWorld.PerspectiveMultiplyPoint3(Vector3f(x, y, -1));
-            const Vector3f ray = onNear - data.eyePosition;
-            const float nearDepth = Dot(ray, data.viewDirection);
-            const Vector3f p = data.eyePosition + ray * (Uniform(random, distances[c], distances[c + 1]) / nearDepth);
+            std::vector<bool> mustKeep(scene.boxes.size(), false);
+            for (int s = 0; s < 3000; ++s)
+            {
+                const float x = Uniform(random, -1, 1), y = Uniform(random, -1, 1);
+                const Vector3f onNear = data.clipToWorld.PerspectiveMultiplyPoint3(Vector3f(x, y, -1));
+                const Vector3f ray = onNear - data.eyePosition;
+                const float nearDepth = Dot(ray, data.viewDirection);
+                const float depth = Uniform(random, distances[c], distances[c + 1]);
+                const Vector3f p = data.eyePosition + ray * (depth / nearDepth);
+                for (size_t b = 0; b < scene.boxes.size(); ++b)
+                {
+                    // Slab test of the ray from p against the light.
+                    const Vector3f lo = scene.boxes[b].GetMin(), hi = scene.boxes[b].GetMax();
+                    double t0 = 0, t1 = 1e9;
+                    bool hit = true;
+                    for (int a = 0; a < 3 && hit; ++a)
+                    {
+                        const double d = -direction[a];
+                        double n = (lo[a] - p[a]) / d, f = (hi[a] - p[a]) / d;
+                        if (n > f)
+                            std::swap(n, f);
+                        t0 = std::max(t0, n);
+                        t1 = std::min(t1, f);
+                        hit = t0 <= t1;
+                    }
+                    if (hit)
+                        mustKeep[b] = true;
+                }
+            }
             for (size_t b = 0; b < scene.boxes.size(); ++b)
             {
-                // Slab test of the ray from p against the light.
-                const Vector3f lo = scene.boxes[b].GetMin(), hi = scene.boxes[b].GetMax();
-                double t0 = 0, t1 = 1e9;
-                bool hit = true;
-                for (int a = 0; a < 3 && hit; ++a)
+                const bool bit = (scene.casters[b].cascadeMask >> c) & 1u;
+                if (mustKeep[b])
                 {
-                    const double d = -direction[a];
-                    double n = (lo[a] - p[a]) / d, f = (hi[a] - p[a]) / d;
-                    if (n > f)
-                        std::swap(n, f);
-                    t0 = std::max(t0, n);
-                    t1 = std::min(t1, f);
-                    hit = t0 <= t1;
+                    ++kept;
+                    EXPECT_TRUE(bit) << "cascade " << c << " caster " << b;
                 }
-                if (hit)
-                    mustKeep[b] = true;
+                const float shallowest = -scene.boxes[b].GetMax().z;
+                const float deepest = -scene.boxes[b].GetMin().z;
+                const bool downstream = towardsCamera < 0.0f ? c < 3 && shallowest > distances[c + 1] + 0.01f
+                                                             : c > 0 && deepest < distances[c] - 0.01f;
+                if (downstream)
+                {
+                    ++cut;
+                    EXPECT_FALSE(bit) << "cascade " << c << " caster " << b << " lies past the slice";
+                }
             }
         }
-        for (size_t b = 0; b < scene.boxes.size(); ++b)
-        {
-            const bool bit = (scene.casters[b].cascadeMask >> c) & 1u;
-            if (mustKeep[b])
-            {
-                ++kept;
-                EXPECT_TRUE(bit) << "cascade " << c << " caster " << b;
-            }
-            const float shallowest = -scene.boxes[b].GetMax().z;
-            const float deepest = -scene.boxes[b].GetMin().z;
-            const bool downstream = towardsCamera < 0.0f ? c < 3 && shallowest > distances[c + 1] + 0.01f
-                                                         : c > 0 && deepest < distances[c] - 0.01f;
-            if (downstream)
-            {
-                ++cut;
-                EXPECT_FALSE(bit) << "cascade " << c << " caster " << b << " lies past the slice";
-            }
-        }
-    }
-    EXPECT_GT(kept, 100) << towardsCamera;
-    EXPECT_GT(cut, 50) << towardsCamera;
+        EXPECT_GT(kept, 100) << towardsCamera;
+        EXPECT_GT(cut, 50) << towardsCamera;
     }
 }
