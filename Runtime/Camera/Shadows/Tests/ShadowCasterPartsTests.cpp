@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Shadows/ShadowCasterCulling.h"
+#include "Runtime/Camera/Shadows/ShadowCasterDraw.h"
+#include "Runtime/Camera/Shadows/ShadowRenderContext.h"
 #include "Runtime/Camera/Shadows/Tests/ShadowTestSupport.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -215,4 +218,72 @@ TEST_F(CasterPartCollection, ReplacementShaderWithAndWithoutTag)
         EXPECT_EQ(part.shader, replacement);
         EXPECT_EQ(part.subShaderIndex, 0);
     }
+}
+
+// The draw items of one cascade: only casters whose mask has its bit, one per part, keyed by mesh,
+// transform type and the caster's depth in the camera's clip space, in shader-word-then-key order.
+TEST_F(CasterPartCollection, DrawItemsOfACascadeInOrder)
+{
+    FakeCaster& a = AddRenderer({untagged(), caster()}, Vector3f(0, 0, -10));
+    a.meshKey = 0x0007;
+    a.transformType = 1;
+    FakeCaster& b = AddRenderer({caster()}, Vector3f(0, 0, -40));
+    b.meshKey = 0x0003;
+    b.transformType = 6;  // only its low two bits count: 2
+    FakeCaster& c = AddRenderer({caster()}, Vector3f(0, 0, -20));
+    c.meshKey = 0x0003;
+    c.transformType = 2;
+    FakeCaster& d = AddRenderer({caster()}, Vector3f(0, 0, -15));
+    d.meshKey = 0x0001;
+    Collect(kLightDirectional);
+    ASSERT_EQ(casters.size(), 4u);
+    casters[0].cascadeMask = 0x3;
+    casters[1].cascadeMask = 0x2;
+    casters[2].cascadeMask = 0x6;
+    casters[3].cascadeMask = 0x1;  // not in cascade 1
+
+    ShadowRenderContext context;
+    context.cullData = data;
+    dynamic_array<ShadowCasterDrawItem> items(kMemTempAlloc);
+    BuildShadowCasterDrawItems(1, casters, parts, context, items);
+
+    // Depth of a point d ahead of the camera (near 0.5, far 100) in clip space: z / w.
+    auto depthBits = [](float d) {
+        const double n = 0.5, f = 100.0;
+        const double ndc = (f + n) / (f - n) - 2.0 * f * n / ((f - n) * d);
+        return (uint32_t)(std::min(1.0, std::max(0.0, ndc)) * 16383.0);
+    };
+    struct Expected
+    {
+        uint32_t key;
+        int caster;
+        int part;
+    };
+    // The caster material's parts as one group: c and b share mesh 3 and type 2, the nearer (c,
+    // depth 20) first; then a's caster part (mesh 7). a's untagged part forms the other group, which
+    // comes first when its shader word (the material's instance ID) is the lower.
+    const uint32_t keyA = (7u << 16) | (1u << 14) | depthBits(10);
+    std::vector<Expected> expected = {
+        {(3u << 16) | (2u << 14) | depthBits(20), 2, 3},
+        {(3u << 16) | (2u << 14) | depthBits(40), 1, 2},
+        {keyA, 0, 1},
+    };
+    const Expected untaggedPart = {keyA, 0, 0};
+    if ((uint32_t)untagged()->GetInstanceID() < (uint32_t)caster()->GetInstanceID())
+        expected.insert(expected.begin(), untaggedPart);
+    else
+        expected.push_back(untaggedPart);
+    ASSERT_EQ(items.size(), 4u);
+    // Parts: a's untagged (0) and caster-material (1) parts, then b (2), c (3) and d (4).
+    ASSERT_EQ(parts.size(), 5u);
+    ASSERT_EQ(parts[0].material, untagged());
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(items[i].key, expected[i].key) << "item " << i;
+        EXPECT_EQ(items[i].casterIndex, expected[i].caster) << "item " << i;
+        EXPECT_EQ(items[i].partIndex, expected[i].part) << "item " << i;
+        EXPECT_EQ(items[i].shaderWord, (uint32_t)parts[items[i].partIndex].material->GetInstanceID()) << i;
+    }
+    // The material sheets were built for the draw.
+    EXPECT_NE(caster()->GetPropertySheetIfBuilt(), nullptr);
 }
