@@ -67,7 +67,8 @@ void FitDirectionalCascade(const ShadowRenderContext& context, const Light& ligh
         const float k = GetShadowSphereOffset(context.camera);
         const float r = Magnitude(corners[4] - data.eyePosition) / farDistance;
         const float r2 = r * r;
-        scale = (k + std::sqrt(k * k + r2 * ((1.0f - k) * (1.0f - k) - k * k))) / r2;
+        if (r2 > 0.0f)
+            scale = (k + std::sqrt(k * k + r2 * ((1.0f - k) * (1.0f - k) - k * k))) / r2;
     }
     const float rangeFraction = (data.shadowDistance * scale - nearDistance) / (farDistance - nearDistance);
     if (!(rangeFraction > 0.00001f))
@@ -142,6 +143,13 @@ void FitDirectionalCascade(const ShadowRenderContext& context, const Light& ligh
     // stable-fit sphere: the casters' and receivers' range alone, around a centre that the sphere
     // has moved, would leave them outside the light camera's near and far planes.
     const float halfDepth = (depth.hi - depth.lo) * 0.5f;
+    // A light camera without extent (a single hull point, everything in one plane across the light)
+    // has no projection.
+    if (!(width > 0.0f) || !(height > 0.0f) || !(halfDepth > 0.0f))
+    {
+        SetInvalid(cascade);
+        return;
+    }
 
     Vector3f center = lightPosition + right * ((across.lo + across.hi) * 0.5f) +
                       up * ((along.lo + along.hi) * 0.5f) + forward * ((depth.lo + depth.hi) * 0.5f);
