@@ -446,3 +446,21 @@ TEST_F(ShadowCasterCulling, OcclusionQueryPicksTheCastersOfEveryList)
     Cull(light);
     EXPECT_EQ(kit.queries, 1);
 }
+
+// Planar layer distances limit casters by view depth alone. The caster planes replace the
+// camera's frustum in the scene cull, so its planar layer test (which takes plane 5 for the far
+// plane) must not run on them: a caster on a limited layer within the distance stays.
+TEST_F(ShadowCasterCulling, PlanarLayerDistancesLimitByViewDepthOnly)
+{
+    ShadowCullCameraInput input = MakeCamera(Vector3f(0, 0, -50), Quaternionf::identity(), 60.0f, 0.5f, 100.0f);
+    input.layerCullDistances[2] = 30.0f;
+    SetCamera(input);
+    parameters.layerCullMode = kLayerCullPlanar;
+    data.cullParameters = &parameters;
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    // Depths 20 and 35 on layer 2, 35 on layer 1 (no limit).
+    AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), Quaternionf::identity(), Vector3f(0, 0, -70)).layer = 2;
+    AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), Quaternionf::identity(), Vector3f(0, 0, -85)).layer = 2;
+    AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), Quaternionf::identity(), Vector3f(0, 0, -85)).layer = 1;
+    EXPECT_EQ(Cull(light), (std::vector<int>{0, 2}));
+}

@@ -391,9 +391,12 @@ TEST_F(ShadowMapGL, SpotLightShadowWhereTheMatrixSays)
     SquareCaster& caster = AddCaster(-1, -1, 1, 1, 5);
     SetupContext(Vector3f(0, 0, 20));
     Matrix4x4f worldToShadow[4];
+    const int castersBefore = device->GetFrameStats().GetDrawStats().shadowCasters;
     // 200 x 100 view, light rect half of it: 2 x max(100, 50) = 200 -> 256.
     RenderTexture* map = Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow);
     ASSERT_NE(map, nullptr);
+    // One draw item, counted in the device's statistics.
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().shadowCasters - castersBefore, 1);
     EXPECT_EQ(map->GetWidth(), 256);
     EXPECT_EQ(map->GetHeight(), 256);
     EXPECT_EQ(map->GetColorFormat(), 1);
