@@ -336,15 +336,10 @@ TEST_F(ShadowCasterCulling, DirectionalLightCutsCastersPastTheRangeDownstream)
     // Light travelling along the view: casters behind the camera shade the range, casters past
     // the shadow distance (40) cannot.
     Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), AxisAngle(Vector3f(0, 1, 0), 180.0f));
-    FakeCaster& behindCamera = AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), Quaternionf::identity(),
-                                         Vector3f(0, 0, 30));
-    FakeCaster& pastRange = AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), Quaternionf::identity(),
-                                      Vector3f(0, 0, -45));
-    FakeCaster& inside = AddCaster(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), Quaternionf::identity(),
-                                   Vector3f(0, 0, -20));
-    (void)behindCamera;
-    (void)pastRange;
-    (void)inside;
+    const AABB unit(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    AddCaster(unit, Quaternionf::identity(), Vector3f(0, 0, 30));   // 0: behind the camera
+    AddCaster(unit, Quaternionf::identity(), Vector3f(0, 0, -45));  // 1: past the range
+    AddCaster(unit, Quaternionf::identity(), Vector3f(0, 0, -20));  // 2: inside it
     EXPECT_EQ(Cull(light), (std::vector<int>{0, 2}));
     // Turned round, the light comes from beyond the range: now the far caster shades, the one
     // behind the camera does not.

@@ -199,10 +199,8 @@ TEST_F(CasterPlaneEdges, ALightOnAPlaneBuildsNoEdgePlaneWithIt)
 TEST_F(CasterPlaneEdges, ADirectionalLightAlongAnEdgeBuildsNoPlaneThroughIt)
 {
     // The left/bottom corner edge of the frustum runs along this direction.
-    Vector3f corners[8];
     const Vector3f nearCorner = data.clipToWorld.PerspectiveMultiplyPoint3(Vector3f(-1, -1, -1));
     const Vector3f farCorner = data.clipToWorld.PerspectiveMultiplyPoint3(Vector3f(-1, -1, 1));
-    (void)corners;
     const Vector3f along = Normalize(farCorner - nearCorner);
     Plane plane;
     EXPECT_FALSE(MakeShadowEdgePlane(data.shadowRangePlanes, data.clipToWorld, data.eyePosition, kShadowPlaneLeft,
