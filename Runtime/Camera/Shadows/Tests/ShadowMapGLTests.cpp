@@ -36,6 +36,8 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -360,6 +362,16 @@ protected:
     Corva::Material* cubeReceiverMaterial = nullptr;
 };
 
+// The global "_ShadowProjectionParams": (0, near, far, 0) of the last light camera drawn.
+Vector4f ShadowProjectionParams()
+{
+    ShaderPropertyName name;
+    name.Init("_ShadowProjectionParams");
+    int kind = 0;
+    const float* v = Lumacrest::GetGlobalProperties()->GetVectorValue(name.index, &kind);
+    return v ? Vector4f(v[0], v[1], v[2], v[3]) : Vector4f(-1, -1, -1, -1);
+}
+
 Vector3f Project(const Matrix4x4f& m, const Vector3f& p)
 {
     return m.PerspectiveMultiplyPoint3(p);
@@ -401,6 +413,16 @@ TEST_F(ShadowMapGL, SpotLightShadowWhereTheMatrixSays)
     EXPECT_EQ(map->GetHeight(), 256);
     EXPECT_EQ(map->GetColorFormat(), 1);
     EXPECT_GT(caster.draws, 0);
+
+    // The light camera's near plane at 0.04 x range = 0.8 below the light, its far plane at the
+    // range: depth 0 and 1 in the map.
+    EXPECT_NEAR(Project(worldToShadow[0], Vector3f(0, 0, 10 - 0.8f)).z, 0.0f, 1e-4f);
+    EXPECT_NEAR(Project(worldToShadow[0], Vector3f(0, 0, 10 - 20.0f)).z, 1.0f, 1e-4f);
+    const Vector4f projectionParams = ShadowProjectionParams();
+    EXPECT_EQ(projectionParams.x, 0.0f);
+    EXPECT_FLOAT_EQ(projectionParams.y, 0.8f);
+    EXPECT_FLOAT_EQ(projectionParams.z, 20.0f);
+    EXPECT_EQ(projectionParams.w, 0.0f);
 
     const Vector3f c0 = Project(worldToShadow[0], Vector3f(-1, -1, 5));
     const Vector3f c1 = Project(worldToShadow[0], Vector3f(1, 1, 5));
@@ -568,6 +590,10 @@ TEST_F(ShadowMapGL, PointLightCasterOnEachAxisLandsInItsFace)
         Matrix4x4f unused[4];
         RenderTexture* map = Render(light, Rectf(0, 0, 1, 1), unused);
         ASSERT_NE(map, nullptr) << c.axis;
+        // Faces from min(0.01, 0.01 x 20) = 0.01 to 1.01 x 20.
+        const Vector4f projectionParams = ShadowProjectionParams();
+        EXPECT_FLOAT_EQ(projectionParams.y, 0.01f) << c.axis;
+        EXPECT_FLOAT_EQ(projectionParams.z, 20.2f) << c.axis;
         // 200 (the view's larger side) -> 256.
         EXPECT_EQ(map->GetWidth(), 256) << c.axis;
         EXPECT_EQ(map->GetDimension(), 4) << c.axis;
