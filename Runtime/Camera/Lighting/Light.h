@@ -66,6 +66,10 @@ struct ShadowSettings
     float m_Softness = 4.0f;
     float m_SoftnessFade = 1.0f;
 
+    // The defaults: no shadows, the quality level's resolution, strength 1, bias 0.05, softness 4
+    // and softness fade 1.
+    void Reset() { *this = ShadowSettings(); }
+
     static const char* GetTypeString() { return "ShadowSettings"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
