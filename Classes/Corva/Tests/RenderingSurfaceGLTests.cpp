@@ -39,7 +39,9 @@
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/Screenshot/ScreenshotWriter.h"
+#include "Classes/EnginePlatform/LowerResBlitTexture.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -619,6 +621,21 @@ void RenderingSurfaceGLTest::ExpectTargetScaledUpOntoTheScreen(int samples)
     const Rectf after = GetRenderManagerWindowRect();
     EXPECT_EQ(after.width, window.width);
     EXPECT_EQ(after.height, window.height);
+
+    // The screen manager's stand-in made once, internal, standing for the target's texture and size.
+    LowerResBlitTexture* standIn = GetScreenManager().GetLowerResBlitTexture();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->GetHideFlags(), 13);
+    EXPECT_EQ(standIn->GetDimension(), 2);
+    EXPECT_EQ(standIn->GetDataWidth(), tw);
+    EXPECT_EQ(standIn->GetDataHeight(), th);
+    EXPECT_FLOAT_EQ(standIn->GetTexelSizeX(), 1.0f / float(tw));
+    EXPECT_FLOAT_EQ(standIn->GetTexelSizeY(), 1.0f / float(th));
+    EXPECT_FALSE(standIn->HasMipMap());
+    EXPECT_EQ(standIn->CountMipmaps(), 1);
+    EXPECT_EQ(TextureIdMap::Query(standIn->GetTextureID()), intptr_t(s.targetColorRT));
+    connection->Present(connection->Surface().context);
+    EXPECT_EQ(GetScreenManager().GetLowerResBlitTexture(), standIn) << "made on first use only";
 }
 
 TEST_F(RenderingSurfaceGLTest, ASmallerTargetIsScaledUpOntoTheScreenBilinearly)
