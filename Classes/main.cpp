@@ -12,6 +12,7 @@
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
 #include "Classes/ShellLog.h"
+#include "Classes/ShellPlatformServices.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -129,6 +130,13 @@ int main(int argc, char** argv)
         gameView.height = screen.screenHeight;
         pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
     }
+    // The keyboard's host, the ad and movie environments and the game service run on the
+    // application's loop, so they are made once it has launched.
+    ShellPlatformServiceSettings services;
+    services.bundleFolder = GetApplicationContentsPath();
+    services.libraryFolder = GetLibraryFolder();
+    services.gameService = record.gameService;
+    InstallShellPlatformServicesAtLaunch(services);
     RunApplication(argc, argv, controller, pump.get());
     return 0;
 }
