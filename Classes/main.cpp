@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "Classes/ApplicationOptions.h"
+#include "Classes/Corva/DisplayBindings.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
         PlayerPrefs::SetStore(preferences.get());
+    // Registered with the others when the runtime starts.
+    AddDisplayBindings();
     if (EngineInitRuntime(argc, argv) != 1)
         return -1;
     RegisterAotModules();
