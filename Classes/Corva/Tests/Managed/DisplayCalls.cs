@@ -1,11 +1,13 @@
-// The managed Display's internal calls, with static entries a native test can invoke: sizes come
-// back packed as width << 32 | height, buffers as the addresses the engine answered.
+// The managed Display's internal calls as the engine assembly declares them, in an assembly of the
+// test's own (the calls are the shell's, registered by the application, not by the engine's
+// bindings), with static entries a native test can invoke: sizes come back packed as
+// width << 32 | height, buffers as the addresses the engine answered.
 using System;
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
-    public sealed partial class Display
+    public static class Display
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void GetSystemExtImpl(IntPtr nativeDisplay, out int w, out int h);
