@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "Classes/ApplicationOptions.h"
+#include "Classes/Corva/DisplayBindings.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -12,6 +13,7 @@
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
 #include "Classes/ShellLog.h"
+#include "Classes/ShellPlatformServices.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -88,6 +90,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
         PlayerPrefs::SetStore(preferences.get());
+    // Registered with the others when the runtime starts.
+    AddDisplayBindings();
     if (EngineInitRuntime(argc, argv) != 1)
         return -1;
     RegisterAotModules();
@@ -129,6 +133,13 @@ int main(int argc, char** argv)
         gameView.height = screen.screenHeight;
         pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
     }
+    // The keyboard's host, the ad and movie environments and the game service run on the
+    // application's loop, so they are made once it has launched.
+    ShellPlatformServiceSettings services;
+    services.bundleFolder = GetApplicationContentsPath();
+    services.libraryFolder = GetLibraryFolder();
+    services.gameService = record.gameService;
+    InstallShellPlatformServicesAtLaunch(services);
     RunApplication(argc, argv, controller, pump.get());
     return 0;
 }

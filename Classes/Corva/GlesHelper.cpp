@@ -369,6 +369,8 @@ void PreparePresentRenderingSurface(CorvaRenderingSurface* surface, GLESContext*
             std::abort();
         }
         EngineSetBackBuffer(api, surface->systemColorBuffer, surface->systemDepthBuffer);
+        EngineBlitTargetToSystem(surface->targetColorRT, int(surface->targetW), int(surface->targetH),
+                                 int(surface->systemW), int(surface->systemH));
     }
     if (support.discard)
     {

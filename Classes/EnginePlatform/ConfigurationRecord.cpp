@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -171,6 +172,34 @@ void ReadInfo(const Json& object, const std::string& fileName, ApplicationInfo& 
     fields.TextList("UISupportedInterfaceOrientations", info.supportedInterfaceOrientations);
     fields.Integer("Corva_LoadingActivityIndicatorStyle", info.loadingActivityIndicatorStyle, -1, 3);
 }
+// A name inside the bundle folder: relative, without parent steps.
+bool IsBundleRelative(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void ReadGameService(const Json& object, const std::string& fileName, GameServiceRecord& record, std::string& error)
+{
+    FieldReader fields(object, "gameService.", fileName, error);
+    fields.Text("playerAlias", record.playerAlias);
+    fields.Text("playerID", record.playerID);
+    if (!fields.Failed() && record.playerID.empty())
+        fields.Fail("playerID", "must not be empty");
+    fields.Text("achievementDescriptions", record.achievementDescriptions);
+    if (!fields.Failed() && !IsBundleRelative(record.achievementDescriptions))
+        fields.Fail("achievementDescriptions", "must name a file inside the bundle (it is \"" +
+                                                   record.achievementDescriptions + "\")");
+}
 } // namespace
 
 bool ParseConfigurationRecord(const std::string& text, const std::string& fileName, ConfigurationRecord& record,
@@ -194,6 +223,8 @@ bool ParseConfigurationRecord(const std::string& text, const std::string& fileNa
         ReadDevice(*device, fileName, read.device, error);
     if (const Json* info = top.Object("info"))
         ReadInfo(*info, fileName, read.info, error);
+    if (const Json* gameService = top.Object("gameService"))
+        ReadGameService(*gameService, fileName, read.gameService, error);
     if (!error.empty())
         return false;
     record = read;

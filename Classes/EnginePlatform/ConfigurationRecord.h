@@ -23,10 +23,20 @@ struct ApplicationInfo
     int loadingActivityIndicatorStyle = -1;
 };
 
+// The local game service's player and what the bundle describes ("gameService" in the record).
+struct GameServiceRecord
+{
+    std::string playerAlias = "Player";
+    std::string playerID = "local-player";
+    // A file of the bundle, relative to its folder; one that is missing describes no achievements.
+    std::string achievementDescriptions = "AchievementDescriptions.json";
+};
+
 struct ConfigurationRecord
 {
     DeviceDescription device;
     ApplicationInfo info;
+    GameServiceRecord gameService;
 };
 
 constexpr const char* kConfigurationRecordFileName = "Configuration.json";

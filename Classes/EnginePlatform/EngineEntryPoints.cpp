@@ -1,5 +1,7 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 
+#include "Classes/EnginePlatform/GameCenterBindings.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -110,6 +112,8 @@ int EngineInitRuntime(int argc, const char* const* argv)
 {
     InstallEnginePlatformHooks();
     RegisterEngineModuleClasses();
+    // The game-center calls join the engine's own when the runtime starts.
+    AddGameCenterBindings();
     PlayerRuntimeInit();
     ParseCommandLine(argc, argv);
     return 1;

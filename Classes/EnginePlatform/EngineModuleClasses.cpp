@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
 
 void RegisterEngineModuleClasses()
 {
@@ -32,4 +33,6 @@ void RegisterEngineModuleClasses()
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
     SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
+    // Materials read from files, and the copy material a smaller target reaches the screen through.
+    RegisterMaterialClass();
 }

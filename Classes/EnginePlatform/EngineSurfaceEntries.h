@@ -15,6 +15,12 @@ void EngineDestroyDepthSurface(int api, RenderSurfaceHandle handle);
 void EngineSetRenderTarget(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer);
 void EngineSetBackBuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth);
 
+// The smaller target's GL texture (tw x th) drawn, bilinear, over the whole system surface (sw x sh),
+// which the caller has made the device's back buffer. The render manager's window rectangle is the
+// system surface's during the draw and the caller's again afterwards.
+void EngineBlitTargetToSystem(unsigned texture, int targetWidth, int targetHeight, int systemWidth,
+                              int systemHeight);
+
 // The present step's screenshot: whether a script asked for one, and its capture from the bound
 // framebuffer.
 int EngineIsScreenshotPending();

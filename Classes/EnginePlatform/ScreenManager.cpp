@@ -3,11 +3,13 @@
 #include <cassert>
 #include <new>
 
+#include "Classes/EnginePlatform/LowerResBlitTexture.h"
 #include "Classes/EnginePlatform/ScreenManagerIPhone.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 
 namespace
 {
@@ -53,6 +55,17 @@ std::vector<ScreenResolution> ScreenManager::GetResolutions() const
 ScreenResolution ScreenManager::GetCurrentResolution() const
 {
     return ScreenResolution{GetWidth(), GetHeight(), 0};
+}
+
+LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
+{
+    if (m_LowerResBlitTexture != 0)
+        if (auto* existing = dynamic_cast<LowerResBlitTexture*>(ResolveInstanceID(m_LowerResBlitTexture)))
+            return existing;
+    LowerResBlitTexture* texture = LowerResBlitTexture::Create(kMemTexture);
+    texture->SetHideFlags(kHideFlagsInternal);
+    m_LowerResBlitTexture = texture->GetInstanceID();
+    return texture;
 }
 
 void ScreenManager::SetCursorInsideWindow(bool inside)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class LowerResBlitTexture;
+
 struct ScreenResolution
 {
     int32_t width = 0;
@@ -61,6 +63,9 @@ public:
     // Bit 1 portrait, 2 portrait upside down, 4 landscape left, 8 landscape right.
     int32_t GetAllowedOrientations() const { return m_AllowedOrientations; }
     int32_t GetRequestedOrientation() const { return m_RequestedOrientation; }
+    // The texture the shell's blit of a smaller target draws through; made on first use (the
+    // device must exist by then), and again should the object have been destroyed.
+    LowerResBlitTexture* GetLowerResBlitTexture();
 
 protected:
     // Applies a fullscreen change without a size, only when it changes the flag.
@@ -78,6 +83,8 @@ protected:
     int32_t m_AllowedOrientations = 0;
     int32_t m_ScreenOrientation = 1;
     int32_t m_RequestedOrientation = 0;
+    // Held by instance ID: the object lives in the registry like every other.
+    int m_LowerResBlitTexture = 0;
 };
 
 // The shell's screen manager becomes the global one; engine initialisation calls it.

@@ -13,6 +13,7 @@ struct MovieEnvironment
 {
     MoviePlayerFactory* factory = nullptr;
     NotificationCenter* notifications = nullptr;
+    // Null: the shared application's, while one runs (else the start is not deferred).
     RunLoop* runLoop = nullptr;
     void (*presentController)(MoviePlayerController* controller) = nullptr;
     void (*dismissController)(MoviePlayerController* controller) = nullptr;

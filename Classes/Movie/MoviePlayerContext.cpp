@@ -4,8 +4,10 @@
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/Movie/CancelMovieView.h"
+#include "Classes/Movie/CorvaVideoViewController.h"
 #include "Classes/Movie/MovieEnvironment.h"
 #include "Classes/OSVersionFlags.h"
+#include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/Media/MoviePlayer.h"
@@ -41,6 +43,8 @@ void MoviePlayerContext::InitAndPlay(const std::string& url, const ColorRGBAf& b
     m_CancelOnTouch = cancelOnTouch;
     const int serial = m_StartSerial = g_NextStartSerial++;
     RunLoop* runLoop = GetMovieEnvironment().runLoop;
+    if (!runLoop && GetSharedApplication())
+        runLoop = &GetSharedApplication()->GetRunLoop();
     if (!runLoop)
     {
         ActuallyStartTheMovie(url);
@@ -56,7 +60,10 @@ void MoviePlayerContext::InitAndPlay(const std::string& url, const ColorRGBAf& b
 void MoviePlayerContext::ActuallyStartTheMovie(const std::string& url)
 {
     const MovieEnvironment& environment = GetMovieEnvironment();
-    m_MovieController.reset(environment.factory->MakeMoviePlayerController(url));
+    CorvaVideoViewController::Initialize();
+    std::unique_ptr<MoviePlayerController> platform(environment.factory->MakeMoviePlayerController(url));
+    if (platform)
+        m_MovieController = std::make_unique<CorvaVideoViewController>(std::move(platform));
     m_MoviePlayer = m_MovieController ? m_MovieController->GetMoviePlayer() : nullptr;
     if (!m_MoviePlayer)
     {

@@ -85,3 +85,18 @@ void StopMotionSensors()
 {
     Record("StopMotionSensors");
 }
+// The game view and the controllers' answers, reached through the movie's presented controller.
+bool EngineOrientationEnabled(int)
+{
+    Record("EngineOrientationEnabled");
+    return true;
+}
+bool EngineUseOSAutorotation()
+{
+    Record("EngineUseOSAutorotation");
+    return false;
+}
+void EngineUpdateSurfaceSize(unsigned, unsigned, int)
+{
+    Record("EngineUpdateSurfaceSize");
+}

@@ -1,5 +1,7 @@
 #include "Classes/UI/CorvaView.h"
 
+#include <cstdint>
+
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellViewCollaborators.h"
@@ -39,7 +41,9 @@ void CorvaView::LayoutSubviews()
 void CorvaView::WillRotateTo(int screenOrientation)
 {
     m_CurOrientation = screenOrientation;
-    CallRenderDelegateWithArg(RenderPluginMessage::kOnOrientationChange, &screenOrientation);
+    // The orientation travels in the argument slot itself, as plug-ins read it.
+    CallRenderDelegateWithArg(RenderPluginMessage::kOnOrientationChange,
+                              reinterpret_cast<void*>(intptr_t(screenOrientation)));
     GetDefaultNotificationCenter().Post(kCorvaViewWillRotate, this);
 }
 

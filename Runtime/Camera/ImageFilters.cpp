@@ -81,8 +81,10 @@ Corva::Material* GetBlitCopyMaterial()
     return material;
 }
 
-void Blit(RenderTexture* source, RenderTexture* destination, Corva::Material* material, int pass,
-          bool setDestination)
+namespace
+{
+void BlitTexture(Texture* source, RenderTexture* destination, Corva::Material* material, int pass,
+                 bool setDestination)
 {
     GfxDevice& device = GetGfxDevice();
     const bool beganFrame = !device.IsInsideFrame();
@@ -131,8 +133,20 @@ void Blit(RenderTexture* source, RenderTexture* destination, Corva::Material* ma
     if (beganFrame)
         device.EndFrame();
 }
+} // namespace
+
+void Blit(RenderTexture* source, RenderTexture* destination, Corva::Material* material, int pass,
+          bool setDestination)
+{
+    BlitTexture(source, destination, material, pass, setDestination);
+}
 
 void BlitCopyToTarget(RenderTexture* source, RenderTexture* destination)
 {
     Blit(source, destination, GetBlitCopyMaterial(), -1, true);
+}
+
+void BlitCopyToTarget(Texture* source, RenderTexture* destination)
+{
+    BlitTexture(source, destination, GetBlitCopyMaterial(), -1, true);
 }

@@ -6,6 +6,7 @@
 
 class GfxDevice;
 class RenderTexture;
+class Texture;
 namespace Corva
 {
 class Component;
@@ -72,5 +73,8 @@ void Blit(RenderTexture* source, RenderTexture* destination, Corva::Material* ma
           bool setDestination);
 // Blit with the engine's "Hidden/BlitCopy" material, all passes, destination set active.
 void BlitCopyToTarget(RenderTexture* source, RenderTexture* destination);
+// The same from any texture (the shell's lower-resolution target stands in as one); a null
+// destination is the device's back buffer.
+void BlitCopyToTarget(Texture* source, RenderTexture* destination);
 // The copy material, made once; null when no copy shader exists.
 Corva::Material* GetBlitCopyMaterial();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Corva/DisplayBindings.h"
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/DisplayFunctions.h"
 #include "Classes/Corva/DisplayManager.h"
@@ -32,10 +33,15 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
 #include <mono/metadata/object.h>
 
 namespace
 {
+// Registered with the runtime when the binary's host starts it, as the application does.
+const bool g_DisplayCallsAdded = (AddDisplayBindings(), true);
+
 MonoClass* DisplayClass()
 {
     return MonoTesting::Manager()->FindEngineClass("Display", true);
@@ -368,4 +374,72 @@ TEST_F(DisplayManagerTest, TheTextureCacheFunctionsGoThroughTheLayerFromOS5AndPr
     EXPECT_EQ(ShellCreateTextureCache(), nullptr);
     SetTextureCacheLayer(nullptr);
     SetOSVersionFlags(OSVersionFlags());
+}
+
+namespace
+{
+// The test assembly's Display, whose internal calls are the ones the engine assembly declares.
+MonoClass* DisplayCallsClass()
+{
+    static MonoClass* klass = [] {
+        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), CORVA_DISPLAY_CALLS_DLL);
+        return assembly ? mono_class_from_name(mono_assembly_get_image(assembly), "CorvaEngine", "Display") : nullptr;
+    }();
+    return klass;
+}
+
+// One of its static entries over the internal calls, with a screen pointer.
+int64_t ManagedLong(const char* method, const void* screen)
+{
+    int64_t pointer = int64_t(reinterpret_cast<intptr_t>(screen));
+    void* arguments[] = {&pointer};
+    MonoObject* boxed = MonoTesting::CallStatic(DisplayCallsClass(), method, arguments);
+    return boxed != nullptr ? *static_cast<int64_t*>(mono_object_unbox(boxed)) : -1;
+}
+
+int64_t Packed(int64_t width, int64_t height)
+{
+    return (width << 32) | height;
+}
+} // namespace
+
+// Managed code reaches a screen through Display's internal calls with the pointer the list gave it:
+// the first query makes the external screen's view and surface, both extents are its system size,
+// the buffers are the engine's handles, a resolution request waits for its present; a pointer
+// without a connection answers zeros and requests nothing.
+TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPointer)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    ASSERT_TRUE(g_DisplayCallsAdded);
+    ASSERT_NE(DisplayCallsClass(), nullptr) << CORVA_DISPLAY_CALLS_DLL;
+    DisplayManager& manager = *DisplayManager::Instance();
+    Screen* tv = screens->Connect(MakeScreen(640, 360, 2, 2));
+    ASSERT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen(), tv}));
+    const void* handed = ManagedList()[1];
+    DisplayConnection& connection = *manager.Display(tv);
+    EXPECT_FALSE(connection.HasView());
+
+    EXPECT_EQ(ManagedLong("SystemExtents", handed), Packed(1280, 720));
+    EXPECT_TRUE(connection.HasView());
+    EXPECT_EQ(ManagedLong("RenderingExtents", handed), Packed(1280, 720));
+    EXPECT_EQ(ManagedLong("ColorBuffer", handed),
+              int64_t(reinterpret_cast<intptr_t>(connection.Surface().corvaColorBuffer.object)));
+    EXPECT_EQ(ManagedLong("DepthBuffer", handed),
+              int64_t(reinterpret_cast<intptr_t>(connection.Surface().corvaDepthBuffer.object)));
+    EXPECT_NE(ManagedLong("ColorBuffer", handed), 0);
+
+    int64_t pointer = int64_t(reinterpret_cast<intptr_t>(handed));
+    int width = 320, height = 180;
+    void* arguments[] = {&pointer, &width, &height};
+    MonoTesting::CallStatic(DisplayCallsClass(), "RequestResolution", arguments);
+    EXPECT_EQ(connection.Surface().targetW, 1280u) << "applied after the screen's next present";
+    manager.PresentAllButMain();
+    EXPECT_EQ(connection.Surface().targetW, 320u);
+    EXPECT_EQ(connection.Surface().targetH, 180u);
+
+    screens->Disconnect(tv);
+    EXPECT_EQ(ManagedLong("SystemExtents", handed), 0);
+    EXPECT_EQ(ManagedLong("ColorBuffer", handed), 0);
+    EXPECT_EQ(ManagedLong("DepthBuffer", reinterpret_cast<const void*>(uintptr_t(0x10))), 0);
 }

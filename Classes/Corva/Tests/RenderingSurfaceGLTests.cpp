@@ -5,6 +5,8 @@
 #include <GLES3/gl3.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -37,6 +39,14 @@
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/Screenshot/ScreenshotWriter.h"
+#include "Classes/EnginePlatform/LowerResBlitTexture.h"
+#include "Classes/EnginePlatform/ScreenManager.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -95,9 +105,32 @@ GLint RenderbufferParameter(GLuint renderbuffer, GLenum parameter)
 class RenderingSurfaceGLTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { savedCaps = GetGraphicsCaps(); }
+    void SetUp() override
+    {
+        savedCaps = GetGraphicsCaps();
+        // A smaller target reaches the screen through the engine's copy material and the screen
+        // manager's stand-in texture, as in the running application.
+        static const bool registered = [] {
+            RegisterRenderTextureClass();
+            RegisterShaderClasses();
+            RegisterMaterialClass();
+            Object::InitializeAllClasses();
+            return true;
+        }();
+        (void)registered;
+        InitScreenManager();
+    }
     void TearDown() override
     {
+        // The copy material's programs belong to this test's context.
+        if (IsGfxDeviceCreated())
+            if (Corva::Material* copy = GetBlitCopyMaterial())
+            {
+                Shader* shader = copy->GetShader();
+                DestroySingleObject(copy);
+                DestroySingleObject(shader);
+            }
+        ReleaseScreenManager();
         connection.reset();
         if (IsGfxDeviceCreated())
         {
@@ -155,6 +188,7 @@ protected:
         device.EndFrame();
         connection->Present(connection->Surface().context);
     }
+    void ExpectTargetScaledUpOntoTheScreen(int samples);
     void ExpectFrame(const std::vector<int>& rgba)
     {
         ASSERT_FALSE(sink.frames.empty());
@@ -482,4 +516,148 @@ TEST_F(RenderingSurfaceGLTest, APendingScreenshotIsTakenFromTheResolvedFrameOfTh
         ASSERT_EQ((std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]}), (std::vector<int>{255, 153, 51})) << "byte " << i;
     s.allowScreenshot = false;
     unsetenv("CORVA_DOCUMENTS_DIR");
+}
+
+namespace
+{
+// A target of seeded noise in blocks of block x block texels (1: every texel its own), so that a copy
+// that is shifted, mirrored, point-sampled or filtered with the wrong weights shows.
+std::vector<uint8_t> TargetPattern(int w, int h, int block)
+{
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4u);
+    uint32_t state = 12345u;
+    const int bw = (w + block - 1) / block, bh = (h + block - 1) / block;
+    std::vector<uint8_t> colors(size_t(bw) * size_t(bh) * 3u);
+    for (uint8_t& c : colors)
+    {
+        state = state * 1664525u + 1013904223u;
+        c = uint8_t(state >> 24);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t* c = &colors[(size_t(y / block) * size_t(bw) + size_t(x / block)) * 3u];
+            uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4u];
+            p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+        }
+    return rgba;
+}
+
+// What bilinear sampling of the pattern gives at each system pixel's centre when the texture spans the
+// whole surface: texel coordinate (x + 0.5) * tw / sw - 0.5, the four neighbours clamped to the edge,
+// weighted by the fractions (the GL ES sampling rule for GL_LINEAR with GL_CLAMP_TO_EDGE).
+std::vector<double> Upscaled(const std::vector<uint8_t>& source, int tw, int th, int sw, int sh)
+{
+    std::vector<double> out(size_t(sw) * size_t(sh) * 4u);
+    auto texel = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, tw - 1);
+        y = std::clamp(y, 0, th - 1);
+        return double(source[(size_t(y) * size_t(tw) + size_t(x)) * 4u + size_t(c)]);
+    };
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+        {
+            const double u = (x + 0.5) * tw / sw - 0.5, v = (y + 0.5) * th / sh - 0.5;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const double a = u - x0, b = v - y0;
+            for (int c = 0; c < 4; ++c)
+                out[(size_t(y) * size_t(sw) + size_t(x)) * 4u + size_t(c)] =
+                    (1 - a) * (1 - b) * texel(x0, y0, c) + a * (1 - b) * texel(x0 + 1, y0, c) +
+                    (1 - a) * b * texel(x0, y0 + 1, c) + a * b * texel(x0 + 1, y0 + 1, c);
+        }
+    return out;
+}
+} // namespace
+
+// The frame drawn into a 160 x 240 target reaches the 320 x 480 system surface scaled up through the
+// copy material, within 1 per channel of bilinear filtering (llvmpipe's filtering precision). The
+// render manager's window is the target's again afterwards, so the next frame renders at its size.
+void RenderingSurfaceGLTest::ExpectTargetScaledUpOntoTheScreen(int samples)
+{
+    const int tw = 160, th = 240, sw = 320, sh = 480;
+    connection->RecreateSurface(Params(samples, tw, th), nullptr);
+    const CorvaRenderingSurface& s = connection->Surface();
+    ASSERT_NE(s.targetColorRT, 0u);
+    ASSERT_EQ(s.systemW, unsigned(sw));
+    ASSERT_EQ(s.targetW, unsigned(tw));
+    const int block = samples > 1 ? 8 : 1;
+    const std::vector<uint8_t> pattern = TargetPattern(tw, th, block);
+    const Rectf window(0.0f, 0.0f, float(tw), float(th));
+    SetRenderManagerWindowRect(window);
+    GfxDevice& device = GetGfxDevice();
+    SetEngineBackBuffer(&connection->Surface());
+    device.BeginFrame();
+    if (s.msaaFB != 0)
+    {
+        // A multisampled frame cannot be written directly: each block is a scissored clear.
+        glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFB);
+        glEnable(GL_SCISSOR_TEST);
+        for (int y = 0; y < th; y += block)
+            for (int x = 0; x < tw; x += block)
+            {
+                const uint8_t* p = &pattern[(size_t(y) * size_t(tw) + size_t(x)) * 4u];
+                glScissor(x, y, block, block);
+                glClearColor(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    else
+    {
+        glBindTexture(GL_TEXTURE_2D, s.targetColorRT);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    device.EndFrame();
+    connection->Present(connection->Surface().context);
+    ASSERT_EQ(sink.frames.size(), 1u);
+    ASSERT_EQ(sink.w, sw);
+    ASSERT_EQ(sink.h, sh);
+    const std::vector<double> expected = Upscaled(pattern, tw, th, sw, sh);
+    const std::vector<uint8_t>& frame = sink.frames.back();
+    for (size_t i = 0; i < frame.size(); ++i)
+        ASSERT_NEAR(double(frame[i]), expected[i], 1.0)
+            << "pixel " << (i / 4) % size_t(sw) << ", " << (i / 4) / size_t(sw) << " channel " << i % 4;
+    const Rectf after = GetRenderManagerWindowRect();
+    EXPECT_EQ(after.width, window.width);
+    EXPECT_EQ(after.height, window.height);
+
+    // The screen manager's stand-in made once, internal, standing for the target's texture and size.
+    LowerResBlitTexture* standIn = GetScreenManager().GetLowerResBlitTexture();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->GetHideFlags(), 13);
+    EXPECT_EQ(standIn->GetDimension(), 2);
+    EXPECT_EQ(standIn->GetDataWidth(), tw);
+    EXPECT_EQ(standIn->GetDataHeight(), th);
+    EXPECT_FLOAT_EQ(standIn->GetTexelSizeX(), 1.0f / float(tw));
+    EXPECT_FLOAT_EQ(standIn->GetTexelSizeY(), 1.0f / float(th));
+    EXPECT_FALSE(standIn->HasMipMap());
+    EXPECT_EQ(standIn->CountMipmaps(), 1);
+    EXPECT_EQ(TextureIdMap::Query(standIn->GetTextureID()), intptr_t(s.targetColorRT));
+    connection->Present(connection->Surface().context);
+    EXPECT_EQ(GetScreenManager().GetLowerResBlitTexture(), standIn) << "made on first use only";
+}
+
+TEST_F(RenderingSurfaceGLTest, ASmallerTargetIsScaledUpOntoTheScreenBilinearly)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    ASSERT_TRUE(Start(3));
+    ExpectTargetScaledUpOntoTheScreen(0);
+}
+
+TEST_F(RenderingSurfaceGLTest, AMultisampledSmallerTargetIsResolvedThenScaledUpOntoTheScreen)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    ASSERT_TRUE(Start(3));
+    ExpectTargetScaledUpOntoTheScreen(4);
+}
+
+TEST_F(RenderingSurfaceGLTest, ASmallerTargetIsScaledUpOntoTheScreenBilinearly_GLES20)
+{
+    HeadlessGLContext probe(2);
+    CORVA_REQUIRE_GL(probe);
+    ASSERT_TRUE(Start(2));
+    ExpectTargetScaledUpOntoTheScreen(0);
 }

@@ -21,7 +21,8 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
                    "hasGameControllerFramework": false, "hasLocalNotificationClass": false},
         "info": {"UIStatusBarHidden": true, "UIStatusBarStyle": "UIStatusBarStyleLightContent",
                  "UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait"],
-                 "Corva_LoadingActivityIndicatorStyle": 2}})",
+                 "Corva_LoadingActivityIndicatorStyle": 2},
+        "gameService": {"playerAlias": "Ana", "playerID": "P:17", "achievementDescriptions": "Data/achievements.json"}})",
                                          "Configuration.json", record, error))
         << error;
     EXPECT_EQ(record.device.systemVersion, "6.1.3");
@@ -39,6 +40,9 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
     EXPECT_EQ(record.info.statusBarStyle, "UIStatusBarStyleLightContent");
     EXPECT_EQ(record.info.supportedInterfaceOrientations, (std::vector<std::string>{"UIInterfaceOrientationPortrait"}));
     EXPECT_EQ(record.info.loadingActivityIndicatorStyle, 2);
+    EXPECT_EQ(record.gameService.playerAlias, "Ana");
+    EXPECT_EQ(record.gameService.playerID, "P:17");
+    EXPECT_EQ(record.gameService.achievementDescriptions, "Data/achievements.json");
 
     // An empty record: OS 8.1 on the phone model the device tables know, with its screen.
     ConfigurationRecord defaults;
@@ -49,6 +53,9 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
     EXPECT_EQ(defaults.device.screenHeight, 667.0f);
     EXPECT_FALSE(defaults.info.statusBarHidden.has_value()) << "an absent key is not read as false";
     EXPECT_EQ(defaults.info.loadingActivityIndicatorStyle, -1);
+    EXPECT_EQ(defaults.gameService.playerAlias, "Player");
+    EXPECT_EQ(defaults.gameService.playerID, "local-player");
+    EXPECT_EQ(defaults.gameService.achievementDescriptions, "AchievementDescriptions.json");
 }
 
 struct BadRecord
@@ -72,6 +79,14 @@ const BadRecord kBadRecords[] = {
     {"idiom out of range", R"({"device": {"userInterfaceIdiom": 7}})", "field \"device.userInterfaceIdiom\" is 7"},
     {"languages not texts", R"({"device": {"preferredLanguages": ["en", 3]}})", "device.preferredLanguages"},
     {"info not an object", R"({"info": ["UIStatusBarHidden"]})", "field \"info\" must be an object"},
+    {"player alias a number", R"({"gameService": {"playerAlias": 5}})", "field \"gameService.playerAlias\" must be a text"},
+    {"empty player ID", R"({"gameService": {"playerID": ""}})", "field \"gameService.playerID\" must not be empty"},
+    {"descriptions outside the bundle", R"({"gameService": {"achievementDescriptions": "/etc/passwd"}})",
+     "field \"gameService.achievementDescriptions\" must name a file inside the bundle"},
+    {"descriptions above the bundle", R"({"gameService": {"achievementDescriptions": "Data/../../x.json"}})",
+     "gameService.achievementDescriptions"},
+    {"descriptions a bare parent step", R"({"gameService": {"achievementDescriptions": ".."}})",
+     "gameService.achievementDescriptions"},
 };
 
 TEST(ConfigurationRecord, BadInputIsRefusedNamingTheFileAndTheFieldAndNothingIsApplied)

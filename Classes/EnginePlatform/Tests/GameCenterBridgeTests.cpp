@@ -12,6 +12,7 @@
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/GameCenter.h"
 #include "Classes/EnginePlatform/GameCenterAchievements.h"
+#include "Classes/EnginePlatform/GameCenterBindings.h"
 #include "Classes/EnginePlatform/GameCenterLeaderboards.h"
 #include "Classes/EnginePlatform/GameCenterPlayers.h"
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
@@ -26,6 +27,8 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include <mono/metadata/mono-gc.h>
 
 using namespace GameCenterTesting;
@@ -34,6 +37,8 @@ namespace
 {
 // Before the host starts: the placeholders are real textures with managed wrappers.
 const bool g_TextureClassesRegistered = (RegisterTextureClasses(), true);
+// Registered with the runtime when the binary's host starts it, as the application does.
+const bool g_GameCenterCallsAdded = (AddGameCenterBindings(), true);
 
 class GameCenterBridgeTest : public ::testing::Test
 {
@@ -552,4 +557,96 @@ TEST_F(GameCenterLocalStoreBridgeTest, ScoresAndProgressGoThroughTheStoreAndCome
     EXPECT_EQ(Frame(), Main("Progress(1)"));
     ASSERT_EQ(m_Local->GetStore()->LoadAchievements(error).size(), 1u);
     EXPECT_EQ(m_Local->GetStore()->LoadAchievements(error)[0].percentComplete, 30.0);
+}
+
+namespace
+{
+MonoImage* GameCenterCallsImage()
+{
+    static MonoImage* image = [] {
+        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), CORVA_GAMECENTER_CALLS_DLL);
+        return assembly ? mono_assembly_get_image(assembly) : nullptr;
+    }();
+    return image;
+}
+
+MonoClass* CallsClass()
+{
+    return mono_class_from_name(GameCenterCallsImage(), "CorvaEngine.SocialPlatforms.GameCenter", "GameCenterPlatform");
+}
+
+std::string ManagedText(MonoObject* text)
+{
+    if (!text)
+        return "<null>";
+    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
+    std::string result = utf8;
+    mono_free(utf8);
+    return result;
+}
+} // namespace
+
+// Every internal call both classes declare is registered under its exact name, so a script's call
+// never fails with a missing method.
+TEST_F(GameCenterBridgeTest, EveryGameCenterInternalCallIsRegistered)
+{
+    ASSERT_TRUE(g_GameCenterCallsAdded);
+    ASSERT_NE(GameCenterCallsImage(), nullptr) << CORVA_GAMECENTER_CALLS_DLL;
+    const std::vector<std::string>& registered = GetRegisteredInternalCallNames();
+    int checked = 0;
+    for (const char* className : {"GameCenterPlatform", "GcLeaderboard"})
+    {
+        MonoClass* klass = mono_class_from_name(GameCenterCallsImage(), "CorvaEngine.SocialPlatforms.GameCenter", className);
+        ASSERT_NE(klass, nullptr) << className;
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+        {
+            uint32_t implementation = 0;
+            mono_method_get_flags(method, &implementation);
+            // The method-implementation flag of internal calls in the assembly's metadata.
+            if (!(implementation & 0x1000))
+                continue;
+            const std::string name =
+                std::string("CorvaEngine.SocialPlatforms.GameCenter.") + className + "::" + mono_method_get_name(method);
+            EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << name;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 22);
+}
+
+// Scripts' calls reach the bridge: the player before and after authentication, the answer through
+// the engine's GameCenterPlatform; null texts and arrays are empty ones, null IDs are skipped.
+TEST_F(GameCenterBridgeTest, ScriptCallsReachTheBridgeWithNullsAsEmpty)
+{
+    ASSERT_NE(CallsClass(), nullptr);
+    EXPECT_EQ(ManagedText(MonoTesting::CallStatic(CallsClass(), "Player", nullptr)), "Corva Player|G:1234|0|0|image")
+        << "available: the local player's alias and ID, not yet authenticated, a placeholder image";
+    MonoTesting::CallStatic(CallsClass(), "Authenticate", nullptr);
+    EXPECT_EQ(TakeCalls() + Frame(), Main("Authenticate(1)"));
+    EXPECT_EQ(ManagedText(MonoTesting::CallStatic(CallsClass(), "Player", nullptr)), "Corva Player|G:1234|1|0|image");
+
+    bool nullArray = false;
+    void* withNullID[] = {&nullArray};
+    m_Service.players = {{"G:2", "Second", false}};
+    MonoTesting::CallStatic(CallsClass(), "LoadUsers", withNullID);
+    ASSERT_EQ(m_Service.playerRequests.size(), 1u);
+    EXPECT_EQ(m_Service.playerRequests[0], std::vector<std::string>{"G:2"}) << "the null ID is skipped";
+    TakeCalls();
+    Frame();
+
+    int64_t score = 42;
+    bool nullCategory = true;
+    void* scoreArguments[] = {&score, &nullCategory};
+    MonoTesting::CallStatic(CallsClass(), "ReportScore", scoreArguments);
+    ASSERT_EQ(m_Service.scoreReports.size(), 1u);
+    EXPECT_EQ(m_Service.scoreReports[0], (std::pair<std::string, int64_t>{"", 42}));
+
+    bool nullID = false;
+    double progress = 60.0;
+    void* progressArguments[] = {&nullID, &progress};
+    MonoTesting::CallStatic(CallsClass(), "ReportProgress", progressArguments);
+    Frame();
+    ASSERT_FALSE(m_Service.reported.empty());
+    EXPECT_EQ(m_Service.reported.back(), (std::pair<std::string, double>{"first.win", 60.0}));
 }

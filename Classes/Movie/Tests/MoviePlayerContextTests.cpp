@@ -11,6 +11,10 @@
 
 #include "Runtime/Core/Logging/Tests/StdoutCapture.h"
 #include "Classes/Movie/CancelMovieView.h"
+#include "Classes/Movie/CorvaVideoViewController.h"
+#include "Classes/ShellViewCollaborators.h"
+#include "Classes/UI/CorvaView.h"
+#include "Classes/UI/CorvaViewController.h"
 #include "Classes/Movie/MovieEnvironment.h"
 #include "Classes/Movie/MoviePlayerContext.h"
 #include "Classes/OSVersionFlags.h"
@@ -68,8 +72,11 @@ public:
 bool g_StatusBarHiddenSetting = true;
 bool g_HasWindow = true;
 
-void Present(MoviePlayerController*)
+MoviePlayerController* g_Presented = nullptr;
+
+void Present(MoviePlayerController* controller)
 {
+    g_Presented = controller;
     Calls().push_back("present");
 }
 void Dismiss(MoviePlayerController*)
@@ -259,4 +266,61 @@ TEST_F(MovieTest, AContextGoneWhilePlayingTearsItselfDown)
     EXPECT_EQ(Calls(), finished);
     EXPECT_EQ(MoviePlayerContext::CurrentPlayingContext(), nullptr);
     ShellStopCurrentMovie();
+}
+
+namespace
+{
+CorvaView* g_GameView = nullptr;
+void* GameView()
+{
+    return g_GameView;
+}
+void RecordRebuild()
+{
+    Calls().push_back("rebuild");
+}
+} // namespace
+
+// The presented controller is the shell's: it answers rotations with the shell's standard answers,
+// turns the game view when the platform turns it, and its view going resumes the engine.
+TEST_F(MovieTest, ThePresentedControllerTurnsTheGameViewAndItsViewGoingResumesTheEngine)
+{
+    UseScriptedPlayer();
+    CorvaView view(320, 480, 1);
+    g_GameView = &view;
+    ShellViewOperations operations;
+    operations.corvaView = &GameView;
+    operations.recreateGLESSurface = &RecordRebuild;
+    SetShellViewOperations(&operations);
+
+    MoviePlayerContext context;
+    context.InitAndPlay("file:///intro.mp4", Red(), 0, 0, false);
+    runLoop.RunTurn(1.0);
+    auto* presented = dynamic_cast<CorvaVideoViewController*>(g_Presented);
+    ASSERT_NE(presented, nullptr) << "the shell's controller is presented";
+    ASSERT_EQ(presented, context.GetMovieController());
+    EXPECT_EQ(presented->GetMoviePlayer(), factory.last->GetMoviePlayer()) << "it plays the platform's player";
+
+    const CorvaViewControllerBase& answers = CorvaVideoViewController::RotationAnswers();
+    EXPECT_EQ(answers.supportedInterfaceOrientations, &SupportedInterfaceOrientationsImpl);
+    EXPECT_EQ(answers.shouldAutorotate, &ShouldAutorotateImpl);
+    EXPECT_EQ(answers.shouldAutorotateToInterfaceOrientation, nullptr) << "OS 6.0 on: not asked per orientation";
+    EXPECT_EQ(answers.prefersStatusBarHidden, nullptr) << "the movie keeps the platform's status bar";
+
+    // Interface orientation 3 (landscape left) is the engine's 3; the turn reaches the game view,
+    // and after it the laid-out view rebuilds for its new size.
+    Calls().clear();
+    presented->WillRotateToInterfaceOrientation(3, 0.3);
+    EXPECT_EQ(view.ContentOrientation(), 3);
+    view.SetBounds(480, 320);
+    presented->DidRotateFromInterfaceOrientation(1);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"rebuild"});
+
+    context.Stop();
+    EXPECT_EQ(IsPlayerPaused(), 2) << "paused until the controller's view has gone";
+    CorvaVideoViewController gone(nullptr);
+    gone.ViewDidDisappear(true);
+    EXPECT_EQ(IsPlayerPaused(), 0);
+    SetShellViewOperations(nullptr);
+    g_GameView = nullptr;
 }

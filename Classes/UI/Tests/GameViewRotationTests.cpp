@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/CorvaAppController.h"
 #include "Classes/OSVersionFlags.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Platform/AppHost/FakeAppHost.h"
 #include "Classes/ShellViewCollaborators.h"
 #include "Classes/UI/CorvaView.h"
 #include "Classes/UI/CorvaViewController.h"
@@ -104,6 +107,31 @@ TEST_F(GameViewRotationTest, ATurnToLandscapeSwapsTheBoundsAndRebuildsOnceBefore
         << "a turn by 180 degrees keeps the size: no rebuild";
     EXPECT_EQ(view.BoundsWidth(), 480);
     EXPECT_EQ(view.ContentOrientation(), 4);
+}
+
+namespace
+{
+struct OrientationListener : RenderPluginDelegate
+{
+    bool Answers(RenderPluginMessage message) const override
+    {
+        return message == RenderPluginMessage::kOnOrientationChange;
+    }
+    void onOrientationChange(int orientation) override { heard.push_back(orientation); }
+    std::vector<int> heard;
+};
+} // namespace
+
+TEST_F(GameViewRotationTest, RenderPluginsHearTheOrientationTheViewTurnsTo)
+{
+    CorvaAppController application;
+    FakeAppHost host{application};
+    OrientationListener listener;
+    application.renderDelegate = &listener;
+    ASSERT_TRUE(driver.RotateTo(controller, 3));
+    ASSERT_TRUE(driver.RotateTo(controller, 2));
+    EXPECT_EQ(listener.heard, (std::vector<int>{3, 2}));
+    application.renderDelegate = nullptr;
 }
 
 TEST_F(GameViewRotationTest, ALayoutPassWithoutASizeChangeLeavesTheRebuildToTheEnginesValues)

@@ -1,0 +1,53 @@
+// CorvaEngine.Display: the screen is the native pointer of the display list; it is only looked up
+// in the display manager's table, never read (the display functions check it).
+#include "Classes/Corva/DisplayBindings.h"
+
+#include "Classes/Corva/DisplayFunctions.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+
+namespace
+{
+// Both extent queries answer the system surface's size: the screen shows it whole.
+void Display_GetSystemExtImpl(void* screen, int* width, int* height)
+{
+    ShellGetDisplayExtents(screen, width, height);
+}
+
+void Display_GetRenderingExtImpl(void* screen, int* width, int* height)
+{
+    ShellGetDisplayExtents(screen, width, height);
+}
+
+// The buffers reach managed code as the device's surface records' addresses (0 for none).
+void Display_GetRenderingBuffersImpl(void* screen, void** color, void** depth)
+{
+    RenderSurfaceHandle colorHandle, depthHandle;
+    ShellGetDisplayRenderingBuffers(screen, &colorHandle, &depthHandle);
+    if (color)
+        *color = colorHandle.object;
+    if (depth)
+        *depth = depthHandle.object;
+}
+
+void Display_SetRenderingResolutionImpl(void* screen, int width, int height)
+{
+    ShellSetDisplayRenderingResolution(screen, width, height);
+}
+
+const InternalCallEntry kDisplayCalls[] = {
+    {"CorvaEngine.Display::GetSystemExtImpl", (const void*)&Display_GetSystemExtImpl},
+    {"CorvaEngine.Display::GetRenderingExtImpl", (const void*)&Display_GetRenderingExtImpl},
+    {"CorvaEngine.Display::GetRenderingBuffersImpl", (const void*)&Display_GetRenderingBuffersImpl},
+    {"CorvaEngine.Display::SetRenderingResolutionImpl", (const void*)&Display_SetRenderingResolutionImpl},
+};
+} // namespace
+
+void AddDisplayBindings()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    AddInternalCallTable(MakeInternalCallTable(kDisplayCalls));
+}
