@@ -1,6 +1,8 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Effects/FlareLayer.h"
+#include "Runtime/Camera/Effects/HaloManager.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
@@ -30,4 +32,7 @@ void RegisterEngineModuleClasses()
     // The components that show a mesh.
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
+    // The level's halo manager and the flare layer of cameras that draw lens flares.
+    RegisterHaloManagerClass();
+    RegisterFlareLayerClass();
 }
