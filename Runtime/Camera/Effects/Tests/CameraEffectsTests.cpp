@@ -153,7 +153,8 @@ TEST(HaloStrip, FadesInBetweenOneAndTwoRadiiInFront)
         {"NaN depth", nan, 2.0f, false, 0},
         {"zero size in front", -1.0f, 0.0f, true, 256},
     };
-    const ColorRGBA32 colour(200, 101, 7, 255);
+    // Full bytes show a factor one off (255 x 129 >> 8 = 128, 255 x 128 >> 8 = 127).
+    const ColorRGBA32 colour(255, 101, 7, 255);
     for (const Case& c : cases)
     {
         HaloVertex strip[HaloManager::kVerticesPerHalo];
@@ -163,7 +164,7 @@ TEST(HaloStrip, FadesInBetweenOneAndTwoRadiiInFront)
             continue;
         for (const HaloVertex& v : strip)
         {
-            EXPECT_EQ(v.color.r, (200 * c.factor) >> 8) << c.what;
+            EXPECT_EQ(v.color.r, (255 * c.factor) >> 8) << c.what;
             EXPECT_EQ(v.color.g, (101 * c.factor) >> 8) << c.what;
             EXPECT_EQ(v.color.b, (7 * c.factor) >> 8) << c.what;
             EXPECT_EQ(v.color.a, (255 * c.factor) >> 8) << c.what;
