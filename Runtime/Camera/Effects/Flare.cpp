@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Effects/Flare.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -66,7 +67,9 @@ void Flare::Draw(const Vector3f& p, float brightness, const ColorRGBAf& lightCol
 {
     float hx, hy;
     GetHalfTexel(hx, hy);
-    if (elements.empty())
+    // Four vertices per element must be countable in the buffer's 32-bit request; more elements
+    // than that are a request the buffer refuses, and nothing is drawn.
+    if (elements.empty() || elements.size() > UINT32_MAX / 4u)
         return;
     float dx = 1.0f, dy = 0.0f;
     const float lengthSqr = p.x * p.x + p.y * p.y;
