@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -113,6 +114,7 @@ protected:
             RegisterShaderClasses();
             RegisterHaloManagerClass();
             RegisterFlareLayerClass();
+            RegisterLightClass();
             GameObjectTesting::EnsureEngineInitialized();
             ShaderTesting::EnsureShaderClassesRegistered();
             Lumacrest::InitShaderSystem();
@@ -229,6 +231,45 @@ TEST_F(CameraEffectsGL, AHaloBrightensTheSquareItsStripCoversAndOnlyThat)
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(pixel[c], expected[c], 1) << "pixel " << x << ", " << y << " channel " << c;
         }
+}
+
+TEST_F(CameraEffectsGL, ALightsHaloReachesTheLoadedManagerAndIsDrawn)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetGlobalTexture("_HaloFalloff", white);
+    HaloManager& halos = MakeHaloManager(assets);
+    halos.OnAfterLoad(0);
+    Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject("light");
+    GameObjectTesting::TransformOf(lightObject).SetLocalPosition(Vector3f(0, 0, 10));
+    auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    light->ResetToDefaults();
+    light->SetType(kLightPoint);
+    light->SetRange(4.0f);
+    light->SetIntensity(1.0f);
+    light->SetColor(ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    lightObject.AddComponentInternal(*light);
+    light->OnAfterLoad(0);
+    light->SetDrawHalo(true);
+    ASSERT_EQ(halos.GetHalos().size(), 1u) << "the light took a handle";
+    // Without render settings the halo strength is 0.5: size 0.5 x range, colour x 0.5.
+    const Halo& halo = halos.GetHalos()[0];
+    EXPECT_FLOAT_EQ(halo.size, 2.0f);
+    EXPECT_EQ(halo.color.r, 128);
+    StartScene();
+    RecordingVBO buffer(device->GetDynamicVBO());
+    halos.RenderHalosForCamera(*camera, buffer);
+    EXPECT_EQ(buffer.releasedVertices, 21u);
+    const double from = ToPixel(-2.0, -10.0), to = ToPixel(2.0, -10.0);
+    for (int x = 0; x < kSize; ++x)
+    {
+        const std::vector<int> pixel = Pixel(x, kSize / 2);
+        EXPECT_NEAR(pixel[0], Inside(x, from, to) ? 128 : 0, 1) << "pixel " << x;
+        EXPECT_NEAR(pixel[1], Inside(x, from, to) ? 64 : 0, 1) << "pixel " << x;
+    }
+    light->SetDrawHalo(false);
+    EXPECT_TRUE(halos.GetHalos().empty()) << "the light gave its handle back";
+    GameObjectTesting::DestroyHierarchy(lightObject);
 }
 
 TEST_F(CameraEffectsGL, TheStripLeavesOutHalosOfCulledLayersAndBeyondTheCap)
