@@ -1,6 +1,8 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Effects/FlareLayer.h"
+#include "Runtime/Camera/Effects/HaloManager.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
@@ -35,4 +37,7 @@ void RegisterEngineModuleClasses()
     SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
     // Materials read from files, and the copy material a smaller target reaches the screen through.
     RegisterMaterialClass();
+    // The level's halo manager and the flare layer of cameras that draw lens flares.
+    RegisterHaloManagerClass();
+    RegisterFlareLayerClass();
 }

@@ -5,6 +5,8 @@
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Effects/FlareLayer.h"
+#include "Runtime/Camera/Effects/HaloManager.h"
 #include "Runtime/Camera/LOD/LODGroup.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
@@ -62,6 +64,10 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<MeshRenderer>()) << "class 23";
     EXPECT_TRUE(ProducesItsOwnClass<SkinnedMeshRenderer>()) << "class 137";
     EXPECT_TRUE(ProducesItsOwnClass<Corva::Material>()) << "class 21";
+    EXPECT_TRUE(ProducesItsOwnClass<HaloManager>()) << "class 127";
+    EXPECT_TRUE(Object::IsDerivedFrom(HaloManager::ClassID, LevelGameManager::ClassID));
+    EXPECT_TRUE(ProducesItsOwnClass<FlareLayer>()) << "class 124";
+    EXPECT_TRUE(Object::IsDerivedFrom(FlareLayer::ClassID, Behaviour::ClassID));
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);

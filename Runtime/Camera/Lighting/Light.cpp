@@ -24,8 +24,8 @@ namespace
 {
 constexpr int kCubemapClassID = 89;
 LightManager* s_LightManager = nullptr;
-HaloManager* s_HaloManager = nullptr;
-FlareManager* s_FlareManager = nullptr;
+HaloManagerInterface* s_HaloManager = nullptr;
+FlareManagerInterface* s_FlareManager = nullptr;
 
 GfxVertexLight InitialVertexLight()
 {
@@ -162,7 +162,7 @@ bool Light::IsLitAndActive()
 
 void Light::RefreshHalo()
 {
-    HaloManager* halos = s_HaloManager;
+    HaloManagerInterface* halos = s_HaloManager;
     if (m_DrawHalo && halos && IsLitAndActive())
     {
         if (m_HaloHandle == 0)
@@ -184,7 +184,7 @@ void Light::RefreshHalo()
     else if (m_HaloHandle != 0)
     {
         if (halos)
-            halos->RemoveHalo(m_HaloHandle);
+            halos->DeleteHalo(m_HaloHandle);
         m_HaloHandle = 0;
     }
 }
@@ -193,11 +193,11 @@ void Light::RefreshFlare()
 {
     // Lens flare assets are not a registered class, so m_Flare never resolves: only an entry made
     // earlier can need removing.
-    FlareManager* flares = s_FlareManager;
+    FlareManagerInterface* flares = s_FlareManager;
     if (m_FlareHandle != -1)
     {
         if (flares)
-            flares->RemoveFlare(m_FlareHandle);
+            flares->DeleteFlare(m_FlareHandle);
         m_FlareHandle = -1;
     }
 }
@@ -255,13 +255,13 @@ void Light::RemoveFromManager()
     if (m_HaloHandle != 0)
     {
         if (s_HaloManager)
-            s_HaloManager->RemoveHalo(m_HaloHandle);
+            s_HaloManager->DeleteHalo(m_HaloHandle);
         m_HaloHandle = 0;
     }
     if (m_FlareHandle != -1)
     {
         if (s_FlareManager)
-            s_FlareManager->RemoveFlare(m_FlareHandle);
+            s_FlareManager->DeleteFlare(m_FlareHandle);
         m_FlareHandle = -1;
     }
 }
@@ -417,22 +417,22 @@ void RegisterLightClass()
                                        &Light::CleanupClass);
 }
 
-HaloManager* GetHaloManager()
+HaloManagerInterface* GetHaloManagerInterface()
 {
     return s_HaloManager;
 }
 
-FlareManager* GetFlareManager()
+FlareManagerInterface* GetFlareManagerInterface()
 {
     return s_FlareManager;
 }
 
-void SetHaloManager(HaloManager* manager)
+void SetHaloManagerInterface(HaloManagerInterface* manager)
 {
     s_HaloManager = manager;
 }
 
-void SetFlareManager(FlareManager* manager)
+void SetFlareManagerInterface(FlareManagerInterface* manager)
 {
     s_FlareManager = manager;
 }

@@ -5,6 +5,7 @@
 // the light texture with its kind and the light keyword. Enabled lights on active objects are in
 // the global light list, in order of registration.
 
+#include "Runtime/Camera/Effects/Flare.h"
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
@@ -14,14 +15,6 @@
 #include "Runtime/GfxDevice/VertexLightParams.h"
 
 class Texture;
-
-// Lens flare assets are not a registered class of this engine: the reference keeps its file
-// form ("PPtr<Flare>") and never resolves.
-struct Flare
-{
-    static constexpr int ClassID = -1;
-    static const char* GetClassStringStatic() { return "Flare"; }
-};
 
 // Spot, directional and point are the device's vertex light types; the baked-only area type
 // follows them.

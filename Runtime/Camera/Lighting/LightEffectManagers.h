@@ -8,36 +8,36 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Vector3.h"
 
-struct Flare;
+class Flare;
 
-class HaloManager
+class HaloManagerInterface
 {
 public:
     // A new entry's handle; 0 when none could be made.
     virtual int AddHalo() = 0;
     virtual void UpdateHalo(int handle, const Vector3f& position, const ColorRGBA32& color, float size,
                             uint32_t layers) = 0;
-    virtual void RemoveHalo(int handle) = 0;
+    virtual void DeleteHalo(int handle) = 0;
 
 protected:
-    ~HaloManager() = default;
+    ~HaloManagerInterface() = default;
 };
 
-class FlareManager
+class FlareManagerInterface
 {
 public:
     virtual int AddFlare() = 0;
     virtual void UpdateFlare(int handle, const Flare* flare, const Vector3f& positionOrDirection, bool directional,
                              float brightness, const ColorRGBAf& color, float fadeSpeed, uint32_t layers,
                              int ignoreLayers) = 0;
-    virtual void RemoveFlare(int handle) = 0;
+    virtual void DeleteFlare(int handle) = 0;
 
 protected:
-    ~FlareManager() = default;
+    ~FlareManagerInterface() = default;
 };
 
-HaloManager* GetHaloManager();
-FlareManager* GetFlareManager();
+HaloManagerInterface* GetHaloManagerInterface();
+FlareManagerInterface* GetFlareManagerInterface();
 // Installed by the halos and flares code (and tests); null uninstalls.
-void SetHaloManager(HaloManager* manager);
-void SetFlareManager(FlareManager* manager);
+void SetHaloManagerInterface(HaloManagerInterface* manager);
+void SetFlareManagerInterface(FlareManagerInterface* manager);

@@ -57,6 +57,19 @@ public:
     IRaycast(const IRaycast&) = delete;
     IRaycast& operator=(const IRaycast&) = delete;
 
+    struct HitInfo
+    {
+        Vector3f point;
+        Vector3f normal;
+        int32_t colliderInstanceID;
+        // The collider's rigid body, or the collider itself without one.
+        int32_t rigidbodyOrColliderInstanceID;
+    };
+    // The single ray (origin and unit direction) out to maxDistance against the layers of
+    // layerMask; true with hit filled when something was hit.
+    virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, int layerMask,
+                         HitInfo& hit) = 0;
+
 protected:
     ~IRaycast() = default;
 };

@@ -425,7 +425,7 @@ TEST_F(LightComponent, SerializedBytesAndTypeTree)
 
 namespace
 {
-struct RecordingHalos : HaloManager
+struct RecordingHalos : HaloManagerInterface
 {
     int next = 1;
     std::vector<std::string> calls;
@@ -448,14 +448,14 @@ struct RecordingHalos : HaloManager
         lastSize = size;
         lastLayers = layers;
     }
-    void RemoveHalo(int handle) override { calls.push_back("remove:" + std::to_string(handle)); }
+    void DeleteHalo(int handle) override { calls.push_back("remove:" + std::to_string(handle)); }
 };
 }  // namespace
 
 TEST_F(LightComponent, HaloOnlyForAnEnabledActiveLight)
 {
     RecordingHalos halos;
-    SetHaloManager(&halos);
+    SetHaloManagerInterface(&halos);
     Light& off = MakeLight(kLightPoint, Vector3f(0, 0, 0), Quaternionf::identity(), false);
     off.SetDrawHalo(true);
     EXPECT_TRUE(halos.calls.empty());
@@ -486,5 +486,5 @@ TEST_F(LightComponent, HaloOnlyForAnEnabledActiveLight)
     EXPECT_EQ(halos.calls.front(), "add");
     light.SetDrawHalo(false);
     EXPECT_EQ(halos.calls.back(), "remove:2");
-    SetHaloManager(nullptr);
+    SetHaloManagerInterface(nullptr);
 }

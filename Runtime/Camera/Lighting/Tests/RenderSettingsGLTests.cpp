@@ -92,11 +92,11 @@ struct LightsOnGameObjects : LightTesting::LightWorld
     using LightWorld::TearDown;
 };
 
-struct HaloSizes : HaloManager
+struct HaloSizes : HaloManagerInterface
 {
     int AddHalo() override { return 1; }
     void UpdateHalo(int, const Vector3f&, const ColorRGBA32&, float size, uint32_t) override { sizes.push_back(size); }
-    void RemoveHalo(int) override {}
+    void DeleteHalo(int) override {}
     std::vector<float> sizes;
 };
 }  // namespace
@@ -107,7 +107,7 @@ TEST_F(RenderSettingsGLTest, ALoadedLevelRefreshesTheHalosOfItsLights)
 {
     CORVA_DEVICE_TEST_READY();
     HaloSizes halos;
-    SetHaloManager(&halos);
+    SetHaloManagerInterface(&halos);
     SetGlobalManager(kRenderSettingsSlot, settings);
     LightsOnGameObjects world;
     world.SetUp();
@@ -123,7 +123,7 @@ TEST_F(RenderSettingsGLTest, ALoadedLevelRefreshesTheHalosOfItsLights)
     EXPECT_EQ(halos.sizes[0], 0.25f * 4.0f);
     world.TearDown();
     SetGlobalManager(kRenderSettingsSlot, nullptr);
-    SetHaloManager(nullptr);
+    SetHaloManagerInterface(nullptr);
 }
 
 TEST_F(RenderSettingsGLTest, FogOffHandsOverTheNoFogValuesWhateverIsStored)
