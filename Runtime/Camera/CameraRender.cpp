@@ -8,6 +8,8 @@
 #include "Runtime/Camera/CameraDeviceSetup.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
+#include "Runtime/Camera/Effects/FlareLayer.h"
+#include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -23,6 +25,16 @@
 
 namespace
 {
+// Lens flares draw for a camera whose game object carries an enabled flare layer.
+bool HasEnabledFlareLayer(Camera& camera)
+{
+    Corva::GameObject* gameObject = camera.GetGameObject();
+    if (gameObject == nullptr)
+        return false;
+    auto* layer = static_cast<Behaviour*>(gameObject->GetComponentDerivedFrom(FlareLayer::ClassID));
+    return layer != nullptr && layer->GetEnabled();
+}
+
 void SendToGameObject(Camera& camera, const MessageIdentifier& message)
 {
     if (Corva::GameObject* gameObject = camera.GetGameObject())
@@ -95,9 +107,13 @@ void Camera::Render(CullResults& results, int renderFlags)
     const bool postRender = (renderFlags & kRenderFlagStandalone) != 0 || GetEnabled();
     if (postRender)
     {
-        // Lens flares would draw here; this system has no flare layer component.
-        if (results.replacement.shader == nullptr && manager != nullptr)
-            manager->InvokeOnRenderObjectCallbacks();
+        if (results.replacement.shader == nullptr)
+        {
+            if (HasEnabledFlareLayer(*this))
+                GetFlareManager().RenderFlares();
+            if (manager != nullptr)
+                manager->InvokeOnRenderObjectCallbacks();
+        }
         RenderLoop::FinishImageFilters(*m_RenderLoop, GetTargetTexture(), false);
     }
     m_CurrentTarget = GetTargetTexture();

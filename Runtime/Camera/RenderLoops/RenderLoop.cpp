@@ -187,10 +187,12 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
     RenderObjectDataContainer& opaque = loop.objectLists[kRenderLoopOpaqueList];
     RenderObjectDataContainer& transparent = loop.objectLists[kRenderLoopTransparentList];
-    // The vertex-lit and deferred loops are not here yet: every path draws its opaque objects with
-    // the forward loop.
+    // The deferred loop is not here yet: path 2 draws its opaque objects with the forward loop.
     StartPass(loop, kQueueIndexMin, kQueueIndexOpaqueEnd);
-    RenderForward(loop, opaque, true, false, nullptr, results.activeLights, linear, true);
+    if (renderingPath == 1 || renderingPath == 2)
+        RenderForward(loop, opaque, true, false, nullptr, results.activeLights, linear, true);
+    else
+        RenderVertexLit(loop, opaque, true, results.activeLights, linear, true);
 
     device.SetSRGBWrite(linear);
     loop.camera->RenderSkyboxIfNeeded();
@@ -198,7 +200,11 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
     FinishImageFilters(loop, loop.camera->GetTargetTexture(), true);
 
     StartPass(loop, kQueueIndexOpaqueEnd, kQueueIndexMax);
-    RenderForward(loop, transparent, false, false, nullptr, results.activeLights, linear, false);
+    // Compared with 0 alone: a path outside 0..2 draws vertex-lit opaque and forward transparent.
+    if (renderingPath == 0)
+        RenderVertexLit(loop, transparent, false, results.activeLights, linear, false);
+    else
+        RenderForward(loop, transparent, false, false, nullptr, results.activeLights, linear, false);
     // The deferred path's depth textures are what the transparent objects would be added to.
     RenderCameraDepthTextures(*loop.camera, nullptr, nullptr, transparent, false, false, false);
 
