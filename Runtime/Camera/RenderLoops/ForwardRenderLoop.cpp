@@ -168,7 +168,20 @@ void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool o
         const Lumacrest::SubShader& subShader = runtime->GetSubShader(subShaderIndex);
 
         lightIndices.resize_uninitialized(0);
-        GetForwardNodeLightIndices(lights, *node, lightmapped, settings.dualLightmaps, lightIndices);
+        // The cull already chose each of its nodes' lights; a node from elsewhere (a list built
+        // by hand) has its lights culled here.
+        const CullResults* cull = context.loop->cullResults;
+        const bool fromCull = cull != nullptr && &lights == &cull->activeLights && !cull->nodes.empty() &&
+                              node >= cull->nodes.data() && node < cull->nodes.data() + cull->nodes.size() &&
+                              cull->forwardLightOffsets.size() == cull->nodes.size() + 1;
+        if (fromCull)
+        {
+            const size_t n = (size_t)(node - cull->nodes.data());
+            for (int32_t k = cull->forwardLightOffsets[n]; k < cull->forwardLightOffsets[n + 1]; ++k)
+                lightIndices.push_back(cull->forwardLightIndices[(size_t)k]);
+        }
+        else
+            GetForwardNodeLightIndices(lights, *node, lightmapped, settings.dualLightmaps, lightIndices);
         LightSelectObject object;
         object.worldBounds = node->worldBounds;
         object.localBounds = node->localBounds;

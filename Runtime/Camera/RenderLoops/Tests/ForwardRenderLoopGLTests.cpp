@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/TextureUpload.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/Lighting/LightSelection.h"
@@ -22,6 +26,7 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -31,10 +36,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -627,7 +634,9 @@ TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
         for (size_t i = 0; i < c.words.size(); ++i)
             EXPECT_EQ(context.passes[i].passWord, c.words[i]) << c.what << ", entry " << i;
         if (c.material == &splitVertex)
+        {
             EXPECT_EQ(context.records[0].subShaderIndex, c.lightmapIndex < 254 ? 1 : 0) << c.what;
+        }
     }
 }
 
@@ -667,4 +676,146 @@ TEST_F(ForwardLoopGL, TheAmbientColourReachesTheHarmonicsInTheListsColourSpace)
             EXPECT_NEAR(sh.w, expected, 1e-5 * std::max(1.0, expected)) << names[c] << (linear ? ", linear" : ", gamma");
         }
     }
+}
+
+namespace
+{
+// The whole road of a frame: the scene's renderers culled by a real camera and drawn by its render
+// loop into its target texture.
+class CameraMainRoadGL : public ForwardLoopGL
+{
+protected:
+    void PrepareScene()
+    {
+        Prepare();
+        Lumacrest::InitShaderSystem();
+        InstallRenderManager();
+        CreateCullingScene();
+        CreateRenderBufferManager();
+        time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::ClassID));
+        SetGlobalManager(kTimeManagerSlot, time);
+        sceneMade = true;
+    }
+    void TearDown() override
+    {
+        if (sceneMade)
+        {
+            RenderTexture::SetActive(nullptr);
+            for (Corva::GameObject* gameObject : objects)
+                GameObjectTesting::DestroyHierarchy(*gameObject);
+            objects.clear();
+            UpdateRendererList();
+            SetGlobalManager(kTimeManagerSlot, nullptr);
+            DestroySingleObject(time);
+            DeleteRenderBufferManager();
+            DestroyCullingScene();
+        }
+        ForwardLoopGL::TearDown();
+    }
+    RenderTexture* MakeTarget(int size)
+    {
+        auto* texture =
+            static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+        assets.push_back(texture);
+        texture->ResetToDefaults();
+        texture->SetWidth(size);
+        texture->SetHeight(size);
+        texture->SetColorFormat(0);
+        texture->SetDepthFormat(1);
+        texture->GetSettings().m_FilterMode = 0;
+        texture->OnAfterLoad(4);
+        return texture;
+    }
+
+    TimeManager* time = nullptr;
+    bool sceneMade = false;
+};
+
+// What a machine writes for pixel (x, y) of its frame: every channel differs between neighbours.
+std::vector<int> FramePixel(int x, int y)
+{
+    return {x * 32 + 16, y * 32 + 8, ((x ^ y) & 7) * 36, 255};
+}
+} // namespace
+
+// An emulated frame goes into a texture through the upload path the machines use; a quad showing it
+// in front of an orthographic camera that renders into a target texture reads back as the frame,
+// texel for pixel, with the camera's background colour around it.
+TEST_F(CameraMainRoadGL, TheEmulatedFrameOnAQuadReadsBackFromTheCamerasTarget)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareScene();
+    constexpr int kFrame = 8;
+    constexpr int kTarget = 16;
+
+    auto* frame = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
+    assets.push_back(frame);
+    ASSERT_TRUE(frame->InitTexture(kFrame, kFrame, kTexFormatRGBA32, 0, 1));
+    frame->GetSettings().m_FilterMode = 0;
+    frame->ApplySettings();
+    frame->Apply(false, false);
+    StagingBuffer staging;
+    ASSERT_TRUE(staging.Allocate("Test_Render", kFrame, kFrame, 4));
+    RenderTarget target;
+    ASSERT_TRUE(staging.BeginRender("Test_Render", kFrame, kFrame, kFrame, kFrame, target));
+    for (int y = 0; y < kFrame; ++y)
+        for (int x = 0; x < kFrame; ++x)
+        {
+            const std::vector<int> p = FramePixel(x, y);
+            for (int c = 0; c < 4; ++c)
+                target.pixels[y * target.rowBytes + x * 4 + c] = (uint8_t)p[(size_t)c];
+        }
+    ASSERT_TRUE(UploadStagingBuffer("Test_Render", staging, (int)frame->GetNativeTextureID(), kFrame, kFrame));
+
+    Corva::Material* copy = GetBlitCopyMaterial();
+    ASSERT_NE(copy, nullptr);
+    Corva::Material& material = *Corva::Material::CreateMaterial(*copy->GetShader(), 0);
+    assets.push_back(&material);
+    ShaderPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    material.SetTexture(mainTex.index, frame);
+
+    // The quad covers x and y in [-0.5, 0.5] at z = 4; the camera sees [-1, 1] on both axes, so the
+    // frame fills the middle 8 x 8 pixels of the 16 x 16 target.
+    Mesh& mesh = NewMesh("screen");
+    assets.push_back(&mesh);
+    AppendQuad(mesh, -0.5f, -0.5f, 0.5f, 0.5f, ColorRGBA32(255, 255, 255, 255));
+    Corva::GameObject& screen = GameObjectTesting::MakeGameObject("screen", false);
+    objects.push_back(&screen);
+    GameObjectTesting::TransformOf(screen).SetLocalPosition(Vector3f(0, 0, 4));
+    AddFilter(screen, &mesh);
+    MeshRenderer& renderer = AddRenderer(screen);
+    renderer.SetMaterialEntry(PPtr<Corva::Material>(material.GetInstanceID()), 0);
+    screen.Activate();
+    UpdateRendererList();
+
+    RenderTexture* output = MakeTarget(kTarget);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    camera->SetTargetTexture(output);
+    camera->GetGameObject()->Activate();
+    camera->ResetAspect();
+
+    BeginFrame();
+    CullResults results;
+    camera->CullDefault(results);
+    ASSERT_TRUE(results.isValid);
+    ASSERT_EQ(results.nodes.size(), 1u) << "the quad is the one visible renderer";
+    // As the render manager asks: make the target active and set the viewport.
+    camera->Render(results, 2);
+
+    RenderTexture::SetActive(output);
+    std::vector<uint8_t> pixels((size_t)kTarget * kTarget * 4);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kTarget, kTarget, pixels.data()));
+    for (int y = 0; y < kTarget; ++y)
+        for (int x = 0; x < kTarget; ++x)
+        {
+            const size_t i = ((size_t)y * kTarget + x) * 4;
+            const std::vector<int> got = {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+            const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+            const std::vector<int> expected = inside ? FramePixel(x - 4, y - 4) : std::vector<int>{0, 0, 255, 255};
+            ASSERT_EQ(got, expected) << "target pixel " << x << ", " << y;
+        }
 }
