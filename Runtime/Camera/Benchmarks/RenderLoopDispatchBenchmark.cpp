@@ -1,7 +1,8 @@
 // RenderLoop::Dispatch over the visible nodes of 10,000 mesh renderers with 1.5 materials each (every
 // other renderer has two slots) on the null device: one entry per slot, split at queue 2500, and the
-// loops' own sorting and drawing of the lists; against std::sort of as many 8-byte pairs with a
-// trivial comparator, the floor of any sort of that many entries.
+// loops' own sorting and drawing of the lists; its list building and sorting alone; against
+// std::sort of as many 8-byte pairs with a trivial comparator, the floor of any sort of that many
+// entries.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -78,6 +80,29 @@ void DispatchListsOf10000Renderers(benchmark::State& state)
     state.counters["entries"] = (double)world.entries;
 }
 BENCHMARK(DispatchListsOf10000Renderers)->Unit(benchmark::kMillisecond);
+
+// Dispatch's own part without the draws: the lists built, and each list's forward records, light
+// blocks and pass entries made and sorted, as the forward loop does before it draws.
+void DispatchListBuildingAndSorting(benchmark::State& state)
+{
+    DispatchWorld& world = World();
+    RenderLoop& loop = world.camera->GetRenderLoop();
+    for (auto _ : state)
+    {
+        loop.cullResults = &world.results;
+        RenderLoop::PrepareForCamera(loop, true, false);
+        RenderLoop::BuildObjectLists(loop, world.results);
+        for (int list = 0; list < 2; ++list)
+        {
+            ForwardContext context(loop, loop.objectLists[list]);
+            PrepareForwardContext(context, world.results.activeLights, list == 0, false);
+            benchmark::DoNotOptimize(context.passes.data());
+        }
+        loop.cullResults = nullptr;
+    }
+    state.counters["entries"] = (double)world.entries;
+}
+BENCHMARK(DispatchListBuildingAndSorting)->Unit(benchmark::kMillisecond);
 
 void SortOfAsManyPairs(benchmark::State& state)
 {

@@ -125,6 +125,9 @@ ForwardContext::ForwardContext(RenderLoop& owner, RenderObjectDataContainer& lis
 void GetForwardNodeLightIndices(const ActiveLights& lights, const VisibleNode& node, bool lightmapped,
                                 bool dualLightmaps, dynamic_array<int32_t>& outIndices)
 {
+    // Nothing to cull without lights; the renderer's layer is a walk to its game object.
+    if (lights.lights.empty())
+        return;
     LightCullObject object;
     object.worldBounds = node.worldBounds;
     object.localBounds = node.localBounds;
@@ -186,7 +189,8 @@ void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool o
         object.worldBounds = node->worldBounds;
         object.localBounds = node->localBounds;
         object.scale = node->invScale != 0.0f ? 1.0f / node->invScale : 1.0f;
-        object.layerMask = 1u << (node->renderer->GetLayer() & 31);
+        // The layer only matters against a light's culling mask.
+        object.layerMask = lights.lights.empty() ? 0u : 1u << (node->renderer->GetLayer() & 31);
         ForwardLightsOptions options;
         options.lightmapped = lightmapped;
         options.dualLightmaps = settings.dualLightmaps;

@@ -175,6 +175,11 @@ void RenderLoop::PrepareForCamera(RenderLoop& loop, bool skipRenderables, bool)
     ReturnTemporaries(loop);
 }
 
+void RenderLoop::BuildObjectLists(RenderLoop& loop, CullResults& results)
+{
+    BuildLists(loop, results);
+}
+
 void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& results, bool skipRenderables)
 {
     loop.cullResults = &results;

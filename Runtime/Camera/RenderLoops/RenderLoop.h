@@ -68,6 +68,9 @@ struct RenderLoop
     // The whole render of one camera's visible geometry: 2 deferred, 1 forward, else vertex-lit.
     static void Dispatch(RenderLoop& loop, int renderingPath, CullResults& results, bool skipRenderables);
     static void PrepareForCamera(RenderLoop& loop, bool skipRenderables, bool hasReplacementShader);
+    // Dispatch's list building after PrepareForCamera: one entry per visible renderer and material,
+    // in the opaque or transparent list by queue.
+    static void BuildObjectLists(RenderLoop& loop, CullResults& results);
     static void FinishImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool afterOpaque);
     // At most kRenderLoopMaxTemporaries; one beyond is refused and goes back to the pool at once.
     static void AddTemporary(RenderLoop& loop, RenderTexture* texture);
