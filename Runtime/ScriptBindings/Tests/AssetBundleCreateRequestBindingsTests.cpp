@@ -67,7 +67,12 @@ TEST(AssetBundleCreateRequestCalls, TheBundleAppearsOnceCreatedAndTheChecksCanBe
     DestroyObjectChecked(&bundle, true);
     EXPECT_EQ(nullptr, Bundle(handle));
 
-    SetHandleObjectRecord(handle, nullptr);
+    // The base class's release gives back the handle's reference and clears the field.
+    request->Retain();
+    EXPECT_EQ("done", Text(Call("WebProbe", "Destroy", {handle})));
+    EXPECT_EQ(1, request->GetReferenceCount());
+    EXPECT_EQ(nullptr, GetHandleObjectRecord(handle));
+    EXPECT_EQ(nullptr, Bundle(handle));
     request->Release();
 }
 
