@@ -106,7 +106,8 @@ protected:
         return *mesh;
     }
 
-    static Mesh& SkinnedTriangle(const char* name, int blendShapeChannels = 0)
+    // With two bones, vertex 2 follows bone 1.
+    static Mesh& SkinnedTriangle(const char* name, int blendShapeChannels = 0, int bones = 1)
     {
         Mesh& mesh = NewMesh(name);
         mesh.SetVertices(kTriangle, 3);
@@ -116,10 +117,13 @@ protected:
         BoneInfluence skin[3] = {};
         for (BoneInfluence& influence : skin)
             influence.weight[0] = 1.0f;
+        if (bones > 1)
+            skin[2].boneIndex[0] = 1;
         mesh.SetBoneWeights(skin, 3);
-        Matrix4x4f pose;
-        pose.SetIdentity();
-        mesh.SetBindposes(&pose, 1);
+        Matrix4x4f poses[2];
+        poses[0].SetIdentity();
+        poses[1].SetIdentity();
+        mesh.SetBindposes(poses, UInt32(bones));
         BlendShapeData& data = mesh.GetBlendShapeData();
         for (int c = 0; c < blendShapeChannels; ++c)
         {
@@ -355,6 +359,37 @@ TEST_F(MeshRendererCalls, BakeMeshSkinsThePoseRelativeToTheRenderer)
     DestroyObjectChecked(baked, true);
     EXPECT_EQ("NullReferenceException:", Text(Call("RendererProbe", "Bake", {self, target})))
         << "a destroyed target mesh raises";
+    DestroyObjectChecked(&mesh, true);
+}
+
+TEST_F(MeshRendererCalls, ABoneDestroyedAfterTheScriptSetItCountsAsTheIdentity)
+{
+    Mesh& mesh = SkinnedTriangle("two bones", 0, 2);
+    SkinnedMeshRenderer& renderer = Skinned(Make("skinned", Vector3f(10, 0, 0)), &mesh);
+    MonoObject* self = Wrap(&renderer);
+    Transform& kept = TransformOf(Make("kept", Vector3f(11, 0, 0)));
+    Corva::GameObject& doomed = Make("doomed", Vector3f(20, 0, 0));
+    Call("RendererProbe", "SetBones", {self, TransformArray({&kept, &TransformOf(doomed)})});
+    DestroyObjectChecked(&doomed, true);
+
+    MonoObject* target = Call("RendererProbe", "NewMesh");
+    auto* baked = static_cast<Mesh*>(ScriptingObjectGetCachedPtr(target));
+    ASSERT_NE(nullptr, baked);
+    EXPECT_EQ("baked", Text(Call("RendererProbe", "Bake", {self, target})));
+    ASSERT_EQ(3u, baked->GetVertexCount());
+    std::vector<Vector3f> positions(3);
+    baked->ExtractVertexArray(positions.data());
+    // Vertices 0 and 1 follow the kept bone: a move by (1, 0, 0) seen from the renderer. Vertex 2's
+    // bone is gone: its world matrix is the identity, seen from the renderer a move by (-10, 0, 0).
+    const Vector3f expected[3] = {kTriangle[0] + Vector3f(1, 0, 0), kTriangle[1] + Vector3f(1, 0, 0),
+                                  kTriangle[2] - Vector3f(10, 0, 0)};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(expected[i].x, positions[(size_t)i].x, 1e-5f) << "vertex " << i;
+        EXPECT_NEAR(expected[i].y, positions[(size_t)i].y, 1e-5f) << "vertex " << i;
+        EXPECT_NEAR(expected[i].z, positions[(size_t)i].z, 1e-5f) << "vertex " << i;
+    }
+    DestroyObjectChecked(baked, true);
     DestroyObjectChecked(&mesh, true);
 }
 
