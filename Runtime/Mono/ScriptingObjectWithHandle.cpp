@@ -8,9 +8,17 @@
 
 namespace
 {
-// The first instance field's offset (object header included), or -1.
+// The first instance field's offset (object header included), or -1. A base class's fields lie
+// before the derived class's, and the runtime lists each class's own fields only, so the bases
+// are asked first: the asynchronous-operation handles keep their record in the base's field.
 int FirstFieldOffset(MonoClass* klass)
 {
+    if (MonoClass* parent = mono_class_get_parent(klass))
+    {
+        const int inherited = FirstFieldOffset(parent);
+        if (inherited >= 0)
+            return inherited;
+    }
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
     {

@@ -28,3 +28,6 @@ void AddMeshBindings();
 void AddTextureBindings();
 void AddShaderBindings();
 void AddCameraBindings();
+void AddAssetBundleCreateRequestBindings();
+void AddMeshFilterBindings();
+void AddSkinnedMeshRendererBindings();

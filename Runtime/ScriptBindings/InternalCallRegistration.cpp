@@ -58,6 +58,9 @@ void RegisterAllInternalCalls()
         AddTextureBindings();
         AddShaderBindings();
         AddCameraBindings();
+        AddAssetBundleCreateRequestBindings();
+        AddMeshFilterBindings();
+        AddSkinnedMeshRendererBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

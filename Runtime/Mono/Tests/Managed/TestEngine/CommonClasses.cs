@@ -24,7 +24,7 @@ namespace CorvaEngine
     public struct CharacterInfo {}
     public sealed class Font : Object { static void InvokeFontTextureRebuildCallback_Internal() {} }
     public partial class AsyncOperation {}
-    public sealed class AssetBundleCreateRequest : AsyncOperation {}
+    public sealed partial class AssetBundleCreateRequest : AsyncOperation {}
     public sealed class AssetBundleRequest : AsyncOperation {}
     public sealed class ResourceRequest : AsyncOperation {}
     [StructLayout(LayoutKind.Sequential)]
