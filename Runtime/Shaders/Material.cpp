@@ -357,9 +357,19 @@ Material* Material::GetInstantiatedMaterial(Material* material, int rendererInst
 
 Shader* Material::GetShader() const
 {
-    if (Shader* shader = m_Shader.Resolve())
-        return shader;
-    return Shader::GetDefault();
+    const int id = m_Shader.GetInstanceID();
+    const uint32_t destroyed = Shader::GetDestroyedCount();
+    if (id != 0 && id == m_ResolvedShaderID && destroyed == m_ResolvedShaderDestroyedCount)
+        return m_ResolvedShader;
+    // Only a found shader is kept: a missing one may be loaded or registered later under the ID.
+    m_ResolvedShaderID = 0;
+    Shader* shader = m_Shader.Resolve();
+    if (shader == nullptr)
+        return Shader::GetDefault();
+    m_ResolvedShader = shader;
+    m_ResolvedShaderID = id;
+    m_ResolvedShaderDestroyedCount = destroyed;
+    return shader;
 }
 
 void Material::SetShader(Shader* shader)

@@ -174,7 +174,7 @@ const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sh
     GfxDevice& device = GetGfxDevice();
     // The record is shared by every material drawing the pass: the textures and constant colours come
     // from this material's sheet now.
-    if (!device.IsShaderActive(kProgramFragment) && m_Combiners)
+    if (m_Combiners && !device.IsShaderActive(kProgramFragment))
         GraphicsHelper::SetTextureCombiners(device, m_Combiners, sheet);
     return bindings ? bindings : &m_FFChannels;
 }
