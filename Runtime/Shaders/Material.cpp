@@ -671,6 +671,9 @@ const ShaderChannelBindings* Material::ApplyPassWithKeywords(Shader& shader, Lum
 {
     if (pass == nullptr)
         return nullptr;
+    // Without keywords of its own the material leaves the global set as it is.
+    if ((m_KeywordMask[0] | m_KeywordMask[1]) == 0)
+        return pass->ApplyPass(m_PropertiesHash, m_Properties, &shader);
     const ShaderKeywordSet saved = g_ShaderKeywords;
     g_ShaderKeywords.words[0] |= m_KeywordMask[0];
     g_ShaderKeywords.words[1] |= m_KeywordMask[1];
