@@ -195,36 +195,35 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
     if (fog < 0 || fog >= Lumacrest::kFogModeCount)
         fog = 0;
 
-    GpuProgram* programs[kSlotCount] = {};
-    GpuProgramParameters* params[kSlotCount] = {};
-    bool layoutMade[kSlotCount] = {};
+    // The ES devices draw one linked program: the first slot that holds one, else fixed function. Every
+    // slot's layout is made when missing; only the drawn program's values are prepared (the device
+    // copies them).
+    int chosen = -1;
+    bool chosenLayoutMade = false;
     for (int i = 0; i < kSlotCount; ++i)
     {
         Lumacrest::SubProgram* subprogram = subprograms[i];
         if (!subprogram)
             continue;
-        GpuProgramParameters& set = subprogram->GetParams(fog);
-        if (set.GetStatus() != kParamsReady)
+        bool layoutMade = false;
+        if (subprogram->GetParams(fog).GetStatus() != kParamsReady)
         {
             threadable.CreateShaderParameters(subprogram->GetGpuProgram(), subprogram->GetParamsPerFogMode(),
                                               subprogram->GetChannels(), fog);
-            layoutMade[i] = true;
+            layoutMade = true;
         }
-        programs[i] = subprogram->GetGpuProgram();
-        params[i] = &set;
-    }
-    // The ES devices draw one linked program: the first slot that holds one, else fixed function. Only
-    // its values are prepared; the device copies them.
-    int chosen = -1;
-    for (int i = 0; i < kSlotCount && chosen < 0; ++i)
-        if (programs[i])
+        if (chosen < 0 && subprogram->GetGpuProgram())
+        {
             chosen = i;
+            chosenLayoutMade = layoutMade;
+        }
+    }
     if (chosen < 0)
     {
         threadable.SetShaderProgram(nullptr, nullptr, nullptr);
         return;
     }
-    GpuProgramParameters& set = *params[chosen];
+    GpuProgramParameters& set = subprograms[chosen]->GetParams(fog);
     const Lumacrest::PropertySheet* global = Lumacrest::GetGlobalProperties();
     const Lumacrest::PropertySheet* values = sheet ? sheet : global;
     const int size = set.GetValuesSize();
@@ -237,7 +236,7 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
         Lumacrest::SubProgram::PreparedValues& kept = subprograms[chosen]->GetPreparedValues();
         const uint64_t sheetVersion = values->GetVersion();
         const uint64_t globalVersion = global ? global->GetVersion() : 0;
-        if (!kept.valid || layoutMade[chosen] || kept.set != &set || kept.size != size ||
+        if (!kept.valid || chosenLayoutMade || kept.set != &set || kept.size != size ||
             kept.sheetVersion != sheetVersion || kept.globalVersion != globalVersion)
         {
             uint8_t* bytes = subprograms[chosen]->ReservePreparedBytes(size);
@@ -251,7 +250,7 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
         }
         buffer = kept.bytes;
     }
-    threadable.SetShaderProgram(programs[chosen], &set, buffer);
+    threadable.SetShaderProgram(subprograms[chosen]->GetGpuProgram(), &set, buffer);
 }
 
 void SetTextureCombiners(GfxDevice& device, TextureCombiners* combiners, const Lumacrest::PropertySheet* sheet)

@@ -357,9 +357,19 @@ Material* Material::GetInstantiatedMaterial(Material* material, int rendererInst
 
 Shader* Material::GetShader() const
 {
-    if (Shader* shader = m_Shader.Resolve())
-        return shader;
-    return Shader::GetDefault();
+    const int id = m_Shader.GetInstanceID();
+    const uint32_t destroyed = Shader::GetDestroyedCount();
+    if (id != 0 && id == m_ResolvedShaderID && destroyed == m_ResolvedShaderDestroyedCount)
+        return m_ResolvedShader;
+    // Only a found shader is kept: a missing one may be loaded or registered later under the ID.
+    m_ResolvedShaderID = 0;
+    Shader* shader = m_Shader.Resolve();
+    if (shader == nullptr)
+        return Shader::GetDefault();
+    m_ResolvedShader = shader;
+    m_ResolvedShaderID = id;
+    m_ResolvedShaderDestroyedCount = destroyed;
+    return shader;
 }
 
 void Material::SetShader(Shader* shader)
@@ -661,6 +671,9 @@ const ShaderChannelBindings* Material::ApplyPassWithKeywords(Shader& shader, Lum
 {
     if (pass == nullptr)
         return nullptr;
+    // Without keywords of its own the material leaves the global set as it is.
+    if ((m_KeywordMask[0] | m_KeywordMask[1]) == 0)
+        return pass->ApplyPass(m_PropertiesHash, m_Properties, &shader);
     const ShaderKeywordSet saved = g_ShaderKeywords;
     g_ShaderKeywords.words[0] |= m_KeywordMask[0];
     g_ShaderKeywords.words[1] |= m_KeywordMask[1];

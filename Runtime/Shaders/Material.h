@@ -128,6 +128,11 @@ private:
     const ShaderChannelBindings* ApplyPassWithKeywords(Shader& shader, Lumacrest::Pass* pass);
 
     PPtr<Shader> m_Shader;
+    // The shader m_Shader resolved to, while its ID is m_ResolvedShaderID and no shader was destroyed
+    // since (Shader::GetDestroyedCount): spares the instance-ID lookup on every pass set.
+    mutable Shader* m_ResolvedShader = nullptr;
+    mutable int m_ResolvedShaderID = 0;
+    mutable uint32_t m_ResolvedShaderDestroyedCount = 0;
     Lumacrest::PropertySheet* m_Properties = nullptr;
     int m_CustomRenderQueue = -1;
     int m_OwnerRenderer = 0;

@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Shader.h"
 
+#include <atomic>
 #include <cstddef>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -40,6 +41,8 @@ Shader* s_DefaultShader = nullptr;
 dynamic_array<int> s_FailedShaders(kMemShader);
 // Run after every reload: the materials' hashes and device states follow the new runtime shaders.
 void (*s_ShadersReloadedHook)() = nullptr;
+// Shaders may be unloaded on a loading thread.
+std::atomic<uint32_t> s_DestroyedShaders{0};
 
 // Finds the shaders a text names in the owner's dependency list (baked) or everywhere.
 class DependencyResolver : public Lumacrest::ShaderResolver
@@ -115,6 +118,7 @@ Shader::Shader(int memoryLabel, ObjectCreationMode mode) : TextAsset(memoryLabel
 
 Shader::~Shader()
 {
+    s_DestroyedShaders.fetch_add(1, std::memory_order_relaxed);
     DestroyOwnRuntimeShader();
     if (s_DefaultShader == this)
         s_DefaultShader = nullptr;
@@ -130,6 +134,8 @@ void Shader::DestroyOwnRuntimeShader()
     m_ShadowCasterPass = nullptr;
     m_ShadowCollectorPass = nullptr;
 }
+
+uint32_t Shader::GetDestroyedCount() { return s_DestroyedShaders.load(std::memory_order_relaxed); }
 
 Shader* Shader::GetDefault()
 {

@@ -2,6 +2,7 @@
 // The shader asset: the text of one shader and the runtime shader parsed from it. A shader that
 // cannot be parsed, or cannot run here, draws with the built-in error shader's runtime shader.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // The error shader's runtime shader, which every new shader starts with; no shader owns it.
     static Lumacrest::RuntimeShader* GetSharedDefaultRuntimeShader();
     static void DeleteDefaultRuntimeShader();
+    // How many shaders were destroyed so far: a pointer kept from resolving a reference stays good
+    // while this count stays.
+    static uint32_t GetDestroyedCount();
 
     // False when the shader draws with the error shader's runtime shader.
     bool IsSupported() const;

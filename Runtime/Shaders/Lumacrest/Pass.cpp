@@ -171,11 +171,14 @@ const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sh
     if (m_Kind != kPassNormal)
         return nullptr;
     const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader);
-    GfxDevice& device = GetGfxDevice();
     // The record is shared by every material drawing the pass: the textures and constant colours come
     // from this material's sheet now.
-    if (!device.IsShaderActive(kProgramFragment) && m_Combiners)
-        GraphicsHelper::SetTextureCombiners(device, m_Combiners, sheet);
+    if (m_Combiners)
+    {
+        GfxDevice& device = GetGfxDevice();
+        if (!device.IsShaderActive(kProgramFragment))
+            GraphicsHelper::SetTextureCombiners(device, m_Combiners, sheet);
+    }
     return bindings ? bindings : &m_FFChannels;
 }
 

@@ -126,11 +126,13 @@ uint32_t ShaderState::SetProgram(int kind, Program* program, const Shader*)
     if (m_Programs[kind])
         m_Programs[kind]->Release();
     m_Programs[kind] = program;
+    m_Chosen.valid = false;
     return program->GetChannelFlags();
 }
 
 void ShaderState::ReleasePrograms()
 {
+    m_Chosen.valid = false;
     for (Program*& program : m_Programs)
     {
         if (program)
@@ -324,13 +326,34 @@ bool ShaderState::HasShadowVariants() const
 
 void ShaderState::SelectSubPrograms(const Shader* shader, SubProgram* out[6]) const
 {
-    const uint64_t keywords = g_ShaderKeywords.GetMask();
+    SelectSubProgramsFor(g_ShaderKeywords.GetMask(), shader, out);
+}
+
+// True when the choice came from the programs alone (no error-shader substitution, which names the
+// shader and records it as failed each time).
+bool ShaderState::SelectSubProgramsFor(uint64_t keywords, const Shader* shader, SubProgram* out[6]) const
+{
     for (int i = 0; i < kProgramSlotCount; ++i)
         out[i] = m_Programs[i] ? m_Programs[i]->GetSubProgram(keywords) : nullptr;
     SubProgram* fragment = out[kProgramFragment];
     if (!out[kProgramVertex] && fragment && fragment->GetGpuProgram() &&
         fragment->GetGpuProgram()->GetType() == kFragmentOnlyProgramType && Module().errorShaderSubstitution)
+    {
         Module().errorShaderSubstitution(shader, out);
+        return false;
+    }
+    return true;
+}
+
+SubProgram* const* ShaderState::ChooseSubPrograms(const Shader* shader)
+{
+    const uint64_t keywords = g_ShaderKeywords.GetMask();
+    if (!m_Chosen.valid || m_Chosen.keywords != keywords)
+    {
+        m_Chosen.keywords = keywords;
+        m_Chosen.valid = SelectSubProgramsFor(keywords, shader, m_Chosen.subprograms);
+    }
+    return m_Chosen.subprograms;
 }
 
 const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader)
@@ -342,13 +365,13 @@ const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
     else
         device.DisableFog();
 
-    SubProgram* chosen[kProgramSlotCount];
-    SelectSubPrograms(shader, chosen);
+    SubProgram* const* chosen = ChooseSubPrograms(shader);
     GraphicsHelper::SetShaders(device, chosen, sheet);
 
     device.SetFFLighting(lighting, separateSpecular, colorMaterial);
     const bool material = lighting || m_Programs[kProgramVertex];
-    if (device.IsRecording())
+    const bool recording = device.IsRecording();
+    if (recording)
     {
         // A recording device takes the unresolved values with the sheet.
         if (material)
@@ -371,7 +394,10 @@ const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
         if (entry == nullptr)
             entry = &m_DeviceStates[0];
     }
-    GraphicsHelper::SetBlendState(entry->blend, alphaTestRef, sheet);
+    if (recording)
+        device.RecordSetBlendState(entry->blend, alphaTestRef, sheet);
+    else
+        device.SetBlendState(entry->blend, Resolve(alphaTestRef, sheet));
     device.SetDepthState(entry->depth);
     device.SetRasterState(entry->raster);
     if (IsStencilUseAllowed())

@@ -118,10 +118,21 @@ private:
         float ambient[4], diffuse[4], specular[4], emission[4], color[4];
         float shininess = 0.0f;
     };
+    // The subprograms chosen for one keyword mask: the choice depends on nothing else while the
+    // programs stay, so a pass drawn again with the same keywords skips the per-slot lookups.
+    struct ChosenSubPrograms
+    {
+        uint64_t keywords = 0;
+        bool valid = false;
+        SubProgram* subprograms[6] = {};
+    };
     void ApplyFixedFunctionValues(GfxDevice& device, const PropertySheet* sheet, bool material);
     bool NamesBuiltinValues() const;
     const DeviceStates* FindDeviceStates(uint32_t key) const;
+    SubProgram* const* ChooseSubPrograms(const Shader* shader);
+    bool SelectSubProgramsFor(uint64_t keywords, const Shader* shader, SubProgram* out[6]) const;
 
+    ChosenSubPrograms m_Chosen;
     ResolvedFixedFunction m_Resolved;
     dynamic_array<DeviceStates> m_DeviceStates;
     Program* m_Programs[6] = {};

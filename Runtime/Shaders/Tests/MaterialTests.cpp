@@ -305,6 +305,29 @@ TEST_F(MaterialWorld, MaterialWithoutShaderDrawsWithTheDefaultShader)
     EXPECT_EQ(Material::GetDefaultMaterial()->GetHideFlags(), kHideFlagsInternal);
 }
 
+TEST_F(MaterialWorld, ShaderReferenceFollowsReassignmentDestructionAndReload)
+{
+    Shader* first = MakeShader(kColoredShader);
+    Shader* second = MakeShader(kColoredShader);
+    Material* material = MakeMaterial(*first);
+    EXPECT_EQ(material->GetShader(), first);
+    material->SetShader(second);
+    EXPECT_EQ(material->GetShader(), second);
+    EXPECT_NE(material->SetPass(0, 0), nullptr);
+
+    // Destroyed: the material draws with the default shader, never the freed one.
+    const int id = second->GetInstanceID();
+    Destroy(second);
+    EXPECT_EQ(material->GetShader(), Shader::GetDefault());
+    // Another shader registered under the same ID (as a reload from its file does) is the one used.
+    auto* reloaded = static_cast<Shader*>(Object::Produce(Shader::ClassID, id, kMemShader, kCreateAndRegister));
+    shaders.push_back(reloaded);
+    EXPECT_EQ(material->GetShader(), reloaded);
+    // Destroying an unrelated shader leaves the reference where it is.
+    Destroy(first);
+    EXPECT_EQ(material->GetShader(), reloaded);
+}
+
 // Little-endian bytes of the binary form.
 struct Bytes
 {

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeTests/ShaderTestDevice.h"
+#include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 #include "Runtime/Shaders/Lumacrest/SubProgram.h"
 
@@ -281,6 +282,50 @@ TEST(ShaderState, ApplyHandsTheStateOverInOrder)
     EXPECT_EQ(device->calls, second);
 }
 
+// The variant drawn is the one the keyword set of this apply selects, also when the same pass was
+// applied under other keywords or with another program just before.
+TEST(ShaderState, ApplyDrawsTheVariantOfTheCurrentKeywordsAndPrograms)
+{
+    ScopedShaderTestDevice device;
+    device->SetRendererType(4);
+    SheetHolder sheet;
+    const int keyword = ShaderKeywordMap::Create("CHOICE_FOLLOWS_KEYWORDS");
+    ASSERT_LT(keyword, 64);
+    const UInt64 bit = 1ull << keyword;
+    Program* program = new Program(2, kProgramVertex);
+    SubProgram* plain = new SubProgram("plain", 5, nullptr);
+    SubProgram* keyed = new SubProgram("keyed", 5, nullptr);
+    program->AddSubProgram(plain, 0, 0);
+    program->AddSubProgram(keyed, (uint32_t)bit, (uint32_t)(bit >> 32));
+    ShaderState state;
+    state.SetProgram(kProgramVertex, program, nullptr);
+    program->Release();
+    state.EnsureDeviceStates(0, nullptr);
+
+    const ShaderKeywordSet saved = g_ShaderKeywords;
+    struct Step
+    {
+        bool keywordOn;
+        SubProgram* expected;
+    };
+    const Step steps[] = {{false, plain}, {false, plain}, {true, keyed}, {true, keyed}, {false, plain}};
+    for (const Step& step : steps)
+    {
+        g_ShaderKeywords.SetMask(step.keywordOn ? bit : 0);
+        EXPECT_EQ(state.Apply(0, sheet.sheet, nullptr), &step.expected->GetChannels())
+            << "keyword " << (step.keywordOn ? "on" : "off");
+    }
+
+    // A program set after the choice was made is the one drawn.
+    Program* other = new Program(1, kProgramVertex);
+    SubProgram* replacement = new SubProgram("other", 5, nullptr);
+    other->AddSubProgram(replacement, 0, 0);
+    state.SetProgram(kProgramVertex, other, nullptr);
+    other->Release();
+    EXPECT_EQ(state.Apply(0, sheet.sheet, nullptr), &replacement->GetChannels());
+    g_ShaderKeywords = saved;
+}
+
 TEST(ShaderState, UndeclaredPropertiesRehashAtEveryApply)
 {
     ScopedShaderTestDevice device;
@@ -337,8 +382,11 @@ namespace
 const void* g_FailedShader = nullptr;
 Lumacrest::SubProgram* g_ErrorVertex = nullptr;
 
+int g_Substitutions = 0;
+
 void SubstituteErrorShader(const Shader* failed, Lumacrest::SubProgram* out[6])
 {
+    ++g_Substitutions;
     g_FailedShader = failed;
     for (int i = 0; i < 6; ++i)
         out[i] = nullptr;
@@ -366,6 +414,15 @@ TEST(ShaderState, FragmentOnlyVariantOfType6IsReplacedByTheErrorShader)
     EXPECT_EQ(chosen[kProgramVertex], &errorVertex);
     EXPECT_EQ(chosen[kProgramFragment], nullptr);
     EXPECT_EQ(g_FailedShader, static_cast<const void*>(shader));
+
+    // Every apply substitutes again and records the shader that failed at that apply.
+    g_Substitutions = 0;
+    state.EnsureDeviceStates(0, nullptr);
+    const Shader* later = reinterpret_cast<const Shader*>(0x5678);
+    EXPECT_EQ(state.Apply(0, nullptr, shader), &errorVertex.GetChannels());
+    EXPECT_EQ(state.Apply(0, nullptr, later), &errorVertex.GetChannels());
+    EXPECT_EQ(g_Substitutions, 2);
+    EXPECT_EQ(g_FailedShader, static_cast<const void*>(later));
     SetErrorShaderSubstitution(nullptr);
     state.ReleasePrograms();
     EXPECT_EQ(device->destroyedPrograms, 1) << "the fragment program left through the device";
