@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Procedural/SubstanceRequest.h"
+#include "Runtime/Graphics/Procedural/SubstanceSystem.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
@@ -38,6 +39,15 @@ ProceduralTexture::ProceduralTexture(int memoryLabel, ObjectCreationMode mode) :
 
 ProceduralTexture::~ProceduralTexture()
 {
+    if (!m_Owner)
+    {
+        // Only what is in memory, and only a procedural material: the reference came from a file.
+        Object* object = FindInstanceID(m_SubstanceMaterial.GetInstanceID());
+        if (object && Object::IsDerivedFrom(object->GetClassID(), ProceduralMaterial::ClassID))
+            m_Owner = static_cast<ProceduralMaterial*>(object);
+    }
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->RemoveTexture(*this);
     UnloadFromGfxDevice(false);
 }
 

@@ -8,6 +8,7 @@
 
 #include "Runtime/Graphics/Procedural/Tests/ProceduralTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 
 namespace
 {
@@ -177,6 +178,33 @@ TEST_F(ProceduralLoadingTest, AfterLoadWithoutResolutionStillJoinsTheAnimatedLis
     material->OnAfterLoad(0);
     EXPECT_TRUE(material->IsBroken());
     EXPECT_EQ(system.GetQueueSize(), 0u) << "a broken material is not queued";
+}
+
+TEST_F(ProceduralLoadingTest, DestroyingAnOutputTakesItsMaterialOutOfTheQueues)
+{
+    const int package = MakePackage()->GetInstanceID();
+    const int notAMaterial = MakePackage()->GetInstanceID();
+    for (bool owned : {true, false})
+    {
+        SCOPED_TRACE(owned ? "owner named by the file" : "reference to another class");
+        ProceduralMaterial* material = Unresolved({MakeTexture()->GetInstanceID()}, package, 1);
+        material->OnAfterLoad(0);
+        ASSERT_EQ(system.GetQueueSize(), 1u);
+        // A texture whose owner was never resolved, only read from its file.
+        auto* texture =
+            static_cast<ProceduralTexture*>(ProceduralTexture::ProduceInstance(kMemSubstance, kCreateAndRegister));
+        AssignRuntimeInstanceID(*texture);
+        SerializeTesting::FixtureBytes b;
+        b.u32(0).u32((UInt32)(owned ? material->GetInstanceID() : notAMaterial)).u32(0);
+        b.u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u8(1).align().u32(0).u32(0);
+        b.u32(1).u32(1).f32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(60).u32(0).u32(0);
+        ASSERT_TRUE(SerializeTesting::ReadObjectFromBytes(*texture, b.out, true));
+        ASSERT_EQ(texture->GetOwner(), nullptr);
+        DestroySingleObject(texture);
+        EXPECT_EQ(system.GetQueueSize(), owned ? 0u : 1u);
+        EXPECT_EQ((material->GetSubstanceFlags() & ProceduralMaterial::kRemoved) != 0, owned);
+        system.RemoveMaterial(*material);
+    }
 }
 
 class ProceduralReloadTest : public ProceduralLoadingTest
