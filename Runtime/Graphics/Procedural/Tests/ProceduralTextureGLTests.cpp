@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
@@ -183,16 +184,21 @@ TEST_F(ProceduralTextureDraw, GeneratedImagesReplaceTheDeviceTexturesPixels)
     texture->SetFormat(1);
     texture->OnAfterLoad(0);
     material->SetTexture(PropertyID("_MainTex"), texture);
+    // The same size keeps the device texture; another size (the placeholder's 1 x 1 first)
+    // deletes it before the upload.
     const struct
     {
         int size;
         const UInt8 (*colours)[4];
-    } images[] = {{8, kFirst}, {8, kSecond}, {4, kFirst}};
+        int deletes;
+    } images[] = {{8, kFirst, 1}, {8, kSecond, 0}, {4, kFirst, 1}, {4, kSecond, 0}};
     for (const auto& step : images)
     {
         SCOPED_TRACE(step.size);
         GeneratedImage image = Quadrants(step.size, step.colours);
+        recorder->ClearLog();
         texture->UploadGeneratedImage(image);
+        EXPECT_EQ(recorder->Count("glDeleteTextures"), step.deletes);
         FreeWithLabel(image.pixels, kMemSubstance);
         EXPECT_EQ(texture->GetDataWidth(), step.size);
         Draw(*material);
