@@ -165,6 +165,9 @@ void ProceduralTexture::UploadPlaceholder()
 void ProceduralTexture::OnAfterLoad(int mode)
 {
     Texture::OnAfterLoad(mode);
+    // Brings the owning material in when it lives in a file; it resolves this texture itself.
+    if (!(mode & 0x2))
+        m_SubstanceMaterial.Resolve();
     if (m_BakedParameters.width != 0)
     {
         if (!m_BakedData.empty() && (m_UploadState == kUploadNothing || m_UploadState == kUploadPlaceholder))
