@@ -25,8 +25,9 @@ std::map<int, Texture*>& Registry()
     return registry;
 }
 
-// Procedural textures (class 186) reload through their materials, which are not built here.
+// Procedural textures (class 186) reload through their materials, after the other textures.
 const int kProceduralTextureClassID = 186;
+void (*s_ProceduralReload)(bool unload, bool load) = nullptr;
 
 std::vector<Object*> AllTextures()
 {
@@ -186,7 +187,11 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    if (s_ProceduralReload)
+        s_ProceduralReload(true, true);
 }
+
+void Texture::SetProceduralReloadFunction(void (*reload)(bool unload, bool load)) { s_ProceduralReload = reload; }
 
 int Texture::GetMasterTextureLimit() { return s_MasterTextureLimit; }
 
@@ -219,6 +224,8 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnload)
         if (load)
             texture->UploadToGfxDevice();
     }
+    if (s_ProceduralReload)
+        s_ProceduralReload(unload, load);
 }
 
 void Texture::RegisterTextureID(TextureID id, Texture* texture) { Registry()[id.m_ID] = texture; }

@@ -79,6 +79,8 @@ public:
     static void SetAnisoMode(int mode, bool force);
     static int GetAnisoMode();
     static void ReloadAll(bool unload, bool load, bool forceUnload);
+    // Set by the procedural-material code: reloads procedural textures through their materials.
+    static void SetProceduralReloadFunction(void (*reload)(bool unload, bool load));
 
     // The registry of uploaded device textures.
     static void RegisterTextureID(TextureID id, Texture* texture);

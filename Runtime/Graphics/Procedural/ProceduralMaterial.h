@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Graphics/Procedural/SubstanceValue.h"
 #include "Runtime/Shaders/Material.h"
 
 class Mutex;
 class ProceduralTexture;
-struct SubstanceArchive;
+class SubstanceArchive;
+class Texture2D;
 struct SubstanceLinkedData;
+struct SubstanceImageInput;
 
 struct SubstanceEnumItem
 {
@@ -58,6 +61,7 @@ bool IsSubstanceIntegerType(int internalType);
 class ProceduralMaterial : public Corva::Material
 {
     CORVA_OBJECT_CLASS(ProceduralMaterial, Corva::Material, 185)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
 
 public:
 
@@ -79,6 +83,19 @@ public:
     ProceduralMaterial(int memoryLabel, ObjectCreationMode mode);
     ~ProceduralMaterial() override;
 
+    // Loading thread: resolution with thread-safe lookups, alpha sources, and submission for the
+    // behaviours generated at load.
+    void OnAfterLoadThreaded() override;
+    // Main thread: the material's own step, then resolution and queueing unless the mode has
+    // bit 0x2; the animated list always.
+    void OnAfterLoad(int mode) override;
+    // Mode 0 on the main thread (ordinary resolution, loading on demand), mode 1 on the loading
+    // thread (thread-safe lookups accepting only objects of the expected class). Missing outputs,
+    // a missing package outside behaviour 3 or an unresolvable output mark the material broken.
+    void ResolveReferences(int mode);
+    // Every procedural material reloads its outputs after the other textures did.
+    static void ReloadAll(bool unload, bool reload);
+
     // New, with a runtime instance ID, defaults and the after-load step of the mode.
     static ProceduralMaterial* Create(int creationMode, int memoryLabel);
     // The per-renderer copy: same package, prototype, textures, inputs and loading behaviour; it
@@ -86,6 +103,8 @@ public:
     static ProceduralMaterial* Clone(const ProceduralMaterial& source);
     // Material instancing copies procedural materials through Clone from then on.
     static void InstallInstancingCopy();
+    // Texture reloads reach procedural textures through ReloadAll from then on.
+    static void InstallTextureReload();
 
     // Guards the inputs of every procedural material.
     static Mutex& GetSubstanceMutex();
@@ -116,18 +135,47 @@ public:
     float GetLastAnimationTime() const { return m_LastAnimationTime; }
     void SetLastAnimationTime(float time) { m_LastAnimationTime = time; }
     const std::vector<ProceduralTexture*>& GetOutputTextures() const { return m_OutputTextures; }
-    void AddOutputTexture(ProceduralTexture* texture) { m_OutputTextures.push_back(texture); }
+    const std::vector<PPtr<ProceduralTexture>>& GetTextureReferences() const { return m_Textures; }
+    // Referenced and resolved at once.
+    void AddOutputTexture(ProceduralTexture* texture);
     SubstanceArchive* GetPackage() const { return m_Package; }
-    void SetPackage(SubstanceArchive* package) { m_Package = package; }
+    const PPtr<SubstanceArchive>& GetPackageReference() const { return m_SubstancePackage; }
+    // Referenced and resolved at once.
+    void SetPackage(SubstanceArchive* package);
+    void SetPackageReference(PPtr<SubstanceArchive> package) { m_SubstancePackage = package; }
+    void SetTextureReferences(std::vector<PPtr<ProceduralTexture>> textures) { m_Textures = std::move(textures); }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    void SetSize(int width, int height)
+    {
+        m_Width = width;
+        m_Height = height;
+    }
+    bool GetGenerateMipmaps() const { return m_GenerateMipmaps; }
+    void SetGenerateMipmaps(bool generate) { m_GenerateMipmaps = generate; }
+    const UInt8* GetHash() const { return m_Hash; }
+    UInt8* GetHash() { return m_Hash; }
+    // One entry per image input (internal type 5), in input order.
+    size_t GetImageInputCount() const { return m_ImageInputs.size(); }
+    Texture2D* GetImageInputSource(size_t index) const;
     const std::string& GetPrototypeName() const { return m_PrototypeName; }
     void SetPrototypeName(const std::string& name) { m_PrototypeName = name; }
 
 private:
+    void ReleaseImageInputs();
+
+    PPtr<SubstanceArchive> m_SubstancePackage;
     SubstanceArchive* m_Package = nullptr;
     SubstanceLinkedData* m_LinkedData = nullptr;
     std::string m_PrototypeName;
+    int m_Width = 9;
+    int m_Height = 9;
+    bool m_GenerateMipmaps = true;
+    std::vector<PPtr<ProceduralTexture>> m_Textures;
     std::vector<ProceduralTexture*> m_OutputTextures;
     std::vector<SubstanceInput> m_Inputs;
+    UInt8 m_Hash[16] = {};
+    std::vector<SubstanceImageInput*> m_ImageInputs;
     int m_AnimationUpdateRate = 42;
     float m_LastAnimationTime = 0.0f;
     UInt32 m_SubstanceFlags = 0;

@@ -9,7 +9,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Procedural/SubstanceRequest.h"
+#include "Runtime/Graphics/Procedural/SubstanceSystem.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/TexEnv.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(ProceduralTexture, false)
 
@@ -35,6 +39,15 @@ ProceduralTexture::ProceduralTexture(int memoryLabel, ObjectCreationMode mode) :
 
 ProceduralTexture::~ProceduralTexture()
 {
+    if (!m_Owner)
+    {
+        // Only what is in memory, and only a procedural material: the reference came from a file.
+        Object* object = FindInstanceID(m_SubstanceMaterial.GetInstanceID());
+        if (object && Object::IsDerivedFrom(object->GetClassID(), ProceduralMaterial::ClassID))
+            m_Owner = static_cast<ProceduralMaterial*>(object);
+    }
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->RemoveTexture(*this);
     UnloadFromGfxDevice(false);
 }
 
@@ -56,6 +69,7 @@ ProceduralTexture* ProceduralTexture::Clone(const ProceduralTexture& source, Pro
     if (!copy)
         return nullptr;
     copy->m_Owner = owner;
+    copy->m_SubstanceMaterial = PPtr<ProceduralMaterial>(owner);
     copy->m_SubstanceTextureUID = source.m_SubstanceTextureUID;
     copy->m_Type = source.m_Type;
     copy->m_AlphaSource = source.m_AlphaSource;
@@ -74,14 +88,57 @@ ProceduralTexture* ProceduralTexture::Clone(const ProceduralTexture& source, Pro
 
 void ProceduralTexture::SetOwner(ProceduralMaterial* material)
 {
-    if (!m_Owner)
-        m_Owner = material;
+    if (m_Owner)
+        return;
+    m_Owner = material;
+    m_SubstanceMaterial = PPtr<ProceduralMaterial>(material);
 }
 
 void ProceduralTexture::SetFormat(int format)
 {
     m_Format = format > 3 || format < 0 ? 0 : format;
-    m_UploadFormat = UploadFormatFor(m_Format);
+    ComputeUploadFormat();
+}
+
+void ProceduralTexture::ComputeUploadFormat() { m_UploadFormat = UploadFormatFor(m_Format); }
+
+void ProceduralTexture::OnAfterLoadThreaded()
+{
+    Texture::OnAfterLoadThreaded();
+    ComputeUploadFormat();
+    if (m_UsageMode == 3)
+        m_UsageMode = 4;
+}
+
+void ProceduralTexture::UploadToGfxDevice()
+{
+    if (m_BakedParameters.width == 0)
+        return;
+    if (!m_BakedData.empty())
+    {
+        UploadBakedData();
+        return;
+    }
+    // The bytes went to the device and were dropped; the file still has them.
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->ReloadFromDisk(*this);
+}
+
+void ProceduralTexture::FixMaterialTextureProperties()
+{
+    if (m_Owner)
+    {
+        if (Lumacrest::PropertySheet* sheet = m_Owner->GetPropertySheet())
+        {
+            std::vector<int> properties;
+            for (const auto& entry : sheet->GetTextures())
+                if (entry.second.texEnv && entry.second.texEnv->GetTextureID().m_ID == m_SourceTextureID.m_ID)
+                    properties.push_back(entry.first);
+            for (int id : properties)
+                m_Owner->SetTexture(id, this);
+        }
+    }
+    m_TextureFlags &= ~kFixMaterialProperties;
 }
 
 void ProceduralTexture::UnloadFromGfxDevice(bool)
@@ -108,6 +165,9 @@ void ProceduralTexture::UploadPlaceholder()
 void ProceduralTexture::OnAfterLoad(int mode)
 {
     Texture::OnAfterLoad(mode);
+    // Brings the owning material in when it lives in a file; it resolves this texture itself.
+    if (!(mode & 0x2))
+        m_SubstanceMaterial.Resolve();
     if (m_BakedParameters.width != 0)
     {
         if (!m_BakedData.empty() && (m_UploadState == kUploadNothing || m_UploadState == kUploadPlaceholder))
@@ -117,7 +177,7 @@ void ProceduralTexture::OnAfterLoad(int mode)
     }
     else if (m_UploadState == kUploadNothing)
         UploadPlaceholder();
-    SetFormat(m_Format);
+    ComputeUploadFormat();
 }
 
 void ProceduralTexture::UploadBakedData()
@@ -176,6 +236,8 @@ void ProceduralTexture::UploadGeneratedImage(GeneratedImage& image)
         m_BakedData.assign(image.pixels, image.pixels + (size_t)image.width * image.height * 4);
         m_BakedParameters = ProceduralTextureParameters{image.width, image.height, image.mipCount, m_UploadFormat};
     }
+    if (m_TextureFlags & kFixMaterialProperties)
+        FixMaterialTextureProperties();
     m_TextureSettings.Apply(m_TexID, 2, image.mipCount != 1, DeviceColorSpace());
     m_UploadState = kUploadGenerated;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Objects/ObjectSerialize.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Graphics/Texture.h"
 
 class ProceduralMaterial;
@@ -25,6 +27,7 @@ struct ProceduralTextureParameters
 class ProceduralTexture : public Texture
 {
     CORVA_OBJECT_CLASS(ProceduralTexture, Texture, 186)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
 
 public:
     enum UploadState
@@ -50,9 +53,15 @@ public:
     bool HasMipMap() const override { return m_UploadedMipCount != 1; }
     int CountMipmaps() const override { return m_UploadedMipCount; }
     void UnloadFromGfxDevice(bool forceUnload) override;
-    void UploadToGfxDevice() override {}
+    // Baked textures only: the baked data, re-read from the file once it was dropped.
+    void UploadToGfxDevice() override;
     // Uploads what the texture has: its baked data, else the placeholder; then the upload format.
     void OnAfterLoad(int mode) override;
+    // The upload format from Format; usage mode 3 becomes 4.
+    void OnAfterLoadThreaded() override;
+    // Points the owner's texture properties that show the texture this one was cloned from at
+    // this one.
+    void FixMaterialTextureProperties();
 
     // New, with a runtime instance ID, defaults and the after-load step of the mode.
     static ProceduralTexture* Create(int creationMode, int memoryLabel);
@@ -65,6 +74,7 @@ public:
     // Sets the owner when it has none.
     void SetOwner(ProceduralMaterial* material);
     ProceduralMaterial* GetOwner() const { return m_Owner; }
+    const PPtr<ProceduralMaterial>& GetOwnerReference() const { return m_SubstanceMaterial; }
     void UploadPlaceholder();
     // The baked bytes go to the device and are dropped; data shorter than its parameters' mip chain
     // is refused with an error.
@@ -84,6 +94,7 @@ public:
     UInt32 GetTextureFlags() const { return m_TextureFlags; }
     // Format 0 to 3, chosen by the package: 0 and 2 the 4-bit PVRTC formats, 1 and 3 RGBA32.
     void SetFormat(int format);
+    int GetFormat() const { return m_Format; }
     int GetUploadFormat() const { return m_UploadFormat; }
     int GetUploadedFormat() const { return m_UploadedFormat; }
     void SetUploadFormat(int format) { m_UploadFormat = format; }
@@ -105,6 +116,9 @@ public:
     void SetMipmaps(int mipmaps) { m_Mipmaps = mipmaps; }
 
 private:
+    void ComputeUploadFormat();
+
+    PPtr<ProceduralMaterial> m_SubstanceMaterial;
     ProceduralMaterial* m_Owner = nullptr;
     UInt64 m_SubstanceTextureUID = 0;
     UInt32 m_PreShuffleIdentifier = 0;

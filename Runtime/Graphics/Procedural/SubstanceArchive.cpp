@@ -5,6 +5,8 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+CORVA_IMPLEMENT_OBJECT_CLASS(SubstanceArchive, false)
+
 SubstanceArchive::~SubstanceArchive()
 {
     for (auto& entry : linkedData)

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Objects/NamedObject.h"
 
-struct SubstanceArchive
+// Not entered in the class registry: no package is loaded from a file.
+class SubstanceArchive : public NamedObject
 {
-    SubstanceArchive() = default;
-    ~SubstanceArchive();
-    SubstanceArchive(const SubstanceArchive&) = delete;
-    SubstanceArchive& operator=(const SubstanceArchive&) = delete;
+    CORVA_OBJECT_CLASS(SubstanceArchive, NamedObject, 184)
+
+public:
+    SubstanceArchive(int memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
+    ~SubstanceArchive() override;
 
     bool HasLinkedData(const std::string& prototype) const { return linkedData.count(prototype) != 0; }
     // Null when none.

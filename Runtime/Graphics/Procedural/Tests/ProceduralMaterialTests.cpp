@@ -215,6 +215,8 @@ TEST_F(ProceduralMaterialTest, InstancingClonesWithOwnTexturesOnRebuildAndPackag
     source->SetPrototypeName("rock");
     source->SetLoadingBehavior(4);
     source->SetAnimationUpdateRate(17);
+    SubstanceArchive* package = MakePackage();
+    source->SetPackage(package);
     ProceduralTexture* texture = MakeTexture();
     source->AddOutputTexture(texture);
     SubstanceInput input = MakeInput("gain", 0);
@@ -238,6 +240,7 @@ TEST_F(ProceduralMaterialTest, InstancingClonesWithOwnTexturesOnRebuildAndPackag
     ASSERT_EQ(copy->GetInputs().size(), 1u);
     EXPECT_EQ(copy->GetInputs()[0].value.scalar[0], 0.5f);
     EXPECT_EQ(copy->GetLinkedData(), nullptr);
+    EXPECT_EQ(copy->GetPackage(), package) << "resolved from the copied reference";
     EXPECT_EQ(std::string(copy->GetName()), "Rock (Instance)");
     Corva::Material::SetProceduralCopyFunction(nullptr);
     DestroySingleObject(copy);
@@ -259,6 +262,7 @@ TEST_F(ProceduralMaterialTest, FirstRebuildOfACloneMakesTexturesOfItsOwn)
     {
         ProceduralMaterial* material = MakeMaterial();
         material->SetLoadingBehavior(c.behavior);
+        material->SetPackage(MakePackage());
         ProceduralTexture* shared = MakeTexture();
         shared->SetName("Albedo");
         shared->SetSubstanceTextureUID(0x0000000500000006ull);
@@ -281,6 +285,8 @@ TEST_F(ProceduralMaterialTest, FirstRebuildOfACloneMakesTexturesOfItsOwn)
         }
         ASSERT_NE(own, shared);
         EXPECT_EQ(own->GetOwner(), material);
+        EXPECT_EQ(material->GetTextureReferences()[0].GetInstanceID(), own->GetInstanceID());
+        EXPECT_FALSE(material->IsBroken());
         EXPECT_EQ(own->GetSubstanceTextureUID(), 0x0000000500000006ull);
         EXPECT_EQ(own->GetType(), 2);
         EXPECT_EQ(own->GetUploadFormat(), kTexFormatPVRTC_RGB4);

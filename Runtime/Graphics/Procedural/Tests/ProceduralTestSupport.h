@@ -11,28 +11,60 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Procedural/ProceduralTexture.h"
+#include "Runtime/Graphics/Procedural/SubstanceArchive.h"
 #include "Runtime/Graphics/Procedural/SubstanceLinkedData.h"
 #include "Runtime/Graphics/Procedural/SubstanceRequest.h"
 #include "Runtime/Graphics/Procedural/SubstanceSystem.h"
 #include "Runtime/Graphics/Tests/TextureRecordingDevice.h"
 
+// The product leaves the procedural classes out of the registry; the tests enter them so that
+// references resolve to them, class checks see them and files can hold them.
+inline void EnsureProceduralClassesForTests()
+{
+    static const bool registered = [] {
+        EnsureTextureClassesRegistered();
+        SubstanceArchive::RegisterClass();
+        ProceduralMaterial::RegisterClass();
+        ProceduralTexture::RegisterClass();
+        Object::InitializeAllClasses();
+        return true;
+    }();
+    (void)registered;
+}
+
 class ProceduralFixture : public ::testing::Test
 {
 protected:
-    ProceduralFixture() { SetSubstanceSystem(&system); }
+    ProceduralFixture()
+    {
+        EnsureProceduralClassesForTests();
+        SetSubstanceSystem(&system);
+    }
     ~ProceduralFixture() override
     {
         for (ProceduralMaterial* material : m_Materials)
             DestroySingleObject(material);
         for (ProceduralTexture* texture : m_Textures)
             DestroySingleObject(texture);
+        for (SubstanceArchive* package : m_Packages)
+            DestroySingleObject(package);
         SetSubstanceSystem(nullptr);
+    }
+
+    SubstanceArchive* MakePackage()
+    {
+        auto* package =
+            static_cast<SubstanceArchive*>(SubstanceArchive::ProduceInstance(kMemSubstance, kCreateAndRegister));
+        AssignRuntimeInstanceID(*package);
+        m_Packages.push_back(package);
+        return package;
     }
 
     ProceduralMaterial* MakeMaterial()
     {
         auto* material =
             static_cast<ProceduralMaterial*>(ProceduralMaterial::ProduceInstance(kMemSubstance, kCreateAndRegister));
+        AssignRuntimeInstanceID(*material);
         m_Materials.push_back(material);
         return material;
     }
@@ -40,6 +72,7 @@ protected:
     {
         auto* texture =
             static_cast<ProceduralTexture*>(ProceduralTexture::ProduceInstance(kMemSubstance, kCreateAndRegister));
+        AssignRuntimeInstanceID(*texture);
         m_Textures.push_back(texture);
         return texture;
     }
@@ -76,4 +109,5 @@ protected:
 private:
     std::vector<ProceduralMaterial*> m_Materials;
     std::vector<ProceduralTexture*> m_Textures;
+    std::vector<SubstanceArchive*> m_Packages;
 };

@@ -51,8 +51,8 @@ protected:
 
     UInt8 assembly[4] = {42, 0, 0, 0};
     UInt8 otherAssembly[6] = {43, 0, 0, 0, 0, 0};
-    SubstanceArchive package;
-    SubstanceArchive other;
+    SubstanceArchive& package = *MakePackage();
+    SubstanceArchive& other = *MakePackage();
     FakeProceduralKit kit;
     std::vector<ProceduralMaterial*> materials;
 };
