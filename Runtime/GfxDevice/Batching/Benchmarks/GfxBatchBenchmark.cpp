@@ -6,6 +6,13 @@
 // back only at EndFrame, and a loop that never ends its frames measures a new zero-filled buffer store
 // per batch instead. Every frame ends with a glFinish so that (a)-(c) count finished draws; for the
 // sprites the finish is outside the timing.
+// On Mesa's software rasterizer the figures depend on the C heap: the driver allocates and frees its
+// 64 KB scene blocks at the top of the heap on every flush, and with the default 128 KB top pad the C
+// library gives the pages back and faults them in again each time (page faults, brk and zeroed pages
+// then outweigh the draws, and which benchmarks suffer depends on the order they run in). Running with
+// GLIBC_TUNABLES=glibc.malloc.top_pad=67108864 measures the draws themselves. Raising the trim
+// threshold instead has the same effect here but turns off the adaptive mmap threshold, which makes
+// the transform-feedback skinning benchmark about ten times slower.
 // Built for the ES 2.0 device (GfxBatchBenchmark) and the ES 3.0 device (GfxBatchBenchmarkGLES30).
 #include <benchmark/benchmark.h>
 
