@@ -1,8 +1,18 @@
 // Objects per second for 1,000 small quads with their own world matrices on a headless Mesa context,
 // all measured in the same run: (a) one device draw per object, (b) dynamic batching into one draw,
 // (c) raw GL with a trivial program, one glUniformMatrix4fv and one glDrawArrays per object; and
-// 10,000 sprites into dynamic batches of 2,048 vertices, CPU time per frame. Every frame ends with a
-// glFinish so that (a)-(c) count finished draws; for the sprites the finish is outside the timing.
+// 10,000 sprites into dynamic batches of 2,048 vertices, CPU time per frame. Every device frame runs
+// as the player loop runs it, BeginFrame ... EndFrame: the ES 3.0 buffer pool hands a batch's buffer
+// back only at EndFrame, and a loop that never ends its frames measures a new zero-filled buffer store
+// per batch instead. Every frame ends with a glFinish so that (a)-(c) count finished draws; for the
+// sprites the finish is outside the timing.
+// On Mesa's software rasterizer the figures depend on the C heap: the driver allocates and frees its
+// 64 KB scene blocks at the top of the heap on every flush, and with the default 128 KB top pad the C
+// library gives the pages back and faults them in again each time (page faults, brk and zeroed pages
+// then outweigh the draws, and which benchmarks suffer depends on the order they run in). Running with
+// GLIBC_TUNABLES=glibc.malloc.top_pad=67108864 measures the draws themselves. Raising the trim
+// threshold instead has the same effect here but turns off the adaptive mmap threshold, which makes
+// the transform-feedback skinning benchmark about ten times slower.
 // Built for the ES 2.0 device (GfxBatchBenchmark) and the ES 3.0 device (GfxBatchBenchmarkGLES30).
 #include <benchmark/benchmark.h>
 
@@ -74,7 +84,6 @@ struct Scene
         SetGfxDevice(device);
         backBuffer = std::make_unique<HeadlessBackBuffer>(kSize, kSize);
         AttachBackBufferForTest(*device, *backBuffer);
-        device->BeginFrame();
         ResetSceneState(*device, kSize, kSize);
         bindings.Bind(kShaderChannelVertex, 1);
         bindings.Bind(kShaderChannelColor, 2);
@@ -131,6 +140,15 @@ struct Scene
     }
 };
 
+// One device frame: what the player loop does around its draws, without the present.
+template <typename Draws>
+void DeviceFrame(GfxDevice& device, Draws draws)
+{
+    device.BeginFrame();
+    draws();
+    device.EndFrame();
+}
+
 Scene& GetScene()
 {
     static Scene scene;
@@ -143,15 +161,17 @@ void DeviceDrawPerObject(benchmark::State& state)
     if (!s.ok)
         return state.SkipWithError("no headless GL context");
     // The first draw builds the generated program: once outside the timing.
-    s.quad->DrawVBO(s.bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+    DeviceFrame(*s.device, [&] { s.quad->DrawVBO(s.bindings, 0, 6, kPrimitiveTriangles, 0, 4); });
     glFinish();
     for (auto _ : state)
     {
-        for (const Matrix4x4f& world : s.worlds)
-        {
-            s.device->SetWorldMatrix(world.m_Data);
-            s.quad->DrawVBO(s.bindings, 0, 6, kPrimitiveTriangles, 0, 4);
-        }
+        DeviceFrame(*s.device, [&] {
+            for (const Matrix4x4f& world : s.worlds)
+            {
+                s.device->SetWorldMatrix(world.m_Data);
+                s.quad->DrawVBO(s.bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+            }
+        });
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -164,10 +184,13 @@ void DynamicBatchIntoOneDraw(benchmark::State& state)
         return state.SkipWithError("no headless GL context");
     for (auto _ : state)
     {
-        s.device->BeginDynamicBatching(s.bindings, kPositionColor, 4 * kObjects, 6 * kObjects, kPrimitiveTriangles);
-        for (const Matrix4x4f& world : s.worlds)
-            s.device->DynamicBatchMesh(world, s.quadData, 0, 4, kQuadTriangles, 0, 6);
-        s.device->EndDynamicBatching(0);
+        DeviceFrame(*s.device, [&] {
+            s.device->BeginDynamicBatching(s.bindings, kPositionColor, 4 * kObjects, 6 * kObjects,
+                                           kPrimitiveTriangles);
+            for (const Matrix4x4f& world : s.worlds)
+                s.device->DynamicBatchMesh(world, s.quadData, 0, 4, kQuadTriangles, 0, 6);
+            s.device->EndDynamicBatching(0);
+        });
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -213,15 +236,7 @@ void TenThousandSpritesIntoDynamicBatches(benchmark::State& state)
         worlds[k].m_Data[12] = -0.99f + 0.0198f * (k % 100);
         worlds[k].m_Data[13] = -0.99f + 0.0198f * (k / 100);
     }
-    for (int warm = 0; warm < 2; ++warm)
-    {
-        s.device->BeginDynamicBatching(bindings, 1u | 4u | 8u, 4, 6, kPrimitiveTriangles);
-        s.device->DynamicBatchSprite(worlds[0], sprite, 4, kQuadTriangles, 6, 0xFF4080FFu);
-        s.device->EndDynamicBatching(0);
-        glFinish();
-    }
-    for (auto _ : state)
-    {
+    const auto drawSprites = [&] {
         for (int first = 0; first < kSprites; first += kSpritesPerBatch)
         {
             const int count = first + kSpritesPerBatch <= kSprites ? kSpritesPerBatch : kSprites - first;
@@ -230,6 +245,16 @@ void TenThousandSpritesIntoDynamicBatches(benchmark::State& state)
                 s.device->DynamicBatchSprite(worlds[k], sprite, 4, kQuadTriangles, 6, 0xFF4080FFu);
             s.device->EndDynamicBatching(0);
         }
+    };
+    // Two whole frames outside the timing: the program is built and the pool holds its buffers.
+    for (int warm = 0; warm < 2; ++warm)
+    {
+        DeviceFrame(*s.device, drawSprites);
+        glFinish();
+    }
+    for (auto _ : state)
+    {
+        DeviceFrame(*s.device, drawSprites);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();

@@ -1,6 +1,7 @@
 // 10,000 four-bone vertices (positions and normals) a frame skinned through transform feedback on the
 // ES 3.0 device on a headless Mesa context, against the CPU kernel on the same data in the same run.
-// Each GPU frame uploads the bone rows, runs the pass and waits for it (glFinish).
+// Each GPU frame runs as the player loop runs it (BeginFrame ... EndFrame, so buffers the device takes
+// from its pool go back to it), uploads the bone rows, runs the pass and waits for it (glFinish).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -96,8 +97,10 @@ struct Scene
         info->SetBonesPerVertex(4);
         device->UpdateSkinSourceData(info, vertices.data(), influences.data(), true);
         // The program is built at the first pose: once outside the timing.
+        device->BeginFrame();
         device->UpdateSkinBonePoses(info, kBones, bones.data());
         device->SkinOnGPU(info, true);
+        device->EndFrame();
         glFinish();
         ok = true;
     }
@@ -116,8 +119,10 @@ void TransformFeedbackSkinning(benchmark::State& state)
         return state.SkipWithError("no ES 3.0 context or no GPU skinning");
     for (auto _ : state)
     {
+        s.device->BeginFrame();
         s.device->UpdateSkinBonePoses(s.info, kBones, s.bones.data());
         s.device->SkinOnGPU(s.info, true);
+        s.device->EndFrame();
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kVertices);
