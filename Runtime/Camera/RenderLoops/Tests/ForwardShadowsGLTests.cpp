@@ -1,0 +1,459 @@
+// Shadows of the forward loop on the binary's real GL ES device: a square caster between a
+// directional light and a receiving plane, drawn by RenderLoop::RenderForward with the shadow map
+// alone and through screen-space collection, must darken exactly where the caster's corners,
+// carried along the light's direction onto the plane here, say (within one pixel at the edges),
+// and leave every temporary texture in the pool. Also the shadow values one light publishes, read
+// from the device's built-in parameters, and the collector items' keys and order.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/ShadowCullData.h"
+#include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Shadows/Tests/ShadowTestSupport.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Math/Frustum.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+
+using namespace ShadowTesting;
+using LightTesting::AxisAngle;
+
+namespace
+{
+#if CORVA_TEST_GLES_API == 3
+#define FS_PROGRAM(vertex, fragment)                                                                           \
+    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES3#version 300 es\n" \
+    "#ifdef VERTEX\nin highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\n" \
+    fragment "#endif\n\" }"
+#define FS_OUT "out"
+#define FS_IN "in"
+#define FS_SAMPLE "texture"
+#define FS_COLOR "_glesFragColor"
+#else
+#define FS_PROGRAM(vertex, fragment)                                                                           \
+    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES\n"          \
+    "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\n" fragment "#endif\n\" }"
+#define FS_OUT "varying"
+#define FS_IN "varying"
+#define FS_SAMPLE "texture2D"
+#define FS_COLOR "gl_FragColor"
+#endif
+
+constexpr int kScreen = 96;
+constexpr float kCameraHeight = 20.0f;
+constexpr float kReceiverHalf = 6.0f;
+constexpr float kCasterHeight = 5.0f;
+constexpr float kCasterHalf = 2.0f;
+
+const char* const kCasterPass = R"(Pass { Name "CASTER" Tags { "LightMode"="ShadowCaster" } ZWrite On ZTest LEqual Cull Off
+    Program "vp" { )" FS_PROGRAM("uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
+                                 "void main() { " FS_COLOR " = vec4(1.0); }\n") " } }";
+
+// The lit test of the shadow map: black where the map holds something nearer the light than the
+// receiver point (world position = vertex position, the receivers have no transform), else white.
+#define FS_MAP_TEST_VERTEX                                                                                     \
+    "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _World2Shadow;\n" FS_OUT                       \
+    " highp vec4 shadowCoord;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; shadowCoord = "     \
+    "_World2Shadow * _glesVertex; }\n"
+#define FS_MAP_TEST_FRAGMENT                                                                                   \
+    "uniform highp sampler2D _ShadowMapTexture;\n" FS_IN " highp vec4 shadowCoord;\n"                          \
+    "void main() { highp vec3 p = shadowCoord.xyz / shadowCoord.w; highp float stored = " FS_SAMPLE            \
+    "(_ShadowMapTexture, p.xy).r; " FS_COLOR " = p.z - 0.004 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0); }\n"
+
+// Samples the shadow map itself in its base pass.
+const std::string kMapReceiverShader = std::string(R"(Shader "Test/ForwardMapReceiver" {
+    SubShader { Pass { Tags { "LightMode"="ForwardBase" } ZWrite On ZTest LEqual Cull Off
+        Program "vp" { )") + FS_PROGRAM(FS_MAP_TEST_VERTEX, FS_MAP_TEST_FRAGMENT) + " } }\n" + kCasterPass + " } }";
+
+// Writes the shadow term in its collector pass, and reads it back per screen pixel in its base pass.
+const std::string kScreenReceiverShader = std::string(R"(Shader "Test/ForwardScreenReceiver" {
+    SubShader { Pass { Tags { "LightMode"="ForwardBase" } ZWrite On ZTest LEqual Cull Off
+        Program "vp" { )") +
+    FS_PROGRAM("uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
+               "uniform highp sampler2D _ShadowMapTexture;\nvoid main() { " FS_COLOR " = vec4(vec3(" FS_SAMPLE
+               "(_ShadowMapTexture, gl_FragCoord.xy / 96.0).r), 1.0); }\n") +
+    " } }\n" R"(Pass { Tags { "LightMode"="ShadowCollector" } ZWrite On ZTest LEqual Cull Off
+        Program "vp" { )" + FS_PROGRAM(FS_MAP_TEST_VERTEX, FS_MAP_TEST_FRAGMENT) + " } }\n" + kCasterPass + " } }";
+
+// A renderer drawing one square of its own at height z, world space.
+class Square : public FakeCaster
+{
+public:
+    Square(GfxDevice& device, float half, float z) : mesh(device)
+    {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        mesh.AddQuad(-half, -half, half, half, z, white);
+        Place(AABB(Vector3f(0, 0, z), Vector3f(half, half, 0.01f)), Quaternionf::identity(), Vector3f(0, 0, 0));
+    }
+    void Render(int, const ShaderChannelBindings& channels) override
+    {
+        ++draws;
+        mesh.Draw(channels, false);
+    }
+    QuadMesh mesh;
+    int draws = 0;
+};
+
+class ForwardShadowsGL : public GfxDeviceGLTest
+{
+protected:
+    ForwardShadowsGL()
+    {
+        width = kScreen;
+        height = kScreen;
+    }
+
+    void Prepare()
+    {
+        static const bool registered = [] {
+            RegisterRenderTextureClass();
+            RegisterCameraClass();
+            RegisterLightClass();
+            RegisterTextureClasses();
+            RegisterMaterialClass();
+            GameObjectTesting::EnsureEngineInitialized();
+            ShaderTesting::EnsureShaderClassesRegistered();
+            Light::InitializeClass();
+            GetMessageHandler()->Initialize();
+            return true;
+        }();
+        (void)registered;
+        SetGfxDevice(device);
+        BeginFrame();
+        CreateRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kScreen, (float)kScreen));
+        if (GetRenderBufferManagerPtr() == nullptr)
+            CreateRenderBufferManager();
+        // The depth-texture path on both devices: the receivers compare depths themselves.
+        GetGraphicsCaps().hasNativeShadowMap = false;
+        GetGraphicsCaps().hasShadowCollectorPass = false;
+        ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device renders depth into textures";
+
+        quality = static_cast<QualitySettings*>(
+            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
+        quality->ResetToDefaults();
+        SetGlobalManager(kQualitySettingsSlot, quality);
+        QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+        level.pixelLightCount = 4;
+        level.shadows = 1;
+        level.shadowDistance = 50.0f;
+        level.shadowProjection = 0;
+        level.shadowCascades = 1;
+        level.shadowResolution = 3;
+
+        Corva::GameObject& cameraObject = GameObjectTesting::MakeGameObject("camera", false);
+        gameObjects.push_back(&cameraObject);
+        // The camera looks along its transform's +z: turned to look down at the plane.
+        GameObjectTesting::TransformOf(cameraObject).SetLocalPosition(Vector3f(0, 0, kCameraHeight));
+        GameObjectTesting::TransformOf(cameraObject).SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), 180.0f));
+        camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        camera->ResetToDefaults();
+        cameraObject.AddComponentInternal(*camera);
+        camera->SetFov(60.0f);
+        camera->SetNear(0.3f);
+        camera->SetFar(100.0f);
+        GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+        loop = &camera->GetRenderLoop();
+    }
+
+    void TearDown() override
+    {
+        if (camera != nullptr)
+        {
+            RenderTexture::SetActive(nullptr);
+            squares.clear();
+            if (GetRenderBufferManagerPtr())
+                GetRenderBufferManager().Cleanup();
+            SetGlobalManager(kQualitySettingsSlot, nullptr);
+            DestroySingleObject(quality);
+            for (Object* object : assets)
+                DestroySingleObject(object);
+            for (Corva::GameObject* gameObject : gameObjects)
+                GameObjectTesting::DestroyHierarchy(*gameObject);
+            DestroyRenderManager();
+        }
+        GfxDeviceGLTest::TearDown();
+    }
+
+    Corva::Material* MakeMaterial(const std::string& text)
+    {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        assets.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
+        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+        assets.push_back(material);
+        return material;
+    }
+
+    Light& MakeLight(int type, const Vector3f& position, const Quaternionf& rotation)
+    {
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
+        gameObjects.push_back(&gameObject);
+        Transform& transform = GameObjectTesting::TransformOf(gameObject);
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(rotation);
+        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        light->ResetToDefaults();
+        light->SetType(type);
+        gameObject.AddComponentInternal(*light);
+        light->OnAfterLoad(0);
+        light->GetShadows().m_Type = 1;
+        light->GetShadows().m_Resolution = 3;
+        return *light;
+    }
+
+    Square& AddSquare(Corva::Material* material, float half, float z)
+    {
+        squares.push_back(std::make_unique<Square>(*device, half, z));
+        squares.back()->materials = {material};
+        return *squares.back();
+    }
+
+    // The camera's cull as the render loop reads it: shadow range, camera values and the casters.
+    void Cull()
+    {
+        ShadowCullCameraInput& input = results.shadowCamera;
+        input = ShadowCullCameraInput();
+        input.camera = camera;
+        input.pixelViewport = Rectf(0, 0, (float)kScreen, (float)kScreen);
+        input.nearClip = 0.3f;
+        input.farClip = 100.0f;
+        input.fieldOfView = 60.0f;
+        input.position = Vector3f(0, 0, kCameraHeight);
+        input.forward = Vector3f(0, 0, -1);
+        input.cameraToWorld = camera->GetCameraToWorldMatrix();
+        input.worldToCamera = camera->GetWorldToCameraMatrix();
+        input.projection = camera->GetProjectionMatrix();
+        input.worldToClip = camera->GetWorldToClipMatrix();
+        parameters = SceneCullingParameters();
+        parameters.worldToClipMatrix = input.worldToClip;
+        ExtractFrustumPlanes(input.worldToClip, parameters.cullingPlanes);
+        parameters.planeCount = 6;
+        parameters.cullingMask = ~0u;
+        parameters.cameraPosition = input.position;
+        sceneNodes.clear();
+        sceneBounds.clear();
+        for (auto& square : squares)
+        {
+            SceneNode node;
+            node.renderer = square.get();
+            sceneNodes.push_back(node);
+            AABB box;
+            square->GetWorldAABB(box);
+            sceneBounds.push_back(box);
+        }
+        parameters.nodeLists[kDynamicSceneNodes].nodes = sceneNodes.data();
+        parameters.nodeLists[kDynamicSceneNodes].bounds = sceneBounds.data();
+        parameters.nodeLists[kDynamicSceneNodes].count = (int)sceneNodes.size();
+        SetupShadowCullData(input, input.position, ShadowReplacementShader{}, &parameters, results.shadowCullData);
+        loop->cullResults = &results;
+        loop->shadowCullData = &results.shadowCullData;
+        loop->worldToCamera = input.worldToCamera;
+        loop->cameraRect = Rectf(0, 0, (float)kScreen, (float)kScreen);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+    }
+
+    // One list entry per receiver (listed squares); the caster only casts.
+    void List(Square& square)
+    {
+        VisibleNode node;
+        square.GetWorldAABB(node.worldBounds);
+        node.worldMatrix = square.GetWorldMatrix();
+        node.localBounds = square.GetLocalAABB();
+        node.invScale = 1.0f;
+        node.transformType = square.GetTransformType();
+        node.renderer = &square;
+        visibleNodes.push_back(node);
+        RenderObjectData data;
+        data.material = square.materials[0];
+        data.shader = data.material->GetShader();
+        data.queue = 2000;
+        data.visibleNode = &visibleNodes.back();
+        list.push_back(data);
+    }
+
+    void SetMainLight(Light& light)
+    {
+        lights.lights.clear();
+        lights.lights.push_back(ActiveLight());
+        SetupDirectionalActiveLight(light, lights.lights.back());
+        lights.lights.back().castsShadows = true;
+        lights.hasMainLight = true;
+        lights.numDirLights = 1;
+    }
+
+    std::vector<uint8_t> RenderScene()
+    {
+        camera->SetupRender(kRenderFlagSetRenderTarget);
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+        device->Clear(kGfxClearAll, grey, 1.0f, 0);
+        RenderLoop::RenderForward(*loop, list, true, false, nullptr, lights, false, false);
+        RenderTexture::SetActive(nullptr);
+        return ReadBackBuffer();
+    }
+
+    // Where the view ray through the pixel centre meets the plane z = 0.
+    Vector3f PixelOnPlane(int x, int y)
+    {
+        Matrix4x4f clipToWorld;
+        InvertMatrix4x4Full(camera->GetWorldToClipMatrix().m_Data, clipToWorld.m_Data);
+        const float nx = (x + 0.5f) / kScreen * 2.0f - 1.0f, ny = (y + 0.5f) / kScreen * 2.0f - 1.0f;
+        const Vector3f a = clipToWorld.PerspectiveMultiplyPoint3(Vector3f(nx, ny, -1.0f));
+        const Vector3f b = clipToWorld.PerspectiveMultiplyPoint3(Vector3f(nx, ny, 1.0f));
+        const float t = a.z / (a.z - b.z);
+        return a + (b - a) * t;
+    }
+
+    // Checks every receiver pixel: dark exactly where the caster square, carried along the light's
+    // travel direction onto z = 0, covers it; within one pixel of the shadow's edge either is right.
+    void ExpectShadowOfCaster(const std::vector<uint8_t>& pixels, const Vector3f& travel, const char* what)
+    {
+        const Vector3f shift = travel * (-kCasterHeight / travel.z) * 1.0f;
+        // The shadow's rectangle on the plane: the caster square moved by where its plane's points land.
+        const float u0 = -kCasterHalf + shift.x, u1 = kCasterHalf + shift.x;
+        const float v0 = -kCasterHalf + shift.y, v1 = kCasterHalf + shift.y;
+        const float pixel = std::fabs(PixelOnPlane(1, 0).x - PixelOnPlane(0, 0).x);
+        int dark = 0, lit = 0, wrong = 0;
+        if (getenv("FS_DUMP"))
+            for (int y = kScreen - 1; y >= 0; y -= 2)
+            {
+                std::string row;
+                for (int x = 0; x < kScreen; x += 1)
+                {
+                    const uint8_t v = pixels[((size_t)y * kScreen + x) * 4];
+                    row += v < 64 ? '#' : v > 192 ? '.' : '-';
+                }
+                printf("%s\n", row.c_str());
+            }
+        printf("pixel %f rect %f %f %f %f\n", pixel, u0, u1, v0, v1);
+        for (int y = 0; y < kScreen; ++y)
+            for (int x = 0; x < kScreen; ++x)
+            {
+                const Vector3f p = PixelOnPlane(x, y);
+                if (std::max(std::fabs(p.x), std::fabs(p.y)) > kReceiverHalf - pixel)
+                    continue;
+                const uint8_t value = pixels[((size_t)y * kScreen + x) * 4];
+                const float inside = std::min(std::min(p.x - u0, u1 - p.x), std::min(p.y - v0, v1 - p.y));
+                if (std::fabs(inside) <= pixel)
+                    continue;
+                const bool expectDark = inside > 0.0f;
+                const bool isDark = value < 64;
+                EXPECT_TRUE(value < 64 || value > 192) << what << ": pixel " << x << ", " << y << " is " << (int)value;
+                if (isDark != expectDark && wrong++ < 5)
+                    ADD_FAILURE() << what << ": pixel " << x << ", " << y << (isDark ? " is dark" : " is lit");
+                (isDark ? dark : lit)++;
+            }
+        EXPECT_EQ(wrong, 0) << what;
+        // The 4 x 4 square's shadow is some 16 pixels wide on the plane.
+        EXPECT_GT(dark, 100) << what;
+        EXPECT_GT(lit, 1000) << what;
+    }
+
+    Camera* camera = nullptr;
+    RenderLoop* loop = nullptr;
+    QualitySettings* quality = nullptr;
+    CullResults results;
+    SceneCullingParameters parameters;
+    std::vector<SceneNode> sceneNodes;
+    std::vector<AABB> sceneBounds;
+    ActiveLights lights;
+    std::vector<std::unique_ptr<Square>> squares;
+    std::vector<VisibleNode> visibleNodes = std::vector<VisibleNode>();
+    RenderObjectDataContainer list{kMemDynamicArray};
+    std::vector<Object*> assets;
+    std::vector<Corva::GameObject*> gameObjects;
+};
+
+// The light shines along its transform's +z: turned about y by `degrees`, along (sin, 0, cos).
+Vector3f TravelOf(float degrees)
+{
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    return Vector3f((float)std::sin(r), 0.0f, (float)std::cos(r));
+}
+} // namespace
+
+TEST_F(ForwardShadowsGL, DirectionalShadowFallsWhereTheCasterProjectsAlongTheLight)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    visibleNodes.reserve(8);
+    Corva::Material* receiverMaterial = MakeMaterial(kMapReceiverShader);
+    Square& receiver = AddSquare(receiverMaterial, kReceiverHalf, 0.0f);
+    AddSquare(MakeMaterial(kMapReceiverShader), kCasterHalf, kCasterHeight);
+    const float yaw = 200.0f;
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), yaw));
+    SetMainLight(light);
+    Cull();
+    List(receiver);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    const int createdBefore = pool.GetCreatedCount();
+    const std::vector<uint8_t> pixels = RenderScene();
+    EXPECT_GT(receiver.draws, 0);
+    ExpectShadowOfCaster(pixels, TravelOf(yaw), "shadow map");
+    EXPECT_GT(pool.GetCreatedCount(), createdBefore) << "a shadow map was taken from the pool";
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "every shadow texture is back in the pool";
+}
+
+TEST_F(ForwardShadowsGL, ScreenSpaceCollectionDarkensTheSameRegion)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // Neither ES device reports screen-space shadow collection: the test turns it on.
+    GetGraphicsCaps().hasShadowCollectorPass = true;
+    visibleNodes.reserve(8);
+    Corva::Material* receiverMaterial = MakeMaterial(kScreenReceiverShader);
+    Square& receiver = AddSquare(receiverMaterial, kReceiverHalf, 0.0f);
+    AddSquare(MakeMaterial(kMapReceiverShader), kCasterHalf, kCasterHeight);
+    const float yaw = 160.0f;
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), yaw));
+    SetMainLight(light);
+    Cull();
+    List(receiver);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    const int createdBefore = pool.GetCreatedCount();
+    const std::vector<uint8_t> pixels = RenderScene();
+    // Once collected, once lit.
+    EXPECT_EQ(receiver.draws, 2);
+    ExpectShadowOfCaster(pixels, TravelOf(yaw), "screen-space");
+    // The shadow map and the screen-space texture.
+    EXPECT_GE(pool.GetCreatedCount() - createdBefore, 2);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "every shadow texture is back in the pool";
+}
