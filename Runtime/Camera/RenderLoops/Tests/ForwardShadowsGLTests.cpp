@@ -150,6 +150,8 @@ protected:
             ShaderTesting::EnsureShaderClassesRegistered();
             Light::InitializeClass();
             GetMessageHandler()->Initialize();
+            // The temporary pool sizes screen textures by the render manager's current camera.
+            InstallRenderManager();
             return true;
         }();
         (void)registered;
@@ -350,18 +352,6 @@ protected:
         const float v0 = -kCasterHalf + shift.y, v1 = kCasterHalf + shift.y;
         const float pixel = std::fabs(PixelOnPlane(1, 0).x - PixelOnPlane(0, 0).x);
         int dark = 0, lit = 0, wrong = 0;
-        if (getenv("FS_DUMP"))
-            for (int y = kScreen - 1; y >= 0; y -= 2)
-            {
-                std::string row;
-                for (int x = 0; x < kScreen; x += 1)
-                {
-                    const uint8_t v = pixels[((size_t)y * kScreen + x) * 4];
-                    row += v < 64 ? '#' : v > 192 ? '.' : '-';
-                }
-                printf("%s\n", row.c_str());
-            }
-        printf("pixel %f rect %f %f %f %f\n", pixel, u0, u1, v0, v1);
         for (int y = 0; y < kScreen; ++y)
             for (int x = 0; x < kScreen; ++x)
             {
@@ -450,8 +440,8 @@ TEST_F(ForwardShadowsGL, ScreenSpaceCollectionDarkensTheSameRegion)
     const int takenBefore = pool.GetTakenCount();
     const int createdBefore = pool.GetCreatedCount();
     const std::vector<uint8_t> pixels = RenderScene();
-    // Once collected, once lit.
-    EXPECT_EQ(receiver.draws, 2);
+    // Cast into the map (it is in the scene too), collected, lit.
+    EXPECT_EQ(receiver.draws, 3);
     ExpectShadowOfCaster(pixels, TravelOf(yaw), "screen-space");
     // The shadow map and the screen-space texture.
     EXPECT_GE(pool.GetCreatedCount() - createdBefore, 2);
