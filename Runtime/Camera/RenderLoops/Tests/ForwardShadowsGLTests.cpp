@@ -80,9 +80,14 @@ constexpr float kReceiverHalf = 6.0f;
 constexpr float kCasterHeight = 5.0f;
 constexpr float kCasterHalf = 2.0f;
 
+// Casters write depth, and into the cube maps of point lights their distance to the light in units
+// of the range (world position = vertex position: the squares have no transform).
 const char* const kCasterPass = R"(Pass { Name "CASTER" Tags { "LightMode"="ShadowCaster" } ZWrite On ZTest LEqual Cull Off
-    Program "vp" { )" FS_PROGRAM("uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
-                                 "void main() { " FS_COLOR " = vec4(1.0); }\n") " } }";
+    Program "vp" { )" FS_PROGRAM("uniform highp mat4 glstate_matrix_mvp;\n" FS_OUT " highp vec3 world;\n"
+                                 "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; world = _glesVertex.xyz; }\n",
+                                 "uniform highp vec4 _LightPositionRange;\n" FS_IN " highp vec3 world;\n"
+                                 "void main() { highp float d = length(world - _LightPositionRange.xyz) * "
+                                 "_LightPositionRange.w; " FS_COLOR " = vec4(d, d, d, 1.0); }\n") " } }";
 
 // The lit test of the shadow map: black where the map holds something nearer the light than the
 // receiver point (world position = vertex position, the receivers have no transform), else white.
@@ -109,6 +114,40 @@ const std::string kScreenReceiverShader = std::string(R"(Shader "Test/ForwardScr
                "(_ShadowMapTexture, gl_FragCoord.xy / 96.0).r), 1.0); }\n") +
     " } }\n" R"(Pass { Tags { "LightMode"="ShadowCollector" } ZWrite On ZTest LEqual Cull Off
         Program "vp" { )" + FS_PROGRAM(FS_MAP_TEST_VERTEX, FS_MAP_TEST_FRAGMENT) + " } }\n" + kCasterPass + " } }";
+
+#if CORVA_TEST_GLES_API == 3
+#define FS_CUBE_PROGRAM(vertex, fragment)                                                                      \
+    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] CUBE 0 \"!!GLES3#version 300 es\n" \
+    "#ifdef VERTEX\nin highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\n" \
+    fragment "#endif\n\" }"
+#define FS_SAMPLE_CUBE "texture"
+#else
+#define FS_CUBE_PROGRAM(vertex, fragment)                                                                      \
+    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] CUBE 0 \"!!GLES\n"     \
+    "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\n" fragment "#endif\n\" }"
+#define FS_SAMPLE_CUBE "textureCube"
+#endif
+
+// Receivers of an additional light's shadow: black from the base pass, then the additive pass adds
+// white where the light's map (2D for a spot light, a distance cube for a point light) holds nothing
+// nearer the light.
+const char* const kBlackBasePass = R"(Pass { Tags { "LightMode"="ForwardBase" } ZWrite On ZTest LEqual Cull Off
+    Program "vp" { )" FS_PROGRAM("uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
+                                 "void main() { " FS_COLOR " = vec4(0.0, 0.0, 0.0, 1.0); }\n") " } }";
+const std::string kSpotReceiverShader = std::string(R"(Shader "Test/ForwardSpotReceiver" { SubShader { )") +
+    kBlackBasePass + R"( Pass { Tags { "LightMode"="ForwardAdd" "ShadowSupport"="true" } Blend One One ZWrite Off
+        ZTest LEqual Cull Off Program "vp" { )" + FS_PROGRAM(FS_MAP_TEST_VERTEX, FS_MAP_TEST_FRAGMENT) + " } }\n" +
+    kCasterPass + " } }";
+const std::string kPointReceiverShader = std::string(R"(Shader "Test/ForwardPointReceiver" { SubShader { )") +
+    kBlackBasePass + R"( Pass { Tags { "LightMode"="ForwardAdd" "ShadowSupport"="true" } Blend One One ZWrite Off
+        ZTest LEqual Cull Off Program "vp" { )" +
+    FS_CUBE_PROGRAM("uniform highp mat4 glstate_matrix_mvp;\n" FS_OUT " highp vec3 world;\n"
+                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; world = _glesVertex.xyz; }\n",
+                    "uniform highp samplerCube _ShadowMapTexture;\nuniform highp vec4 _LightPositionRange;\n" FS_IN
+                    " highp vec3 world;\nvoid main() { highp vec3 toPoint = world - _LightPositionRange.xyz; highp float "
+                    "stored = " FS_SAMPLE_CUBE "(_ShadowMapTexture, toPoint).r; " FS_COLOR " = length(toPoint) * "
+                    "_LightPositionRange.w - 0.02 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0); }\n") +
+    " } }\n" + kCasterPass + " } }";
 
 // A renderer drawing one square of its own at height z, world space.
 class Square : public FakeCaster
@@ -346,10 +385,23 @@ protected:
     // travel direction onto z = 0, covers it; within one pixel of the shadow's edge either is right.
     void ExpectShadowOfCaster(const std::vector<uint8_t>& pixels, const Vector3f& travel, const char* what)
     {
-        const Vector3f shift = travel * (-kCasterHeight / travel.z) * 1.0f;
-        // The shadow's rectangle on the plane: the caster square moved by where its plane's points land.
-        const float u0 = -kCasterHalf + shift.x, u1 = kCasterHalf + shift.x;
-        const float v0 = -kCasterHalf + shift.y, v1 = kCasterHalf + shift.y;
+        // Every point of the caster moves by the same shift along the light onto the plane.
+        const Vector3f shift = travel * (-kCasterHeight / travel.z);
+        ExpectShadowRect(pixels, -kCasterHalf + shift.x, kCasterHalf + shift.x, -kCasterHalf + shift.y,
+                         kCasterHalf + shift.y, what);
+    }
+
+    // From a light at a point, the caster's corners land on the plane scaled about the light's foot by
+    // height / (height - caster height).
+    void ExpectShadowOfCasterFrom(const std::vector<uint8_t>& pixels, const Vector3f& light, const char* what)
+    {
+        const float scale = light.z / (light.z - kCasterHeight);
+        ExpectShadowRect(pixels, light.x + (-kCasterHalf - light.x) * scale, light.x + (kCasterHalf - light.x) * scale,
+                         light.y + (-kCasterHalf - light.y) * scale, light.y + (kCasterHalf - light.y) * scale, what);
+    }
+
+    void ExpectShadowRect(const std::vector<uint8_t>& pixels, float u0, float u1, float v0, float v1, const char* what)
+    {
         const float pixel = std::fabs(PixelOnPlane(1, 0).x - PixelOnPlane(0, 0).x);
         int dark = 0, lit = 0, wrong = 0;
         for (int y = 0; y < kScreen; ++y)
@@ -370,7 +422,7 @@ protected:
                 (isDark ? dark : lit)++;
             }
         EXPECT_EQ(wrong, 0) << what;
-        // The 4 x 4 square's shadow is some 16 pixels wide on the plane.
+        // The 4 x 4 square's shadow is at least some 16 pixels wide on the plane.
         EXPECT_GT(dark, 100) << what;
         EXPECT_GT(lit, 1000) << what;
     }
@@ -389,6 +441,13 @@ protected:
     std::vector<Object*> assets;
     std::vector<Corva::GameObject*> gameObjects;
 };
+
+int LightPositionRangeIndex()
+{
+    int index = -1;
+    FindBuiltinShaderParamByName("_LightPositionRange", index);
+    return index;
+}
 
 // The light shines along its transform's +z: turned about y by `degrees`, along (sin, 0, cos).
 Vector3f TravelOf(float degrees)
@@ -446,4 +505,59 @@ TEST_F(ForwardShadowsGL, ScreenSpaceCollectionDarkensTheSameRegion)
     // The shadow map and the screen-space texture.
     EXPECT_GE(pool.GetCreatedCount() - createdBefore, 2);
     EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "every shadow texture is back in the pool";
+}
+
+// A spot and a point light as additional per-pixel lights of the receiver (the main directional
+// light casts no shadow): the additive pass reads each light's own map and "_LightPositionRange".
+TEST_F(ForwardShadowsGL, SpotAndPointLightShadowsInTheAdditivePass)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    struct Case
+    {
+        const char* what;
+        int type;
+        const std::string* shader;
+    };
+    const Case cases[] = {{"spot light", kLightSpot, &kSpotReceiverShader},
+                          {"point light", kLightPoint, &kPointReceiverShader}};
+    const Vector3f at(1.0f, 0.5f, 10.0f);
+    for (const Case& c : cases)
+    {
+        squares.clear();
+        visibleNodes.clear();
+        visibleNodes.reserve(8);
+        list.clear();
+        Square& receiver = AddSquare(MakeMaterial(*c.shader), kReceiverHalf, 0.0f);
+        AddSquare(MakeMaterial(kMapReceiverShader), kCasterHalf, kCasterHeight);
+        Light& main = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+        main.GetShadows().m_Type = 0;
+        Light& light = MakeLight(c.type, at, AxisAngle(Vector3f(0, 1, 0), 180.0f));
+        light.SetRange(30.0f);
+        light.SetSpotAngle(120.0f);
+        light.SetRenderMode(kLightRenderImportant);
+        Cull();
+        lights.lights.clear();
+        lights.lights.resize_initialized(2, ActiveLight());
+        SetupDirectionalActiveLight(main, lights.lights[0]);
+        lights.lights[0].castsShadows = false;
+        SetupActiveLight(parameters, results.shadowCullData, light, at, 30.0f, Rectf(0, 0, 1, 1), true,
+                         lights.lights[1], 1.0f);
+        ASSERT_TRUE(lights.lights[1].castsShadows) << c.what;
+        lights.hasMainLight = true;
+        lights.numDirLights = 1;
+        lights.numSpotLights = c.type == kLightSpot ? 1 : 0;
+        lights.numPointLights = c.type == kLightPoint ? 1 : 0;
+        List(receiver);
+        RenderBufferManager& pool = GetRenderBufferManager();
+        const int takenBefore = pool.GetTakenCount();
+        const std::vector<uint8_t> pixels = RenderScene();
+        ExpectShadowOfCasterFrom(pixels, at, c.what);
+        EXPECT_EQ(pool.GetTakenCount(), takenBefore) << c.what << ": every shadow texture is back in the pool";
+        if (c.type == kLightPoint)
+        {
+            const Vector4f& range = device->GetBuiltinParamValues().GetVectorParam(LightPositionRangeIndex());
+            EXPECT_FLOAT_EQ(range.w, 1.0f / 30.0f) << c.what;
+        }
+    }
 }
