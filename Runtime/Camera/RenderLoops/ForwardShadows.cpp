@@ -148,8 +148,11 @@ int BuildCollectorItems(ForwardContext& context, dynamic_array<CollectorItem>& o
         const float* m = worldToClip.m_Data;
         const float z = m[2] * center.x + m[6] * center.y + m[10] * center.z + m[14];
         const float w = m[3] * center.x + m[7] * center.y + m[11] * center.z + m[15];
+        // Behind the eye w is negative and the perspective z / w lands above 1: such a centre is
+        // ordered first, as a negative depth would be.
+        const float depth = w > 0.0f ? z / w : (w < 0.0f ? -1.0f : z / w);
         data.material->GetPropertySheet();
-        outItems.push_back(CollectorItem{MakeCollectorKey(node.renderer->GetMeshKey(), node.transformType, z / w),
+        outItems.push_back(CollectorItem{MakeCollectorKey(node.renderer->GetMeshKey(), node.transformType, depth),
                                          data.material->GetShadowCollectorHash(), index});
     }
     SortCollectorItems(outItems.data(), (int)outItems.size());

@@ -561,3 +561,144 @@ TEST_F(ForwardShadowsGL, SpotAndPointLightShadowsInTheAdditivePass)
         }
     }
 }
+
+// One light's shadow values as the device's built-in parameters hold them after SetShadowParams.
+TEST_F(ForwardShadowsGL, ShadowParamsReachTheBuiltinParameters)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    auto* map = static_cast<RenderTexture*>(
+        Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    assets.push_back(map);
+    map->SetWidth(1024);
+    map->SetHeight(512);
+    Cull();
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    auto vector = [&](const char* name) {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinShaderParamByName(name, index)) << name;
+        return builtins.GetVectorParam(index);
+    };
+    auto expectVector = [&](const char* name, const Vector4f& expected, const char* what) {
+        const Vector4f got = vector(name);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(got[i], expected[i]) << what << ": " << name << "[" << i << "]";
+    };
+    int rangeIndex = -1, matrixIndex = -1;
+    FindBuiltinShaderParamByName("_LightPositionRange", rangeIndex);
+    FindBuiltinMatrixParam("_World2Shadow", matrixIndex);
+
+    Matrix4x4f worldToShadow;
+    worldToShadow.SetTR(Vector3f(1, 2, 3), AxisAngle(Vector3f(0, 0, 1), 30.0f));
+    // The quality level: distance 50 within the far plane of 100, close fit (no sphere). Fade starts
+    // at 0.8 of the distance: scale 1 / (0.2 x 50) = 0.1, offset -40 x 0.1 = -4.
+    const Vector4f fade(1.0f - 0.75f, 100.0f / 50.0f, 0.1f, -4.0f);
+    struct Case
+    {
+        const char* what;
+        int type;
+        bool dualLightmaps;
+    };
+    const Case cases[] = {{"point light", kLightPoint, false},
+                          {"spot light", kLightSpot, false},
+                          {"directional light, dual lightmaps", kLightDirectional, true}};
+    for (const Case& c : cases)
+    {
+        Light& light = MakeLight(c.type, Vector3f(4, -2, 7), Quaternionf::identity());
+        light.SetRange(8.0f);
+        light.GetShadows().m_Strength = 0.75f;
+        const Vector4f before(9, 9, 9, 9);
+        builtins.SetVectorParam(rangeIndex, before);
+        SetShadowParams(results.shadowCamera, nullptr, light, map, worldToShadow, c.dualLightmaps);
+
+        const Matrix4x4f& matrix = builtins.GetMatrixParam(matrixIndex);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(matrix.m_Data[i], worldToShadow.m_Data[i]) << c.what << ": _World2Shadow[" << i << "]";
+        // Half a texel of the 1024 x 512 map in each diagonal direction.
+        expectVector("_ShadowOffsets0", Vector4f(-0.00048828125f, -0.0009765625f, 0, 0), c.what);
+        expectVector("_ShadowOffsets1", Vector4f(0.00048828125f, -0.0009765625f, 0, 0), c.what);
+        expectVector("_ShadowOffsets2", Vector4f(-0.00048828125f, 0.0009765625f, 0, 0), c.what);
+        expectVector("_ShadowOffsets3", Vector4f(0.00048828125f, 0.0009765625f, 0, 0), c.what);
+        expectVector("_LightPositionRange", c.type == kLightPoint ? Vector4f(4, -2, 7, 1.0f / 8.0f) : before, c.what);
+        expectVector("corva_LightmapFade", fade, c.what);
+        expectVector("_LightShadowData",
+                     c.dualLightmaps ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade, c.what);
+        expectVector("corva_ShadowFadeCenterAndType", Vector4f(0, 0, kCameraHeight, 0), c.what);
+    }
+}
+
+// The collector items of the shadow receivers: the mesh key's low 16 bits, the transform type's low
+// 2 bits and 14 bits of clip-space depth, sorted ascending; receivers without a collector pass are
+// left out.
+TEST_F(ForwardShadowsGL, CollectorItemKeysAndOrder)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Corva::Material* collecting = MakeMaterial(kScreenReceiverShader);
+    Corva::Material* plain = MakeMaterial(kMapReceiverShader);
+    Cull();
+    // Depth z / w of the camera's perspective projection at view distance d (near 0.3, far 100).
+    const double n = 0.3, f = 100.0;
+    auto clipDepth = [&](double d) { return (f + n) / (f - n) - 2.0 * f * n / ((f - n) * d); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        uint32_t meshKey;
+        int transformType;
+        float centreZ;
+        bool collects;
+        uint32_t depth;
+    };
+    const Case cases[] = {
+        {"behind the camera", 0x0003u, 0, kCameraHeight + 10.0f, true, 0u},
+        {"beyond the far plane", 0x0001u, 1, kCameraHeight - 200.0f, true, 16383u},
+        {"on the plane", 0x12345u, 5, 0.0f, true, (uint32_t)(clipDepth(20.0) * 16383.0)},
+        {"nearer the camera", 0x2345u, 1, 10.0f, true, (uint32_t)(clipDepth(10.0) * 16383.0)},
+        {"NaN bounds", 0x0002u, 2, nan, true, 0u},
+        {"no collector pass", 0x0000u, 0, 0.0f, false, 0u},
+    };
+    const int count = (int)(sizeof(cases) / sizeof(cases[0]));
+    visibleNodes.reserve(count);
+    for (const Case& c : cases)
+    {
+        Square& square = AddSquare(c.collects ? collecting : plain, 1.0f, 0.0f);
+        square.meshKey = c.meshKey;
+        square.transformType = c.transformType;
+        square.RefreshTransformInfo();
+        List(square);
+        visibleNodes.back().worldBounds = AABB(Vector3f(0.5f, -0.5f, c.centreZ), Vector3f(1, 1, 1));
+        visibleNodes.back().transformType = c.transformType;
+    }
+    ForwardContext context(*loop, list);
+    context.shadowCullData = &results.shadowCullData;
+    context.records.resize_initialized(count, ForwardObjectRecord());
+    for (int i = 0; i < count; ++i)
+    {
+        context.records[i].subShaderIndex = 0;
+        context.shadowReceivers.push_back(i);
+    }
+    dynamic_array<CollectorItem> items(kMemTempAlloc);
+    ASSERT_EQ(BuildCollectorItems(context, items), count - 1);
+
+    std::vector<std::pair<uint32_t, int>> expected;
+    for (int i = 0; i < count; ++i)
+        if (cases[i].collects)
+            expected.push_back({(cases[i].meshKey & 0xffffu) << 16 | ((uint32_t)cases[i].transformType & 3u) << 14 |
+                                    cases[i].depth,
+                                i});
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(items[i].objectIndex, expected[i].second) << "item " << i;
+        EXPECT_EQ(items[i].key, expected[i].first) << cases[expected[i].second].what;
+    }
+
+    // The material's collector hash orders first, then the key, both unsigned.
+    CollectorItem table[] = {{5u, 0x80000000u, 0}, {0xffff0000u, 1u, 1}, {1u, 1u, 2}, {0u, 0x80000000u, 3}};
+    SortCollectorItems(table, 4);
+    const int order[] = {2, 1, 3, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(table[i].objectIndex, order[i]) << "sorted item " << i;
+}
