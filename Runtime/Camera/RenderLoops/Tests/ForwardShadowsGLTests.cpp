@@ -359,12 +359,12 @@ protected:
         lights.numDirLights = 1;
     }
 
-    std::vector<uint8_t> RenderScene()
+    std::vector<uint8_t> RenderScene(bool opaque = true)
     {
         camera->SetupRender(kRenderFlagSetRenderTarget);
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         device->Clear(kGfxClearAll, grey, 1.0f, 0);
-        RenderLoop::RenderForward(*loop, list, true, false, nullptr, lights, false, false);
+        RenderLoop::RenderForward(*loop, list, opaque, false, nullptr, lights, false, false);
         RenderTexture::SetActive(nullptr);
         return ReadBackBuffer();
     }
@@ -478,6 +478,14 @@ TEST_F(ForwardShadowsGL, DirectionalShadowFallsWhereTheCasterProjectsAlongTheLig
     ExpectShadowOfCaster(pixels, TravelOf(yaw), "shadow map");
     EXPECT_GT(pool.GetCreatedCount(), createdBefore) << "a shadow map was taken from the pool";
     EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "every shadow texture is back in the pool";
+
+    // The same list drawn as a transparent one renders no shadow map and takes nothing from the pool.
+    const int drawsBefore = receiver.draws;
+    const int createdAfter = pool.GetCreatedCount();
+    RenderScene(false);
+    EXPECT_EQ(receiver.draws, drawsBefore + 1) << "drawn once, never into a shadow map";
+    EXPECT_EQ(pool.GetCreatedCount(), createdAfter);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
 }
 
 TEST_F(ForwardShadowsGL, ScreenSpaceCollectionDarkensTheSameRegion)
