@@ -369,15 +369,15 @@ protected:
         return ReadBackBuffer();
     }
 
-    // Where the view ray through the pixel centre meets the plane z = 0.
-    Vector3f PixelOnPlane(int x, int y)
+    // Where the view ray through the pixel centre meets the plane z = height.
+    Vector3f PixelOnPlane(int x, int y, float height = 0.0f)
     {
         Matrix4x4f clipToWorld;
         InvertMatrix4x4Full(camera->GetWorldToClipMatrix().m_Data, clipToWorld.m_Data);
         const float nx = (x + 0.5f) / kScreen * 2.0f - 1.0f, ny = (y + 0.5f) / kScreen * 2.0f - 1.0f;
         const Vector3f a = clipToWorld.PerspectiveMultiplyPoint3(Vector3f(nx, ny, -1.0f));
         const Vector3f b = clipToWorld.PerspectiveMultiplyPoint3(Vector3f(nx, ny, 1.0f));
-        const float t = a.z / (a.z - b.z);
+        const float t = (a.z - height) / (a.z - b.z);
         return a + (b - a) * t;
     }
 
@@ -709,4 +709,94 @@ TEST_F(ForwardShadowsGL, CollectorItemKeysAndOrder)
     const int order[] = {2, 1, 3, 0};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(table[i].objectIndex, order[i]) << "sorted item " << i;
+}
+
+// The deferred path's leftovers: the camera draws into a target with its own depth and is not
+// cleared in this pass. The collection then tests against the scene's depth (cleared in colour
+// only), so a receiver pixel hidden behind nearer scene geometry is never collected and reads as
+// unshadowed, even inside the caster's shadow.
+TEST_F(ForwardShadowsGL, CollectionKeepsTheSceneDepthOfACameraTarget)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // Neither ES device reports screen-space shadow collection: the test turns it on.
+    GetGraphicsCaps().hasShadowCollectorPass = true;
+    auto* target = static_cast<RenderTexture*>(
+        Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    assets.push_back(target);
+    target->SetWidth(kScreen);
+    target->SetHeight(kScreen);
+    target->SetDepthFormat(2);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+
+    // The base pass draws over everything (ZTest Always), so the collected term shows everywhere.
+    std::string text = kScreenReceiverShader;
+    text.replace(text.find("ZTest LEqual"), 12, "ZTest Always");
+    visibleNodes.reserve(8);
+    Square& receiver = AddSquare(MakeMaterial(text), kReceiverHalf, 0.0f);
+    AddSquare(MakeMaterial(kMapReceiverShader), kCasterHalf, kCasterHeight);
+    const float yaw = 160.0f;
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, 30), AxisAngle(Vector3f(0, 1, 0), yaw));
+    SetMainLight(light);
+    Cull();
+    List(receiver);
+
+    // The scene's depth: an occluder at height 10 over x in [0.8, 8], drawn before the forward pass.
+    const float occluderX0 = 0.8f, occluderX1 = 8.0f, occluderHeight = 10.0f;
+    camera->SetupRender(kRenderFlagSetRenderTarget);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    device->Clear(kGfxClearAll, grey, 1.0f, 0);
+    Corva::Material* depthOnly = MakeMaterial(std::string("Shader \"Test/Occluder\" { SubShader { ") + kBlackBasePass + " } }");
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device->SetViewMatrix(loop->worldToCamera.m_Data);
+    device->SetWorldMatrix(identity.m_Data);
+    const ShaderChannelBindings* channels = depthOnly->SetPass(0, 0);
+    ASSERT_NE(channels, nullptr);
+    QuadMesh occluder(*device);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    occluder.AddQuad(occluderX0, -8.0f, occluderX1, 8.0f, occluderHeight, white);
+    occluder.Draw(*channels, false);
+
+    RenderTexture::SetActive(target);
+    RenderLoop::RenderForward(*loop, list, true, true, nullptr, lights, false, false);
+    RenderTexture::SetActive(target);
+    std::vector<uint8_t> pixels((size_t)kScreen * kScreen * 4);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kScreen, kScreen, pixels.data()));
+    RenderTexture::SetActive(nullptr);
+    camera->SetTargetTexture(nullptr);
+
+    const Vector3f shift = TravelOf(yaw) * (-kCasterHeight / TravelOf(yaw).z);
+    const float u0 = -kCasterHalf + shift.x, u1 = kCasterHalf + shift.x;
+    const float v0 = -kCasterHalf + shift.y, v1 = kCasterHalf + shift.y;
+    const float pixel = std::fabs(PixelOnPlane(1, 0).x - PixelOnPlane(0, 0).x);
+    const float pixelAtOccluder = std::fabs(PixelOnPlane(1, 0, occluderHeight).x - PixelOnPlane(0, 0, occluderHeight).x);
+    int hiddenInShadow = 0, dark = 0, wrong = 0;
+    for (int y = 0; y < kScreen; ++y)
+        for (int x = 0; x < kScreen; ++x)
+        {
+            const Vector3f p = PixelOnPlane(x, y);
+            if (std::max(std::fabs(p.x), std::fabs(p.y)) > kReceiverHalf - pixel)
+                continue;
+            const Vector3f q = PixelOnPlane(x, y, occluderHeight);
+            const float behind = std::min(q.x - occluderX0, occluderX1 - q.x);
+            if (std::fabs(behind) <= pixelAtOccluder)
+                continue;
+            const float inside = std::min(std::min(p.x - u0, u1 - p.x), std::min(p.y - v0, v1 - p.y));
+            if (behind < 0.0f && std::fabs(inside) <= pixel)
+                continue;
+            const bool expectDark = behind < 0.0f && inside > 0.0f;
+            if (behind > 0.0f && inside > pixel)
+                ++hiddenInShadow;
+            const uint8_t value = pixels[((size_t)y * kScreen + x) * 4];
+            const bool isDark = value < 64;
+            if (isDark != expectDark && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << (isDark ? " is dark" : " is lit")
+                              << (behind > 0.0f ? " behind the occluder" : "");
+            dark += isDark ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(dark, 50) << "the shadow shows where nothing hides the receiver";
+    EXPECT_GT(hiddenInShadow, 50) << "the occluder hides part of the shadow";
 }
