@@ -248,6 +248,10 @@ RenderTexture* CollectScreenSpaceShadows(ForwardContext& context, RenderTexture*
     }
     if (reuseDepth)
     {
+        // The pool hands out textures whose surfaces may not exist yet; pairing them with the
+        // camera's depth needs the colour surface now.
+        if (!collected->IsCreated())
+            collected->Create();
         RenderSurfaceHandle color = collected->GetColorSurface();
         RenderTexture::SetActiveSurfaces(1, &color, target->GetDepthSurface(), collected, 0, -1, 0);
     }
