@@ -181,6 +181,7 @@ void Camera::Cull(const CullingParameters& request, CullResults& results)
         replacement.tagID = results.replacement.tagID;
         replacement.useTag = results.replacement.tagPresent;
         SetupShadowCullData(input, input.position, replacement, &results.sceneCullParameters, results.shadowCullData);
+        results.shadowCamera = input;
     }
     ProcessCullResults(results);
     results.isValid = true;

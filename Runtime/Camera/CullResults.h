@@ -80,6 +80,8 @@ struct CullResults
     dynamic_array<int32_t> shadowedLights{kMemCulling};
     // The light culling's record (the shadow range of this camera), filled when lights are wanted.
     ShadowCullData shadowCullData;
+    // The camera's own values the shadow maps are fitted with, taken with the shadow range.
+    ShadowCullCameraInput shadowCamera;
     CullReplacement replacement;
     // 0 vertex-lit, 1 forward, 2 deferred, as the camera decided it for this cull.
     int renderingPath = 1;

@@ -19,6 +19,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardPassFilter.h"
 #include "Runtime/Camera/RenderLoops/ForwardSort.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Shadows/ShadowKeywords.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Renderers/SpriteBatch.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
@@ -27,6 +28,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
@@ -50,13 +52,21 @@ struct ForwardSettings
     uint32_t supportedOptions = 0;
     bool preferRGBM = false;
     bool dualLightmaps = false;
+    bool shadowsUsed = false;
+    bool softShadows = false;
+    float shadowDistance = 0.0f;
 };
 
-ForwardSettings ReadSettings()
+ForwardSettings ReadSettings(const ForwardContext& context, bool opaque)
 {
     ForwardSettings settings;
     const QualitySettings* quality = GetQualitySettingsPtr();
-    const QualitySetting level = quality != nullptr ? quality->GetCurrent() : QualitySetting();
+    const QualitySetting level =
+        context.quality != nullptr ? *context.quality : quality != nullptr ? quality->GetCurrent() : QualitySetting();
+    settings.shadowsUsed = opaque && context.shadowCullData != nullptr && context.shadowCamera != nullptr &&
+                           SupportsDepthTextureShadows() && level.shadows != 0 && level.shadowDistance > 0.0f;
+    settings.softShadows = settings.shadowsUsed && UseSoftShadows();
+    settings.shadowDistance = context.shadowCullData != nullptr ? context.shadowCullData->shadowDistance : 0.0f;
     settings.pixelLightCount = level.pixelLightCount;
     settings.supportedOptions = level.softVegetation ? kSoftVegetationOption : 0u;
     // The device reports no RGBM lightmap support, so the RGBM passes are never preferred.
@@ -114,11 +124,98 @@ BatchRendererRoutines ForwardBatchRoutines()
     routines.setupObjectMatrix = SetupObjectMatrix;
     return routines;
 }
+
+void AddBounds(ShadowedLight& light, const AABB& bounds)
+{
+    light.receiverBoundsMin = Min(light.receiverBoundsMin, bounds.GetMin());
+    light.receiverBoundsMax = Max(light.receiverBoundsMax, bounds.GetMax());
+}
+
+ShadowedLight* FindShadowedLight(dynamic_array<ShadowedLight>& lights, const ActiveLight* light)
+{
+    for (ShadowedLight& shadowed : lights)
+        if (shadowed.light == light)
+            return &shadowed;
+    return nullptr;
+}
+
+// A local light so far beyond its range that even its nearest lit point lies past the shadow
+// distance never needs a map.
+bool BeyondShadowDistance(const ForwardContext& context, const ActiveLight& light, float shadowDistance)
+{
+    if (light.type == kLightDirectional)
+        return false;
+    const Vector3f view = context.loop->worldToCamera.MultiplyPoint3(light.light->GetWorldPosition());
+    return shadowDistance < -view.z - light.light->GetRange();
+}
+
+// Receivers of the object's lights: the first shadow-casting main light met is the main shadow light.
+void CollectShadowReceiver(ForwardContext& context, int index, const VisibleNode& node,
+                           const Lumacrest::SubShader& subShader, const ForwardLightsBlock& block,
+                           float shadowDistance)
+{
+    if (!IsInShadowRange(*context.shadowCullData, node.worldBounds))
+        return;
+    context.shadowReceivers.push_back(index);
+    if (!node.renderer->GetReceiveShadows())
+        return;
+    if (block.mainLight != nullptr && block.mainLight->castsShadows)
+    {
+        if (context.mainShadowLight.light == nullptr)
+            context.mainShadowLight.light = block.mainLight;
+        if (block.mainLight == context.mainShadowLight.light)
+            AddBounds(context.mainShadowLight, node.worldBounds);
+    }
+    if (!subShader.forwardAddUsesShadows)
+        return;
+    const ActiveLight* const* lights = block.GetLights();
+    for (int k = 0; k < block.numAddLights; ++k)
+    {
+        const ActiveLight* light = lights[k];
+        if (!light->castsShadows)
+            continue;
+        ShadowedLight* shadowed = FindShadowedLight(context.additionalShadowedLights, light);
+        if (shadowed == nullptr)
+        {
+            if (BeyondShadowDistance(context, *light, shadowDistance))
+                continue;
+            context.additionalShadowedLights.push_back(ShadowedLight());
+            shadowed = &context.additionalShadowedLights.back();
+            shadowed->light = light;
+        }
+        AddBounds(*shadowed, node.worldBounds);
+    }
+}
+
+void GrowBounds(ShadowedLight& light)
+{
+    const Vector3f margin(0.01f, 0.01f, 0.01f);
+    light.receiverBoundsMin -= margin;
+    light.receiverBoundsMax += margin;
+}
+
+bool IsScreenSpace(const ActiveLight& light)
+{
+    return light.type == kLightDirectional && GetGraphicsCaps().hasShadowCollectorPass;
+}
+
+// The light's shadow texture and values for the draw that follows; false when it has none.
+bool ApplyLightShadows(const ForwardContext& context, const ShadowedLight& shadowed)
+{
+    if (shadowed.texture == nullptr || context.shadowCamera == nullptr)
+        return false;
+    const Light& light = *shadowed.light->light;
+    SetShadowParams(*context.shadowCamera, context.quality, light, shadowed.texture, shadowed.worldToShadow,
+                    context.dualLightmaps);
+    SetShadowKeywords(light.GetType(), light.GetShadows().m_Type, IsScreenSpace(*shadowed.light),
+                      context.softShadows);
+    return true;
+}
 } // namespace
 
 ForwardContext::ForwardContext(RenderLoop& owner, RenderObjectDataContainer& list)
     : loop(&owner), objects(&list), records(kMemTempAlloc), lightBlocks(kMemTempAlloc), passes(kMemTempAlloc),
-      shadowReceivers(kMemTempAlloc), receiverBoundsMin(Vector3f::infinityVec), receiverBoundsMax(-Vector3f::infinityVec)
+      shadowReceivers(kMemTempAlloc), additionalShadowedLights(kMemTempAlloc)
 {
 }
 
@@ -142,7 +239,10 @@ void GetForwardNodeLightIndices(const ActiveLights& lights, const VisibleNode& n
 
 void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool opaque, bool linear)
 {
-    const ForwardSettings settings = ReadSettings();
+    const ForwardSettings settings = ReadSettings(context, opaque);
+    context.shadowsUsed = settings.shadowsUsed;
+    context.softShadows = settings.softShadows;
+    context.dualLightmaps = settings.dualLightmaps;
     const ColorRGBAf ambient = AmbientColor(linear);
     RenderObjectDataContainer& objects = *context.objects;
     const int count = (int)objects.size();
@@ -202,6 +302,9 @@ void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool o
                                                   lights, object, options);
         record.lightBlockOffset = (int32_t)offset;
         const bool hasAdditionalLights = BlockAt(context, record.lightBlockOffset).numAddLights > 0;
+        if (settings.shadowsUsed)
+            CollectShadowReceiver(context, i, *node, subShader, BlockAt(context, record.lightBlockOffset),
+                                  settings.shadowDistance);
 
         auto drawn = [&](const Lumacrest::Pass& pass) {
             return ShouldRenderForwardPass(settings.supportedOptions, PassRequiredOptions(pass), PassLightMode(pass),
@@ -229,29 +332,64 @@ void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool o
 void RenderLoop::RenderForward(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool afterDeferred,
                                RenderTexture* screenShadowTexture, ActiveLights& lights, bool linear, bool clearCamera)
 {
-    // Shadow maps come with the shadow code; until then every list draws as when shadows are off,
-    // which is also what transparent lists always do.
     ForwardContext context(loop, objects);
+    context.shadowCullData = loop.shadowCullData;
+    if (loop.cullResults != nullptr)
+        context.shadowCamera = &loop.cullResults->shadowCamera;
     PrepareForwardContext(context, lights, opaque, linear);
     const RenderTexture* target = loop.camera != nullptr ? loop.camera->GetTargetTexture() : nullptr;
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
     BatchRenderer batch(ForwardBatchRoutines());
     context.batch = &batch;
-    RenderForwardPass(context, nullptr, screenShadowTexture, loop.shadowCullData, afterDeferred, sRGBWrite,
-                      clearCamera);
+    RenderForwardPass(context, context.mainShadowLight.light, screenShadowTexture, context.shadowCullData, afterDeferred,
+                      sRGBWrite, clearCamera);
 }
 
-void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLight, RenderTexture*, ShadowCullData*,
-                       bool afterDeferred, bool sRGBWrite, bool clearCamera)
+void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLight, RenderTexture* screenShadowTexture,
+                       ShadowCullData* shadowCullData, bool afterDeferred, bool sRGBWrite, bool clearCamera)
 {
     RenderLoop& loop = *context.loop;
     const RenderObjectDataContainer& objects = *context.objects;
     BatchRenderer& batch = *context.batch;
     GfxDevice& device = GetGfxDevice();
 
+    SetShadowsOffKeywords();
     int savedScissor[4];
     const bool scissorWasEnabled = device.IsScissorEnabled();
     device.GetScissorRect(savedScissor);
+
+    ShadowedLight& mainShadow = context.mainShadowLight;
+    mainShadow.light = mainShadowLight;
+    bool mapsRendered = false;
+    if (shadowCullData != nullptr && mainShadowLight != nullptr)
+    {
+        if (IsScreenSpace(*mainShadowLight) && screenShadowTexture != nullptr)
+            mainShadow.texture = screenShadowTexture;
+        else
+        {
+            GrowBounds(mainShadow);
+            RenderLightShadows(context, mainShadow, *shadowCullData, context.softShadows, context.dualLightmaps,
+                               clearCamera);
+            mapsRendered = true;
+        }
+    }
+    if (shadowCullData != nullptr)
+        for (ShadowedLight& shadowed : context.additionalShadowedLights)
+        {
+            GrowBounds(shadowed);
+            RenderLightShadows(context, shadowed, *shadowCullData, context.softShadows, context.dualLightmaps,
+                               clearCamera);
+            mapsRendered = true;
+        }
+    if (mapsRendered)
+    {
+        if (loop.camera != nullptr)
+            loop.camera->SetupRender(kRenderFlagSetRenderTarget);
+        SetShadowsOffKeywords();
+    }
+    bool shadowsRendered = mainShadow.texture != nullptr;
+    for (const ShadowedLight& shadowed : context.additionalShadowedLights)
+        shadowsRendered = shadowsRendered || shadowed.texture != nullptr;
     device.SetViewMatrix(loop.worldToCamera.m_Data);
     ForwardDrawState previous;
     device.SetSRGBWrite(sRGBWrite);
@@ -294,7 +432,8 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
         state.lightMode = lightMode;
         state.passIndex = passIndex;
         state.lightBlock = &block;
-        state.receiveShadows = false;
+        state.receiveShadows = shadowsRendered && renderer.GetReceiveShadows() && shadowCullData != nullptr &&
+                               IsInShadowRange(*shadowCullData, node.worldBounds);
         state.lightmapIndex = data.lightmapIndex;
         state.lightmapST = staticallyBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
         state.customPropertiesHash = renderer.GetCachedCustomPropertiesHash();
@@ -328,12 +467,19 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
                 const bool local = light.type != kLightDirectional;
                 if (local)
                     SetLightScissorRect(light.screenRect, loop.cameraRect, false, device);
+                const ShadowedLight* shadowed =
+                    state.receiveShadows && light.castsShadows
+                        ? FindShadowedLight(context.additionalShadowedLights, &light)
+                        : nullptr;
+                const bool shadowsSet = shadowed != nullptr && ApplyLightShadows(context, *shadowed);
                 if (const ShaderChannelBindings* bindings =
                         data.material->SetPassWithShader(data.shader, passIndex, record.subShaderIndex))
                 {
                     SetupObjectMatrix(node.worldMatrix, node.transformType);
                     renderer.Render(data.subsetIndex, *bindings);
                 }
+                if (shadowsSet)
+                    SetShadowsOffKeywords();
                 if (local)
                     RestoreScissor(scissorWasEnabled, savedScissor, device);
             }
@@ -356,6 +502,8 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
                     device.SetWorldMatrix(identity.m_Data);
                     SetupForwardBaseLights(block);
                     SetupLightmaps(lightmapSettings, data.lightmapIndex, state.lightmapST, false);
+                    if (state.receiveShadows && block.mainLight != nullptr && block.mainLight == mainShadow.light)
+                        ApplyLightShadows(context, mainShadow);
                     break;
                 default:
                 {
@@ -380,12 +528,27 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
                     renderer.Render(data.subsetIndex, *channels);
                 }
             }
+            if (lightMode == Lumacrest::kLightModeForwardBase)
+                SetShadowsOffKeywords();
         }
         restore.Restore();
     }
 
     batch.Flush();
+    SetShadowsOffKeywords();
     RestoreScissor(scissorWasEnabled, savedScissor, device);
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (pool != nullptr)
+    {
+        if (mainShadow.texture != nullptr && mainShadow.texture != screenShadowTexture)
+            pool->ReleaseTempBuffer(mainShadow.texture);
+        for (ShadowedLight& shadowed : context.additionalShadowedLights)
+            if (shadowed.texture != nullptr)
+                pool->ReleaseTempBuffer(shadowed.texture);
+    }
+    mainShadow.texture = nullptr;
+    for (ShadowedLight& shadowed : context.additionalShadowedLights)
+        shadowed.texture = nullptr;
     InvokeRemainingRenderables(loop);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCamera.m_Data);

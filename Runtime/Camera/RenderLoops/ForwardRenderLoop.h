@@ -3,6 +3,7 @@
 // builds the context (records, light blocks, sorted pass entries) and runs the pass over it.
 
 #include "Runtime/Camera/RenderLoops/ForwardPassEntry.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -11,6 +12,8 @@
 class BatchRenderer;
 class Light;
 struct ActiveLight;
+struct QualitySetting;
+struct ShadowCullCameraInput;
 struct VisibleNode;
 
 struct ForwardContext
@@ -23,14 +26,25 @@ struct ForwardContext
     // ForwardLightsBlocks with their light pointers, reached by the records' offsets.
     dynamic_array<UInt8> lightBlocks;
     dynamic_array<ForwardPassEntry> passes;
-    // Shadow receivers and the main shadow light's receiver bounds; filled once shadows are drawn.
+    // The camera's shadow range and its own values; without them (or for a transparent list) the
+    // list draws without shadows.
+    ShadowCullData* shadowCullData = nullptr;
+    const ShadowCullCameraInput* shadowCamera = nullptr;
+    // Null: the current quality level.
+    const QualitySetting* quality = nullptr;
+    bool shadowsUsed = false;
+    bool softShadows = false;
+    bool dualLightmaps = false;
+    // Objects in the shadow range, the main shadow light (light null when there is none) with the
+    // bounds of the objects it lights, and every further shadowed per-pixel light with its own.
     dynamic_array<int32_t> shadowReceivers;
-    Vector3f receiverBoundsMin;
-    Vector3f receiverBoundsMax;
+    ShadowedLight mainShadowLight;
+    dynamic_array<ShadowedLight> additionalShadowedLights;
     BatchRenderer* batch = nullptr;
 };
 
-// Fills the records, light blocks and sorted pass entries of the context's list.
+// Fills the records, light blocks and sorted pass entries of the context's list, and with shadows
+// used the receivers and shadowed lights.
 void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool opaque, bool linear);
 
 // Draws the sorted pass entries of the context. With clearCamera the camera clears first.
