@@ -187,10 +187,29 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
     RenderObjectDataContainer& opaque = loop.objectLists[kRenderLoopOpaqueList];
     RenderObjectDataContainer& transparent = loop.objectLists[kRenderLoopTransparentList];
-    // The vertex-lit and deferred loops are not here yet: every path draws its opaque objects with
-    // the forward loop.
     StartPass(loop, kQueueIndexMin, kQueueIndexOpaqueEnd);
-    RenderForward(loop, opaque, true, false, nullptr, results.activeLights, linear, true);
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthHasOwnSurface = false;
+    if (renderingPath == 2)
+    {
+        // Deferred: what the loop cannot draw comes back for the forward loop, after its final pass.
+        RenderObjectDataContainer leftOver(kMemDynamicArray);
+        RenderTexture* screenShadows = nullptr;
+        RenderPrepass(loop, opaque, leftOver, depthTexture, depthNormalsTexture, screenShadows, results.activeLights,
+                      linear, depthHasOwnSurface);
+        if (!leftOver.empty())
+        {
+            RenderForward(loop, leftOver, true, true, screenShadows, results.activeLights, linear, false);
+            RenderCameraDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, leftOver, depthHasOwnSurface,
+                                      true, false);
+        }
+    }
+    else
+    {
+        // The vertex-lit loop is not here yet: its path draws its opaque objects with the forward loop.
+        RenderForward(loop, opaque, true, false, nullptr, results.activeLights, linear, true);
+    }
 
     device.SetSRGBWrite(linear);
     loop.camera->RenderSkyboxIfNeeded();
@@ -199,8 +218,9 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
 
     StartPass(loop, kQueueIndexOpaqueEnd, kQueueIndexMax);
     RenderForward(loop, transparent, false, false, nullptr, results.activeLights, linear, false);
-    // The deferred path's depth textures are what the transparent objects would be added to.
-    RenderCameraDepthTextures(*loop.camera, nullptr, nullptr, transparent, false, false, false);
+    // The transparent objects are added to the deferred path's depth textures.
+    RenderCameraDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, transparent, depthHasOwnSurface, false,
+                              false);
 
     loop.cullResults = nullptr;
     loop.shadowCullData = nullptr;

@@ -1,0 +1,318 @@
+// The deferred loop on the binary's real GL ES device with quad mesh renderers, pixels read back:
+// the stencil lighting classes of the base pass seen through probe passes that colour only the
+// pixels holding one value, the base pass's normals, the final pass reading the light buffer left
+// with no light, the per-device depth texture, and objects without a deferred subshader handed to
+// the forward loop.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/PrepassStencil.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/Tests/RenderLoopTestSupport.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Lumacrest/GrabTextures.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+
+using RenderLoopTesting::TestScene;
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+constexpr int kSize = 32;
+const float kBlack[4] = {0, 0, 0, 1};
+
+// One GLSL pass for both dialects: `state` render state, `colour` the fragment colour over the
+// uniforms and the varying vec2 uv.
+std::string PassText(const std::string& state, const char* uniforms, const char* colour)
+{
+    const std::string vertexBody =
+        "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+        "uv = _glesMultiTexCoord0.xy; }\n";
+    std::string text = "Pass { " + state + "\n Program \"vp\" {\n";
+    text += "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n\"!!GLES\n#ifdef VERTEX\n"
+            "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n" +
+            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nvarying highp vec2 uv;\n" + uniforms +
+            "\nvoid main() { gl_FragColor = " + colour + "; }\n#endif\n\"\n}\n";
+    text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n\"!!GLES3#version 300 es\n"
+            "#define texture2D texture\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nin highp vec4 "
+            "_glesMultiTexCoord0;\nout highp vec2 uv;\n" +
+            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 uv;\n" + uniforms +
+            "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " + colour + "; }\n#endif\n\"\n}\n";
+    return text + "} }\n";
+}
+
+// The base pass writes the view-space normal of the quad's face towards -z (the camera side) as
+// n * 0.5 + 0.5; the final pass shows the light buffer at the pixel.
+std::string DeferredShader(const std::string& name)
+{
+    return "Shader \"" + name + "\" { SubShader {\n" +
+           PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off",
+                    "uniform highp mat4 glstate_matrix_modelview0;",
+                    "vec4(normalize((glstate_matrix_modelview0 * vec4(0.0, 0.0, -1.0, 0.0)).xyz) * 0.5 + 0.5, 0.0)") +
+           PassText("Tags { \"LightMode\" = \"PrePassFinal\" } Cull Off",
+                    "uniform highp vec4 _ScreenParams;\nuniform lowp sampler2D _LightBuffer;",
+                    "texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy)") +
+           "} }";
+}
+
+std::string ForwardShader(const std::string& name)
+{
+    return "Shader \"" + name + "\" { SubShader {\n" +
+           PassText("Tags { \"LightMode\" = \"ForwardBase\" } Cull Off", "", "vec4(0.0, 0.0, 1.0, 1.0)") + "} }";
+}
+
+std::string ProbeShader(int value)
+{
+    return "Shader \"Test/Probe" + std::to_string(value) + "\" { SubShader {\n" +
+           PassText("ZTest Always ZWrite Off Cull Off Stencil { Ref " + std::to_string(value) + " Comp Equal }", "",
+                    "vec4(1.0, 1.0, 1.0, 1.0)") +
+           "} }";
+}
+
+std::string DepthShowShader()
+{
+    return "Shader \"Test/ShowDepth\" { SubShader {\n" +
+           PassText("ZTest Always ZWrite Off Cull Off", "uniform highp sampler2D _CameraDepthTexture;",
+                    "vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0)") +
+           "} }";
+}
+
+class PrepassLoopGL : public GfxDeviceGLTest
+{
+protected:
+    void Prepare()
+    {
+        scene = std::make_unique<TestScene>();
+        Object::InitializeAllClasses();
+        SetGfxDevice(device);
+        BeginFrame();
+        // The pool sizes its viewport-sized textures from the current camera through the render
+        // manager's services.
+        InstallRenderManager();
+        CreateRenderManager();
+        CreateRenderBufferManager();
+        // llvmpipe's ES devices do not report the deferred path: it is set here.
+        GetGraphicsCaps().deferredLightingSupported = true;
+        target =
+            static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+        target->ResetToDefaults();
+        target->SetWidth(kSize);
+        target->SetHeight(kSize);
+        target->SetColorFormat(0);
+        target->SetDepthFormat(2);
+        target->GetSettings().m_FilterMode = 0;
+        target->OnAfterLoad(4);
+        camera = &scene->MakeCamera("camera", Vector3f(0, 0, -10));
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(1.0f);
+        camera->SetNear(1.0f);
+        camera->SetFar(21.0f);
+        camera->SetTargetTexture(target);
+        GetRenderManager().RenderOffscreenCameras();
+        ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject());
+        camera->SetCurrentTargetTexture(target);
+    }
+    void TearDown() override
+    {
+        if (device != nullptr && scene != nullptr)
+        {
+            RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+            RenderTexture::SetActive(nullptr);
+            Lumacrest::ReleaseGrabTextures();
+            scene->Clear();
+            DestroySingleObject(target);
+            DeleteRenderBufferManager();
+            DestroyRenderManager();
+        }
+        scene.reset();
+        GfxDeviceGLTest::TearDown();
+    }
+    void StartTarget(uint32_t clearFlags)
+    {
+        RenderTexture::SetActive(target);
+        ResetSceneState(*device, kSize, kSize);
+        device->Clear(clearFlags, kBlack, 1.0f, 0);
+        device->SetProjectionMatrix(camera->GetProjectionMatrix());
+        device->SetViewMatrix(camera->GetWorldToCameraMatrix().m_Data);
+    }
+    Bytes Read(RenderTexture* texture)
+    {
+        RenderTexture::SetActive(texture);
+        device->Clear(0, kBlack, 1.0f, 0);
+        Bytes pixels((size_t)texture->GetWidth() * texture->GetHeight() * 4);
+        EXPECT_TRUE(device->CaptureScreenshot(0, 0, texture->GetWidth(), texture->GetHeight(), pixels.data()));
+        return pixels;
+    }
+    static std::vector<int> At(const Bytes& pixels, int width, int x, int y)
+    {
+        const size_t i = ((size_t)y * width + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    // Draws the quad covering the target with the material.
+    void FullScreen(Corva::Material& material)
+    {
+        MeshRenderer& quad = scene->MakeRenderer("full", Vector3f(0, 0, 0), {&material}, -1, -1, 1, 1);
+        CullResults results;
+        TestScene::FillNodes(results, {&quad});
+        VisibleNode& node = results.nodes[0];
+        const ShaderChannelBindings* channels = material.SetPassWithShader(material.GetShader(), 0, 0);
+        ASSERT_NE(channels, nullptr);
+        SetupObjectMatrix(node.worldMatrix, node.transformType);
+        quad.Render(0, *channels);
+    }
+    void Dispatch(const std::vector<MeshRenderer*>& renderers, float shadowDistance)
+    {
+        CullResults results;
+        TestScene::FillNodes(results, renderers);
+        results.shadowCullData.shadowDistance = shadowDistance;
+        StartTarget(kGfxClearAll);
+        RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
+    }
+
+    std::unique_ptr<TestScene> scene;
+    RenderTexture* target = nullptr;
+    Camera* camera = nullptr;
+};
+
+struct Quadrant
+{
+    const char* what;
+    float x, y;
+    // Distance in front of the camera (it sits at z = -10).
+    float distance;
+    int lightmapIndex;
+    int expectedStencil;
+};
+} // namespace
+
+TEST(PrepassStencil, LayerTableAndValues)
+{
+    LightLayerStencilTable table;
+    // Layers 2, 5, 9, 12 and 30 are excluded by some light: the first four get bits 3, 2, 1, 0.
+    BuildLightLayerStencilTable(table, (1u << 2) | (1u << 5) | (1u << 9) | (1u << 12) | (1u << 30));
+    EXPECT_EQ(table.count, 5);
+    const int expectedBits[32] = {-1, -1, 3, -1, -1, 2, -1, -1, -1, 1, -1, -1, 0, -1, -1, -1,
+                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int layer = 0; layer < 32; ++layer)
+        EXPECT_EQ(table.stencilBits[layer], expectedBits[layer]) << "layer " << layer;
+    struct Case
+    {
+        const char* what;
+        bool lightmapped, probeLit, beyond;
+        int layer;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"lightmapped", true, false, false, 0, 0x80},
+        {"lightmapped beyond the shadow distance", true, false, true, 0, 0xA0},
+        {"probe-lit", false, true, false, 0, 0x80},
+        {"dynamic", false, false, false, 0, 0xC0},
+        {"dynamic on the first excluded layer", false, false, false, 2, 0xC8},
+        {"dynamic beyond, on the fourth excluded layer", false, false, true, 12, 0xE1},
+        {"on the fifth excluded layer: no slot", false, false, false, 30, 0xC0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrepassStencilValue(c.lightmapped, c.probeLit, c.beyond, c.layer, table), c.value) << c.what;
+    // A light seeing layers 2 and 12 only must skip the pixels of layers 5 and 9.
+    EXPECT_EQ(table.ExcludedBits((1u << 2) | (1u << 12)), (1u << 2) | (1u << 1));
+}
+
+TEST_F(PrepassLoopGL, BaseAndFinalPassesWithNoLight)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
+    Corva::Material& forward = scene->MakeMaterial(scene->MakeShader(ForwardShader("Test/ForwardOnly")));
+    // Shadow distance 15: the quad 20 in front is entirely beyond it (a flat quad has no depth extent).
+    const Quadrant quadrants[] = {
+        {"lightmapped", -0.5f, -0.5f, 10.0f, 0, 0x80},
+        {"lightmapped beyond the shadow distance", 0.5f, -0.5f, 20.0f, 0, 0xA0},
+        {"dynamic", -0.5f, 0.5f, 10.0f, 255, 0xC0},
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Quadrant& q : quadrants)
+    {
+        MeshRenderer& r = scene->MakeRenderer(q.what, Vector3f(q.x, q.y, q.distance - 10.0f), {&deferred}, -0.5f,
+                                              -0.5f, 0.5f, 0.5f);
+        r.SetLightmapIndex(q.lightmapIndex);
+        renderers.push_back(&r);
+    }
+    MeshRenderer& forwardOnly =
+        scene->MakeRenderer("forward only", Vector3f(0.5f, 0.5f, 0), {&forward}, -0.5f, -0.5f, 0.5f, 0.5f);
+    renderers.push_back(&forwardOnly);
+    Dispatch(renderers, 15.0f);
+
+    RenderLoop& loop = camera->GetRenderLoop();
+    // The normals texture is the first the loop registered: the camera-facing quads' view normal
+    // (0, 0, 1) as (0.5, 0.5, 1) * 255, the forward object's quadrant as cleared.
+    ASSERT_GE(loop.temporaryCount, 2);
+    RenderTexture* normals = loop.temporaries[0];
+    ASSERT_EQ(normals->GetWidth(), kSize);
+    const Bytes normalPixels = Read(normals);
+    for (const Quadrant& q : quadrants)
+    {
+        const int x = q.x < 0 ? kSize / 4 : 3 * kSize / 4, y = q.y < 0 ? kSize / 4 : 3 * kSize / 4;
+        const std::vector<int> got = At(normalPixels, kSize, x, y);
+        EXPECT_NEAR(got[0], 128, 1) << q.what;
+        EXPECT_NEAR(got[1], 128, 1) << q.what;
+        EXPECT_EQ(got[2], 255) << q.what;
+    }
+    EXPECT_EQ(At(normalPixels, kSize, 3 * kSize / 4, 3 * kSize / 4), (std::vector<int>{0, 0, 0, 0}))
+        << "the forward object is not in the base pass";
+
+    // With no light the light buffer is a 16 by 16 texture cleared to white: the final pass shows
+    // white; the forward object drew after it with its own colour.
+    bool sawLightBuffer = false;
+    for (int i = 0; i < loop.temporaryCount; ++i)
+        if (loop.temporaries[i]->GetWidth() == 16 && loop.temporaries[i]->GetHeight() == 16)
+        {
+            sawLightBuffer = true;
+            EXPECT_EQ(At(Read(loop.temporaries[i]), 16, 8, 8), (std::vector<int>{255, 255, 255, 255}));
+        }
+    EXPECT_TRUE(sawLightBuffer);
+    const Bytes final = Read(target);
+    for (const Quadrant& q : quadrants)
+    {
+        const int x = q.x < 0 ? kSize / 4 : 3 * kSize / 4, y = q.y < 0 ? kSize / 4 : 3 * kSize / 4;
+        EXPECT_EQ(At(final, kSize, x, y), (std::vector<int>{255, 255, 255, 255})) << q.what;
+    }
+    EXPECT_EQ(At(final, kSize, 3 * kSize / 4, 3 * kSize / 4), (std::vector<int>{0, 0, 255, 255}))
+        << "the object without a deferred subshader is drawn by the forward loop";
+
+    // Probe passes: each colours only the pixels whose stencil equals its value.
+    for (const Quadrant& q : quadrants)
+    {
+        SCOPED_TRACE(q.what);
+        Corva::Material& probe = scene->MakeMaterial(scene->MakeShader(ProbeShader(q.expectedStencil)));
+        RenderTexture::SetActive(target);
+        device->Clear(kGfxClearColor, kBlack, 1.0f, 0);
+        device->SetProjectionMatrix(camera->GetProjectionMatrix());
+        device->SetViewMatrix(camera->GetWorldToCameraMatrix().m_Data);
+        FullScreen(probe);
+        const Bytes pixels = Read(target);
+        for (const Quadrant& other : quadrants)
+        {
+            const int x = other.x < 0 ? kSize / 4 : 3 * kSize / 4, y = other.y < 0 ? kSize / 4 : 3 * kSize / 4;
+            const int expected = &other == &q ? 255 : 0;
+            EXPECT_EQ(At(pixels, kSize, x, y)[0], expected) << "probe " << q.expectedStencil << " at " << other.what;
+        }
+        EXPECT_EQ(At(pixels, kSize, 3 * kSize / 4, 3 * kSize / 4)[0], 0) << "the forward object has stencil 0";
+    }
+}
