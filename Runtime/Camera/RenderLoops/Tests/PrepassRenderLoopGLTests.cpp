@@ -20,6 +20,7 @@
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
@@ -314,5 +315,52 @@ TEST_F(PrepassLoopGL, BaseAndFinalPassesWithNoLight)
             EXPECT_EQ(At(pixels, kSize, x, y)[0], expected) << "probe " << q.expectedStencil << " at " << other.what;
         }
         EXPECT_EQ(At(pixels, kSize, 3 * kSize / 4, 3 * kSize / 4)[0], 0) << "the forward object has stencil 0";
+    }
+}
+
+TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device samples depth textures";
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
+    // Left half 10 in front of the camera, right half 20.
+    const float distances[2] = {10.0f, 20.0f};
+    MeshRenderer& left =
+        scene->MakeRenderer("near", Vector3f(-0.5f, 0, distances[0] - 10.0f), {&deferred}, -0.5f, -1, 0.5f, 1);
+    MeshRenderer& right =
+        scene->MakeRenderer("far", Vector3f(0.5f, 0, distances[1] - 10.0f), {&deferred}, -0.5f, -1, 0.5f, 1);
+    recorder->ClearLog();
+    Dispatch({&left, &right}, 100.0f);
+
+    int draws = 0;
+    for (const std::string& line : recorder->Log())
+        if (line.rfind("glDrawElements", 0) == 0 || line.rfind("glDrawArrays", 0) == 0)
+            ++draws;
+#if CORVA_TEST_GLES_API == 2
+    // Base pass, the separate depth draw and the final pass: each object three times.
+    EXPECT_EQ(draws, 6);
+#else
+    // Base and final passes only: the depth is resolved from the shared surface.
+    EXPECT_EQ(draws, 4);
+#endif
+
+    // The loop's "_CameraDepthTexture" shown on the target: an orthographic depth is linear,
+    // (distance - near) / (far - near).
+    Corva::Material& show = scene->MakeMaterial(scene->MakeShader(DepthShowShader()));
+    RenderTexture::SetActive(target);
+    device->Clear(kGfxClearColor, kBlack, 1.0f, 0);
+    device->SetProjectionMatrix(camera->GetProjectionMatrix());
+    device->SetViewMatrix(camera->GetWorldToCameraMatrix().m_Data);
+    FullScreen(show);
+    const Bytes pixels = Read(target);
+    for (int side = 0; side < 2; ++side)
+    {
+        const double depth = (distances[side] - camera->GetNear()) / (camera->GetFar() - camera->GetNear());
+        for (int y : {2, kSize / 2, kSize - 3})
+        {
+            const int x = side == 0 ? kSize / 4 : 3 * kSize / 4;
+            EXPECT_NEAR(At(pixels, kSize, x, y)[0], depth * 255.0, 2.0) << "side " << side << " row " << y;
+        }
     }
 }
