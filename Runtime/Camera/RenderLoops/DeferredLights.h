@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 
 class RenderTexture;
+struct ActiveLight;
 struct ActiveLights;
 struct LightLayerStencilTable;
 struct MinMaxAABB;
@@ -17,3 +18,6 @@ void RenderPrepassLights(PrepassContext& context, ActiveLights& lights, RenderTe
                          RenderTexture* depthTexture, RenderTexture* normals, RenderTexture*& inOutLightBuffer,
                          const Vector4f& fade, const LightLayerStencilTable& layers, MinMaxAABB& bounds,
                          RenderTexture*& outScreenShadowTexture);
+
+// What a light's volume is drawn with: "quad", or the resource name of its mesh.
+const char* LightVolumeChoiceName(const ActiveLight& light);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,13 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/RenderLoops/DeferredLights.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/LightAttenuation.h"
 #include "Runtime/Camera/RenderLoops/PrepassStencil.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopTestSupport.h"
@@ -27,6 +35,7 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Lumacrest/GrabTextures.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -41,17 +50,17 @@ const float kBlack[4] = {0, 0, 0, 1};
 
 // One GLSL pass for both dialects: `state` render state, `colour` the fragment colour over the
 // uniforms and the varying vec2 uv.
-std::string PassText(const std::string& state, const char* uniforms, const char* colour)
+std::string PassText(const std::string& state, const char* uniforms, const char* colour, const char* textures = "")
 {
     const std::string vertexBody =
         "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
         "uv = _glesMultiTexCoord0.xy; }\n";
     std::string text = "Pass { " + state + "\n Program \"vp\" {\n";
-    text += "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n\"!!GLES\n#ifdef VERTEX\n"
+    text += "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES\n#ifdef VERTEX\n"
             "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n" +
             vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nvarying highp vec2 uv;\n" + uniforms +
             "\nvoid main() { gl_FragColor = " + colour + "; }\n#endif\n\"\n}\n";
-    text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n\"!!GLES3#version 300 es\n"
+    text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES3#version 300 es\n"
             "#define texture2D texture\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nin highp vec4 "
             "_glesMultiTexCoord0;\nout highp vec2 uv;\n" +
             vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 uv;\n" + uniforms +
@@ -59,17 +68,17 @@ std::string PassText(const std::string& state, const char* uniforms, const char*
     return text + "} }\n";
 }
 
-// The base pass writes the view-space normal of the quad's face towards -z (the camera side) as
+// The base pass writes the world-space normal of the quad's face towards -z (the camera side) as
 // n * 0.5 + 0.5; the final pass shows the light buffer at the pixel.
 std::string DeferredShader(const std::string& name)
 {
     return "Shader \"" + name + "\" { SubShader {\n" +
            PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off",
-                    "uniform highp mat4 glstate_matrix_modelview0;",
-                    "vec4(normalize((glstate_matrix_modelview0 * vec4(0.0, 0.0, -1.0, 0.0)).xyz) * 0.5 + 0.5, 0.0)") +
+                    "uniform highp mat4 _Object2World;",
+                    "vec4(normalize((_Object2World * vec4(0.0, 0.0, -1.0, 0.0)).xyz) * 0.5 + 0.5, 0.0)") +
            PassText("Tags { \"LightMode\" = \"PrePassFinal\" } Cull Off",
                     "uniform highp vec4 _ScreenParams;\nuniform lowp sampler2D _LightBuffer;",
-                    "texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy)") +
+                    "texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy)", "SetTexture 0 [_LightBuffer] 2D 0\n") +
            "} }";
 }
 
@@ -91,18 +100,32 @@ std::string DepthShowShader()
 {
     return "Shader \"Test/ShowDepth\" { SubShader {\n" +
            PassText("ZTest Always ZWrite Off Cull Off", "uniform highp sampler2D _CameraDepthTexture;",
-                    "vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0)") +
+                    "vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0)", "SetTexture 0 [_CameraDepthTexture] 2D 0\n") +
            "} }";
 }
 
 class PrepassLoopGL : public GfxDeviceGLTest
 {
 protected:
-    void Prepare()
+    void Prepare(bool orthographic = true)
     {
+        static const bool lightsRegistered = [] {
+            RegisterLightClass();
+            return true;
+        }();
+        (void)lightsRegistered;
         scene = std::make_unique<TestScene>();
         Object::InitializeAllClasses();
+        if (GetLightManager() == nullptr)
+            Light::InitializeClass();
         SetGfxDevice(device);
+        // What the device's creation hook makes in the player: the white, black and attenuation
+        // textures the passes bind.
+        InitBuiltinTextures();
+        // They are made once per process: each test's new context gets their pixels again.
+        for (Texture2D* texture : {GetWhiteTexture(), GetBlackTexture(), GetAttenuationTexture()})
+            if (texture != nullptr)
+                texture->UploadToGfxDevice();
         BeginFrame();
         // The pool sizes its viewport-sized textures from the current camera through the render
         // manager's services.
@@ -121,8 +144,9 @@ protected:
         target->GetSettings().m_FilterMode = 0;
         target->OnAfterLoad(4);
         camera = &scene->MakeCamera("camera", Vector3f(0, 0, -10));
-        camera->SetOrthographic(true);
+        camera->SetOrthographic(orthographic);
         camera->SetOrthographicSize(1.0f);
+        camera->SetFov(60.0f);
         camera->SetNear(1.0f);
         camera->SetFar(21.0f);
         camera->SetTargetTexture(target);
@@ -178,12 +202,15 @@ protected:
         SetupObjectMatrix(node.worldMatrix, node.transformType);
         quad.Render(0, *channels);
     }
-    void Dispatch(const std::vector<MeshRenderer*>& renderers, float shadowDistance)
+    void Dispatch(const std::vector<MeshRenderer*>& renderers, float shadowDistance, const ActiveLights* lights = nullptr)
     {
         CullResults results;
         TestScene::FillNodes(results, renderers);
         results.shadowCullData.shadowDistance = shadowDistance;
+        if (lights != nullptr)
+            results.activeLights = *lights;
         StartTarget(kGfxClearAll);
+        camera->SetupShaderParams();
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
@@ -235,6 +262,95 @@ TEST(PrepassStencil, LayerTableAndValues)
     EXPECT_EQ(table.ExcludedBits((1u << 2) | (1u << 12)), (1u << 2) | (1u << 1));
 }
 
+// First of the drawing tests: the mask pre-pass draws with the default material, whose pass
+// states the shader layer keeps for the process; made on this test's device they stay valid for it.
+TEST_F(PrepassLoopGL, PointLightLightsInsideItsRangeOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
+    // A plane at z = 0 filling the view of the camera 10 units before it (half height 10 tan 30).
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+
+    // A point light 1 unit before the plane's centre, range 3: it reaches the plane within
+    // sqrt(3^2 - 1) of the centre.
+    const ColorRGBAf colour(0.5f, 0.25f, 1.0f, 1.0f);
+    const float intensity = 1.5f, range = 3.0f;
+    const Vector3f lightPosition(0, 0, -1);
+    Corva::GameObject& lightObject = *scene->MakeRenderer("light holder", lightPosition, {}).GetGameObject();
+    auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    light->ResetToDefaults();
+    light->SetType(kLightPoint);
+    light->SetColor(colour);
+    light->SetIntensity(intensity);
+    light->SetRange(range);
+    lightObject.AddComponentInternal(*light);
+    light->OnAfterLoad(0);
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    ActiveLight& active = lights.lights.back();
+    active.light = light;
+    active.type = kLightPoint;
+    active.isVisibleOnScreen = true;
+    active.cullingMask = light->GetCullingMask();
+    // The light's screen rectangle, as the cull gives it: 30% of the screen height.
+    active.screenRect = Rectf(0.35f, 0.35f, 0.3f, 0.3f);
+    lights.numPointLights = 1;
+    EXPECT_STREQ(LightVolumeChoiceName(active), "icosphere.fbx");
+    {
+        ActiveLight small = active;
+        small.screenRect = Rectf(0.4f, 0.4f, 0.2f, 0.2f);
+        EXPECT_STREQ(LightVolumeChoiceName(small), "icosahedron.fbx");
+    }
+
+    Dispatch({&plane}, 100.0f, &lights);
+    RenderLoop& loop = camera->GetRenderLoop();
+    RenderTexture* buffer = nullptr;
+    for (int i = 0; i < loop.temporaryCount; ++i)
+        if (loop.temporaries[i]->GetWidth() == kSize && loop.temporaries[i] != loop.temporaries[0] &&
+            loop.temporaries[i]->GetColorFormat() == 0)
+            buffer = loop.temporaries[i];
+    ASSERT_NE(buffer, nullptr) << "the light made a light buffer of the viewport's size";
+    const Bytes pixels = Read(buffer);
+
+    // At pixel centre (px, py) the plane point is (x, y, 0) with x = (2 (px + 0.5) / size - 1) 10 tan 30.
+    // The LDR buffer holds 255 exp2(-light) with light = 2 intensity colour max(0, N.L) atten, N = (0, 0, -1),
+    // atten the ramp at |light - p|^2 / range^2.
+    const double halfExtent = 10.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    int lit = 0, beyond = 0;
+    for (int py = 1; py < kSize; py += 3)
+        for (int px = 1; px < kSize; px += 3)
+        {
+            const double x = (2.0 * (px + 0.5) / kSize - 1.0) * halfExtent;
+            const double y = (2.0 * (py + 0.5) / kSize - 1.0) * halfExtent;
+            const double toLight[3] = {lightPosition.x - x, lightPosition.y - y, lightPosition.z};
+            const double distanceSq = toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2];
+            const double ratio = distanceSq / (range * range);
+            const std::vector<int> got = At(pixels, kSize, px, py);
+            if (ratio > 1.0)
+            {
+                ++beyond;
+                EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "untouched at " << px << ", " << py;
+                continue;
+            }
+            // Near the range the 8-bit ramp texels fall off steeply; compare where the falloff is gentle.
+            if (ratio > 0.6)
+                continue;
+            ++lit;
+            const double facing = -toLight[2] / std::sqrt(distanceSq);
+            const double atten = LightAttenuation((float)ratio);
+            const double channel[3] = {colour.r, colour.g, colour.b};
+            for (int c = 0; c < 3; ++c)
+            {
+                const double light = 2.0 * intensity * channel[c] * std::fmax(0.0, facing) * atten;
+                EXPECT_NEAR(got[c], 255.0 * std::exp2(-light), 4.0)
+                    << "channel " << c << " at " << px << ", " << py << " (distance^2 / range^2 " << ratio << ")";
+            }
+        }
+    EXPECT_GT(lit, 4);
+    EXPECT_GT(beyond, 20);
+}
+
 TEST_F(PrepassLoopGL, BaseAndFinalPassesWithNoLight)
 {
     CORVA_DEVICE_TEST_READY();
@@ -261,8 +377,8 @@ TEST_F(PrepassLoopGL, BaseAndFinalPassesWithNoLight)
     Dispatch(renderers, 15.0f);
 
     RenderLoop& loop = camera->GetRenderLoop();
-    // The normals texture is the first the loop registered: the camera-facing quads' view normal
-    // (0, 0, 1) as (0.5, 0.5, 1) * 255, the forward object's quadrant as cleared.
+    // The normals texture is the first the loop registered: the camera-facing quads' world normal
+    // (0, 0, -1) as (0.5, 0.5, 0) * 255, the forward object's quadrant as cleared.
     ASSERT_GE(loop.temporaryCount, 2);
     RenderTexture* normals = loop.temporaries[0];
     ASSERT_EQ(normals->GetWidth(), kSize);
@@ -273,7 +389,7 @@ TEST_F(PrepassLoopGL, BaseAndFinalPassesWithNoLight)
         const std::vector<int> got = At(normalPixels, kSize, x, y);
         EXPECT_NEAR(got[0], 128, 1) << q.what;
         EXPECT_NEAR(got[1], 128, 1) << q.what;
-        EXPECT_EQ(got[2], 255) << q.what;
+        EXPECT_EQ(got[2], 0) << q.what;
     }
     EXPECT_EQ(At(normalPixels, kSize, 3 * kSize / 4, 3 * kSize / 4), (std::vector<int>{0, 0, 0, 0}))
         << "the forward object is not in the base pass";
