@@ -16,6 +16,8 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/RenderLoops/DeferredLightVolumes.h"
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -160,6 +162,29 @@ protected:
         {
             RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
             RenderTexture::SetActive(nullptr);
+            // Each test has its own context: the lighting material's device states must not outlive it.
+            std::vector<Object*> materials;
+            FindAllDerivedObjects(Corva::Material::ClassID, &materials, 0);
+            for (Object* object : materials)
+            {
+                auto* material = static_cast<Corva::Material*>(object);
+                Shader* shader = material->GetShader();
+                if (shader != nullptr && shader->GetShaderName() == "Hidden/Internal-PrePassLighting")
+                {
+                    DestroySingleObject(material);
+                    DestroySingleObject(shader);
+                }
+            }
+            // The light-volume meshes too: they are made again when they no longer resolve.
+            std::vector<Object*> meshes;
+            FindAllDerivedObjects(Mesh::ClassID, &meshes, 0);
+            for (Object* object : meshes)
+                for (int kind = 0; kind < kLightVolumeCount; ++kind)
+                    if (std::string(object->GetName()) == LightVolumeResourceName((LightVolumeKind)kind))
+                    {
+                        DestroySingleObject(object);
+                        break;
+                    }
             Lumacrest::ReleaseGrabTextures();
             scene->Clear();
             DestroySingleObject(target);
@@ -214,6 +239,8 @@ protected:
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
+    void CheckPointLight(int lightmappingClass, bool lightsLightmapped);
+
     std::unique_ptr<TestScene> scene;
     RenderTexture* target = nullptr;
     Camera* camera = nullptr;
@@ -229,6 +256,121 @@ struct Quadrant
     int expectedStencil;
 };
 } // namespace
+
+// A point light over a plane whose left half is lightmapped (stencil 0x80) and right half dynamic
+// (0xC0), drawn with the light's lightmapping class; each case on a device of its own.
+void PrepassLoopGL::CheckPointLight(int lightmappingClass, bool lightsLightmapped)
+{
+    Prepare(false);
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
+    // A plane at z = 0 filling the view of the camera 10 units before it (half height 10 tan 30):
+    // its left half lightmapped (stencil 0x80), its right half dynamic (0xC0).
+    MeshRenderer& left = scene->MakeRenderer("left", Vector3f(0, 0, 0), {&deferred}, -8, -8, 0, 8);
+    left.SetLightmapIndex(0);
+    MeshRenderer& right = scene->MakeRenderer("right", Vector3f(0, 0, 0), {&deferred}, 0, -8, 8, 8);
+
+    // A point light 1 unit before the plane's centre, range 3: it reaches the plane within
+    // sqrt(3^2 - 1) of the centre.
+    const ColorRGBAf colour(0.5f, 0.25f, 1.0f, 1.0f);
+    const float intensity = 1.5f, range = 3.0f;
+    const Vector3f lightPosition(0, 0, -1);
+    Corva::GameObject& lightObject = *scene->MakeRenderer("light holder", lightPosition, {}).GetGameObject();
+    auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    light->ResetToDefaults();
+    light->SetType(kLightPoint);
+    light->SetColor(colour);
+    light->SetIntensity(intensity);
+    light->SetRange(range);
+    lightObject.AddComponentInternal(*light);
+    light->OnAfterLoad(0);
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    ActiveLight& active = lights.lights.back();
+    active.light = light;
+    active.type = kLightPoint;
+    active.isVisibleOnScreen = true;
+    active.cullingMask = light->GetCullingMask();
+    // The light's screen rectangle, as the cull gives it: 30% of the screen height.
+    active.screenRect = Rectf(0.35f, 0.35f, 0.3f, 0.3f);
+    lights.numPointLights = 1;
+    EXPECT_STREQ(LightVolumeChoiceName(active), "icosphere.fbx");
+    {
+        ActiveLight small = active;
+        small.screenRect = Rectf(0.4f, 0.4f, 0.2f, 0.2f);
+        EXPECT_STREQ(LightVolumeChoiceName(small), "icosahedron.fbx");
+    }
+
+    const double halfExtent = 10.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    {
+        lights.lights[0].lightmappingForRender = lightmappingClass;
+        Dispatch({&left, &right}, 100.0f, &lights);
+        RenderLoop& loop = camera->GetRenderLoop();
+        RenderTexture* buffer = nullptr;
+        for (int i = 0; i < loop.temporaryCount; ++i)
+            if (loop.temporaries[i]->GetWidth() == kSize && loop.temporaries[i] != loop.temporaries[0] &&
+                loop.temporaries[i]->GetColorFormat() == 0)
+                buffer = loop.temporaries[i];
+        ASSERT_NE(buffer, nullptr) << "the light made a light buffer of the viewport's size";
+        const Bytes pixels = Read(buffer);
+        RenderLoop::ReleaseTemporaries(loop);
+
+        // At pixel centre (px, py) the plane point is (x, y, 0), x = (2 (px + 0.5) / size - 1) 10 tan 30.
+        // The LDR buffer holds 255 exp2(-light), light = 2 intensity colour max(0, N.L) atten with
+        // N = (0, 0, -1) and atten the ramp at |light - p|^2 / range^2; untouched pixels stay 255.
+        int lit = 0, beyond = 0, unlitClass = 0;
+        for (int py = 1; py < kSize; py += 3)
+            for (int px = 1; px < kSize; px += 3)
+            {
+                const double x = (2.0 * (px + 0.5) / kSize - 1.0) * halfExtent;
+                const double y = (2.0 * (py + 0.5) / kSize - 1.0) * halfExtent;
+                const double toLight[3] = {lightPosition.x - x, lightPosition.y - y, lightPosition.z};
+                const double distanceSq = toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2];
+                const double ratio = distanceSq / (range * range);
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                const bool lightmappedPixel = x < 0.0;
+                if (ratio > 1.0 || (lightmappedPixel && !lightsLightmapped))
+                {
+                    ratio > 1.0 ? ++beyond : ++unlitClass;
+                    EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "untouched at " << px << ", " << py;
+                    continue;
+                }
+                // Near the range the 8-bit ramp texels fall off steeply; compare where the falloff is gentle.
+                if (ratio > 0.6)
+                    continue;
+                ++lit;
+                const double facing = -toLight[2] / std::sqrt(distanceSq);
+                const double atten = LightAttenuation((float)ratio);
+                const double channel[3] = {colour.r, colour.g, colour.b};
+                for (int k = 0; k < 3; ++k)
+                {
+                    const double light = 2.0 * intensity * channel[k] * std::fmax(0.0, facing) * atten;
+                    EXPECT_NEAR(got[k], 255.0 * std::exp2(-light), 4.0)
+                        << "channel " << k << " at " << px << ", " << py << " (distance^2 / range^2 " << ratio << ")";
+                }
+            }
+        EXPECT_GT(lit, 2);
+        EXPECT_GT(beyond, 20);
+        if (!lightsLightmapped)
+            EXPECT_GT(unlitClass, 2);
+    }
+}
+
+// A realtime light, after its mask pre-pass, lights every drawn pixel within its range. First of
+// the drawing tests: the mask pre-pass draws with the default material, whose pass states the
+// shader layer keeps for the process; made on this test's device they stay valid for it.
+TEST_F(PrepassLoopGL, RealtimePointLightLightsInsideItsRangeOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    CheckPointLight(0, true);
+}
+
+// Outside dual lightmaps a light of lightmapping class 1 draws once, for dynamic pixels only
+// (reference 0xC0 under read mask 0xC0).
+TEST_F(PrepassLoopGL, LightmappedClassLightSkipsLightmappedPixels)
+{
+    CORVA_DEVICE_TEST_READY();
+    CheckPointLight(1, false);
+}
 
 TEST(PrepassStencil, LayerTableAndValues)
 {
@@ -262,94 +404,6 @@ TEST(PrepassStencil, LayerTableAndValues)
     EXPECT_EQ(table.ExcludedBits((1u << 2) | (1u << 12)), (1u << 2) | (1u << 1));
 }
 
-// First of the drawing tests: the mask pre-pass draws with the default material, whose pass
-// states the shader layer keeps for the process; made on this test's device they stay valid for it.
-TEST_F(PrepassLoopGL, PointLightLightsInsideItsRangeOnly)
-{
-    CORVA_DEVICE_TEST_READY();
-    Prepare(false);
-    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
-    // A plane at z = 0 filling the view of the camera 10 units before it (half height 10 tan 30).
-    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
-
-    // A point light 1 unit before the plane's centre, range 3: it reaches the plane within
-    // sqrt(3^2 - 1) of the centre.
-    const ColorRGBAf colour(0.5f, 0.25f, 1.0f, 1.0f);
-    const float intensity = 1.5f, range = 3.0f;
-    const Vector3f lightPosition(0, 0, -1);
-    Corva::GameObject& lightObject = *scene->MakeRenderer("light holder", lightPosition, {}).GetGameObject();
-    auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    light->ResetToDefaults();
-    light->SetType(kLightPoint);
-    light->SetColor(colour);
-    light->SetIntensity(intensity);
-    light->SetRange(range);
-    lightObject.AddComponentInternal(*light);
-    light->OnAfterLoad(0);
-    ActiveLights lights;
-    lights.lights.push_back(ActiveLight());
-    ActiveLight& active = lights.lights.back();
-    active.light = light;
-    active.type = kLightPoint;
-    active.isVisibleOnScreen = true;
-    active.cullingMask = light->GetCullingMask();
-    // The light's screen rectangle, as the cull gives it: 30% of the screen height.
-    active.screenRect = Rectf(0.35f, 0.35f, 0.3f, 0.3f);
-    lights.numPointLights = 1;
-    EXPECT_STREQ(LightVolumeChoiceName(active), "icosphere.fbx");
-    {
-        ActiveLight small = active;
-        small.screenRect = Rectf(0.4f, 0.4f, 0.2f, 0.2f);
-        EXPECT_STREQ(LightVolumeChoiceName(small), "icosahedron.fbx");
-    }
-
-    Dispatch({&plane}, 100.0f, &lights);
-    RenderLoop& loop = camera->GetRenderLoop();
-    RenderTexture* buffer = nullptr;
-    for (int i = 0; i < loop.temporaryCount; ++i)
-        if (loop.temporaries[i]->GetWidth() == kSize && loop.temporaries[i] != loop.temporaries[0] &&
-            loop.temporaries[i]->GetColorFormat() == 0)
-            buffer = loop.temporaries[i];
-    ASSERT_NE(buffer, nullptr) << "the light made a light buffer of the viewport's size";
-    const Bytes pixels = Read(buffer);
-
-    // At pixel centre (px, py) the plane point is (x, y, 0) with x = (2 (px + 0.5) / size - 1) 10 tan 30.
-    // The LDR buffer holds 255 exp2(-light) with light = 2 intensity colour max(0, N.L) atten, N = (0, 0, -1),
-    // atten the ramp at |light - p|^2 / range^2.
-    const double halfExtent = 10.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0);
-    int lit = 0, beyond = 0;
-    for (int py = 1; py < kSize; py += 3)
-        for (int px = 1; px < kSize; px += 3)
-        {
-            const double x = (2.0 * (px + 0.5) / kSize - 1.0) * halfExtent;
-            const double y = (2.0 * (py + 0.5) / kSize - 1.0) * halfExtent;
-            const double toLight[3] = {lightPosition.x - x, lightPosition.y - y, lightPosition.z};
-            const double distanceSq = toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2];
-            const double ratio = distanceSq / (range * range);
-            const std::vector<int> got = At(pixels, kSize, px, py);
-            if (ratio > 1.0)
-            {
-                ++beyond;
-                EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "untouched at " << px << ", " << py;
-                continue;
-            }
-            // Near the range the 8-bit ramp texels fall off steeply; compare where the falloff is gentle.
-            if (ratio > 0.6)
-                continue;
-            ++lit;
-            const double facing = -toLight[2] / std::sqrt(distanceSq);
-            const double atten = LightAttenuation((float)ratio);
-            const double channel[3] = {colour.r, colour.g, colour.b};
-            for (int c = 0; c < 3; ++c)
-            {
-                const double light = 2.0 * intensity * channel[c] * std::fmax(0.0, facing) * atten;
-                EXPECT_NEAR(got[c], 255.0 * std::exp2(-light), 4.0)
-                    << "channel " << c << " at " << px << ", " << py << " (distance^2 / range^2 " << ratio << ")";
-            }
-        }
-    EXPECT_GT(lit, 4);
-    EXPECT_GT(beyond, 20);
-}
 
 TEST_F(PrepassLoopGL, BaseAndFinalPassesWithNoLight)
 {
