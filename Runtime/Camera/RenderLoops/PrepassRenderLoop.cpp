@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
@@ -28,6 +29,8 @@
 #include "Runtime/Camera/Renderers/SpriteBatch.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/Batching/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -48,9 +51,13 @@
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 Shader* GetCameraDepthTextureShader();
+
+extern "C" const unsigned char corva_builtin_combine_depth_normals_shader[];
+extern "C" const size_t corva_builtin_combine_depth_normals_shader_size;
 
 namespace
 {
@@ -58,6 +65,7 @@ constexpr int kPathIndexPrepass = 3;
 constexpr int kRendererTypeSkipsProbes = 9;
 constexpr int kFilterPoint = 0;
 constexpr int kDepthTextureBit = 1;
+constexpr int kDepthNormalsTextureBit = 2;
 constexpr UInt32 kClearFlagsNothing = 4;
 // 2 sqrt(pi): the ambient colour as the constant spherical-harmonics coefficient.
 constexpr float kAmbientToSH = 3.5449078f;
@@ -163,6 +171,61 @@ void AddOrDraw(BatchRenderer& batch, const RenderObjectData& data, const ShaderC
         SetupObjectMatrix(node.worldMatrix, node.transformType);
         node.renderer->Render(data.subsetIndex, *channels);
     }
+}
+
+// The combine material, made once; main thread only, like the objects.
+int s_CombineShader = 0;
+int s_CombineMaterial = 0;
+
+// Null when the shader is missing or does not run here.
+Corva::Material* CombineDepthNormalsMaterial()
+{
+    if (Corva::Material* material = PPtr<Corva::Material>(s_CombineMaterial).Resolve())
+        return material;
+    Shader* shader = nullptr;
+    if (ScriptMapper* mapper = GetScriptMapperIfExists())
+        shader = mapper->FindShader("Hidden/Internal-CombineDepthNormals");
+    if (shader == nullptr)
+        shader = PPtr<Shader>(s_CombineShader).Resolve();
+    if (shader == nullptr)
+    {
+        RegisterShaderClasses();
+        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        if (shader == nullptr)
+            return nullptr;
+        shader->SetHideFlags(kHideFlagsInternal);
+        shader->SetScriptText(std::string(reinterpret_cast<const char*>(corva_builtin_combine_depth_normals_shader),
+                                          corva_builtin_combine_depth_normals_shader_size),
+                              true);
+        s_CombineShader = shader->GetInstanceID();
+    }
+    if (!shader->IsSupported())
+        return nullptr;
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);
+    s_CombineMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+// The depth-normals texture from the depth and normals textures, cleared first to a normal facing
+// the camera at the far plane; registered with the loop and set as "_CameraDepthNormalsTexture".
+RenderTexture* CombineDepthNormals(RenderLoop& loop, RenderTexture* cameraTarget)
+{
+    static const int depthNormalsID = PropertyID("_CameraDepthNormalsTexture");
+    Corva::Material* material = CombineDepthNormalsMaterial();
+    if (material == nullptr)
+        return nullptr;
+    RenderTexture* texture = TakeTemporary(-1, -1, 0, 0, 0);
+    if (texture == nullptr)
+        return nullptr;
+    texture->Create();
+    RenderTexture::SetActive(texture);
+    const float facing[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, facing, 1.0f, 0);
+    Blit(nullptr, texture, material, 0, false);
+    RenderLoop::AddTemporary(loop, texture);
+    Lumacrest::GetGlobalProperties()->SetTexture(depthNormalsID, texture);
+    RenderTexture::SetActive(cameraTarget);
+    return texture;
 }
 
 struct PrepassSorter
@@ -544,6 +607,8 @@ void RenderLoop::RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& obje
     RenderPrepassFinalPass(context, cameraTarget, lightBuffer, camera.GetUsingHDR(), linear);
     if (lightBuffer != nullptr)
         AddTemporary(loop, lightBuffer);
+    if ((depthMode & kDepthNormalsTextureBit) != 0)
+        outDepthNormalsTexture = CombineDepthNormals(loop, cameraTarget);
 
     device.SetViewMatrix(loop.worldToCamera.m_Data);
 }

@@ -162,14 +162,15 @@ protected:
         {
             RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
             RenderTexture::SetActive(nullptr);
-            // Each test has its own context: the lighting material's device states must not outlive it.
+            // Each test has its own context: the loop's materials' device states must not outlive it.
             std::vector<Object*> materials;
             FindAllDerivedObjects(Corva::Material::ClassID, &materials, 0);
             for (Object* object : materials)
             {
                 auto* material = static_cast<Corva::Material*>(object);
                 Shader* shader = material->GetShader();
-                if (shader != nullptr && shader->GetShaderName() == "Hidden/Internal-PrePassLighting")
+                if (shader != nullptr && (shader->GetShaderName() == "Hidden/Internal-PrePassLighting" ||
+                                          shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals"))
                 {
                     DestroySingleObject(material);
                     DestroySingleObject(shader);
@@ -532,5 +533,37 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
             const int x = side == 0 ? kSize / 4 : 3 * kSize / 4;
             EXPECT_NEAR(At(pixels, kSize, x, y)[0], depth * 255.0, 2.0) << "side " << side << " row " << y;
         }
+    }
+}
+
+TEST_F(PrepassLoopGL, DepthNormalsCombinedOverTheFacingClear)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    camera->SetDepthTextureMode(2);
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
+    // The left half of the view: a camera-facing plane 10 in front; nothing on the right.
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 0, 8);
+    Dispatch({&plane}, 100.0f);
+    RenderLoop& loop = camera->GetRenderLoop();
+    ASSERT_GT(loop.temporaryCount, 0);
+    RenderTexture* depthNormals = loop.temporaries[loop.temporaryCount - 1];
+    ASSERT_EQ(depthNormals->GetWidth(), kSize);
+    const Bytes pixels = Read(depthNormals);
+
+    // Nothing drawn: the clear, a normal facing the camera at the far plane.
+    EXPECT_EQ(At(pixels, kSize, 3 * kSize / 4, kSize / 2), (std::vector<int>{128, 128, 255, 255}));
+    // The plane: view normal (0, 0, 1) projects to (0.5, 0.5); its linear depth 10 / far split into a
+    // high and a low byte.
+    const double linear = 10.0 / camera->GetFar();
+    const double high = linear - std::fmod(linear * 255.0, 1.0) / 255.0;
+    const double low = std::fmod(linear * 255.0, 1.0);
+    for (int y : {2, kSize / 2, kSize - 3})
+    {
+        const std::vector<int> got = At(pixels, kSize, kSize / 4, y);
+        EXPECT_NEAR(got[0], 128, 1) << "row " << y;
+        EXPECT_NEAR(got[1], 128, 1) << "row " << y;
+        EXPECT_NEAR(got[2], high * 255.0, 1.0) << "row " << y;
+        EXPECT_NEAR(got[3], low * 255.0, 2.0) << "row " << y;
     }
 }
