@@ -192,9 +192,25 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
     RenderObjectDataContainer& opaque = loop.objectLists[kRenderLoopOpaqueList];
     RenderObjectDataContainer& transparent = loop.objectLists[kRenderLoopTransparentList];
-    // The deferred loop is not here yet: path 2 draws its opaque objects with the forward loop.
     StartPass(loop, kQueueIndexMin, kQueueIndexOpaqueEnd);
-    if (renderingPath == 1 || renderingPath == 2)
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthHasOwnSurface = false;
+    if (renderingPath == 2)
+    {
+        // Deferred: what the loop cannot draw comes back for the forward loop, after its final pass.
+        RenderObjectDataContainer leftOver(kMemDynamicArray);
+        RenderTexture* screenShadows = nullptr;
+        RenderPrepass(loop, opaque, leftOver, depthTexture, depthNormalsTexture, screenShadows, results.activeLights,
+                      linear, depthHasOwnSurface);
+        if (!leftOver.empty())
+        {
+            RenderForward(loop, leftOver, true, true, screenShadows, results.activeLights, linear, false);
+            RenderCameraDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, leftOver, depthHasOwnSurface,
+                                      true, false);
+        }
+    }
+    else if (renderingPath == 1)
         RenderForward(loop, opaque, true, false, nullptr, results.activeLights, linear, true);
     else
         RenderVertexLit(loop, opaque, true, results.activeLights, linear, true);
@@ -210,8 +226,9 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
         RenderVertexLit(loop, transparent, false, results.activeLights, linear, false);
     else
         RenderForward(loop, transparent, false, false, nullptr, results.activeLights, linear, false);
-    // The deferred path's depth textures are what the transparent objects would be added to.
-    RenderCameraDepthTextures(*loop.camera, nullptr, nullptr, transparent, false, false, false);
+    // The transparent objects are added to the deferred path's depth textures.
+    RenderCameraDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, transparent, depthHasOwnSurface, false,
+                              false);
 
     loop.cullResults = nullptr;
     loop.shadowCullData = nullptr;

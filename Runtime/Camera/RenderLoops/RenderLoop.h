@@ -81,6 +81,13 @@ struct RenderLoop
     // opaque entries the deferred loop left over (afterDeferred) or a transparent list.
     static void RenderForward(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool afterDeferred,
                               RenderTexture* screenShadowTexture, ActiveLights& lights, bool linear, bool clearCamera);
+    // The deferred loop over the opaque list: entries without a deferred subshader go to leftOver
+    // for the forward loop; the depth textures and the main light's screen-space shadow texture are
+    // registered with the loop.
+    static void RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& objects, RenderObjectDataContainer& leftOver,
+                              RenderTexture*& outDepthTexture, RenderTexture*& outDepthNormalsTexture,
+                              RenderTexture*& outScreenShadowTexture, ActiveLights& lights, bool linear,
+                              bool& outDepthHasOwnSurface);
     // The vertex-lit loop over one list (path 0, and the transparent list of path 0).
     static void RenderVertexLit(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, ActiveLights& lights,
                                 bool linear, bool clearCamera);
