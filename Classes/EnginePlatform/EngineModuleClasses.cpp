@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
 
 void RegisterEngineModuleClasses()
 {
@@ -30,4 +31,6 @@ void RegisterEngineModuleClasses()
     // The components that show a mesh.
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
+    // Materials read from files are materials; without this they had no factory at all.
+    RegisterMaterialClass();
 }
