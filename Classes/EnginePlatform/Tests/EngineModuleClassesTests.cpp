@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -58,6 +59,7 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<RenderSettings>()) << "class 104";
     EXPECT_TRUE(ProducesItsOwnClass<MeshFilter>()) << "class 33";
     EXPECT_TRUE(ProducesItsOwnClass<MeshRenderer>()) << "class 23";
+    EXPECT_TRUE(ProducesItsOwnClass<Corva::Material>()) << "class 21";
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
