@@ -98,6 +98,8 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
 {
     EnsureToolClasses();
     PlayerSettings player(kMemBaseObject, kCreateDeferRegistration);
+    if (scene)
+        player.targetGlesGraphics = scene->targetGlesGraphics;
     InputManager input(kMemBaseObject, kCreateDeferRegistration);
     BuildSettings build(kMemBaseObject, kCreateDeferRegistration);
     build.levels = sceneNames;

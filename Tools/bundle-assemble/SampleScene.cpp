@@ -158,6 +158,13 @@ public:
     {
         if (!root.is_object())
             return m_Description.Fail("the description", "must be an object");
+        if (root.contains("targetGlesGraphics"))
+        {
+            const json& target = root["targetGlesGraphics"];
+            if (!target.is_number_integer() || (target != 1 && target != 2 && target != -1))
+                return m_Description.Fail("targetGlesGraphics", "must be 1, 2 or -1");
+            scene.targetGlesGraphics = target.get<int>();
+        }
         if (root.contains("ambientLight"))
         {
             float ambient[4];

@@ -1,6 +1,7 @@
 #pragma once
 // The first scene from its description: the first "Scenes/*.scene" file of the source folder,
 // JSON (an empty file is an empty scene):
+//   "targetGlesGraphics": 1 | 2 | -1                   the player setting: ES 2.0, ES 3.0, the best there is
 //   "ambientLight": [r, g, b, a]                       the scene's render settings
 //   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]}]
 //                a checkerboard of size x size pixels in cells of cell pixels, written as
@@ -27,6 +28,8 @@ struct FirstScene
     std::vector<SerializeTesting::FixtureObject> sceneObjects;
     // The whole shared assets file.
     std::vector<UInt8> sharedAssets;
+    // The player settings' graphics API choice (1: ES 2.0, their default).
+    int targetGlesGraphics = 1;
     // The scene's render settings.
     ColorRGBAf ambientLight = ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
     // The assemblies the script assets name, in the order first named.
