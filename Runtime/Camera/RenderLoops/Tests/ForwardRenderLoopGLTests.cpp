@@ -1,0 +1,670 @@
+// The forward loop on the binary's real GL ES device with real mesh renderers, materials made from
+// shader texts and real lights, pixels read back: the pass entries of lit objects, a base pass and
+// an additive pass summing a main light and the per-pixel lights, batching of equal consecutive
+// states (draw calls counted by the pass-through GL recorder), and blended quads over an opaque one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/LightSelection.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Lumacrest/LightModes.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+
+using namespace MeshRendererTesting;
+
+namespace
+{
+constexpr int kSize = 16;
+
+// One pass whose fragment colour is `colour`, a GLSL expression over the uniforms declared in
+// `uniforms`, for both program dialects.
+std::string PassText(const char* state, const char* uniforms, const char* colour)
+{
+    const std::string vertex2 = "attribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+    const std::string vertex3 = "in highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+    std::string text = std::string("Pass { ") + state + " Cull Off ZTest Always ZWrite Off\n Program \"vp\" {\n";
+    text += "SubProgram \"gles \" { Bind \"vertex\" Vertex\n\"!!GLES\n#ifdef VERTEX\n" + vertex2 +
+            "#endif\n#ifdef FRAGMENT\n" + uniforms + "\nvoid main() { gl_FragColor = " + colour +
+            "; }\n#endif\n\"\n}\n";
+    text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex\n\"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex3 +
+            "#endif\n#ifdef FRAGMENT\n" + uniforms + "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " +
+            colour + "; }\n#endif\n\"\n}\n";
+    return text + "} }\n";
+}
+
+// A directional light's colour times the facing of a surface whose normal is +z.
+const char* kLitUniforms = "uniform highp vec4 _LightColor0;\nuniform highp vec4 _WorldSpaceLightPos0;";
+const char* kLitColour = "vec4(_LightColor0.rgb * max(0.0, _WorldSpaceLightPos0.z), 1.0)";
+
+std::string LitShaderText()
+{
+    return "Shader \"Test/ForwardLit\" { SubShader {\n" +
+           PassText("Tags { \"LightMode\" = \"ForwardBase\" }", kLitUniforms, kLitColour) +
+           PassText("Tags { \"LightMode\" = \"ForwardAdd\" } Blend One One", kLitUniforms, kLitColour) + "} }";
+}
+
+std::string ColourShaderText(const char* name, bool blended)
+{
+    const std::string state = blended ? "Blend SrcAlpha OneMinusSrcAlpha" : "";
+    return std::string("Shader \"") + name + "\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) }\n" +
+           "SubShader { Tags { \"Queue\" = \"" + (blended ? "Transparent" : "Geometry") + "\" }\n" +
+           PassText(state.c_str(), "uniform lowp vec4 _Color;", "_Color") + "} }";
+}
+
+struct LightSpec
+{
+    ColorRGBAf colour;
+    float intensity;
+    // About +y; the light shines along the rotated -z, so the facing of a +z normal is -cos(angle).
+    float yawDegrees;
+    int renderMode;
+};
+
+double Facing(const LightSpec& light)
+{
+    return std::max(0.0, -std::cos(light.yawDegrees * 3.14159265358979323846 / 180.0));
+}
+
+double Luminance(const LightSpec& light)
+{
+    return light.intensity * (0.3 * light.colour.r + 0.59 * light.colour.g + 0.11 * light.colour.b);
+}
+
+class ForwardLoopGL : public GfxDeviceGLTest
+{
+protected:
+    ForwardLoopGL()
+    {
+        width = kSize;
+        height = kSize;
+    }
+
+    void Prepare()
+    {
+        static const bool registered = [] {
+            RegisterRenderTextureClass();
+            RegisterCameraClass();
+            RegisterLightClass();
+            RegisterRenderSettingsClass();
+            RegisterTextureClasses();
+            RegisterMaterialClass();
+            RegisterShaderClasses();
+            MeshRendererTesting::EnsureEngineInitialized();
+            ShaderTesting::EnsureShaderClassesRegistered();
+            Light::InitializeClass();
+            return true;
+        }();
+        (void)registered;
+        SetGfxDevice(device);
+        BeginFrame();
+        CreateRenderManager();
+        Corva::GameObject& cameraObject = GameObjectTesting::MakeGameObject("camera", false);
+        objects.push_back(&cameraObject);
+        camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        camera->ResetToDefaults();
+        cameraObject.AddComponentInternal(*camera);
+        loop = &camera->GetRenderLoop();
+        loop->worldToCamera.SetIdentity();
+        loop->cameraRect = Rectf(0, 0, (float)kSize, (float)kSize);
+        quality = static_cast<QualitySettings*>(
+            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
+        quality->ResetToDefaults();
+        SetGlobalManager(kQualitySettingsSlot, quality);
+        nodes.reserve(16);
+    }
+    void TearDown() override
+    {
+        if (camera != nullptr)
+        {
+            SetGlobalManager(kQualitySettingsSlot, nullptr);
+            SetGlobalManager(kRenderSettingsSlot, nullptr);
+            DestroySingleObject(quality);
+            for (Corva::GameObject* gameObject : objects)
+                GameObjectTesting::DestroyHierarchy(*gameObject);
+            for (Object* object : assets)
+                DestroySingleObject(object);
+            DestroyRenderManager();
+        }
+        GfxDeviceGLTest::TearDown();
+    }
+
+    void SetPixelLightCount(int count)
+    {
+        QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+        level.pixelLightCount = count;
+        level.softVegetation = false;
+    }
+
+    Corva::Material& MakeMaterial(const std::string& text)
+    {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        assets.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
+        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+        assets.push_back(material);
+        return *material;
+    }
+
+    void SetColour(Corva::Material& material, const ColorRGBAf& colour)
+    {
+        ShaderPropertyName property;
+        property.Init("_Color");
+        material.SetColor(property.index, colour);
+    }
+
+    Light& MakeLight(const LightSpec& spec)
+    {
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
+        objects.push_back(&gameObject);
+        const double half = spec.yawDegrees * 3.14159265358979323846 / 360.0;
+        GameObjectTesting::TransformOf(gameObject).SetLocalRotation(
+            Quaternionf(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
+        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        light->ResetToDefaults();
+        light->SetType(kLightDirectional);
+        light->SetColor(spec.colour);
+        light->SetIntensity(spec.intensity);
+        light->SetRenderMode(spec.renderMode);
+        gameObject.AddComponentInternal(*light);
+        light->OnAfterLoad(0);
+        return *light;
+    }
+
+    // The first light is the camera's main light; all are directional.
+    void SetLights(const std::vector<LightSpec>& specs)
+    {
+        lights.lights.clear();
+        for (const LightSpec& spec : specs)
+        {
+            Light& light = MakeLight(spec);
+            lights.lights.push_back(ActiveLight());
+            SetupDirectionalActiveLight(light, lights.lights.back());
+        }
+        lights.hasMainLight = !specs.empty();
+        lights.numDirLights = (int32_t)specs.size();
+    }
+
+    // A quad renderer from (x0, y0) to (x1, y1) in clip space (identity view and projection) with
+    // the material, listed with its node.
+    void AddQuad(Corva::Material& material, float x0, float y0, float x1, float y1, float lodFade = 0.0f,
+                 float distance = 0.0f)
+    {
+        Mesh& mesh = NewMesh("quad");
+        assets.push_back(&mesh);
+        AppendQuad(mesh, x0, y0, x1, y1, ColorRGBA32(255, 255, 255, 255));
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("quad");
+        objects.push_back(&gameObject);
+        AddFilter(gameObject, &mesh);
+        MeshRenderer& renderer = AddRenderer(gameObject);
+        VisibleNode node;
+        renderer.GetWorldAABB(node.worldBounds);
+        node.worldMatrix = renderer.GetWorldMatrix();
+        node.localBounds = renderer.GetLocalAABB();
+        node.invScale = renderer.GetInverseScale();
+        node.transformType = renderer.GetTransformType();
+        node.renderer = &renderer;
+        node.lodFade = lodFade;
+        nodes.push_back(node);
+        RenderObjectData data;
+        data.material = &material;
+        data.shader = material.GetShader();
+        data.queue = (int16_t)data.shader->GetRuntimeShader()->GetRenderQueue();
+        data.visibleNode = &nodes.back();
+        data.distance = distance;
+        list.push_back(data);
+    }
+
+    void Draw(RenderObjectDataContainer& objects, bool opaque)
+    {
+        loop->queueRangeStart = opaque ? kQueueIndexMin : kQueueIndexOpaqueEnd;
+        loop->queueRangeEnd = opaque ? kQueueIndexOpaqueEnd : kQueueIndexMax;
+        RenderLoop::RenderForward(*loop, objects, opaque, false, nullptr, lights, false, false);
+    }
+
+    void StartScene(const float colour[4])
+    {
+        BeginFrame();
+        ResetSceneState(*device, kSize, kSize);
+        device->Clear(kGfxClearAll, colour, 1.0f, 0);
+        recorder->ClearLog();
+    }
+
+    int DrawCalls() const
+    {
+        int count = 0;
+        for (const std::string& line : recorder->Log())
+            if (line.rfind("glDrawElements", 0) == 0 || line.rfind("glDrawArrays", 0) == 0)
+                ++count;
+        return count;
+    }
+
+    Camera* camera = nullptr;
+    RenderLoop* loop = nullptr;
+    QualitySettings* quality = nullptr;
+    ActiveLights lights;
+    // Reserved up front: the list points at its nodes.
+    std::vector<VisibleNode> nodes;
+    RenderObjectDataContainer list{kMemDynamicArray};
+    std::vector<Corva::GameObject*> objects;
+    std::vector<Object*> assets;
+};
+
+const LightSpec kMain{ColorRGBAf(0.5f, 0.2f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto};
+
+std::vector<int> Expected(double r, double g, double b)
+{
+    return {ToByte((float)std::min(r, 1.0)), ToByte((float)std::min(g, 1.0)), ToByte((float)std::min(b, 1.0)), 255};
+}
+
+void ExpectNear(const std::vector<int>& got, const std::vector<int>& expected, int tolerance, const std::string& what)
+{
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], expected[c], tolerance) << what << ", channel " << c;
+}
+} // namespace
+
+TEST_F(ForwardLoopGL, PassEntriesCarryTheFirstAndManyPassBits)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetPixelLightCount(4);
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    const LightSpec add{ColorRGBAf(0.1f, 0.3f, 0.1f, 1), 1.0f, 120.0f, kLightRenderImportant};
+    struct Case
+    {
+        const char* what;
+        int additionalLights;
+        std::vector<uint32_t> words;
+    };
+    const uint32_t base = (uint32_t)Lumacrest::kLightModeForwardBase << 8;
+    const uint32_t additive = 1u | (uint32_t)Lumacrest::kLightModeForwardAdd << 8;
+    const Case cases[] = {
+        {"main light only", 0, {base | 1u << 24}},
+        {"one additional pixel light", 1, {base | 1u << 24 | 1u << 25, additive | 1u << 25}},
+        {"three additional pixel lights", 3, {base | 1u << 24 | 1u << 25, additive | 1u << 25}},
+    };
+    for (const Case& c : cases)
+    {
+        list.clear();
+        nodes.clear();
+        std::vector<LightSpec> specs{kMain};
+        for (int i = 0; i < c.additionalLights; ++i)
+            specs.push_back(add);
+        SetLights(specs);
+        AddQuad(lit, -1, -1, 1, 1);
+        ForwardContext context(*loop, list);
+        PrepareForwardContext(context, lights, true, false);
+        ASSERT_EQ(context.passes.size(), c.words.size()) << c.what;
+        for (size_t i = 0; i < c.words.size(); ++i)
+        {
+            EXPECT_EQ(context.passes[i].objectIndex, 0) << c.what;
+            EXPECT_EQ(context.passes[i].passWord, c.words[i]) << c.what << ", entry " << i;
+        }
+        const ForwardLightsBlock& block =
+            *reinterpret_cast<const ForwardLightsBlock*>(context.lightBlocks.data() + context.records[0].lightBlockOffset);
+        EXPECT_EQ(block.mainLight, &lights.lights[0]) << c.what;
+        EXPECT_EQ(block.numAddLights, c.additionalLights) << c.what;
+    }
+}
+
+TEST_F(ForwardLoopGL, BaseAndAdditivePassesSumTheLights)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    struct Case
+    {
+        const char* what;
+        int pixelLightCount;
+        std::vector<LightSpec> lights;
+        // The last additional light fades against the next light's importance.
+        bool lastFades;
+        int additiveDraws;
+    };
+    const Case cases[] = {
+        {"a main light and two important pixel lights", 0,
+         {kMain, {ColorRGBAf(0.0f, 0.5f, 0.2f, 1), 1.0f, 120.0f, kLightRenderImportant},
+          {ColorRGBAf(0.2f, 0.1f, 0.6f, 1), 0.5f, 135.0f, kLightRenderImportant}},
+         false, 2},
+        {"three automatic pixel lights, the third faded, a fourth into the harmonics", 3,
+         {kMain, {ColorRGBAf(0.1f, 0.3f, 0.05f, 1), 1.0f, 120.0f, kLightRenderAuto},
+          {ColorRGBAf(0.05f, 0.2f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto},
+          {ColorRGBAf(0.2f, 0.05f, 0.3f, 1), 1.0f, 135.0f, kLightRenderAuto},
+          {ColorRGBAf(0.1f, 0.05f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto}},
+         true, 3},
+    };
+    const float black[4] = {0, 0, 0, 1};
+    for (const Case& c : cases)
+    {
+        SetPixelLightCount(c.pixelLightCount);
+        list.clear();
+        nodes.clear();
+        SetLights(c.lights);
+        AddQuad(lit, -1, -1, 1, 1);
+        StartScene(black);
+        Draw(list, true);
+        EXPECT_EQ(DrawCalls(), 1 + c.additiveDraws) << c.what;
+
+        // Main light in the base pass, then each additional light once; with a fade, the importances
+        // (luminance times intensity, in descending order) of the third light's neighbours give it.
+        double fade = 1.0;
+        if (c.lastFades)
+        {
+            const double before = Luminance(c.lights[2]), at = Luminance(c.lights[3]), next = Luminance(c.lights[4]);
+            fade = std::clamp((at - next) / (before - next + 0.001), 0.0, 1.0);
+            ASSERT_GT(fade, 0.1);
+            ASSERT_LT(fade, 0.9);
+        }
+        double sum[3] = {0, 0, 0};
+        for (int i = 0; i <= c.additiveDraws; ++i)
+        {
+            const LightSpec& light = c.lights[i];
+            const double weight = light.intensity * Facing(light) * (i == c.additiveDraws ? fade : 1.0);
+            sum[0] += light.colour.r * weight;
+            sum[1] += light.colour.g * weight;
+            sum[2] += light.colour.b * weight;
+        }
+        // One byte of rounding per pass drawn.
+        const std::vector<int> expected = Expected(sum[0], sum[1], sum[2]);
+        for (int y : {1, kSize / 2, kSize - 2})
+            for (int x : {1, kSize / 2, kSize - 2})
+                ExpectNear(Pixel(x, y), expected, 1 + c.additiveDraws,
+                           std::string(c.what) + " at " + std::to_string(x) + ", " + std::to_string(y));
+    }
+}
+
+TEST_F(ForwardLoopGL, EqualConsecutiveStatesShareABatchWithinTheLodFadeTolerance)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetPixelLightCount(0);
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    Corva::Material& other = MakeMaterial(LitShaderText());
+    const LightSpec add{ColorRGBAf(0.1f, 0.3f, 0.1f, 1), 1.0f, 120.0f, kLightRenderImportant};
+    struct Case
+    {
+        const char* what;
+        float fadeLeft, fadeRight;
+        bool otherMaterialRight;
+        bool withAdditionalLight;
+        bool afterDeferred;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"same material and lights", 0.5f, 0.5f, false, false, false, 1},
+        {"LOD fades 0.05 apart", 0.5f, 0.55f, false, false, false, 1},
+        {"LOD fades 0.07 apart", 0.5f, 0.57f, false, false, false, 2},
+        {"another material", 0.5f, 0.5f, true, false, false, 2},
+        // Equal base states, but objects with more than one pass draw their base passes one by one.
+        {"two passes each", 0.5f, 0.5f, false, true, false, 4},
+        {"after the deferred loop", 0.5f, 0.5f, false, false, true, 2},
+    };
+    const float black[4] = {0, 0, 0, 1};
+    for (const Case& c : cases)
+    {
+        list.clear();
+        nodes.clear();
+        std::vector<LightSpec> specs{kMain};
+        if (c.withAdditionalLight)
+            specs.push_back(add);
+        SetLights(specs);
+        AddQuad(lit, -1, -1, 0, 1, c.fadeLeft);
+        AddQuad(c.otherMaterialRight ? other : lit, 0, -1, 1, 1, c.fadeRight);
+        StartScene(black);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+        RenderLoop::RenderForward(*loop, list, true, c.afterDeferred, nullptr, lights, false, false);
+        EXPECT_EQ(DrawCalls(), c.drawCalls) << c.what;
+        double sum[3] = {0, 0, 0};
+        for (const LightSpec& light : specs)
+        {
+            sum[0] += light.colour.r * light.intensity * Facing(light);
+            sum[1] += light.colour.g * light.intensity * Facing(light);
+            sum[2] += light.colour.b * light.intensity * Facing(light);
+        }
+        const std::vector<int> expected = Expected(sum[0], sum[1], sum[2]);
+        ExpectNear(Pixel(2, kSize / 2), expected, 2, std::string(c.what) + ", left");
+        ExpectNear(Pixel(kSize - 3, kSize / 2), expected, 2, std::string(c.what) + ", right");
+    }
+}
+
+TEST_F(ForwardLoopGL, BlendedQuadsOverAnOpaqueOneFarthestFirst)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetLights({});
+    Corva::Material& opaque = MakeMaterial(ColourShaderText("Test/Opaque", false));
+    Corva::Material& far = MakeMaterial(ColourShaderText("Test/BlendedFar", true));
+    Corva::Material& near = MakeMaterial(ColourShaderText("Test/BlendedNear", true));
+    const ColorRGBAf opaqueColour(0.2f, 0.6f, 1.0f, 1.0f), farColour(1.0f, 0.2f, 0.0f, 0.4f),
+        nearColour(0.0f, 1.0f, 0.4f, 0.25f);
+    SetColour(opaque, opaqueColour);
+    SetColour(far, farColour);
+    SetColour(near, nearColour);
+
+    AddQuad(opaque, -1, -1, 1, 1);
+    RenderObjectDataContainer opaqueList = list;
+    list.clear();
+    // Left half: the near quad alone; right half: the far one under the near one. Listed near first
+    // so that only the sort puts the far one below.
+    AddQuad(near, -1, -1, 1, 1, 0.0f, -4.0f);
+    AddQuad(far, 0, -1, 1, 1, 0.0f, -100.0f);
+    ASSERT_GT(list[0].queue, 2500);
+    const float white[4] = {1, 1, 1, 1};
+    StartScene(white);
+    Draw(opaqueList, true);
+    Draw(list, false);
+
+    auto blend = [](const ColorRGBAf& source, const double under[3], double out[3]) {
+        const double s[3] = {source.r, source.g, source.b};
+        for (int c = 0; c < 3; ++c)
+            out[c] = s[c] * source.a + under[c] * (1.0 - source.a);
+    };
+    const double base[3] = {opaqueColour.r, opaqueColour.g, opaqueColour.b};
+    double left[3], farOnly[3], right[3];
+    blend(nearColour, base, left);
+    blend(farColour, base, farOnly);
+    blend(nearColour, farOnly, right);
+    for (int y : {1, kSize / 2, kSize - 2})
+    {
+        ExpectNear(Pixel(2, y), Expected(left[0], left[1], left[2]), 1, "near over opaque");
+        ExpectNear(Pixel(kSize - 3, y), Expected(right[0], right[1], right[2]), 1, "near over far over opaque");
+    }
+}
+
+TEST_F(ForwardLoopGL, TheOpaqueListOfTheForwardPathClearsTheCameraFirst)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetLights({});
+    GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 1, 0, 1));
+    Corva::Material& opaque = MakeMaterial(ColourShaderText("Test/Opaque", false));
+    SetColour(opaque, ColorRGBAf(0, 0, 1, 1));
+    AddQuad(opaque, -1, -1, 0, 1);
+    const float red[4] = {1, 0, 0, 1};
+    for (bool clear : {false, true})
+    {
+        StartScene(red);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+        RenderLoop::RenderForward(*loop, list, true, false, nullptr, lights, false, clear);
+        EXPECT_EQ(Pixel(2, kSize / 2), (std::vector<int>{0, 0, 255, 255})) << "the quad, clear " << clear;
+        EXPECT_EQ(Pixel(kSize - 3, kSize / 2), clear ? (std::vector<int>{0, 255, 0, 255}) : (std::vector<int>{255, 0, 0, 255}))
+            << "beside the quad, clear " << clear;
+    }
+}
+
+TEST_F(ForwardLoopGL, APointLightsAdditiveDrawStaysInsideItsScreenRectangle)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetPixelLightCount(0);
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    SetLights({kMain});
+    // A point light half a unit in front of the quad: its position's z is what the test shader
+    // multiplies its colour by. Its screen rectangle covers the left half of the view.
+    const LightSpec pointSpec{ColorRGBAf(0.4f, 0.4f, 0.0f, 1), 1.0f, 0.0f, kLightRenderImportant};
+    Light& point = MakeLight(pointSpec);
+    point.SetType(kLightPoint);
+    point.SetRange(10.0f);
+    const Vector3f position(0.0f, 0.0f, 0.5f);
+    GameObjectTesting::TransformOf(*objects.back()).SetLocalPosition(position);
+    ActiveLight active;
+    active.light = &point;
+    active.type = kLightPoint;
+    active.renderMode = kLightRenderImportant;
+    active.cullingMask = point.GetCullingMask();
+    active.isVisibleOnScreen = true;
+    active.bounds = AABB(position, Vector3f(10, 10, 10));
+    active.screenRect = Rectf(0.0f, 0.0f, 0.5f, 1.0f);
+    lights.lights.push_back(active);
+    lights.numPointLights = 1;
+    AddQuad(lit, -1, -1, 1, 1);
+
+    const float black[4] = {0, 0, 0, 1};
+    StartScene(black);
+    ASSERT_FALSE(device->IsScissorEnabled());
+    Draw(list, true);
+    EXPECT_EQ(DrawCalls(), 2);
+    EXPECT_FALSE(device->IsScissorEnabled()) << "the scissor is put back as it was";
+    const double weight = pointSpec.intensity * position.z;
+    const std::vector<int> inside = Expected(kMain.colour.r + pointSpec.colour.r * weight,
+                                             kMain.colour.g + pointSpec.colour.g * weight,
+                                             kMain.colour.b + pointSpec.colour.b * weight);
+    const std::vector<int> outside = Expected(kMain.colour.r, kMain.colour.g, kMain.colour.b);
+    for (int y : {1, kSize / 2, kSize - 2})
+    {
+        ExpectNear(Pixel(kSize / 2 - 1, y), inside, 2, "inside the light's rectangle");
+        ExpectNear(Pixel(kSize / 2, y), outside, 1, "beside the light's rectangle");
+    }
+}
+
+TEST_F(ForwardLoopGL, PassesChosenByLightmapSoftVegetationAndVertexFallback)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    SetLights({kMain});
+    // No forward pass: the vertex-lit subshader serves as fallback.
+    Corva::Material& vertexOnly = MakeMaterial(
+        "Shader \"Test/VertexOnly\" { SubShader {\n"
+        "Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting On Color (1, 1, 1, 1) }\n"
+        "Pass { Tags { \"LightMode\" = \"VertexLM\" } Lighting Off Color (1, 1, 1, 1) } } }");
+    Corva::Material& softBase = MakeMaterial(
+        "Shader \"Test/SoftBase\" { SubShader {\n"
+        "Pass { Tags { \"LightMode\" = \"ForwardBase\" \"RequireOptions\" = \"SoftVegetation\" } Color (1, 1, 1, 1) }\n"
+        "Pass { Lighting Off Color (1, 1, 1, 1) } } }");
+    // The lightmapped vertex-lit subshader after the plain one.
+    Corva::Material& splitVertex = MakeMaterial(
+        "Shader \"Test/SplitVertex\" {\n"
+        "SubShader { Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting On Color (1, 1, 1, 1) } }\n"
+        "SubShader { Pass { Tags { \"LightMode\" = \"VertexLM\" } Lighting Off Color (1, 1, 1, 1) } } }");
+    using namespace Lumacrest;
+    struct Case
+    {
+        const char* what;
+        Corva::Material* material;
+        int lightmapIndex;
+        bool softVegetation;
+        std::vector<uint32_t> words;
+    };
+    const Case cases[] = {
+        {"vertex fallback, no lightmap", &vertexOnly, 255, false, {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
+        {"vertex fallback, lightmapped", &vertexOnly, 0, false, {MakeForwardPassWord(1, kLightModeVertexLM, true, false)}},
+        {"vertex fallback, reserved lightmap index", &vertexOnly, 254, false,
+         {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
+        {"lightmapped: the lightmapped subshader", &splitVertex, 3, false,
+         {MakeForwardPassWord(0, kLightModeVertexLM, true, false)}},
+        {"not lightmapped: the plain subshader", &splitVertex, 255, false,
+         {MakeForwardPassWord(0, kLightModeVertex, true, false)}},
+        {"soft vegetation off", &softBase, 255, false, {MakeForwardPassWord(1, kLightModeAlways, true, false)}},
+        {"soft vegetation on", &softBase, 255, true,
+         {MakeForwardPassWord(0, kLightModeForwardBase, true, true), MakeForwardPassWord(1, kLightModeAlways, false, true)}},
+    };
+    for (const Case& c : cases)
+    {
+        SetPixelLightCount(0);
+        quality->GetLevels()[quality->GetCurrentIndex()].softVegetation = c.softVegetation;
+        list.clear();
+        nodes.clear();
+        AddQuad(*c.material, -1, -1, 1, 1);
+        list[0].lightmapIndex = (int16_t)c.lightmapIndex;
+        ForwardContext context(*loop, list);
+        PrepareForwardContext(context, lights, true, false);
+        ASSERT_EQ(context.passes.size(), c.words.size()) << c.what;
+        for (size_t i = 0; i < c.words.size(); ++i)
+            EXPECT_EQ(context.passes[i].passWord, c.words[i]) << c.what << ", entry " << i;
+        if (c.material == &splitVertex)
+            EXPECT_EQ(context.records[0].subShaderIndex, c.lightmapIndex < 254 ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(ForwardLoopGL, TheAmbientColourReachesTheHarmonicsInTheListsColourSpace)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    auto* settings =
+        static_cast<RenderSettings*>(Object::Produce(RenderSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    settings->ResetToDefaults();
+    assets.push_back(settings);
+    SetGlobalManager(kRenderSettingsSlot, settings);
+    // One channel in each piece of the sRGB curve: the linear toe, the power segment, above 1.
+    const ColorRGBAf ambient(0.02f, 0.5f, 1.5f, 1.0f);
+    settings->SetAmbientLight(ambient);
+    SetLights({kMain});
+    Corva::Material& lit = MakeMaterial(LitShaderText());
+    AddQuad(lit, -1, -1, 1, 1);
+    auto toLinear = [](double c) { return c <= 0.04045 ? c / 12.92 : c < 1 ? std::pow((c + 0.055) / 1.055, 2.4) : std::pow(c, 2.4); };
+    const char* names[3] = {"corva_SHAr", "corva_SHAg", "corva_SHAb"};
+    const double channels[3] = {ambient.r, ambient.g, ambient.b};
+    const float black[4] = {0, 0, 0, 1};
+    for (bool linear : {false, true})
+    {
+        StartScene(black);
+        loop->queueRangeStart = kQueueIndexMin;
+        loop->queueRangeEnd = kQueueIndexOpaqueEnd;
+        RenderLoop::RenderForward(*loop, list, true, false, nullptr, lights, linear, false);
+        for (int c = 0; c < 3; ++c)
+        {
+            ShaderPropertyName property;
+            property.Init(names[c]);
+            const Vector4f sh = device->GetBuiltinParamValues().GetVectorParam(
+                (int)((UInt32)property.index & ~(UInt32)kShaderPropertyKindMask));
+            // The constant term of the harmonics is the ambient colour itself.
+            const double expected = linear ? toLinear(channels[c]) : channels[c];
+            EXPECT_NEAR(sh.w, expected, 1e-5 * std::max(1.0, expected)) << names[c] << (linear ? ", linear" : ", gamma");
+        }
+    }
+}
