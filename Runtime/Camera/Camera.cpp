@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/IntermediateRendererList.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -51,6 +53,9 @@ Camera::Camera(int memoryLabel, ObjectCreationMode mode) : Behaviour(memoryLabel
 
 Camera::~Camera()
 {
+    ReleaseDepthTextures();
+    if (m_IntermediateRenderers != nullptr)
+        DeleteObjectWithLabel(m_IntermediateRenderers, kMemDynamicArray);
     RenderLoop::Destroy(m_RenderLoop);
 }
 
@@ -99,6 +104,8 @@ void Camera::OnAfterLoad(int mode)
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = true;
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        DisplayHDRWarnings();
 }
 
 void Camera::AddToManager()
@@ -428,32 +435,6 @@ CameraStereoParams Camera::GetStereoParams()
     params.fieldOfView = m_FieldOfView;
     params.aspect = m_Aspect;
     return params;
-}
-
-// ---- culling and rendering entry points of the render manager ----
-
-void Camera::CullDefault(CullResults& results)
-{
-    Cull(results);
-}
-
-void Camera::Render(CullResults&, int)
-{
-    if (!IsValidForRendering())
-        return;
-    if (m_IsRendering)
-    {
-        ErrorString("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
-                         "(Camear.CopyFrom) if you wish to do this.");
-        return;
-    }
-}
-
-void Camera::RenderMultiEye(int renderFlags)
-{
-    CullResults results;
-    CullDefault(results);
-    Render(results, renderFlags);
 }
 
 namespace

@@ -10,8 +10,15 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+#include <string>
+
+class IntermediateRendererList;
 class RenderTexture;
+class Shader;
+struct CullingParameters;
+struct SceneCullingParameters;
 namespace Corva
 {
 class Material;
@@ -35,6 +42,43 @@ struct CameraStereoParams
     float farPlane;
     float fieldOfView;
     float aspect;
+};
+
+// Flags of Render, SetupRender and StandaloneRender.
+enum CameraRenderFlags
+{
+    // Post-render work runs even for a disabled camera.
+    kRenderFlagStandalone = 1,
+    // The camera's target becomes active and the viewport is set.
+    kRenderFlagSetRenderTarget = 2,
+    // The image filters prepare their targets.
+    kRenderFlagPrepareImageFilters = 4,
+    // The standalone render leaves the device and render-manager state to its caller.
+    kRenderFlagDontRestoreRenderState = 8,
+    // The image filters' final target is the current target.
+    kRenderFlagSetRenderTargetFinal = 16,
+    // No "OnPreRender"/"OnPostRender" and no GUI layer.
+    kRenderFlagExplicitShaderReplace = 32,
+    // The camera's one-frame renderers outlive the render.
+    kRenderFlagDontClearIntermediateRenderers = 64,
+};
+
+// Depth texture mode bits.
+enum
+{
+    kDepthTexDepthBit = 1,
+    kDepthTexDepthNormalsBit = 2,
+};
+
+// What StandaloneRender saves and puts back.
+struct CameraRenderOldState
+{
+    int viewport[4] = {0, 0, 0, 0};
+    RenderTexture* activeRenderTexture = nullptr;
+    int cameraID = 0;
+    Matrix4x4f view;
+    Matrix4x4f world;
+    Matrix4x4f projection;
 };
 
 enum CameraClearFlags
@@ -64,13 +108,60 @@ public:
     float GetCameraDepth() const override { return m_Depth; }
     bool HasRenderTextureTarget() const override;
     bool IsCameraEnabled() const override { return GetEnabled(); }
-    bool IsStereoEnabled() const override { return false; }
+    // No target texture and stereo output on the screen (never on this platform's screens; the
+    // seam below stands in for one that reports it).
+    bool IsStereoEnabled() const override;
+    void SetStereoOutputForTesting(bool stereo) { m_StereoOutputForTesting = stereo; }
+    // Culls with flags 4 (plus 2 with occlusion culling).
     void CullDefault(CullResults& results) override;
+    // Flags 5 (plus 2): also a disabled camera; the replacement is the given shader and tag.
+    void CullWithReplacement(Shader* replacementShader, const std::string& tagName, CullResults& results);
     // Frustum cull of the culling scene for this camera into results; a camera that cannot render,
     // or one already culling, leaves the results invalid.
+    void Cull(const CullingParameters& request, CullResults& results);
+    // The default request.
     void Cull(CullResults& results);
     void Render(CullResults& results, int renderFlags) override;
     void RenderMultiEye(int renderFlags) override;
+    // One render outside the render manager (flags as Render; 1 is added).
+    void StandaloneRender(int renderFlags, Shader* replacementShader, const std::string& tagName);
+    // Device set-up for drawing with the camera: targets, viewport, matrices, built-in parameters.
+    void SetupRender(int renderFlags);
+    // The render manager's current camera becomes this one, then SetupRender (3).
+    void SetupRenderForExternal();
+    void SaveCameraState(CameraRenderOldState& state) const;
+    void RestoreCameraState(const CameraRenderOldState& state);
+    // Writes the camera's built-in shader parameters into the device and "_Reflection" into the
+    // global property sheet.
+    void SetupShaderParams();
+    // The depth and depth-normals textures the mode asks for, drawn before the render.
+    void UpdateDepthTextures(const CullResults& results);
+    // Draws the visible nodes with the shader (by "RenderType") into a pool texture in the slot.
+    void RenderDepthTexture(const CullResults& results, RenderTexture*& slot, int colorFormat, Shader* shader,
+                            const ColorRGBAf& clearColor, int propertyID);
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+
+    // The path this camera renders with: its own or the player's, reduced to what the device can.
+    int GetRenderingPath() const;
+    bool CalculateUsingHDR() const;
+    bool IsUsingHDR() const { return m_UsingHDR; }
+    // The two HDR warnings of a camera that asks for HDR.
+    void DisplayHDRWarnings() const;
+    bool OpaqueFiltersNeedTarget() const;
+    bool RendersDirectlyToBackBuffer(bool opaqueFiltersNeedTarget) const;
+    int GetTargetAntiAliasing() const;
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTarget; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTarget = texture; }
+    // Explicit target surfaces (entries beyond count become null); see SetTargetTexture.
+    void SetTargetBuffers(RenderTexture* texture, int count, const RenderSurfaceHandle* colorSurfaces,
+                          RenderSurfaceHandle depthSurface, RenderTexture* surfacesOwner);
+    RenderSurfaceHandle GetTargetColorBuffer(int index) const { return m_TargetColorBuffer[index]; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    int GetTargetBufferCount() const { return m_TargetBuffersNum; }
+    void SetReplacementShader(Shader* shader, const std::string& tag);
+    // The renderers queued for this camera only, drawn once.
+    IntermediateRendererList& GetIntermediateRenderers();
     void OnWindowResized() override;
     void GetWorldToCameraMatrix(Matrix4x4f& outMatrix) const override;
     void GetScreenViewportRect(Rectf& outRect) const override { outRect = GetScreenViewportRect(false); }
@@ -138,12 +229,14 @@ public:
     void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
     float GetDepth() const { return m_Depth; }
     void SetDepth(float depth) { m_Depth = depth; }
-    int GetRenderingPath() const { return m_RenderingPath; }
+    // The field as set (-1 = the player's path); GetRenderingPath gives the path used.
+    int GetRenderingPathSetting() const { return m_RenderingPath; }
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     UInt32 GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(UInt32 display) { m_TargetDisplay = display; }
     RenderTexture* GetTargetTexture() const;
-    // A camera registered with the render manager moves to the list its new target calls for.
+    // The texture's surfaces (the back buffer's for null) through SetTargetBuffers; a camera
+    // registered with the render manager moves to the list its new target calls for.
     void SetTargetTexture(RenderTexture* texture);
     // Clears the camera's rectangle of the active target as its clear flags ask (only the colour
     // with colourOnly), in the background colour (made linear in linear colour space).
@@ -163,6 +256,8 @@ public:
         for (int i = 0; i < 32; ++i)
             m_LayerCullDistances[i] = distances[i];
     }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
     Vector3f GetVelocity() const { return m_Velocity; }
     Vector3f GetPosition() const;
     bool IsRendering() const { return m_IsRendering; }
@@ -182,6 +277,25 @@ public:
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
 
 private:
+    void PrepareCullResults(const CullingParameters& request, int path, CullResults& results);
+    void CalculateCullingParameters(SceneCullingParameters& params);
+    void ProcessCullResults(CullResults& results);
+    void SetActiveTargetSurfaces();
+    void ReleaseDepthTextures();
+
+    static constexpr int kMaxTargetBuffers = 4;
+    RenderSurfaceHandle m_TargetColorBuffer[kMaxTargetBuffers];
+    RenderSurfaceHandle m_TargetDepthBuffer;
+    int m_TargetBuffersNum = 1;
+    RenderTexture* m_TargetBuffersOwner = nullptr;
+    // Set once the surfaces were chosen; before that the device's back buffer stands for them.
+    bool m_TargetBuffersSet = false;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    PPtr<Shader> m_ReplacementShader;
+    std::string m_ReplacementTag;
+    IntermediateRendererList* m_IntermediateRenderers = nullptr;
+    bool m_StereoOutputForTesting = false;
     RenderLoop* m_RenderLoop = nullptr;
     Matrix4x4f m_WorldToCameraMatrix;
     Matrix4x4f m_ProjectionMatrix;
@@ -230,5 +344,11 @@ private:
 Rectf GetCameraRectOrWindow(const Camera* camera);
 // The render manager's camera lists, on-screen first.
 int GetAllCamerasCount();
+// "Hidden/Camera-DepthTexture" and "Hidden/Camera-DepthNormalTexture": the game's shader of that
+// name, else the engine's own; null when not supported on the device.
+Shader* GetCameraDepthTextureShader();
+Shader* GetCameraDepthNormalsTextureShader();
+// The viewport over the render manager's window and a pixel projection with identity view.
+void SetupWindowPixelViewport();
 // Registers the class with its start-up callback (message callback and field rename) once.
 void RegisterCameraClass();

@@ -38,19 +38,6 @@ UInt32 ClearBits(UInt32 clearFlags)
 }
 } // namespace
 
-void Camera::SetTargetTexture(RenderTexture* texture)
-{
-    m_TargetTexture = texture;
-    if (IsAddedToManager())
-    {
-        RemoveFromManager();
-        if (RenderManager* manager = GetRenderManagerPtr())
-            manager->AddCamera(this);
-    }
-    if (m_ImplicitAspect)
-        ResetAspect();
-}
-
 void Camera::ClearCamera(bool colourOnly)
 {
     UInt32 bits = ClearBits(m_ClearFlags);

@@ -1,75 +1,210 @@
 // A camera's cull of the culling scene: its frustum planes, culling mask and layer distances
-// against the scene's node lists. No occlusion data exists here, so the occlusion record is never
-// made and the frustum cull alone runs.
+// against the scene's node lists, then the lights it sees and, per visible node, the lights that
+// can touch it. No occlusion data exists here, so the occlusion record is never made and the
+// frustum cull alone runs.
+
+#include <cmath>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingRoutines.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
+#include "Runtime/Camera/LOD/LODGroupManager.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/ViewportRects.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Math/Frustum.h"
+#include "Runtime/Core/Messages/BuiltinMessages.h"
+#include "Runtime/Core/Messages/MessageIdentifier.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Shaders/Lumacrest/ShaderTags.h"
+#include "Runtime/Shaders/Lumacrest/SubShader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
 // Clears the flag however the cull ends.
-struct CullingScope
+struct FlagScope
 {
     bool& flag;
-    explicit CullingScope(bool& f) : flag(f) { flag = true; }
-    ~CullingScope() { flag = false; }
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
 };
+
+// The renderer's game object when it is a component; one-frame renderers have none.
+Corva::GameObject* GameObjectOf(BaseRenderer* renderer)
+{
+    Renderer* component = dynamic_cast<Renderer*>(renderer);
+    return component ? component->GetGameObject() : nullptr;
+}
+
+// A shader with no sub-shader for the deferred path makes its renderer forward-only there.
+bool ShaderLacksDeferredPath(Shader* shader)
+{
+    if (shader == nullptr || shader->GetRuntimeShader() == nullptr)
+        return true;
+    const Lumacrest::RuntimeShader& runtime = *shader->GetRuntimeShader();
+    for (int i = 0; i < runtime.GetSubShaderCount(); ++i)
+        if (runtime.GetSubShader(i).pathFlags & Lumacrest::kPathPrepass)
+            return false;
+    return true;
+}
+
+bool IsForwardOnlyInDeferred(const BaseRenderer& renderer)
+{
+    for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+    {
+        Corva::Material* material = renderer.GetMaterial(i);
+        if (material != nullptr && ShaderLacksDeferredPath(material->GetShader()))
+            return true;
+    }
+    return false;
+}
+
+void CopyTransformInfo(VisibleNode& node)
+{
+    BaseRenderer& renderer = *node.renderer;
+    renderer.GetWorldAABB(node.worldBounds);
+    node.worldMatrix = renderer.GetWorldMatrix();
+    node.localBounds = renderer.GetLocalAABB();
+    node.invScale = renderer.GetInverseScale();
+    node.transformType = renderer.GetTransformType();
+}
+
+// One-frame draws are renderer kind 9: they never sample light probes.
+constexpr int kIntermediateRendererType = 9;
 } // namespace
 
+void Camera::CullDefault(CullResults& results)
+{
+    CullingParameters request;
+    request.camera = this;
+    request.flags = CullingParameters::kDetermineLights |
+                    (m_OcclusionCulling ? CullingParameters::kUseOcclusionCulling : 0);
+    Cull(request, results);
+}
+
+void Camera::CullWithReplacement(Shader* replacementShader, const std::string& tagName, CullResults& results)
+{
+    CullingParameters request;
+    request.camera = this;
+    request.flags = CullingParameters::kCullDisabledCamera | CullingParameters::kDetermineLights |
+                    (m_OcclusionCulling ? CullingParameters::kUseOcclusionCulling : 0);
+    request.replacementShader = replacementShader;
+    request.replacementTagID = Lumacrest::GetShaderTagID(tagName.c_str());
+    request.replacementTagPresent = !tagName.empty();
+    Cull(request, results);
+}
+
 void Camera::Cull(CullResults& results)
+{
+    CullDefault(results);
+}
+
+void Camera::Cull(const CullingParameters& request, CullResults& results)
 {
     results.isValid = false;
     if (m_IsCulling)
     {
-        ErrorString("Recursive culling with the same camera is not possible.");
+        ErrorStringObject("Recursive culling with the same camera is not possible.", GetInstanceID());
         return;
     }
     if (!IsValidForRendering())
         return;
+
+    // The culling mark already covers "OnPreCull": a script culling or rendering this camera from
+    // it is refused instead of recursing without end.
+    FlagScope culling(m_IsCulling);
+    // Scripts may move, change, disable or destroy the camera's game object here.
+    Corva::GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr)
+    {
+        MessageData data;
+        gameObject->SendMessage(kOnPreCull, data);
+    }
+    gameObject = GetGameObject();
+    const bool active = gameObject != nullptr && gameObject->IsActive() && GetEnabled();
+    if (!active && (request.flags & CullingParameters::kCullDisabledCamera) == 0)
+        return;
     CullingScene* scene = GetCullingScenePtr();
     if (scene == nullptr)
         return;
-    CullingScope scope(m_IsCulling);
 
-    SceneCullingParameters& params = results.sceneCullParameters;
-    params.worldToClipMatrix = GetWorldToClipMatrix();
-    ExtractFrustumPlanes(params.worldToClipMatrix, params.cullingPlanes);
-    params.planeCount = 6;
-    params.cullingMask = m_CullingMask;
-    params.cameraPosition = GetPosition();
-    bool anyDistance = false;
-    for (int i = 0; i < 32; ++i)
-        anyDistance |= m_LayerCullDistances[i] > 0.0f;
-    params.layerCullMode = !anyDistance ? kLayerCullNone : m_LayerCullSpherical ? kLayerCullSpherical : kLayerCullPlanar;
-    // Spheres take the distances as they are (0 = no limit); planes take the far plane moved to the
-    // layer's distance in front of the camera (0 = the far plane itself).
-    const Plane& farPlane = params.cullingPlanes[SceneCullingParameters::kFarPlane];
-    for (int i = 0; i < 32; ++i)
+    // A terrain module would cull its terrains for the mask here; this system has none.
+    scene->UpdateDirtyNodes();
+    const int path = GetRenderingPath();
+    PrepareCullResults(request, path, results);
+
+    results.replacement = CullReplacement();
+    if (request.replacementShader != nullptr)
     {
-        const float distance = m_LayerCullDistances[i];
-        if (params.layerCullMode != kLayerCullPlanar)
-            params.layerCullDistances[i] = distance;
-        else
-            params.layerCullDistances[i] =
-                distance > 0.0f ? distance - Dot(farPlane.normal, params.cameraPosition) : farPlane.distance;
+        results.replacement.shader = request.replacementShader;
+        results.replacement.tagID = request.replacementTagID;
+        results.replacement.tagPresent = request.replacementTagPresent;
     }
-    params.useOcclusion = false;
+    else if (Shader* own = m_ReplacementShader)
+    {
+        results.replacement.shader = own;
+        results.replacement.tagID = Lumacrest::GetShaderTagID(m_ReplacementTag.c_str());
+        results.replacement.tagPresent = !m_ReplacementTag.empty();
+    }
 
-    IntermediateRendererList& oneFrame = scene->GetIntermediateRenderers();
-    params.nodeLists[kStaticSceneNodes] = {scene->GetNodeBounds(), scene->GetNodes(), scene->GetStaticNodeCount()};
-    params.nodeLists[kDynamicSceneNodes] = {scene->GetDynamicNodeBounds(), scene->GetDynamicNodes(),
-                                            scene->GetDynamicNodeCount()};
-    params.nodeLists[kSceneIntermediateRenderers] = {oneFrame.GetBounds(), oneFrame.GetEntries(),
-                                                     (int32_t)oneFrame.GetRendererCount()};
-    params.nodeLists[kCameraIntermediateRenderers] = {};
+    if (results.lightsWanted)
+    {
+        results.shadowCullData = ShadowCullData();
+        ShadowCullCameraInput input;
+        input.camera = this;
+        input.pixelViewport = GetScreenViewportRect(false);
+        input.nearClip = m_NearClip;
+        input.farClip = m_FarClip;
+        input.fieldOfView = m_FieldOfView;
+        input.position = GetPosition();
+        input.cameraToWorld = GetCameraToWorldMatrix();
+        Vector3f forward(-input.cameraToWorld[8], -input.cameraToWorld[9], -input.cameraToWorld[10]);
+        const float length = Magnitude(forward);
+        input.forward = length > 1e-5f ? forward / length : Vector3f(0, 0, 1);
+        input.worldToCamera = GetWorldToCameraMatrix();
+        input.projection = GetProjectionMatrix();
+        input.worldToClip = GetWorldToClipMatrix();
+        input.standardProjection = m_ImplicitProjection;
+        for (int i = 0; i < 32; ++i)
+            input.layerCullDistances[i] = m_LayerCullDistances[i];
+        input.layerCullSpherical = m_LayerCullSpherical;
+        ShadowReplacementShader replacement;
+        replacement.shader = results.replacement.shader;
+        replacement.tagID = results.replacement.tagID;
+        replacement.useTag = results.replacement.tagPresent;
+        SetupShadowCullData(input, input.position, replacement, &results.sceneCullParameters, results.shadowCullData);
+    }
+    ProcessCullResults(results);
+    results.isValid = true;
+}
+
+void Camera::PrepareCullResults(const CullingParameters& request, int path, CullResults& results)
+{
+    CullingScene& scene = GetCullingScene();
+    SceneCullingParameters& params = results.sceneCullParameters;
+    // The occlusion layer of this platform has no tome: no occlusion record is ever made.
+    OcclusionTome* tome = (request.flags & CullingParameters::kUseOcclusionCulling) ? scene.GetTome() : nullptr;
+    params.useOcclusion = false;
+    params.tome = tome;
+
+    IntermediateRendererList& sceneOneFrame = scene.GetIntermediateRenderers();
+    params.nodeLists[kStaticSceneNodes] = {scene.GetNodeBounds(), scene.GetNodes(), scene.GetStaticNodeCount()};
+    params.nodeLists[kDynamicSceneNodes] = {scene.GetDynamicNodeBounds(), scene.GetDynamicNodes(),
+                                            scene.GetDynamicNodeCount()};
+    params.nodeLists[kSceneIntermediateRenderers] = {sceneOneFrame.GetBounds(), sceneOneFrame.GetEntries(),
+                                                     (int32_t)sceneOneFrame.GetRendererCount()};
+    IntermediateRendererList& own = GetIntermediateRenderers();
+    params.nodeLists[kCameraIntermediateRenderers] = {own.GetBounds(), own.GetEntries(),
+                                                      (int32_t)own.GetRendererCount()};
     params.nodeLists[kTerrainRenderers] = {};
-    if (!results.lodMasks.empty())
-        params.lodVisibility = results.lodMasks.data();
 
     for (int list = 0; list < kCullingListCount; ++list)
     {
@@ -79,25 +214,209 @@ void Camera::Cull(CullResults& results)
         results.output.visible[list].size = 0;
         results.output.visible[list].reserved = params.nodeLists[list].count;
     }
+    CalculateCullingParameters(params);
+
+    results.occlusionDataPresent = tome != nullptr;
+    results.lightsWanted = (request.flags & CullingParameters::kDetermineLights) != 0;
+    if (path == 1)
+    {
+        LightmapSettings* lightmaps = GetLightmapSettings();
+        results.forwardWithoutDualLightmaps = !(lightmaps && lightmaps->UseDualLightmapsInForward());
+        results.needsForwardPass = true;
+    }
+    else if (path == 2)
+    {
+        results.forwardWithoutDualLightmaps = false;
+        results.needsForwardPass = false;
+        for (int list = 0; list < kCullingListCount; ++list)
+        {
+            const CullingNodeList& nodes = params.nodeLists[list];
+            for (int32_t i = 0; i < nodes.count; ++i)
+            {
+                BaseRenderer* renderer = nodes.nodes[i].renderer;
+                if (renderer == nullptr)
+                    continue;
+                const bool forwardOnly = IsForwardOnlyInDeferred(*renderer);
+                renderer->SetForwardOnlyInDeferred(forwardOnly);
+                results.needsForwardPass |= forwardOnly;
+            }
+        }
+    }
+    else
+    {
+        results.forwardWithoutDualLightmaps = false;
+        results.needsForwardPass = true;
+    }
+    results.renderingPath = path;
+
+    results.lodMasks.clear();
+    results.lodFades.clear();
+    params.lodVisibility = nullptr;
+    if (LODGroupManager* lods = GetLODGroupManager())
+    {
+        LODParameters lodCamera;
+        lodCamera.worldPosition = params.cameraPosition;
+        lodCamera.fieldOfView = m_FieldOfView;
+        lodCamera.orthoSize = m_OrthographicSize;
+        lodCamera.isOrthographic = m_Orthographic;
+        lods->ComputeLODs(lodCamera, results.lodMasks, results.lodFades);
+        if (!results.lodMasks.empty())
+            params.lodVisibility = results.lodMasks.data();
+    }
+}
+
+void Camera::CalculateCullingParameters(SceneCullingParameters& params)
+{
+    params.worldToClipMatrix = GetWorldToClipMatrix();
+    ExtractFrustumPlanes(params.worldToClipMatrix, params.cullingPlanes);
+    params.planeCount = 6;
+    params.cameraPosition = GetPosition();
+    const float nearPlane = GetProjectionNear();
+    const float farPlane = GetProjectionFar();
+    float e;
+    if (m_ImplicitWorldToCamera)
+    {
+        // Near and far rebuilt from the transform, so a script-set projection cannot tilt them.
+        const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+        Vector3f z(cameraToWorld[8], cameraToWorld[9], cameraToWorld[10]);
+        const float length = Magnitude(z);
+        z = length > 1e-5f ? z / length : Vector3f(0, 0, 0);
+        const Vector3f& o = params.cameraPosition;
+        params.cullingPlanes[4].normal = -z;
+        params.cullingPlanes[4].distance = Dot(z, o) - nearPlane;
+        params.cullingPlanes[SceneCullingParameters::kFarPlane].normal = z;
+        params.cullingPlanes[SceneCullingParameters::kFarPlane].distance = -Dot(z, o) + farPlane;
+        e = -Dot(z, o);
+    }
+    else
+        e = params.cullingPlanes[SceneCullingParameters::kFarPlane].distance - farPlane;
+
+    params.cullingMask = m_CullingMask;
+    bool anyDistance = false;
+    for (int i = 0; i < 32; ++i)
+        anyDistance |= m_LayerCullDistances[i] != 0.0f;
+    if (m_LayerCullSpherical)
+    {
+        for (int i = 0; i < 32; ++i)
+            params.layerCullDistances[i] = m_LayerCullDistances[i];
+        params.layerCullMode = kLayerCullSpherical;
+    }
+    else
+    {
+        for (int i = 0; i < 32; ++i)
+            params.layerCullDistances[i] = e + (m_LayerCullDistances[i] != 0.0f ? m_LayerCullDistances[i] : farPlane);
+        params.layerCullMode = kLayerCullPlanar;
+    }
+    (void)anyDistance;
+}
+
+void Camera::ProcessCullResults(CullResults& results)
+{
+    SceneCullingParameters& params = results.sceneCullParameters;
     CullSceneFrustum(params, results.output);
+
+    // The active lights depend on the planes alone; found first, they tell whether the per-node
+    // light queries below need the transform snapshot before the scripts run.
+    results.activeLights.lights.clear();
+    if (results.lightsWanted)
+        FindAndCullActiveLights(params, results.shadowCullData, results.activeLights);
+    const bool perNodeLights =
+        results.lightsWanted && results.needsForwardPass && !results.activeLights.lights.empty();
 
     results.nodes.clear();
     size_t visibleCount = 0;
     for (int list = 0; list < kCullingListCount; ++list)
         visibleCount += (size_t)results.output.visible[list].size;
-    results.nodes.reserve(visibleCount);
+    // Every field is written below (the transform copy at the latest at the end): no zeroing first.
+    results.nodes.resize_uninitialized(visibleCount);
+    size_t written = 0;
+    dynamic_array<Corva::GameObject*> willRender(kMemTempAlloc);
+    // The layers as the scene keeps them, so the light queries need not ask each renderer.
+    dynamic_array<int32_t> layers(kMemTempAlloc);
+    layers.reserve(visibleCount);
     for (int list = 0; list < kCullingListCount; ++list)
     {
         const IndexList& visible = results.output.visible[list];
         const CullingNodeList& nodes = params.nodeLists[list];
         for (int32_t i = 0; i < visible.size; ++i)
         {
-            const int32_t index = visible.indices[i];
-            VisibleNode node;
-            node.renderer = nodes.nodes[index].renderer;
-            node.worldBounds = nodes.bounds[index];
-            results.nodes.push_back(node);
+            const SceneNode& sceneNode = nodes.nodes[visible.indices[i]];
+            VisibleNode& node = results.nodes[written++];
+            node.renderer = sceneNode.renderer;
+            node.lodFade = 0.0f;
+            // No script runs before the light queries: the snapshot taken here is what they read.
+            if (perNodeLights)
+                CopyTransformInfo(node);
+            else
+                node.worldBounds = nodes.bounds[visible.indices[i]];
+            layers.push_back(sceneNode.layer);
+            if (sceneNode.gameObjectFlag != 0)
+                if (Corva::GameObject* gameObject = GameObjectOf(sceneNode.renderer))
+                    willRender.push_back(gameObject);
         }
     }
-    results.isValid = true;
+
+    results.forwardLightIndices.clear();
+    results.forwardLightOffsets.clear();
+    results.shadowedLights.clear();
+    if (results.lightsWanted)
+    {
+        if (results.needsForwardPass && !perNodeLights)
+            results.forwardLightOffsets.resize_initialized(results.nodes.size() + 1, 0);
+        else if (results.needsForwardPass)
+        {
+            LightmapSettings* lightmaps = GetLightmapSettings();
+            const bool dual = lightmaps && lightmaps->UseDualLightmapsInForward();
+            const bool probes = lightmaps && lightmaps->GetLightProbes() != nullptr;
+            const bool singleOrDirectional =
+                !(lightmaps && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode);
+            results.forwardLightOffsets.resize_uninitialized(results.nodes.size() + 1);
+            for (size_t i = 0; i < results.nodes.size(); ++i)
+            {
+                results.forwardLightOffsets[i] = (int32_t)results.forwardLightIndices.size();
+                VisibleNode& node = results.nodes[i];
+                BaseRenderer& renderer = *node.renderer;
+                if (results.renderingPath == 2 && !renderer.GetForwardOnlyInDeferred())
+                    continue;
+                LightCullObject object;
+                object.worldBounds = node.worldBounds;
+                object.localBounds = node.localBounds;
+                object.worldMatrix = &node.worldMatrix;
+                object.inverseScale = node.invScale;
+                object.rendererType = renderer.GetRendererType();
+                object.layerMask = 1u << (layers[i] & 31);
+                object.lightmapped = renderer.IsLightmapped();
+                if (!object.lightmapped && singleOrDirectional && probes && results.renderingPath != 0 &&
+                    renderer.GetRendererType() != kIntermediateRendererType)
+                {
+                    const Renderer* component = dynamic_cast<const Renderer*>(&renderer);
+                    object.lightmapped = component != nullptr && component->GetUseLightProbes();
+                }
+                object.dualLightmaps = dual;
+                CullPerObjectLights(results.activeLights, object, results.forwardLightIndices);
+            }
+            results.forwardLightOffsets[results.nodes.size()] = (int32_t)results.forwardLightIndices.size();
+        }
+        if (QualitySettings* quality = GetQualitySettingsPtr(); quality && quality->GetCurrent().shadows != 0)
+        {
+            const dynamic_array<ActiveLight>& lights = results.activeLights.lights;
+            for (size_t i = 0; i < lights.size(); ++i)
+                if (lights[i].light != nullptr && lights[i].light->GetEnabled() && lights[i].isVisibleOnScreen &&
+                    lights[i].castsShadows && lights[i].light->GetShadows().m_Type != 0)
+                    results.shadowedLights.push_back((int32_t)i);
+        }
+    }
+
+    CullingScene& scene = GetCullingScene();
+    scene.MarkVisible(results.output);
+    scene.SetLocked(true);
+    for (Corva::GameObject* gameObject : willRender)
+    {
+        MessageData data;
+        gameObject->SendMessage(kOnWillRenderObject, data);
+    }
+    scene.SetLocked(false);
+
+    for (VisibleNode& node : results.nodes)
+        CopyTransformInfo(node);
 }

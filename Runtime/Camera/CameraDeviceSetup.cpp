@@ -4,7 +4,10 @@
 
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/Math/FloatConversion.h"
+#include "Runtime/Core/Math/Frustum.h"
+#include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 
@@ -83,4 +86,28 @@ void RestoreDeviceMatrices(GfxDevice& device, const SavedDeviceMatrices& saved)
     device.SetProjectionMatrix(saved.projection);
     device.SetViewMatrix(saved.view);
     device.SetWorldMatrix(saved.world);
+    UpdateDeviceFrustum(device);
+}
+
+void UpdateDeviceFrustum(GfxDevice& device)
+{
+    static const int firstPlane = [] {
+        int index = -1;
+        FindBuiltinShaderParamByName("corva_CameraWorldClipPlanes0", index);
+        return index;
+    }();
+    Matrix4x4f view;
+    Matrix4x4f projection;
+    device.GetViewMatrix(&view[0]);
+    device.GetProjectionMatrix(&projection[0]);
+    Matrix4x4f viewProjection;
+    MultiplyMatrices4x4(&projection, &view, &viewProjection);
+    Plane planes[6];
+    ExtractFrustumPlanes(viewProjection, planes);
+    if (firstPlane < 0)
+        return;
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    for (int i = 0; i < 6; ++i)
+        values.SetVectorParam(firstPlane + i, Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z,
+                                                       planes[i].distance));
 }

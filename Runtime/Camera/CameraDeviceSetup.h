@@ -29,3 +29,6 @@ struct SavedDeviceMatrices
 };
 SavedDeviceMatrices SaveDeviceMatrices(const GfxDevice& device);
 void RestoreDeviceMatrices(GfxDevice& device, const SavedDeviceMatrices& saved);
+// The six planes of projection x view of the device's current matrices, in world space, into the
+// device's camera clip-plane parameters ("corva_CameraWorldClipPlanes0" .. 5).
+void UpdateDeviceFrustum(GfxDevice& device);

@@ -5,6 +5,8 @@
 // platform, so the cull is by frustum, layer mask and layer distance alone.
 
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/ShadowCullData.h"
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -12,6 +14,33 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class BaseRenderer;
+class Camera;
+class Shader;
+
+// What the caller of Camera::Cull asks for.
+struct CullingParameters
+{
+    enum
+    {
+        // Cull even when the camera is disabled or its game object inactive.
+        kCullDisabledCamera = 1,
+        kUseOcclusionCulling = 2,
+        kDetermineLights = 4,
+    };
+    Camera* camera = nullptr;
+    int flags = 0;
+    Shader* replacementShader = nullptr;
+    int replacementTagID = 0;
+    bool replacementTagPresent = false;
+};
+
+// The replacement the cull and render use: the request's, else the camera's own.
+struct CullReplacement
+{
+    Shader* shader = nullptr;
+    int tagID = 0;
+    bool tagPresent = false;
+};
 
 // A copy of the renderer's transform information taken at the end of the cull, so the render
 // loops read one consistent snapshot per node.
@@ -29,6 +58,10 @@ struct VisibleNode
 
 struct CullResults
 {
+    CullResults() = default;
+    CullResults(const CullResults&) = delete;
+    CullResults& operator=(const CullResults&) = delete;
+
     SceneCullingParameters sceneCullParameters;
     CullingOutput output;
     dynamic_array<int32_t> visibleIndices[kCullingListCount] = {
@@ -38,6 +71,22 @@ struct CullResults
     // Per LOD group record: the selected levels and the cross-fade factor.
     dynamic_array<UInt8> lodMasks{kMemCulling};
     dynamic_array<float> lodFades{kMemCulling};
+    // The lights the camera sees, and per visible node the slice
+    // [forwardLightOffsets[i], forwardLightOffsets[i + 1]) of forwardLightIndices into them.
+    ActiveLights activeLights;
+    dynamic_array<int32_t> forwardLightIndices{kMemCulling};
+    dynamic_array<int32_t> forwardLightOffsets{kMemCulling};
+    // Indices into activeLights.lights of the enabled, visible, shadow-casting lights.
+    dynamic_array<int32_t> shadowedLights{kMemCulling};
+    // The light culling's record (the shadow range of this camera), filled when lights are wanted.
+    ShadowCullData shadowCullData;
+    CullReplacement replacement;
+    // 0 vertex-lit, 1 forward, 2 deferred, as the camera decided it for this cull.
+    int renderingPath = 1;
+    bool occlusionDataPresent = false;
+    bool forwardWithoutDualLightmaps = false;
+    bool needsForwardPass = false;
+    bool lightsWanted = false;
     // Set when the cull completed.
     bool isValid = false;
 };

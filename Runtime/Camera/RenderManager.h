@@ -55,6 +55,8 @@ public:
     Object* GetCurrentCameraObject() const;
     RenderManagerCamera* GetCurrentCamera() const;
     int32_t GetCurrentCameraID() const { return m_CurrentCamera; }
+    // A camera rendering outside the lists (or a saved one put back) becomes current; 0 for none.
+    void SetCurrentCameraID(int32_t id) { m_CurrentCamera = id; }
 
     const Rectf& GetWindowRect() const { return m_WindowRect; }
     // Stores the rect and lets every on-screen camera refresh what depends on the screen.

@@ -27,3 +27,4 @@ void AddMonoBehaviourBindings();
 void AddMeshBindings();
 void AddTextureBindings();
 void AddShaderBindings();
+void AddCameraBindings();

@@ -57,6 +57,7 @@ void RegisterAllInternalCalls()
         AddMeshBindings();
         AddTextureBindings();
         AddShaderBindings();
+        AddCameraBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -4,6 +4,7 @@
 // are registered again once they are numbered).
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Tests/TestSceneRenderer.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -14,9 +15,11 @@ inline void EnsureCameraTestWorld()
     static const bool ready = [] {
         SceneRendererTesting::RegisterSceneRendererClasses();
         RegisterCameraClass();
+        RegisterLightClass();
         GameObjectTesting::EnsureEngineInitialized();
         Renderer::RegisterRendererMessages();
         Camera::InitializeClass();
+        Light::InitializeClass();
         GetMessageHandler()->Initialize();
         return true;
     }();

@@ -160,7 +160,7 @@ TEST_F(CameraTest, ResetGivesTheDocumentedDefaults)
     EXPECT_FLOAT_EQ(60.0f, camera.GetFov());
     EXPECT_FLOAT_EQ(0.3f, camera.GetNear());
     EXPECT_FLOAT_EQ(1000.0f, camera.GetFar());
-    EXPECT_EQ(-1, camera.GetRenderingPath());
+    EXPECT_EQ(-1, camera.GetRenderingPathSetting());
     EXPECT_FALSE(camera.GetOrthographic());
     EXPECT_TRUE(camera.GetOcclusionCulling());
     EXPECT_FLOAT_EQ(0.022f, camera.GetStereoSeparation());
@@ -368,7 +368,7 @@ TEST_F(CameraTest, CheckConsistencyClampsPathAndPlanes)
         camera.SetNear(c.nearPlane);
         camera.SetFar(c.farPlane);
         camera.CheckConsistency();
-        EXPECT_EQ(c.expectedPath, camera.GetRenderingPath());
+        EXPECT_EQ(c.expectedPath, camera.GetRenderingPathSetting());
         EXPECT_FLOAT_EQ(c.expectedNear, camera.GetNear());
         EXPECT_FLOAT_EQ(c.expectedFar, camera.GetFar());
     }

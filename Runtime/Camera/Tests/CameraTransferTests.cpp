@@ -87,7 +87,7 @@ TEST_F(CameraFile, ReadingTheFixtureSetsEveryFieldAndWritingGivesItBack)
     EXPECT_FLOAT_EQ(7.5f, camera->GetOrthographicSize());
     EXPECT_FLOAT_EQ(-3.0f, camera->GetDepth());
     EXPECT_EQ(0x00FF00FFu, camera->GetCullingMask());
-    EXPECT_EQ(1, camera->GetRenderingPath());
+    EXPECT_EQ(1, camera->GetRenderingPathSetting());
     EXPECT_EQ(0, camera->GetTargetTextureID());
     EXPECT_EQ(0u, camera->GetTargetDisplay());
     EXPECT_TRUE(camera->GetHDR());

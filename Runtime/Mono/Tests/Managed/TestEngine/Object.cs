@@ -36,7 +36,7 @@ namespace CorvaEngine
     public partial class ScriptableObject : Object {}
     public partial class GameObject : Object {}
     public partial class Transform : Component {}
-    public class Camera : Behaviour {}
+    public partial class Camera : Behaviour {}
     public class Collider : Component {}
     public partial class Texture : Object {}
     public class RenderTexture : Texture {}
