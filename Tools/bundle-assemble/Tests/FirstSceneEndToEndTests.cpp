@@ -431,16 +431,17 @@ std::array<int, 3> GroundColour(const SampleScene& scene)
     return bytes;
 }
 
-// The cube's corners on the picture at a frame: the script turns it about the world's up axis by
+// The cube's corners on the picture of a frame: the script turns it about the world's up axis by
 // its angle once in each frame's update, before the frame is drawn; the cube turns about +Y only,
-// so the turns add to its own angle.
+// so the turns add to its own angle. The shell renders one frame when the game view replaces the
+// splash and presents none of it, so the picture of frame n is the engine's frame n + 1.
 std::vector<Point2> CubeCorners(const SampleScene& scene, int frame, int width, int height)
 {
     const json& cube = scene.Object("Cube");
     const Placement p = PlacementOf(cube);
     EXPECT_EQ(p.axis.x, 0.0);
     EXPECT_EQ(p.axis.z, 0.0);
-    const Mat4 model = Translation(p.position) * Rotation(Vec3{0, 1, 0}, p.degrees + kScriptDegreesPerFrame * frame) *
+    const Mat4 model = Translation(p.position) * Rotation(Vec3{0, 1, 0}, p.degrees + kScriptDegreesPerFrame * (frame + 1)) *
                        Scale(p.scale);
     const Mat4 worldToClip = WorldToClip(scene.Object("Main Camera"), double(width) / height);
     std::vector<Point2> corners;
@@ -493,10 +494,13 @@ void ExpectCubeSilhouette(const Picture& picture, const std::vector<Point2>& cor
     EXPECT_GT(covered, 100) << what;
 }
 
-// Camera::Render does not draw yet: the camera's render with its set-up, the render loop's dispatch
-// and the forward loop are not in this build; until they are, the frames hold no picture.
+// Nothing is drawn yet: RenderLoop::Dispatch, which clears the camera's target and runs the
+// forward loop, is still the stub here (the render loop's dispatch is built on a branch of its own
+// that does not merge cleanly with the camera's render yet: both change the cull results and the
+// camera's target queries).
 constexpr const char* kRenderPathMissing =
-    "Camera::Render draws nothing yet (camera render set-up, render loop dispatch and forward loop not built)";
+    "RenderLoop::Dispatch is a stub in this build: the camera neither clears nor draws (the render loop dispatch work "
+    "is not merged)";
 
 // --- the headless run, shared by the checks of its frames ------------------------------------------
 
@@ -544,7 +548,24 @@ TEST_F(FirstSceneRun, TheApplicationEndsAfterItsFramesWithOnePictureEachAndTheSc
     EXPECT_EQ(es3, !(override && std::string(override) == "2.0")) << s_App.out;
 }
 
-TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheClearColourTheGroundAndTheCubeTurnedByTheScript)
+TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheClearColourWhereNothingIsDrawn)
+{
+    GTEST_SKIP() << kRenderPathMissing;
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> clear = Bytes(scene.Object("Main Camera")["camera"]["clearColor"]);
+    for (int frame : {1, kFrames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        // The top rows: the ground's far edge is below them and nothing stands that high.
+        for (int y : {2, picture.height / 8})
+            for (int x : {2, picture.width / 2, picture.width - 3})
+                EXPECT_TRUE(Near(picture.At(x, y), clear, 1)) << "at (" << x << ", " << y << "): " << Describe(picture.At(x, y));
+    }
+}
+
+TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheGroundLitAndTheCubeTurnedByTheScript)
 {
     GTEST_SKIP() << kRenderPathMissing;
     const SampleScene scene = SampleScene::Load();
@@ -555,9 +576,6 @@ TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheClearColourTheGroundAndTheCubeTur
         SCOPED_TRACE("frame " + std::to_string(frame));
         const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
         ASSERT_GT(picture.width, 0);
-        // Nothing is drawn along the top: the ground's far edge is below it.
-        for (int x : {2, picture.width / 2, picture.width - 3})
-            EXPECT_TRUE(Near(picture.At(x, 2), clear, 1)) << "at (" << x << ", 2): " << Describe(picture.At(x, 2));
         // Points of the ground in front of everything else.
         const Mat4 worldToClip = WorldToClip(scene.Object("Main Camera"), double(picture.width) / picture.height);
         for (const Vec3& point : {Vec3{0, 0, -4}, Vec3{0.8, 0, -3}, Vec3{-0.5, 0, -3}})
@@ -594,9 +612,8 @@ TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheS
         return mask;
     };
     EXPECT_NE(cubePixels(first), cubePixels(last)) << "the cube did not turn";
-    // The outline of frame 1 turned by 29 steps is frame 30's (checked in full above); turned by
-    // 28 or 30 steps it is not.
-    for (int steps : {28, 30})
+    // The outline of frame 1 turned by 29 steps fits frame 30; turned by 28 or 30 steps it does not.
+    for (int steps : {28, 29, 30})
     {
         const std::vector<Point2> hull = Hull(CubeCorners(scene, 1 + steps, last.width, last.height));
         int misfits = 0;
@@ -608,7 +625,14 @@ TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheS
                 const bool isCube = !Near(last.At(x, y), clear, 3) && !Near(last.At(x, y), ground, 3);
                 misfits += distance > 1.0 && inside != isCube;
             }
-        EXPECT_GT(misfits, 0) << steps << " steps fit frame 30 as well";
+        if (steps == 29)
+        {
+            EXPECT_EQ(misfits, 0) << "frame 1's cube turned by 29 steps does not fit frame 30";
+        }
+        else
+        {
+            EXPECT_GT(misfits, 0) << steps << " steps fit frame 30 as well";
+        }
     }
 }
 

@@ -249,8 +249,10 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
         Transform* transform = Component<Transform>(*gameObject);
         ASSERT_NE(transform, nullptr);
         if (described.contains("position"))
+        {
             for (int i = 0; i < 3; ++i)
                 EXPECT_FLOAT_EQ(transform->GetLocalPosition()[i], described["position"][i].get<float>());
+        }
         if (described.contains("rotation"))
         {
             // An axis-angle rotation: the quaternion's vector part is the axis x sin(angle / 2).
@@ -263,8 +265,10 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
             EXPECT_NEAR(q.z, axis[2].get<double>() * std::sin(half), 1e-6);
         }
         if (described.contains("scale"))
+        {
             for (int i = 0; i < 3; ++i)
                 EXPECT_FLOAT_EQ(transform->GetLocalScale()[i], described["scale"][i].get<float>());
+        }
 
         Camera* camera = Component<Camera>(*gameObject);
         EXPECT_EQ(camera != nullptr, described.contains("camera"));
