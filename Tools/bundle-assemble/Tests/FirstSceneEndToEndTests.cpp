@@ -661,7 +661,10 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
     std::string quoted;
     for (char c : script)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const ChildRun run = RunCommand("timeout 180 xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + quoted + "'");
+    // Two xvfb-run -a starting together can pick the same display: each starts its search at a
+    // display of its own (and CTest keeps the Xvfb tests apart).
+    const ChildRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                    quoted + "'");
     const std::string appOut = ReadText(folder / "app.txt");
     ASSERT_EQ(run.status, 0) << run.out << appOut;
     for (int frame = 1; frame <= kFrames; ++frame)
