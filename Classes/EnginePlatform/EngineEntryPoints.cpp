@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 
+#include "Classes/EnginePlatform/FirstSceneCheck.h"
 #include "Classes/EnginePlatform/GameCenterBindings.h"
 
 #include <algorithm>
@@ -158,6 +159,18 @@ void EngineInitGraphics()
 void EngineLoadFirstScene()
 {
     PlayerLoadFirstScene();
+    // A scene that loaded only in part would be drawn as something else than was made.
+    const std::vector<std::string> problems = FindFirstSceneProblems();
+    for (const std::string& problem : problems)
+        PrintfToConsole("%s\n", problem.c_str());
+    if (!problems.empty())
+    {
+        // The engine is all up by now: it goes down as it does when the player quits.
+        PrintfToConsole("   first scene failed to load\n");
+        PlayerQuitAndCleanup(true, true);
+        PlayerStaticTeardown();
+        std::exit(1);
+    }
     GetGfxDevice().BeginFrameStats();
 }
 

@@ -7,15 +7,24 @@
 #include <system_error>
 
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Classes/EnginePlatform/EngineModuleClasses.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
-#include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Objects/EngineClassTable.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Shaders/GraphicsSettings.h"
+#include "Tools/bundle-assemble/SampleScene.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +62,23 @@ bool Copy(const fs::path& from, const fs::path& to, std::string& error)
     return !failed;
 }
 
+// The engine's classes above the core table register first, as the application's start does, so
+// that scene objects are made and written as themselves and not as the table's stand-ins.
+void EnsureToolClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterEngineModuleClasses();
+    RegisterShaderClasses();
+    RegisterRendererClasses();
+    RegisterMonoScriptClasses();
+    RegisterEngineClassCallbacks();
+    Object::InitializeAllClasses();
+    BuildGlobalManagerClassIDs();
+}
+
 // Regular files of the folder with the extension, in name order; none when the folder is absent.
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const char* extension)
 {
@@ -68,10 +94,12 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const char* ext
 }
 } // namespace
 
-std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames)
+std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene)
 {
-    ManagerTesting::EnsureClassesInitialized();
+    EnsureToolClasses();
     PlayerSettings player(kMemBaseObject, kCreateDeferRegistration);
+    if (scene)
+        player.targetGlesGraphics = scene->targetGlesGraphics;
     InputManager input(kMemBaseObject, kCreateDeferRegistration);
     BuildSettings build(kMemBaseObject, kCreateDeferRegistration);
     build.levels = sceneNames;
@@ -86,15 +114,29 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames)
     file.objects.push_back(Stored(4, graphics));
     file.objects.push_back(Stored(5, quality));
     file.objects.push_back(Stored(6, time));
+    if (scene == nullptr || scene->sceneObjects.empty())
+        return WriteFixtureFile(file);
+
+    // Entry 0 is the engine assembly, entry 1 is never loaded by a player; the scripts' follow.
+    MonoManager scripts(kMemManager, kCreateDeferRegistration);
+    scripts.GetAssemblyNames() = {"CorvaEngine.dll", "CorvaEditor.dll"};
+    for (const std::string& assembly : scene->scriptAssemblies)
+        scripts.GetAssemblyNames().push_back(assembly);
+    FixtureObject storedScripts = Stored(7, scripts);
+    file.objects.push_back(storedScripts);
+    RenderSettings settings(kMemBaseObject, kCreateDeferRegistration);
+    settings.SetAmbientLight(scene->ambientLight);
+    file.objects.push_back(Stored(8, settings));
+    for (const FixtureObject& object : scene->sceneObjects)
+        file.objects.push_back(object);
+    FixtureExternal shared;
+    shared.path = "sharedassets0.assets";
+    file.externals.push_back(shared);
     return WriteFixtureFile(file);
 }
 
-std::vector<UInt8> EmptySharedAssetsFileBytes()
-{
-    return WriteFixtureFile(FixtureFile());
-}
-
-bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFolder, std::string& error)
+bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFolder,
+                    const std::vector<std::string>& extraAssemblies, std::string& error)
 {
     const fs::path source(sourceFolder);
     const fs::path bundle(bundleFolder);
@@ -134,13 +176,19 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
     }
 
     std::vector<std::string> scenes;
-    for (const fs::path& scene : FilesWithExtension(source / "Scenes", ".scene"))
+    const std::vector<fs::path> sceneFiles = FilesWithExtension(source / "Scenes", ".scene");
+    for (const fs::path& scene : sceneFiles)
         scenes.push_back("Assets/Scenes/" + scene.filename().string());
+    EnsureToolClasses();
+    FirstScene first;
+    first.sharedAssets = WriteFixtureFile(FixtureFile());
+    if (!sceneFiles.empty() && !BuildFirstScene(sourceFolder, sceneFiles.front().string(), bundleFolder, first, error))
+        return false;
     const struct
     {
         const char* name;
         std::vector<UInt8> bytes;
-    } dataFiles[] = {{"mainData", MainDataFileBytes(scenes)}, {"sharedassets0.assets", EmptySharedAssetsFileBytes()}};
+    } dataFiles[] = {{"mainData", MainDataFileBytes(scenes, &first)}, {"sharedassets0.assets", first.sharedAssets}};
     for (const auto& file : dataFiles)
         if (!WriteFileBytes((bundle / "Data" / file.name).string(), file.bytes))
         {
@@ -150,6 +198,9 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
 
     for (const fs::path& assembly : FilesWithExtension(source / "Managed", ".dll"))
         if (!Copy(assembly, bundle / "Data" / "Managed" / assembly.filename(), error))
+            return false;
+    for (const std::string& assembly : extraAssemblies)
+        if (!Copy(assembly, bundle / "Data" / "Managed" / fs::path(assembly).filename(), error))
             return false;
     for (const fs::path& image : FilesWithExtension(source, ".png"))
         if (!Copy(image, bundle / image.filename(), error))

@@ -4,21 +4,26 @@
 // first scene's shared assets, "Data/Managed/" with the managed assemblies, and the launch images.
 // No editor makes these files here; the source folder gives what it has:
 //   Configuration.json   the configuration record (checked; "{}" when absent)
-//   Managed/*.dll        the managed assemblies
+//   Managed/*.dll        the managed assemblies (with those the caller names, which are built)
 //   *.png                launch images, copied beside the configuration record
-//   Scenes/*.scene       the scenes' names, in name order; the first is the first scene
+//   Scenes/*.scene       the scenes' names, in name order; the first is the first scene, whose
+//                        description (SampleScene.h) gives the objects of the main data and the
+//                        first scene's shared assets
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/BaseTypes.h"
 
+struct FirstScene;
+
 // The serialized main data: player, input, build (with the scene names), graphics, quality and
-// time settings, each at its defaults.
-std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames);
-// A serialized file with no objects: the first scene shares no assets yet.
-std::vector<UInt8> EmptySharedAssetsFileBytes();
+// time settings at their defaults, the script manager with the engine assembly and the scene's
+// script assemblies, then the first scene's objects (none without a scene).
+std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene = nullptr);
 
 // False with an error naming the file or folder and what was wrong; the bundle folder is made
-// when missing, and files of an earlier bundle there are replaced.
-bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFolder, std::string& error);
+// when missing, and files of an earlier bundle there are replaced. The extra assemblies are
+// copied into "Data/Managed" after those of the source folder.
+bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFolder,
+                    const std::vector<std::string>& extraAssemblies, std::string& error);

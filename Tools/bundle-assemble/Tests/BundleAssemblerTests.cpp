@@ -165,3 +165,46 @@ TEST(BundleAssemblerTest, APhoneWhoseNativeScaleDiffersRendersFromTheNativeSizeO
     for (const char* frame : {"frame-00001.png", "frame-00002.png", "frame-00003.png"})
         EXPECT_EQ(PngSize(folder / "frames" / frame), (std::pair<unsigned, unsigned>{1242, 2208})) << frame;
 }
+
+// A scene description the tool cannot use stops it with the description's file and the field that
+// is wrong; nothing of the first scene is written.
+TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheField)
+{
+    const struct
+    {
+        const char* name;
+        const char* description;
+        const char* field;
+    } cases[] = {
+        {"not JSON", "{\"objects\": [", "the description is not JSON"},
+        {"unknown mesh", R"({"materials": [{"name": "M", "shader": "S.shader"}],
+                             "objects": [{"name": "A", "mesh": "cone", "material": "M"}]})",
+         "objects[0].mesh must be \"cube\", \"sphere\" or \"quad\", got \"cone\""},
+        {"material not described", R"({"objects": [{"name": "A", "mesh": "cube", "material": "M"}]})",
+         "objects[0].material must name a material of the description, got 'M'"},
+        {"shader file missing", R"({"materials": [{"name": "M", "shader": "Missing.shader"}]})",
+         "materials[0].shader names"},
+        {"shader outside the source", R"({"materials": [{"name": "M", "shader": "../S.shader"}]})",
+         "materials[0].shader must name a file inside the source folder, got '../S.shader'"},
+        {"script not described", R"({"objects": [{"name": "A", "script": "Spinner"}]})",
+         "objects[0].script must name a class of the description's scripts"},
+        {"light of another type", R"({"objects": [{"name": "A", "light": {"type": "spot", "color": [1, 1, 1, 1],
+                                      "intensity": 1}}]})",
+         "objects[0].light.type must be \"directional\", got \"spot\""},
+        {"position not three numbers", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "objects[0].position must be a list of 3 numbers"},
+    };
+    for (const auto& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        const fs::path folder = Scratch("described-bundle");
+        WriteText(folder / "Source/S.shader", "Shader \"S\" { SubShader { Pass { } } }");
+        WriteText(folder / "Source/Scenes/First.scene", bad.description);
+        const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                         (folder / "Bundle").string());
+        EXPECT_EQ(tool.status, 1) << tool.out;
+        EXPECT_NE(tool.out.find((folder / "Source/Scenes/First.scene").string() + ": " + bad.field), std::string::npos)
+            << tool.out;
+        EXPECT_FALSE(fs::exists(folder / "Bundle/Data/mainData"));
+    }
+}

@@ -1,0 +1,83 @@
+// The ground: its colour lit per vertex by the ambient light and the main directional light,
+//   colour = _Color x (glstate_lightmodel_ambient + _LightColor0 x max (0, N . L)),
+// with N the vertex normal in world space (through _Object2World) and L = _WorldSpaceLightPos0.xyz
+// (the direction towards the light); alpha = _Color alpha.
+Shader "Sample/Ground" {
+    Properties {
+        _Color ("Main Color", Color) = (1, 1, 1, 1)
+    }
+    SubShader {
+        Tags { "RenderType" = "Opaque" }
+        Pass {
+            Name "FORWARDBASE"
+            Tags { "LightMode" = "ForwardBase" }
+            Cull Off
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform mediump vec4 glstate_lightmodel_ambient;
+uniform mediump vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying lowp vec3 light;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    mediump vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    mediump float lambert = max(0.0, dot(normal, _WorldSpaceLightPos0.xyz));
+    light = glstate_lightmodel_ambient.rgb + _LightColor0.rgb * lambert;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+varying lowp vec3 light;
+void main()
+{
+    gl_FragColor = vec4(_Color.rgb * light, _Color.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "normal" Normal
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in mediump vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform mediump vec4 glstate_lightmodel_ambient;
+uniform mediump vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+out lowp vec3 light;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    mediump vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    mediump float lambert = max(0.0, dot(normal, _WorldSpaceLightPos0.xyz));
+    light = glstate_lightmodel_ambient.rgb + _LightColor0.rgb * lambert;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+in lowp vec3 light;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = vec4(_Color.rgb * light, _Color.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

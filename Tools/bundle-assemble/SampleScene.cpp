@@ -1,0 +1,543 @@
+#include "Tools/bundle-assemble/SampleScene.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/VertexLightParams.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageDecoders.h"
+#include "Runtime/Graphics/ImageEncoders.h"
+#include "Runtime/Graphics/ImageReference.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/bundle-assemble/SampleMeshes.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace SerializeTesting;
+
+namespace
+{
+// Every object made for writing is destroyed again when the build ends, whatever happened.
+class MadeObjects
+{
+public:
+    ~MadeObjects()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroySingleObject(*it);
+    }
+
+    template <class T>
+    T* Make(int memoryLabel)
+    {
+        auto* object = static_cast<T*>(Object::Produce(T::ClassID, 0, memoryLabel, kCreateAndRegister));
+        m_Objects.push_back(object);
+        return object;
+    }
+
+private:
+    std::vector<Object*> m_Objects;
+};
+
+struct PendingObject
+{
+    Object* object;
+    SInt64 localID;
+};
+
+// A description field that is not what it must be stops the build with its path.
+class Description
+{
+public:
+    Description(std::string file, std::string& error) : m_File(std::move(file)), m_Error(error) {}
+
+    bool Fail(const std::string& where, const std::string& what)
+    {
+        m_Error = m_File + ": " + where + " " + what;
+        return false;
+    }
+
+    bool Floats(const json& node, const std::string& where, size_t count, float* out)
+    {
+        if (!node.is_array() || node.size() != count)
+            return Fail(where, "must be a list of " + std::to_string(count) + " numbers");
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (!node[i].is_number())
+                return Fail(where, "must be a list of " + std::to_string(count) + " numbers");
+            out[i] = node[i].get<float>();
+        }
+        return true;
+    }
+
+    bool Number(const json& parent, const char* key, const std::string& where, float& out)
+    {
+        if (!parent.contains(key) || !parent[key].is_number())
+            return Fail(where + "." + key, "must be a number");
+        out = parent[key].get<float>();
+        return true;
+    }
+
+    bool Text(const json& parent, const char* key, const std::string& where, std::string& out)
+    {
+        if (!parent.contains(key) || !parent[key].is_string())
+            return Fail(where + "." + key, "must be a text");
+        out = parent[key].get<std::string>();
+        return true;
+    }
+
+    const std::string& File() const { return m_File; }
+
+private:
+    std::string m_File;
+    std::string& m_Error;
+};
+
+int PropertyID(const std::string& name)
+{
+    ShaderPropertyName property;
+    property.Init(name.c_str());
+    return property.index;
+}
+
+bool ReadText(const fs::path& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// A file named by the description: inside the source folder only.
+bool SourceFile(const fs::path& source, const std::string& name, fs::path& out)
+{
+    const fs::path relative(name);
+    if (name.empty() || relative.is_absolute())
+        return false;
+    for (const fs::path& part : relative)
+        if (part == "..")
+            return false;
+    out = source / relative;
+    return true;
+}
+
+class SceneBuilder
+{
+public:
+    SceneBuilder(const fs::path& source, const fs::path& bundle, Description& description)
+        : m_Source(source), m_Bundle(bundle), m_Description(description)
+    {
+    }
+
+    bool Build(const json& root, FirstScene& scene)
+    {
+        if (!root.is_object())
+            return m_Description.Fail("the description", "must be an object");
+        if (root.contains("targetGlesGraphics"))
+        {
+            const json& target = root["targetGlesGraphics"];
+            if (!target.is_number_integer() || (target != 1 && target != 2 && target != -1))
+                return m_Description.Fail("targetGlesGraphics", "must be 1, 2 or -1");
+            scene.targetGlesGraphics = target.get<int>();
+        }
+        if (root.contains("ambientLight"))
+        {
+            float ambient[4];
+            if (!m_Description.Floats(root["ambientLight"], "ambientLight", 4, ambient))
+                return false;
+            scene.ambientLight = ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
+        }
+        if (!Textures(root) || !Materials(root) || !Scripts(root) || !Objects(root))
+            return false;
+
+        FixtureReferenceTable shared;
+        for (const PendingObject& asset : m_Assets)
+            shared[asset.object->GetInstanceID()] = {0, SInt32(asset.localID)};
+        FixtureFile assets;
+        for (const PendingObject& asset : m_Assets)
+            assets.objects.push_back(Stored(*asset.object, asset.localID, shared));
+        scene.sharedAssets = WriteFixtureFile(assets);
+
+        FixtureReferenceTable references;
+        for (const PendingObject& asset : m_Assets)
+            references[asset.object->GetInstanceID()] = {1, SInt32(asset.localID)};
+        for (const PendingObject& object : m_SceneObjects)
+            references[object.object->GetInstanceID()] = {0, SInt32(object.localID)};
+        for (const PendingObject& object : m_SceneObjects)
+            scene.sceneObjects.push_back(Stored(*object.object, object.localID, references));
+        scene.scriptAssemblies = m_Assemblies;
+        return true;
+    }
+
+private:
+    static FixtureObject Stored(Object& object, SInt64 localID, const FixtureReferenceTable& references)
+    {
+        FixtureObject stored;
+        stored.localID = localID;
+        stored.classID = object.GetDynamicClassID();
+        stored.bytes = SerializeObjectBytes(object, references);
+        return stored;
+    }
+
+    template <class T>
+    T* Asset(int memoryLabel)
+    {
+        T* asset = m_Made.Make<T>(memoryLabel);
+        m_Assets.push_back({asset, SInt64(m_Assets.size() + 1)});
+        return asset;
+    }
+
+    template <class T>
+    T* SceneObject(int memoryLabel)
+    {
+        T* object = m_Made.Make<T>(memoryLabel);
+        m_SceneObjects.push_back({object, kFirstSceneLocalID + SInt64(m_SceneObjects.size())});
+        return object;
+    }
+
+    static const json& List(const json& root, const char* key)
+    {
+        static const json empty = json::array();
+        return root.contains(key) ? root[key] : empty;
+    }
+
+    bool Textures(const json& root)
+    {
+        const json& textures = List(root, "textures");
+        if (!textures.is_array())
+            return m_Description.Fail("textures", "must be a list");
+        for (size_t i = 0; i < textures.size(); ++i)
+        {
+            const std::string where = "textures[" + std::to_string(i) + "]";
+            const json& entry = textures[i];
+            std::string name;
+            float size = 0, cell = 0, colors[8];
+            if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
+                !m_Description.Number(entry, "cell", where, cell))
+                return false;
+            if (!entry.contains("colors") || !entry["colors"].is_array() || entry["colors"].size() != 2 ||
+                !m_Description.Floats(entry["colors"][0], where + ".colors[0]", 4, colors) ||
+                !m_Description.Floats(entry["colors"][1], where + ".colors[1]", 4, colors + 4))
+                return m_Description.Fail(where + ".colors", "must be two colours of four bytes");
+            if (size < 1 || size > 1024 || cell < 1 || name.find('/') != std::string::npos || name.empty())
+                return m_Description.Fail(where, "needs a plain name, a size of 1 to 1024 and a cell of 1 or more");
+            if (!Checkerboard(where, name, int(size), int(cell), colors))
+                return false;
+        }
+        return true;
+    }
+
+    // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
+    bool Checkerboard(const std::string& where, const std::string& name, int size, int cell, const float colors[8])
+    {
+        std::vector<UInt8> pixels(size_t(size) * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const float* color = colors + (((x / cell) + (y / cell)) % 2) * 4;
+                for (int c = 0; c < 4; ++c)
+                    pixels[(size_t(y) * size + x) * 4 + c] = UInt8(std::lround(std::fmin(std::fmax(color[c], 0.f), 255.f)));
+            }
+        const fs::path file = m_Bundle / "Textures" / (name + ".png");
+        std::error_code failed;
+        fs::create_directories(file.parent_path(), failed);
+        const ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+        if (failed || !EncodeImageToPNGFile(image, file.string()))
+            return m_Description.Fail(where, "could not be written to " + file.string());
+        std::string bytes;
+        if (!ReadText(file, bytes))
+            return m_Description.Fail(where, "could not be read back from " + file.string());
+        auto* texture = Asset<Texture2D>(kMemTexture);
+        texture->SetName(name.c_str());
+        uint8_t* scratch = nullptr;
+        const bool decoded = LoadPNGIntoTexture(*texture, bytes.data(), bytes.size(), false, &scratch);
+        FreeImageScratch(scratch);
+        if (!decoded)
+            return m_Description.Fail(where, "was not read back as a picture from " + file.string());
+        m_Textures[name] = texture;
+        return true;
+    }
+
+    bool ShaderFor(const std::string& where, const std::string& file, Shader*& shader)
+    {
+        auto found = m_Shaders.find(file);
+        if (found != m_Shaders.end())
+        {
+            shader = found->second;
+            return true;
+        }
+        fs::path path;
+        std::string text;
+        if (!SourceFile(m_Source, file, path))
+            return m_Description.Fail(where, "must name a file inside the source folder, got '" + file + "'");
+        if (!ReadText(path, text))
+            return m_Description.Fail(where, "names " + path.string() + ", which cannot be read");
+        // Stored as text: the application parses it when it loads the scene, and reports it there.
+        shader = Asset<Shader>(kMemShader);
+        shader->AssignScript(text);
+        shader->SetName(fs::path(file).stem().string().c_str());
+        m_Shaders[file] = shader;
+        return true;
+    }
+
+    bool Materials(const json& root)
+    {
+        const json& materials = List(root, "materials");
+        if (!materials.is_array())
+            return m_Description.Fail("materials", "must be a list");
+        for (size_t i = 0; i < materials.size(); ++i)
+        {
+            const std::string where = "materials[" + std::to_string(i) + "]";
+            const json& entry = materials[i];
+            std::string name, shaderFile;
+            Shader* shader = nullptr;
+            if (!m_Description.Text(entry, "name", where, name) ||
+                !m_Description.Text(entry, "shader", where, shaderFile) || !ShaderFor(where + ".shader", shaderFile, shader))
+                return false;
+            auto* material = Asset<Corva::Material>(kMemShader);
+            material->SetName(name.c_str());
+            material->SetShader(shader);
+            Corva::CorvaPropertySheet& saved = material->GetSavedProperties();
+            if (entry.contains("colors"))
+                for (const auto& color : entry["colors"].items())
+                {
+                    float rgba[4];
+                    if (!m_Description.Floats(color.value(), where + ".colors." + color.key(), 4, rgba))
+                        return false;
+                    saved.m_Colors[PropertyID(color.key())] = ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]);
+                }
+            if (entry.contains("textures"))
+                for (const auto& texture : entry["textures"].items())
+                {
+                    auto found = texture.value().is_string() ? m_Textures.find(texture.value().get<std::string>())
+                                                             : m_Textures.end();
+                    if (found == m_Textures.end())
+                        return m_Description.Fail(where + ".textures." + texture.key(), "must name a texture of the description");
+                    saved.m_TexEnvs[PropertyID(texture.key())].m_Texture = PPtr<Texture>(found->second);
+                }
+            m_Materials[name] = material;
+        }
+        return true;
+    }
+
+    bool Scripts(const json& root)
+    {
+        const json& scripts = List(root, "scripts");
+        if (!scripts.is_array())
+            return m_Description.Fail("scripts", "must be a list");
+        for (size_t i = 0; i < scripts.size(); ++i)
+        {
+            const std::string where = "scripts[" + std::to_string(i) + "]";
+            std::string className, assembly;
+            if (!m_Description.Text(scripts[i], "class", where, className) ||
+                !m_Description.Text(scripts[i], "assembly", where, assembly))
+                return false;
+            auto* script = Asset<MonoScript>(kMemScriptManager);
+            script->Init(std::string(), className, std::string(), assembly, false);
+            m_Scripts[className] = m_Assets.back();
+            if (std::find(m_Assemblies.begin(), m_Assemblies.end(), assembly) == m_Assemblies.end())
+                m_Assemblies.push_back(assembly);
+        }
+        return true;
+    }
+
+    bool Placement(const json& entry, const std::string& where, Transform& transform)
+    {
+        float position[3] = {0, 0, 0}, scale[3] = {1, 1, 1}, axis[3] = {0, 1, 0}, degrees = 0;
+        if (entry.contains("position") && !m_Description.Floats(entry["position"], where + ".position", 3, position))
+            return false;
+        if (entry.contains("scale") && !m_Description.Floats(entry["scale"], where + ".scale", 3, scale))
+            return false;
+        if (entry.contains("rotation"))
+        {
+            const json& rotation = entry["rotation"];
+            if (!rotation.is_object() || !rotation.contains("axis") ||
+                !m_Description.Floats(rotation["axis"], where + ".rotation.axis", 3, axis) ||
+                !m_Description.Number(rotation, "degrees", where + ".rotation", degrees))
+                return m_Description.Fail(where + ".rotation", "must be an axis and degrees");
+        }
+        const double length = std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] + double(axis[2]) * axis[2]);
+        if (length == 0.0)
+            return m_Description.Fail(where + ".rotation.axis", "must not be zero");
+        const double half = double(degrees) * 3.14159265358979323846 / 360.0;
+        const double s = std::sin(half) / length;
+        transform.SetLocalPosition(Vector3f(position[0], position[1], position[2]));
+        transform.SetLocalRotation(Quaternionf(float(axis[0] * s), float(axis[1] * s), float(axis[2] * s), float(std::cos(half))));
+        transform.SetLocalScale(Vector3f(scale[0], scale[1], scale[2]));
+        return true;
+    }
+
+    bool Objects(const json& root)
+    {
+        const json& objects = List(root, "objects");
+        if (!objects.is_array())
+            return m_Description.Fail("objects", "must be a list");
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (!GameObjectFrom(objects[i], "objects[" + std::to_string(i) + "]"))
+                return false;
+        return true;
+    }
+
+    bool GameObjectFrom(const json& entry, const std::string& where)
+    {
+        std::string name;
+        if (!m_Description.Text(entry, "name", where, name))
+            return false;
+        auto* gameObject = SceneObject<Corva::GameObject>(kMemBaseObject);
+        gameObject->ResetToDefaults();
+        gameObject->SetName(name.c_str());
+        gameObject->SetActiveFlag(true);
+        auto* transform = SceneObject<Transform>(kMemBaseObject);
+        transform->ResetToDefaults();
+        gameObject->AddComponentInternal(*transform);
+        if (!Placement(entry, where, *transform))
+            return false;
+        if (entry.contains("camera") && !CameraFrom(entry["camera"], where + ".camera", *gameObject))
+            return false;
+        if (entry.contains("light") && !LightFrom(entry["light"], where + ".light", *gameObject))
+            return false;
+        if (entry.contains("mesh") && !RendererFrom(entry, where, *gameObject))
+            return false;
+        if (entry.contains("script"))
+        {
+            auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
+            if (found == m_Scripts.end())
+                return m_Description.Fail(where + ".script", "must name a class of the description's scripts");
+            auto* behaviour = SceneObject<MonoBehaviour>(kMemBaseObject);
+            gameObject->AddComponentRaw(*behaviour);
+            behaviour->SetScript(found->second.object->GetInstanceID(), nullptr);
+            behaviour->SetEnabled(true);
+        }
+        return true;
+    }
+
+    bool CameraFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        float fov = 0, nearClip = 0, farClip = 0, clear[4];
+        if (!m_Description.Number(entry, "fieldOfView", where, fov) || !m_Description.Number(entry, "near", where, nearClip) ||
+            !m_Description.Number(entry, "far", where, farClip) || !entry.contains("clearColor") ||
+            !m_Description.Floats(entry["clearColor"], where + ".clearColor", 4, clear))
+            return m_Description.Fail(where, "needs fieldOfView, near, far and clearColor");
+        auto* camera = SceneObject<Camera>(kMemRenderer);
+        camera->ResetToDefaults();
+        gameObject.AddComponentInternal(*camera);
+        camera->SetOrthographic(false);
+        camera->SetFov(fov);
+        camera->SetNear(nearClip);
+        camera->SetFar(farClip);
+        camera->SetClearFlags(kCameraClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(clear[0], clear[1], clear[2], clear[3]));
+        camera->SetEnabled(true);
+        return true;
+    }
+
+    bool LightFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        std::string type;
+        float color[4], intensity = 0;
+        if (!m_Description.Text(entry, "type", where, type) || !entry.contains("color") ||
+            !m_Description.Floats(entry["color"], where + ".color", 4, color) ||
+            !m_Description.Number(entry, "intensity", where, intensity))
+            return false;
+        if (type != "directional")
+            return m_Description.Fail(where + ".type", "must be \"directional\", got \"" + type + "\"");
+        auto* light = SceneObject<Light>(kMemRenderer);
+        light->ResetToDefaults();
+        gameObject.AddComponentInternal(*light);
+        light->SetType(kLightDirectional);
+        light->SetColor(ColorRGBAf(color[0], color[1], color[2], color[3]));
+        light->SetIntensity(intensity);
+        light->SetEnabled(true);
+        return true;
+    }
+
+    bool RendererFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        std::string kind, materialName;
+        if (!m_Description.Text(entry, "mesh", where, kind) || !m_Description.Text(entry, "material", where, materialName))
+            return false;
+        auto material = m_Materials.find(materialName);
+        if (material == m_Materials.end())
+            return m_Description.Fail(where + ".material", "must name a material of the description, got '" + materialName + "'");
+        Mesh*& mesh = m_Meshes[kind];
+        if (mesh == nullptr)
+        {
+            mesh = Asset<Mesh>(kMemGeometry);
+            mesh->SetName(kind.c_str());
+            if (!FillSampleMesh(*mesh, kind))
+                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\" or \"quad\", got \"" + kind + "\"");
+        }
+        auto* filter = SceneObject<MeshFilter>(kMemRenderer);
+        gameObject.AddComponentInternal(*filter);
+        filter->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer = SceneObject<MeshRenderer>(kMemRenderer);
+        renderer->ResetToDefaults();
+        gameObject.AddComponentInternal(*renderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialEntry(PPtr<Corva::Material>(material->second), 0);
+        renderer->SetEnabled(true);
+        return true;
+    }
+
+    fs::path m_Source;
+    fs::path m_Bundle;
+    Description& m_Description;
+    MadeObjects m_Made;
+    std::vector<PendingObject> m_Assets;
+    std::vector<PendingObject> m_SceneObjects;
+    std::map<std::string, Texture2D*> m_Textures;
+    std::map<std::string, Shader*> m_Shaders;
+    std::map<std::string, Corva::Material*> m_Materials;
+    std::map<std::string, Mesh*> m_Meshes;
+    std::map<std::string, PendingObject> m_Scripts;
+    std::vector<std::string> m_Assemblies;
+};
+} // namespace
+
+bool BuildFirstScene(const std::string& sourceFolder, const std::string& sceneFile, const std::string& bundleFolder,
+                     FirstScene& scene, std::string& error)
+{
+    scene = FirstScene();
+    std::string text;
+    if (!ReadText(sceneFile, text))
+    {
+        error = "Could not read " + sceneFile;
+        return false;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    {
+        scene.sharedAssets = WriteFixtureFile(FixtureFile());
+        return true;
+    }
+    const json root = json::parse(text, nullptr, false);
+    Description description(sceneFile, error);
+    if (root.is_discarded())
+        return description.Fail("the description", "is not JSON");
+    SceneBuilder builder(sourceFolder, bundleFolder, description);
+    return builder.Build(root, scene);
+}

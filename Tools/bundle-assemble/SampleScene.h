@@ -1,0 +1,44 @@
+#pragma once
+// The first scene from its description: the first "Scenes/*.scene" file of the source folder,
+// JSON (an empty file is an empty scene):
+//   "targetGlesGraphics": 1 | 2 | -1                   the player setting: ES 2.0, ES 3.0, the best there is
+//   "ambientLight": [r, g, b, a]                       the scene's render settings
+//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]}]
+//                a checkerboard of size x size pixels in cells of cell pixels, written as
+//                "Textures/<name>.png" in the bundle and read back from there into a Texture2D
+//   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
+//                  "textures": {"_Prop": "<texture name>"}}]
+//   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly
+//   "objects":   [{"name", "position": [x, y, z], "rotation": {"axis": [x, y, z], "degrees"},
+//                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor"},
+//                  "light": {"type": "directional", "color", "intensity"},
+//                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>"}]
+// The scene's objects go into the main data beside the managers; the assets it uses into the
+// first scene's shared assets file. Everything is written by the objects' own write transfers.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+
+struct FirstScene
+{
+    // For the main data, local IDs from kFirstSceneLocalID on; they name the shared assets as file 1.
+    std::vector<SerializeTesting::FixtureObject> sceneObjects;
+    // The whole shared assets file.
+    std::vector<UInt8> sharedAssets;
+    // The player settings' graphics API choice (1: ES 2.0, their default).
+    int targetGlesGraphics = 1;
+    // The scene's render settings.
+    ColorRGBAf ambientLight = ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
+    // The assemblies the script assets name, in the order first named.
+    std::vector<std::string> scriptAssemblies;
+};
+
+constexpr SInt64 kFirstSceneLocalID = 100;
+
+// False with an error naming the description or shader file and what was wrong with it. Textures
+// are written below the bundle folder.
+bool BuildFirstScene(const std::string& sourceFolder, const std::string& sceneFile, const std::string& bundleFolder,
+                     FirstScene& scene, std::string& error);

@@ -1,0 +1,753 @@
+// The sample's first scene end to end: the bundle tool assembles it, the application runs it in a
+// child process and writes its frames, and the frames are checked against what the scene's
+// description says, worked out here: the camera's matrices from its placement and field of view,
+// the cube's eight corners through them, the ground's colour from the ground shader's lighting
+// formula, the cube turned by the script's angle once per frame. The same run in a window under
+// Xvfb writes the same frames, and the X server's picture of the window shows them. Bundles the
+// application cannot show stop it with the file named and a status that is not 0.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Graphics/Tests/GLTestRequirement.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace
+{
+constexpr int kFrames = 30;
+constexpr double kPi = 3.14159265358979323846;
+// Spinner.DegreesPerFrame in Sample/Scripts/Spinner.cs.
+constexpr double kScriptDegreesPerFrame = 2.0;
+
+struct ChildRun
+{
+    int status = -1;
+    std::string out;
+};
+
+ChildRun RunCommand(const std::string& command)
+{
+    ChildRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+fs::path Scratch(const char* name)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+ChildRun Assemble(const fs::path& source, const fs::path& bundle)
+{
+    return RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(source) + " " + Quoted(bundle) + " " +
+                      CORVA_SAMPLE_ENGINE_DLL + " " + CORVA_SAMPLE_SCRIPTS_DLL);
+}
+
+std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& arguments)
+{
+    return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
+           " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " +
+           CORVA_APP_BINARY + " " + arguments;
+}
+
+fs::path FramePath(const fs::path& folder, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return folder / name;
+}
+
+// --- pictures -----------------------------------------------------------------------------------
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;  // top row first
+
+    const unsigned char* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// Read with libpng's own reader, as 8-bit RGBA.
+Picture ReadPng(const fs::path& path)
+{
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.rgba = std::move(pixels);
+    return picture;
+}
+
+// A window dump of the X server ("xwd" format: a header of big-endian words, the window name, the
+// colour map, then the rows); true colour visuals only, read through the channel masks.
+Picture ReadXwd(const fs::path& path)
+{
+    Picture picture;
+    const std::string bytes = ReadText(path);
+    auto word = [&bytes](size_t index) {
+        const size_t at = index * 4;
+        return (unsigned(uint8_t(bytes[at])) << 24) | (unsigned(uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(uint8_t(bytes[at + 2])) << 8) | unsigned(uint8_t(bytes[at + 3]));
+    };
+    if (bytes.size() < 100)
+        return picture;
+    const unsigned headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
+    const unsigned bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+    const unsigned masks[3] = {word(14), word(15), word(16)};
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || bytes.size() < start + size_t(bytesPerLine) * height)
+        return picture;
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.rgba.resize(size_t(width) * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * bytesPerLine + x * 4);
+            const unsigned pixel = byteOrder == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24))
+                                                  : ((unsigned(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+            unsigned char* out = &picture.rgba[(size_t(y) * width + x) * 4];
+            for (int c = 0; c < 3; ++c)
+            {
+                unsigned mask = masks[c], shift = 0;
+                while (mask && !(mask & 1u))
+                {
+                    mask >>= 1;
+                    ++shift;
+                }
+                out[c] = mask ? (unsigned char)(((pixel >> shift) & mask) * 255u / mask) : 0;
+            }
+            out[3] = 255;
+        }
+    return picture;
+}
+
+// --- the scene's geometry, from its description ---------------------------------------------------
+
+struct Vec3
+{
+    double x, y, z;
+};
+
+struct Mat4
+{
+    double m[4][4];  // m[row][column]; points are columns
+
+    static Mat4 Identity()
+    {
+        Mat4 r{};
+        for (int i = 0; i < 4; ++i)
+            r.m[i][i] = 1;
+        return r;
+    }
+    Mat4 operator*(const Mat4& b) const
+    {
+        Mat4 r{};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k)
+                    r.m[i][j] += m[i][k] * b.m[k][j];
+        return r;
+    }
+    std::array<double, 4> Apply(const Vec3& p) const
+    {
+        std::array<double, 4> r{};
+        for (int i = 0; i < 4; ++i)
+            r[i] = m[i][0] * p.x + m[i][1] * p.y + m[i][2] * p.z + m[i][3];
+        return r;
+    }
+};
+
+Mat4 Translation(const Vec3& t)
+{
+    Mat4 r = Mat4::Identity();
+    r.m[0][3] = t.x;
+    r.m[1][3] = t.y;
+    r.m[2][3] = t.z;
+    return r;
+}
+
+Mat4 Scale(const Vec3& s)
+{
+    Mat4 r = Mat4::Identity();
+    r.m[0][0] = s.x;
+    r.m[1][1] = s.y;
+    r.m[2][2] = s.z;
+    return r;
+}
+
+// The rotation of a unit quaternion (axis sin(a/2), cos(a/2)), as its matrix.
+Mat4 Rotation(Vec3 axis, double degrees)
+{
+    const double length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const double half = degrees * kPi / 360.0, s = std::sin(half) / length;
+    const double x = axis.x * s, y = axis.y * s, z = axis.z * s, w = std::cos(half);
+    Mat4 r = Mat4::Identity();
+    r.m[0][0] = 1 - 2 * (y * y + z * z);
+    r.m[0][1] = 2 * (x * y - z * w);
+    r.m[0][2] = 2 * (x * z + y * w);
+    r.m[1][0] = 2 * (x * y + z * w);
+    r.m[1][1] = 1 - 2 * (x * x + z * z);
+    r.m[1][2] = 2 * (y * z - x * w);
+    r.m[2][0] = 2 * (x * z - y * w);
+    r.m[2][1] = 2 * (y * z + x * w);
+    r.m[2][2] = 1 - 2 * (x * x + y * y);
+    return r;
+}
+
+Mat4 Transposed3(const Mat4& a)
+{
+    Mat4 r = Mat4::Identity();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = a.m[j][i];
+    return r;
+}
+
+Vec3 VecOf(const json& node)
+{
+    return Vec3{node[0].get<double>(), node[1].get<double>(), node[2].get<double>()};
+}
+
+struct Placement
+{
+    Vec3 position{0, 0, 0};
+    Vec3 axis{0, 1, 0};
+    double degrees = 0;
+    Vec3 scale{1, 1, 1};
+};
+
+Placement PlacementOf(const json& object)
+{
+    Placement p;
+    if (object.contains("position"))
+        p.position = VecOf(object["position"]);
+    if (object.contains("rotation"))
+    {
+        p.axis = VecOf(object["rotation"]["axis"]);
+        p.degrees = object["rotation"]["degrees"].get<double>();
+    }
+    if (object.contains("scale"))
+        p.scale = VecOf(object["scale"]);
+    return p;
+}
+
+struct SampleScene
+{
+    json root;
+
+    static SampleScene Load()
+    {
+        SampleScene scene;
+        scene.root = json::parse(ReadText(fs::path(CORVA_SAMPLE_SOURCE) / "Scenes/Main.scene"));
+        return scene;
+    }
+    const json& Object(const char* name) const
+    {
+        for (const json& object : root["objects"])
+            if (object["name"] == name)
+                return object;
+        static const json none;
+        ADD_FAILURE() << "the sample scene has no object " << name;
+        return none;
+    }
+    const json& Material(const std::string& name) const
+    {
+        for (const json& material : root["materials"])
+            if (material["name"] == name)
+                return material;
+        static const json none;
+        ADD_FAILURE() << "the sample scene has no material " << name;
+        return none;
+    }
+};
+
+// The camera's world-to-clip matrix: the inverse of its placement with the view looking down -Z
+// (the camera's forward +Z turned around), then the perspective projection of its field of view.
+Mat4 WorldToClip(const json& cameraObject, double aspect)
+{
+    const Placement p = PlacementOf(cameraObject);
+    const json& camera = cameraObject["camera"];
+    const double fov = camera["fieldOfView"].get<double>(), nearClip = camera["near"].get<double>();
+    const double farClip = camera["far"].get<double>();
+    const Mat4 view = Scale(Vec3{1, 1, -1}) * Transposed3(Rotation(p.axis, p.degrees)) *
+                      Translation(Vec3{-p.position.x, -p.position.y, -p.position.z});
+    const double f = 1.0 / std::tan(fov * kPi / 360.0);
+    Mat4 projection{};
+    projection.m[0][0] = f / aspect;
+    projection.m[1][1] = f;
+    projection.m[2][2] = (farClip + nearClip) / (nearClip - farClip);
+    projection.m[2][3] = 2.0 * farClip * nearClip / (nearClip - farClip);
+    projection.m[3][2] = -1.0;
+    return projection * view;
+}
+
+struct Point2
+{
+    double x, y;  // pixels, from the top left corner
+};
+
+Point2 ToPixels(const Mat4& worldToClip, const Vec3& world, int width, int height)
+{
+    const std::array<double, 4> clip = worldToClip.Apply(world);
+    return Point2{(clip[0] / clip[3] + 1.0) * 0.5 * width, (1.0 - clip[1] / clip[3]) * 0.5 * height};
+}
+
+double Cross(const Point2& o, const Point2& a, const Point2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Convex hull, counter-clockwise in the picture's axes.
+std::vector<Point2> Hull(std::vector<Point2> points)
+{
+    std::sort(points.begin(), points.end(), [](const Point2& a, const Point2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Point2> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// Distance from p to the hull's outline, and whether p is inside.
+double OutlineDistance(const std::vector<Point2>& hull, const Point2& p, bool& inside)
+{
+    inside = true;
+    double best = 1e30;
+    for (size_t i = 0; i < hull.size(); ++i)
+    {
+        const Point2& a = hull[i];
+        const Point2& b = hull[(i + 1) % hull.size()];
+        if (Cross(a, b, p) < 0)
+            inside = false;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    }
+    return best;
+}
+
+std::array<int, 3> Bytes(const json& color)
+{
+    std::array<int, 3> bytes{};
+    for (int c = 0; c < 3; ++c)
+        bytes[c] = int(std::lround(std::clamp(color[c].get<double>(), 0.0, 1.0) * 255.0));
+    return bytes;
+}
+
+bool Near(const unsigned char* pixel, const std::array<int, 3>& color, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - color[c]) > tolerance)
+            return false;
+    return true;
+}
+
+std::string Describe(const unsigned char* pixel)
+{
+    return "(" + std::to_string(pixel[0]) + ", " + std::to_string(pixel[1]) + ", " + std::to_string(pixel[2]) + ")";
+}
+
+// The ground's colour: the ground shader's formula
+//   _Color x (glstate_lightmodel_ambient + _LightColor0 x max (0, N . L))
+// with glstate_lightmodel_ambient = the scene's ambient light x 0.5 (the render settings' ambient),
+// _LightColor0 = the light's colour x its intensity, L the direction towards the light (its
+// forward axis +Z turned by its rotation, negated) and N the ground's normal +Y (the quad is not
+// turned, and its scale keeps the normal's direction).
+std::array<int, 3> GroundColour(const SampleScene& scene)
+{
+    const json& sun = scene.Object("Sun");
+    const Placement light = PlacementOf(sun);
+    const std::array<double, 4> forward = Rotation(light.axis, light.degrees).Apply(Vec3{0, 0, 1});
+    const double lambert = std::max(0.0, -forward[1]);
+    const double intensity = sun["light"]["intensity"].get<double>();
+    const json& lightColour = sun["light"]["color"];
+    const json& ambient = scene.root["ambientLight"];
+    const json& albedo = scene.Material(scene.Object("Ground")["material"].get<std::string>())["colors"]["_Color"];
+    std::array<int, 3> bytes{};
+    for (int c = 0; c < 3; ++c)
+    {
+        const double lit = ambient[c].get<double>() * 0.5 + lightColour[c].get<double>() * intensity * lambert;
+        bytes[c] = int(std::lround(std::clamp(albedo[c].get<double>() * lit, 0.0, 1.0) * 255.0));
+    }
+    return bytes;
+}
+
+// The cube's corners on the picture of a frame: the script turns it about the world's up axis by
+// its angle once in each frame's update, before the frame is drawn; the cube turns about +Y only,
+// so the turns add to its own angle. The shell renders one frame when the game view replaces the
+// splash and presents none of it, so the picture of frame n is the engine's frame n + 1.
+std::vector<Point2> CubeCorners(const SampleScene& scene, int frame, int width, int height)
+{
+    const json& cube = scene.Object("Cube");
+    const Placement p = PlacementOf(cube);
+    EXPECT_EQ(p.axis.x, 0.0);
+    EXPECT_EQ(p.axis.z, 0.0);
+    const Mat4 model = Translation(p.position) * Rotation(Vec3{0, 1, 0}, p.degrees + kScriptDegreesPerFrame * (frame + 1)) *
+                       Scale(p.scale);
+    const Mat4 worldToClip = WorldToClip(scene.Object("Main Camera"), double(width) / height);
+    std::vector<Point2> corners;
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::array<double, 4> world =
+            model.Apply(Vec3{(i & 1) ? 0.5 : -0.5, (i & 2) ? 0.5 : -0.5, (i & 4) ? 0.5 : -0.5});
+        corners.push_back(ToPixels(worldToClip, Vec3{world[0], world[1], world[2]}, width, height));
+    }
+    return corners;
+}
+
+// Every pixel whose centre lies more than one pixel inside the projected cube shows the cube, and
+// every one more than one pixel outside it shows what is behind (the clear colour or the ground).
+void ExpectCubeSilhouette(const Picture& picture, const std::vector<Point2>& corners, const std::array<int, 3>& clear,
+                          const std::array<int, 3>& ground, const char* what)
+{
+    const std::vector<Point2> hull = Hull(corners);
+    double left = 1e30, right = -1e30, top = 1e30, bottom = -1e30;
+    for (const Point2& p : hull)
+    {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    ASSERT_GT(left, 4.0) << what;
+    ASSERT_GT(top, 4.0) << what;
+    ASSERT_LT(right, picture.width - 5.0) << what;
+    ASSERT_LT(bottom, picture.height - 5.0) << what;
+    int wrongInside = 0, wrongOutside = 0, covered = 0;
+    std::string firstWrong;
+    for (int y = int(top) - 4; y <= int(bottom) + 4; ++y)
+        for (int x = int(left) - 4; x <= int(right) + 4; ++x)
+        {
+            bool inside = false;
+            const double distance = OutlineDistance(hull, Point2{x + 0.5, y + 0.5}, inside);
+            const unsigned char* pixel = picture.At(x, y);
+            const bool isCube = !Near(pixel, clear, 3) && !Near(pixel, ground, 3);
+            covered += isCube;
+            if (distance <= 1.0 || inside == isCube)
+                continue;
+            (inside ? wrongInside : wrongOutside)++;
+            if (firstWrong.empty())
+                firstWrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ") " + Describe(pixel) +
+                             (inside ? " inside" : " outside");
+        }
+    EXPECT_EQ(wrongInside, 0) << what << ": pixels well inside the cube that do not show it; first " << firstWrong;
+    EXPECT_EQ(wrongOutside, 0) << what << ": pixels well outside the cube that show it; first " << firstWrong;
+    EXPECT_GT(covered, 100) << what;
+}
+
+// --- the headless run, shared by the checks of its frames ------------------------------------------
+
+class FirstSceneRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch("first-scene");
+        s_Tool = Assemble(CORVA_SAMPLE_SOURCE, s_Folder / "Bundle");
+        if (s_Tool.status == 0)
+            s_App = RunCommand("timeout 120 " + AppCommand(s_Folder, s_Folder / "Bundle",
+                                                           "--headless --frames " + std::to_string(kFrames) + " --png " +
+                                                               Quoted(s_Folder / "frames")));
+    }
+
+    void SetUp() override
+    {
+        HeadlessGLContext gl;
+        CORVA_REQUIRE_GL(gl);
+        ASSERT_EQ(s_Tool.status, 0) << s_Tool.out;
+        ASSERT_EQ(s_App.status, 0) << s_App.out;
+    }
+
+    static fs::path s_Folder;
+    static ChildRun s_Tool;
+    static ChildRun s_App;
+};
+
+fs::path FirstSceneRun::s_Folder;
+ChildRun FirstSceneRun::s_Tool;
+ChildRun FirstSceneRun::s_App;
+
+TEST_F(FirstSceneRun, TheApplicationEndsAfterItsFramesWithOnePictureEachAndTheScriptsCoroutineRan)
+{
+    for (int frame = 1; frame <= kFrames; ++frame)
+        EXPECT_TRUE(fs::is_regular_file(FramePath(s_Folder / "frames", frame))) << frame;
+    EXPECT_FALSE(fs::exists(FramePath(s_Folder / "frames", kFrames + 1)));
+    // Started from Start in the first frame, it resumes after one yield in the second.
+    EXPECT_NE(s_App.out.find("Spinner: coroutine resumed at frame 2 after starting at frame 1"), std::string::npos)
+        << s_App.out;
+    // The sample asks for the best device there is: ES 3.0 where the context is 3.0, else ES 2.0.
+    const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+    const bool es3 = s_App.out.find("Creating OpenGL ES 3.0 graphics device") != std::string::npos;
+    EXPECT_EQ(es3, !(override && std::string(override) == "2.0")) << s_App.out;
+}
+
+TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheClearColourWhereNothingIsDrawn)
+{
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> clear = Bytes(scene.Object("Main Camera")["camera"]["clearColor"]);
+    for (int frame : {1, kFrames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        // The top rows: the ground's far edge is below them and nothing stands that high.
+        for (int y : {2, picture.height / 8})
+            for (int x : {2, picture.width / 2, picture.width - 3})
+                EXPECT_TRUE(Near(picture.At(x, y), clear, 1)) << "at (" << x << ", " << y << "): " << Describe(picture.At(x, y));
+    }
+}
+
+TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheGroundLitAndTheCubeTurnedByTheScript)
+{
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> clear = Bytes(scene.Object("Main Camera")["camera"]["clearColor"]);
+    const std::array<int, 3> ground = GroundColour(scene);
+    for (int frame : {1, kFrames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        // Points of the ground in front of everything else.
+        const Mat4 worldToClip = WorldToClip(scene.Object("Main Camera"), double(picture.width) / picture.height);
+        for (const Vec3& point : {Vec3{0, 0, -4}, Vec3{0.8, 0, -3}, Vec3{-0.5, 0, -3}})
+        {
+            const Point2 at = ToPixels(worldToClip, point, picture.width, picture.height);
+            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < picture.width && at.y < picture.height);
+            const unsigned char* pixel = picture.At(int(at.x), int(at.y));
+            EXPECT_TRUE(Near(pixel, ground, 2)) << "ground at (" << int(at.x) << ", " << int(at.y) << "): "
+                                                << Describe(pixel) << ", expected (" << ground[0] << ", " << ground[1]
+                                                << ", " << ground[2] << ")";
+        }
+        ExpectCubeSilhouette(picture, CubeCorners(scene, frame, picture.width, picture.height), clear, ground,
+                             frame == 1 ? "frame 1" : "frame 30");
+    }
+}
+
+// Frame 30 shows the cube turned by 29 times the script's angle from frame 1: its outline at the
+// angle of frame 1 does not fit frame 30, and the outline of frame 30 does.
+TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheScriptsAngle)
+{
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> clear = Bytes(scene.Object("Main Camera")["camera"]["clearColor"]);
+    const std::array<int, 3> ground = GroundColour(scene);
+    const Picture first = ReadPng(FramePath(s_Folder / "frames", 1));
+    const Picture last = ReadPng(FramePath(s_Folder / "frames", kFrames));
+    ASSERT_GT(first.width, 0);
+    ASSERT_GT(last.width, 0);
+    auto cubePixels = [&](const Picture& picture) {
+        std::vector<bool> mask(size_t(picture.width) * picture.height);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width / 2; ++x)  // the cube's half; the ball is on the right
+                mask[size_t(y) * picture.width + x] = !Near(picture.At(x, y), clear, 3) && !Near(picture.At(x, y), ground, 3);
+        return mask;
+    };
+    EXPECT_NE(cubePixels(first), cubePixels(last)) << "the cube did not turn";
+    // The outline of frame 1 turned by 29 steps fits frame 30; turned by 28 or 30 steps it does not.
+    for (int steps : {28, 29, 30})
+    {
+        const std::vector<Point2> hull = Hull(CubeCorners(scene, 1 + steps, last.width, last.height));
+        int misfits = 0;
+        for (int y = 0; y < last.height; ++y)
+            for (int x = 0; x < last.width / 2; ++x)
+            {
+                bool inside = false;
+                const double distance = OutlineDistance(hull, Point2{x + 0.5, y + 0.5}, inside);
+                const bool isCube = !Near(last.At(x, y), clear, 3) && !Near(last.At(x, y), ground, 3);
+                misfits += distance > 1.0 && inside != isCube;
+            }
+        if (steps == 29)
+        {
+            EXPECT_EQ(misfits, 0) << "frame 1's cube turned by 29 steps does not fit frame 30";
+        }
+        else
+        {
+            EXPECT_GT(misfits, 0) << steps << " steps fit frame 30 as well";
+        }
+    }
+}
+
+// --- in a window, under Xvfb -----------------------------------------------------------------------
+
+bool HaveCommand(const char* name)
+{
+    return RunCommand(std::string("command -v ") + name).status == 0;
+}
+
+TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsThemInTheWindow)
+{
+    ASSERT_TRUE(HaveCommand("xvfb-run")) << "xvfb-run (package xvfb) is needed";
+    ASSERT_TRUE(HaveCommand("xwd")) << "xwd (package x11-apps) is needed";
+    const fs::path folder = s_Folder / "window";
+    fs::create_directories(folder);
+    // The window runs on past the headless run's frames so that it is still up for the picture,
+    // which is taken from the X server once frame 30 is out.
+    const int frames = kFrames * 3;
+    const std::string app = AppCommand(folder, s_Folder / "Bundle",
+                                       "--frames " + std::to_string(frames) + " --png " + Quoted(folder / "frames"));
+    const std::string script = "SDL_VIDEODRIVER=x11 " + app + " > " + Quoted(folder / "app.txt") +
+                               " 2>&1 & pid=$!; while [ ! -e " + Quoted(FramePath(folder / "frames", kFrames + 1)) +
+                               " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
+                               Quoted(folder / "window.xwd") + "; wait $pid";
+    std::string quoted;
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    // Two xvfb-run -a starting together can pick the same display: each starts its search at a
+    // display of its own (and CTest keeps the Xvfb tests apart).
+    const ChildRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                    quoted + "'");
+    const std::string appOut = ReadText(folder / "app.txt");
+    ASSERT_EQ(run.status, 0) << run.out << appOut;
+    for (int frame = 1; frame <= kFrames; ++frame)
+        EXPECT_EQ(ReadText(FramePath(folder / "frames", frame)), ReadText(FramePath(s_Folder / "frames", frame)))
+            << "frame " << frame << " differs from the headless run's";
+
+    // The window is the frame's size in points: each window pixel is the frame scaled down by two,
+    // linearly, the average of its 2 x 2 block. The picture shows one of the frames after 30.
+    const Picture window = ReadXwd(folder / "window.xwd");
+    ASSERT_GT(window.width, 0) << "no window picture: " << run.out;
+    double best = 1e30;
+    int bestFrame = 0;
+    for (int frame = kFrames; frame <= frames; ++frame)
+    {
+        const Picture picture = ReadPng(FramePath(folder / "frames", frame));
+        if (picture.width != window.width * 2 || picture.height != window.height * 2)
+        {
+            ADD_FAILURE() << "window " << window.width << " x " << window.height << ", frame " << picture.width << " x "
+                          << picture.height;
+            return;
+        }
+        double difference = 0;
+        for (int y = 0; y < window.height; ++y)
+            for (int x = 0; x < window.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int average = (picture.At(2 * x, 2 * y)[c] + picture.At(2 * x + 1, 2 * y)[c] +
+                                         picture.At(2 * x, 2 * y + 1)[c] + picture.At(2 * x + 1, 2 * y + 1)[c] + 2) / 4;
+                    difference += std::abs(average - int(window.At(x, y)[c]));
+                }
+        difference /= double(window.width) * window.height * 3;
+        if (difference < best)
+        {
+            best = difference;
+            bestFrame = frame;
+        }
+    }
+    EXPECT_LT(best, 1.5) << "the window's picture is none of the frames (closest: frame " << bestFrame << ")";
+}
+
+// --- bundles the application cannot show ---------------------------------------------------------
+
+TEST(FirstSceneBadBundle, EachStopsTheApplicationWithTheFileNamedANonZeroStatusAndNoFrame)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    const fs::path folder = Scratch("first-scene-bad");
+    const fs::path source = folder / "Source";
+    fs::copy(CORVA_SAMPLE_SOURCE, source, fs::copy_options::recursive);
+    const fs::path good = folder / "Good";
+    ASSERT_EQ(Assemble(source, good).status, 0);
+    std::ofstream(source / "Shaders/Ground.shader", std::ios::trunc) << "Shader \"Sample/Ground\" { SubShader { Pass { ) } } }";
+    const fs::path badShader = folder / "BadShader";
+    ASSERT_EQ(Assemble(source, badShader).status, 0) << "the tool keeps shader texts as they are";
+
+    struct Case
+    {
+        const char* name;
+        fs::path bundle;
+        void (*spoil)(const fs::path& bundle);
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"missing scene file", folder / "NoScene", [](const fs::path& b) { fs::remove(b / "Data/mainData"); },
+         {"No mainData file was found, quitting player!", "   engine intialization failed"}},
+        {"corrupt scene file", folder / "Corrupt",
+         [](const fs::path& b) { fs::resize_file(b / "Data/mainData", fs::file_size(b / "Data/mainData") / 2); },
+         {"Refusing serialized file '" + (folder / "Corrupt/Data/mainData").string() + "'", "   engine intialization failed"}},
+        {"shader text that does not parse", badShader, nullptr,
+         {"WARNING: Shader Unsupported: 'Sample/Ground' - Setting to default shader.",
+          (badShader / "Data/sharedassets0.assets").string() + ": shader 'Sample/Ground' does not parse",
+          "   first scene failed to load"}},
+        {"missing script assembly", folder / "NoAssembly",
+         [](const fs::path& b) { fs::remove(b / "Data/Managed/Assembly-CSharp.dll"); },
+         {"The referenced script on this Behaviour is missing!",
+          (folder / "NoAssembly/Data/sharedassets0.assets").string() +
+              ": the script 'Spinner' needs the assembly \"Managed/Assembly-CSharp.dll\", which is missing",
+          "   first scene failed to load"}},
+    };
+    for (const Case& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        if (bad.spoil)
+        {
+            fs::copy(good, bad.bundle, fs::copy_options::recursive);
+            bad.spoil(bad.bundle);
+        }
+        const fs::path frames = folder / (std::string("frames-") + bad.bundle.filename().string());
+        const ChildRun app = RunCommand("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames)));
+        EXPECT_NE(app.status, 0) << app.out;
+        EXPECT_NE(app.status, -1) << "the application died of a signal or hung: " << app.out;
+        for (const std::string& message : bad.messages)
+            EXPECT_NE(app.out.find(message), std::string::npos) << message << "\n" << app.out;
+        EXPECT_FALSE(fs::exists(FramePath(frames, 1))) << "a frame was drawn";
+    }
+}
+} // namespace

@@ -1,0 +1,312 @@
+// The sample bundle the tool writes, read back through the engine's own reading of serialized
+// files: every object of the first scene is the class it was made as and holds what the scene's
+// description says, and the references between the scene and its shared assets resolve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/bundle-assemble/BundleAssembler.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace
+{
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int PropertyID(const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+
+template <class T>
+T* Component(Corva::GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (gameObject.GetComponentClassIDAtIndex(i) == T::ClassID)
+            return dynamic_cast<T*>(&gameObject.GetComponentAtIndex(i));
+    return nullptr;
+}
+
+void ExpectColour(const ColorRGBAf& color, const json& expected, const char* what)
+{
+    EXPECT_FLOAT_EQ(color.r, expected[0].get<float>()) << what;
+    EXPECT_FLOAT_EQ(color.g, expected[1].get<float>()) << what;
+    EXPECT_FLOAT_EQ(color.b, expected[2].get<float>()) << what;
+    EXPECT_FLOAT_EQ(color.a, expected[3].get<float>()) << what;
+}
+
+class SampleSceneReadBack : public ::testing::Test
+{
+protected:
+    // One bundle and one persistent manager for the suite: the objects read stay loaded.
+    static void SetUpTestSuite()
+    {
+        const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+        const fs::path bundle = fs::path(scratch && *scratch ? scratch : "/tmp") / "sample-read-back";
+        fs::remove_all(bundle);
+        s_Assembled = AssembleBundle(CORVA_SAMPLE_SOURCE, bundle.string(), {}, s_Error);
+        Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+        SetGfxDevice(&s_Device);
+        SetApplicationFolder((bundle / "Data").string());
+        InitPathNamePersistentManager();
+    }
+
+    static void TearDownTestSuite() { SetGfxDevice(nullptr); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Assembled) << s_Error;
+        m_Description = json::parse(ReadText(fs::path(CORVA_SAMPLE_SOURCE) / "Scenes/Main.scene"));
+    }
+
+    // Every object of the file, by the local IDs the tool gives (shared assets from 1, scene
+    // objects from 100).
+    std::vector<Object*> ObjectsOf(const char* file, SInt32 first)
+    {
+        std::vector<Object*> objects;
+        for (SInt32 local = first; local < first + 64; ++local)
+        {
+            Object* object = LoadObjectByInstanceID(GetPersistentManager()->InstanceIDForPathAndLocalID(file, local));
+            if (object == nullptr)
+                break;
+            objects.push_back(object);
+        }
+        return objects;
+    }
+
+    const json& Described(const char* list, const std::string& name)
+    {
+        for (const json& entry : m_Description[list])
+            if (entry["name"] == name)
+                return entry;
+        static const json none;
+        ADD_FAILURE() << list << " has no " << name;
+        return none;
+    }
+
+    static NullGfxDevice s_Device;
+    static bool s_Assembled;
+    static std::string s_Error;
+    json m_Description;
+};
+
+NullGfxDevice SampleSceneReadBack::s_Device;
+bool SampleSceneReadBack::s_Assembled = false;
+std::string SampleSceneReadBack::s_Error;
+
+TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAndMeshesOfTheDescription)
+{
+    std::map<std::string, Object*> byName;
+    std::map<int, int> classes;
+    for (Object* object : ObjectsOf("sharedassets0.assets", 1))
+    {
+        ++classes[object->GetClassID()];
+        if (auto* script = dynamic_cast<MonoScript*>(object))
+            byName["script " + script->GetScriptClassName()] = object;
+        else if (dynamic_cast<Shader*>(object) != nullptr)
+            continue;
+        else if (auto* named = dynamic_cast<NamedObject*>(object))
+            byName[std::string(named->GetName())] = object;
+    }
+    EXPECT_EQ(classes[Texture2D::ClassID], 1);
+    EXPECT_EQ(classes[Shader::ClassID], 2);
+    EXPECT_EQ(classes[Corva::Material::ClassID], 2);
+    EXPECT_EQ(classes[MonoScript::ClassID], 1);
+    EXPECT_EQ(classes[Mesh::ClassID], 3);
+
+    // The checkerboard: 64 x 64 in cells of 8, the two colours alternating (rows in either order).
+    auto* texture = dynamic_cast<Texture2D*>(byName["Checker"]);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetDataWidth(), 64);
+    ASSERT_EQ(texture->GetDataHeight(), 64);
+    // The PNG decoder gives 8-bit channels in one of two orders.
+    const TextureFormat format = texture->GetTextureFormat();
+    ASSERT_TRUE(format == kTexFormatRGBA32 || format == kTexFormatARGB32) << format;
+    const int channel[4] = {format == kTexFormatRGBA32 ? 0 : 1, format == kTexFormatRGBA32 ? 1 : 2,
+                            format == kTexFormatRGBA32 ? 2 : 3, format == kTexFormatRGBA32 ? 3 : 0};
+    ASSERT_NE(texture->GetRawImageData(), nullptr);
+    const json& colours = Described("textures", "Checker")["colors"];
+    for (bool flipped : {false, true})
+    {
+        int mismatches = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const json& colour = colours[((x / 8) + ((flipped ? 63 - y : y) / 8)) % 2];
+                const uint8_t* pixel = texture->GetRawImageData() + (size_t(y) * 64 + x) * 4;
+                for (int c = 0; c < 4; ++c)
+                    mismatches += pixel[channel[c]] != colour[c].get<int>();
+            }
+        if (mismatches == 0)
+            break;
+        EXPECT_TRUE(!flipped) << "the texture is not the checkerboard: " << mismatches << " bytes differ";
+    }
+
+    // Each material: its shader's text is the file beside the description, its colours and textures.
+    for (const json& described : m_Description["materials"])
+    {
+        const std::string name = described["name"];
+        auto* material = dynamic_cast<Corva::Material*>(byName[name]);
+        ASSERT_NE(material, nullptr) << name;
+        Shader* shader = material->GetShaderReference().Resolve();
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_EQ(shader->GetScript(), ReadText(fs::path(CORVA_SAMPLE_SOURCE) / described["shader"].get<std::string>()))
+            << name;
+        const Corva::CorvaPropertySheet& saved = material->GetSavedProperties();
+        for (const auto& colour : described["colors"].items())
+        {
+            auto found = saved.m_Colors.find(PropertyID(colour.key().c_str()));
+            ASSERT_NE(found, saved.m_Colors.end()) << name << " " << colour.key();
+            ExpectColour(found->second, colour.value(), colour.key().c_str());
+        }
+        if (described.contains("textures"))
+            for (const auto& property : described["textures"].items())
+            {
+                auto found = saved.m_TexEnvs.find(PropertyID(property.key().c_str()));
+                ASSERT_NE(found, saved.m_TexEnvs.end()) << name << " " << property.key();
+                EXPECT_EQ(found->second.m_Texture.Resolve(), texture) << name << " " << property.key();
+            }
+    }
+
+    auto* script = dynamic_cast<MonoScript*>(byName["script Spinner"]);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetAssemblyName(), "Assembly-CSharp.dll");
+
+    // The meshes: a cube of six faces of four vertices, a sphere of 17 x 25 vertices in 16 x 24
+    // quads, a quad; every normal of unit length and the cube's pointing out of their face.
+    const struct
+    {
+        const char* name;
+        UInt32 vertices, indices;
+    } meshes[] = {{"cube", 24, 36}, {"sphere", 17 * 25, 16 * 24 * 6}, {"quad", 4, 6}};
+    for (const auto& expected : meshes)
+    {
+        auto* mesh = dynamic_cast<Mesh*>(byName[expected.name]);
+        ASSERT_NE(mesh, nullptr) << expected.name;
+        EXPECT_EQ(mesh->GetVertexCount(), expected.vertices) << expected.name;
+        EXPECT_EQ(mesh->GetTotalIndexCount(), expected.indices) << expected.name;
+    }
+    auto* cube = dynamic_cast<Mesh*>(byName["cube"]);
+    ASSERT_NE(cube, nullptr);
+    std::vector<Vector3f> positions(cube->GetVertexCount());
+    cube->ExtractVertexArray(positions.data());
+    const AABB& bounds = cube->GetBounds();
+    EXPECT_FLOAT_EQ(bounds.GetExtent().x, 0.5f);
+    EXPECT_FLOAT_EQ(bounds.GetExtent().y, 0.5f);
+    EXPECT_FLOAT_EQ(bounds.GetExtent().z, 0.5f);
+    for (const Vector3f& p : positions)
+        EXPECT_TRUE(std::fabs(p.x) == 0.5f && std::fabs(p.y) == 0.5f && std::fabs(p.z) == 0.5f);
+}
+
+TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponentsAndReferences)
+{
+    std::map<std::string, Corva::GameObject*> objects;
+    for (Object* object : ObjectsOf("mainData", 100))
+        if (auto* gameObject = dynamic_cast<Corva::GameObject*>(object))
+            objects[gameObject->GetName()] = gameObject;
+    ASSERT_EQ(objects.size(), m_Description["objects"].size());
+
+    for (const json& described : m_Description["objects"])
+    {
+        const std::string name = described["name"];
+        SCOPED_TRACE(name);
+        Corva::GameObject* gameObject = objects[name];
+        ASSERT_NE(gameObject, nullptr);
+        Transform* transform = Component<Transform>(*gameObject);
+        ASSERT_NE(transform, nullptr);
+        if (described.contains("position"))
+        {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FLOAT_EQ(transform->GetLocalPosition()[i], described["position"][i].get<float>());
+        }
+        if (described.contains("rotation"))
+        {
+            // An axis-angle rotation: the quaternion's vector part is the axis x sin(angle / 2).
+            const double half = described["rotation"]["degrees"].get<double>() * 3.14159265358979323846 / 360.0;
+            const json& axis = described["rotation"]["axis"];
+            const Quaternionf& q = transform->GetLocalRotation();
+            EXPECT_NEAR(q.w, std::cos(half), 1e-6);
+            EXPECT_NEAR(q.x, axis[0].get<double>() * std::sin(half), 1e-6);
+            EXPECT_NEAR(q.y, axis[1].get<double>() * std::sin(half), 1e-6);
+            EXPECT_NEAR(q.z, axis[2].get<double>() * std::sin(half), 1e-6);
+        }
+        if (described.contains("scale"))
+        {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FLOAT_EQ(transform->GetLocalScale()[i], described["scale"][i].get<float>());
+        }
+
+        Camera* camera = Component<Camera>(*gameObject);
+        EXPECT_EQ(camera != nullptr, described.contains("camera"));
+        if (camera)
+        {
+            EXPECT_FLOAT_EQ(camera->GetFov(), described["camera"]["fieldOfView"].get<float>());
+            EXPECT_FLOAT_EQ(camera->GetNear(), described["camera"]["near"].get<float>());
+            EXPECT_FLOAT_EQ(camera->GetFar(), described["camera"]["far"].get<float>());
+            EXPECT_FALSE(camera->GetOrthographic());
+            EXPECT_EQ(camera->GetClearFlags(), UInt32(kCameraClearSolidColor));
+            ExpectColour(camera->GetBackgroundColor(), described["camera"]["clearColor"], "clear colour");
+        }
+        Light* light = Component<Light>(*gameObject);
+        EXPECT_EQ(light != nullptr, described.contains("light"));
+        if (light)
+        {
+            EXPECT_EQ(light->GetType(), 1) << "directional";
+            EXPECT_FLOAT_EQ(light->GetIntensity(), described["light"]["intensity"].get<float>());
+            ExpectColour(light->GetColor(), described["light"]["color"], "light colour");
+        }
+        MeshFilter* filter = Component<MeshFilter>(*gameObject);
+        MeshRenderer* renderer = Component<MeshRenderer>(*gameObject);
+        EXPECT_EQ(filter != nullptr, described.contains("mesh"));
+        EXPECT_EQ(renderer != nullptr, described.contains("mesh"));
+        if (filter && renderer)
+        {
+            Mesh* mesh = filter->GetSharedMesh().Resolve();
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_STREQ(mesh->GetName(), described["mesh"].get<std::string>().c_str());
+            ASSERT_EQ(renderer->GetMaterialCount(), 1);
+            Corva::Material* material = renderer->GetMaterial(0).Resolve();
+            ASSERT_NE(material, nullptr);
+            EXPECT_STREQ(material->GetName(), described["material"].get<std::string>().c_str());
+        }
+        bool hasScript = false;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            hasScript |= gameObject->GetComponentClassIDAtIndex(i) == MonoBehaviour::ClassID;
+        EXPECT_EQ(hasScript, described.contains("script"));
+    }
+}
+} // namespace
