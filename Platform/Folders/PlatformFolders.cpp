@@ -13,6 +13,20 @@ std::string Environment(const char* name)
     return value ? std::string(value) : std::string();
 }
 
+// A folder given relative in the environment is taken from the folder the program was started in,
+// so later changes of the working folder (and code that treats relative paths as the bundle's)
+// cannot move it.
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) == nullptr)
+        return path;
+    const std::string folder(buffer);
+    return folder.back() == '/' ? folder + path : folder + "/" + path;
+}
+
 std::string Join(const std::string& a, const std::string& b)
 {
     if (a.empty())
@@ -55,7 +69,7 @@ const std::string& GetApplicationContentsPath()
 {
     static const std::string path = [] {
         std::string overridden = Environment("CORVA_BUNDLE_DIR");
-        return overridden.empty() ? ExecutableFolder() : overridden;
+        return overridden.empty() ? ExecutableFolder() : Absolute(overridden);
     }();
     return path;
 }
@@ -64,7 +78,7 @@ std::string GetDocumentsFolder()
 {
     std::string overridden = Environment("CORVA_DOCUMENTS_DIR");
     if (!overridden.empty())
-        return overridden;
+        return Absolute(overridden);
     return Join(Join(XdgFolder("XDG_DATA_HOME", ".local/share"), kApplicationName), "Documents");
 }
 
@@ -72,7 +86,7 @@ std::string GetLibraryFolder()
 {
     std::string overridden = Environment("CORVA_LIBRARY_DIR");
     if (!overridden.empty())
-        return overridden;
+        return Absolute(overridden);
     return Join(Join(XdgFolder("XDG_DATA_HOME", ".local/share"), kApplicationName), "Library");
 }
 
@@ -80,6 +94,6 @@ std::string GetPathForResource()
 {
     std::string overridden = Environment("CORVA_CACHES_DIR");
     if (!overridden.empty())
-        return overridden;
+        return Absolute(overridden);
     return Join(XdgFolder("XDG_CACHE_HOME", ".cache"), kApplicationName);
 }

@@ -127,6 +127,13 @@ TEST_F(FolderTest, ApplicationFoldersFollowTheEnvironment)
         EXPECT_EQ(GetPersistentDataPath(), Path("docs"));
     }
     {
+        // A relative folder is the one under the working folder the program runs in.
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        ScopedEnvironment library("CORVA_LIBRARY_DIR", "relative/library");
+        EXPECT_EQ(GetLibraryFolder(), std::string(cwd) + "/relative/library");
+    }
+    {
         // A documents folder that cannot be created gives the empty text.
         WriteText("blocker", "x");
         ScopedEnvironment documents("CORVA_DOCUMENTS_DIR", Path("blocker/docs"));
