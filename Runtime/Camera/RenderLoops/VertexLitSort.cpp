@@ -2,35 +2,11 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/RenderLoops/PassOrder.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
-int SortingLayer(const RenderObjectData& data)
-{
-    return (int16_t)(data.sortingKey & 0xFFFFu);
-}
-int SortingOrder(const RenderObjectData& data)
-{
-    return (int16_t)(data.sortingKey >> 16);
-}
-int InstanceID(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
-}
-
-// Sorting layer, sorting order, queue. 0 when equal.
-int CompareLayers(const RenderObjectData& a, const RenderObjectData& b)
-{
-    if (SortingLayer(a) != SortingLayer(b))
-        return SortingLayer(a) < SortingLayer(b) ? -1 : 1;
-    if (SortingOrder(a) != SortingOrder(b))
-        return SortingOrder(a) < SortingOrder(b) ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
-
 // First-pass flag, lightmap, static batch (ascending), material index (only when the first has no
 // static batch), material, pass index. 0 when equal.
 int CompareState(const RenderObjectData& a, uint32_t wordA, const RenderObjectData& b, uint32_t wordB)
@@ -45,7 +21,7 @@ int CompareState(const RenderObjectData& a, uint32_t wordA, const RenderObjectDa
         return a.staticBatchIndex < b.staticBatchIndex ? -1 : 1;
     if (a.staticBatchIndex == 0 && a.materialIndex != b.materialIndex)
         return a.materialIndex < b.materialIndex ? -1 : 1;
-    const int materialA = InstanceID(a.material), materialB = InstanceID(b.material);
+    const int materialA = PassOrder::InstanceID(a.material), materialB = PassOrder::InstanceID(b.material);
     if (materialA != materialB)
         return materialA < materialB ? -1 : 1;
     const int passA = GetVertexLitPassIndex(wordA), passB = GetVertexLitPassIndex(wordB);
@@ -53,46 +29,12 @@ int CompareState(const RenderObjectData& a, uint32_t wordA, const RenderObjectDa
         return passA < passB ? -1 : 1;
     return 0;
 }
-
-struct OpaqueOrder
-{
-    const RenderObjectData* objects;
-    bool operator()(const VertexLitPassEntry& x, const VertexLitPassEntry& y) const
-    {
-        const RenderObjectData& a = objects[x.objectIndex];
-        const RenderObjectData& b = objects[y.objectIndex];
-        if (const int c = CompareLayers(a, b))
-            return c < 0;
-        if (const int c = CompareState(a, x.passWord, b, y.passWord))
-            return c < 0;
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        return x.objectIndex < y.objectIndex;
-    }
-};
-
-struct TransparentOrder
-{
-    const RenderObjectData* objects;
-    bool operator()(const VertexLitPassEntry& x, const VertexLitPassEntry& y) const
-    {
-        const RenderObjectData& a = objects[x.objectIndex];
-        const RenderObjectData& b = objects[y.objectIndex];
-        if (const int c = CompareLayers(a, b))
-            return c < 0;
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (const int c = CompareState(a, x.passWord, b, y.passWord))
-            return c < 0;
-        return x.objectIndex < y.objectIndex;
-    }
-};
 } // namespace
 
 void SortVertexLitPassEntries(dynamic_array<VertexLitPassEntry>& entries, const RenderObjectData* objects, bool opaque)
 {
     if (opaque)
-        std::sort(entries.begin(), entries.end(), OpaqueOrder{objects});
+        std::sort(entries.begin(), entries.end(), PassOrder::Opaque<VertexLitPassEntry, CompareState>{objects});
     else
-        std::sort(entries.begin(), entries.end(), TransparentOrder{objects});
+        std::sort(entries.begin(), entries.end(), PassOrder::Transparent<VertexLitPassEntry, CompareState>{objects});
 }
