@@ -352,7 +352,9 @@ void PrepassLoopGL::CheckPointLight(int lightmappingClass, bool lightsLightmappe
         EXPECT_GT(lit, 2);
         EXPECT_GT(beyond, 20);
         if (!lightsLightmapped)
+        {
             EXPECT_GT(unlitClass, 2);
+        }
     }
 }
 
