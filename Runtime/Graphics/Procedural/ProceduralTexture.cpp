@@ -39,13 +39,14 @@ ProceduralTexture::ProceduralTexture(int memoryLabel, ObjectCreationMode mode) :
 
 ProceduralTexture::~ProceduralTexture()
 {
-    if (!m_Owner)
-    {
-        // Only what is in memory, and only a procedural material: the reference came from a file.
-        Object* object = FindInstanceID(m_SubstanceMaterial.GetInstanceID());
-        if (object && Object::IsDerivedFrom(object->GetClassID(), ProceduralMaterial::ClassID))
-            m_Owner = static_cast<ProceduralMaterial*>(object);
-    }
+    // Only a procedural material still in memory: the owner may have been destroyed before its
+    // texture, and the reference may have come from a file. The owner pointer and the reference
+    // always name the same material, so a live material under the reference is the owner.
+    Object* object = FindInstanceID(m_SubstanceMaterial.GetInstanceID());
+    ProceduralMaterial* live = object && Object::IsDerivedFrom(object->GetClassID(), ProceduralMaterial::ClassID)
+                                   ? static_cast<ProceduralMaterial*>(object)
+                                   : nullptr;
+    m_Owner = m_Owner == nullptr || m_Owner == live ? live : nullptr;
     if (SubstanceSystem* system = GetSubstanceSystem())
         system->RemoveTexture(*this);
     UnloadFromGfxDevice(false);
