@@ -219,12 +219,21 @@ ForwardContext::ForwardContext(RenderLoop& owner, RenderObjectDataContainer& lis
 {
 }
 
-void GetForwardNodeLightIndices(const ActiveLights& lights, const VisibleNode& node, bool lightmapped,
-                                bool dualLightmaps, dynamic_array<int32_t>& outIndices)
+void GetForwardNodeLightIndices(const RenderLoop& loop, const ActiveLights& lights, const VisibleNode& node,
+                                bool lightmapped, bool dualLightmaps, dynamic_array<int32_t>& outIndices)
 {
     // Nothing to cull without lights; the renderer's layer is a walk to its game object.
     if (lights.lights.empty())
         return;
+    const CullResults* cull = loop.cullResults;
+    if (cull != nullptr && &lights == &cull->activeLights && !cull->nodes.empty() && &node >= cull->nodes.data() &&
+        &node < cull->nodes.data() + cull->nodes.size() && cull->forwardLightOffsets.size() == cull->nodes.size() + 1)
+    {
+        const size_t n = (size_t)(&node - cull->nodes.data());
+        for (int32_t k = cull->forwardLightOffsets[n]; k < cull->forwardLightOffsets[n + 1]; ++k)
+            outIndices.push_back(cull->forwardLightIndices[(size_t)k]);
+        return;
+    }
     LightCullObject object;
     object.worldBounds = node.worldBounds;
     object.localBounds = node.localBounds;
@@ -271,20 +280,7 @@ void PrepareForwardContext(ForwardContext& context, ActiveLights& lights, bool o
         const Lumacrest::SubShader& subShader = runtime->GetSubShader(subShaderIndex);
 
         lightIndices.resize_uninitialized(0);
-        // The cull already chose each of its nodes' lights; a node from elsewhere (a list built
-        // by hand) has its lights culled here.
-        const CullResults* cull = context.loop->cullResults;
-        const bool fromCull = cull != nullptr && &lights == &cull->activeLights && !cull->nodes.empty() &&
-                              node >= cull->nodes.data() && node < cull->nodes.data() + cull->nodes.size() &&
-                              cull->forwardLightOffsets.size() == cull->nodes.size() + 1;
-        if (fromCull)
-        {
-            const size_t n = (size_t)(node - cull->nodes.data());
-            for (int32_t k = cull->forwardLightOffsets[n]; k < cull->forwardLightOffsets[n + 1]; ++k)
-                lightIndices.push_back(cull->forwardLightIndices[(size_t)k]);
-        }
-        else
-            GetForwardNodeLightIndices(lights, *node, lightmapped, settings.dualLightmaps, lightIndices);
+        GetForwardNodeLightIndices(*context.loop, lights, *node, lightmapped, settings.dualLightmaps, lightIndices);
         LightSelectObject object;
         object.worldBounds = node->worldBounds;
         object.localBounds = node->localBounds;

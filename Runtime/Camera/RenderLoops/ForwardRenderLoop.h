@@ -52,6 +52,7 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
                        RenderTexture* screenShadowTexture, ShadowCullData* shadowCullData, bool afterDeferred,
                        bool sRGBWrite, bool clearCamera);
 
-// Appends the indices of the active lights that can touch the node.
-void GetForwardNodeLightIndices(const ActiveLights& lights, const VisibleNode& node, bool lightmapped,
-                                bool dualLightmaps, dynamic_array<int32_t>& outIndices);
+// Appends the indices of the active lights that can touch the node: the cull's own choice for a
+// node of the loop's cull results, else culled here (a list built by hand).
+void GetForwardNodeLightIndices(const RenderLoop& loop, const ActiveLights& lights, const VisibleNode& node,
+                                bool lightmapped, bool dualLightmaps, dynamic_array<int32_t>& outIndices);

@@ -125,7 +125,7 @@ void PrepareVertexLitContext(VertexLitContext& context, ActiveLights& lights, bo
         const Lumacrest::SubShader& subShader = runtime->GetSubShader(subShaderIndex);
 
         lightIndices.resize_uninitialized(0);
-        GetForwardNodeLightIndices(lights, *node, lightmapped, false, lightIndices);
+        GetForwardNodeLightIndices(*context.loop, lights, *node, lightmapped, false, lightIndices);
         LightSelectObject object;
         object.worldBounds = node->worldBounds;
         object.localBounds = node->localBounds;
