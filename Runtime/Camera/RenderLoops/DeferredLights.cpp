@@ -24,7 +24,16 @@
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/PrepassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrepassStencil.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
+#include "Runtime/Camera/Shadows/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
+#include "Runtime/Camera/Shadows/ShadowMap.h"
+#include "Runtime/Camera/Shadows/ShadowRenderContext.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/ShadowCullData.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -41,6 +50,8 @@
 
 extern "C" const unsigned char corva_builtin_prepass_lighting_shader[];
 extern "C" const size_t corva_builtin_prepass_lighting_shader_size;
+extern "C" const unsigned char corva_builtin_prepass_collect_shadows_shader[];
+extern "C" const size_t corva_builtin_prepass_collect_shadows_shader_size;
 
 namespace
 {
@@ -48,36 +59,23 @@ constexpr int kNoLightBufferSize = 16;
 constexpr int kFilterPoint = 0;
 constexpr int kLightAreaType = 3;
 
-// The lighting material, made once; main thread only, like the objects.
+// The lighting and shadow collection materials, made once; main thread only, like the objects.
 int s_LightingShader = 0;
 int s_LightingMaterial = 0;
+int s_CollectShader = 0;
+int s_CollectMaterial = 0;
 
 Corva::Material* LightingMaterial()
 {
-    if (Corva::Material* material = PPtr<Corva::Material>(s_LightingMaterial).Resolve())
-        return material;
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapperIfExists())
-        shader = mapper->FindShader("Hidden/Internal-PrePassLighting");
-    if (shader == nullptr)
-        shader = PPtr<Shader>(s_LightingShader).Resolve();
-    if (shader == nullptr)
-    {
-        RegisterShaderClasses();
-        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        if (shader == nullptr)
-            return nullptr;
-        shader->SetHideFlags(kHideFlagsInternal);
-        shader->SetScriptText(std::string(reinterpret_cast<const char*>(corva_builtin_prepass_lighting_shader),
-                                          corva_builtin_prepass_lighting_shader_size),
-                              true);
-        s_LightingShader = shader->GetInstanceID();
-    }
-    if (!shader->IsSupported())
-        return nullptr;
-    Corva::Material* material = Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);
-    s_LightingMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return PrepassBuiltinMaterial("Hidden/Internal-PrePassLighting", corva_builtin_prepass_lighting_shader,
+                                  corva_builtin_prepass_lighting_shader_size, s_LightingShader, s_LightingMaterial);
+}
+
+Corva::Material* CollectShadowsMaterial()
+{
+    return PrepassBuiltinMaterial("Hidden/Internal-PrePassCollectShadows", corva_builtin_prepass_collect_shadows_shader,
+                                  corva_builtin_prepass_collect_shadows_shader_size, s_CollectShader,
+                                  s_CollectMaterial);
 }
 
 int MatrixParam(const char* name)
@@ -187,6 +185,155 @@ GfxStencilStateDesc DisabledStencilDesc()
     desc.stencilFuncFront = desc.stencilFuncBack = kFuncAlways;
     return desc;
 }
+
+// What every light's shadows are made from: a copy of the camera's shadow cull data with the
+// camera's own values, the quality level's shadows setting and the grown receiver bounds. No
+// context: the camera culled no shadow casters, so no light is shadowed.
+struct DeferredShadowSetup
+{
+    ShadowRenderContext* context = nullptr;
+    int qualityShadows = 0;
+    const MinMaxAABB* bounds = nullptr;
+};
+
+struct DeferredShadowNames
+{
+    int shadowMapTexture, lightShadowData, lightmapFade, world2Shadow;
+
+    DeferredShadowNames()
+    {
+        shadowMapTexture = PropertyID("_ShadowMapTexture");
+        lightShadowData = lightmapFade = world2Shadow = 0;
+        FindBuiltinShaderParamByName("_LightShadowData", lightShadowData);
+        FindBuiltinShaderParamByName("corva_LightmapFade", lightmapFade);
+        FindBuiltinMatrixParam("_World2Shadow", world2Shadow);
+    }
+};
+
+const DeferredShadowNames& ShadowNames()
+{
+    static const DeferredShadowNames names;
+    return names;
+}
+
+bool IsEmptyBounds(const MinMaxAABB& box)
+{
+    return !(box.m_Min.x <= box.m_Max.x && box.m_Min.y <= box.m_Max.y && box.m_Min.z <= box.m_Max.z);
+}
+
+void BindLightBuffer(RenderTexture* buffer, RenderTexture* cameraTarget)
+{
+    RenderSurfaceHandle color = buffer->GetColorSurface();
+    RenderTexture::SetActiveSurfaces(1, &color,
+                                     cameraTarget != nullptr ? cameraTarget->GetDepthSurface()
+                                                             : GetGfxDevice().GetBackBufferDepthSurface(),
+                                     buffer, 0, -1, 4u);
+}
+
+// The directional light's shadow term at every pixel of the view: one full-screen quad through the
+// collection material reads the camera depth against the map. The map goes back to the pool; the
+// result (blurred for soft shadows where allowed) is a temporary texture of the viewport's size,
+// null when none can be had.
+RenderTexture* CollectDeferredScreenShadows(Camera& camera, const Light& light, int shadowType, RenderTexture* map)
+{
+    const DeferredShadowNames& names = ShadowNames();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    GfxDevice& device = GetGfxDevice();
+    SetShadowKeywords(kLightDirectional, shadowType, false, false);
+    Corva::Material* material = CollectShadowsMaterial();
+    RenderTexture* screen =
+        material != nullptr ? pool.GetTempBuffer(-1, -1, 0, 0, 0, RenderBufferManager::kReadWriteDefault, 1) : nullptr;
+    if (screen == nullptr || !screen->Create())
+    {
+        if (screen != nullptr)
+            pool.ReleaseTempBuffer(screen);
+        pool.ReleaseTempBuffer(map);
+        return nullptr;
+    }
+    RenderTexture::SetActive(screen);
+    const float white[4] = {1, 1, 1, 1};
+    device.Clear(kGfxClearColor, white, 1.0f, 0);
+    SetupFullscreenOrtho(-1.0f, 100.0f, false, device);
+    material->SetTexture(names.shadowMapTexture, map);
+    Lumacrest::GetGlobalProperties()->SetTexture(names.shadowMapTexture, map);
+    const float farPlane = camera.GetFar();
+    if (material->SetPassWithShader(material->GetShader(), 0, 0) != nullptr)
+    {
+        Matrix4x4f worldToCamera;
+        worldToCamera.SetIdentity();
+        if (Corva::GameObject* gameObject = camera.GetGameObject())
+            if (Transform* transform = gameObject->GetTransform())
+                worldToCamera = transform->GetWorldToLocalMatrixNoScale();
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        device.ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : corners)
+        {
+            // The view ray to the far plane in the camera's own space (z forward).
+            const Vector3f ray =
+                worldToCamera.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], farPlane)));
+            device.ImmediateNormal(ray.x, ray.y, ray.z);
+            device.ImmediateTexCoordAll(corner[0], corner[1], 0.0f);
+            device.ImmediateVertex(corner[0], corner[1], 0.1f);
+        }
+        device.ImmediateEnd();
+    }
+    pool.ReleaseTempBuffer(map);
+    SetShadowKeywords(kLightDirectional, shadowType, true, true);
+    if (shadowType == 2 && UseSoftShadows())
+        screen = BlurScreenSpaceShadows(screen, farPlane, light.GetShadows().m_Softness,
+                                        light.GetShadows().m_SoftnessFade);
+    return screen;
+}
+
+// The light's shadows for its draws: its shadow map (a spot light), its screen-space shadow texture
+// (a directional light), or null with the no-shadow keywords. The light buffer is bound again and
+// the camera's matrices set again when a map was drawn.
+RenderTexture* RenderDeferredLightShadows(RenderLoop& loop, const ActiveLight& active, const DeferredShadowSetup& setup,
+                                          const GfxStencilState* disabledStencil, Corva::Material& lightingMaterial,
+                                          RenderTexture* lightBuffer, RenderTexture* cameraTarget)
+{
+    const Light& light = *active.light;
+    const int type = light.GetType();
+    // The lighting shader has no cube-map variant: a point light is lit unshadowed.
+    if (setup.context == nullptr || !active.castsShadows || setup.qualityShadows == 0 || setup.bounds == nullptr ||
+        IsEmptyBounds(*setup.bounds) || type == kLightPoint)
+    {
+        SetShadowsOffKeywords();
+        return nullptr;
+    }
+    const DeferredShadowNames& names = ShadowNames();
+    GfxDevice& device = GetGfxDevice();
+    BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
+    const int shadowType = setup.qualityShadows == 1 ? 1 : light.GetShadows().m_Type;
+    SetShadowKeywords(type, shadowType, false, true);
+    const SavedDeviceMatrices saved = SaveDeviceMatrices(device);
+    device.SetViewMatrix(loop.worldToCamera.m_Data);
+    device.SetStencilState(disabledStencil, 0);
+    Matrix4x4f worldToShadow[kMaxShadowCascades];
+    RenderTexture* texture = RenderShadowMap(*setup.context, active, *setup.bounds, worldToShadow);
+    if (texture != nullptr)
+    {
+        builtins.SetVectorParam(names.lightShadowData, Vector4f(1.0f - light.GetShadows().m_Strength, 0, 0, 0));
+        builtins.SetMatrixParam(names.world2Shadow, worldToShadow[0]);
+        if (type == kLightDirectional)
+        {
+            SetCascadeShaderParams(worldToShadow, setup.context->splitDistances, setup.context->splitSpheres);
+            texture = CollectDeferredScreenShadows(*loop.camera, light, shadowType, texture);
+        }
+    }
+    if (texture != nullptr)
+    {
+        SetShadowOffsets(texture);
+        lightingMaterial.SetTexture(names.shadowMapTexture, texture);
+        Lumacrest::GetGlobalProperties()->SetTexture(names.shadowMapTexture, texture);
+    }
+    else
+        SetShadowsOffKeywords();
+    BindLightBuffer(lightBuffer, cameraTarget);
+    RestoreDeviceMatrices(device, saved);
+    UpdateDeviceFrustum(device);
+    return texture;
+}
 } // namespace
 
 const char* LightVolumeChoiceName(const ActiveLight& active)
@@ -194,9 +341,12 @@ const char* LightVolumeChoiceName(const ActiveLight& active)
     return DrawsAsQuad(active) ? "quad" : LightVolumeResourceName(ChooseLightVolume(active));
 }
 
-void RenderPrepassLight(PrepassContext& context, const ActiveLight& active, RenderTexture* cameraTarget,
-                        RenderTexture*& inOutLightBuffer, const GfxStencilState* disabledStencil,
-                        const Vector4f& fade, const LightLayerStencilTable& layers, bool dualLightmaps)
+// The main light's screen-space shadow texture for the caller, else null (any other shadow texture
+// goes back to the pool once the light is drawn).
+RenderTexture* RenderPrepassLight(PrepassContext& context, const ActiveLight& active, RenderTexture* cameraTarget,
+                                  RenderTexture*& inOutLightBuffer, const GfxStencilState* disabledStencil,
+                                  const Vector4f& fade, const LightLayerStencilTable& layers, bool dualLightmaps,
+                                  const DeferredShadowSetup& shadows, bool isMain)
 {
     static const int lightPosID = PropertyID("_LightPos");
     static const int lightDirID = PropertyID("_LightDir");
@@ -204,14 +354,12 @@ void RenderPrepassLight(PrepassContext& context, const ActiveLight& active, Rend
     static const int lightTextureID = PropertyID("_LightTexture0");
     static const int attenuationID = PropertyID("_LightTextureB0");
     static const int asQuadID = PropertyID("_LightAsQuad");
-    static const int lightShadowDataID = PropertyID("_LightShadowData");
-    static const int lightmapFadeID = PropertyID("corva_LightmapFade");
     static const int lightMatrixParam = MatrixParam("_LightMatrix0");
     if (active.light == nullptr)
-        return;
+        return nullptr;
     Corva::Material* material = LightingMaterial();
     if (material == nullptr)
-        return;
+        return nullptr;
     RenderLoop& loop = *context.loop;
     Camera& camera = *loop.camera;
     GfxDevice& device = GetGfxDevice();
@@ -226,14 +374,10 @@ void RenderPrepassLight(PrepassContext& context, const ActiveLight& active, Rend
         RenderTexture* buffer =
             pool != nullptr ? pool->GetTempBuffer(-1, -1, 0, hdr ? device.GetDefaultHDRRTFormat() : 0, 0, 0, 1) : nullptr;
         if (buffer == nullptr)
-            return;
+            return nullptr;
         buffer->SetFilterMode(kFilterPoint);
         buffer->Create();
-        RenderSurfaceHandle color = buffer->GetColorSurface();
-        RenderTexture::SetActiveSurfaces(1, &color,
-                                         cameraTarget != nullptr ? cameraTarget->GetDepthSurface()
-                                                                 : device.GetBackBufferDepthSurface(),
-                                         buffer, 0, -1, 4u);
+        BindLightBuffer(buffer, cameraTarget);
         const float white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 0};
         device.Clear(kGfxClearColor, hdr ? black : white, 1.0f, 0);
         inOutLightBuffer = buffer;
@@ -299,8 +443,8 @@ void RenderPrepassLight(PrepassContext& context, const ActiveLight& active, Rend
     // too); the material's own values do not reach a shader that declares no properties.
     globals->SetTexture(attenuationID, GetAttenuationTexture());
 
-    // Shadows of deferred lights are not drawn yet: the light is lit unshadowed.
-    SetShadowsOffKeywords();
+    RenderTexture* shadowTexture = RenderDeferredLightShadows(loop, active, shadows, disabledStencil, *material,
+                                                              inOutLightBuffer, cameraTarget);
     const float shadowStrength = light.GetShadows().m_Strength;
 
     const uint32_t excluded = layers.ExcludedBits(light.GetCullingMask());
@@ -331,14 +475,15 @@ void RenderPrepassLight(PrepassContext& context, const ActiveLight& active, Rend
                                   material->GetShader()->GetRuntimeShader()->GetSubShader(0).GetPassCount() >= 2
                               ? 1
                               : 0;
+    const DeferredShadowNames& names = ShadowNames();
+    BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
     for (int k = 0; k < subPasses; ++k)
     {
         const bool plainFade = k == 0 || lightClass == 0;
-        globals->SetVector(lightmapFadeID, fade.x, fade.y, plainFade ? 0.0f : fade.z, plainFade ? 0.0f : fade.w);
-        if (plainFade)
-            globals->SetVector(lightShadowDataID, 1.0f - shadowStrength, fade.y, fade.z, fade.w);
-        else
-            globals->SetVector(lightShadowDataID, 1.0f - shadowStrength, fade.y, 0.0f, 0.0f);
+        builtins.SetVectorParam(names.lightmapFade,
+                                Vector4f(fade.x, fade.y, plainFade ? 0.0f : fade.z, plainFade ? 0.0f : fade.w));
+        builtins.SetVectorParam(names.lightShadowData, plainFade ? Vector4f(1.0f - shadowStrength, fade.y, fade.z, fade.w)
+                                                                 : Vector4f(1.0f - shadowStrength, fade.y, 0.0f, 0.0f));
         const ShaderChannelBindings* channels = material->SetPassWithShader(material->GetShader(), passIndex, 0);
         if (channels == nullptr)
             continue;
@@ -363,22 +508,40 @@ void RenderPrepassLight(PrepassContext& context, const ActiveLight& active, Rend
         DrawLightVolume(camera, active, *channels, asQuad);
     }
     device.SetStencilState(disabledStencil, 0);
+    if (shadowTexture != nullptr && !(isMain && type == kLightDirectional))
+    {
+        GetRenderBufferManager().ReleaseTempBuffer(shadowTexture);
+        shadowTexture = nullptr;
+    }
+    return shadowTexture;
 }
 
 void RenderPrepassLights(PrepassContext& context, ActiveLights& lights, RenderTexture* cameraTarget,
                          RenderTexture* depthTexture, RenderTexture* normals, RenderTexture*& inOutLightBuffer,
                          const Vector4f& fade, const LightLayerStencilTable& layers, MinMaxAABB& bounds,
-                         RenderTexture*&)
+                         RenderTexture*& outScreenShadowTexture)
 {
     static const int depthID = PropertyID("_CameraDepthTexture");
     static const int normalsID = PropertyID("_CameraNormalsTexture");
-    static const int lightmapFadeID = PropertyID("corva_LightmapFade");
     GfxDevice& device = GetGfxDevice();
+    RenderLoop& loop = *context.loop;
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const bool dual = lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
     const Vector3f grow(0.01f, 0.01f, 0.01f);
     bounds.m_Min = bounds.m_Min - grow;
     bounds.m_Max = bounds.m_Max + grow;
+    DeferredShadowSetup shadows;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    shadows.qualityShadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
+    shadows.bounds = &bounds;
+    ShadowRenderContext shadowContext;
+    if (loop.shadowCullData != nullptr && loop.shadowCullData->cullParameters != nullptr)
+    {
+        shadowContext.cullData = *loop.shadowCullData;
+        if (loop.cullResults != nullptr)
+            shadowContext.camera = loop.cullResults->shadowCamera;
+        shadows.context = &shadowContext;
+    }
 
     Lumacrest::PropertySheet* globals = Lumacrest::GetGlobalProperties();
     if (GetGraphicsCaps().hasNativeDepthTexture && depthTexture != nullptr && normals != nullptr)
@@ -404,15 +567,19 @@ void RenderPrepassLights(PrepassContext& context, ActiveLights& lights, RenderTe
     const int count = (int)lights.lights.size();
     for (int i = lights.hasMainLight ? 1 : 0; i < count; ++i)
         if (lights.lights[i].isVisibleOnScreen)
-            RenderPrepassLight(context, lights.lights[i], cameraTarget, inOutLightBuffer, disabled, fade, layers, dual);
+            RenderPrepassLight(context, lights.lights[i], cameraTarget, inOutLightBuffer, disabled, fade, layers, dual,
+                               shadows, false);
     if (lights.hasMainLight && count > 0)
-        RenderPrepassLight(context, lights.lights[0], cameraTarget, inOutLightBuffer, disabled, fade, layers, dual);
+        if (RenderTexture* screenShadows = RenderPrepassLight(context, lights.lights[0], cameraTarget, inOutLightBuffer,
+                                                              disabled, fade, layers, dual, shadows, true))
+        {
+            RenderLoop::AddTemporary(loop, screenShadows);
+            outScreenShadowTexture = screenShadows;
+        }
 
     SetShadowsOffKeywords();
-    if (dual)
-        globals->SetVector(lightmapFadeID, fade.x, fade.y, fade.z, fade.w);
-    else
-        globals->SetVector(lightmapFadeID, fade.x, fade.y, 1.0f, 1.0f);
+    device.GetBuiltinParamValues().SetVectorParam(
+        ShadowNames().lightmapFade, dual ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
     device.SetStencilState(disabled, 0);
 
     if (inOutLightBuffer == nullptr)

@@ -183,7 +183,13 @@ void SetShadowParams(const ShadowCullCameraInput& camera, const QualitySetting* 
         shadowData.z = shadowData.w = 0.0f;
     builtins.SetVectorParam(names.lightShadowData, shadowData);
     builtins.SetVectorParam(names.fadeCenterAndType, center);
+    SetShadowOffsets(shadowTexture);
+}
 
+void SetShadowOffsets(const RenderTexture* shadowTexture)
+{
+    const ForwardShadowNames& names = Names();
+    BuiltinShaderParamValues& builtins = GetGfxDevice().GetBuiltinParamValues();
     const float w = shadowTexture != nullptr ? (float)shadowTexture->GetWidth() : 1.0f;
     const float h = shadowTexture != nullptr ? (float)shadowTexture->GetHeight() : 1.0f;
     const float x = 0.5f / w, y = 0.5f / h;

@@ -49,6 +49,8 @@ int BuildCollectorItems(ForwardContext& context, dynamic_array<CollectorItem>& o
 // The quality level gives the shadow distance and projection of the fade; null: the current one.
 void SetShadowParams(const ShadowCullCameraInput& camera, const QualitySetting* quality, const Light& light,
                      RenderTexture* shadowTexture, const Matrix4x4f& worldToShadow, bool dualLightmaps);
+// The four half-texel sampling offsets "_ShadowOffsets0" to "_ShadowOffsets3" of a shadow texture.
+void SetShadowOffsets(const RenderTexture* shadowTexture);
 
 // Draws the light's shadow map for its receiver bounds into the record (null when nothing is to be
 // drawn); with screen-space shadows a directional light's map is replaced by its collected texture.

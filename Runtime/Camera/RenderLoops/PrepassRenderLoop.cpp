@@ -180,30 +180,8 @@ int s_CombineMaterial = 0;
 // Null when the shader is missing or does not run here.
 Corva::Material* CombineDepthNormalsMaterial()
 {
-    if (Corva::Material* material = PPtr<Corva::Material>(s_CombineMaterial).Resolve())
-        return material;
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapperIfExists())
-        shader = mapper->FindShader("Hidden/Internal-CombineDepthNormals");
-    if (shader == nullptr)
-        shader = PPtr<Shader>(s_CombineShader).Resolve();
-    if (shader == nullptr)
-    {
-        RegisterShaderClasses();
-        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        if (shader == nullptr)
-            return nullptr;
-        shader->SetHideFlags(kHideFlagsInternal);
-        shader->SetScriptText(std::string(reinterpret_cast<const char*>(corva_builtin_combine_depth_normals_shader),
-                                          corva_builtin_combine_depth_normals_shader_size),
-                              true);
-        s_CombineShader = shader->GetInstanceID();
-    }
-    if (!shader->IsSupported())
-        return nullptr;
-    Corva::Material* material = Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);
-    s_CombineMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return PrepassBuiltinMaterial("Hidden/Internal-CombineDepthNormals", corva_builtin_combine_depth_normals_shader,
+                                  corva_builtin_combine_depth_normals_shader_size, s_CombineShader, s_CombineMaterial);
 }
 
 // The depth-normals texture from the depth and normals textures, cleared first to a normal facing
@@ -611,4 +589,31 @@ void RenderLoop::RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& obje
         outDepthNormalsTexture = CombineDepthNormals(loop, cameraTarget);
 
     device.SetViewMatrix(loop.worldToCamera.m_Data);
+}
+
+Corva::Material* PrepassBuiltinMaterial(const char* shaderName, const unsigned char* text, size_t size, int& shaderID,
+                                        int& materialID)
+{
+    if (Corva::Material* material = PPtr<Corva::Material>(materialID).Resolve())
+        return material;
+    Shader* shader = nullptr;
+    if (ScriptMapper* mapper = GetScriptMapperIfExists())
+        shader = mapper->FindShader(shaderName);
+    if (shader == nullptr)
+        shader = PPtr<Shader>(shaderID).Resolve();
+    if (shader == nullptr)
+    {
+        RegisterShaderClasses();
+        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        if (shader == nullptr)
+            return nullptr;
+        shader->SetHideFlags(kHideFlagsInternal);
+        shader->SetScriptText(std::string(reinterpret_cast<const char*>(text), size), true);
+        shaderID = shader->GetInstanceID();
+    }
+    if (!shader->IsSupported())
+        return nullptr;
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);
+    materialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
 }

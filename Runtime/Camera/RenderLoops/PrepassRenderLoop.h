@@ -7,9 +7,15 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 
+#include <cstddef>
+
 class BatchRenderer;
 class RenderTexture;
 struct LightLayerStencilTable;
+namespace Corva
+{
+class Material;
+}
 
 struct PrepassContext
 {
@@ -35,3 +41,10 @@ void RenderPrepassFinalPass(PrepassContext& context, RenderTexture* cameraTarget
 // The deferred base-pass order: sorting layer, sorting order, queue, lightmap index, static batch
 // index descending, material, then nearest first.
 void SortPrepassObjects(RenderObjectDataContainer& objects);
+
+// A material of one of the deferred loop's built-in shaders, made once and kept for the run: the
+// game's shader of that name when the script mapper has one, else the engine's own text of it.
+// shaderID and materialID remember what was made (made again once they no longer resolve); null
+// when the shader does not run here.
+Corva::Material* PrepassBuiltinMaterial(const char* shaderName, const unsigned char* text, size_t size, int& shaderID,
+                                        int& materialID);

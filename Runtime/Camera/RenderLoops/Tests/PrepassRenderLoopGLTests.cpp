@@ -8,12 +8,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/SceneNode.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/ShadowCullData.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -52,11 +60,14 @@ const float kBlack[4] = {0, 0, 0, 1};
 
 // One GLSL pass for both dialects: `state` render state, `colour` the fragment colour over the
 // uniforms and the varying vec2 uv.
-std::string PassText(const std::string& state, const char* uniforms, const char* colour, const char* textures = "")
+// `vertexExtra` runs at the end of the vertex shader.
+std::string PassText(const std::string& state, const char* uniforms, const char* colour, const char* textures = "",
+                     const char* vertexExtra = "")
 {
     const std::string vertexBody =
-        "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
-        "uv = _glesMultiTexCoord0.xy; }\n";
+        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 corva_LightShadowBias;\nvoid main() { "
+        "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; " + std::string(vertexExtra) +
+        " }\n";
     std::string text = "Pass { " + state + "\n Program \"vp\" {\n";
     text += "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES\n#ifdef VERTEX\n"
             "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n" +
@@ -71,10 +82,14 @@ std::string PassText(const std::string& state, const char* uniforms, const char*
 }
 
 // The base pass writes the world-space normal of the quad's face towards -z (the camera side) as
-// n * 0.5 + 0.5; the final pass shows the light buffer at the pixel.
+// n * 0.5 + 0.5; the final pass shows the light buffer at the pixel. The shadow caster pass writes
+// depth pushed away from the light by the light's bias, as the shadow code hands it to casters
+// (in clip-space z per unit w).
 std::string DeferredShader(const std::string& name)
 {
     return "Shader \"" + name + "\" { SubShader {\n" +
+           PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off", "",
+                    "vec4(1.0, 1.0, 1.0, 1.0)", "", "gl_Position.z += corva_LightShadowBias.x * gl_Position.w;") +
            PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off",
                     "uniform highp mat4 _Object2World;",
                     "vec4(normalize((_Object2World * vec4(0.0, 0.0, -1.0, 0.0)).xyz) * 0.5 + 0.5, 0.0)") +
@@ -170,6 +185,7 @@ protected:
                 auto* material = static_cast<Corva::Material*>(object);
                 Shader* shader = material->GetShader();
                 if (shader != nullptr && (shader->GetShaderName() == "Hidden/Internal-PrePassLighting" ||
+                                          shader->GetShaderName() == "Hidden/Internal-PrePassCollectShadows" ||
                                           shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals"))
                 {
                     DestroySingleObject(material);
@@ -187,6 +203,11 @@ protected:
                         break;
                     }
             Lumacrest::ReleaseGrabTextures();
+            if (quality != nullptr)
+            {
+                SetGlobalManager(kQualitySettingsSlot, nullptr);
+                DestroySingleObject(quality);
+            }
             scene->Clear();
             DestroySingleObject(target);
             DeleteRenderBufferManager();
@@ -237,12 +258,128 @@ protected:
             results.activeLights = *lights;
         StartTarget(kGfxClearAll);
         camera->SetupShaderParams();
+        // As the camera's render starts each frame: the loop's after-opaque step moves the current
+        // target on to the image filters' texture.
+        camera->SetCurrentTargetTexture(target);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
     void CheckPointLight(int lightmappingClass, bool lightsLightmapped);
+    // After a Prepare(false); they draw with the mask pre-pass (see the first test).
+    void CheckSpotLightPyramid();
+    void CheckSpotLightStencilStates();
+
+    // A light on a game object of its own at the position, turned about y by yaw degrees (it shines
+    // along its transform's +z: (sin yaw, 0, cos yaw)).
+    Light& MakeLight(int type, const Vector3f& position, float yaw, const ColorRGBAf& colour, float intensity,
+                     float range)
+    {
+        Corva::GameObject& holder = *scene->MakeRenderer("light holder", position, {}).GetGameObject();
+        const double half = yaw * 0.5 * 3.14159265358979323846 / 180.0;
+        holder.GetTransform()->SetLocalRotation(Quaternionf(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
+        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        light->ResetToDefaults();
+        light->SetType(type);
+        light->SetColor(colour);
+        light->SetIntensity(intensity);
+        light->SetRange(range);
+        holder.AddComponentInternal(*light);
+        light->OnAfterLoad(0);
+        return *light;
+    }
+
+    // A quality level with hard shadows within 50 units, one cascade.
+    void EnableShadows()
+    {
+        quality = static_cast<QualitySettings*>(
+            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
+        quality->ResetToDefaults();
+        SetGlobalManager(kQualitySettingsSlot, quality);
+        QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+        level.shadows = 1;
+        level.shadowDistance = 50.0f;
+        level.shadowProjection = 0;
+        level.shadowCascades = 1;
+        level.shadowResolution = 3;
+    }
+
+    // Dispatch with the camera's shadow cull as the camera's own cull makes it: the renderers are
+    // the scene's nodes the casters are culled from.
+    void DispatchWithShadowCull(const std::vector<MeshRenderer*>& renderers, const ActiveLights& lights)
+    {
+        resultsHolder = std::make_unique<CullResults>();
+        CullResults& results = *resultsHolder;
+        TestScene::FillNodes(results, renderers);
+        results.activeLights = lights;
+        ShadowCullCameraInput& input = results.shadowCamera;
+        input.camera = camera;
+        input.pixelViewport = Rectf(0, 0, (float)kSize, (float)kSize);
+        input.nearClip = camera->GetNear();
+        input.farClip = camera->GetFar();
+        input.fieldOfView = camera->GetFov();
+        input.position = camera->GetPosition();
+        input.forward = Vector3f(0, 0, 1);
+        input.cameraToWorld = camera->GetCameraToWorldMatrix();
+        input.worldToCamera = camera->GetWorldToCameraMatrix();
+        input.projection = camera->GetProjectionMatrix();
+        input.worldToClip = camera->GetWorldToClipMatrix();
+        parameters = SceneCullingParameters();
+        parameters.worldToClipMatrix = input.worldToClip;
+        ExtractFrustumPlanes(input.worldToClip, parameters.cullingPlanes);
+        parameters.planeCount = 6;
+        parameters.cullingMask = ~0u;
+        parameters.cameraPosition = input.position;
+        sceneNodes.clear();
+        sceneBounds.clear();
+        for (MeshRenderer* renderer : renderers)
+        {
+            SceneNode node;
+            node.renderer = renderer;
+            sceneNodes.push_back(node);
+            AABB box;
+            renderer->GetWorldAABB(box);
+            sceneBounds.push_back(box);
+        }
+        parameters.nodeLists[kDynamicSceneNodes].nodes = sceneNodes.data();
+        parameters.nodeLists[kDynamicSceneNodes].bounds = sceneBounds.data();
+        parameters.nodeLists[kDynamicSceneNodes].count = (int)sceneNodes.size();
+        SetupShadowCullData(input, input.position, ShadowReplacementShader{}, &parameters, results.shadowCullData);
+        StartTarget(kGfxClearAll);
+        camera->SetupShaderParams();
+        // As the camera's render starts each frame: the loop's after-opaque step moves the current
+        // target on to the image filters' texture.
+        camera->SetCurrentTargetTexture(target);
+        RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
+    }
+
+    // The light buffer the lights drew into: the last viewport-sized colour texture the loop registered
+    // before the final pass's buffer went in (the normals texture is the first).
+    RenderTexture* FindLightBuffer()
+    {
+        RenderLoop& loop = camera->GetRenderLoop();
+        RenderTexture* buffer = nullptr;
+        for (int i = 1; i < loop.temporaryCount; ++i)
+            if (loop.temporaries[i]->GetWidth() == kSize && loop.temporaries[i]->GetColorFormat() == 0)
+                buffer = loop.temporaries[i];
+        return buffer;
+    }
+
+    // Where the view ray through pixel (px, py) meets the plane at distance d before the camera
+    // (perspective, 60 degrees, square view): x and y of the point.
+    static void PixelAt(int px, int py, double distance, double& x, double& y)
+    {
+        const double tangent = std::tan(30.0 * 3.14159265358979323846 / 180.0);
+        x = (2.0 * (px + 0.5) / kSize - 1.0) * tangent * distance;
+        y = (2.0 * (py + 0.5) / kSize - 1.0) * tangent * distance;
+    }
 
     std::unique_ptr<TestScene> scene;
+    QualitySettings* quality = nullptr;
+    // Kept beyond the dispatch: the loop refers to it.
+    std::unique_ptr<CullResults> resultsHolder;
+    SceneCullingParameters parameters;
+    std::vector<SceneNode> sceneNodes;
+    std::vector<AABB> sceneBounds;
     RenderTexture* target = nullptr;
     Camera* camera = nullptr;
 };
@@ -358,13 +495,26 @@ void PrepassLoopGL::CheckPointLight(int lightmappingClass, bool lightsLightmappe
     }
 }
 
-// A realtime light, after its mask pre-pass, lights every drawn pixel within its range. First of
-// the drawing tests: the mask pre-pass draws with the default material, whose pass states the
-// shader layer keeps for the process; made on this test's device they stay valid for it.
-TEST_F(PrepassLoopGL, RealtimePointLightLightsInsideItsRangeOnly)
+// Realtime lights, after their mask pre-pass, light the drawn pixels inside their volumes only: a
+// point light within its range, a spot light within its pyramid; and the spot light's stencil
+// states as recorded. One test, the first of the drawing tests: the mask pre-pass draws with the
+// default material, whose pass states the shader layer keeps for the process; made on this test's
+// device they stay valid for it.
+TEST_F(PrepassLoopGL, RealtimeLightsLightInsideTheirVolumesOnly)
 {
     CORVA_DEVICE_TEST_READY();
-    CheckPointLight(0, true);
+    {
+        SCOPED_TRACE("point light");
+        CheckPointLight(0, true);
+    }
+    {
+        SCOPED_TRACE("spot light");
+        CheckSpotLightPyramid();
+    }
+    {
+        SCOPED_TRACE("spot light stencil states");
+        CheckSpotLightStencilStates();
+    }
 }
 
 // Outside dual lightmaps a light of lightmapping class 1 draws once, for dynamic pixels only
@@ -567,5 +717,330 @@ TEST_F(PrepassLoopGL, DepthNormalsCombinedOverTheFacingClear)
         EXPECT_NEAR(got[1], 128, 1) << "row " << y;
         EXPECT_NEAR(got[2], high * 255.0, 1.0) << "row " << y;
         EXPECT_NEAR(got[3], low * 255.0, 2.0) << "row " << y;
+    }
+}
+
+namespace
+{
+// 255 exp2(-light): what the LDR light buffer holds after one light (it starts at white).
+double BufferValue(double light)
+{
+    return 255.0 * std::exp2(-light);
+}
+} // namespace
+
+// A realtime spot light 4 units before a plane that fills the view, shining straight at it: its
+// pyramid (the spot's square frustum) is where the buffer is lit, by the shader's formula with the
+// attenuation ramp and the white cookie of a spot without one; beyond the pyramid the buffer stays
+// white. The camera is outside the volume, so the mask pre-pass decides which pixels are lit.
+void PrepassLoopGL::CheckSpotLightPyramid()
+{
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredSpot")));
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    const ColorRGBAf colour(0.5f, 1.0f, 0.25f, 1.0f);
+    const float intensity = 1.0f, range = 8.0f, spotAngle = 60.0f;
+    const Vector3f lightPosition(0.5f, 0.0f, -4.0f);
+    Light& light = MakeLight(kLightSpot, lightPosition, 0.0f, colour, intensity, range);
+    light.SetSpotAngle(spotAngle);
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    ActiveLight& active = lights.lights.back();
+    active.light = &light;
+    active.type = kLightSpot;
+    active.isVisibleOnScreen = true;
+    active.cullingMask = light.GetCullingMask();
+    active.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
+    lights.numSpotLights = 1;
+    EXPECT_STREQ(LightVolumeChoiceName(active), "pyramid.fbx");
+    Dispatch({&plane}, 100.0f, &lights);
+    RenderTexture* buffer = FindLightBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const Bytes pixels = Read(buffer);
+
+    // In the light's space (no rotation) a plane point is (x - 0.5, y, 4): inside the pyramid where
+    // both |x - 0.5| and |y| are below 4 tan(30 degrees).
+    const double halfWidth = 4.0 * std::tan(spotAngle * 0.5 * 3.14159265358979323846 / 180.0);
+    const double pixel = 2.0 * 10.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    int lit = 0, outside = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            double x, y;
+            PixelAt(px, py, 10.0, x, y);
+            const double local[3] = {x - lightPosition.x, y - lightPosition.y, -lightPosition.z};
+            const double inside = halfWidth - std::fmax(std::fabs(local[0]), std::fabs(local[1]));
+            if (std::fabs(inside) <= pixel)
+                continue;
+            const std::vector<int> got = At(pixels, kSize, px, py);
+            if (inside < 0.0)
+            {
+                ++outside;
+                EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "outside the pyramid at " << px << ", " << py;
+                continue;
+            }
+            ++lit;
+            const double distanceSq = local[0] * local[0] + local[1] * local[1] + local[2] * local[2];
+            const double facing = local[2] / std::sqrt(distanceSq);
+            const double atten = LightAttenuation((float)(distanceSq / (range * range)));
+            const double channel[3] = {colour.r, colour.g, colour.b};
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], BufferValue(2.0 * intensity * channel[k] * facing * atten), 4.0)
+                    << "channel " << k << " at " << px << ", " << py;
+        }
+    EXPECT_GT(lit, 60);
+    EXPECT_GT(outside, 200);
+    RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+}
+
+// A directional light with hard shadows over a plane that fills the view, a 3 by 3 caster 3 units
+// before the plane on the left: the buffer is lit by the full light except where the caster,
+// carried along the light's direction onto the plane, covers it, which gets the light times
+// 1 - shadow strength (within a pixel and a shadow-map texel of the shadow's edge either is right).
+// The caster's own face is lit. The shadow goes through the map and the screen-space collection;
+// the collected texture is left registered with the loop for the forward objects.
+TEST_F(PrepassLoopGL, DirectionalLightShadowFallsWhereTheCasterProjectsAlongTheLight)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    EnableShadows();
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
+    const double planeDistance = 10.0, casterDistance = 7.0, casterX = -2.5, casterHalf = 1.5;
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    MeshRenderer& caster =
+        scene->MakeRenderer("caster", Vector3f((float)casterX, 0, (float)(casterDistance - planeDistance)), {&deferred},
+                            (float)-casterHalf, (float)-casterHalf, (float)casterHalf, (float)casterHalf);
+    const float yaw = 50.0f, intensity = 0.5f, strength = 0.75f;
+    const ColorRGBAf colour(1.0f, 0.5f, 0.25f, 1.0f);
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, -20), yaw, colour, intensity, 10.0f);
+    light.GetShadows().m_Type = 1;
+    light.GetShadows().m_Strength = strength;
+    light.GetShadows().m_Resolution = 3;
+    // The plane meets the light at 50 degrees: across a map texel (about 1/8 unit) its depth changes
+    // by some 0.15, which a bias of the default 0.05 would not cover (the plane would shadow itself).
+    light.GetShadows().m_Bias = 0.3f;
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    SetupDirectionalActiveLight(light, lights.lights.back());
+    lights.hasMainLight = true;
+    lights.numDirLights = 1;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    DispatchWithShadowCull({&plane, &caster}, lights);
+    RenderTexture* buffer = FindLightBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const Bytes pixels = Read(buffer);
+
+    // The light travels along t = (sin yaw, 0, cos yaw); both faces look at the camera (N = (0, 0, -1)),
+    // so N.L = cos yaw. A plane point's shadow test point on the caster's plane is 3 units back along t.
+    const double radians = yaw * 3.14159265358979323846 / 180.0;
+    const double travel[3] = {std::sin(radians), 0.0, std::cos(radians)};
+    const double back = (planeDistance - casterDistance) / travel[2];
+    const double planePixel = 2.0 * planeDistance * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    const double casterPixel = planePixel * casterDistance / planeDistance;
+    const double texel = 16.0 / 128.0;
+    const double channel[3] = {colour.r, colour.g, colour.b};
+    int shadowed = 0, litPlane = 0, casterFace = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            double x, y;
+            PixelAt(px, py, casterDistance, x, y);
+            const double onCaster = casterHalf - std::fmax(std::fabs(x - casterX), std::fabs(y));
+            if (std::fabs(onCaster) <= casterPixel)
+                continue;
+            double shadow = 1.0;
+            if (onCaster > 0.0)
+                ++casterFace;
+            else
+            {
+                PixelAt(px, py, planeDistance, x, y);
+                const double qx = x - travel[0] * back, qy = y - travel[1] * back;
+                const double inside = casterHalf - std::fmax(std::fabs(qx - casterX), std::fabs(qy));
+                if (std::fabs(inside) <= planePixel + texel)
+                    continue;
+                if (inside > 0.0)
+                {
+                    ++shadowed;
+                    shadow = 1.0 - strength;
+                }
+                else
+                    ++litPlane;
+            }
+            const std::vector<int> got = At(pixels, kSize, px, py);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], BufferValue(2.0 * intensity * channel[k] * travel[2] * shadow), 4.0)
+                    << "channel " << k << " at " << px << ", " << py << (shadow < 1.0 ? " (shadowed)" : " (lit)");
+        }
+    EXPECT_GT(shadowed, 15);
+    EXPECT_GT(litPlane, 300);
+    EXPECT_GT(casterFace, 8);
+
+    // The map went back to the pool; the screen-space texture and the loop's other textures go back
+    // with the loop's temporaries.
+    RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+namespace
+{
+// The GL state at one draw, followed through the recorded calls.
+struct DrawState
+{
+    bool stencilTest = false, cullFace = false, depthTest = false;
+    long long stencilFunc[2] = {GL_ALWAYS, GL_ALWAYS}, stencilRef[2] = {0, 0}, readMask[2] = {255, 255};
+    long long stencilFail[2] = {GL_KEEP, GL_KEEP}, depthFail[2] = {GL_KEEP, GL_KEEP}, stencilPass[2] = {GL_KEEP, GL_KEEP};
+    long long writeMask = 255, cullMode = GL_BACK, depthFunc = GL_LESS, depthWrite = 1, colorMask = 15;
+};
+
+std::vector<long long> Arguments(const std::string& line)
+{
+    std::vector<long long> values;
+    const size_t open = line.find('('), close = line.rfind(')');
+    std::stringstream in(line.substr(open + 1, close - open - 1));
+    std::string item;
+    while (std::getline(in, item, ','))
+        values.push_back(std::atoll(item.c_str()));
+    return values;
+}
+
+// The state at every draw call of the log, in order.
+std::vector<DrawState> StatesAtDraws(const std::vector<std::string>& log)
+{
+    std::vector<DrawState> draws;
+    DrawState s;
+    auto faces = [](long long face) { return face == GL_FRONT ? 1 : face == GL_BACK ? 2 : 3; };
+    for (const std::string& line : log)
+    {
+        const std::string name = line.substr(0, line.find('('));
+        const std::vector<long long> a = Arguments(line);
+        if (name == "glEnable" || name == "glDisable")
+        {
+            const bool on = name == "glEnable";
+            if (a[0] == GL_STENCIL_TEST)
+                s.stencilTest = on;
+            else if (a[0] == GL_CULL_FACE)
+                s.cullFace = on;
+            else if (a[0] == GL_DEPTH_TEST)
+                s.depthTest = on;
+        }
+        else if (name == "glStencilFunc" || name == "glStencilFuncSeparate")
+        {
+            const int which = name == "glStencilFunc" ? 3 : faces(a[0]);
+            const size_t o = name == "glStencilFunc" ? 0 : 1;
+            for (int f = 0; f < 2; ++f)
+                if (which & (1 << f))
+                {
+                    s.stencilFunc[f] = a[o];
+                    s.stencilRef[f] = a[o + 1];
+                    s.readMask[f] = a[o + 2];
+                }
+        }
+        else if (name == "glStencilOp" || name == "glStencilOpSeparate")
+        {
+            const int which = name == "glStencilOp" ? 3 : faces(a[0]);
+            const size_t o = name == "glStencilOp" ? 0 : 1;
+            for (int f = 0; f < 2; ++f)
+                if (which & (1 << f))
+                {
+                    s.stencilFail[f] = a[o];
+                    s.depthFail[f] = a[o + 1];
+                    s.stencilPass[f] = a[o + 2];
+                }
+        }
+        else if (name == "glStencilMask")
+            s.writeMask = a[0];
+        else if (name == "glCullFace")
+            s.cullMode = a[0];
+        else if (name == "glDepthFunc")
+            s.depthFunc = a[0];
+        else if (name == "glDepthMask")
+            s.depthWrite = a[0];
+        else if (name == "glColorMask")
+            s.colorMask = (a[0] ? 8 : 0) | (a[1] ? 4 : 0) | (a[2] ? 2 : 0) | (a[3] ? 1 : 0);
+        else if (name == "glDrawElements" || name == "glDrawArrays")
+            draws.push_back(s);
+    }
+    return draws;
+}
+} // namespace
+
+// The light draws of a realtime spot light, as the recorded GL calls leave the state at each draw
+// (the base pass's draws write the classes with replace; the final pass tests no stencil). With
+// the camera outside the volume: the mask pre-pass (colour off, no culling, depth test
+// less-or-equal without writes, always passing, inverting the mark 0x10 where the depth test
+// fails, reference 0xC0), then the light (back faces culled, less-or-equal, equal to 0x90 under
+// 0x90, every operation zero under write mask 0x10). With the camera inside the volume and the
+// volume not crossing the near plane: no pre-pass, front faces culled with depth test greater,
+// equal to 0x80 under 0x80.
+void PrepassLoopGL::CheckSpotLightStencilStates()
+{
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredStencil")));
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    Light& light = MakeLight(kLightSpot, Vector3f(0.5f, 0.0f, -4.0f), 0.0f, ColorRGBAf(1, 1, 1, 1), 1.0f, 8.0f);
+    light.SetSpotAngle(60.0f);
+    struct Case
+    {
+        const char* what;
+        bool intersectsNear;
+        bool prePass;
+    };
+    for (const Case& c : {Case{"camera outside", false, true}, Case{"camera inside", true, false}})
+    {
+        SCOPED_TRACE(c.what);
+        ActiveLights lights;
+        lights.lights.push_back(ActiveLight());
+        ActiveLight& active = lights.lights.back();
+        active.light = &light;
+        active.type = kLightSpot;
+        active.isVisibleOnScreen = true;
+        active.cullingMask = light.GetCullingMask();
+        active.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
+        active.intersectsNear = c.intersectsNear;
+        lights.numSpotLights = 1;
+        recorder->ClearLog();
+        Dispatch({&plane}, 100.0f, &lights);
+        std::vector<DrawState> lightDraws;
+        for (const DrawState& s : StatesAtDraws(recorder->Log()))
+            if (s.stencilTest && s.stencilPass[0] != GL_REPLACE)
+                lightDraws.push_back(s);
+        RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+        ASSERT_EQ(lightDraws.size(), c.prePass ? 2u : 1u);
+        if (c.prePass)
+        {
+            const DrawState& mask = lightDraws[0];
+            EXPECT_EQ(mask.colorMask, 0) << "colour writes off";
+            EXPECT_FALSE(mask.cullFace) << "both faces";
+            EXPECT_TRUE(mask.depthTest);
+            EXPECT_EQ(mask.depthFunc, GL_LEQUAL);
+            EXPECT_EQ(mask.depthWrite, 0);
+            for (int f = 0; f < 2; ++f)
+            {
+                EXPECT_EQ(mask.stencilFunc[f], GL_ALWAYS) << "face " << f;
+                EXPECT_EQ(mask.stencilRef[f], 0xC0) << "face " << f;
+                EXPECT_EQ(mask.readMask[f], 255) << "face " << f;
+                EXPECT_EQ(mask.stencilFail[f], GL_KEEP) << "face " << f;
+                EXPECT_EQ(mask.depthFail[f], GL_INVERT) << "face " << f;
+                EXPECT_EQ(mask.stencilPass[f], GL_KEEP) << "face " << f;
+            }
+            EXPECT_EQ(mask.writeMask, 0x10);
+        }
+        const DrawState& draw = lightDraws.back();
+        EXPECT_EQ(draw.colorMask, 15) << "colour writes on again";
+        EXPECT_TRUE(draw.cullFace);
+        EXPECT_EQ(draw.cullMode, c.prePass ? GL_BACK : GL_FRONT);
+        EXPECT_EQ(draw.depthFunc, c.prePass ? GL_LEQUAL : GL_GREATER);
+        EXPECT_EQ(draw.depthWrite, 0);
+        const long long expectedMask = c.prePass ? 0x90 : 0x80;
+        for (int f = 0; f < 2; ++f)
+        {
+            EXPECT_EQ(draw.stencilFunc[f], GL_EQUAL) << "face " << f;
+            EXPECT_EQ(draw.stencilRef[f], expectedMask) << "face " << f;
+            EXPECT_EQ(draw.readMask[f], expectedMask) << "face " << f;
+            const long long op = c.prePass ? GL_ZERO : GL_KEEP;
+            EXPECT_EQ(draw.stencilFail[f], op) << "face " << f;
+            EXPECT_EQ(draw.depthFail[f], op) << "face " << f;
+            EXPECT_EQ(draw.stencilPass[f], op) << "face " << f;
+        }
+        EXPECT_EQ(draw.writeMask, c.prePass ? 0x10 : 0);
     }
 }
