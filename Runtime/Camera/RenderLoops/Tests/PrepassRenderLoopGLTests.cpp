@@ -647,14 +647,16 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
     Prepare();
     ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device samples depth textures";
     Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/Deferred")));
-    // Left half 10 in front of the camera, right half 20.
-    const float distances[2] = {10.0f, 20.0f};
-    MeshRenderer& left =
-        scene->MakeRenderer("near", Vector3f(-0.5f, 0, distances[0] - 10.0f), {&deferred}, -0.5f, -1, 0.5f, 1);
-    MeshRenderer& right =
-        scene->MakeRenderer("far", Vector3f(0.5f, 0, distances[1] - 10.0f), {&deferred}, -0.5f, -1, 0.5f, 1);
+    // Four columns a quarter of the view wide, ever farther from the camera, from near the near
+    // plane to near the far plane.
+    const float distances[4] = {2.0f, 6.0f, 12.0f, 20.0f};
+    std::vector<MeshRenderer*> columns;
+    for (int k = 0; k < 4; ++k)
+        columns.push_back(&scene->MakeRenderer(("column " + std::to_string(k)).c_str(),
+                                               Vector3f(-0.75f + 0.5f * (float)k, 0, distances[k] - 10.0f),
+                                               {&deferred}, -0.25f, -1, 0.25f, 1));
     recorder->ClearLog();
-    Dispatch({&left, &right}, 100.0f);
+    Dispatch(columns, 100.0f);
 
     int draws = 0;
     for (const std::string& line : recorder->Log())
@@ -662,10 +664,10 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
             ++draws;
 #if CORVA_TEST_GLES_API == 2
     // Base pass, the separate depth draw and the final pass: each object three times.
-    EXPECT_EQ(draws, 6);
+    EXPECT_EQ(draws, 12);
 #else
     // Base and final passes only: the depth is resolved from the shared surface.
-    EXPECT_EQ(draws, 4);
+    EXPECT_EQ(draws, 8);
 #endif
 
     // The loop's "_CameraDepthTexture" shown on the target: an orthographic depth is linear,
@@ -677,14 +679,16 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
     device->SetViewMatrix(camera->GetWorldToCameraMatrix().m_Data);
     FullScreen(show);
     const Bytes pixels = Read(target);
-    for (int side = 0; side < 2; ++side)
+    int previous = -1;
+    for (int k = 0; k < 4; ++k)
     {
-        const double depth = (distances[side] - camera->GetNear()) / (camera->GetFar() - camera->GetNear());
+        const double depth = (distances[k] - camera->GetNear()) / (camera->GetFar() - camera->GetNear());
+        const int x = kSize / 8 + k * kSize / 4;
         for (int y : {2, kSize / 2, kSize - 3})
-        {
-            const int x = side == 0 ? kSize / 4 : 3 * kSize / 4;
-            EXPECT_NEAR(At(pixels, kSize, x, y)[0], depth * 255.0, 2.0) << "side " << side << " row " << y;
-        }
+            EXPECT_NEAR(At(pixels, kSize, x, y)[0], depth * 255.0, 2.0) << "column " << k << " row " << y;
+        const int value = At(pixels, kSize, x, kSize / 2)[0];
+        EXPECT_GT(value, previous) << "column " << k << " is farther than the one before";
+        previous = value;
     }
 }
 

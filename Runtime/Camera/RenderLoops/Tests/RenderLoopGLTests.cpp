@@ -13,6 +13,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Effects/HaloManager.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureFormat.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Lumacrest/GrabTextures.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
@@ -646,4 +648,85 @@ TEST_F(RenderLoopGL, AfterThePoolWasEmptiedTheGrabTexturesAreForgottenNotReturne
     RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
     EXPECT_EQ(0, pool.GetTakenCount());
     EXPECT_EQ(0, pool.GetFreeCount());
+}
+
+namespace
+{
+// Before the test engine starts (at its first scene), which makes the registered classes.
+const bool kHaloClassRegistered = (RegisterHaloManagerClass(), true);
+
+std::string FlatShader(const std::string& name, const char* queue, const char* colour)
+{
+    return "Shader \"" + name + "\" { SubShader { Tags { \"Queue\"=\"" + queue +
+           "\" } Pass { ZTest Always ZWrite Off Cull Off Color " + colour + " } } }";
+}
+} // namespace
+
+// The level's halo manager is the render manager's renderable at queue 3000: a camera's render
+// invokes it in the transparent pass, after an object of queue 2999 and before one of 3001, and not
+// in the opaque pass. Its halo (additive, a white falloff) brightens the square its strip covers:
+// over the opaque background and over the queue 2999 object, but not where the 3001 object is drawn
+// after it; drawn once.
+TEST_F(RenderLoopGL, HaloDrawnAtQueue3000InTheTransparentPassOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    static const bool shaderSystem = [] {
+        Lumacrest::InitShaderSystem();
+        return true;
+    }();
+    (void)shaderSystem;
+    Prepare();
+    auto* white = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
+    ASSERT_NE(white, nullptr);
+    white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            white->SetPixel(0, x, y, ColorRGBAf(1, 1, 1, 1));
+    white->Apply(false, false);
+    ShaderPropertyName falloff;
+    falloff.Init("_HaloFalloff");
+    Lumacrest::GetGlobalProperties()->SetTexture(falloff.index, white);
+
+    // The whole view blue (opaque), its lower half green (queue 2999), its right half red (3001).
+    Corva::Material& opaque = scene->MakeMaterial(scene->MakeShader(FlatShader("Test/Back", "Geometry", "(0,0,0.5,1)")));
+    Corva::Material& before =
+        scene->MakeMaterial(scene->MakeShader(FlatShader("Test/Before", "Transparent-1", "(0,0.5,0,1)")));
+    Corva::Material& after = scene->MakeMaterial(scene->MakeShader(FlatShader("Test/After", "Transparent+1", "(1,0,0,1)")));
+    MeshRenderer& back = scene->MakeRenderer("back", Vector3f(0, 0, 1), {&opaque}, -1, -1, 1, 1);
+    MeshRenderer& lower = scene->MakeRenderer("lower", Vector3f(0, -0.5f, 0.5f), {&before}, -1, -0.5f, 1, 0.5f);
+    MeshRenderer& right = scene->MakeRenderer("right", Vector3f(0.5f, 0, 0.5f), {&after}, -0.5f, -1, 0.5f, 1);
+
+    auto* halos = static_cast<HaloManager*>(Object::Produce(HaloManager::ClassID, 0, kMemManager, kCreateAndRegister));
+    ASSERT_NE(halos, nullptr);
+    halos->OnAfterLoad(0);
+    // 10 units before the camera, radius 0.5: the strip's square spans x and y from -0.5 to 0.5,
+    // pixels 8 to 23 of this orthographic view of -1 to 1.
+    const int handle = halos->AddHalo();
+    const int halo[3] = {100, 60, 20};
+    halos->UpdateHalo(handle, Vector3f(0, 0, 0), ColorRGBA32(halo[0], halo[1], halo[2], 255), 0.5f, 1u);
+
+    CullResults results;
+    TestScene::FillNodes(results, {&back, &lower, &right});
+    StartTarget();
+    camera->SetupShaderParams();
+    camera->SetCurrentTargetTexture(target);
+    RenderLoop::Dispatch(camera->GetRenderLoop(), 1, results, false);
+    const Bytes pixels = Read();
+    DestroySingleObject(halos);
+    DestroySingleObject(white);
+
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            std::vector<int> expected = x >= kSize / 2 ? std::vector<int>{255, 0, 0, 255}
+                                        : y < kSize / 2 ? std::vector<int>{0, 128, 0, 255}
+                                                        : std::vector<int>{0, 0, 128, 255};
+            const bool inHalo = x >= 8 && x < 24 && y >= 8 && y < 24;
+            if (inHalo && x < kSize / 2)
+                for (int c = 0; c < 3; ++c)
+                    expected[c] = std::min(255, expected[c] + halo[c]);
+            const std::vector<int> got = At(pixels, x, y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], expected[c], 1) << "pixel " << x << ", " << y << " channel " << c;
+        }
 }
