@@ -268,6 +268,7 @@ protected:
     // After a Prepare(false); they draw with the mask pre-pass (see the first test).
     void CheckSpotLightPyramid();
     void CheckSpotLightStencilStates();
+    void CheckSpotLightShadow();
 
     // A light on a game object of its own at the position, turned about y by yaw degrees (it shines
     // along its transform's +z: (sin yaw, 0, cos yaw)).
@@ -514,6 +515,10 @@ TEST_F(PrepassLoopGL, RealtimeLightsLightInsideTheirVolumesOnly)
     {
         SCOPED_TRACE("spot light stencil states");
         CheckSpotLightStencilStates();
+    }
+    {
+        SCOPED_TRACE("spot light shadow");
+        CheckSpotLightShadow();
     }
 }
 
@@ -1047,4 +1052,102 @@ void PrepassLoopGL::CheckSpotLightStencilStates()
         }
         EXPECT_EQ(draw.writeMask, c.prePass ? 0x10 : 0);
     }
+}
+
+// A 90-degree spot light with hard shadows 4 units before a plane that fills the view, shining
+// straight at it, and a 0.4 by 0.4 caster half a unit before the light: from the light's point the caster's
+// corners land on the plane scaled by 4 / 0.5 about the light's foot, where the buffer gets the
+// light times 1 - shadow strength (within a pixel and a map texel of the edge either is right);
+// elsewhere in the pyramid the full light of the shader's formula (the caster, under two pixels
+// wide on screen, lies within the edge margin).
+void PrepassLoopGL::CheckSpotLightShadow()
+{
+    EnableShadows();
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredSpotShadow")));
+    const double lightX = 0.5, lightDistance = 6.0, casterDistance = 6.5, planeDistance = 10.0, casterHalf = 0.2;
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    MeshRenderer& caster =
+        scene->MakeRenderer("caster", Vector3f((float)lightX, 0, (float)(casterDistance - planeDistance)), {&deferred},
+                            (float)-casterHalf, (float)-casterHalf, (float)casterHalf, (float)casterHalf);
+    const ColorRGBAf colour(1.0f, 0.5f, 0.25f, 1.0f);
+    const float intensity = 0.5f, range = 8.0f, strength = 0.75f;
+    const Vector3f lightPosition((float)lightX, 0.0f, (float)(lightDistance - planeDistance));
+    Light& light = MakeLight(kLightSpot, lightPosition, 0.0f, colour, intensity, range);
+    light.SetSpotAngle(90.0f);
+    light.GetShadows().m_Type = 1;
+    light.GetShadows().m_Strength = strength;
+    light.GetShadows().m_Resolution = 3;
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    ActiveLight& active = lights.lights.back();
+    active.light = &light;
+    active.type = kLightSpot;
+    active.isVisibleOnScreen = true;
+    active.castsShadows = true;
+    active.cullingMask = light.GetCullingMask();
+    active.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
+    lights.numSpotLights = 1;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    DispatchWithShadowCull({&plane, &caster}, lights);
+    RenderTexture* buffer = FindLightBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const Bytes pixels = Read(buffer);
+
+    const double toPlane = planeDistance - lightDistance, toCaster = casterDistance - lightDistance;
+    const double halfWidth = toPlane * std::tan(45.0 * 3.14159265358979323846 / 180.0);
+    const double shadowHalf = casterHalf * toPlane / toCaster;
+    const double planePixel = 2.0 * planeDistance * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    const double casterPixel = planePixel * casterDistance / planeDistance;
+    const double texel = 2.0 * halfWidth / 64.0;
+    const double channel[3] = {colour.r, colour.g, colour.b};
+    int shadowed = 0, lit = 0, casterFace = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            double x, y, depth;
+            PixelAt(px, py, casterDistance, x, y);
+            const double onCaster = casterHalf - std::fmax(std::fabs(x - lightX), std::fabs(y));
+            if (std::fabs(onCaster) <= casterPixel)
+                continue;
+            double shadow = 1.0;
+            if (onCaster > 0.0)
+            {
+                ++casterFace;
+                depth = toCaster;
+            }
+            else
+            {
+                PixelAt(px, py, planeDistance, x, y);
+                depth = toPlane;
+                const double inPyramid = halfWidth - std::fmax(std::fabs(x - lightX), std::fabs(y));
+                const double inShadow = shadowHalf - std::fmax(std::fabs(x - lightX), std::fabs(y));
+                if (std::fabs(inPyramid) <= planePixel || std::fabs(inShadow) <= planePixel + texel)
+                    continue;
+                // Near the range the 8-bit ramp texels fall off steeply; compare where the falloff is gentle.
+                const double reach = ((x - lightX) * (x - lightX) + y * y + toPlane * toPlane) / (range * range);
+                if (inPyramid < 0.0 || reach > 0.6)
+                    continue;
+                if (inShadow > 0.0)
+                {
+                    ++shadowed;
+                    shadow = 1.0 - strength;
+                }
+                else
+                    ++lit;
+            }
+            const double local[3] = {x - lightX, y, depth};
+            const double distanceSq = local[0] * local[0] + local[1] * local[1] + local[2] * local[2];
+            const double facing = local[2] / std::sqrt(distanceSq);
+            const double atten = LightAttenuation((float)(distanceSq / (range * range)));
+            const std::vector<int> got = At(pixels, kSize, px, py);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], BufferValue(2.0 * intensity * channel[k] * facing * atten * shadow), 4.0)
+                    << "channel " << k << " at " << px << ", " << py << (shadow < 1.0 ? " (shadowed)" : " (lit)");
+        }
+    EXPECT_GT(shadowed, 12);
+    EXPECT_GT(lit, 40);
+    (void)casterFace;
+    RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the spot light's map went back to the pool";
 }
