@@ -6,7 +6,6 @@ namespace
 {
 // Modulation weights in eighths of the way from colour A to colour B, by 2-bit value.
 constexpr int kWeightsStandard[4] = {0, 3, 5, 8};
-constexpr int kWeightsPunchThrough[4] = {0, 4, 4, 8};
 
 // Bit positions i with 2^i below the smaller block count: the interleaved low bits of the index.
 int InterleavedBits(int blocksHigh, int blocksWide)
@@ -70,49 +69,6 @@ inline __attribute__((always_inline)) void Interpolate(const int p[4], const int
     }
     Widen(out);
 }
-
-// The four blocks around the current pixel, unpacked: their colours as stored (raw) and with Q and
-// S replaced by their differences to P and R (colours), and the modulation values and modes laid out
-// as the blocks lie.
-struct Neighbourhood
-{
-    uint64_t address[4] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
-    int raw[4][2][4] = {};
-    int colours[4][2][4] = {};
-    int value[8][16] = {};
-    int mode[8][16] = {};
-};
-
-void UnpackModulation(const uint8_t* block, bool twoBitsPerPixel, int row0, int column0, Neighbourhood& n)
-{
-    uint32_t word = ReadLittleEndian32(block);
-    const int mode = block[4] & 1;
-    if (!twoBitsPerPixel)
-    {
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x, word >>= 2)
-            {
-                n.value[row0 + y][column0 + x] = static_cast<int>(word & 3);
-                n.mode[row0 + y][column0 + x] = mode;
-            }
-        return;
-    }
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x)
-        {
-            n.mode[row0 + y][column0 + x] = mode;
-            if (mode == 0)
-            {
-                n.value[row0 + y][column0 + x] = (word & 1) ? 3 : 0;
-                word >>= 1;
-            }
-            else if (((x + y) & 1) == 0)
-            {
-                n.value[row0 + y][column0 + x] = static_cast<int>(word & 3);
-                word >>= 2;
-            }
-        }
-}
 } // namespace
 
 uint64_t PVRTCTwiddleRow(int blocksHigh, int blocksWide, int row)
@@ -172,107 +128,206 @@ int PVRTCBlocksHigh(int height)
 
 namespace
 {
-// One loop per bit rate, so the block width is a constant and its divisions are shifts.
+// Eight 16-bit lanes: colour A's R, G, B, alpha then colour B's, or two pixels of one colour. Every
+// intermediate of the decode fits: interpolated 5-bit channels stay below 1024 before their shift,
+// and the blend below 2048.
+typedef int16_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+
+// One block's colours A and B as lanes, alpha doubled: the shift after interpolation is then the
+// same for every lane (2 bpp shifts colours by 2 and alpha by 1, 4 bpp colours by 1 and alpha by 0),
+// and since the interpolated alpha is a sum of products it stays exact.
+struct BlockData
+{
+    Lanes colours;
+    uint32_t modulation;
+    int mode;
+};
+
+inline __attribute__((always_inline)) BlockData LoadBlock(const uint8_t* block)
+{
+    int colours[2][4];
+    PVRTCUnpackColors(block, colours);
+    BlockData data;
+    data.colours = Lanes{static_cast<int16_t>(colours[0][0]), static_cast<int16_t>(colours[0][1]),
+                         static_cast<int16_t>(colours[0][2]), static_cast<int16_t>(2 * colours[0][3]),
+                         static_cast<int16_t>(colours[1][0]), static_cast<int16_t>(colours[1][1]),
+                         static_cast<int16_t>(colours[1][2]), static_cast<int16_t>(2 * colours[1][3])};
+    data.modulation = ReadLittleEndian32(block);
+    data.mode = block[4] & 1;
+    return data;
+}
+
+// Weight and alpha mask of every pixel of one run, four lanes a pixel, so that two pixels' lanes
+// load as one vector.
+struct RunWeights
+{
+    alignas(16) int16_t weight[8][4];
+    alignas(16) int16_t keep[8][4];
+};
+
+inline void SetWeight(RunWeights& run, int i, int weight, bool punchThrough)
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        run.weight[i][c] = static_cast<int16_t>(weight);
+        run.keep[i][c] = static_cast<int16_t>(c == 3 && punchThrough ? 0 : -1);
+    }
+}
+
+// Modulation of 4 bpp blocks: cell (row, column) of the 8 x 8 grid over the four blocks P, Q, R, S.
+// The weight tables of both modes side by side, indexed by mode * 4 + value; punch-through is 6.
+constexpr int16_t kWeights4bpp[8] = {0, 3, 5, 8, 0, 4, 4, 8};
+
+inline void Weights4bpp(const BlockData* quad, int row, int u0, int count, RunWeights& run)
+{
+    const BlockData* upper = quad + (row >> 2) * 2;
+    const int rowShift = 8 * (row & 3);
+    for (int i = 0; i < count; ++i)
+    {
+        const int column = u0 + i + 2;
+        const BlockData& block = upper[column >> 2];
+        const int index = block.mode * 4 + static_cast<int>((block.modulation >> (rowShift + 2 * (column & 3))) & 3);
+        SetWeight(run, i, kWeights4bpp[index], index == 6);
+    }
+}
+
+// Modulation of 2 bpp blocks over the 8 x 16 grid: a cell's standard weight, as the cell's block
+// stores it (one bit in mode 0; in mode 1 two bits, only for cells whose row and column add up even).
+inline int CellWeight2bpp(const BlockData* quad, int row, int column)
+{
+    const BlockData& block = quad[(row >> 2) * 2 + (column >> 3)];
+    const int localRow = row & 3, localColumn = column & 7;
+    if (block.mode == 0)
+        return ((block.modulation >> (8 * localRow + localColumn)) & 1) ? 8 : 0;
+    return kWeightsStandard[(block.modulation >> (8 * localRow + 2 * (localColumn >> 1))) & 3];
+}
+
+inline void Weights2bpp(const BlockData* quad, int row, int u0, int count, RunWeights& run)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const int column = u0 + i + 4;
+        int weight = CellWeight2bpp(quad, row, column);
+        // A mode-1 cell whose row and column add up odd holds nothing: it takes the rounded mean of
+        // its four neighbours, which may lie in the neighbouring blocks.
+        if (quad[(row >> 2) * 2 + (column >> 3)].mode == 1 && ((row + column) & 1) == 1)
+            weight = (CellWeight2bpp(quad, row - 1, column) + CellWeight2bpp(quad, row + 1, column) +
+                      CellWeight2bpp(quad, row, column - 1) + CellWeight2bpp(quad, row, column + 1) + 2) /
+                     4;
+        SetWeight(run, i, weight, false);
+    }
+}
+
+// Lanes (A of the pixel, A of the next) from one colour's four lanes.
+inline Lanes Twice(Lanes v, bool colourB)
+{
+    return colourB ? __builtin_shufflevector(v, v, 4, 5, 6, 7, 4, 5, 6, 7)
+                   : __builtin_shufflevector(v, v, 0, 1, 2, 3, 0, 1, 2, 3);
+}
+
+// The decode works block column by block column ("runs": the pixels that share the left block and
+// whose local u counts up without a break), four rows at a time (the rows that share the upper
+// block row), in the order that makes the block rows and columns advance one by one. Each pixel gets
+// exactly the value the per-pixel rules give: with VL = 4 P + v (R - P) and VR = 4 Q + v (S - Q),
+// the rules' 4 t1 + v (t2 - t1) equals bw VL + u (VR - VL), all in integers, and the vertical part
+// is worked out once per row and run instead of once per pixel.
 template <bool TwoBitsPerPixel>
 void DecompressLevel(const uint8_t* src, int width, int height, int dstWidth, uint8_t* dst)
 {
-    constexpr bool twoBitsPerPixel = TwoBitsPerPixel;
-    constexpr int bw = twoBitsPerPixel ? 8 : 4;
-    const int blocksWide = PVRTCBlocksWide(width, twoBitsPerPixel);
+    constexpr int bw = TwoBitsPerPixel ? 8 : 4;
+    constexpr int kShift = TwoBitsPerPixel ? 2 : 1;
+    const int blocksWide = PVRTCBlocksWide(width, TwoBitsPerPixel);
     const int blocksHigh = PVRTCBlocksHigh(height);
     const size_t pitch = static_cast<size_t>(dstWidth) * 4;
-    Neighbourhood n;
+    const int runLength = width < bw ? width : bw;
+    // Widening to 8 bits adds r >> 5 to colours and r >> 4 to alpha: (2 r) >> 5 for alpha.
+    const Lanes widen = {1, 1, 1, 2, 1, 1, 1, 2};
 
-    for (int y = 0; y < height; ++y)
+    for (int band = 0; band * 4 < height; ++band)
     {
-        const int by = ((y - 2) & (height - 1)) / 4;
-        const int by1 = (by + 1) & (blocksHigh - 1);
-        const uint64_t rowIndex[2] = {PVRTCTwiddleRow(blocksHigh, blocksWide, by),
-                                      PVRTCTwiddleRow(blocksHigh, blocksWide, by1)};
-        const int v = (y + 2) & 3;
-        uint8_t* out = dst + pitch * static_cast<size_t>(y);
-        int lastBx = -1;
-        for (int x = 0; x < width; ++x, out += 4)
+        // Rows k = 4 band .. 4 band + 3 (those below the height) in the order y = k + 2, wrapping:
+        // they share the upper block row, and v counts 0 to 3 along them.
+        int rows[4], vs[4], rowCount = 0;
+        for (int k = band * 4; k < band * 4 + 4 && k < height; ++k, ++rowCount)
         {
-            // The block column changes every bw pixels at most: look its Morton halves up only then.
-            const int bx = ((x - bw / 2) & (width - 1)) / bw;
-            if (bx != lastBx)
+            rows[rowCount] = (k + 2) & (height - 1);
+            vs[rowCount] = (rows[rowCount] + 2) & 3;
+        }
+        const int by = ((rows[0] - 2) & (height - 1)) / 4;
+        const int by1 = (by + 1) & (blocksHigh - 1);
+        const uint64_t rowIndex = PVRTCTwiddleRow(blocksHigh, blocksWide, by);
+        const uint64_t rowIndex1 = PVRTCTwiddleRow(blocksHigh, blocksWide, by1);
+
+        // P, Q, R, S; Q and S of one run become P and R of the next.
+        BlockData quad[4];
+        int quadColumn = -1, quadColumn1 = -1;
+        for (int run = 0; run * runLength < width; ++run)
+        {
+            const int x0 = (run * runLength + bw / 2) & (width - 1);
+            const int bx = ((x0 - bw / 2) & (width - 1)) / bw;
+            const int bx1 = (bx + 1) & (blocksWide - 1);
+            const int u0 = (x0 + bw / 2) & (bw - 1);
+            if (bx != quadColumn || bx1 != quadColumn1)
             {
-                lastBx = bx;
-                const int bx1 = (bx + 1) & (blocksWide - 1);
-                const uint64_t column = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx);
                 const uint64_t column1 = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx1);
-                // P, Q, R, S: top-left, top-right, bottom-left, bottom-right.
-                const uint64_t address[4] = {rowIndex[0] + column, rowIndex[0] + column1, rowIndex[1] + column,
-                                             rowIndex[1] + column1};
-                if (std::memcmp(address, n.address, sizeof(address)) != 0)
+                if (bx == quadColumn1)
                 {
-                    // One block to the right, the old right-hand blocks become the left-hand ones:
-                    // only the two new blocks need unpacking.
-                    const bool slid = address[0] == n.address[1] && address[2] == n.address[3];
-                    if (slid)
-                    {
-                        std::memcpy(n.raw[0], n.raw[1], sizeof(n.raw[0]));
-                        std::memcpy(n.raw[2], n.raw[3], sizeof(n.raw[2]));
-                        for (int row = 0; row < 8; ++row)
-                        {
-                            std::memcpy(n.value[row], n.value[row] + bw, sizeof(int) * bw);
-                            std::memcpy(n.mode[row], n.mode[row] + bw, sizeof(int) * bw);
-                        }
-                    }
-                    std::memcpy(n.address, address, sizeof(address));
-                    for (int b = slid ? 1 : 0; b < 4; b += slid ? 2 : 1)
-                    {
-                        const uint8_t* block = src + 8 * address[b];
-                        PVRTCUnpackColors(block, n.raw[b]);
-                        UnpackModulation(block, twoBitsPerPixel, (b >> 1) * 4, (b & 1) * bw, n);
-                    }
-                    for (int k = 0; k < 2; ++k)
-                        for (int c = 0; c < 4; ++c)
-                        {
-                            n.colours[0][k][c] = n.raw[0][k][c];
-                            n.colours[1][k][c] = n.raw[1][k][c] - n.raw[0][k][c];
-                            n.colours[2][k][c] = n.raw[2][k][c];
-                            n.colours[3][k][c] = n.raw[3][k][c] - n.raw[2][k][c];
-                        }
+                    quad[0] = quad[1];
+                    quad[2] = quad[3];
+                }
+                else
+                {
+                    const uint64_t column = PVRTCTwiddleColumn(blocksHigh, blocksWide, bx);
+                    quad[0] = LoadBlock(src + 8 * (rowIndex + column));
+                    quad[2] = LoadBlock(src + 8 * (rowIndex1 + column));
+                }
+                quad[1] = LoadBlock(src + 8 * (rowIndex + column1));
+                quad[3] = LoadBlock(src + 8 * (rowIndex1 + column1));
+                quadColumn = bx;
+                quadColumn1 = bx1;
+            }
+            const Lanes rDelta = quad[2].colours - quad[0].colours;
+            const Lanes sDelta = quad[3].colours - quad[1].colours;
+
+            for (int r = 0; r < rowCount; ++r)
+            {
+                const int16_t v = static_cast<int16_t>(vs[r]);
+                const Lanes left = quad[0].colours * 4 + rDelta * v;
+                const Lanes right = quad[1].colours * 4 + sDelta * v;
+                const Lanes delta = right - left;
+                RunWeights weights;
+                if (TwoBitsPerPixel)
+                    Weights2bpp(quad, v + 2, u0, runLength, weights);
+                else
+                    Weights4bpp(quad, v + 2, u0, runLength, weights);
+                if (runLength & 1)
+                    SetWeight(weights, runLength, 0, false); // the unwritten second pixel of a 1-pixel run
+
+                // Two pixels at a time, u and u + 1: colour A's lanes then colour B's, each as
+                // (pixel, next pixel), stepped by two u along the run.
+                const Lanes u01 = {0, 0, 0, 0, 1, 1, 1, 1};
+                const Lanes deltaA = Twice(delta, false), deltaB = Twice(delta, true);
+                Lanes a = Twice(left, false) * static_cast<int16_t>(bw) + (u01 + static_cast<int16_t>(u0)) * deltaA;
+                Lanes b = Twice(left, true) * static_cast<int16_t>(bw) + (u01 + static_cast<int16_t>(u0)) * deltaB;
+                const Lanes stepA = deltaA * 2, stepB = deltaB * 2;
+                uint8_t* out = dst + pitch * static_cast<size_t>(rows[r]);
+                for (int i = 0; i < runLength; i += 2, a += stepA, b += stepB)
+                {
+                    Lanes ca = a >> kShift, cb = b >> kShift;
+                    ca += (ca * widen) >> 5;
+                    cb += (cb * widen) >> 5;
+                    Lanes weight, keep;
+                    std::memcpy(&weight, weights.weight[i], sizeof(weight));
+                    std::memcpy(&keep, weights.keep[i], sizeof(keep));
+                    const Lanes blend = ((ca * 8 + weight * (cb - ca)) >> 3) & keep;
+                    const Bytes8 bytes = __builtin_convertvector(blend, Bytes8);
+                    // Pixels i and i + 1 of a run are neighbours in the row (the wrap to x = 0 falls
+                    // between pairs); a one-pixel level writes only the first.
+                    const int x = (run * runLength + i + bw / 2) & (width - 1);
+                    std::memcpy(out + 4 * static_cast<size_t>(x), &bytes, i + 1 < runLength ? 8 : 4);
                 }
             }
-
-            const int u = (x + bw / 2) & (bw - 1);
-            int colour[2][4];
-            for (int k = 0; k < 2; ++k)
-            {
-                if (twoBitsPerPixel)
-                    Interpolate<true>(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
-                                      colour[k]);
-                else
-                    Interpolate<false>(n.colours[0][k], n.colours[1][k], n.colours[2][k], n.colours[3][k], u, v,
-                                       colour[k]);
-            }
-
-            const int row = v + 2;
-            const int col = u + bw / 2;
-            const int value = n.value[row][col];
-            int weight;
-            bool punchThrough = false;
-            if (n.mode[row][col] == 0)
-                weight = kWeightsStandard[value];
-            else if (!twoBitsPerPixel)
-            {
-                weight = kWeightsPunchThrough[value];
-                punchThrough = value == 2;
-            }
-            else if (((x + y) & 1) == 0)
-                weight = kWeightsStandard[value];
-            else
-                weight = (kWeightsStandard[n.value[row - 1][col]] + kWeightsStandard[n.value[row + 1][col]] +
-                          kWeightsStandard[n.value[row][col - 1]] + kWeightsStandard[n.value[row][col + 1]] + 2) /
-                         4;
-
-            for (int c = 0; c < 4; ++c)
-                out[c] = static_cast<uint8_t>((8 * colour[0][c] + weight * (colour[1][c] - colour[0][c])) >> 3);
-            if (punchThrough)
-                out[3] = 0;
         }
     }
 }

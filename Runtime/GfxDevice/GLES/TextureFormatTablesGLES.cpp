@@ -8,6 +8,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {
@@ -199,6 +200,19 @@ CompressedUploadInfoGLES2 GetCompressedUploadInfoGLES2(int format, bool useSRGB,
     }
     info.size = size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
     return info;
+}
+
+int GetCompressedLevelBytesGLES(int format, int width, int height)
+{
+    if (format == kTexFormatETC_RGB4 || (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8))
+    {
+        const int64_t blocks = ((static_cast<int64_t>(width) + 3) / 4) * ((static_cast<int64_t>(height) + 3) / 4);
+        const bool sixteen = format == kTexFormatEAC_RG || format == kTexFormatEAC_RG_SIGNED ||
+                             format == kTexFormatETC2_RGBA8;
+        const int64_t bytes = blocks * (sixteen ? 16 : 8);
+        return bytes > INT32_MAX ? INT32_MAX : static_cast<int>(bytes);
+    }
+    return CalculateImageSize(width, height, static_cast<TextureFormat>(format));
 }
 
 const char* GetCompressedFormatFamilyName(int format)

@@ -57,6 +57,10 @@ struct CompressedUploadInfoGLES2
 };
 CompressedUploadInfoGLES2 GetCompressedUploadInfoGLES2(int format, bool useSRGB, int width, int height);
 
+// Bytes the driver takes for a compressed level: whole blocks. A stored ETC or EAC level counts its
+// own pixel size, not whole blocks (10 x 6 stores 30 bytes of its 48), so it can be the shorter.
+int GetCompressedLevelBytesGLES(int format, int width, int height);
+
 // "PVRTC", "DXT", "ETC1", "ATC", "EAC", "ETC2" or "UNKNOWN".
 const char* GetCompressedFormatFamilyName(int format);
 

@@ -110,7 +110,6 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
 
     TextureUploadScratch scratch;
     const uint8_t* src = data;
-    size_t left = dataSize;
     int64_t total = 0;
     int oversized = 0;
     int w = width;
@@ -130,14 +129,10 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
                     ErrorString(FormatString("Format not supported: %u!", static_cast<unsigned>(choice.uploadFormat)));
                     return;
                 }
-                // The driver reads `info.size` bytes; a stored level shorter than that is refused, not overread.
-                if (static_cast<size_t>(info.size) > left)
-                {
-                    ErrorString(FormatString("%s: texture ID %d level %d needs %d bytes, %zu left", kOperation, textureID,
-                                             level, info.size, left));
-                    return;
-                }
-                GL().CompressedTexImage2D(GL_TEXTURE_2D, glLevel, info.internalFormat, w, h, 0, info.size, pixels.pixels);
+                // The driver reads `info.size` bytes, whole blocks; a stored level shorter than that (ETC
+                // levels count their own pixels) goes up padded with zeros, never reading past the level.
+                GL().CompressedTexImage2D(GL_TEXTURE_2D, glLevel, info.internalFormat, w, h, 0, info.size,
+                                          scratch.WholeBlocks(pixels.pixels, levelSize, static_cast<size_t>(info.size)));
             }
             else
             {
@@ -157,7 +152,6 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
             ++oversized;
         }
         src += levelSize;
-        left -= std::min(left, levelSize);
         total += levelSize;
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
@@ -213,7 +207,6 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
     {
         const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
         const uint8_t* src = data + static_cast<size_t>(face) * faceDataSize;
-        size_t left = dataSize - static_cast<size_t>(face) * faceDataSize;
         int e = size;
         for (int level = 0; level < mipCount; ++level)
         {
@@ -222,13 +215,14 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
             if (choice.nativeCompressed)
             {
                 const CompressedUploadInfoGLES2 info = GetCompressedUploadInfoGLES2(choice.uploadFormat, useSRGB, e, e);
-                if (info.internalFormat <= 0 || static_cast<size_t>(info.size) > left)
+                if (info.internalFormat <= 0)
                 {
                     ErrorString(FormatString("%s: texture ID %d face %d level %d cannot go up as format %d", kOperation,
                                              textureID, face, level, choice.uploadFormat));
                     return;
                 }
-                GL().CompressedTexImage2D(target, level, info.internalFormat, e, e, 0, info.size, pixels.pixels);
+                GL().CompressedTexImage2D(target, level, info.internalFormat, e, e, 0, info.size,
+                                          scratch.WholeBlocks(pixels.pixels, levelSize, static_cast<size_t>(info.size)));
             }
             else
             {
@@ -238,7 +232,6 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
                                 TextureFormatTableGLES2[choice.uploadFormat].type, pixels.pixels);
             }
             src += levelSize;
-            left -= std::min(left, levelSize);
             total += levelSize;
             e = std::max(1, e / 2);
         }

@@ -96,13 +96,16 @@ int64_t UploadMipLevelsCompressedGLES3(unsigned target, int format, bool useSRGB
                                        const uint8_t* data)
 {
     const GLint internalFormat = InternalFormatOf(format, useSRGB);
+    TextureUploadScratch scratch;
     int64_t total = 0;
     for (int i = 0; i < mipCount; ++i)
     {
         const int w = std::max(width >> i, 1);
         const int h = std::max(height >> i, 1);
         const int size = CalculateImageSize(w, h, format);
-        GL().CompressedTexImage2D(target, i, internalFormat, w, h, 0, size, data);
+        const int blockBytes = GetCompressedLevelBytesGLES(format, w, h);
+        GL().CompressedTexImage2D(target, i, internalFormat, w, h, 0, blockBytes,
+                                  scratch.WholeBlocks(data, static_cast<size_t>(size), static_cast<size_t>(blockBytes)));
         data += size;
         total += size;
     }
@@ -201,10 +204,14 @@ void UploadTextureSubData2DGLES3(int textureID, const uint8_t* data, size_t data
     switch (choice.path)
     {
     case kUploadPathCompressed:
-        GL().CompressedTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height,
-                                     TextureFormatTableGLES3[format].internalFormat,
-                                     CalculateImageSize(width, height, format), data);
+    {
+        const int blockBytes = GetCompressedLevelBytesGLES(format, width, height);
+        GL().CompressedTexSubImage2D(
+            GL_TEXTURE_2D, mipLevel, x, y, width, height, TextureFormatTableGLES3[format].internalFormat, blockBytes,
+            scratch.WholeBlocks(data, static_cast<size_t>(CalculateImageSize(width, height, format)),
+                                static_cast<size_t>(blockBytes)));
         break;
+    }
     case kUploadPathDecompressed:
         if (!scratch.DecodeLevel(format, width, height, data, dataSize, PadTo4(width), PadTo4(height)))
             ErrorString("Decompressing texture data failed!");

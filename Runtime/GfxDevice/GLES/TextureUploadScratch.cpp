@@ -52,6 +52,18 @@ bool TextureUploadScratch::DecodeLevel(int format, int w, int h, const uint8_t* 
     return true;
 }
 
+const uint8_t* TextureUploadScratch::WholeBlocks(const uint8_t* level, size_t storedBytes, size_t wholeBytes)
+{
+    if (storedBytes >= wholeBytes)
+        return level;
+    uint8_t* dst = Get(wholeBytes);
+    if (dst == nullptr)
+        return nullptr;
+    std::memcpy(dst, level, storedBytes);
+    std::memset(dst + storedBytes, 0, wholeBytes - storedBytes);
+    return dst;
+}
+
 void TextureUploadScratch::ConvertLevel(int format, int toFormat, int w, int h, const uint8_t* src)
 {
     uint8_t* dst = Get(static_cast<size_t>(CalculateImageSize(w, h, toFormat)));

@@ -21,6 +21,9 @@ public:
     // pixels of each row together (GL reads w-pixel rows). Answers the decoder's result; on failure
     // the level's w x h pixels in the scratch are zeros.
     bool DecodeLevel(int format, int w, int h, const uint8_t* src, size_t srcSize, int padW, int padH);
+    // The level as the driver's whole blocks: the level itself when it holds them, else its stored
+    // bytes followed by zeros in the scratch.
+    const uint8_t* WholeBlocks(const uint8_t* level, size_t storedBytes, size_t wholeBytes);
     // Converts a w x h level of `format` (its own row bytes) into `toFormat` in the scratch.
     void ConvertLevel(int format, int toFormat, int w, int h, const uint8_t* src);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace
@@ -371,5 +372,147 @@ TEST(PVRTCDecompressionTests, LevelsBelowTheBlockGridReadTwoByTwoBlocksAndKeepTh
                     EXPECT_EQ((RGBA{0xAB, 0xAB, 0xAB, 0xAB}), Pixel(out, dstWidth, x, y)) << x << ", " << y;
                 }
     }
+}
+// The decoding rules written out one pixel at a time, with nothing kept between pixels: every pixel
+// finds its four blocks, unpacks them and fills the 8 x 16 modulation grid afresh.
+namespace Reference
+{
+uint32_t Word(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+RGBA Colour(uint32_t raw, bool colourA)
+{
+    if (raw & 0x8000)
+    {
+        int b = static_cast<int>(raw & 31);
+        if (colourA)
+            b |= b >> 4;
+        return {static_cast<int>((raw >> 10) & 31), static_cast<int>((raw >> 5) & 31), b, 15};
+    }
+    int r = static_cast<int>((raw >> 7) & 30), g = static_cast<int>((raw >> 3) & 30),
+        b = static_cast<int>((raw << 1) & 30);
+    r |= r >> 4;
+    g |= g >> 4;
+    b |= b >> (colourA ? 3 : 4);
+    return {r, g, b, static_cast<int>((raw >> 11) & 14)};
+}
+
+uint64_t BlockIndex(int blocksWide, int blocksHigh, int column, int row)
+{
+    int n = 0;
+    while ((1 << n) < std::min(blocksWide, blocksHigh))
+        ++n;
+    uint64_t index = 0;
+    for (int i = 0; i < n; ++i)
+        index |= static_cast<uint64_t>((row >> i) & 1) << (2 * i) | static_cast<uint64_t>((column >> i) & 1) << (2 * i + 1);
+    index |= static_cast<uint64_t>(blocksHigh >= blocksWide ? row >> n : column >> n) << (2 * n);
+    return index;
+}
+
+void Decode(const uint8_t* src, int width, int height, bool twoBits, int dstWidth, uint8_t* dst)
+{
+    const int bw = twoBits ? 8 : 4;
+    const int blocksWide = std::max(2, width / bw), blocksHigh = std::max(2, height / 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const int bx = ((x - bw / 2) & (width - 1)) / bw, by = ((y - 2) & (height - 1)) / 4;
+            const int bx1 = (bx + 1) & (blocksWide - 1), by1 = (by + 1) & (blocksHigh - 1);
+            const int columns[4] = {bx, bx1, bx, bx1}, rows[4] = {by, by, by1, by1}; // P, Q, R, S
+            RGBA colours[4][2];
+            int value[8][16] = {}, mode[8][16] = {};
+            for (int b = 0; b < 4; ++b)
+            {
+                const uint8_t* block = src + 8 * BlockIndex(blocksWide, blocksHigh, columns[b], rows[b]);
+                const uint32_t colourWord = Word(block + 4);
+                colours[b][0] = Colour(colourWord & 0xFFFE, true);
+                colours[b][1] = Colour(colourWord >> 16, false);
+                const int blockMode = static_cast<int>(colourWord & 1);
+                const uint32_t modulation = Word(block);
+                const int row0 = (b / 2) * 4, column0 = (b % 2) * bw;
+                int bit = 0;
+                for (int ly = 0; ly < 4; ++ly)
+                    for (int lx = 0; lx < bw; ++lx)
+                    {
+                        mode[row0 + ly][column0 + lx] = blockMode;
+                        if (!twoBits)
+                        {
+                            value[row0 + ly][column0 + lx] = (modulation >> bit) & 3;
+                            bit += 2;
+                        }
+                        else if (blockMode == 0)
+                            value[row0 + ly][column0 + lx] = ((modulation >> bit++) & 1) ? 3 : 0;
+                        else if ((lx + ly) % 2 == 0)
+                        {
+                            value[row0 + ly][column0 + lx] = (modulation >> bit) & 3;
+                            bit += 2;
+                        }
+                    }
+            }
+            const int u = (x + bw / 2) & (bw - 1), v = (y + 2) & 3;
+            RGBA interpolated[2];
+            for (int k = 0; k < 2; ++k)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const int p = colours[0][k][c], q = colours[1][k][c] - p;
+                    const int r = colours[2][k][c], s = colours[3][k][c] - r;
+                    const int t1 = bw * p + u * q, t2 = bw * r + u * s;
+                    int out = 4 * t1 + v * (t2 - t1);
+                    out >>= twoBits ? (c < 3 ? 2 : 1) : (c < 3 ? 1 : 0);
+                    out += out >> (c < 3 ? 5 : 4);
+                    interpolated[k][c] = out;
+                }
+            const int row = v + 2, column = u + bw / 2;
+            int weight = kW0[value[row][column]];
+            bool punchThrough = false;
+            if (mode[row][column] == 1 && !twoBits)
+            {
+                weight = kW1[value[row][column]];
+                punchThrough = value[row][column] == 2;
+            }
+            else if (mode[row][column] == 1 && (x + y) % 2 == 1)
+                weight = (kW0[value[row - 1][column]] + kW0[value[row + 1][column]] + kW0[value[row][column - 1]] +
+                          kW0[value[row][column + 1]] + 2) /
+                         4;
+            uint8_t* out = dst + (static_cast<size_t>(y) * dstWidth + x) * 4;
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<uint8_t>(Mix(interpolated[0][c], interpolated[1][c], weight));
+            if (punchThrough)
+                out[3] = 0;
+        }
+}
+} // namespace Reference
+
+TEST(PVRTCDecompressionTests, RandomLevelsDecodeAsTheRulesGivePixelByPixel)
+{
+    // Random bits reach every colour kind, mode and modulation value; the sizes cover levels below
+    // the block grid, single rows and columns, and grids longer either way (the Morton tail bits).
+    const int sizes[][2] = {{1, 1},   {2, 2},  {1, 4},  {4, 1},  {2, 8},   {8, 2},   {4, 4},    {8, 8},   {16, 8},
+                            {8, 16},  {16, 16}, {32, 8}, {8, 32}, {64, 16}, {16, 64}, {128, 4}, {4, 128}, {128, 128}};
+    std::mt19937 random(42);
+    for (const bool twoBits : {false, true})
+        for (const auto& size : sizes)
+            for (int round = 0; round < 3; ++round)
+            {
+                const int width = size[0], height = size[1];
+                const size_t blocks = static_cast<size_t>(PVRTCBlocksWide(width, twoBits)) * PVRTCBlocksHigh(height);
+                std::vector<uint8_t> level(blocks * 8);
+                for (uint8_t& b : level)
+                    b = static_cast<uint8_t>(random());
+                // A wider destination: the bytes right of each row stay as they were.
+                const int dstWidth = width + 3;
+                std::vector<uint8_t> expected(static_cast<size_t>(dstWidth) * height * 4, 0xA5), actual = expected;
+                Reference::Decode(level.data(), width, height, twoBits, dstWidth, expected.data());
+                ASSERT_EQ(1, DecompressNativeTextureFormat(twoBits ? kTexFormatPVRTC_RGBA2 : kTexFormatPVRTC_RGBA4,
+                                                           width, height, level.data(), level.size(), dstWidth, height,
+                                                           actual.data()));
+                for (size_t i = 0; i < expected.size(); ++i)
+                    ASSERT_EQ(expected[i], actual[i])
+                        << (twoBits ? "2" : "4") << " bpp " << width << " x " << height << " round " << round
+                        << ": pixel " << (i / 4) % dstWidth << ", " << i / 4 / dstWidth << " byte " << i % 4;
+            }
 }
 } // namespace

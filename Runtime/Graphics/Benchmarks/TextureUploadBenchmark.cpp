@@ -1,13 +1,15 @@
-// Texture2D::UploadTexture of a 1024 x 1024 RGBA32 texture against a bare glTexImage2D of the same
-// bytes and a memcpy of them, and RebuildMipMap against a memcpy of level 0, in one run.
-// The ES devices are not built yet: the upload goes through a device that only binds and calls
-// glTexImage2D, so the figure is the texture code's own cost on top of the driver's.
+// Texture2D::UploadTexture of a 1024 x 1024 RGBA32 texture through the real ES device against a bare
+// glTexImage2D of the same bytes and a memcpy of them, and RebuildMipMap against a memcpy of level 0,
+// in one run. Every GL iteration ends in glFinish so that the driver's copy is inside the figure.
+// The device is the ES 2.0 one; run with MESA_GLES_VERSION_OVERRIDE=3.0 and --es=3 for the ES 3.0 one.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/Graphics/HeadlessGLContext.h"
@@ -15,66 +17,19 @@
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 namespace
 {
 const int kSize = 1024;
 
-class GLUploadDevice : public NullGfxDevice
-{
-public:
-    void UploadTexture2D(TextureID texture, int, const uint8_t* data, int width, int height, int, int mipCount,
-                         uint32_t, int skip, int, int) override
-    {
-        GLuint& name = names[texture.m_ID];
-        if (!name)
-            glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        size_t offset = 0;
-        for (int level = 0; level < mipCount; ++level)
-        {
-            const int w = std::max(width >> level, 1), h = std::max(height >> level, 1);
-            if (level >= skip)
-                glTexImage2D(GL_TEXTURE_2D, level - skip, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data + offset);
-            offset += (size_t)w * h * 4;
-        }
-    }
-    std::vector<GLuint> names = std::vector<GLuint>(4096, 0);
-};
-
-HeadlessGLContext& Context()
-{
-    static HeadlessGLContext context(2);
-    return context;
-}
-
-GLUploadDevice& Device()
-{
-    static GLUploadDevice device;
-    static const bool installed = [] {
-        RegisterTextureClasses();
-        RegisterEngineClassCallbacks();
-        Object::InitializeAllClasses();
-        GetGraphicsCaps().npotSupport = 2;
-        SetGfxDevice(&device);
-        return true;
-    }();
-    (void)installed;
-    return device;
-}
-
 void BM_Texture2DUploadTexture(benchmark::State& state)
 {
-    if (!Context().Valid())
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Device();
     Texture2D* texture = CreateTexture2D(kMemTexture);
     texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1);
     for (auto _ : state)
@@ -88,11 +43,6 @@ void BM_Texture2DUploadTexture(benchmark::State& state)
 
 void BM_BareGLTexImage2D(benchmark::State& state)
 {
-    if (!Context().Valid())
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
     std::vector<uint8_t> pixels((size_t)kSize * kSize * 4, 0xCD);
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -119,7 +69,6 @@ void BM_MemcpyTextureBytes(benchmark::State& state)
 
 void BM_RebuildMipMap(benchmark::State& state)
 {
-    Device();
     Texture2D* texture = CreateTexture2D(kMemTexture);
     texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 1, 1);
     for (auto _ : state)
@@ -151,4 +100,39 @@ BENCHMARK(BM_BareGLTexImage2D)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyTextureBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildMipMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyLevel0)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    int api = 2;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--es=3")
+            api = 3;
+        if (std::string(argv[i]).rfind("--es=", 0) != 0)
+            args.push_back(argv[i]);
+    }
+    HeadlessGLContext context(api);
+    if (!context.Valid())
+    {
+        fprintf(stderr, "TextureUploadBenchmark: no GL context: %s\n", context.Error().c_str());
+        return 1;
+    }
+    if (const char* missing = LoadGLFunctions())
+    {
+        fprintf(stderr, "TextureUploadBenchmark: %s is missing\n", missing);
+        return 1;
+    }
+    LoadGLExtensionEntryPoints();
+    GfxDevice* device = api == 3 ? static_cast<GfxDevice*>(CreateGfxDeviceGLES30()) : CreateGfxDeviceGLES20();
+    SetGfxDevice(device);
+    RegisterTextureClasses();
+    RegisterEngineClassCallbacks();
+    Object::InitializeAllClasses();
+    printf("TextureUploadBenchmark: ES %d device on %s\n", api, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

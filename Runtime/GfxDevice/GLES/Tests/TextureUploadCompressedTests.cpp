@@ -248,6 +248,53 @@ TEST_F(CompressedUpload, ETC1GoesToTheDriverAndDecodesLikeETC2RGB)
     UnregisterGfxMemoryAllocation(reinterpret_cast<const void*>(uintptr_t(24)));
 }
 
+// A stored ETC level counts 4 (or 8) bits a pixel of its own size, so a level whose sides are not
+// multiples of 4 holds fewer bytes than its whole blocks (10 x 6: 30 bytes for 3 x 2 blocks of 8).
+// The driver takes whole blocks only: it gets the stored bytes followed by zeros, never the next
+// level's bytes, and no level is lost to a refused size.
+TEST_F(CompressedUpload, StoredETCLevelsShorterThanTheirBlocksReachTheDriverAsWholeBlocks)
+{
+    CORVA_GL_TEST_READY();
+    std::vector<int> formats = {34};
+    if (kES3)
+        formats.insert(formats.end(), {45, 47});
+    for (int format : formats)
+    {
+        SCOPED_TRACE("format " + std::to_string(format));
+        const int blockBytes = format == 47 ? 16 : 8;
+        const int levelBytes[2] = {CalculateImageSize(10, 6, format), CalculateImageSize(5, 3, format)};
+        ASSERT_EQ(levelBytes[0], 10 * 6 * blockBytes / 16);
+        ASSERT_LT(levelBytes[0], Blocks(10, 6, blockBytes));
+        Bytes chain = RandomBytes(static_cast<size_t>(levelBytes[0] + levelBytes[1]), 600u + format);
+        // Individual-mode colour blocks read the same in ETC1 and ETC2 RGB8.
+        for (size_t b = format == 47 ? 8 : 0; b < chain.size(); b += blockBytes)
+            chain[b + 3] &= static_cast<uint8_t>(~0x02);
+        const int colourFormat = format == 34 ? 45 : format;
+        for (int mips : {1, 2})
+        {
+            SCOPED_TRACE(std::to_string(mips) + " levels");
+            const Bytes data(chain.begin(), chain.begin() + (mips == 1 ? levelBytes[0] : chain.size()));
+            CoreTesting::LogCapture log;
+            GLuint texture = NewBoundTexture();
+            GLCallRecorder recorder;
+            Upload2D(26, data, 10, 6, format, mips);
+            EXPECT_EQ(recorder.Count("glCompressedTexImage2D"), mips);
+            EXPECT_TRUE(TakeDebugErrors().empty());
+            EXPECT_EQ(log.Count("needs"), 0);
+            for (int level = 0; level < mips && (kES3 || level == 0); ++level)
+            {
+                const int w = 10 >> level, h = 6 >> level;
+                const auto first = chain.begin() + (level == 0 ? 0 : levelBytes[0]);
+                Bytes whole(first, first + levelBytes[level]);
+                whole.resize(static_cast<size_t>(Blocks(w, h, blockBytes)), 0);
+                EXPECT_EQ(DrawTexture2D(texture, w, h, level), Decoded(colourFormat, w, h, whole)) << "level " << level;
+            }
+            glDeleteTextures(1, &texture);
+        }
+    }
+    UnregisterGfxMemoryAllocation(reinterpret_cast<const void*>(uintptr_t(26)));
+}
+
 #if CORVA_TEST_GLES_API == 3
 // One back end only: the ES 2.0 rectangle path takes no compressed formats.
 TEST_F(CompressedUpload, CompressedRectangleUpdatesGoNativeOrThroughTheDecoderOnES3)
