@@ -106,8 +106,11 @@ void UniformBufferCache::Apply()
         Entry& entry = entries[index];
         if (entry.dirty)
         {
+            // The store was made at its size when the block was registered: the bytes go into it
+            // rather than re-specifying it, which costs the driver a new store on every draw whose
+            // matrices changed.
             GL().BindBuffer(kGLUniformBuffer, entry.buffer);
-            GL().BufferData(kGLUniformBuffer, KeySize(keys[index]), entry.copy, kGLDynamicDraw);
+            GL().BufferSubData(kGLUniformBuffer, 0, KeySize(keys[index]), entry.copy);
         }
         const int point = entry.bindingPoint;
         if (point >= 0 && point < kBindingPointCount && bound[point] != entry.buffer && bindBase != nullptr)

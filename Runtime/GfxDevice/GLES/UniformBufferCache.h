@@ -1,7 +1,7 @@
 #pragma once
 // The constant buffers of uniform blocks an ES 3.0 device keeps: one GL buffer and a CPU copy per
-// (property name, size), uploaded only when a value changed and bound only when a binding point's
-// buffer changed.
+// (property name, size), its store made once at that size, written only when a value changed and
+// bound only when a binding point's buffer changed.
 
 #include <cstdint>
 #include <vector>

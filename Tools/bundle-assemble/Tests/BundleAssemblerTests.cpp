@@ -1,6 +1,7 @@
 // The bundle tool in a child process, then the application headless on the bundle it made: the
-// run ends by itself after its frames with one picture each. Sources it cannot use stop it with
-// an error naming the file or folder, before it writes a bundle.
+// run ends by itself after its frames with one picture each, and a script's frame-rate target
+// paces its frames. Sources it cannot use stop it with an error naming the file or folder, before
+// it writes a bundle.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <utility>
 #include <string>
 
@@ -206,5 +208,39 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         EXPECT_NE(tool.out.find((folder / "Source/Scenes/First.scene").string() + ": " + bad.field), std::string::npos)
             << tool.out;
         EXPECT_FALSE(fs::exists(folder / "Bundle/Data/mainData"));
+    }
+}
+
+// Five seconds headless with the frame-rate target a script sets (Tests/FramePacing, whose script
+// counts the frames after its first update on the real-time clock and then quits). The display
+// link fires every (60 / target)-th refresh of the host's 60 Hz clock, so a run never makes more
+// than target x seconds frames (one more for where the count starts). The machine running the
+// tests is shared and a late refresh is not made up, so the count only has to come near that:
+// above 0.6 of it, which still tells 60 from 30 and 30 from 60.
+TEST(BundleAssemblerTest, AScriptsFrameRateTargetPacesAHeadlessRun)
+{
+    const fs::path folder = Scratch("frame-pacing");
+    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + CORVA_FRAME_PACING_SOURCE + " " +
+                                     (folder / "Bundle").string() + " " + CORVA_SAMPLE_ENGINE_DLL + " " +
+                                     CORVA_FRAME_PACING_SCRIPTS_DLL);
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const std::regex counted("FramePacer: ([0-9]+) frames in ([0-9]+) ms at target ([0-9]+)");
+    for (int target : {30, 60})
+    {
+        SCOPED_TRACE("target " + std::to_string(target));
+        const ChildRun app = RunCommand("timeout 90 env CORVA_FRAME_PACING_TARGET=" + std::to_string(target) + " " +
+                                        AppEnvironment(folder) + CORVA_APP_BINARY + " --headless");
+        ASSERT_EQ(app.status, 0) << app.out;
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(app.out, found, counted)) << app.out;
+        const int frames = std::stoi(found[1].str());
+        const int milliseconds = std::stoi(found[2].str());
+        EXPECT_EQ(std::stoi(found[3].str()), target);
+        EXPECT_GE(milliseconds, 5000);
+        const double paced = target * milliseconds / 1000.0;
+        EXPECT_LE(frames, paced + 1.0) << frames << " frames in " << milliseconds << " ms";
+        EXPECT_GE(frames, 0.6 * paced) << frames << " frames in " << milliseconds << " ms";
+        RecordProperty("framesAtTarget" + std::to_string(target), frames);
+        std::printf("target %d: %d frames in %d ms\n", target, frames, milliseconds);
     }
 }

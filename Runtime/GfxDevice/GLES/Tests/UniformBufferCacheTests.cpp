@@ -66,13 +66,18 @@ TEST_F(UniformBufferCacheTest, RegisterUploadBindAndClear)
     const float zeros[4] = {};
     cache.SetConstant(index, 16, zeros, sizeof(zeros));
     cache.Apply();
-    EXPECT_EQ(recorder.Count("glBufferData"), 0) << "unchanged bytes upload nothing";
+    EXPECT_EQ(recorder.Count("glBufferData") + recorder.Count("glBufferSubData"), 0) << "unchanged bytes upload nothing";
 
+    // A change is written once into the store the buffer was registered with; the store is not
+    // made again.
+    const GLuint registered = cache.Entries()[0].buffer;
     const float values[4] = {1.0f, 2.0f, 3.0f, 4.0f};
     cache.SetConstant(index, 16, values, sizeof(values));
     cache.Apply();
     cache.Apply();
-    EXPECT_EQ(recorder.Count("glBufferData"), 1);
+    EXPECT_EQ(recorder.Count("glBufferSubData"), 1);
+    EXPECT_EQ(recorder.Count("glBufferData"), 0);
+    EXPECT_EQ(cache.Entries()[0].buffer, registered);
 
     std::vector<uint8_t> expected(64, 0);
     memcpy(expected.data() + 16, values, sizeof(values));

@@ -142,30 +142,56 @@ TEST_F(GfxDeviceGLES30Test, FixedFunctionQuadsDrawThroughTheTransformBlockUpload
     CORVA_GL_TEST_READY();
     ClearBack(0, 0, 0);
     GLCallRecorder recorder;
+    const std::string storeMade = "glBufferData(" + std::to_string(kUniformBuffer);
+    const std::string bytesWritten = "glBufferSubData(" + std::to_string(kUniformBuffer);
     Quad(-1, -1, 0, 1, 1, 0, 0);
-    EXPECT_GE(CountPrefix(recorder, "glBufferData(" + std::to_string(kUniformBuffer)), 1) << "the first draw uploads";
+    EXPECT_GE(CountPrefix(recorder, storeMade) + CountPrefix(recorder, bytesWritten), 1) << "the first draw uploads";
     EXPECT_EQ(Pixel(3, 8), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(Pixel(12, 8), kBlack);
 
     // Nothing changed: no block bytes go up again.
     recorder.ClearLog();
     Quad(-1, -1, 0, 1, 0, 1, 0);
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kUniformBuffer)), 0);
+    EXPECT_EQ(CountPrefix(recorder, storeMade) + CountPrefix(recorder, bytesWritten), 0);
     EXPECT_EQ(Pixel(3, 8), (std::vector<int>{0, 255, 0, 255}));
 
-    // A new world matrix (moved right by one NDC unit) changes the block: uploaded once, drawn moved.
+    // A new world matrix (moved right by one NDC unit) changes the block: written once into the
+    // block's store, which is not made again, and drawn moved.
     recorder.ClearLog();
     Matrix4x4f moved;
     moved.SetIdentity();
     moved.Get(0, 3) = 1.0f;
     device->SetWorldMatrix(moved.m_Data);
     Quad(-1, -1, 0, 1, 0, 0, 1);
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kUniformBuffer)), 1);
+    EXPECT_EQ(CountPrefix(recorder, bytesWritten), 1);
+    EXPECT_EQ(CountPrefix(recorder, storeMade), 0);
     EXPECT_EQ(Pixel(12, 8), (std::vector<int>{0, 0, 255, 255}));
     EXPECT_EQ(Pixel(3, 8), (std::vector<int>{0, 255, 0, 255}));
     GLint bound = 0;
     glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &bound);
     EXPECT_NE(bound, 0) << "the block's buffer is bound at its binding point";
+
+    // Many draws in one frame, each after its own change, each read where its matrix puts it: the
+    // writes into the kept store must not reach draws made before them. Eight columns two pixels
+    // wide, drawn left to right, each in its own colour.
+    ClearBack(0, 0, 0);
+    recorder.ClearLog();
+    for (int column = 0; column < 8; ++column)
+    {
+        Matrix4x4f step;
+        step.SetIdentity();
+        step.Get(0, 3) = 0.25f * column;
+        device->SetWorldMatrix(step.m_Data);
+        Quad(-1, -1, -0.75f, 1, column / 7.0f, 1.0f - column / 7.0f, 0.5f);
+    }
+    EXPECT_EQ(CountPrefix(recorder, bytesWritten), 8);
+    for (int column = 0; column < 8; ++column)
+    {
+        const std::vector<int> got = Pixel(2 * column + 1, 8);
+        const int red = static_cast<int>(std::lround(255.0 * column / 7.0));
+        EXPECT_NEAR(got[0], red, 1) << "column " << column;
+        EXPECT_NEAR(got[1], 255 - red, 1) << "column " << column;
+    }
 }
 
 TEST_F(GfxDeviceGLES30Test, AUserProgramWithItsMatrixInABlockDrawsWhatThePlainUniformOneDraws)
