@@ -404,7 +404,8 @@ TEST_F(DiffuseLitQuadGL, AmbientDirectionalAndPointLightOnTheBuiltinDiffuse)
                         1.0, tints[ch] * toSpace(points[ch]) * c.pointIntensity * c.fade * pointFacing * atten);
                     const double expected = std::min(255.0, std::round(base * 255.0) + std::round(add * 255.0));
                     const int actual = pixels[((size_t)y * kSize + x) * 4 + ch];
-                    if (std::abs(actual - expected) > 3)
+                    // One step of rounding for each of the two passes.
+                    if (std::abs(actual - expected) > 2)
                     {
                         ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << ch << " is " << actual
                                       << ", expected " << expected << " (base " << base * 255.0 << ", point "
