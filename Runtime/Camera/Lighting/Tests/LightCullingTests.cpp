@@ -10,6 +10,8 @@
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/Lighting/ShadowCullData.h"
 #include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
 #include "Runtime/Core/Math/Frustum.h"
@@ -231,6 +233,24 @@ TEST_F(LightCulling, GroupsInOrder)
     EXPECT_TRUE(active.lights[3].isOffscreen);
     EXPECT_EQ(active.lights[4].light, &pointOff);
     EXPECT_EQ(active.lights[4].fade, 1.0f);
+}
+
+// Right of the view, pointing further right: its bounding sphere reaches into the view, but its
+// pyramid lies wholly beyond x = 1, so the projection (limited to the view) is a line at the right
+// edge with no width: the light is dropped, neither drawn nor kept as an off-screen light. Turned
+// to point left, its pyramid reaches into the view and it is kept.
+TEST_F(LightCulling, ASpotWhoseVolumeProjectsToALineIsDropped)
+{
+    Light& spot = MakeLight(kLightSpot, Vector3f(14, 0, -10), AxisAngle(Vector3f(0, 1, 0), 90.0f));
+    // Apex at x / -z = 1.4, far corners at 3.3 and beyond: all past the edge at 1 / (cot / aspect).
+    ASSERT_GT(1.4 / (std::tan(kFov * 0.5 * kPi / 180.0) * kAspect), 1.0);
+    Cull();
+    EXPECT_EQ(active.lights.size(), 0u);
+    spot.GetGameObject()->GetTransform()->SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), -90.0f));
+    Cull();
+    ASSERT_EQ(active.lights.size(), 1u);
+    EXPECT_EQ(active.numSpotLights, 1);
+    EXPECT_GT(active.lights[0].screenRect.width, 0.01f);
 }
 
 TEST_F(LightCulling, ScreenRectsMatchTheProjectedVolume)

@@ -98,11 +98,12 @@ TEST_F(LightSelection, BonusesOrderTheLights)
     Build({{kLightPoint, 2.0f, kLightRenderAuto},
            {kLightPoint, 0.1f, kLightRenderImportant},
            {kLightPoint, 5.0f, kLightRenderNotImportant},
-           {kLightPoint, 0.5f, 7}},
+           {kLightPoint, 0.5f, 7},
+           {kLightPoint, 0.3f, -4}},
           false);
     dynamic_array<LightImportance> sorted(kMemTempAlloc);
-    SortLightsByImportance(sorted, indices.data(), 4, active, Vector3f(0, 0, 0));
-    ASSERT_EQ(sorted.size(), 4u);
+    SortLightsByImportance(sorted, indices.data(), 5, active, Vector3f(0, 0, 0));
+    ASSERT_EQ(sorted.size(), 5u);
     EXPECT_EQ(sorted[0].index, 1);
     EXPECT_NEAR(sorted[0].importance, 1000.1f, 1e-3f);
     EXPECT_EQ(sorted[1].index, 0);
@@ -110,8 +111,10 @@ TEST_F(LightSelection, BonusesOrderTheLights)
     // A render mode outside the table counts as automatic.
     EXPECT_EQ(sorted[2].index, 3);
     EXPECT_NEAR(sorted[2].importance, 0.5f, 1e-6f);
-    EXPECT_EQ(sorted[3].index, 2);
-    EXPECT_NEAR(sorted[3].importance, -995.0f, 1e-3f);
+    EXPECT_EQ(sorted[3].index, 4);
+    EXPECT_NEAR(sorted[3].importance, 0.3f, 1e-6f);
+    EXPECT_EQ(sorted[4].index, 2);
+    EXPECT_NEAR(sorted[4].importance, -995.0f, 1e-3f);
 
     // Distance and shadows: a point light 5 units away with range 10 has 1/(1 + 25 * 25 / 100);
     // a shadowed directional light counts 16 times.

@@ -16,7 +16,12 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Serialize/TypeTree/NameConversions.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 
 namespace
@@ -224,4 +229,122 @@ TEST_F(RenderSettingsGLTest, OwnSpotCookieFirst)
     textures.push_back(cookie);
     settings->SetSpotCookie(cookie);
     EXPECT_EQ(settings->GetDefaultSpotCookie(), cookie);
+}
+
+// Files of older levels call the ambient colour "m_Ambient". Files carry no type trees, so the
+// read takes the fields by position: the colour stored where "m_Ambient" was written lands in
+// m_AmbientLight, and the class start-up has entered the old name in the rename table.
+TEST_F(RenderSettingsGLTest, AStoredAmbientLoadsIntoTheAmbientLight)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<const char*> renames = GetFieldRenames("RenderSettings", "m_AmbientLight");
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_STREQ(renames[0], "m_Ambient");
+
+    auto* cookie = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    textures.push_back(cookie);
+    SerializeTesting::FixtureBytes fixture;
+    fixture.u8(1).align();                              // m_Fog
+    fixture.f32(0.1f).f32(0.2f).f32(0.3f).f32(0.4f);    // m_FogColor
+    fixture.u32(2);                                     // m_FogMode
+    fixture.f32(0.05f).f32(4.0f).f32(40.0f);            // m_FogDensity, m_LinearFogStart, m_LinearFogEnd
+    fixture.f32(0.3f).f32(0.5f).f32(0.7f).f32(0.9f);    // "m_Ambient"
+    fixture.u32(0).u32(0);                              // m_SkyboxMaterial
+    fixture.f32(0.25f).f32(0.75f).f32(6.0f);            // halo strength, flare strength, flare fade speed
+    fixture.u32(0).u32(0);                              // m_HaloTexture
+    fixture.u32((UInt32)cookie->GetInstanceID()).u32(0);  // m_SpotCookie
+    ASSERT_TRUE(SerializeTesting::ReadObjectFromBytes(*settings, fixture.out, true));
+    settings->CheckConsistency();
+    EXPECT_EQ(settings->GetAmbientLight(), ColorRGBAf(0.3f, 0.5f, 0.7f, 0.9f));
+    EXPECT_TRUE(settings->GetUseFog());
+    EXPECT_EQ(settings->GetFogColor(), ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(settings->GetFogMode(), 2);
+    EXPECT_EQ(settings->GetFogDensity(), 0.05f);
+    EXPECT_EQ(settings->GetLinearFogEnd(), 40.0f);
+    EXPECT_EQ(settings->GetHaloStrength(), 0.25f);
+    EXPECT_EQ(settings->GetFlareStrength(), 0.75f);
+    EXPECT_EQ(settings->GetFlareFadeSpeed(), 6.0f);
+    EXPECT_EQ(settings->GetDefaultSpotCookie(), cookie);
+    // The loaded colour is the one the device gets, halved.
+    SetActiveColorSpaceSource(&GammaSource);
+    settings->ApplyAmbient();
+    const Vector4f a = device->GetBuiltinParamValues().GetVectorParam(kShaderVecLightModelAmbient);
+    EXPECT_EQ(a, Vector4f(0.15f, 0.25f, 0.35f, 0.45f));
+    EXPECT_EQ(SerializeTesting::WriteObjectToBytes(*settings), fixture.out);
+}
+
+// The built-in "Soft.psd" stands in for the cookie of spot lights without one. Its instance ID is
+// remembered and the resource table is asked again only while that ID does not resolve; each
+// failed lookup of the table says so, which shows when a lookup happened.
+TEST_F(RenderSettingsGLTest, TheBuiltinSpotCookieIsLookedUpAgainOnlyWhileTheRememberedOneIsGone)
+{
+    CORVA_DEVICE_TEST_READY();
+    ASSERT_EQ(GetPersistentManager(), nullptr) << "the table below is built with and without file IDs";
+    const char* kMissing = "The resource Soft.psd could not be loaded from the resource file!";
+    auto softEntryID = [] {
+        for (const BuiltinResource& entry : GetBuiltinResourceManager().GetEntries())
+            if (entry.classID == Texture2D::ClassID && std::string(entry.name) == "Soft.psd")
+                return entry.instanceID;
+        return -1;
+    };
+    // Without a persistent manager the table's entries carry no instance ID and no lookup succeeds.
+    InitializeBuiltinResources();
+    ASSERT_EQ(softEntryID(), 0);
+    {
+        CoreTesting::LogCapture log;
+        EXPECT_EQ(settings->GetDefaultSpotCookie(), nullptr);
+        EXPECT_EQ(settings->GetDefaultSpotCookie(), nullptr);
+        EXPECT_EQ(log.Count(kMissing), 2) << "nothing to remember: asked each time";
+    }
+    // With file IDs the entry's object exists (as if loaded): found and remembered.
+    InitPathNamePersistentManager();
+    InitializeBuiltinResources();
+    const int firstID = softEntryID();
+    ASSERT_GT(firstID, 0);
+    auto* soft = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, firstID, kMemBaseObject, kCreateAndRegister));
+    EXPECT_EQ(settings->GetDefaultSpotCookie(), soft);
+    // The table loses its IDs again; the remembered texture still resolves, so the table is not asked.
+    DeletePersistentManager();
+    InitializeBuiltinResources();
+    {
+        CoreTesting::LogCapture log;
+        EXPECT_EQ(settings->GetDefaultSpotCookie(), soft);
+        EXPECT_EQ(settings->GetDefaultSpotCookie(), soft);
+        EXPECT_EQ(log.Count(kMissing), 0) << "remembered: not asked";
+    }
+    // Gone: asked again, and again while nothing resolves.
+    DestroySingleObject(soft);
+    {
+        CoreTesting::LogCapture log;
+        EXPECT_EQ(settings->GetDefaultSpotCookie(), nullptr);
+        EXPECT_EQ(log.Count(kMissing), 1);
+    }
+    // A new object under the table's ID is found, and a spot light without a cookie takes it.
+    InitPathNamePersistentManager();
+    InitializeBuiltinResources();
+    auto* again =
+        static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, softEntryID(), kMemBaseObject, kCreateAndRegister));
+    textures.push_back(again);
+    SetGlobalManager(kRenderSettingsSlot, settings);
+    LightsOnGameObjects world;
+    world.SetUp();
+    Light& spot = world.MakeLight(kLightSpot, Vector3f(0, 0, 0));
+    EXPECT_EQ(spot.GetLightTextureID(), again->GetInstanceID());
+    // The light's own cookie comes first.
+    auto* own = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    own->InitTexture(32, 32, kTexFormatRGBA32, 0, 1);
+    textures.push_back(own);
+    spot.SetCookie(own);
+    spot.Precalc();
+    EXPECT_EQ(spot.GetLightTextureID(), own->GetInstanceID());
+    world.TearDown();
+    SetGlobalManager(kRenderSettingsSlot, nullptr);
+    for (Object* texture : textures)
+        DestroySingleObject(texture);
+    textures.clear();
+    DeletePersistentManager();
+    InitializeBuiltinResources();
+    // Deleting the persistent manager empties the rename tables, as at shut-down; the class's
+    // start-up fills them again for the tests that follow.
+    RenderSettings::InitializeClass();
 }
