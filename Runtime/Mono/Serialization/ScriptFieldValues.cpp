@@ -238,39 +238,47 @@ void WriteScriptString(BinaryWriteTransfer& transfer, MonoString* string)
     transfer.Align();
 }
 
-MonoString* NewScriptStringFromUTF8(const char* text, size_t size)
-{
-    bool ascii = size <= 0x7FFFFFFF;
-    for (size_t i = 0; ascii && i < size; ++i)
-        ascii = (unsigned char)text[i] < 0x80;
-    if (!ascii)
-        return ScriptingStringNewLen(text, (int)size);
-    MonoString* string = mono_string_new_size(mono_domain_get(), (int32_t)size);
-    if (!string)
-        return ScriptingStringNewLen(text, (int)size);
-    // A new string holds no references: its characters are filled in place.
-    mono_unichar2* units = mono_string_chars(string);
-    for (size_t i = 0; i < size; ++i)
-        units[i] = (mono_unichar2)(unsigned char)text[i];
-    return string;
-}
-
 MonoString* ScriptStringForUTF8(MonoString* current, const char* text, size_t size)
 {
+    // One pass finds whether the text is ASCII and, when the lengths agree, whether the field's
+    // string holds it already. Only ASCII is compared: there one byte is one code unit, while a
+    // byte above 0x7F that equals a code unit is not that character.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    const mono_unichar2* units = nullptr;
     if (current && (size_t)mono_string_length(current) == size)
+        units = mono_string_chars(current);
+    bool same = units != nullptr;
+    size_t ascii = 0;
+    while (ascii < size && bytes[ascii] < 0x80)
     {
-        // Only ASCII text is compared: there one byte is one code unit. Other text takes the
-        // conversion, as a byte that equals a code unit above 0x7F is not that character.
-        const mono_unichar2* units = mono_string_chars(current);
-        size_t i = 0;
-        while (i < size && (unsigned char)text[i] < 0x80 && units[i] == (unsigned char)text[i])
-            ++i;
-        if (i == size)
-            return current;
+        same = same && units[ascii] == bytes[ascii];
+        ++ascii;
     }
-    if (size == 0)
-        return mono_string_empty(mono_domain_get());
-    return NewScriptStringFromUTF8(text, size);
+    if (ascii == size)
+    {
+        if (same)
+            return current;
+        if (size == 0)
+            return mono_string_empty(mono_domain_get());
+        if (size <= 0x7FFFFFFF)
+        {
+            // ASCII widens to UTF-16 unit by unit, straight into the new string, which holds no
+            // references yet, so its characters are written in place.
+            if (MonoString* string = mono_string_new_size(mono_domain_get(), (int32_t)size))
+            {
+                mono_unichar2* characters = mono_string_chars(string);
+                for (size_t i = 0; i < size; ++i)
+                    characters[i] = bytes[i];
+                return string;
+            }
+        }
+    }
+    else if (!IsValidUTF8(text, size))
+    {
+        // Text that is not UTF-8 reads as the empty string.
+        return current && mono_string_length(current) == 0 ? current : mono_string_empty(mono_domain_get());
+    }
+    return ScriptingStringNewLen(text, (int)size);
 }
 
 bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, std::string& text)
@@ -301,38 +309,40 @@ MonoString* ReadScriptString(BinaryReadTransfer& transfer, const ScriptFieldComm
 {
     CacheStreamReader& stream = transfer.GetStream();
     refused = false;
-    if (!stream.HasActiveResourceImage())
+    if (stream.HasActiveResourceImage())
     {
-        // Short text is read into the stack, not into an engine string first.
-        SInt32 length;
-        if (!ReadScriptFieldCount(transfer, command, 1, "string length", length))
-        {
-            refused = true;
-            return nullptr;
-        }
-        if (length <= kAsciiChunk)
-        {
-            char bytes[kAsciiChunk];
-            if (length > 0)
-                stream.ReadDirect(bytes, (size_t)length);
-            transfer.Align();
-            if (transfer.HasFailed())
-                return nullptr;
-            return IsValidUTF8(bytes, (size_t)length) ? ScriptStringForUTF8(current, bytes, (size_t)length)
-                                                      : ScriptStringForUTF8(current, "", 0);
-        }
+        std::string text;
+        ReadScriptStringBytes(transfer, command, text);
+        return transfer.HasFailed() ? nullptr : ScriptStringForUTF8(current, text.data(), text.size());
+    }
+    SInt32 length;
+    if (!ReadScriptFieldCount(transfer, command, 1, "string length", length))
+    {
+        refused = true;
+        return nullptr;
+    }
+    // The bytes are taken where they lie in the stream's block when they can be; the string is
+    // made before the alignment may move the stream to another block.
+    MonoString* string = nullptr;
+    if (const UInt8* bytes = length > 0 ? stream.ReadInPlace((size_t)length) : nullptr)
+        string = ScriptStringForUTF8(current, reinterpret_cast<const char*>(bytes), (size_t)length);
+    else if (length <= kAsciiChunk)
+    {
+        char bytesRead[kAsciiChunk];
+        if (length > 0)
+            stream.ReadDirect(bytesRead, (size_t)length);
+        if (!transfer.HasFailed())
+            string = ScriptStringForUTF8(current, bytesRead, (size_t)length);
+    }
+    else
+    {
         std::string text((size_t)length, '\0');
         stream.ReadDirect(text.data(), text.size());
-        transfer.Align();
-        if (transfer.HasFailed())
-            return nullptr;
-        if (!IsValidUTF8(text.data(), text.size()))
-            text.clear();
-        return ScriptStringForUTF8(current, text.data(), text.size());
+        if (!transfer.HasFailed())
+            string = ScriptStringForUTF8(current, text.data(), text.size());
     }
-    std::string text;
-    ReadScriptStringBytes(transfer, command, text);
-    return transfer.HasFailed() ? nullptr : ScriptStringForUTF8(current, text.data(), text.size());
+    transfer.Align();
+    return transfer.HasFailed() ? nullptr : string;
 }
 
 MonoObject* ResolveScriptFieldReference(int instanceID, UInt32 transferFlags, MonoClass* expectedClass)

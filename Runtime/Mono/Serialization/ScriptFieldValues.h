@@ -38,10 +38,10 @@ bool ReadScriptFieldCount(BinaryReadTransfer& transfer, const ScriptFieldCommand
 
 // The string form: length, UTF-8 bytes, alignment. Null and unconvertible strings are empty.
 void WriteScriptString(BinaryWriteTransfer& transfer, MonoString* string);
-// A managed string of the UTF-8 bytes (ASCII without a conversion through the heap).
-MonoString* NewScriptStringFromUTF8(const char* text, size_t size);
 // The string a field gets for the UTF-8 bytes read: its current string when that holds the same
-// text (strings are immutable, so unchanged text costs no allocation), else a new one.
+// text (strings are immutable, so unchanged text costs no allocation), else a new one; ASCII is
+// widened straight into the new string, other text takes the runtime's conversion, and bytes that
+// are not UTF-8 give the empty string.
 MonoString* ScriptStringForUTF8(MonoString* current, const char* text, size_t size);
 // False when the length was refused; text that is not UTF-8 reads as empty.
 bool ReadScriptStringBytes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, std::string& text);

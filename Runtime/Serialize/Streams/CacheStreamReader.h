@@ -50,6 +50,17 @@ public:
     UInt16 Read16() { UInt16 v; Read(v); return v; }
     UInt32 Read32() { UInt32 v; Read(v); return v; }
 
+    // The next size bytes where they lie whole in the current block, moving the cursor past them;
+    // null (cursor unmoved) when they do not. The bytes stay valid only until the cursor leaves
+    // the block, so they are used before the next read, seek or alignment.
+    const UInt8* ReadInPlace(size_t size)
+    {
+        if ((size_t)(m_BlockEnd - m_Cursor) < size)
+            return nullptr;
+        const UInt8* bytes = m_Cursor;
+        m_Cursor += size;
+        return bytes;
+    }
     // Up to one block.
     void ReadSlow(void* destination, size_t size);
     // Any size; whole blocks are copied straight from the cacher.

@@ -332,6 +332,42 @@ void FiveManagedStrings(benchmark::State& state)
     }
 }
 
+// The runtime's other public ways of making the same five 7-character ASCII strings, each from
+// what a read has in hand: the UTF-8 bytes, their UTF-16 units, or NUL-terminated text.
+const char kSevenASCII[] = "Text s0";
+
+void FiveStringsNewLen(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 5; ++i)
+            benchmark::DoNotOptimize(mono_string_new_len(mono_domain_get(), kSevenASCII, 7));
+    }
+}
+
+void FiveStringsNewUTF16(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            mono_unichar2 units[7];
+            for (int k = 0; k < 7; ++k)
+                units[k] = (unsigned char)kSevenASCII[k];
+            benchmark::DoNotOptimize(mono_string_new_utf16(mono_domain_get(), units, 7));
+        }
+    }
+}
+
+void FiveStringsNew(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 5; ++i)
+            benchmark::DoNotOptimize(mono_string_new(mono_domain_get(), kSevenASCII));
+    }
+}
+
 // The four lists of the class, as the first transfer of a script builds them.
 void BuildCommandCache(benchmark::State& state)
 {
@@ -365,6 +401,9 @@ BENCHMARK(ScriptRead);
 BENCHMARK(NativeReadChangedText);
 BENCHMARK(ScriptReadChangedText);
 BENCHMARK(FiveManagedStrings);
+BENCHMARK(FiveStringsNewLen);
+BENCHMARK(FiveStringsNewUTF16);
+BENCHMARK(FiveStringsNew);
 BENCHMARK(BuildCommandCache)->Unit(benchmark::kMicrosecond);
 } // namespace
 

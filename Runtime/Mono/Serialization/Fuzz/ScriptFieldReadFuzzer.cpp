@@ -33,5 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScriptSerializationTesting::ReadScriptFields(*g_Behaviour, bytes);
     // What was read must write again.
     ScriptSerializationTesting::WriteScriptFields(*g_Behaviour);
+    // The host keeps every logged error for tests to count; refused counts log one per input, and
+    // kept they would outgrow the fuzzer's memory limit within a few minutes.
+    MonoTesting::ClearCaptured();
     return 0;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <mono/metadata/object.h>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -98,6 +101,66 @@ TEST(ScriptFieldBadInput, TextThatIsNotUTF8ReadsAsEmpty)
         bad.I32((SInt32)text.size()).Bytes(text).Align();
         ASSERT_TRUE(ReadScriptFields(behaviour, Image(2, bad.Get())));
         EXPECT_EQ(Describe(behaviour), "1,2|1:3||1b");
+    }
+}
+
+// The string field gets exactly the UTF-16 units of the UTF-8 text read, whether its bytes lie in
+// one block of the stream or cross into the next (the memory stream's blocks are 256 bytes), and
+// also past the 256 bytes read on the stack; bytes that are not UTF-8 give the empty string.
+TEST(ScriptFieldBadInput, StringTextReadsAsItsUTF16UnitsWhereverItsBytesLie)
+{
+    struct Case
+    {
+        std::string utf8;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"", u""},
+        {std::string("ab\0cd", 5), std::u16string(u"ab\0cd", 5)},
+        {"\x7F", u"\x7F"},
+        {"abcd\x7F", u"abcd\x7F"},
+        {"\x01" "bcde", u"\x01" "bcde"},
+        {"\xC2\x80", u"\u0080"},
+        {"abcd\xC3\xA9", u"abcd\u00E9"},
+        {"\xE2\x82\xAC" "abcd", u"\u20AC" "abcd"},
+        {"abc\xF0\x9F\x98\x80", u"abc\U0001F600"},
+        {std::string(256, 'x'), std::u16string(256, u'x')},
+        {std::string(300, 'y') + "\x7F", std::u16string(300, u'y') + u"\x7F"},
+        {std::string(300, 'z') + "\xC3\xA9", std::u16string(300, u'z') + u"\u00E9"},
+        // Not UTF-8.
+        {"\x80", u""},
+        {"abcd\xFF", u""},
+        {"abcd\xC3", u""},
+        {"abcd\xED\xA0\x80", u""},
+        {"abcd\xF4\x90\x80\x80", u""},
+        {"abcd\xF8\x88\x80\x80\x80", u""},
+        {"abcd\xE0\x80\xAF", u""},
+        {std::string(300, 'w') + "\x80", u""},
+    };
+    // With one number the text starts at byte 20; with 59 at byte 252, so that five bytes or
+    // more cross the first block's end.
+    for (const int numbers : {1, 59})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << numbers << " numbers, " << c.utf8.size() << " bytes: " << c.utf8);
+            ByteImage head;
+            head.I32(numbers);
+            for (int i = 0; i < numbers; ++i)
+                head.I32(i);
+            MonoBehaviour& behaviour = MakeScriptBehaviour("BadInputTarget");
+            ByteImage b;
+            b.Bytes(head.Get()).I32(1).I32(3).Str(c.utf8);
+            b.I32(0).I32(2).I32(2).I32(1).Str("b");
+            ASSERT_TRUE(ReadScriptFields(behaviour, b.Get()));
+            MonoString* text = (MonoString*)GetObjectField(InstanceOf(behaviour), "text");
+            ASSERT_NE(text, nullptr);
+            const std::u16string read((const char16_t*)mono_string_chars(text), (size_t)mono_string_length(text));
+            EXPECT_TRUE(read == c.units) << read.size() << " units";
+            // The fields after it are read from the right place.
+            const std::string described = Describe(behaviour);
+            EXPECT_EQ(described.substr(described.size() - 3), "|1b");
+        }
     }
 }
 
