@@ -866,6 +866,11 @@ TEST_F(MaterialDraw, AKeptApplyIsNotReusedAfterAnythingItWasResolvedFromChanges)
          ColourProgramShader("Test/KeptGlobal", colour, "", {{"", "uniform lowp vec4 _KeptApplyGlobal;", "_KeptApplyGlobal"}}),
          [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalRed); },
          [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalGreen); }, red, green},
+        {"a global property read by a fixed-function colour",
+         "Shader \"Test/KeptGlobalColour\" { SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off "
+         "Color [_KeptApplyGlobal] } } }",
+         [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalRed); },
+         [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalGreen); }, red, green},
         {"a render-state property (the material's key)",
          ColourProgramShader("Test/KeptBlend", colour + " _Src (\"s\", Float) = 1", "Blend [_Src] Zero", plain),
          nullptr, [](Corva::Material& m) { m.SetFloat(PropertyID("_Src"), 0); }, red, std::vector<int>{0, 0, 0, 0}},

@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
@@ -447,7 +448,9 @@ TEST(ShaderState, FragmentOnlyVariantOfType6IsReplacedByTheErrorShader)
     EXPECT_EQ(chosen[kProgramFragment], nullptr);
     EXPECT_EQ(g_FailedShader, static_cast<const void*>(shader));
 
-    // Every apply substitutes again and records the shader that failed at that apply.
+    // Every apply substitutes again and records the shader that failed at that apply, also once the
+    // substituted program's layout is ready (an apply that could be kept).
+    errorVertex.GetParams(0).MakeReady();
     g_Substitutions = 0;
     state.EnsureDeviceStates(0, nullptr);
     const Shader* later = reinterpret_cast<const Shader*>(0x5678);
