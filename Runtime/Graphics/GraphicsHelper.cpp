@@ -176,8 +176,11 @@ void EnableFog(int fogMode, const Lumacrest::ParserValue& start, const Lumacrest
     device.EnableFog(fog);
 }
 
-void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet)
+void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet,
+                IssuedShaders* issued)
 {
+    if (issued)
+        *issued = IssuedShaders();
     if (!device.IsThreadable())
     {
         void* programs[kSlotCount];
@@ -221,6 +224,8 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
     if (chosen < 0)
     {
         threadable.SetShaderProgram(nullptr, nullptr, nullptr);
+        if (issued)
+            issued->reusable = true;
         return;
     }
     GpuProgramParameters& set = subprograms[chosen]->GetParams(fog);
@@ -249,6 +254,18 @@ void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], 
             kept.valid = !source.ReadBuiltinValues();
         }
         buffer = kept.bytes;
+        if (issued)
+        {
+            issued->keptValues = true;
+            issued->reusable = kept.valid;
+        }
+    }
+    else if (issued)
+        issued->reusable = true;
+    if (issued)
+    {
+        issued->subprogram = subprograms[chosen];
+        issued->params = &set;
     }
     threadable.SetShaderProgram(subprograms[chosen]->GetGpuProgram(), &set, buffer);
 }

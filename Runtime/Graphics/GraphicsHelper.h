@@ -34,8 +34,20 @@ void SetColor(const Lumacrest::ParserColor& color, const Lumacrest::PropertyShee
 void EnableFog(int fogMode, const Lumacrest::ParserValue& start, const Lumacrest::ParserValue& end,
                const Lumacrest::ParserValue& density, const Lumacrest::ParserColor& color,
                const Lumacrest::PropertySheet* sheet);
+// What SetShaders handed a threadable device: the drawn subprogram (null for none) and its parameter
+// set; whether the values came from the subprogram's kept buffer, and whether issuing the same again
+// is right while the sheets keep their versions (no value came from the device's built-ins). Other
+// devices are never reusable.
+struct IssuedShaders
+{
+    Lumacrest::SubProgram* subprogram = nullptr;
+    GpuProgramParameters* params = nullptr;
+    bool keptValues = false;
+    bool reusable = false;
+};
 // The six subprograms chosen for a pass (any may be null) with their parameter values for the sheet.
-void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet);
+void SetShaders(GfxDevice& device, Lumacrest::SubProgram* const subprograms[6], const Lumacrest::PropertySheet* sheet,
+                IssuedShaders* issued = nullptr);
 // A pass's combiner record applied with the textures and constant colours of the sheet (the global
 // sheet when none).
 void SetTextureCombiners(GfxDevice& device, TextureCombiners* combiners, const Lumacrest::PropertySheet* sheet);

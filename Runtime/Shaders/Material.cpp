@@ -358,9 +358,15 @@ Material* Material::GetInstantiatedMaterial(Material* material, int rendererInst
 Shader* Material::GetShader() const
 {
     const int id = m_Shader.GetInstanceID();
-    const uint32_t destroyed = Shader::GetDestroyedCount();
-    if (id != 0 && id == m_ResolvedShaderID && destroyed == m_ResolvedShaderDestroyedCount)
+    if (id != 0 && id == m_ResolvedShaderID && Shader::GetChangeCount() == m_ResolvedShaderChangeCount)
         return m_ResolvedShader;
+    return ResolveShader();
+}
+
+Shader* Material::ResolveShader() const
+{
+    const int id = m_Shader.GetInstanceID();
+    const uint32_t changes = Shader::GetChangeCount();
     // Only a found shader is kept: a missing one may be loaded or registered later under the ID.
     m_ResolvedShaderID = 0;
     Shader* shader = m_Shader.Resolve();
@@ -368,7 +374,7 @@ Shader* Material::GetShader() const
         return Shader::GetDefault();
     m_ResolvedShader = shader;
     m_ResolvedShaderID = id;
-    m_ResolvedShaderDestroyedCount = destroyed;
+    m_ResolvedShaderChangeCount = changes;
     return shader;
 }
 
@@ -690,6 +696,11 @@ const ShaderChannelBindings* Material::SetPass(int passIndex, int subShaderIndex
 const ShaderChannelBindings* Material::SetPassWithShader(Shader* shader, int passIndex, int subShaderIndex)
 {
     EnsureSheet();
+    KeptPass& kept = m_KeptPass;
+    const uint32_t changes = Shader::GetChangeCount();
+    if (kept.pass && kept.shader == shader && kept.changes == changes && kept.passIndex == passIndex &&
+        kept.subShaderIndex == subShaderIndex)
+        return ApplyPassWithKeywords(*shader, kept.pass);
     if (shader == nullptr || shader->GetRuntimeShader() == nullptr)
         return nullptr;
     Lumacrest::RuntimeShader& runtime = *shader->GetRuntimeShader();
@@ -698,7 +709,12 @@ const ShaderChannelBindings* Material::SetPassWithShader(Shader* shader, int pas
     Lumacrest::SubShader& subShader = runtime.GetSubShader(subShaderIndex);
     if (passIndex < 0 || passIndex >= subShader.GetPassCount())
         return nullptr;
-    return ApplyPassWithKeywords(*shader, subShader.GetPass(passIndex));
+    kept.pass = subShader.GetPass(passIndex);
+    kept.shader = shader;
+    kept.changes = changes;
+    kept.passIndex = passIndex;
+    kept.subShaderIndex = subShaderIndex;
+    return ApplyPassWithKeywords(*shader, kept.pass);
 }
 
 const ShaderChannelBindings* Material::SetShadowCasterPass(int subShaderIndex)

@@ -121,6 +121,7 @@ public:
     const PPtr<Shader>& GetShaderReference() const { return m_Shader; }
 
 private:
+    Shader* ResolveShader() const;
     void BuildKeywordMask();
     void ReleaseSheet();
     void EnsureSheet();
@@ -128,11 +129,22 @@ private:
     const ShaderChannelBindings* ApplyPassWithKeywords(Shader& shader, Lumacrest::Pass* pass);
 
     PPtr<Shader> m_Shader;
-    // The shader m_Shader resolved to, while its ID is m_ResolvedShaderID and no shader was destroyed
-    // since (Shader::GetDestroyedCount): spares the instance-ID lookup on every pass set.
+    // The shader m_Shader resolved to, while its ID is m_ResolvedShaderID and no shader changed since
+    // (Shader::GetChangeCount): spares the instance-ID lookup on every pass set.
     mutable Shader* m_ResolvedShader = nullptr;
     mutable int m_ResolvedShaderID = 0;
-    mutable uint32_t m_ResolvedShaderDestroyedCount = 0;
+    mutable uint32_t m_ResolvedShaderChangeCount = 0;
+    // The pass last set, with the shader and indices it was found for: good while no shader was
+    // destroyed and no runtime shader replaced since (the same count).
+    struct KeptPass
+    {
+        Shader* shader = nullptr;
+        Lumacrest::Pass* pass = nullptr;
+        uint32_t changes = 0;
+        int passIndex = -1;
+        int subShaderIndex = -1;
+    };
+    KeptPass m_KeptPass;
     Lumacrest::PropertySheet* m_Properties = nullptr;
     int m_CustomRenderQueue = -1;
     int m_OwnerRenderer = 0;

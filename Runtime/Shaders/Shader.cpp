@@ -41,8 +41,6 @@ Shader* s_DefaultShader = nullptr;
 dynamic_array<int> s_FailedShaders(kMemShader);
 // Run after every reload: the materials' hashes and device states follow the new runtime shaders.
 void (*s_ShadersReloadedHook)() = nullptr;
-// Shaders may be unloaded on a loading thread.
-std::atomic<uint32_t> s_DestroyedShaders{0};
 
 // Finds the shaders a text names in the owner's dependency list (baked) or everywhere.
 class DependencyResolver : public Lumacrest::ShaderResolver
@@ -111,14 +109,14 @@ Shader::Shader(int memoryLabel, ObjectCreationMode mode) : TextAsset(memoryLabel
 {
     if (s_DefaultRuntimeShader == nullptr)
         Lumacrest::InitShaderSystem();
-    m_RuntimeShader = s_DefaultRuntimeShader;
+    ReplaceRuntimeShader(s_DefaultRuntimeShader);
     if (mode != kCreateDeferRegistration)
         UpdateShadowPasses();
 }
 
 Shader::~Shader()
 {
-    s_DestroyedShaders.fetch_add(1, std::memory_order_relaxed);
+    s_ChangeCount.fetch_add(1, std::memory_order_relaxed);
     DestroyOwnRuntimeShader();
     if (s_DefaultShader == this)
         s_DefaultShader = nullptr;
@@ -130,12 +128,18 @@ void Shader::DestroyOwnRuntimeShader()
         delete m_RuntimeShader;
     // Cleared before anything else runs: a parse that reaches this shader again through a
     // fallback or UsePass cycle must find no runtime shader rather than freed memory.
-    m_RuntimeShader = nullptr;
+    ReplaceRuntimeShader(nullptr);
     m_ShadowCasterPass = nullptr;
     m_ShadowCollectorPass = nullptr;
 }
 
-uint32_t Shader::GetDestroyedCount() { return s_DestroyedShaders.load(std::memory_order_relaxed); }
+std::atomic<uint32_t> Shader::s_ChangeCount{0};
+
+void Shader::ReplaceRuntimeShader(Lumacrest::RuntimeShader* runtime)
+{
+    m_RuntimeShader = runtime;
+    s_ChangeCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 Shader* Shader::GetDefault()
 {
@@ -162,7 +166,7 @@ void Shader::DeleteDefaultRuntimeShader()
 {
     if (s_DefaultShader && s_DefaultShader->m_RuntimeShader == s_DefaultRuntimeShader)
     {
-        s_DefaultShader->m_RuntimeShader = nullptr;
+        s_DefaultShader->ReplaceRuntimeShader(nullptr);
         s_DefaultShader->m_ShadowCasterPass = nullptr;
         s_DefaultShader->m_ShadowCollectorPass = nullptr;
     }
@@ -177,7 +181,7 @@ void Shader::DeleteDefaultRuntimeShader()
         Shader* shader = static_cast<Shader*>(object);
         if (shared && shader->m_RuntimeShader == shared)
         {
-            shader->m_RuntimeShader = nullptr;
+            shader->ReplaceRuntimeShader(nullptr);
             shader->m_ShadowCasterPass = nullptr;
             shader->m_ShadowCollectorPass = nullptr;
         }
@@ -241,17 +245,17 @@ void Shader::Parse(const std::string& text)
         LogEngineMessage(message, 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
         delete built;
         built = nullptr;
-        m_RuntimeShader = s_DefaultRuntimeShader;
+        ReplaceRuntimeShader(s_DefaultRuntimeShader);
         return;
     }
     if (built == nullptr)
     {
         PrintfToConsole("WARNING: Shader ");
         PrintfToConsole("Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
-        m_RuntimeShader = s_DefaultRuntimeShader;
+        ReplaceRuntimeShader(s_DefaultRuntimeShader);
         return;
     }
-    m_RuntimeShader = built;
+    ReplaceRuntimeShader(built);
 }
 
 void Shader::UpdateShadowPasses()
@@ -341,7 +345,7 @@ void Shader::OnAfterLoadThreaded()
     TextAsset::OnAfterLoadThreaded();
     if (m_RuntimeShader == s_DefaultRuntimeShader)
     {
-        m_RuntimeShader = nullptr;
+        ReplaceRuntimeShader(nullptr);
         m_ShadowCasterPass = nullptr;
         m_ShadowCollectorPass = nullptr;
         m_NeedsParse = true;
@@ -409,7 +413,7 @@ void Shader::ReplaceFailedShaders()
         if (shader == nullptr || shader->m_RuntimeShader == s_DefaultRuntimeShader)
             continue;
         shader->DestroyOwnRuntimeShader();
-        shader->m_RuntimeShader = s_DefaultRuntimeShader;
+        shader->ReplaceRuntimeShader(s_DefaultRuntimeShader);
     }
     s_FailedShaders.clear();
 }

@@ -2,6 +2,7 @@
 // The shader asset: the text of one shader and the runtime shader parsed from it. A shader that
 // cannot be parsed, or cannot run here, draws with the built-in error shader's runtime shader.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,9 +42,10 @@ public:
     // The error shader's runtime shader, which every new shader starts with; no shader owns it.
     static Lumacrest::RuntimeShader* GetSharedDefaultRuntimeShader();
     static void DeleteDefaultRuntimeShader();
-    // How many shaders were destroyed so far: a pointer kept from resolving a reference stays good
-    // while this count stays.
-    static uint32_t GetDestroyedCount();
+    // Goes up whenever a shader is destroyed or a shader's runtime shader is replaced or dropped: a
+    // shader pointer kept from resolving a reference, and a pass kept from a shader's runtime shader,
+    // stay good while it stays. Atomic: shaders may be unloaded on a loading thread.
+    static uint32_t GetChangeCount() { return s_ChangeCount.load(std::memory_order_relaxed); }
 
     // False when the shader draws with the error shader's runtime shader.
     bool IsSupported() const;
@@ -78,6 +80,9 @@ public:
 
 private:
     void DestroyOwnRuntimeShader();
+    void ReplaceRuntimeShader(Lumacrest::RuntimeShader* runtime);
+
+    static std::atomic<uint32_t> s_ChangeCount;
 
     Lumacrest::RuntimeShader* m_RuntimeShader = nullptr;
     Lumacrest::Pass* m_ShadowCasterPass = nullptr;

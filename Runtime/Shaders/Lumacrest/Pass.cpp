@@ -170,15 +170,7 @@ const ShaderChannelBindings* Pass::ApplyPass(UInt32 key, const PropertySheet* sh
         ApplyGrabPass(m_GrabTextureName);
     if (m_Kind != kPassNormal)
         return nullptr;
-    const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader);
-    // The record is shared by every material drawing the pass: the textures and constant colours come
-    // from this material's sheet now.
-    if (m_Combiners)
-    {
-        GfxDevice& device = GetGfxDevice();
-        if (!device.IsShaderActive(kProgramFragment))
-            GraphicsHelper::SetTextureCombiners(device, m_Combiners, sheet);
-    }
+    const ShaderChannelBindings* bindings = m_State.Apply(key, sheet, shader, m_Combiners);
     return bindings ? bindings : &m_FFChannels;
 }
 

@@ -9,6 +9,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
@@ -127,12 +129,14 @@ uint32_t ShaderState::SetProgram(int kind, Program* program, const Shader*)
         m_Programs[kind]->Release();
     m_Programs[kind] = program;
     m_Chosen.valid = false;
+    m_Record.valid = false;
     return program->GetChannelFlags();
 }
 
 void ShaderState::ReleasePrograms()
 {
     m_Chosen.valid = false;
+    m_Record.valid = false;
     for (Program*& program : m_Programs)
     {
         if (program)
@@ -266,6 +270,8 @@ const ShaderState::DeviceStates& ShaderState::EnsureDeviceStates(uint32_t key, c
     entry.raster = device.CreateRasterState(rasterDesc);
     entry.stencil = device.CreateStencilState(stencilDesc);
     m_DeviceStates.push_back(entry);
+    // A key that drew with the first states has its own now.
+    m_Record.valid = false;
     return m_DeviceStates.back();
 }
 
@@ -356,17 +362,82 @@ SubProgram* const* ShaderState::ChooseSubPrograms(const Shader* shader)
     return m_Chosen.subprograms;
 }
 
-const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader)
+inline bool ShaderState::KeptValuesStillPrepared(uint64_t valuesVersion, uint64_t globalVersion) const
+{
+    const ApplyRecord& r = m_Record;
+    if (r.subprogram == nullptr)
+        return true;
+    // A layout stays ready once made (parameters are only added while it is being made).
+    if (r.params->GetStatus() != GpuProgramParameters::kStatusReady)
+        return false;
+    if (!r.keptValues)
+        return true;
+    // Another pass drawing the subprogram (the error shader's, substituted) may have prepared it for
+    // other sheets since.
+    const SubProgram::PreparedValues& kept = r.subprogram->GetPreparedValues();
+    return kept.valid && kept.set == r.params && kept.size == r.params->GetValuesSize() &&
+           kept.sheetVersion == valuesVersion && kept.globalVersion == globalVersion;
+}
+
+const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader,
+                                                TextureCombiners* combiners)
 {
     GfxDevice& device = GetGfxDevice();
     const int mode = fogMode == -1 ? GetGlobalFogMode() : fogMode;
+    const bool stencilAllowed = IsStencilUseAllowed();
+    const uint64_t keywords = g_ShaderKeywords.GetMask();
+    const PropertySheet* global = GetGlobalProperties();
+    const uint64_t sheetVersion = sheet ? sheet->GetVersion() : 0;
+    const uint64_t globalVersion = global ? global->GetVersion() : 0;
+    const ApplyRecord& r = m_Record;
+    if (!(r.valid && r.device == &device && r.keywords == keywords && r.sheetVersion == sheetVersion &&
+          r.globalVersion == globalVersion && r.key == key && r.fogMode == mode && !device.IsRecording() &&
+          KeptValuesStillPrepared(sheet ? sheetVersion : globalVersion, globalVersion)))
+        return ApplyResolving(device, key, sheet, shader, combiners, mode, stencilAllowed, keywords, sheetVersion,
+                              globalVersion);
+
+    // The same calls the last apply made, in its order, with the values it resolved.
+    if (mode != 0)
+        GraphicsHelper::EnableFog(mode, fogStart, fogEnd, fogDensity, fogColor, sheet);
+    else
+        device.DisableFog();
+    auto& threadable = static_cast<GfxThreadableDevice&>(device);
+    if (r.subprogram)
+        threadable.SetShaderProgram(r.subprogram->GetGpuProgram(), r.params,
+                                    r.keptValues ? r.subprogram->GetPreparedValues().bytes : nullptr);
+    else
+        threadable.SetShaderProgram(nullptr, nullptr, nullptr);
+    device.SetFFLighting(lighting, separateSpecular, colorMaterial);
+    const ResolvedFixedFunction& v = m_Resolved;
+    if (lighting || m_Programs[kProgramVertex])
+        device.SetMaterial(v.ambient, v.diffuse, v.specular, v.emission, v.shininess);
+    device.SetColor(v.color);
+    device.SetBlendState(r.states.blend, r.alphaRef);
+    device.SetDepthState(r.states.depth);
+    device.SetRasterState(r.states.raster);
+    if (stencilAllowed)
+        device.SetStencilState(r.states.stencil, r.stencilRef);
+    if (combiners && !r.shaderActive)
+        GraphicsHelper::SetTextureCombiners(device, combiners, sheet);
+    return r.channels;
+}
+
+const ShaderChannelBindings* ShaderState::ApplyResolving(GfxDevice& device, uint32_t key, const PropertySheet* sheet,
+                                                         const Shader* shader, TextureCombiners* combiners, int mode,
+                                                         bool stencilAllowed, uint64_t keywords,
+                                                         uint64_t sheetVersion, uint64_t globalVersion)
+{
+    ApplyRecord& r = m_Record;
+    r.valid = false;
+
     if (mode != 0)
         GraphicsHelper::EnableFog(mode, fogStart, fogEnd, fogDensity, fogColor, sheet);
     else
         device.DisableFog();
 
     SubProgram* const* chosen = ChooseSubPrograms(shader);
-    GraphicsHelper::SetShaders(device, chosen, sheet);
+    GraphicsHelper::IssuedShaders issued;
+    GraphicsHelper::SetShaders(device, chosen, sheet, &issued);
 
     device.SetFFLighting(lighting, separateSpecular, colorMaterial);
     const bool material = lighting || m_Programs[kProgramVertex];
@@ -394,15 +465,45 @@ const ShaderChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
         if (entry == nullptr)
             entry = &m_DeviceStates[0];
     }
+    const float alphaRef = Resolve(alphaTestRef, sheet);
+    const int stencilReference = FloatToIntSaturated(Resolve(stencilRef, sheet));
     if (recording)
         device.RecordSetBlendState(entry->blend, alphaTestRef, sheet);
     else
-        device.SetBlendState(entry->blend, Resolve(alphaTestRef, sheet));
+        device.SetBlendState(entry->blend, alphaRef);
     device.SetDepthState(entry->depth);
     device.SetRasterState(entry->raster);
-    if (IsStencilUseAllowed())
-        device.SetStencilState(entry->stencil, FloatToIntSaturated(Resolve(stencilRef, sheet)));
-    return chosen[kProgramVertex] ? &chosen[kProgramVertex]->GetChannels() : nullptr;
+    if (stencilAllowed)
+        device.SetStencilState(entry->stencil, stencilReference);
+    // The record is shared by every material drawing the pass: the textures and constant colours come
+    // from this material's sheet now.
+    const bool shaderActive = combiners && device.IsShaderActive(kProgramFragment);
+    if (combiners && !shaderActive)
+        GraphicsHelper::SetTextureCombiners(device, combiners, sheet);
+    const ShaderChannelBindings* channels = chosen[kProgramVertex] ? &chosen[kProgramVertex]->GetChannels() : nullptr;
+
+    // Kept only when every value came from the sheets (their versions then cover them) and the programs
+    // were chosen without the error shader; fog values and combiner textures are resolved at every apply.
+    if (!recording && m_Chosen.valid && issued.reusable && m_Resolved.valid &&
+        !IsBuiltinPropertyID(alphaTestRef.propertyID) && !IsBuiltinPropertyID(stencilRef.propertyID))
+    {
+        r.device = &device;
+        r.keywords = keywords;
+        r.sheetVersion = sheetVersion;
+        r.globalVersion = globalVersion;
+        r.key = key;
+        r.fogMode = mode;
+        r.subprogram = issued.subprogram;
+        r.params = issued.params;
+        r.keptValues = issued.keptValues;
+        r.shaderActive = shaderActive;
+        r.states = *entry;
+        r.alphaRef = alphaRef;
+        r.stencilRef = stencilReference;
+        r.channels = channels;
+        r.valid = true;
+    }
+    return channels;
 }
 
 bool ShaderState::NamesBuiltinValues() const

@@ -19,6 +19,8 @@ struct GfxDepthStateDesc;
 struct GfxRasterStateDesc;
 struct GfxStencilStateDesc;
 class GfxDevice;
+class GpuProgramParameters;
+struct TextureCombiners;
 
 namespace Lumacrest
 {
@@ -79,8 +81,10 @@ public:
     bool IsSupported() const;
     bool HasShadowVariants() const;
     void SelectSubPrograms(const Shader* shader, SubProgram* out[6]) const;
-    // The chosen vertex subprogram's channel bindings, or null.
-    const ShaderChannelBindings* Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader);
+    // The chosen vertex subprogram's channel bindings, or null. A pass's combiner record, when given, is
+    // applied with the sheet's textures and colours while no fragment program is active.
+    const ShaderChannelBindings* Apply(uint32_t key, const PropertySheet* sheet, const Shader* shader,
+                                       TextureCombiners* combiners = nullptr);
 
     // The descriptors the values give for a sheet (the device objects are made from them).
     void BuildBlendDesc(const PropertySheet* sheet, GfxBlendStateDesc& out) const;
@@ -126,12 +130,46 @@ private:
         bool valid = false;
         SubProgram* subprograms[6] = {};
     };
+    // What the last apply issued, with what it was resolved for: the device, the keyword set, the
+    // versions of the material's sheet (0 for none) and of the global sheet, the material's property
+    // key and the fog mode (it picks the programs' fog variant). Everything else an apply reads
+    // changes only with one of those or clears the record (programs set or released, device states
+    // added), or is read again at every apply (fog values, whether stencil may be used, combiner
+    // textures); an apply that read the device's built-in values, substituted the error shader or went
+    // to a recording device leaves none.
+    struct ApplyRecord
+    {
+        const GfxDevice* device = nullptr;
+        uint64_t keywords = 0;
+        uint64_t sheetVersion = 0;
+        uint64_t globalVersion = 0;
+        uint32_t key = 0;
+        int fogMode = 0;
+        bool valid = false;
+        // The drawn subprogram (null for none), its parameter set and whether it draws with the
+        // subprogram's kept values, which must still be those of these sheets.
+        SubProgram* subprogram = nullptr;
+        GpuProgramParameters* params = nullptr;
+        bool keptValues = false;
+        // Whether the device had a fragment program active after the program was set.
+        bool shaderActive = false;
+        DeviceStates states = {};
+        float alphaRef = 0.0f;
+        int stencilRef = 0;
+        const ShaderChannelBindings* channels = nullptr;
+    };
+    const ShaderChannelBindings* ApplyResolving(GfxDevice& device, uint32_t key, const PropertySheet* sheet,
+                                                const Shader* shader, TextureCombiners* combiners, int fogMode,
+                                                bool stencilAllowed, uint64_t keywords, uint64_t sheetVersion,
+                                                uint64_t globalVersion);
+    bool KeptValuesStillPrepared(uint64_t valuesVersion, uint64_t globalVersion) const;
     void ApplyFixedFunctionValues(GfxDevice& device, const PropertySheet* sheet, bool material);
     bool NamesBuiltinValues() const;
     const DeviceStates* FindDeviceStates(uint32_t key) const;
     SubProgram* const* ChooseSubPrograms(const Shader* shader);
     bool SelectSubProgramsFor(uint64_t keywords, const Shader* shader, SubProgram* out[6]) const;
 
+    ApplyRecord m_Record;
     ChosenSubPrograms m_Chosen;
     ResolvedFixedFunction m_Resolved;
     dynamic_array<DeviceStates> m_DeviceStates;

@@ -2,6 +2,7 @@
 // written straight into the native texture as an emulated machine's frame is, drawn full screen
 // through a material's pass and the device's immediate mode, and read back.
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -26,6 +29,8 @@
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -779,5 +784,164 @@ TEST_F(MaterialDraw, TheEnginesDiffuseLightsTheTintedTextureOnTheDefaultDiffuseM
                     }
                 }
     }
+}
+// One colour per fragment from a GLSL expression over the uniforms given, for both ES devices; each
+// variant is a subprogram with its keyword (none for the plain one).
+struct ColourVariant
+{
+    std::string keyword, uniforms, colour;
+};
+
+std::string ColourProgramShader(const std::string& name, const std::string& properties, const std::string& state,
+                                const std::vector<ColourVariant>& variants)
+{
+    std::string programs;
+    for (int api = 2; api <= 3; ++api)
+        for (const ColourVariant& variant : variants)
+        {
+            programs += api == 2 ? "SubProgram \"gles \" {\n" : "SubProgram \"gles3 \" {\n";
+            if (!variant.keyword.empty())
+                programs += "Keywords { \"" + variant.keyword + "\" }\n";
+            programs += "Bind \"vertex\" Vertex\n";
+            if (api == 2)
+                programs += "\"!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"
+                            "uniform highp mat4 glstate_matrix_mvp;\n"
+                            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                            "#ifdef FRAGMENT\n" +
+                            variant.uniforms + "\nvoid main() { gl_FragColor = " + variant.colour +
+                            "; }\n#endif\n\"\n}\n";
+            else
+                programs += "\"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
+                            "uniform highp mat4 glstate_matrix_mvp;\n"
+                            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                            "#ifdef FRAGMENT\n" +
+                            variant.uniforms + "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " +
+                            variant.colour + "; }\n#endif\n\"\n}\n";
+        }
+    return "Shader \"" + name + "\" {\nProperties { " + properties + " }\nSubShader { Pass { Cull Off ZTest Always ZWrite Off " +
+           state + "\nProgram \"vp\" {\n" + programs + "}\n} }\n}\n";
+}
+
+// A pass applied again in the same circumstances reuses what its last apply resolved: after each change
+// that matters, the next apply must draw what the change asks for, and keep drawing it.
+TEST_F(MaterialDraw, AKeptApplyIsNotReusedAfterAnythingItWasResolvedFromChanges)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    const std::vector<int> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    const std::string colour = "_C (\"c\", Color) = (1, 0, 0, 1)";
+    const std::vector<ColourVariant> plain{{"", "uniform lowp vec4 _C;", "_C"}};
+    const std::vector<ColourVariant> keyed{{"", "uniform lowp vec4 _C;", "_C"},
+                                           {"KEPT_APPLY_GREEN", "", "vec4(0.0, 1.0, 0.0, 1.0)"}};
+    const int keyword = ShaderKeywordMap::Create("KEPT_APPLY_GREEN");
+    const int c = PropertyID("_C"), global = PropertyID("_KeptApplyGlobal"), ref = PropertyID("_Ref");
+    const float globalRed[4] = {1, 0, 0, 1}, globalGreen[4] = {0, 1, 0, 1};
+    // Fog covering everything in the device's fog colour (linear, start = end).
+    auto fogEverythingGreen = [this] {
+        const char* names[4] = {"corva_FogStart", "corva_FogEnd", "corva_FogDensity", "corva_FogColor"};
+        const Vector4f values[4] = {Vector4f(5, 5, 5, 5), Vector4f(5, 5, 5, 5), Vector4f(0, 0, 0, 0),
+                                    Vector4f(0, 1, 0, 1)};
+        for (int i = 0; i < 4; ++i)
+            device->GetBuiltinParamValues().SetVectorParam(
+                (int)((UInt32)PropertyID(names[i]) & ~kShaderPropertyKindMask), values[i]);
+    };
+    const int savedFog = Lumacrest::GetGlobalFogMode();
+    const ShaderKeywordSet savedKeywords = g_ShaderKeywords;
+
+    struct Case
+    {
+        const char* what;
+        std::string shader;
+        std::function<void(Corva::Material&)> prepare, change;
+        std::vector<int> before, after;
+    };
+    const Case cases[] = {
+        {"the material's keywords", ColourProgramShader("Test/KeptKeywords", colour, "", keyed), nullptr,
+         [](Corva::Material& m) { m.SetShaderKeywords({"KEPT_APPLY_GREEN"}); }, red, green},
+        {"the global keywords", ColourProgramShader("Test/KeptGlobalKeywords", colour, "", keyed), nullptr,
+         [keyword](Corva::Material&) { g_ShaderKeywords.Enable(keyword); }, red, green},
+        {"a property of the material", ColourProgramShader("Test/KeptProperty", colour, "", plain), nullptr,
+         [c](Corva::Material& m) { m.SetColor(c, ColorRGBAf(0, 0, 1, 1)); }, red, blue},
+        {"a global property",
+         ColourProgramShader("Test/KeptGlobal", colour, "", {{"", "uniform lowp vec4 _KeptApplyGlobal;", "_KeptApplyGlobal"}}),
+         [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalRed); },
+         [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalGreen); }, red, green},
+        {"a global property read by a fixed-function colour",
+         "Shader \"Test/KeptGlobalColour\" { SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off "
+         "Color [_KeptApplyGlobal] } } }",
+         [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalRed); },
+         [=](Corva::Material&) { Lumacrest::GetGlobalProperties()->SetVector(global, globalGreen); }, red, green},
+        {"a render-state property (the material's key)",
+         ColourProgramShader("Test/KeptBlend", colour + " _Src (\"s\", Float) = 1", "Blend [_Src] Zero", plain),
+         nullptr, [](Corva::Material& m) { m.SetFloat(PropertyID("_Src"), 0); }, red, std::vector<int>{0, 0, 0, 0}},
+        {"the stencil reference",
+         ColourProgramShader("Test/KeptStencil", colour + " _Ref (\"r\", Float) = 0",
+                             "Stencil { Ref [_Ref] Comp Equal }", plain),
+         nullptr, [ref](Corva::Material& m) { m.SetFloat(ref, 1); }, red, black},
+        {"whether stencil may be used",
+         ColourProgramShader("Test/KeptStencilUse", colour + " _Ref (\"r\", Float) = 1",
+                             "Stencil { Ref [_Ref] Comp Equal }", plain),
+         [](Corva::Material&) { Lumacrest::SetStencilUseAllowed(false); },
+         [](Corva::Material&) { Lumacrest::SetStencilUseAllowed(true); }, red, black},
+        {"the global fog mode",
+         "Shader \"Test/KeptFog\" { Properties { " + colour +
+             " } SubShader { Pass { Cull Off ZTest Always ZWrite Off Lighting Off Color [_C] } } }",
+         [=](Corva::Material&) { fogEverythingGreen(); }, [](Corva::Material&) { Lumacrest::SetGlobalFogMode(1); },
+         red, green},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        Shader* shader = MakeShader(test.shader.c_str());
+        ASSERT_NE(Lumacrest::GetGlobalProperties(), nullptr);
+        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+        objects.push_back(material);
+        if (test.prepare)
+            test.prepare(*material);
+        for (int draw = 0; draw < 2; ++draw)
+        {
+            DrawFullScreen(*material);
+            EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), test.before) << "before the change, draw " << draw;
+        }
+        test.change(*material);
+        for (int draw = 0; draw < 2; ++draw)
+        {
+            DrawFullScreen(*material);
+            EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), test.after) << "after the change, draw " << draw;
+        }
+        g_ShaderKeywords = savedKeywords;
+        Lumacrest::SetGlobalFogMode(savedFog);
+        Lumacrest::SetStencilUseAllowed(true);
+    }
+}
+
+// A material keeps the pass it found while no shader changed: a shader given new text draws its new
+// pass, and a shader made where a destroyed one was draws its own.
+TEST_F(MaterialDraw, AKeptPassIsDroppedWhenItsShaderIsReparsedOrDestroyed)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    const std::vector<ColourVariant> redText{{"", "", "vec4(1.0, 0.0, 0.0, 1.0)"}};
+    const std::vector<ColourVariant> greenText{{"", "", "vec4(0.0, 1.0, 0.0, 1.0)"}};
+    const std::vector<ColourVariant> blueText{{"", "", "vec4(0.0, 0.0, 1.0, 1.0)"}};
+    Shader* shader = MakeShader(ColourProgramShader("Test/KeptPass", "", "", redText).c_str());
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    DrawFullScreen(*material);
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), (std::vector<int>{255, 0, 0, 255}));
+    ASSERT_TRUE(shader->SetScriptText(ColourProgramShader("Test/KeptPass", "", "", greenText), true));
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), (std::vector<int>{0, 255, 0, 255})) << "the new text";
+
+    // Destroyed: the material stands on the error shader, then takes a new shader, most likely made
+    // in the same memory.
+    objects.erase(std::find(objects.begin(), objects.end(), shader));
+    DestroySingleObject(shader);
+    EXPECT_EQ(material->GetShader(), Shader::GetDefault());
+    Shader* next = MakeShader(ColourProgramShader("Test/KeptPassNext", "", "", blueText).c_str());
+    material->SetShader(next);
+    DrawFullScreen(*material);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), (std::vector<int>{0, 0, 255, 255})) << "the next shader";
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
@@ -350,6 +351,38 @@ TEST(ShaderState, UndeclaredPropertiesRehashAtEveryApply)
     EXPECT_EQ(state.GetDeviceStates().size(), 3u);
 }
 
+// An apply in the same circumstances issues what the last one resolved: a caller's other property key
+// on the same sheet takes that key's states, and states made for a key afterwards are taken from then on.
+TEST(ShaderState, AKeptApplyFollowsThePropertyKeyAndStatesMadeLater)
+{
+    ScopedShaderTestDevice device;
+    SheetHolder first, second, sheet;
+    const int blendID = ID("_KeyBlend");
+    first->SetFloat(blendID, 1);
+    second->SetFloat(blendID, 5);
+    ShaderState state;
+    state.srcBlend = Ref(blendID);
+    state.EnsureDeviceStates(1, first.sheet);
+    const GfxBlendState* one = state.GetDeviceStates()[0].blend;
+    state.Apply(1, sheet.sheet, nullptr);
+    state.Apply(1, sheet.sheet, nullptr);
+    EXPECT_EQ(device->blend, one);
+    // No states for key 2 yet: the first prepared ones.
+    state.Apply(2, sheet.sheet, nullptr);
+    EXPECT_EQ(device->blend, one);
+    state.EnsureDeviceStates(2, second.sheet);
+    ASSERT_EQ(state.GetDeviceStates().size(), 2u);
+    const GfxBlendState* five = state.GetDeviceStates()[1].blend;
+    ASSERT_EQ(five->sourceState.srcBlend, 5);
+    for (int i = 0; i < 2; ++i)
+    {
+        state.Apply(2, sheet.sheet, nullptr);
+        EXPECT_EQ(device->blend, five) << "key 2, apply " << i;
+        state.Apply(1, sheet.sheet, nullptr);
+        EXPECT_EQ(device->blend, one) << "key 1, apply " << i;
+    }
+}
+
 TEST(ShaderState, RecordingDeviceGetsTheUnresolvedValuesAndTheSheet)
 {
     ScopedShaderTestDevice device;
@@ -415,7 +448,9 @@ TEST(ShaderState, FragmentOnlyVariantOfType6IsReplacedByTheErrorShader)
     EXPECT_EQ(chosen[kProgramFragment], nullptr);
     EXPECT_EQ(g_FailedShader, static_cast<const void*>(shader));
 
-    // Every apply substitutes again and records the shader that failed at that apply.
+    // Every apply substitutes again and records the shader that failed at that apply, also once the
+    // substituted program's layout is ready (an apply that could be kept).
+    errorVertex.GetParams(0).MakeReady();
     g_Substitutions = 0;
     state.EnsureDeviceStates(0, nullptr);
     const Shader* later = reinterpret_cast<const Shader*>(0x5678);

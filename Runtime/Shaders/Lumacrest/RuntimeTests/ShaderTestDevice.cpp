@@ -41,6 +41,7 @@ const GfxRasterState* ShaderTestDevice::CreateRasterState(const GfxRasterStateDe
 void ShaderTestDevice::SetBlendState(const GfxBlendState* state, float ref)
 {
     alphaRef = ref;
+    blend = state;
     calls.push_back("SetBlendState");
 }
 

@@ -56,6 +56,7 @@ public:
     float alphaRef = -1, shininess = -1;
     float color[4] = {}, diffuse[4] = {};
     int stencilRef = -1;
+    const GfxBlendState* blend = nullptr;
     GfxFogParams fog;
     // Recording forms: the property IDs and the sheet they were handed.
     int recordedAlphaRefID = -2;
