@@ -24,10 +24,10 @@ public:
     // The same two without the virtual call, inline for the memory manager's routing.
     void* AllocateBlock(size_t size, int align)
     {
-        const size_t rawSize = AllocationHeader::RawSize(size, align);
-        if (__builtin_expect(rawSize == 0 || size > (SIZE_MAX >> 1), 0))
+        // One test covers the raw size's overflow too: alignments are below 2^32.
+        if (__builtin_expect(size > (SIZE_MAX >> 1), 0))
             return nullptr;
-        void* raw = LLAllocator::Malloc(rawSize);
+        void* raw = LLAllocator::Malloc(size + (unsigned)align + AllocationHeader::kExtraBytes);
         if (__builtin_expect(!raw, 0))
             return nullptr;
         void* block = AllocationHeader::Write(raw, size, align);

@@ -8,6 +8,7 @@
 namespace IphoneNewLabelAllocatorDetail
 {
 alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
+constinit std::atomic<bool> g_ManagerInstanceRouted{false};
 } // namespace IphoneNewLabelAllocatorDetail
 
 namespace
