@@ -32,20 +32,19 @@ public:
     // False when the mark was already set, the address lies outside the mapped range or a table
     // could not be created. A block's mark is only ever set by the thread the block was just
     // handed to, so nothing else can be writing it.
-    bool Set(const void* address)
+    bool Set(const void* address) { return TrySet(address) || SetSlow(address); }
+    // Set's common case alone, for inlining: false whenever Set has more to do (a table to make,
+    // a thread slot to take) or must refuse; SetSlow then finishes or refuses it.
+    bool TrySet(const void* address)
     {
-        const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-        std::atomic<uint8_t>* mark = FindMark(a);
-        if (__builtin_expect(!mark, 0))
-            mark = CreateMark(a);
-        if (!mark || mark->load(std::memory_order_relaxed))
+        std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
+        const uint8_t tag = ThreadSlotDetail::t_MarkTag;
+        if (__builtin_expect(!mark || tag == ThreadSlotDetail::kNoMarkTag || mark->load(std::memory_order_relaxed), 0))
             return false;
-        uint8_t tag = ThreadSlotDetail::t_MarkTag;
-        if (__builtin_expect(tag == ThreadSlotDetail::kNoMarkTag, 0))
-            tag = CurrentTag();
         mark->store(tag, std::memory_order_release);
         return true;
     }
+    [[gnu::noinline]] bool SetSlow(const void* address);
     // False when the mark was not set. The thread that set the mark clears it with a plain store;
     // any other thread claims it in one compare-and-swap, so that of two frees of one block on
     // other threads only one wins and the other is reported, never passed on. Frees ordered one

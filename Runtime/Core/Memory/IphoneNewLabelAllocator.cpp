@@ -30,6 +30,11 @@ void* IphoneNewLabelAllocator::AllocateAligned(size_t size, int align)
     return block;
 }
 
+void* IphoneNewLabelAllocator::RecordOrRelease(void* block)
+{
+    return Bitmap().SetSlow(block) ? block : Unrecordable(block);
+}
+
 void* IphoneNewLabelAllocator::Unrecordable(void* block)
 {
     free(block);

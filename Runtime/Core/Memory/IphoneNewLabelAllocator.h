@@ -30,9 +30,9 @@ public:
     void* AllocateSystemAligned(size_t size)
     {
         void* block = malloc(size);
-        if (__builtin_expect(block && !Bitmap().Set(block), 0))
-            return Unrecordable(block);
-        return block;
+        if (__builtin_expect(block && Bitmap().TrySet(block), 1))
+            return block;
+        return block ? RecordOrRelease(block) : nullptr;
     }
     // The mark goes before the block does, so that an address the system hands out again to
     // another thread is never cleared by this call.
@@ -57,6 +57,8 @@ private:
     static constexpr int kSystemAlignment = 16;
 
     [[gnu::noinline]] void* AllocateAligned(size_t size, int align);
+    // The mark the inline path could not set: made here, or the block goes back (null).
+    [[gnu::noinline]] void* RecordOrRelease(void* block);
     // Outside the map's range: the block could never be recognised again, so it goes back.
     [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* block);
 

@@ -98,6 +98,14 @@ ThreadSlotStatistics::~ThreadSlotStatistics()
     LowLevelAllocator::Free(m_SlotMemory);
 }
 
+void ThreadSlotStatistics::FinishAdd(size_t bytes)
+{
+    const int index = ThreadSlotDetail::t_SlotIndex;
+    if (index < 0 || !m_Slots)
+        return Add(bytes);
+    FoldPeak(m_Slots[index]);
+}
+
 void ThreadSlotStatistics::AddShared(size_t bytes)
 {
     const int64_t allocated = m_Shared->allocated.fetch_add((int64_t)bytes, std::memory_order_relaxed) + (int64_t)bytes;
