@@ -514,6 +514,20 @@ void ReportOutOfMemory(size_t size, int align, int label, int line, const char* 
 
 namespace MemoryManagerDetail
 {
+namespace
+{
+// The arms of the fast paths that save registers, apart: the temp arm then saves none.
+[[gnu::noinline]] void* AllocateDefaultBlock(BaseAllocator* allocator, size_t size)
+{
+    return static_cast<DefaultAllocator*>(allocator)->AllocateBlock(size, 16);
+}
+
+[[gnu::noinline]] void DeallocateThroughManager(void* block, int label)
+{
+    GetMemoryManager().Deallocate(block, (MemoryLabel)label);
+}
+} // namespace
+
 void* AllocateFast(size_t size, int align, int label) noexcept
 {
     // Larger alignments are rare: the manager's path raises and serves them.
@@ -523,9 +537,9 @@ void* AllocateFast(size_t size, int align, int label) noexcept
     switch (route.kind)
     {
     case MemoryManager::kRouteDefault:
-        return static_cast<DefaultAllocator*>(route.allocator)->AllocateBlock(size, 16);
+        return AllocateDefaultBlock(route.allocator, size);
     case MemoryManager::kRouteNewDelete:
-        return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
+        return AllocateNewDeleteFast(size);
     case MemoryManager::kRouteTemp:
         // The temp allocator's work, done here: the pointer bump inline, overflow behind it.
         if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
@@ -572,7 +586,7 @@ void Free(void* block, int label) noexcept
         return g_Manager->DeallocateRouted(block, (MemoryLabel)label);
     default:
         // Before the set-up and after the clean-up, and the labels served through the interface.
-        return GetMemoryManager().Deallocate(block, (MemoryLabel)label);
+        return DeallocateThroughManager(block, label);
     }
 }
 
