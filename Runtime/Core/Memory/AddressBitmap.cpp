@@ -68,6 +68,18 @@ std::atomic<uint8_t>* AddressBitmap::CreateMark(uintptr_t address)
     return &leaf->marks[(address >> kGranuleShift) & (kLeafMarks - 1)];
 }
 
+bool AddressBitmap::SetSlow(const void* address)
+{
+    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    std::atomic<uint8_t>* mark = FindMark(a);
+    if (!mark)
+        mark = CreateMark(a);
+    if (!mark || mark->load(std::memory_order_relaxed))
+        return false;
+    mark->store(CurrentTag(), std::memory_order_release);
+    return true;
+}
+
 void AddressBitmap::Release()
 {
     std::atomic<Leaf*>* directory = m_Directory.exchange(nullptr, std::memory_order_acq_rel);

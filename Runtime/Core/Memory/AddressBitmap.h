@@ -32,17 +32,19 @@ public:
     // False when the mark was already set, the address lies outside the mapped range or a table
     // could not be created. A block's mark is only ever set by the thread the block was just
     // handed to, so nothing else can be writing it.
-    bool Set(const void* address)
+    bool Set(const void* address) { return TrySet(address) || SetSlow(address); }
+    // Set's common case alone, for inlining: false whenever Set has more to do (a table to make,
+    // a thread slot to take) or must refuse; SetSlow then finishes or refuses it.
+    bool TrySet(const void* address)
     {
-        const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-        std::atomic<uint8_t>* mark = FindMark(a);
-        if (__builtin_expect(!mark, 0))
-            mark = CreateMark(a);
-        if (!mark || mark->load(std::memory_order_relaxed))
+        std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
+        const uint8_t tag = ThreadSlotDetail::t_MarkTag;
+        if (__builtin_expect(!mark || tag == ThreadSlotDetail::kNoMarkTag || mark->load(std::memory_order_relaxed), 0))
             return false;
-        mark->store(CurrentTag(), std::memory_order_release);
+        mark->store(tag, std::memory_order_release);
         return true;
     }
+    [[gnu::noinline]] bool SetSlow(const void* address);
     // False when the mark was not set. The thread that set the mark clears it with a plain store;
     // any other thread claims it in one compare-and-swap, so that of two frees of one block on
     // other threads only one wins and the other is reported, never passed on. Frees ordered one
@@ -56,15 +58,15 @@ public:
         if (!mark)
             return false;
         uint8_t tag = mark->load(std::memory_order_relaxed);
-        if (!tag)
-            return false;
-        // Read without taking a slot: a thread that has none yet has set no mark either.
-        const int index = ThreadSlotDetail::t_SlotIndex;
-        if (__builtin_expect(index >= 0 && tag == (uint8_t)(index + 1), 1))
+        // The thread's own tag is never 0 or the shared tag; a thread without a slot (or none
+        // yet) holds one no mark carries.
+        if (__builtin_expect(tag == ThreadSlotDetail::t_MarkTag, 1))
         {
             mark->store(0, std::memory_order_release);
             return true;
         }
+        if (!tag)
+            return false;
         return mark->compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
     }
     // The same for a caller that already serialises every Set and Clear of this map (under its
@@ -95,7 +97,8 @@ private:
     // The mark of a thread without a slot: every free of such a block claims it with a locked
     // instruction, as no thread can tell it is the owner.
     static constexpr uint8_t kSharedTag = 0xff;
-    static_assert(ThreadSlotDetail::kThreadSlots < kSharedTag);
+    static_assert(ThreadSlotDetail::kThreadSlots < ThreadSlotDetail::kNoMarkTag &&
+                  ThreadSlotDetail::kNoMarkTag < kSharedTag);
     static uint8_t CurrentTag()
     {
         const int index = ThreadSlotDetail::CurrentSlotIndex();
@@ -106,6 +109,7 @@ private:
     static constexpr int kLeafShift = 16;
     static constexpr size_t kLeafMarks = size_t(1) << (kLeafShift - kGranuleShift);
     static constexpr size_t kDirectoryEntries = size_t(1) << (kAddressBits - kLeafShift);
+    static constexpr uintptr_t kGranules = uintptr_t(1) << (kAddressBits - kGranuleShift);
 
     struct Leaf
     {
@@ -120,15 +124,18 @@ private:
     // Null for addresses off the granule grid, beyond the address space or without a leaf yet.
     std::atomic<uint8_t>* FindMark(uintptr_t address) const
     {
-        if ((address & ((uintptr_t(1) << kGranuleShift) - 1)) | (address >> kAddressBits))
+        // Rotated, the offset within the granule lands in the top bits: one comparison refuses
+        // an address off the grid and one beyond the address space.
+        const uintptr_t granule = address >> kGranuleShift | address << (64 - kGranuleShift);
+        if (__builtin_expect(granule >= kGranules, 0))
             return nullptr;
         std::atomic<Leaf*>* directory = m_Directory.load(std::memory_order_acquire);
         if (__builtin_expect(!directory, 0))
             return nullptr;
-        Leaf* leaf = directory[address >> kLeafShift].load(std::memory_order_acquire);
+        Leaf* leaf = directory[granule >> (kLeafShift - kGranuleShift)].load(std::memory_order_acquire);
         if (__builtin_expect(!leaf, 0))
             return nullptr;
-        return &leaf->marks[(address >> kGranuleShift) & (kLeafMarks - 1)];
+        return &leaf->marks[granule & (kLeafMarks - 1)];
     }
     // Creates the directory or leaf missing on the way to the address; off the common path.
     [[gnu::noinline]] std::atomic<uint8_t>* CreateMark(uintptr_t address);

@@ -23,6 +23,29 @@ void* CorvaDefaultAllocator<LLAllocator>::Unrecordable(void* raw)
 }
 
 template <class LLAllocator>
+void* CorvaDefaultAllocator<LLAllocator>::RecordSlow(void* block, size_t size)
+{
+    if (!m_Bitmap.SetSlow(block))
+        return Unrecordable(AllocationHeader::GetRaw(block));
+    m_Stats.Add(size);
+    return block;
+}
+
+template <class LLAllocator>
+void* CorvaDefaultAllocator<LLAllocator>::CountSlow(void* block, size_t size)
+{
+    m_Stats.FinishAdd(size);
+    return block;
+}
+
+template <class LLAllocator>
+void CorvaDefaultAllocator<LLAllocator>::UncountSlow(void* raw, size_t size)
+{
+    m_Stats.Remove(size);
+    LLAllocator::Free(raw);
+}
+
+template <class LLAllocator>
 void* CorvaDefaultAllocator<LLAllocator>::Reallocate(void* block, size_t size, int align)
 {
     if (!block)

@@ -24,16 +24,18 @@ public:
     // The same two without the virtual call, inline for the memory manager's routing.
     void* AllocateBlock(size_t size, int align)
     {
-        const size_t rawSize = AllocationHeader::RawSize(size, align);
-        if (__builtin_expect(rawSize == 0 || size > (SIZE_MAX >> 1), 0))
+        // One test covers the raw size's overflow too: alignments are below 2^32.
+        if (__builtin_expect(size > (SIZE_MAX >> 1), 0))
             return nullptr;
-        void* raw = LLAllocator::Malloc(rawSize);
+        void* raw = LLAllocator::Malloc(size + (unsigned)align + AllocationHeader::kExtraBytes);
         if (__builtin_expect(!raw, 0))
             return nullptr;
         void* block = AllocationHeader::Write(raw, size, align);
-        if (__builtin_expect(!m_Bitmap.Set(block), 0))
-            return Unrecordable(raw);
-        m_Stats.Add(size);
+        // The rare steps are calls at the very end, so that the common path saves little.
+        if (__builtin_expect(!m_Bitmap.TrySet(block), 0))
+            return RecordSlow(block, size);
+        if (__builtin_expect(!m_Stats.TryAdd(size), 0))
+            return CountSlow(block, size);
         return block;
     }
     // Only blocks in the map are released: a second free of the same block finds its mark clear
@@ -53,8 +55,9 @@ public:
         // Both read before the books change, so that the header is loaded once.
         const size_t size = AllocationHeader::GetSize(block);
         void* raw = AllocationHeader::GetRaw(block);
-        m_Stats.Remove(size);
-        LLAllocator::Free(raw);
+        if (__builtin_expect(m_Stats.TryRemove(size), 1))
+            return LLAllocator::Free(raw);
+        UncountSlow(raw, size);
     }
     size_t GetBlockSize(const void* block) const override;
     void* GetBlockHandle(void* block) const override { return block; }
@@ -83,6 +86,10 @@ public:
 private:
     // Outside the map's range, or no table for it: the block could never be freed here.
     [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* raw);
+    // The ends of the inline paths: the mark or the count the common case could not make.
+    [[gnu::noinline]] void* RecordSlow(void* block, size_t size);
+    [[gnu::noinline]] void* CountSlow(void* block, size_t size);
+    [[gnu::noinline]] void UncountSlow(void* raw, size_t size);
 
     AddressBitmap m_Bitmap;
     ThreadSlotStatistics m_Stats;

@@ -8,6 +8,7 @@
 namespace IphoneNewLabelAllocatorDetail
 {
 alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
+constinit std::atomic<bool> g_ManagerInstanceRouted{false};
 } // namespace IphoneNewLabelAllocatorDetail
 
 namespace
@@ -27,6 +28,11 @@ void* IphoneNewLabelAllocator::AllocateAligned(size_t size, int align)
     if (block && !Bitmap().Set(block))
         return Unrecordable(block);
     return block;
+}
+
+void* IphoneNewLabelAllocator::RecordOrRelease(void* block)
+{
+    return Bitmap().SetSlow(block) ? block : Unrecordable(block);
 }
 
 void* IphoneNewLabelAllocator::Unrecordable(void* block)

@@ -6,10 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "Runtime/Core/Memory/MemoryLabels.h"
-
-void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
-void FreeWithLabel(void* block, MemoryLabel label);
+#include "Runtime/Core/Memory/LabelledAllocation.h"
 
 template <class T, class... Arguments>
 T* NewObjectWithLabel(MemoryLabel label, Arguments&&... arguments)

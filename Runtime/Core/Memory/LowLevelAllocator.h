@@ -36,6 +36,8 @@ private:
     {
         if (!raw)
             return nullptr;
+        // The system heap's alignment, stated so that the callers' header arithmetic folds.
+        raw = __builtin_assume_aligned(raw, kPrefixSize);
         *static_cast<size_t*>(raw) = size;
         return static_cast<char*>(raw) + kPrefixSize;
     }

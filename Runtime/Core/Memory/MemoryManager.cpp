@@ -86,6 +86,15 @@ namespace MemoryManagerDetail
 {
 MemoryManager* g_Manager = nullptr;
 
+namespace
+{
+// The manager's routes, one word per label (see MemoryManager::Route), at a fixed address so
+// that the entry points' fast paths reach a route with one load. All zero (kRouteNone) until the
+// manager is made. Routes change only at the set-up and the clean-up; the kind is stored last,
+// so that a reader that sees a kind sees its allocator.
+std::atomic<uintptr_t> g_LabelRoutes[kMemLabelCount];
+} // namespace
+
 MemoryManager& CreateMemoryManager()
 {
     int expected = 0;
@@ -109,10 +118,24 @@ MemoryManager::MemoryManager()
     RouteEveryLabelTo(m_FallbackAllocator, kRouteVirtual);
 }
 
+MemoryManager::Route MemoryManager::LabelRoute(int label)
+{
+    const uintptr_t word =
+        MemoryManagerDetail::g_LabelRoutes[(unsigned)label < (unsigned)kMemLabelCount ? label : kMemDefault].load(
+            std::memory_order_acquire);
+    return {reinterpret_cast<BaseAllocator*>(word & ~kRouteKindMask), (RouteKind)(word & kRouteKindMask)};
+}
+
+void MemoryManager::SetRoute(int label, BaseAllocator* allocator, RouteKind kind)
+{
+    MemoryManagerDetail::g_LabelRoutes[label].store(reinterpret_cast<uintptr_t>(allocator) | kind,
+                                                    std::memory_order_release);
+}
+
 void MemoryManager::RouteEveryLabelTo(BaseAllocator* allocator, RouteKind kind)
 {
-    for (Route& route : m_LabelRoute)
-        route = {allocator, kind};
+    for (int label = 0; label < kMemLabelCount; ++label)
+        SetRoute(label, allocator, kind);
 }
 
 void MemoryManager::InitializeAllocators()
@@ -122,29 +145,30 @@ void MemoryManager::InitializeAllocators()
     BaseAllocator* defaultAllocator = ConstructInArena<DefaultAllocator>("ALLOC_DEFAULT");
     m_Allocators[m_AllocatorCount++] = defaultAllocator;
     RouteEveryLabelTo(defaultAllocator, kRouteDefault);
-    m_LabelRoute[kMemTempAlloc] = {m_TempAllocator, kRouteTemp};
-    m_LabelRoute[kMemStaticString] = {m_FallbackAllocator, kRouteVirtual};
+    SetRoute(kMemTempAlloc, m_TempAllocator, kRouteTemp);
+    SetRoute(kMemStaticString, m_FallbackAllocator, kRouteVirtual);
 
     // In static storage of its own (not the arena): the NewDelete path calls it directly.
     IphoneNewLabelAllocator* newDelete =
         new (IphoneNewLabelAllocatorDetail::g_ManagerInstance) IphoneNewLabelAllocator();
     m_Allocators[m_AllocatorCount++] = newDelete;
-    m_LabelRoute[kMemNewDelete] = {newDelete, kRouteNewDelete};
+    SetRoute(kMemNewDelete, newDelete, kRouteNewDelete);
+    IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.store(true, std::memory_order_release);
 
     BaseAllocator* gameObject = ConstructInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
     m_Allocators[m_AllocatorCount++] = gameObject;
-    m_LabelRoute[kMemBaseObject] = {gameObject, kRouteDefault};
+    SetRoute(kMemBaseObject, gameObject, kRouteDefault);
 
     BaseAllocator* gfx = ConstructInArena<DefaultAllocator>("ALLOC_GFX");
     m_Allocators[m_AllocatorCount++] = gfx;
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
                               kMemBatchedGeometry, kMemTexture})
-        m_LabelRoute[label] = {gfx, kRouteDefault};
+        SetRoute(label, gfx, kRouteDefault);
 
     BaseAllocator* profiler = ConstructInArena<DefaultAllocator>("ALLOC_PROFILER");
     m_Allocators[m_AllocatorCount++] = profiler;
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
-        m_LabelRoute[label] = {profiler, kRouteDefault};
+        SetRoute(label, profiler, kRouteDefault);
 
     if (!g_EmergencyReserve.load(std::memory_order_relaxed))
         g_EmergencyReserve.store(malloc(kEmergencyReserveSize), std::memory_order_relaxed);
@@ -155,17 +179,11 @@ void MemoryManager::InitializeAllocators()
 
 void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {
-    return AllocateInline(size, align, label, options, file, line);
-}
-
-[[gnu::always_inline]] inline void* MemoryManager::AllocateInline(size_t size, int align, MemoryLabel label,
-                                                                  int options, const char* file, int line)
-{
     align = ServedAlignment(align);
     if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
         return m_FallbackAllocator->Allocate(size, align);
 
-    const Route& route = LabelRoute(label);
+    const Route route = LabelRoute(label);
     void* block;
     switch (route.kind)
     {
@@ -176,12 +194,6 @@ void* MemoryManager::Allocate(size_t size, int align, MemoryLabel label, int opt
         block = ManagerNewDeleteAllocator().Allocate(size, align);
         break;
     case kRouteTemp:
-        // The temp allocator's work, done here: the pointer bump inline, overflow behind it.
-        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
-        {
-            if (void* inBlock = stack->AllocateInBlock(size, (size_t)align))
-                return inBlock;
-        }
         return AllocateRouted(size, align, label, label, options, file, line);
     default:
         block = route.allocator->Allocate(size, align);
@@ -215,11 +227,6 @@ void* MemoryManager::AllocateRouted(size_t size, int align, int route, MemoryLab
 
 void MemoryManager::Deallocate(void* block, MemoryLabel label)
 {
-    DeallocateInline(block, label);
-}
-
-[[gnu::always_inline]] inline void MemoryManager::DeallocateInline(void* block, MemoryLabel label)
-{
     if (!block)
         return;
     if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
@@ -227,26 +234,18 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
         DeallocateFromOwner(block, label, false);
         return;
     }
-    // Every call below is the last one on its path, so the common frees keep nothing across a
-    // call: a block is claimed inline and handed to the system heap as the final step.
-    const Route& route = LabelRoute(label);
-    if (route.kind == kRouteTemp)
-    {
-        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator; stack && stack->ReleaseIfLast(block))
-            return;
-        return DeallocateRouted(block, label);
-    }
+    const Route route = LabelRoute(label);
     switch (route.kind)
     {
     case kRouteDefault:
     {
         auto* allocator = static_cast<DefaultAllocator*>(route.allocator);
-        if (__builtin_expect(allocator->ClaimBlock(block), 1))
+        if (allocator->ClaimBlock(block))
             return allocator->ReleaseClaimedBlock(block);
         break;
     }
     case kRouteNewDelete:
-        if (__builtin_expect(ManagerNewDeleteAllocator().Claim(block), 1))
+        if (ManagerNewDeleteAllocator().Claim(block))
             return IphoneNewLabelAllocator::ReleaseClaimed(block);
         break;
     default:
@@ -257,15 +256,15 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
 
 void MemoryManager::DeallocateRouted(void* block, MemoryLabel label)
 {
-    const Route* route = &LabelRoute(label);
-    if (route->kind == kRouteTemp)
+    Route route = LabelRoute(label);
+    if (route.kind == kRouteTemp)
     {
         if (m_TempAllocator->TryDeallocate(block))
             return;
         // Temporary blocks the stack could not hold came from the default label.
-        route = &LabelRoute(kMemDefault);
+        route = LabelRoute(kMemDefault);
     }
-    if (!route->allocator->TryDeallocate(block))
+    if (!route.allocator->TryDeallocate(block))
         DeallocateFromOwner(block, label, true);
 }
 
@@ -300,7 +299,7 @@ BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label) const
 {
     if ((unsigned)label >= (unsigned)kMemLabelCount)
         return nullptr;
-    return m_LabelRoute[label].allocator;
+    return LabelAllocator(label);
 }
 
 BaseAllocator* MemoryManager::FindOwningAllocator(const void* block) const
@@ -408,6 +407,7 @@ void MemoryManager::ThreadCleanup()
     // From here on every request goes to the fallback heap; the destroyed allocators' objects
     // stay in the arena.
     m_Active.store(false, std::memory_order_release);
+    IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.store(false, std::memory_order_release);
     m_TempAllocator = nullptr;
     RouteEveryLabelTo(m_FallbackAllocator, kRouteVirtual);
     const int count = m_AllocatorCount;
@@ -512,20 +512,91 @@ void ReportOutOfMemory(size_t size, int align, int label, int line, const char* 
     t_Reporting = false;
 }
 
-void* NewWithLabel(size_t size, MemoryLabel label, int, int align, const char* file, int line)
+namespace MemoryManagerDetail
 {
-    return GetMemoryManager().AllocateInline(size, align, label, 0, file, line);
+namespace
+{
+// The arms of the fast paths that save registers, apart: the temp arm then saves none.
+[[gnu::noinline]] void* AllocateDefaultBlock(BaseAllocator* allocator, size_t size)
+{
+    return static_cast<DefaultAllocator*>(allocator)->AllocateBlock(size, 16);
 }
 
-void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
+[[gnu::noinline]] void DeallocateThroughManager(void* block, int label)
 {
-    return GetMemoryManager().AllocateInline(size, align, label, options, file, line);
+    GetMemoryManager().Deallocate(block, (MemoryLabel)label);
+}
+} // namespace
+
+void* AllocateFast(size_t size, int align, int label) noexcept
+{
+    // Larger alignments are rare: the manager's path raises and serves them.
+    if (__builtin_expect((unsigned)(align - 1) >= 16u, 0))
+        return nullptr;
+    const MemoryManager::Route route = MemoryManager::LabelRoute(label);
+    switch (route.kind)
+    {
+    case MemoryManager::kRouteDefault:
+        return AllocateDefaultBlock(route.allocator, size);
+    case MemoryManager::kRouteNewDelete:
+        return AllocateNewDeleteFast(size);
+    case MemoryManager::kRouteTemp:
+        // The temp allocator's work, done here: the pointer bump inline, overflow behind it.
+        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator)
+            return stack->AllocateInBlock(size, 16);
+        return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
-void FreeWithLabel(void* block, MemoryLabel label)
+void* AllocateNewDeleteFast(size_t size) noexcept
 {
-    GetMemoryManager().DeallocateInline(block, label);
+    return AllocateFromManagerNewDelete(size);
 }
+
+void* AllocateSlow(size_t size, int align, MemoryLabel label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+}
+
+void Free(void* block, int label) noexcept
+{
+    if (!block)
+        return;
+    // Every call below is the last one on its path, so the common frees keep nothing across a
+    // call: a block is claimed inline and handed to the system heap as the final step.
+    const MemoryManager::Route route = MemoryManager::LabelRoute(label);
+    switch (route.kind)
+    {
+    case MemoryManager::kRouteDefault:
+    {
+        auto* allocator = static_cast<DefaultAllocator*>(route.allocator);
+        if (__builtin_expect(allocator->ClaimBlock(block), 1))
+            return allocator->ReleaseClaimedBlock(block);
+        return g_Manager->DeallocateFromOwner(block, label, true);
+    }
+    case MemoryManager::kRouteNewDelete:
+        if (__builtin_expect(ManagerNewDeleteAllocator().Claim(block), 1))
+            return IphoneNewLabelAllocator::ReleaseClaimed(block);
+        return g_Manager->DeallocateFromOwner(block, label, true);
+    case MemoryManager::kRouteTemp:
+        if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator; stack && stack->ReleaseIfLast(block))
+            return;
+        return g_Manager->DeallocateRouted(block, (MemoryLabel)label);
+    default:
+        // Before the set-up and after the clean-up, and the labels served through the interface.
+        return DeallocateThroughManager(block, label);
+    }
+}
+
+void FreeNewDelete(void* block) noexcept
+{
+    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
+        return IphoneNewLabelAllocator::ReleaseClaimed(block);
+    Free(block, kMemNewDelete);
+}
+} // namespace MemoryManagerDetail
 
 void* ReallocWithLabel(void* block, size_t size, int align, MemoryLabel label, int options, const char* file, int line)
 {

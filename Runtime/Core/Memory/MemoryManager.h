@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "Runtime/Core/Memory/LabelledAllocation.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class BaseAllocator;
@@ -72,13 +74,9 @@ public:
     TLSAllocator<StackAllocator>* GetTempAllocator() const { return m_TempAllocator; }
 
 private:
-    // The bodies of Allocate and Deallocate, inlined into them and into the global entry points
-    // that call them, so that a labelled request costs no extra call.
-    inline void* AllocateInline(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
-    inline void DeallocateInline(void* block, MemoryLabel label);
-    friend void* NewWithLabel(size_t, MemoryLabel, int, int, const char*, int);
-    friend void* MallocWithLabel(size_t, int, MemoryLabel, int, const char*, int);
-    friend void FreeWithLabel(void*, MemoryLabel);
+    // The labelled entry points' fast paths read the route table and finish rare cases here.
+    friend void* MemoryManagerDetail::AllocateFast(size_t, int, int) noexcept;
+    friend void MemoryManagerDetail::Free(void*, int) noexcept;
 
     void InitializeAllocators();
     // Off the common path: kept out of line so that the callers stay small.
@@ -88,24 +86,27 @@ private:
                                            const char* file, int line);
     // How a label's requests are served: the default and new/delete allocators are called
     // directly (no virtual call on the common paths), the temp allocator through the calling
-    // thread's stack, anything else through the allocator interface.
-    enum RouteKind : int
+    // thread's stack, anything else through the allocator interface. kRouteNone is the table's
+    // state before the manager exists.
+    enum RouteKind : uintptr_t
     {
+        kRouteNone,
         kRouteVirtual,
         kRouteDefault,
         kRouteNewDelete,
         kRouteTemp,
     };
+    // A route is one word, the allocator's address with the kind in its low bits, so that one
+    // load gives both and a reader never pairs an allocator with another allocator's kind.
+    static constexpr uintptr_t kRouteKindMask = 7;
     struct Route
     {
         BaseAllocator* allocator;
         RouteKind kind;
     };
-    const Route& LabelRoute(int label) const
-    {
-        return m_LabelRoute[(unsigned)label < (unsigned)kMemLabelCount ? label : kMemDefault];
-    }
-    BaseAllocator* LabelAllocator(int label) const { return LabelRoute(label).allocator; }
+    static Route LabelRoute(int label);
+    static BaseAllocator* LabelAllocator(int label) { return LabelRoute(label).allocator; }
+    static void SetRoute(int label, BaseAllocator* allocator, RouteKind kind);
     void RouteEveryLabelTo(BaseAllocator* allocator, RouteKind kind);
 
     int m_AllocatorCount = 0;
@@ -114,8 +115,6 @@ private:
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
     DynamicHeapAllocator<LowLevelAllocator>* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
-    // One look-up per request decides where it goes.
-    Route m_LabelRoute[kMemLabelCount] = {};
 };
 
 namespace MemoryManagerDetail
@@ -132,12 +131,6 @@ inline MemoryManager& GetMemoryManager()
         return *manager;
     return MemoryManagerDetail::CreateMemoryManager();
 }
-
-// The third argument of NewWithLabel is not used.
-void* NewWithLabel(size_t size, MemoryLabel label, int unused, int align, const char* file, int line);
-void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
-void FreeWithLabel(void* block, MemoryLabel label);
-void* ReallocWithLabel(void* block, size_t size, int align, MemoryLabel label, int options, const char* file, int line);
 
 void MemoryManagerThreadInitialize();
 void MemoryManagerThreadCleanup();

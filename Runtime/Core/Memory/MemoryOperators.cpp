@@ -28,13 +28,13 @@ namespace
 {
 constexpr int kNewAlignment = 16;
 
-// The common case in full, kept inline in every operator: the manager is active and the request
+// The common case in full, kept inline in every operator: the manager is set up and the request
 // has the system heap's own alignment, so it goes straight to the NewDelete label's allocator,
 // exactly where the manager would route it. Everything else takes the manager's own path.
-[[gnu::always_inline]] inline void* AllocateDirect(MemoryManager& manager, size_t size, size_t align)
+[[gnu::always_inline]] inline void* AllocateDirect(size_t size, size_t align)
 {
-    if (__builtin_expect(align == kNewAlignment && manager.IsActive(), 1))
-        return ManagerNewDeleteAllocator().Allocate(size, kNewAlignment);
+    if (__builtin_expect(align == kNewAlignment, 1))
+        return AllocateFromManagerNewDelete(size);
     return nullptr;
 }
 
@@ -44,7 +44,7 @@ constexpr int kNewAlignment = 16;
 {
     if (size == 0)
         size = 4;
-    if (void* block = AllocateDirect(GetMemoryManager(), size, align))
+    if (void* block = AllocateDirect(size, align))
         return block;
     return AllocateOrStopSlow(size, align, file);
 }
@@ -81,10 +81,9 @@ void* AllocateOrNull(size_t size, size_t align, const char* file) noexcept
 {
     if (size == 0)
         size = 4;
-    MemoryManager& manager = GetMemoryManager();
-    if (void* block = AllocateDirect(manager, size, align))
+    if (void* block = AllocateDirect(size, align))
         return block;
-    return manager.Allocate(size, (int)align, kMemNewDelete, 0, file, 0);
+    return GetMemoryManager().Allocate(size, (int)align, kMemNewDelete, 0, file, 0);
 }
 
 size_t NewAlignment(std::align_val_t align)
@@ -97,13 +96,11 @@ size_t NewAlignment(std::align_val_t align)
 // the set-up) goes on to the manager, which reports or reroutes it.
 [[gnu::always_inline]] inline void Release(void* block) noexcept
 {
-    if (!block)
-        return;
-    MemoryManager& manager = GetMemoryManager();
     // Nothing is needed after the system heap's free: it stays the last call.
-    if (__builtin_expect(manager.IsActive(), 1) && ManagerNewDeleteAllocator().Claim(block))
+    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
         return IphoneNewLabelAllocator::ReleaseClaimed(block);
-    manager.Deallocate(block, kMemNewDelete);
+    if (block)
+        GetMemoryManager().Deallocate(block, kMemNewDelete);
 }
 } // namespace
 

@@ -8,10 +8,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "Runtime/Core/Memory/LabelledAllocation.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
-
-void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
-void FreeWithLabel(void* block, MemoryLabel label);
 
 class SharedNodePool
 {

@@ -7,6 +7,7 @@
 namespace ThreadSlotDetail
 {
 constinit thread_local int t_SlotIndex = -2;
+constinit thread_local uint8_t t_MarkTag = kNoMarkTag;
 
 namespace
 {
@@ -26,6 +27,7 @@ void ReleaseSlotIndex(void* value)
 {
     const int index = (int)(reinterpret_cast<uintptr_t>(value) - 1);
     t_SlotIndex = -1;
+    t_MarkTag = kNoMarkTag;
     g_Taken[index / 64].fetch_and(~(uint64_t(1) << (index % 64)), std::memory_order_release);
 }
 
@@ -72,6 +74,7 @@ int AssignSlotIndex()
     {
     }
     t_SlotIndex = index;
+    t_MarkTag = (uint8_t)(index + 1);
     return index;
 }
 
@@ -93,6 +96,14 @@ ThreadSlotStatistics::ThreadSlotStatistics()
 ThreadSlotStatistics::~ThreadSlotStatistics()
 {
     LowLevelAllocator::Free(m_SlotMemory);
+}
+
+void ThreadSlotStatistics::FinishAdd(size_t bytes)
+{
+    const int index = ThreadSlotDetail::t_SlotIndex;
+    if (index < 0 || !m_Slots)
+        return Add(bytes);
+    FoldPeak(m_Slots[index]);
 }
 
 void ThreadSlotStatistics::AddShared(size_t bytes)

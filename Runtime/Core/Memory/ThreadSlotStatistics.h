@@ -44,6 +44,34 @@ public:
         slot->count.store(slot->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     }
 
+    // Add's common case alone, for inlining: the calling thread has its slot and no new peak is
+    // possible. False when it has no slot (nothing counted) or the peak needs folding (counted):
+    // FinishAdd, on the same thread, then does the rest.
+    bool TryAdd(size_t bytes)
+    {
+        const int index = ThreadSlotDetail::t_SlotIndex;
+        if (__builtin_expect(index < 0 || !m_Slots, 0))
+            return false;
+        Slot& slot = m_Slots[index];
+        const int64_t allocated = slot.allocated.load(std::memory_order_relaxed) + (int64_t)bytes;
+        slot.allocated.store(allocated, std::memory_order_relaxed);
+        slot.count.store(slot.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return allocated <= slot.peakFreeUpTo.load(std::memory_order_relaxed);
+    }
+    [[gnu::noinline]] void FinishAdd(size_t bytes);
+    // Remove's common case alone: false, with nothing counted, when the thread has no slot yet.
+    bool TryRemove(size_t bytes)
+    {
+        const int index = ThreadSlotDetail::t_SlotIndex;
+        if (__builtin_expect(index < 0 || !m_Slots, 0))
+            return false;
+        Slot& slot = m_Slots[index];
+        slot.allocated.store(slot.allocated.load(std::memory_order_relaxed) - (int64_t)bytes,
+                             std::memory_order_relaxed);
+        slot.count.store(slot.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return true;
+    }
+
     size_t GetAllocatedBytes() const;
     size_t GetCount() const;
     // Folds the current total in first, so the peak is never below what a query just saw.

@@ -3,10 +3,7 @@
 
 #include <cstddef>
 
-#include "Runtime/Core/Memory/MemoryLabels.h"
-
-void* MallocWithLabel(size_t size, int align, MemoryLabel label, int options, const char* file, int line);
-void FreeWithLabel(void* block, MemoryLabel label);
+#include "Runtime/Core/Memory/LabelledAllocation.h"
 
 template <class T>
 struct GfxDeviceAllocator

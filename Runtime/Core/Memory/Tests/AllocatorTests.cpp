@@ -237,6 +237,27 @@ TEST(DefaultAllocator, PeakHoldsBlocksThatCameAndWentBetweenQueriesOnAnyThread)
     EXPECT_EQ(0u, allocator.GetReservedMemorySize());
 }
 
+TEST(DefaultAllocator, PeakHoldsBlocksCountedOnTheCommonPath)
+{
+    // Each size allocated and freed on its own first: the system heap hands the same addresses
+    // out again below, where the map's tables and the thread's slot exist, so the blocks take
+    // the inline path and the new peak is reached only there.
+    DefaultAllocator allocator("ALLOC_TEST");
+    void* first = allocator.Allocate(16, 16);
+    constexpr size_t kSizes[] = {400, 300, 200};
+    for (size_t size : kSizes)
+        allocator.Deallocate(allocator.Allocate(size, 16));
+    EXPECT_EQ(416u, allocator.GetPeakAllocatedMemorySize());
+    void* blocks[3];
+    for (int i = 0; i < 3; ++i)
+        blocks[i] = allocator.Allocate(kSizes[i], 16);
+    for (void* block : blocks)
+        allocator.Deallocate(block);
+    EXPECT_EQ(16u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(916u, allocator.GetPeakAllocatedMemorySize()) << "blocks freed before any query still count";
+    allocator.Deallocate(first);
+}
+
 TEST(DefaultAllocator, ReallocateKeepsContentsWhenTheOffsetChanges)
 {
     DefaultAllocator allocator("ALLOC_TEST");
