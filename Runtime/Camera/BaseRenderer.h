@@ -46,6 +46,9 @@ public:
     // Non-zero identifier of the static batch the renderer belongs to.
     virtual uint32_t GetStaticBatchIndex() const { return 0; }
     virtual uint32_t GetMeshKey() const { return 0; }
+    // Asks the cache for the material slots a list building reads next, when the renderer keeps them
+    // apart from the object.
+    virtual void PrefetchMaterialSlots() const {}
 
     // Refreshes the transform data first when either dirty flag is set. Culling reads bounds only here.
     void GetWorldAABB(AABB& out);
