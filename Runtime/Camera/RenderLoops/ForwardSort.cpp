@@ -77,7 +77,7 @@ inline int CompareKeyState(const ObjectKeys& a, uint32_t wordA, const ObjectKeys
 struct KeyedOpaque
 {
     const ObjectKeys* keys;
-    bool operator()(const ForwardPassEntry& x, const ForwardPassEntry& y) const
+    __attribute__((always_inline)) bool operator()(const ForwardPassEntry& x, const ForwardPassEntry& y) const
     {
         const ObjectKeys& a = keys[x.objectIndex];
         const ObjectKeys& b = keys[y.objectIndex];
@@ -94,7 +94,7 @@ struct KeyedOpaque
 struct KeyedTransparent
 {
     const ObjectKeys* keys;
-    bool operator()(const ForwardPassEntry& x, const ForwardPassEntry& y) const
+    __attribute__((always_inline)) bool operator()(const ForwardPassEntry& x, const ForwardPassEntry& y) const
     {
         const ObjectKeys& a = keys[x.objectIndex];
         const ObjectKeys& b = keys[y.objectIndex];
