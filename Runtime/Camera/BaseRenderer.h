@@ -46,6 +46,9 @@ public:
     // Non-zero identifier of the static batch the renderer belongs to.
     virtual uint32_t GetStaticBatchIndex() const { return 0; }
     virtual uint32_t GetMeshKey() const { return 0; }
+    // Asks the cache for the material slots a list building reads next, when the renderer keeps them
+    // apart from the object.
+    virtual void PrefetchMaterialSlots() const {}
 
     // Refreshes the transform data first when either dirty flag is set. Culling reads bounds only here.
     void GetWorldAABB(AABB& out);
@@ -89,6 +92,16 @@ public:
     float GetInverseScale() const { return m_InverseScale; }
     int GetTransformType() const { return m_TransformType; }
     uint32_t GetSortingKey() const { return m_SortingKey; }
+    // Asks the cache for the flags and transform fields a cull copies (type and flags through the
+    // transform type), ahead of a walk over many renderers whose objects lie apart in memory.
+    void PrefetchTransformInfo() const
+    {
+        const char* first = reinterpret_cast<const char*>(&m_RendererType);
+        const char* last = reinterpret_cast<const char*>(&m_TransformType) + sizeof(m_TransformType) - 1;
+        for (const char* p = first; p < last; p += 64)
+            __builtin_prefetch(p);
+        __builtin_prefetch(last);
+    }
     void SetSortingKey(uint32_t key) { m_SortingKey = key; }
 
 protected:

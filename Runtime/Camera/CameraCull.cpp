@@ -330,74 +330,82 @@ void Camera::ProcessCullResults(CullResults& results)
         visibleCount += (size_t)results.output.visible[list].size;
     // Every field is written below (the transform copy at the latest at the end): no zeroing first.
     results.nodes.resize_uninitialized(visibleCount);
+    results.forwardLightIndices.clear();
+    results.forwardLightOffsets.clear();
+    results.shadowedLights.clear();
+
+    // What the per-node light queries ask of the lightmap settings, the same for every node.
+    LightmapSettings* lightmaps = perNodeLights ? GetLightmapSettings() : nullptr;
+    const bool dual = lightmaps && lightmaps->UseDualLightmapsInForward();
+    const bool probes = lightmaps && lightmaps->GetLightProbes() != nullptr;
+    const bool singleOrDirectional =
+        !(lightmaps && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode);
+    if (perNodeLights)
+    {
+        results.forwardLightOffsets.resize_uninitialized(visibleCount + 1);
+        results.forwardLightIndices.reserve(visibleCount);
+    }
+
+    // Renderers lie apart in memory: each visible one is read once here, its cache lines asked for
+    // a few nodes ahead. With lights the snapshot is taken and the node's lights culled in the same
+    // visit; no script runs before the light queries, so the snapshot is what they read.
+    constexpr int32_t kPrefetchAhead = 8;
     size_t written = 0;
     dynamic_array<Corva::GameObject*> willRender(kMemTempAlloc);
-    // The layers as the scene keeps them, so the light queries need not ask each renderer.
-    dynamic_array<int32_t> layers(kMemTempAlloc);
-    layers.reserve(visibleCount);
     for (int list = 0; list < kCullingListCount; ++list)
     {
         const IndexList& visible = results.output.visible[list];
         const CullingNodeList& nodes = params.nodeLists[list];
         for (int32_t i = 0; i < visible.size; ++i)
         {
+            if (perNodeLights && i + kPrefetchAhead < visible.size)
+                if (const BaseRenderer* ahead = nodes.nodes[visible.indices[i + kPrefetchAhead]].renderer)
+                    ahead->PrefetchTransformInfo();
             const SceneNode& sceneNode = nodes.nodes[visible.indices[i]];
-            VisibleNode& node = results.nodes[written++];
+            const size_t n = written++;
+            VisibleNode& node = results.nodes[n];
             node.renderer = sceneNode.renderer;
             node.lodFade = 0.0f;
-            // No script runs before the light queries: the snapshot taken here is what they read.
             if (perNodeLights)
+            {
                 CopyTransformInfo(node);
+                results.forwardLightOffsets[n] = (int32_t)results.forwardLightIndices.size();
+                BaseRenderer& renderer = *node.renderer;
+                if (results.renderingPath != 2 || renderer.GetForwardOnlyInDeferred())
+                {
+                    LightCullObject object;
+                    object.worldBounds = node.worldBounds;
+                    object.localBounds = node.localBounds;
+                    object.worldMatrix = &node.worldMatrix;
+                    object.inverseScale = node.invScale;
+                    object.rendererType = renderer.GetRendererType();
+                    // The layer as the scene keeps it, so the query need not ask the game object.
+                    object.layerMask = 1u << (sceneNode.layer & 31);
+                    object.lightmapped = renderer.IsLightmapped();
+                    if (!object.lightmapped && singleOrDirectional && probes && results.renderingPath != 0 &&
+                        renderer.GetRendererType() != kIntermediateRendererType)
+                    {
+                        const Renderer* component = dynamic_cast<const Renderer*>(&renderer);
+                        object.lightmapped = component != nullptr && component->GetUseLightProbes();
+                    }
+                    object.dualLightmaps = dual;
+                    CullPerObjectLights(results.activeLights, object, results.forwardLightIndices);
+                }
+            }
             else
                 node.worldBounds = nodes.bounds[visible.indices[i]];
-            layers.push_back(sceneNode.layer);
             if (sceneNode.gameObjectFlag != 0)
                 if (Corva::GameObject* gameObject = GameObjectOf(sceneNode.renderer))
                     willRender.push_back(gameObject);
         }
     }
 
-    results.forwardLightIndices.clear();
-    results.forwardLightOffsets.clear();
-    results.shadowedLights.clear();
     if (results.lightsWanted)
     {
-        if (results.needsForwardPass && !perNodeLights)
-            results.forwardLightOffsets.resize_initialized(results.nodes.size() + 1, 0);
+        if (perNodeLights)
+            results.forwardLightOffsets[visibleCount] = (int32_t)results.forwardLightIndices.size();
         else if (results.needsForwardPass)
-        {
-            LightmapSettings* lightmaps = GetLightmapSettings();
-            const bool dual = lightmaps && lightmaps->UseDualLightmapsInForward();
-            const bool probes = lightmaps && lightmaps->GetLightProbes() != nullptr;
-            const bool singleOrDirectional =
-                !(lightmaps && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode);
-            results.forwardLightOffsets.resize_uninitialized(results.nodes.size() + 1);
-            for (size_t i = 0; i < results.nodes.size(); ++i)
-            {
-                results.forwardLightOffsets[i] = (int32_t)results.forwardLightIndices.size();
-                VisibleNode& node = results.nodes[i];
-                BaseRenderer& renderer = *node.renderer;
-                if (results.renderingPath == 2 && !renderer.GetForwardOnlyInDeferred())
-                    continue;
-                LightCullObject object;
-                object.worldBounds = node.worldBounds;
-                object.localBounds = node.localBounds;
-                object.worldMatrix = &node.worldMatrix;
-                object.inverseScale = node.invScale;
-                object.rendererType = renderer.GetRendererType();
-                object.layerMask = 1u << (layers[i] & 31);
-                object.lightmapped = renderer.IsLightmapped();
-                if (!object.lightmapped && singleOrDirectional && probes && results.renderingPath != 0 &&
-                    renderer.GetRendererType() != kIntermediateRendererType)
-                {
-                    const Renderer* component = dynamic_cast<const Renderer*>(&renderer);
-                    object.lightmapped = component != nullptr && component->GetUseLightProbes();
-                }
-                object.dualLightmaps = dual;
-                CullPerObjectLights(results.activeLights, object, results.forwardLightIndices);
-            }
-            results.forwardLightOffsets[results.nodes.size()] = (int32_t)results.forwardLightIndices.size();
-        }
+            results.forwardLightOffsets.resize_initialized(visibleCount + 1, 0);
         if (QualitySettings* quality = GetQualitySettingsPtr(); quality && quality->GetCurrent().shadows != 0)
         {
             const dynamic_array<ActiveLight>& lights = results.activeLights.lights;
@@ -409,7 +417,7 @@ void Camera::ProcessCullResults(CullResults& results)
     }
 
     CullingScene& scene = GetCullingScene();
-    scene.MarkVisible(results.output);
+    const bool becameVisibleSent = scene.MarkVisible(results.output);
     scene.SetLocked(true);
     for (Corva::GameObject* gameObject : willRender)
     {
@@ -418,6 +426,16 @@ void Camera::ProcessCullResults(CullResults& results)
     }
     scene.SetLocked(false);
 
-    for (VisibleNode& node : results.nodes)
-        CopyTransformInfo(node);
+    // The snapshot is taken after the scripts: "OnBecameVisible" and "OnWillRenderObject" may move,
+    // scale or change a renderer. When the light queries took it already and no script ran since,
+    // it is still the renderers' state.
+    if (perNodeLights && !becameVisibleSent && willRender.empty())
+        return;
+    const size_t count = results.nodes.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kPrefetchAhead < count)
+            results.nodes[i + kPrefetchAhead].renderer->PrefetchTransformInfo();
+        CopyTransformInfo(results.nodes[i]);
+    }
 }

@@ -44,6 +44,7 @@ public:
     virtual void UpdateLocalAABB() {}
     int GetMaterialCount() const override { return (int)m_Materials.size(); }
     PPtr<Corva::Material> GetMaterial(int index) const override { return m_Materials[(size_t)index]; }
+    void PrefetchMaterialSlots() const override { __builtin_prefetch(m_Materials.data()); }
     int GetSubsetIndex(int index) const override;
     // Creates the subset array on first use (0, 1, 2, ...); an index outside it is ignored.
     virtual void SetSubsetIndex(int index, UInt32 subset);

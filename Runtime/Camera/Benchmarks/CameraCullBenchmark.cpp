@@ -12,6 +12,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/RenderLoops/Tests/RenderLoopTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -35,12 +36,11 @@ struct CullWorld
 
     CullWorld()
     {
-        RegisterCameraClass();
+        // Every class of both halves of the binary is registered before the engine starts, whichever
+        // half runs first: classes registered after it have no factory.
         RegisterLightClass();
-        MeshRendererTesting::EnsureEngineInitialized();
-        Camera::InitializeClass();
+        RenderLoopTesting::EnsureWorld();
         Light::InitializeClass();
-        GetMessageHandler()->Initialize();
         CreateCullingScene();
         CreateRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0, 0, 512, 512));

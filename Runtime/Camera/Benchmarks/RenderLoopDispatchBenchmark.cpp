@@ -16,6 +16,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopTestSupport.h"
@@ -29,22 +30,25 @@ constexpr int kRenderers = 10000;
 
 struct DispatchWorld
 {
-    RenderLoopTesting::TestScene scene;
+    std::unique_ptr<RenderLoopTesting::TestScene> scene;
     Camera* camera = nullptr;
     CullResults results;
     size_t entries = 0;
 
     DispatchWorld()
     {
+        // The cull half's light class too, before the scene's start-up runs (see CameraCullBenchmark).
+        RegisterLightClass();
+        scene = std::make_unique<RenderLoopTesting::TestScene>();
         CreateRenderManager();
-        camera = &scene.MakeCamera("camera", Vector3f(50, 50, -20));
-        Shader& opaque = scene.MakeShader(
+        camera = &scene->MakeCamera("camera", Vector3f(50, 50, -20));
+        Shader& opaque = scene->MakeShader(
             R"(Shader "Bench/Opaque" { SubShader { Tags { "Queue"="Geometry" } Pass { Color (1,1,1,1) } } })");
-        Shader& glass = scene.MakeShader(
+        Shader& glass = scene->MakeShader(
             R"(Shader "Bench/Glass" { SubShader { Tags { "Queue"="Transparent" } Pass { Color (1,1,1,1) } } })");
         std::vector<Corva::Material*> materials;
         for (int i = 0; i < 8; ++i)
-            materials.push_back(&scene.MakeMaterial(i < 6 ? opaque : glass));
+            materials.push_back(&scene->MakeMaterial(i < 6 ? opaque : glass));
         std::mt19937 random(51);
         std::vector<MeshRenderer*> renderers;
         for (int i = 0; i < kRenderers; ++i)
@@ -53,7 +57,7 @@ struct DispatchWorld
             if (i % 2 == 1)
                 slots.push_back(materials[random() % 8]);
             const Vector3f position((float)(i % 100), (float)(i / 100), 10.0f);
-            renderers.push_back(&scene.MakeRenderer("renderer", position, slots));
+            renderers.push_back(&scene->MakeRenderer("renderer", position, slots));
         }
         RenderLoopTesting::TestScene::FillNodes(results, renderers);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 1, results, true);

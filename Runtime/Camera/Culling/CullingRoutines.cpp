@@ -9,9 +9,19 @@ namespace
 void CullListFrustum(const CullingNodeList& nodes, IndexList& out, const Plane* planes, int planeCount)
 {
     int32_t size = 0;
-    for (int32_t k = 0; k < nodes.count; ++k)
-        if (IntersectAABBPlaneBounds(nodes.bounds[k], planes, planeCount))
-            out.indices[size++] = k;
+    // Six planes, a camera's frustum: the vector test, whose results equal the plane-by-plane one.
+    if (planeCount == 6)
+    {
+        for (int32_t k = 0; k < nodes.count; ++k)
+            if (IntersectAABBFrustum(nodes.bounds[k], planes))
+                out.indices[size++] = k;
+    }
+    else
+    {
+        for (int32_t k = 0; k < nodes.count; ++k)
+            if (IntersectAABBPlaneBounds(nodes.bounds[k], planes, planeCount))
+                out.indices[size++] = k;
+    }
     out.size = size;
 }
 

@@ -134,7 +134,7 @@ void CullingScene::MarkNodeDirty(SceneHandle handle)
     m_DirtyNodes.push_back(handle);
 }
 
-void CullingScene::MarkVisible(const CullingOutput& output)
+bool CullingScene::MarkVisible(const CullingOutput& output)
 {
     const IndexList& statics = output.visible[kStaticSceneNodes];
     for (int32_t i = 0; i < statics.size; ++i)
@@ -146,14 +146,17 @@ void CullingScene::MarkVisible(const CullingOutput& output)
     // Handlers may disable or destroy renderers: locked, their removals wait, and the walk skips
     // nodes whose removal became pending (their renderer may already be gone).
     SetLocked(true);
+    bool notified = false;
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
         if (m_Visibility[i] != kSeenThisFrame || m_Nodes[i].pendingRemoval || m_Nodes[i].renderer == nullptr)
             continue;
         m_Visibility[i] |= kBecameVisibleSent;
         m_Nodes[i].renderer->BecameVisible();
+        notified = true;
     }
     SetLocked(false);
+    return notified;
 }
 
 void CullingScene::NotifyInvisible()

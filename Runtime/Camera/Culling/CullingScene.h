@@ -58,7 +58,8 @@ public:
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers() { m_IntermediateRenderers.Resize(0); }
 
-    void MarkVisible(const CullingOutput& output);
+    // True when a renderer was told it became visible (its handlers may have changed the scene).
+    bool MarkVisible(const CullingOutput& output);
     void NotifyInvisible();
 
     void RequestRebuild();

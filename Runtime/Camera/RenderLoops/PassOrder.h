@@ -1,7 +1,8 @@
 #pragma once
 // What the forward and vertex-lit loops' sort orders share: the keys in front (sorting layer,
 // sorting order, queue), instance IDs of the entry's objects, and the opaque and transparent orders
-// over (object index, pass word) pairs, each loop giving its own state comparison.
+// over (object index, pass word) pairs, each loop giving its own state comparison. The forward loop
+// sorts in these same orders over key records it reads from the entries once (ForwardSort.cpp).
 
 #include <cstdint>
 

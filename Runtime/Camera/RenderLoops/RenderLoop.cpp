@@ -70,8 +70,17 @@ void BuildLists(RenderLoop& loop, CullResults& results)
 {
     const Matrix4x4f& m = loop.worldToCamera;
     const Vector3f& eye = loop.cameraPosition;
-    for (VisibleNode& node : results.nodes)
+    // The renderers and their material slots lie apart in memory: asked for a few nodes ahead,
+    // the renderer first, its slots (found through it) once it has arrived.
+    constexpr size_t kRendererAhead = 16, kSlotsAhead = 8;
+    const size_t nodeCount = results.nodes.size();
+    for (size_t n = 0; n < nodeCount; ++n)
     {
+        if (n + kRendererAhead < nodeCount && results.nodes[n + kRendererAhead].renderer != nullptr)
+            results.nodes[n + kRendererAhead].renderer->PrefetchTransformInfo();
+        if (n + kSlotsAhead < nodeCount && results.nodes[n + kSlotsAhead].renderer != nullptr)
+            results.nodes[n + kSlotsAhead].renderer->PrefetchMaterialSlots();
+        VisibleNode& node = results.nodes[n];
         if (!IsFiniteFloat(node.invScale) || node.renderer == nullptr)
             continue;
         const Vector3f centre = node.worldBounds.GetCenter();

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Tests/CameraTestWorld.h"
 #include "Runtime/Camera/Tests/TestSceneRenderer.h"
@@ -259,6 +260,71 @@ TEST_F(CameraCull, EachVisibleNodeGetsTheLightsThatReachIt)
     camera->Cull(request, plain);
     ASSERT_TRUE(plain.isValid);
     EXPECT_TRUE(plain.forwardLightOffsets.empty());
+}
+
+// With a light the snapshot is taken before the scripts, with the light queries; it must still be
+// the renderer's state after them, and every cull starts from the renderers' and lights' state.
+TEST_F(CameraCull, SnapshotsAndLightsFollowTheRenderersAndLightsFromCullToCull)
+{
+    TestSceneRenderer& renderer = Place("moving", Vector3f(0, 0, 10));
+    Transform& transform = GameObjectTesting::TransformOf(*gameObjects.back());
+    Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject("light");
+    gameObjects.push_back(&lightObject);
+    Transform& lightTransform = GameObjectTesting::TransformOf(lightObject);
+    lightTransform.SetLocalPosition(Vector3f(1, 0, 10));
+    auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    light->ResetToDefaults();
+    light->SetType(2);
+    light->SetRange(5.0f);
+    lightObject.AddComponentInternal(*light);
+    light->OnAfterLoad(0);
+
+    struct Seen
+    {
+        Vector3f position;
+        float invScale;
+        Vector3f boundsCenter;
+        size_t lights;
+    };
+    auto cull = [&](const char* what) {
+        CullResults results;
+        camera->CullDefault(results);
+        EXPECT_TRUE(results.isValid) << what;
+        EXPECT_EQ(1u, results.nodes.size()) << what;
+        EXPECT_EQ(2u, results.forwardLightOffsets.size()) << what;
+        if (results.nodes.size() != 1 || results.forwardLightOffsets.size() != 2)
+            return Seen{};
+        const VisibleNode& node = results.nodes[0];
+        return Seen{node.worldMatrix.GetPosition(), node.invScale, node.worldBounds.GetCenter(),
+                    (size_t)(results.forwardLightOffsets[1] - results.forwardLightOffsets[0])};
+    };
+    auto expectNear = [](const Vector3f& expected, const Vector3f& actual, const char* what) {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(expected[axis], actual[axis]) << what << " axis " << axis;
+    };
+
+    // A script moving the renderer as it becomes visible: the snapshot has the moved transform.
+    renderer.onBecameVisible = [&] { transform.SetLocalPosition(Vector3f(2, 0, 12)); };
+    Seen seen = cull("moved on becoming visible");
+    expectNear(Vector3f(2, 0, 12), seen.position, "moved on becoming visible");
+    expectNear(Vector3f(2, 0, 12), seen.boundsCenter, "moved on becoming visible");
+    EXPECT_EQ(1u, seen.lights) << "the light 1 unit away with range 5 reached it where it was culled";
+    renderer.onBecameVisible = nullptr;
+
+    // Moved and scaled between culls.
+    transform.SetLocalPosition(Vector3f(-1, 1, 20));
+    transform.SetLocalScale(Vector3f(2, 2, 2));
+    seen = cull("moved and scaled");
+    expectNear(Vector3f(-1, 1, 20), seen.position, "moved and scaled");
+    expectNear(Vector3f(-1, 1, 20), seen.boundsCenter, "moved and scaled");
+    EXPECT_FLOAT_EQ(0.5f, seen.invScale);
+    EXPECT_EQ(0u, seen.lights) << "10 units from the light of range 5";
+
+    // The light follows, then its range shrinks.
+    lightTransform.SetLocalPosition(Vector3f(-1, 1, 22));
+    EXPECT_EQ(1u, cull("light moved next to it").lights);
+    light->SetRange(1.0f);
+    EXPECT_EQ(0u, cull("light range 1 at distance 2").lights);
 }
 
 TEST_F(CameraCull, TheRenderingPathDecidesWhetherAForwardPassIsNeeded)

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/CameraDeviceSetup.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Tests/TestSceneRenderer.h"
@@ -91,6 +92,7 @@ void EnsureWorld()
         RegisterShaderClasses();
         RegisterMaterialClass();
         RegisterCameraClass();
+        RegisterLightClass();
         SceneRendererTesting::RegisterSceneRendererClasses();
         Object::RegisterClassCallbacks(CameraScriptRecorder::ClassID, &CameraScriptRecorder::RegisterClass,
                                        &RegisterRecorderMessages, nullptr, nullptr);
@@ -99,6 +101,8 @@ void EnsureWorld()
         // The harness numbers the messages after the class start-up: register the handlers again.
         Renderer::RegisterRendererMessages();
         Camera::InitializeClass();
+        if (GetLightManager() == nullptr)
+            Light::InitializeClass();
         RegisterRecorderMessages();
         GetMessageHandler()->Initialize();
         return true;
@@ -246,6 +250,49 @@ TEST_F(CameraRenderGL, MessagesArriveInOrderAtTheRecordingComponents)
     camera->CullDefault(results);
     camera->Render(results, kRenderFlagExplicitShaderReplace);
     EXPECT_EQ((std::vector<std::string>{"camera:OnPreCull", "ahead:OnWillRenderObject"}), Received());
+}
+
+// With a light the cull takes the snapshot early, for the light queries; a script moving its
+// renderer in "OnWillRenderObject" must still find the move in the visible node.
+TEST_F(CameraRenderGL, ARendererMovedInOnWillRenderObjectIsSnapshotWhereItWasMoved)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Corva::GameObject& gameObject = MakeObject("moving", Vector3f(0, 0, 10));
+    CameraScriptRecorder& recorder = AddRecorder(gameObject, "moving", true);
+    SceneRendererTesting::AddTestRenderer(gameObject, "moving");
+    gameObject.Activate();
+    gameObject.UpdateSupportedMessages();
+    Corva::GameObject& lightObject = MakeObject("sun", Vector3f(0, 0, 0));
+    auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    light->ResetToDefaults();
+    light->SetType(1);
+    lightObject.AddComponentInternal(*light);
+    lightObject.Activate();
+    UpdateRendererList();
+    // One cull first, so that "OnBecameVisible" is behind and only "OnWillRenderObject" runs below.
+    {
+        CullResults first;
+        camera->CullDefault(first);
+    }
+
+    recorder.action = [&](const char* name) {
+        if (std::string(name) == kWillRender)
+            GameObjectTesting::TransformOf(gameObject).SetLocalPosition(Vector3f(3, -1, 14));
+    };
+    CullResults results;
+    camera->CullDefault(results);
+    recorder.action = nullptr;
+    ASSERT_TRUE(results.isValid);
+    ASSERT_EQ(1u, results.nodes.size());
+    ASSERT_EQ(2u, results.forwardLightOffsets.size());
+    EXPECT_EQ(1, results.forwardLightOffsets[1] - results.forwardLightOffsets[0]) << "the directional light";
+    const Vector3f moved(3, -1, 14);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_FLOAT_EQ(moved[axis], results.nodes[0].worldMatrix.GetPosition()[axis]) << axis;
+        EXPECT_FLOAT_EQ(moved[axis], results.nodes[0].worldBounds.GetCenter()[axis]) << axis;
+    }
 }
 
 TEST_F(CameraRenderGL, ReentrantCullsAndRendersAreRefused)

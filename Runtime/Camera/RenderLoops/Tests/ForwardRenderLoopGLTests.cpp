@@ -34,6 +34,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -818,4 +819,104 @@ TEST_F(CameraMainRoadGL, TheEmulatedFrameOnAQuadReadsBackFromTheCamerasTarget)
             const std::vector<int> expected = inside ? FramePixel(x - 4, y - 4) : std::vector<int>{0, 0, 255, 255};
             ASSERT_EQ(got, expected) << "target pixel " << x << ", " << y;
         }
+}
+
+namespace
+{
+// Opaque, so the camera's depth texture shader draws it; its own colour is never read.
+const char* kDepthOpaqueShader = R"(Shader "Test/DepthOpaque" {
+    SubShader { Tags { "Queue"="Geometry" "RenderType"="Opaque" } Pass { Cull Off Color (1,0,0,1) } } })";
+
+// Drawn after the opaque objects over the whole view with no depth test: each pixel shows the
+// camera's depth texture at that pixel. Not "Opaque", so it is not in the depth texture itself.
+std::string DepthDisplayShaderText()
+{
+    const std::string vertex2 = "attribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+    const std::string vertex3 = "in highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+    const std::string uniforms = "uniform highp vec4 _ScreenParams;\nuniform highp sampler2D _CameraDepthTexture;\n";
+    const std::string binding = "Bind \"vertex\" Vertex\nSetTexture 0 [_CameraDepthTexture] 2D 0\n";
+    std::string text = "Shader \"Test/ShowCameraDepth\" { SubShader { Tags { \"Queue\"=\"Transparent\" "
+                       "\"RenderType\"=\"Transparent\" }\nPass { Cull Off ZTest Always ZWrite Off\n Program \"vp\" {\n";
+    text += "SubProgram \"gles \" { " + binding + "\"!!GLES\n#ifdef VERTEX\n" + vertex2 +
+            "#endif\n#ifdef FRAGMENT\n" + uniforms +
+            "void main() { gl_FragColor = vec4(texture2D(_CameraDepthTexture, gl_FragCoord.xy / "
+            "_ScreenParams.xy).rrr, 1.0); }\n#endif\n\"\n}\n";
+    text += "SubProgram \"gles3 \" { " + binding + "\"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex3 +
+            "#endif\n#ifdef FRAGMENT\nprecision highp float;\n" + uniforms +
+            "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(texture(_CameraDepthTexture, "
+            "gl_FragCoord.xy / _ScreenParams.xy).rrr, 1.0); }\n#endif\n\"\n}\n";
+    return text + "} } } }\n";
+}
+} // namespace
+
+// Depth texture mode 1 on a perspective camera: two opaque quads at distances 2 and 4, the depth
+// texture shown through a transparent quad over the view. The stored depth is the projection's,
+// f (z - n) / (z (f - n)), so it grows with distance, with the far plane's 1 where nothing was drawn.
+TEST_F(CameraMainRoadGL, TheCamerasDepthTextureGrowsWithDistance)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareScene();
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device samples depth textures";
+    constexpr int kTarget = 16;
+    const double nearPlane = 1.0, farPlane = 10.0;
+
+    Corva::Material& opaque = MakeMaterial(kDepthOpaqueShader);
+    Corva::Material& display = MakeMaterial(DepthDisplayShaderText());
+    auto place = [&](Corva::Material& material, float x0, float y0, float x1, float y1, float z) {
+        Mesh& mesh = NewMesh("quad");
+        assets.push_back(&mesh);
+        AppendQuad(mesh, -x1, y0, -x0, y1, ColorRGBA32(255, 255, 255, 255));
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("quad", false);
+        objects.push_back(&gameObject);
+        Transform& transform = GameObjectTesting::TransformOf(gameObject);
+        transform.SetLocalPosition(Vector3f(0, 0, z));
+        // Turned half round about y, so that its front faces the camera for the depth shader's
+        // back-face culling; the turn mirrors x, so the quad is given mirrored.
+        transform.SetLocalRotation(Quaternionf(0, 1, 0, 0));
+        AddFilter(gameObject, &mesh);
+        MeshRenderer& renderer = AddRenderer(gameObject);
+        renderer.SetMaterialEntry(PPtr<Corva::Material>(material.GetInstanceID()), 0);
+        gameObject.Activate();
+    };
+    // The camera at the origin looks down +z (60 degrees): at distance z the view spans
+    // +-z tan(30 degrees) = +-0.577 z. Left half of the view at 2, right half at 4 (reaching to the
+    // upper right corner, leaving the lower right quarter empty), the display quad in front of both.
+    place(opaque, -2.0f, -2.0f, 0.0f, 2.0f, 2.0f);
+    place(opaque, 0.0f, 0.0f, 4.0f, 4.0f, 4.0f);
+    place(display, -2.0f, -2.0f, 2.0f, 2.0f, 1.5f);
+    UpdateRendererList();
+
+    RenderTexture* output = MakeTarget(kTarget);
+    camera->SetNear((float)nearPlane);
+    camera->SetFar((float)farPlane);
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    camera->SetTargetTexture(output);
+    camera->SetDepthTextureMode(1);
+    camera->GetGameObject()->Activate();
+    camera->ResetAspect();
+
+    BeginFrame();
+    CullResults results;
+    camera->CullDefault(results);
+    ASSERT_TRUE(results.isValid);
+    ASSERT_EQ(3u, results.nodes.size());
+    camera->Render(results, 2);
+
+    RenderTexture::SetActive(output);
+    std::vector<uint8_t> pixels((size_t)kTarget * kTarget * 4);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kTarget, kTarget, pixels.data()));
+    auto depthAt = [](double z, double n, double f) { return f * (z - n) / (z * (f - n)); };
+    auto red = [&](int x, int y) { return (int)pixels[((size_t)y * kTarget + x) * 4]; };
+    const double nearQuad = depthAt(2.0, nearPlane, farPlane) * 255.0;
+    const double farQuad = depthAt(4.0, nearPlane, farPlane) * 255.0;
+    for (int y : {1, 8, 14})
+        EXPECT_NEAR(nearQuad, red(3, y), 2.0) << "left half, row " << y;
+    EXPECT_NEAR(farQuad, red(12, 12), 2.0) << "upper right quarter";
+    EXPECT_NEAR(255.0, red(12, 3), 1.0) << "lower right quarter: nothing drawn, the cleared far plane";
+    EXPECT_LT(red(3, 8), red(12, 12));
+    EXPECT_LT(red(12, 12), red(12, 3));
+    EXPECT_EQ(nullptr, camera->GetDepthTexture()) << "given back after the render";
 }
