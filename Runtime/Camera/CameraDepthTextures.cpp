@@ -3,7 +3,6 @@
 // global textures for the render's shaders and given back after it.
 
 #include <cstddef>
-#include <string>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
@@ -17,8 +16,8 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureFormat.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 extern "C" const unsigned char corva_builtin_camera_depth_texture_shader[];
@@ -41,22 +40,8 @@ int s_DepthNormalsShader = 0;
 // The game's shader of that name, else the engine's embedded text of it; null when unsupported.
 Shader* FindDepthShader(const char* name, int& cachedID, const unsigned char* text, size_t size)
 {
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapperIfExists())
-        shader = mapper->FindShader(name);
-    if (shader == nullptr)
-        shader = PPtr<Shader>(cachedID).Resolve();
-    if (shader == nullptr)
-    {
-        RegisterShaderClasses();
-        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        if (shader == nullptr)
-            return nullptr;
-        shader->SetHideFlags(kHideFlagsInternal);
-        shader->SetScriptText(std::string(reinterpret_cast<const char*>(text), size), true);
-        cachedID = shader->GetInstanceID();
-    }
-    return shader->IsSupported() ? shader : nullptr;
+    Shader* shader = FindShaderOrEmbedded(name, cachedID, text, size);
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
 }
 
 int PropertyID(const char* name)

@@ -10,8 +10,8 @@
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 extern "C" const unsigned char corva_builtin_blit_copy_shader[];
@@ -25,22 +25,9 @@ int s_BlitCopyMaterial = 0;
 
 Shader* GetBlitCopyShader()
 {
-    if (ScriptMapper* mapper = GetScriptMapperIfExists())
-        if (Shader* shader = mapper->FindShader("Hidden/BlitCopy"))
-            return shader;
     // Without the game's shader the engine's own copy stands in.
-    if (Shader* existing = PPtr<Shader>(s_BlitCopyShader).Resolve())
-        return existing;
-    RegisterShaderClasses();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-    if (shader == nullptr)
-        return nullptr;
-    shader->SetHideFlags(kHideFlagsInternal);
-    shader->SetScriptText(std::string(reinterpret_cast<const char*>(corva_builtin_blit_copy_shader),
-                                      corva_builtin_blit_copy_shader_size),
-                          true);
-    s_BlitCopyShader = shader->GetInstanceID();
-    return shader;
+    return FindShaderOrEmbedded("Hidden/BlitCopy", s_BlitCopyShader, corva_builtin_blit_copy_shader,
+                                corva_builtin_blit_copy_shader_size);
 }
 
 int MainTexID()

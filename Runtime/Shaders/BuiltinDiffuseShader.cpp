@@ -1,10 +1,10 @@
 #include "Runtime/Shaders/BuiltinDiffuseShader.h"
 
 #include <cstddef>
-#include <string>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Shader.h"
 
 extern "C" const unsigned char corva_builtin_diffuse_shader[];
@@ -20,14 +20,9 @@ Shader* GetBuiltinDiffuseShader()
 {
     if (Shader* existing = PPtr<Shader>(s_BuiltinDiffuse).Resolve())
         return existing;
-    RegisterShaderClasses();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    Shader* shader = CreateEmbeddedShader(corva_builtin_diffuse_shader, corva_builtin_diffuse_shader_size);
     if (shader == nullptr)
         return nullptr;
-    shader->SetHideFlags(kHideFlagsInternal);
-    shader->SetScriptText(
-        std::string(reinterpret_cast<const char*>(corva_builtin_diffuse_shader), corva_builtin_diffuse_shader_size),
-        true);
     s_BuiltinDiffuse = shader->GetInstanceID();
     return shader;
 }

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/GraphicsSettings.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
@@ -93,15 +94,7 @@ Shader* LoadErrorShader()
         return object && Object::IsDerivedFrom(object->GetClassID(), Shader::ClassID) ? static_cast<Shader*>(object)
                                                                                         : nullptr;
     }
-    RegisterShaderClasses();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-    if (shader == nullptr)
-        return nullptr;
-    shader->SetHideFlags(kHideFlagsInternal);
-    shader->SetScriptText(std::string(reinterpret_cast<const char*>(corva_internal_error_shader),
-                                      corva_internal_error_shader_size),
-                          true);
-    return shader;
+    return CreateEmbeddedShader(corva_internal_error_shader, corva_internal_error_shader_size);
 }
 } // namespace
 

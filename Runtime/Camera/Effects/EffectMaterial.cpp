@@ -1,9 +1,9 @@
 #include "Runtime/Camera/Effects/EffectMaterial.h"
 
-#include <string>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -15,14 +15,7 @@ Corva::Material* CreateEffectMaterial(const char* shaderName, const unsigned cha
     if (ScriptMapper* mapper = GetScriptMapperIfExists())
         shader = mapper->FindShader(shaderName);
     if (shader == nullptr && builtinText != nullptr)
-    {
-        RegisterShaderClasses();
-        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        if (shader == nullptr)
-            return nullptr;
-        shader->SetHideFlags(kHideFlagsInternal);
-        shader->SetScriptText(std::string(reinterpret_cast<const char*>(builtinText), builtinSize), true);
-    }
+        shader = CreateEmbeddedShader(builtinText, builtinSize);
     if (shader == nullptr)
         return nullptr;
     return Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);

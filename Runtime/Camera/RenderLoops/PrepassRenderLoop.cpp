@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
@@ -42,6 +41,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
@@ -51,7 +51,6 @@
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 Shader* GetCameraDepthTextureShader();
@@ -596,22 +595,8 @@ Corva::Material* PrepassBuiltinMaterial(const char* shaderName, const unsigned c
 {
     if (Corva::Material* material = PPtr<Corva::Material>(materialID).Resolve())
         return material;
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapperIfExists())
-        shader = mapper->FindShader(shaderName);
-    if (shader == nullptr)
-        shader = PPtr<Shader>(shaderID).Resolve();
-    if (shader == nullptr)
-    {
-        RegisterShaderClasses();
-        shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        if (shader == nullptr)
-            return nullptr;
-        shader->SetHideFlags(kHideFlagsInternal);
-        shader->SetScriptText(std::string(reinterpret_cast<const char*>(text), size), true);
-        shaderID = shader->GetInstanceID();
-    }
-    if (!shader->IsSupported())
+    Shader* shader = FindShaderOrEmbedded(shaderName, shaderID, text, size);
+    if (shader == nullptr || !shader->IsSupported())
         return nullptr;
     Corva::Material* material = Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);
     materialID = material != nullptr ? material->GetInstanceID() : 0;

@@ -15,10 +15,10 @@
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 extern "C" const unsigned char corva_builtin_shadow_screen_blur_shader[];
@@ -52,20 +52,8 @@ bool s_WarnedMissing = false;
 
 Shader* FindBlurShader(BlurMaterial& blur)
 {
-    if (ScriptMapper* mapper = GetScriptMapperIfExists())
-        if (Shader* shader = mapper->FindShader(blur.shaderName))
-            return shader;
     // The game's resources may lack them: the engine's own text stands in.
-    if (Shader* existing = PPtr<Shader>(blur.shaderID).Resolve())
-        return existing;
-    RegisterShaderClasses();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-    if (shader == nullptr)
-        return nullptr;
-    shader->SetHideFlags(kHideFlagsInternal);
-    shader->SetScriptText(std::string(reinterpret_cast<const char*>(blur.builtinText), blur.builtinSize), true);
-    blur.shaderID = shader->GetInstanceID();
-    return shader;
+    return FindShaderOrEmbedded(blur.shaderName, blur.shaderID, blur.builtinText, blur.builtinSize);
 }
 
 Corva::Material* GetBlurMaterial(BlurMaterial& blur)
