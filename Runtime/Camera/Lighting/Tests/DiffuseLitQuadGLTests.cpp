@@ -19,6 +19,7 @@
 #include "Runtime/Camera/Lighting/LightSelection.h"
 #include "Runtime/Camera/Lighting/LightShaderSetup.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -155,23 +156,9 @@ void main()
     Fallback Off
 })shader";
 
-int LinearSource()
-{
-    return kLinearColorSpace;
-}
-int GammaSource()
-{
-    return kGammaColorSpace;
-}
-
-double SrgbToLinear(double c)
-{
-    if (c <= 0.04045)
-        return c / 12.92;
-    if (c < 1.0)
-        return std::pow((c + 0.055) / 1.055, 2.4);
-    return std::pow(c, 2.4);
-}
+using LightTesting::GammaSource;
+using LightTesting::LinearSource;
+using LightTesting::SrgbToLinear;
 
 // The falloff over squared distance / range^2.
 double Falloff(double x)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -56,5 +57,24 @@ Quaternionf AxisAngle(const Vector3f& axis, float degrees)
     const double half = degrees * 3.14159265358979323846 / 360.0;
     const float s = float(std::sin(half));
     return Quaternionf(axis.x * s, axis.y * s, axis.z * s, float(std::cos(half)));
+}
+
+int LinearSource()
+{
+    return kLinearColorSpace;
+}
+
+int GammaSource()
+{
+    return kGammaColorSpace;
+}
+
+double SrgbToLinear(double c)
+{
+    if (c <= 0.04045)
+        return c / 12.92;
+    if (c < 1.0)
+        return std::pow((c + 0.055) / 1.055, 2.4);
+    return std::pow(c, 2.4);
 }
 } // namespace LightTesting

@@ -26,4 +26,11 @@ protected:
 
 // A rotation of angle degrees about a unit axis.
 Quaternionf AxisAngle(const Vector3f& axis, float degrees);
+
+// Colour-space sources for SetActiveColorSpaceSource.
+int LinearSource();
+int GammaSource();
+
+// The IEC 61966-2-1 decoding, with values of 1 and above raised to 2.4 as the light does.
+double SrgbToLinear(double c);
 } // namespace LightTesting

@@ -29,24 +29,9 @@ namespace
 {
 using LightTesting::AxisAngle;
 
-int LinearSource()
-{
-    return kLinearColorSpace;
-}
-int GammaSource()
-{
-    return kGammaColorSpace;
-}
-
-// The IEC 61966-2-1 decoding, with values of 1 and above raised to 2.4 as the light does.
-double SrgbToLinear(double c)
-{
-    if (c <= 0.04045)
-        return c / 12.92;
-    if (c < 1.0)
-        return std::pow((c + 0.055) / 1.055, 2.4);
-    return std::pow(c, 2.4);
-}
+using LightTesting::GammaSource;
+using LightTesting::LinearSource;
+using LightTesting::SrgbToLinear;
 
 class LightComponent : public LightTesting::LightWorld
 {

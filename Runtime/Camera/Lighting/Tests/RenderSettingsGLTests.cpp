@@ -26,23 +26,9 @@
 
 namespace
 {
-int LinearSource()
-{
-    return kLinearColorSpace;
-}
-int GammaSource()
-{
-    return kGammaColorSpace;
-}
-
-double SrgbToLinear(double c)
-{
-    if (c <= 0.04045)
-        return c / 12.92;
-    if (c < 1.0)
-        return std::pow((c + 0.055) / 1.055, 2.4);
-    return std::pow(c, 2.4);
-}
+using LightTesting::GammaSource;
+using LightTesting::LinearSource;
+using LightTesting::SrgbToLinear;
 
 class RenderSettingsGLTest : public GfxDeviceGLTest
 {
