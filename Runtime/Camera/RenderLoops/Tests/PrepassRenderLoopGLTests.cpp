@@ -59,37 +59,43 @@ constexpr int kSize = 32;
 const float kBlack[4] = {0, 0, 0, 1};
 
 // One GLSL pass for both dialects: `state` render state, `colour` the fragment colour over the
-// uniforms and the varying vec2 uv.
+// uniforms and the varying vec2 uv, and highp vec3 world, the vertex's world position.
 // `vertexExtra` runs at the end of the vertex shader.
 std::string PassText(const std::string& state, const char* uniforms, const char* colour, const char* textures = "",
                      const char* vertexExtra = "")
 {
     const std::string vertexBody =
-        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 corva_LightShadowBias;\nvoid main() { "
-        "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; " + std::string(vertexExtra) +
-        " }\n";
+        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\nuniform highp vec4 "
+        "corva_LightShadowBias;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
+        "_glesMultiTexCoord0.xy; world = (_Object2World * _glesVertex).xyz; " + std::string(vertexExtra) + " }\n";
     std::string text = "Pass { " + state + "\n Program \"vp\" {\n";
     text += "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES\n#ifdef VERTEX\n"
-            "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n" +
-            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nvarying highp vec2 uv;\n" + uniforms +
-            "\nvoid main() { gl_FragColor = " + colour + "; }\n#endif\n\"\n}\n";
+            "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n"
+            "varying highp vec3 world;\n" +
+            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nvarying highp vec2 uv;\nvarying highp vec3 world;\n" +
+            uniforms + "\nvoid main() { gl_FragColor = " + colour + "; }\n#endif\n\"\n}\n";
     text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES3#version 300 es\n"
             "#define texture2D texture\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nin highp vec4 "
-            "_glesMultiTexCoord0;\nout highp vec2 uv;\n" +
-            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 uv;\n" + uniforms +
-            "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " + colour + "; }\n#endif\n\"\n}\n";
+            "_glesMultiTexCoord0;\nout highp vec2 uv;\nout highp vec3 world;\n" +
+            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 uv;\nin highp vec3 world;\n" +
+            uniforms + "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " + colour + "; }\n#endif\n\"\n}\n";
     return text + "} }\n";
 }
 
 // The base pass writes the world-space normal of the quad's face towards -z (the camera side) as
 // n * 0.5 + 0.5; the final pass shows the light buffer at the pixel. The shadow caster pass writes
 // depth pushed away from the light by the light's bias, as the shadow code hands it to casters
-// (in clip-space z per unit w).
-std::string DeferredShader(const std::string& name)
+// (in clip-space z per unit w); for a point light's cube map (`distanceCaster`) it writes instead,
+// as colour, the distance to the light in units of the range, unbiased.
+std::string DeferredShader(const std::string& name, bool distanceCaster = false)
 {
     return "Shader \"" + name + "\" { SubShader {\n" +
-           PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off", "",
-                    "vec4(1.0, 1.0, 1.0, 1.0)", "", "gl_Position.z += corva_LightShadowBias.x * gl_Position.w;") +
+           (distanceCaster
+                ? PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off",
+                           "uniform highp vec4 _LightPositionRange;",
+                           "vec4(vec3(length(world - _LightPositionRange.xyz) * _LightPositionRange.w), 1.0)")
+                : PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off", "",
+                           "vec4(1.0, 1.0, 1.0, 1.0)", "", "gl_Position.z += corva_LightShadowBias.x * gl_Position.w;")) +
            PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off",
                     "uniform highp mat4 _Object2World;",
                     "vec4(normalize((_Object2World * vec4(0.0, 0.0, -1.0, 0.0)).xyz) * 0.5 + 0.5, 0.0)") +
@@ -269,6 +275,7 @@ protected:
     void CheckSpotLightPyramid();
     void CheckSpotLightStencilStates();
     void CheckSpotLightShadow();
+    void CheckPointLightShadow();
 
     // A light on a game object of its own at the position, turned about y by yaw degrees (it shines
     // along its transform's +z: (sin yaw, 0, cos yaw)).
@@ -289,15 +296,18 @@ protected:
         return *light;
     }
 
-    // A quality level with hard shadows within 50 units, one cascade.
-    void EnableShadows()
+    // A quality level with shadows within 50 units (hard only at 1, soft too at 2), one cascade.
+    void EnableShadows(int shadows = 1)
     {
-        quality = static_cast<QualitySettings*>(
-            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
-        quality->ResetToDefaults();
-        SetGlobalManager(kQualitySettingsSlot, quality);
+        if (quality == nullptr)
+        {
+            quality = static_cast<QualitySettings*>(
+                Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
+            quality->ResetToDefaults();
+            SetGlobalManager(kQualitySettingsSlot, quality);
+        }
         QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
-        level.shadows = 1;
+        level.shadows = shadows;
         level.shadowDistance = 50.0f;
         level.shadowProjection = 0;
         level.shadowCascades = 1;
@@ -519,6 +529,10 @@ TEST_F(PrepassLoopGL, RealtimeLightsLightInsideTheirVolumesOnly)
     {
         SCOPED_TRACE("spot light shadow");
         CheckSpotLightShadow();
+    }
+    {
+        SCOPED_TRACE("point light shadow");
+        CheckPointLightShadow();
     }
 }
 
@@ -1150,4 +1164,122 @@ void PrepassLoopGL::CheckSpotLightShadow()
     (void)casterFace;
     RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
     EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the spot light's map went back to the pool";
+}
+
+// A point light with hard shadows 2 units before a plane that fills the view, and a 1.8 by 1.8
+// caster 0.6 units before the light: from the light's point the caster's corners land on the plane
+// scaled by 2 / 0.6 about the light's foot, 3 units out, past the 45 degrees where the cube map's
+// side faces take over from the face ahead. There the buffer gets the light times 1 - shadow
+// strength (within a pixel and a cube texel of the edge either is right); elsewhere the full light
+// of the shader's formula, the caster's own face included, and beyond the range nothing. The plane
+// casts no shadow itself: it is lit everywhere but behind the caster. The cube map goes back to the
+// pool after the light.
+void PrepassLoopGL::CheckPointLightShadow()
+{
+    EnableShadows();
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredPointShadow", true)));
+    const double lightX = 0.5, lightDistance = 8.0, casterDistance = 8.6, planeDistance = 10.0, casterHalf = 0.9;
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    plane.SetCastShadows(false);
+    MeshRenderer& caster =
+        scene->MakeRenderer("caster", Vector3f((float)lightX, 0, (float)(casterDistance - planeDistance)), {&deferred},
+                            (float)-casterHalf, (float)-casterHalf, (float)casterHalf, (float)casterHalf);
+    const ColorRGBAf colour(1.0f, 0.5f, 0.25f, 1.0f);
+    const float intensity = 1.0f, range = 6.0f, strength = 0.75f;
+    const Vector3f lightPosition((float)lightX, 0.0f, (float)(lightDistance - planeDistance));
+    Light& light = MakeLight(kLightPoint, lightPosition, 0.0f, colour, intensity, range);
+    light.GetShadows().m_Type = 1;
+    light.GetShadows().m_Strength = strength;
+    light.GetShadows().m_Resolution = 3;
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    ActiveLight& active = lights.lights.back();
+    active.light = &light;
+    active.type = kLightPoint;
+    active.isVisibleOnScreen = true;
+    active.castsShadows = true;
+    active.cullingMask = light.GetCullingMask();
+    // 80% of the 32-pixel view: the cube faces are 32 texels wide.
+    active.screenRect = Rectf(0.1f, 0.1f, 0.8f, 0.8f);
+    lights.numPointLights = 1;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    DispatchWithShadowCull({&plane, &caster}, lights);
+    RenderTexture* buffer = FindLightBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const Bytes pixels = Read(buffer);
+
+    const double toPlane = planeDistance - lightDistance, toCaster = casterDistance - lightDistance;
+    const double shadowHalf = casterHalf * toPlane / toCaster;
+    const double planePixel = 2.0 * planeDistance * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    const double casterPixel = planePixel * casterDistance / planeDistance;
+    // A cube texel spans 2 / 32 of a face: on the plane near the shadow's edge, where a side face
+    // meets it at a slant (3 units out, 2 deep: d(2 / x) / dx = 0.22 per unit), under 0.3 units.
+    const double texel = 0.3;
+    const double channel[3] = {colour.r, colour.g, colour.b};
+    int shadowed = 0, lit = 0, litInSideFaces = 0, shadowedInSideFaces = 0, casterFace = 0, beyond = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            double x, y, depth;
+            PixelAt(px, py, casterDistance, x, y);
+            const double onCaster = casterHalf - std::fmax(std::fabs(x - lightX), std::fabs(y));
+            if (std::fabs(onCaster) <= casterPixel)
+                continue;
+            double shadow = 1.0;
+            if (onCaster > 0.0)
+            {
+                ++casterFace;
+                depth = toCaster;
+            }
+            else
+            {
+                PixelAt(px, py, planeDistance, x, y);
+                depth = toPlane;
+                const double inShadow = shadowHalf - std::fmax(std::fabs(x - lightX), std::fabs(y));
+                if (std::fabs(inShadow) <= planePixel + texel)
+                    continue;
+                const double reach = ((x - lightX) * (x - lightX) + y * y + toPlane * toPlane) / (range * range);
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                if (reach > 1.0 + 2.0 * planePixel / range)
+                {
+                    ++beyond;
+                    EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "beyond the range at " << px << ", " << py;
+                    continue;
+                }
+                // Near the range the 8-bit ramp texels fall off steeply; compare where the falloff is gentle.
+                if (reach > 0.6)
+                    continue;
+                const bool sideFace = std::fmax(std::fabs(x - lightX), std::fabs(y)) > toPlane;
+                if (inShadow > 0.0)
+                {
+                    ++shadowed;
+                    shadowedInSideFaces += sideFace;
+                    shadow = 1.0 - strength;
+                }
+                else
+                {
+                    ++lit;
+                    litInSideFaces += sideFace;
+                }
+            }
+            // From the point to the light; the faces look at the camera (N = (0, 0, -1)).
+            const double toLight[3] = {lightX - x, -y, -depth};
+            const double distanceSq = toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2];
+            const double facing = -toLight[2] / std::sqrt(distanceSq);
+            const double atten = LightAttenuation((float)(distanceSq / (range * range)));
+            const std::vector<int> got = At(pixels, kSize, px, py);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], BufferValue(2.0 * intensity * channel[k] * std::fmax(0.0, facing) * atten * shadow),
+                            4.0)
+                    << "channel " << k << " at " << px << ", " << py << (shadow < 1.0 ? " (shadowed)" : " (lit)");
+        }
+    EXPECT_GT(shadowed, 40);
+    EXPECT_GT(shadowedInSideFaces, 10);
+    EXPECT_GT(lit, 20);
+    EXPECT_GT(litInSideFaces, 20);
+    EXPECT_GT(casterFace, 10);
+    EXPECT_GT(beyond, 20);
+    RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the point light's cube map went back to the pool";
 }
