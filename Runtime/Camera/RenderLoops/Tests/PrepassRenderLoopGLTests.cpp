@@ -24,6 +24,8 @@
 #include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderLoops/DeferredLightVolumes.h"
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
@@ -134,6 +136,7 @@ protected:
     {
         static const bool lightsRegistered = [] {
             RegisterLightClass();
+            RegisterRenderSettingsClass();
             return true;
         }();
         (void)lightsRegistered;
@@ -213,6 +216,11 @@ protected:
             {
                 SetGlobalManager(kQualitySettingsSlot, nullptr);
                 DestroySingleObject(quality);
+            }
+            if (settings != nullptr)
+            {
+                SetGlobalManager(kRenderSettingsSlot, nullptr);
+                DestroySingleObject(settings);
             }
             scene->Clear();
             DestroySingleObject(target);
@@ -386,6 +394,7 @@ protected:
 
     std::unique_ptr<TestScene> scene;
     QualitySettings* quality = nullptr;
+    RenderSettings* settings = nullptr;
     // Kept beyond the dispatch: the loop refers to it.
     std::unique_ptr<CullResults> resultsHolder;
     SceneCullingParameters parameters;
@@ -708,6 +717,69 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
         const int value = At(pixels, kSize, x, kSize / 2)[0];
         EXPECT_GT(value, previous) << "column " << k << " is farther than the one before";
         previous = value;
+    }
+}
+
+// The base pass's shaders read the shadow fade, its centre and the ambient colour that the loop
+// publishes before it, as built-in values: three quads, each writing one of them into the normals
+// texture (the fade values as v / 16 + 0.5). The quality level fits shadows in a sphere: with the
+// shadow distance d = 10 under the far plane 21 and a 60-degree view, the sphere sits
+// 0.4 (1 - 60 / 180) d = 2.667 ahead of the camera with radius 7.333; the fade starts 0.2 d inside
+// it: fade = (1 - strength 1, far / d, 1 / (0.2 d), -(7.333 - 2) / (0.2 d)), centre = (0, 0, -7.333, 1).
+TEST_F(PrepassLoopGL, BasePassReadsTheShadowFadeAndAmbientAsBuiltIns)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    ASSERT_NE(GetActiveColorSpace(), kLinearColorSpace) << "the ambient colour reaches the shaders unconverted";
+    EnableShadows();
+    QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+    level.shadowDistance = 10.0f;
+    level.shadowProjection = 1;
+    settings =
+        static_cast<RenderSettings*>(Object::Produce(RenderSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    ASSERT_NE(settings, nullptr);
+    settings->ResetToDefaults();
+    settings->SetAmbientLight(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    SetGlobalManager(kRenderSettingsSlot, settings);
+
+    struct Case
+    {
+        const char* name;
+        const char* colour;
+        float x, y;
+        double expected[4];
+    };
+    const double k = 0.4 * (1.0 - 60.0 / 180.0), d = 10.0, radius = (1.0 - k) * d;
+    const Case cases[] = {
+        {"corva_LightmapFade", "corva_LightmapFade / 16.0 + 0.5", -3, -3,
+         {0.0, 21.0 / d, 1.0 / (0.2 * d), -(radius - 0.2 * d) / (0.2 * d)}},
+        {"corva_ShadowFadeCenterAndType", "corva_ShadowFadeCenterAndType / 16.0 + 0.5", 3, -3,
+         {0.0, 0.0, -10.0 + k * d, 1.0}},
+        {"corva_Ambient", "corva_Ambient", -3, 3, {0.25, 0.5, 0.75, 1.0}},
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases)
+    {
+        const std::string uniform = std::string("uniform highp vec4 ") + c.name + ";";
+        const std::string text = std::string("Shader \"Test/Show") + c.name + "\" { SubShader {\n" +
+                                 PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off", uniform.c_str(), c.colour) +
+                                 PassText("Tags { \"LightMode\" = \"PrePassFinal\" } Cull Off", "", "vec4(1.0)") + "} }";
+        Corva::Material& material = scene->MakeMaterial(scene->MakeShader(text));
+        renderers.push_back(&scene->MakeRenderer(c.name, Vector3f(c.x, c.y, 0), {&material}, -2.5f, -2.5f, 2.5f, 2.5f));
+    }
+    Dispatch(renderers, 10.0f);
+    RenderLoop& loop = camera->GetRenderLoop();
+    ASSERT_GE(loop.temporaryCount, 1);
+    RenderTexture* normals = loop.temporaries[0];
+    ASSERT_EQ(normals->GetWidth(), kSize);
+    const Bytes pixels = Read(normals);
+    for (const Case& c : cases)
+    {
+        const std::vector<int> got = At(pixels, kSize, c.x < 0 ? kSize / 4 : 3 * kSize / 4, c.y < 0 ? kSize / 4 : 3 * kSize / 4);
+        const bool encoded = std::string(c.colour).find("16.0") != std::string::npos;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], 255.0 * (encoded ? c.expected[i] / 16.0 + 0.5 : c.expected[i]), 1.5)
+                << c.name << " component " << i;
     }
 }
 
