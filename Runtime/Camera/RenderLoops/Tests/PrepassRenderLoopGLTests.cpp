@@ -60,6 +60,12 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kSize = 32;
 const float kBlack[4] = {0, 0, 0, 1};
 
+// 255 exp2(-light): what the LDR light buffer holds after one light (it starts at white).
+double BufferValue(double light)
+{
+    return 255.0 * std::exp2(-light);
+}
+
 // One GLSL pass for both dialects: `state` render state, `colour` the fragment colour over the
 // uniforms and the varying vec2 uv, and highp vec3 world, the vertex's world position.
 // `vertexExtra` runs at the end of the vertex shader.
@@ -783,6 +789,92 @@ TEST_F(PrepassLoopGL, BasePassReadsTheShadowFadeAndAmbientAsBuiltIns)
     }
 }
 
+// With the camera inside a light's volume (the volume crosses the near plane, not the far one) the
+// light draws the volume's far side where it lies behind the scene: a point light 3.5 units before
+// a plane that fills the view, with range 7, the camera 6.5 units from it; a 30-degree spot light
+// 2 units behind the camera, shining at the plane 12 units away, range 18. Inside the sphere, and
+// inside the spot's pyramid, the plane is lit by the shader's formula; beyond them the buffer stays
+// white. No mask pre-pass runs.
+TEST_F(PrepassLoopGL, CameraInsideALightVolumeLightsOnlyWhereTheLightReaches)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredInside")));
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    struct Case
+    {
+        const char* what;
+        int type;
+        Vector3f position;
+        float range, intensity, spotAngle;
+        ColorRGBAf colour;
+    };
+    const Case cases[] = {
+        {"point light", kLightPoint, Vector3f(0, 0, -3.5f), 7.0f, 1.0f, 0.0f, ColorRGBAf(1.0f, 0.5f, 0.75f, 1.0f)},
+        {"spot light", kLightSpot, Vector3f(0, 0, -12.0f), 18.0f, 4.0f, 30.0f, ColorRGBAf(0.5f, 1.0f, 0.25f, 1.0f)},
+    };
+    const double pixel = 2.0 * 10.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The camera at z = -10 lies inside the volume.
+        const double cameraDistance = -10.0 - c.position.z;
+        ASSERT_LT(std::fabs(cameraDistance), c.range);
+        Light& light = MakeLight(c.type, c.position, 0.0f, c.colour, c.intensity, c.range);
+        if (c.type == kLightSpot)
+            light.SetSpotAngle(c.spotAngle);
+        ActiveLights lights;
+        lights.lights.push_back(ActiveLight());
+        ActiveLight& active = lights.lights.back();
+        active.light = &light;
+        active.type = c.type;
+        active.isVisibleOnScreen = true;
+        active.cullingMask = light.GetCullingMask();
+        active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        active.intersectsNear = true;
+        c.type == kLightPoint ? ++lights.numPointLights : ++lights.numSpotLights;
+        Dispatch({&plane}, 100.0f, &lights);
+        RenderTexture* buffer = FindLightBuffer();
+        ASSERT_NE(buffer, nullptr);
+        const Bytes pixels = Read(buffer);
+        RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+
+        const double halfWidth = std::tan(c.spotAngle * 0.5 * 3.14159265358979323846 / 180.0);
+        const double channel[3] = {c.colour.r, c.colour.g, c.colour.b};
+        int lit = 0, beyond = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                double x, y;
+                PixelAt(px, py, 10.0, x, y);
+                // In the light's space (no rotation): the plane point seen from the light.
+                const double local[3] = {x - c.position.x, y - c.position.y, -c.position.z};
+                const double distance = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
+                // Within a pixel of the range or of the spot's pyramid either is right.
+                double inside = c.range - distance;
+                if (c.type == kLightSpot)
+                    inside = std::fmin(inside, halfWidth * local[2] - std::fmax(std::fabs(local[0]), std::fabs(local[1])));
+                if (std::fabs(inside) <= pixel)
+                    continue;
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                if (inside < 0.0)
+                {
+                    ++beyond;
+                    EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "beyond the light at " << px << ", " << py;
+                    continue;
+                }
+                ++lit;
+                const double facing = local[2] / distance;
+                const double atten = LightAttenuation((float)(distance * distance / (c.range * c.range)));
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(got[k], BufferValue(2.0 * c.intensity * channel[k] * facing * atten), 4.0)
+                        << "channel " << k << " at " << px << ", " << py;
+            }
+        EXPECT_GT(lit, 150);
+        EXPECT_GT(beyond, 40);
+    }
+}
+
 TEST_F(PrepassLoopGL, DepthNormalsCombinedOverTheFacingClear)
 {
     CORVA_DEVICE_TEST_READY();
@@ -814,15 +906,6 @@ TEST_F(PrepassLoopGL, DepthNormalsCombinedOverTheFacingClear)
         EXPECT_NEAR(got[3], low * 255.0, 2.0) << "row " << y;
     }
 }
-
-namespace
-{
-// 255 exp2(-light): what the LDR light buffer holds after one light (it starts at white).
-double BufferValue(double light)
-{
-    return 255.0 * std::exp2(-light);
-}
-} // namespace
 
 // A realtime spot light 4 units before a plane that fills the view, shining straight at it: its
 // pyramid (the spot's square frustum) is where the buffer is lit, by the shader's formula with the
