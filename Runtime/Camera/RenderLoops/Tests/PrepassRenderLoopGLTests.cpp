@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -201,7 +202,9 @@ protected:
                 Shader* shader = material->GetShader();
                 if (shader != nullptr && (shader->GetShaderName() == "Hidden/Internal-PrePassLighting" ||
                                           shader->GetShaderName() == "Hidden/Internal-PrePassCollectShadows" ||
-                                          shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals"))
+                                          shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals" ||
+                                          shader->GetShaderName() == "Hidden/Shadow-ScreenBlur" ||
+                                          shader->GetShaderName() == "Hidden/Shadow-ScreenBlurRotated"))
                 {
                     DestroySingleObject(material);
                     DestroySingleObject(shader);
@@ -1057,6 +1060,198 @@ TEST_F(PrepassLoopGL, DirectionalLightShadowFallsWhereTheCasterProjectsAlongTheL
     // with the loop's temporaries.
     RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
     EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+// The directional light's shadow of the test above, hard and soft (the quality level allowing soft
+// shadows). Soft, the collected shadow goes through the screen-space blur before the light reads it:
+// each pixel's shadow term is the mean of the collected term at its own texel and at the eight
+// Poisson taps (weight 1 each: the plane lies at one depth), placed at 4 x 0.8 (the turned kernel)
+// x (1 - 0.2 x 10 / 21) texels (the kernel narrowing with depth) and turned a quarter turn per the
+// pixel's (x mod 2) + 2 (y mod 2). Pixels near the shadow's edge thus take values strictly between
+// shadowed and lit; hard, the same pixels are one or the other. A collected texel within a pixel and
+// a map texel of the hard edge may be either, and a tap within 0.02 texels of a texel border may
+// read either texel; pixels whose taps reach the caster's own texels (another depth) are left out.
+// Where the device allows no soft shadows (ES 2.0) a soft light's shadow stays hard.
+TEST_F(PrepassLoopGL, SoftShadowsBlurTheCollectedShadowAcrossItsEdge)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    EnableShadows(2);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredSoft")));
+    const double planeDistance = 10.0, casterDistance = 7.0, casterX = -2.5, casterHalf = 1.5;
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    MeshRenderer& caster =
+        scene->MakeRenderer("caster", Vector3f((float)casterX, 0, (float)(casterDistance - planeDistance)), {&deferred},
+                            (float)-casterHalf, (float)-casterHalf, (float)casterHalf, (float)casterHalf);
+    const float yaw = 50.0f, intensity = 1.0f, strength = 0.75f, softness = 4.0f;
+    const ColorRGBAf colour(1.0f, 0.5f, 0.25f, 1.0f);
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, -20), yaw, colour, intensity, 10.0f);
+    light.GetShadows().m_Strength = strength;
+    light.GetShadows().m_Resolution = 3;
+    light.GetShadows().m_Bias = 0.3f;
+    light.GetShadows().m_Softness = softness;
+    light.GetShadows().m_SoftnessFade = 1.0f;
+
+    const double pi = 3.14159265358979323846;
+    const double radians = yaw * pi / 180.0;
+    const double travel[2] = {std::sin(radians), std::cos(radians)};
+    const double back = (planeDistance - casterDistance) / travel[1];
+    const double planePixel = 2.0 * planeDistance * std::tan(pi / 6.0) / kSize;
+    const double casterPixel = planePixel * casterDistance / planeDistance;
+    const double texel = 16.0 / 128.0;
+    // The collected term (8 bits) shadowed and lit.
+    const double dark = std::round((1.0 - strength) * 255.0) / 255.0;
+    // Per texel: the least and the most the collected term can be; -1 where the caster is seen.
+    struct Term
+    {
+        double lo, hi;
+    };
+    auto collected = [&](int tx, int ty) -> Term {
+        tx = std::clamp(tx, 0, kSize - 1);
+        ty = std::clamp(ty, 0, kSize - 1);
+        double x, y;
+        PixelAt(tx, ty, casterDistance, x, y);
+        if (casterHalf - std::fmax(std::fabs(x - casterX), std::fabs(y)) > -casterPixel)
+            return {-1.0, -1.0};
+        PixelAt(tx, ty, planeDistance, x, y);
+        const double inside = casterHalf - std::fmax(std::fabs(x - travel[0] * back - casterX), std::fabs(y));
+        if (std::fabs(inside) <= planePixel + texel)
+            return {dark, 1.0};
+        return inside > 0.0 ? Term{dark, dark} : Term{1.0, 1.0};
+    };
+    // The texels a sample at texel coordinate v may read.
+    auto texelsAt = [](double v) {
+        const double f = v - std::floor(v);
+        std::vector<int> texels{(int)std::floor(v)};
+        if (f < 0.02)
+            texels.push_back((int)std::floor(v) - 1);
+        if (f > 0.98)
+            texels.push_back((int)std::floor(v) + 1);
+        return texels;
+    };
+    const double kPoisson[8][2] = {{-0.957152, -0.387798}, {-0.799006, 0.953368},  {0.940856, 0.726248},
+                                   {0.59923, -0.8810998},  {-0.288248, -0.8555254}, {0.038728, 0.890072},
+                                   {0.9541, -0.130284},    {-0.455428, 0.317178}};
+    const int turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const double radius = softness * 0.8 * (1.0 - 0.2 * planeDistance / camera->GetFar());
+    // The blurred term's bounds at a pixel, false where a tap may read the caster.
+    auto blurred = [&](int px, int py, Term& out) {
+        const int* cs = turns[(px & 1) + 2 * (py & 1)];
+        Term sum = collected(px, py);
+        if (sum.lo < 0.0)
+            return false;
+        for (const auto& o : kPoisson)
+        {
+            const double ox = o[0] * radius, oy = o[1] * radius;
+            const double tx = ox * cs[0] - oy * cs[1], ty = ox * cs[1] + oy * cs[0];
+            Term tap{2.0, -1.0};
+            for (int x : texelsAt(px + 0.5 + tx))
+                for (int y : texelsAt(py + 0.5 + ty))
+                {
+                    const Term t = collected(x, y);
+                    if (t.lo < 0.0)
+                        return false;
+                    tap.lo = std::fmin(tap.lo, t.lo);
+                    tap.hi = std::fmax(tap.hi, t.hi);
+                }
+            sum.lo += tap.lo;
+            sum.hi += tap.hi;
+        }
+        out = {sum.lo / 9.0, sum.hi / 9.0};
+        return true;
+    };
+
+    const double oneTap = (1.0 - dark) / 9.0;
+    const double channel[3] = {colour.r, colour.g, colour.b};
+    std::vector<std::pair<int, int>> between;
+    // The ES 2.0 device reports soft shadows unsupported, the ES 3.0 device supports them: on ES 2.0
+    // the record is cleared here to show the blur, and a soft light drawn with the device's own
+    // record last.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool deviceDisablesSoftShadows = caps.disableSoftShadows;
+    EXPECT_EQ(deviceDisablesSoftShadows, CORVA_TEST_GLES_API == 2);
+    caps.disableSoftShadows = false;
+    struct Case
+    {
+        const char* what;
+        int shadowType;
+        bool softAllowed, blurs;
+    };
+    std::vector<Case> cases = {{"soft", 2, true, true}, {"hard", 1, true, false}};
+    if (deviceDisablesSoftShadows)
+        cases.push_back({"soft where the device allows no soft shadows", 2, false, false});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        caps.disableSoftShadows = !c.softAllowed;
+        light.GetShadows().m_Type = c.shadowType;
+        ActiveLights lights;
+        lights.lights.push_back(ActiveLight());
+        SetupDirectionalActiveLight(light, lights.lights.back());
+        lights.hasMainLight = true;
+        lights.numDirLights = 1;
+        RenderBufferManager& pool = GetRenderBufferManager();
+        const int takenBefore = pool.GetTakenCount();
+        DispatchWithShadowCull({&plane, &caster}, lights);
+        RenderTexture* buffer = FindLightBuffer();
+        ASSERT_NE(buffer, nullptr);
+        const Bytes pixels = Read(buffer);
+        RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+        EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+
+        int checked = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                Term term;
+                if (c.blurs)
+                {
+                    if (!blurred(px, py, term))
+                        continue;
+                    // Some tap surely lit and some surely shadowed: strictly between.
+                    if (term.lo >= dark + oneTap - 1e-9 && term.hi <= 1.0 - oneTap + 1e-9)
+                        between.push_back({px, py});
+                }
+                else
+                {
+                    term = collected(px, py);
+                    if (term.lo < 0.0)
+                        continue;
+                }
+                ++checked;
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                for (int k = 0; k < 3; ++k)
+                {
+                    const double light0 = 2.0 * intensity * channel[k] * travel[1];
+                    // The buffer darkens as the term grows.
+                    EXPECT_GE(got[k], BufferValue(light0 * term.hi) - 4.0)
+                        << "channel " << k << " at " << px << ", " << py << " term " << term.lo << " to " << term.hi;
+                    EXPECT_LE(got[k], BufferValue(light0 * term.lo) + 4.0)
+                        << "channel " << k << " at " << px << ", " << py << " term " << term.lo << " to " << term.hi;
+                }
+            }
+        EXPECT_GT(checked, 300);
+        if (c.blurs)
+        {
+            EXPECT_GT(between.size(), 20u) << "pixels whose taps straddle the shadow's edge";
+            continue;
+        }
+        // Unblurred: where the blur gives values strictly between, each pixel is shadowed or lit.
+        int decided = 0;
+        for (const auto& [px, py] : between)
+        {
+            const Term term = collected(px, py);
+            if (term.lo != term.hi)
+                continue;
+            ++decided;
+            const int got = At(pixels, kSize, px, py)[0];
+            EXPECT_NEAR(got, BufferValue(2.0 * intensity * channel[0] * travel[1] * term.lo), 4.0)
+                << "at " << px << ", " << py << (term.lo < 1.0 ? " (shadowed)" : " (lit)");
+        }
+        EXPECT_GT(decided, 8);
+    }
+    caps.disableSoftShadows = deviceDisablesSoftShadows;
 }
 
 namespace
