@@ -1,8 +1,9 @@
 // The deferred loop on the binary's real GL ES device with quad mesh renderers, pixels read back:
 // the stencil lighting classes of the base pass seen through probe passes that colour only the
-// pixels holding one value, the base pass's normals, the final pass reading the light buffer left
-// with no light, the per-device depth texture, and objects without a deferred subshader handed to
-// the forward loop.
+// pixels holding one value, the base pass's normals and the built-in values it reads, the final
+// pass reading the light buffer left with no light, the per-device depth texture, objects without
+// a deferred subshader handed to the forward loop; and the light buffer each kind of light leaves,
+// with the camera outside and inside its volume, with hard and soft shadows.
 
 #include <gtest/gtest.h>
 
