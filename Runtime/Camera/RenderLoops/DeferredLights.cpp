@@ -285,18 +285,18 @@ RenderTexture* CollectDeferredScreenShadows(Camera& camera, const Light& light, 
     return screen;
 }
 
-// The light's shadows for its draws: its shadow map (a spot light), its screen-space shadow texture
-// (a directional light), or null with the no-shadow keywords. The light buffer is bound again and
-// the camera's matrices set again when a map was drawn.
+// The light's shadows for its draws: its shadow map (a spot light's, or a point light's cube map of
+// distances whose light position and range the map's rendering leaves in _LightPositionRange), its
+// screen-space shadow texture (a directional light), or null with the no-shadow keywords. The
+// light buffer is bound again and the camera's matrices set again when a map was drawn.
 RenderTexture* RenderDeferredLightShadows(RenderLoop& loop, const ActiveLight& active, const DeferredShadowSetup& setup,
                                           const GfxStencilState* disabledStencil, Corva::Material& lightingMaterial,
                                           RenderTexture* lightBuffer, RenderTexture* cameraTarget)
 {
     const Light& light = *active.light;
     const int type = light.GetType();
-    // The lighting shader has no cube-map variant: a point light is lit unshadowed.
     if (setup.context == nullptr || !active.castsShadows || setup.qualityShadows == 0 || setup.bounds == nullptr ||
-        IsEmptyBounds(*setup.bounds) || type == kLightPoint)
+        IsEmptyBounds(*setup.bounds))
     {
         SetShadowsOffKeywords();
         return nullptr;
@@ -314,7 +314,9 @@ RenderTexture* RenderDeferredLightShadows(RenderLoop& loop, const ActiveLight& a
     if (texture != nullptr)
     {
         builtins.SetVectorParam(names.lightShadowData, Vector4f(1.0f - light.GetShadows().m_Strength, 0, 0, 0));
-        builtins.SetMatrixParam(names.world2Shadow, worldToShadow[0]);
+        // A cube map is looked up by direction: a point light has no matrix into its map.
+        if (type != kLightPoint)
+            builtins.SetMatrixParam(names.world2Shadow, worldToShadow[0]);
         if (type == kLightDirectional)
         {
             SetCascadeShaderParams(worldToShadow, setup.context->splitDistances, setup.context->splitSpheres);

@@ -32,6 +32,8 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/Batching/BatchRenderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
@@ -74,6 +76,13 @@ int PropertyID(const char* name)
     ShaderPropertyName property;
     property.Init(name);
     return property.index;
+}
+
+int BuiltinVectorParam(const char* name)
+{
+    int index = 0;
+    FindBuiltinShaderParamByName(name, index);
+    return index;
 }
 
 int PassLightMode(const Lumacrest::Pass& pass) { return (int)(pass.GetLightModeWord() >> 16); }
@@ -455,9 +464,10 @@ void RenderLoop::RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& obje
                                RenderTexture*& outDepthNormalsTexture, RenderTexture*& outScreenShadowTexture,
                                ActiveLights& lights, bool linear, bool& outDepthHasOwnSurface)
 {
-    static const int lightmapFadeID = PropertyID("corva_LightmapFade");
-    static const int fadeCenterID = PropertyID("corva_ShadowFadeCenterAndType");
-    static const int ambientID = PropertyID("corva_Ambient");
+    // Built-in names: the shaders read them from the device's built-in values, never from a sheet.
+    static const int lightmapFadeParam = BuiltinVectorParam("corva_LightmapFade");
+    static const int fadeCenterParam = BuiltinVectorParam("corva_ShadowFadeCenterAndType");
+    static const int ambientParam = BuiltinVectorParam("corva_Ambient");
     outDepthTexture = nullptr;
     outDepthNormalsTexture = nullptr;
     outScreenShadowTexture = nullptr;
@@ -473,7 +483,6 @@ void RenderLoop::RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& obje
     BatchRenderer batch(PrepassBatchRoutines());
     context.batch = &batch;
 
-    Lumacrest::PropertySheet* globals = Lumacrest::GetGlobalProperties();
     Vector4f fade(0, 0, 0, 0), fadeCenter(0, 0, 0, 0);
     if (QualitySettings* quality = GetQualitySettingsPtr())
     {
@@ -493,10 +502,11 @@ void RenderLoop::RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& obje
         input.forward = length > 1e-5f ? forward / length : Vector3f(0, 0, 1);
         CalculateLightShadowFade(input, quality->GetCurrent(), 1.0f, fade, fadeCenter);
     }
-    globals->SetVector(lightmapFadeID, fade.x, fade.y, fade.z, fade.w);
-    globals->SetVector(fadeCenterID, fadeCenter.x, fadeCenter.y, fadeCenter.z, fadeCenter.w);
+    BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
+    builtins.SetVectorParam(lightmapFadeParam, fade);
+    builtins.SetVectorParam(fadeCenterParam, fadeCenter);
     const ColorRGBAf ambient = AmbientColor(linear);
-    globals->SetVector(ambientID, ambient.r, ambient.g, ambient.b, ambient.a);
+    builtins.SetVectorParam(ambientParam, Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
     if (cameraTarget != nullptr && !cameraTarget->IsCreated())

@@ -15,6 +15,11 @@
 //            device's comparison of c.z with the map), else 1, shadow = max(lit, _LightShadowData.x);
 //            DIRECTIONAL with SHADOWS_SCREEN: the red channel of _ShadowMapTexture (the collected
 //            screen-space shadow term) at the pixel;
+//            POINT with SHADOWS_CUBE: v = p - _LightPositionRange.xyz, stored = the red channel of
+//            the cube map _ShadowMapTexture in direction v (the casters' distance to the light in
+//            units of the range, _LightPositionRange.w = 1 / range), lit = 0 where
+//            |v| * _LightPositionRange.w - 0.02 > stored (0.02 of the range covers the map's 8-bit
+//            steps), else 1, shadow = max(lit, _LightShadowData.x);
 //   light  = _LightColor.rgb * max(0, dot(N, L)) * atten * shadow.
 // Pass 0 (LDR) writes exp2(-light) multiplied into the buffer (cleared to 1), so the buffer holds
 // exp2(-sum of the lights); pass 1 (HDR) adds light to the buffer (cleared to 0). Alpha is kept.
@@ -81,6 +86,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -113,6 +123,123 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
+#endif
+    return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
+}
+void main() { gl_FragColor = exp2(-vec4(LightTerm(), 0.0)); }
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "POINT" "SHADOWS_CUBE" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+SetTexture 0 [_CameraDepthTexture] 2D 0
+SetTexture 1 [_CameraNormalsTexture] 2D 1
+SetTexture 2 [_LightTextureB0] 2D 2
+SetTexture 3 [_ShadowMapTexture] CUBE 3
+"!!GLES
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define TEX texture2D
+#define TEXCUBE textureCube
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+varying highp vec4 screenPos;
+varying highp vec3 ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screenPos = gl_Position;
+    ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 screenPos;
+varying highp vec3 ray;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+#ifndef DIRECTIONAL
+uniform highp sampler2D _CameraDepthTexture;
+#endif
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+#ifdef SPOT
+uniform lowp sampler2D _LightTexture0;
+#endif
+#ifndef DIRECTIONAL
+uniform lowp sampler2D _LightTextureB0;
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+#ifdef SHADOWS_NATIVE
+uniform lowp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
+highp vec3 LightTerm()
+{
+    highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
+    highp vec3 n = normalize(TEX(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 l = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 r = ray * (-_ProjectionParams.z / ray.z);
+    highp float depth = 1.0 / (_ZBufferParams.x * TEX(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+    highp vec3 viewPos = r * depth;
+    highp vec3 p = (_CameraToWorld * vec4(viewPos.xy, -viewPos.z, 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - p;
+    highp vec3 l = normalize(toLight);
+    highp float atten = TEX(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+#ifdef SPOT
+    highp vec4 projected = _LightMatrix0 * vec4(p, 1.0);
+    atten *= projected.w < 0.0 ? TEX(_LightTexture0, projected.xy / projected.w).w : 0.0;
+#endif
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+    highp vec4 shadowCoord = _World2Shadow * vec4(p, 1.0);
+    highp vec3 c = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_NATIVE
+    highp float lit = SHADOW_COMPARE(_ShadowMapTexture, c);
+#else
+    highp float lit = TEX(_ShadowMapTexture, c.xy).r < c.z ? 0.0 : 1.0;
+#endif
+    atten *= max(lit, _LightShadowData.x);
+#endif
+#ifdef SHADOWS_SCREEN
+    atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -179,6 +306,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -211,6 +343,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -274,6 +412,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -306,6 +449,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -374,6 +523,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -406,6 +560,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -477,6 +637,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -509,6 +674,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -574,6 +745,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -606,6 +782,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -671,6 +853,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -703,6 +890,124 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
+#endif
+    return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
+}
+out highp vec4 _glesFragColor;
+void main() { _glesFragColor = exp2(-vec4(LightTerm(), 0.0)); }
+#endif
+"
+}
+SubProgram "gles3 " {
+Keywords { "POINT" "SHADOWS_CUBE" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+SetTexture 0 [_CameraDepthTexture] 2D 0
+SetTexture 1 [_CameraNormalsTexture] 2D 1
+SetTexture 2 [_LightTextureB0] 2D 2
+SetTexture 3 [_ShadowMapTexture] CUBE 3
+"!!GLES3#version 300 es
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define TEX texture
+#define TEXCUBE texture
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+out highp vec4 screenPos;
+out highp vec3 ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screenPos = gl_Position;
+    ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+in highp vec4 screenPos;
+in highp vec3 ray;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+#ifndef DIRECTIONAL
+uniform highp sampler2D _CameraDepthTexture;
+#endif
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+#ifdef SPOT
+uniform lowp sampler2D _LightTexture0;
+#endif
+#ifndef DIRECTIONAL
+uniform lowp sampler2D _LightTextureB0;
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+#ifdef SHADOWS_NATIVE
+uniform lowp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
+highp vec3 LightTerm()
+{
+    highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
+    highp vec3 n = normalize(TEX(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 l = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 r = ray * (-_ProjectionParams.z / ray.z);
+    highp float depth = 1.0 / (_ZBufferParams.x * TEX(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+    highp vec3 viewPos = r * depth;
+    highp vec3 p = (_CameraToWorld * vec4(viewPos.xy, -viewPos.z, 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - p;
+    highp vec3 l = normalize(toLight);
+    highp float atten = TEX(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+#ifdef SPOT
+    highp vec4 projected = _LightMatrix0 * vec4(p, 1.0);
+    atten *= projected.w < 0.0 ? TEX(_LightTexture0, projected.xy / projected.w).w : 0.0;
+#endif
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+    highp vec4 shadowCoord = _World2Shadow * vec4(p, 1.0);
+    highp vec3 c = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_NATIVE
+    highp float lit = SHADOW_COMPARE(_ShadowMapTexture, c);
+#else
+    highp float lit = TEX(_ShadowMapTexture, c.xy).r < c.z ? 0.0 : 1.0;
+#endif
+    atten *= max(lit, _LightShadowData.x);
+#endif
+#ifdef SHADOWS_SCREEN
+    atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -770,6 +1075,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -802,6 +1112,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -866,6 +1182,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -898,6 +1219,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -967,6 +1294,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -999,6 +1331,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1070,6 +1408,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1102,6 +1445,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1168,6 +1517,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1200,6 +1554,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1271,6 +1631,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1303,6 +1668,123 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
+#endif
+    return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
+}
+void main() { gl_FragColor = vec4(LightTerm(), 0.0); }
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "POINT" "SHADOWS_CUBE" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+SetTexture 0 [_CameraDepthTexture] 2D 0
+SetTexture 1 [_CameraNormalsTexture] 2D 1
+SetTexture 2 [_LightTextureB0] 2D 2
+SetTexture 3 [_ShadowMapTexture] CUBE 3
+"!!GLES
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define TEX texture2D
+#define TEXCUBE textureCube
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+varying highp vec4 screenPos;
+varying highp vec3 ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screenPos = gl_Position;
+    ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 screenPos;
+varying highp vec3 ray;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+#ifndef DIRECTIONAL
+uniform highp sampler2D _CameraDepthTexture;
+#endif
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+#ifdef SPOT
+uniform lowp sampler2D _LightTexture0;
+#endif
+#ifndef DIRECTIONAL
+uniform lowp sampler2D _LightTextureB0;
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+#ifdef SHADOWS_NATIVE
+uniform lowp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
+highp vec3 LightTerm()
+{
+    highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
+    highp vec3 n = normalize(TEX(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 l = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 r = ray * (-_ProjectionParams.z / ray.z);
+    highp float depth = 1.0 / (_ZBufferParams.x * TEX(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+    highp vec3 viewPos = r * depth;
+    highp vec3 p = (_CameraToWorld * vec4(viewPos.xy, -viewPos.z, 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - p;
+    highp vec3 l = normalize(toLight);
+    highp float atten = TEX(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+#ifdef SPOT
+    highp vec4 projected = _LightMatrix0 * vec4(p, 1.0);
+    atten *= projected.w < 0.0 ? TEX(_LightTexture0, projected.xy / projected.w).w : 0.0;
+#endif
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+    highp vec4 shadowCoord = _World2Shadow * vec4(p, 1.0);
+    highp vec3 c = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_NATIVE
+    highp float lit = SHADOW_COMPARE(_ShadowMapTexture, c);
+#else
+    highp float lit = TEX(_ShadowMapTexture, c.xy).r < c.z ? 0.0 : 1.0;
+#endif
+    atten *= max(lit, _LightShadowData.x);
+#endif
+#ifdef SHADOWS_SCREEN
+    atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1369,6 +1851,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1401,6 +1888,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1464,6 +1957,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1496,6 +1994,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1564,6 +2068,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1596,6 +2105,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1667,6 +2182,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1699,6 +2219,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1764,6 +2290,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1796,6 +2327,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1861,6 +2398,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1893,6 +2435,124 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
+#endif
+    return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
+}
+out highp vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(LightTerm(), 0.0); }
+#endif
+"
+}
+SubProgram "gles3 " {
+Keywords { "POINT" "SHADOWS_CUBE" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+SetTexture 0 [_CameraDepthTexture] 2D 0
+SetTexture 1 [_CameraNormalsTexture] 2D 1
+SetTexture 2 [_LightTextureB0] 2D 2
+SetTexture 3 [_ShadowMapTexture] CUBE 3
+"!!GLES3#version 300 es
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define TEX texture
+#define TEXCUBE texture
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+out highp vec4 screenPos;
+out highp vec3 ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screenPos = gl_Position;
+    ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+in highp vec4 screenPos;
+in highp vec3 ray;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+#ifndef DIRECTIONAL
+uniform highp sampler2D _CameraDepthTexture;
+#endif
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+#ifdef SPOT
+uniform lowp sampler2D _LightTexture0;
+#endif
+#ifndef DIRECTIONAL
+uniform lowp sampler2D _LightTextureB0;
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+#ifdef SHADOWS_NATIVE
+uniform lowp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
+highp vec3 LightTerm()
+{
+    highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
+    highp vec3 n = normalize(TEX(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 l = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 r = ray * (-_ProjectionParams.z / ray.z);
+    highp float depth = 1.0 / (_ZBufferParams.x * TEX(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+    highp vec3 viewPos = r * depth;
+    highp vec3 p = (_CameraToWorld * vec4(viewPos.xy, -viewPos.z, 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - p;
+    highp vec3 l = normalize(toLight);
+    highp float atten = TEX(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+#ifdef SPOT
+    highp vec4 projected = _LightMatrix0 * vec4(p, 1.0);
+    atten *= projected.w < 0.0 ? TEX(_LightTexture0, projected.xy / projected.w).w : 0.0;
+#endif
+#endif
+#if defined(SPOT) && defined(SHADOWS_DEPTH)
+    highp vec4 shadowCoord = _World2Shadow * vec4(p, 1.0);
+    highp vec3 c = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_NATIVE
+    highp float lit = SHADOW_COMPARE(_ShadowMapTexture, c);
+#else
+    highp float lit = TEX(_ShadowMapTexture, c.xy).r < c.z ? 0.0 : 1.0;
+#endif
+    atten *= max(lit, _LightShadowData.x);
+#endif
+#ifdef SHADOWS_SCREEN
+    atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -1960,6 +2620,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -1992,6 +2657,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -2056,6 +2727,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -2088,6 +2764,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -2157,6 +2839,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -2189,6 +2876,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -2260,6 +2953,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -2292,6 +2990,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }
@@ -2358,6 +3062,11 @@ uniform highp sampler2D _ShadowMapTexture;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
 highp vec3 LightTerm()
 {
     highp vec2 uv = screenPos.xy / screenPos.w * 0.5 + 0.5;
@@ -2390,6 +3099,12 @@ highp vec3 LightTerm()
 #endif
 #ifdef SHADOWS_SCREEN
     atten *= TEX(_ShadowMapTexture, uv).r;
+#endif
+#if defined(POINT) && defined(SHADOWS_CUBE)
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    highp float stored = TEXCUBE(_ShadowMapTexture, fromLight).r;
+    highp float lit = length(fromLight) * _LightPositionRange.w - 0.02 > stored ? 0.0 : 1.0;
+    atten *= max(lit, _LightShadowData.x);
 #endif
     return _LightColor.rgb * max(0.0, dot(n, l)) * atten;
 }

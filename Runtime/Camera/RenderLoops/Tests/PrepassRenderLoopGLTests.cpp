@@ -1,11 +1,13 @@
 // The deferred loop on the binary's real GL ES device with quad mesh renderers, pixels read back:
 // the stencil lighting classes of the base pass seen through probe passes that colour only the
-// pixels holding one value, the base pass's normals, the final pass reading the light buffer left
-// with no light, the per-device depth texture, and objects without a deferred subshader handed to
-// the forward loop.
+// pixels holding one value, the base pass's normals and the built-in values it reads, the final
+// pass reading the light buffer left with no light, the per-device depth texture, objects without
+// a deferred subshader handed to the forward loop; and the light buffer each kind of light leaves,
+// with the camera outside and inside its volume, with hard and soft shadows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,8 @@
 #include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderLoops/DeferredLightVolumes.h"
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
@@ -58,38 +62,50 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kSize = 32;
 const float kBlack[4] = {0, 0, 0, 1};
 
+// 255 exp2(-light): what the LDR light buffer holds after one light (it starts at white).
+double BufferValue(double light)
+{
+    return 255.0 * std::exp2(-light);
+}
+
 // One GLSL pass for both dialects: `state` render state, `colour` the fragment colour over the
-// uniforms and the varying vec2 uv.
+// uniforms and the varying vec2 uv, and highp vec3 world, the vertex's world position.
 // `vertexExtra` runs at the end of the vertex shader.
 std::string PassText(const std::string& state, const char* uniforms, const char* colour, const char* textures = "",
                      const char* vertexExtra = "")
 {
     const std::string vertexBody =
-        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 corva_LightShadowBias;\nvoid main() { "
-        "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; " + std::string(vertexExtra) +
-        " }\n";
+        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\nuniform highp vec4 "
+        "corva_LightShadowBias;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
+        "_glesMultiTexCoord0.xy; world = (_Object2World * _glesVertex).xyz; " + std::string(vertexExtra) + " }\n";
     std::string text = "Pass { " + state + "\n Program \"vp\" {\n";
     text += "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES\n#ifdef VERTEX\n"
-            "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n" +
-            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nvarying highp vec2 uv;\n" + uniforms +
-            "\nvoid main() { gl_FragColor = " + colour + "; }\n#endif\n\"\n}\n";
+            "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\nvarying highp vec2 uv;\n"
+            "varying highp vec3 world;\n" +
+            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nvarying highp vec2 uv;\nvarying highp vec3 world;\n" +
+            uniforms + "\nvoid main() { gl_FragColor = " + colour + "; }\n#endif\n\"\n}\n";
     text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n" + std::string(textures) + "\"!!GLES3#version 300 es\n"
             "#define texture2D texture\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nin highp vec4 "
-            "_glesMultiTexCoord0;\nout highp vec2 uv;\n" +
-            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 uv;\n" + uniforms +
-            "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " + colour + "; }\n#endif\n\"\n}\n";
+            "_glesMultiTexCoord0;\nout highp vec2 uv;\nout highp vec3 world;\n" +
+            vertexBody + "#endif\n#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 uv;\nin highp vec3 world;\n" +
+            uniforms + "\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " + colour + "; }\n#endif\n\"\n}\n";
     return text + "} }\n";
 }
 
 // The base pass writes the world-space normal of the quad's face towards -z (the camera side) as
 // n * 0.5 + 0.5; the final pass shows the light buffer at the pixel. The shadow caster pass writes
 // depth pushed away from the light by the light's bias, as the shadow code hands it to casters
-// (in clip-space z per unit w).
-std::string DeferredShader(const std::string& name)
+// (in clip-space z per unit w); for a point light's cube map (`distanceCaster`) it writes instead,
+// as colour, the distance to the light in units of the range, unbiased.
+std::string DeferredShader(const std::string& name, bool distanceCaster = false)
 {
     return "Shader \"" + name + "\" { SubShader {\n" +
-           PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off", "",
-                    "vec4(1.0, 1.0, 1.0, 1.0)", "", "gl_Position.z += corva_LightShadowBias.x * gl_Position.w;") +
+           (distanceCaster
+                ? PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off",
+                           "uniform highp vec4 _LightPositionRange;",
+                           "vec4(vec3(length(world - _LightPositionRange.xyz) * _LightPositionRange.w), 1.0)")
+                : PassText("Tags { \"LightMode\" = \"ShadowCaster\" } ZWrite On ZTest LEqual Cull Off", "",
+                           "vec4(1.0, 1.0, 1.0, 1.0)", "", "gl_Position.z += corva_LightShadowBias.x * gl_Position.w;")) +
            PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off",
                     "uniform highp mat4 _Object2World;",
                     "vec4(normalize((_Object2World * vec4(0.0, 0.0, -1.0, 0.0)).xyz) * 0.5 + 0.5, 0.0)") +
@@ -128,6 +144,7 @@ protected:
     {
         static const bool lightsRegistered = [] {
             RegisterLightClass();
+            RegisterRenderSettingsClass();
             return true;
         }();
         (void)lightsRegistered;
@@ -186,7 +203,9 @@ protected:
                 Shader* shader = material->GetShader();
                 if (shader != nullptr && (shader->GetShaderName() == "Hidden/Internal-PrePassLighting" ||
                                           shader->GetShaderName() == "Hidden/Internal-PrePassCollectShadows" ||
-                                          shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals"))
+                                          shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals" ||
+                                          shader->GetShaderName() == "Hidden/Shadow-ScreenBlur" ||
+                                          shader->GetShaderName() == "Hidden/Shadow-ScreenBlurRotated"))
                 {
                     DestroySingleObject(material);
                     DestroySingleObject(shader);
@@ -207,6 +226,11 @@ protected:
             {
                 SetGlobalManager(kQualitySettingsSlot, nullptr);
                 DestroySingleObject(quality);
+            }
+            if (settings != nullptr)
+            {
+                SetGlobalManager(kRenderSettingsSlot, nullptr);
+                DestroySingleObject(settings);
             }
             scene->Clear();
             DestroySingleObject(target);
@@ -269,6 +293,7 @@ protected:
     void CheckSpotLightPyramid();
     void CheckSpotLightStencilStates();
     void CheckSpotLightShadow();
+    void CheckPointLightShadow();
 
     // A light on a game object of its own at the position, turned about y by yaw degrees (it shines
     // along its transform's +z: (sin yaw, 0, cos yaw)).
@@ -289,15 +314,18 @@ protected:
         return *light;
     }
 
-    // A quality level with hard shadows within 50 units, one cascade.
-    void EnableShadows()
+    // A quality level with shadows within 50 units (hard only at 1, soft too at 2), one cascade.
+    void EnableShadows(int shadows = 1)
     {
-        quality = static_cast<QualitySettings*>(
-            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
-        quality->ResetToDefaults();
-        SetGlobalManager(kQualitySettingsSlot, quality);
+        if (quality == nullptr)
+        {
+            quality = static_cast<QualitySettings*>(
+                Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
+            quality->ResetToDefaults();
+            SetGlobalManager(kQualitySettingsSlot, quality);
+        }
         QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
-        level.shadows = 1;
+        level.shadows = shadows;
         level.shadowDistance = 50.0f;
         level.shadowProjection = 0;
         level.shadowCascades = 1;
@@ -376,6 +404,7 @@ protected:
 
     std::unique_ptr<TestScene> scene;
     QualitySettings* quality = nullptr;
+    RenderSettings* settings = nullptr;
     // Kept beyond the dispatch: the loop refers to it.
     std::unique_ptr<CullResults> resultsHolder;
     SceneCullingParameters parameters;
@@ -519,6 +548,10 @@ TEST_F(PrepassLoopGL, RealtimeLightsLightInsideTheirVolumesOnly)
     {
         SCOPED_TRACE("spot light shadow");
         CheckSpotLightShadow();
+    }
+    {
+        SCOPED_TRACE("point light shadow");
+        CheckPointLightShadow();
     }
 }
 
@@ -697,6 +730,155 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
     }
 }
 
+// The base pass's shaders read the shadow fade, its centre and the ambient colour that the loop
+// publishes before it, as built-in values: three quads, each writing one of them into the normals
+// texture (the fade values as v / 16 + 0.5). The quality level fits shadows in a sphere: with the
+// shadow distance d = 10 under the far plane 21 and a 60-degree view, the sphere sits
+// 0.4 (1 - 60 / 180) d = 2.667 ahead of the camera with radius 7.333; the fade starts 0.2 d inside
+// it: fade = (1 - strength 1, far / d, 1 / (0.2 d), -(7.333 - 2) / (0.2 d)), centre = (0, 0, -7.333, 1).
+TEST_F(PrepassLoopGL, BasePassReadsTheShadowFadeAndAmbientAsBuiltIns)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    ASSERT_NE(GetActiveColorSpace(), kLinearColorSpace) << "the ambient colour reaches the shaders unconverted";
+    EnableShadows();
+    QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+    level.shadowDistance = 10.0f;
+    level.shadowProjection = 1;
+    settings =
+        static_cast<RenderSettings*>(Object::Produce(RenderSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    ASSERT_NE(settings, nullptr);
+    settings->ResetToDefaults();
+    settings->SetAmbientLight(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    SetGlobalManager(kRenderSettingsSlot, settings);
+
+    struct Case
+    {
+        const char* name;
+        const char* colour;
+        float x, y;
+        double expected[4];
+    };
+    const double k = 0.4 * (1.0 - 60.0 / 180.0), d = 10.0, radius = (1.0 - k) * d;
+    const Case cases[] = {
+        {"corva_LightmapFade", "corva_LightmapFade / 16.0 + 0.5", -3, -3,
+         {0.0, 21.0 / d, 1.0 / (0.2 * d), -(radius - 0.2 * d) / (0.2 * d)}},
+        {"corva_ShadowFadeCenterAndType", "corva_ShadowFadeCenterAndType / 16.0 + 0.5", 3, -3,
+         {0.0, 0.0, -10.0 + k * d, 1.0}},
+        {"corva_Ambient", "corva_Ambient", -3, 3, {0.25, 0.5, 0.75, 1.0}},
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases)
+    {
+        const std::string uniform = std::string("uniform highp vec4 ") + c.name + ";";
+        const std::string text = std::string("Shader \"Test/Show") + c.name + "\" { SubShader {\n" +
+                                 PassText("Tags { \"LightMode\" = \"PrePassBase\" } Cull Off", uniform.c_str(), c.colour) +
+                                 PassText("Tags { \"LightMode\" = \"PrePassFinal\" } Cull Off", "", "vec4(1.0)") + "} }";
+        Corva::Material& material = scene->MakeMaterial(scene->MakeShader(text));
+        renderers.push_back(&scene->MakeRenderer(c.name, Vector3f(c.x, c.y, 0), {&material}, -2.5f, -2.5f, 2.5f, 2.5f));
+    }
+    Dispatch(renderers, 10.0f);
+    RenderLoop& loop = camera->GetRenderLoop();
+    ASSERT_GE(loop.temporaryCount, 1);
+    RenderTexture* normals = loop.temporaries[0];
+    ASSERT_EQ(normals->GetWidth(), kSize);
+    const Bytes pixels = Read(normals);
+    for (const Case& c : cases)
+    {
+        const std::vector<int> got = At(pixels, kSize, c.x < 0 ? kSize / 4 : 3 * kSize / 4, c.y < 0 ? kSize / 4 : 3 * kSize / 4);
+        const bool encoded = std::string(c.colour).find("16.0") != std::string::npos;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], 255.0 * (encoded ? c.expected[i] / 16.0 + 0.5 : c.expected[i]), 1.5)
+                << c.name << " component " << i;
+    }
+}
+
+// With the camera inside a light's volume (the volume crosses the near plane, not the far one) the
+// light draws the volume's far side where it lies behind the scene: a point light 3.5 units before
+// a plane that fills the view, with range 7, the camera 6.5 units from it; a 30-degree spot light
+// 2 units behind the camera, shining at the plane 12 units away, range 18. Inside the sphere, and
+// inside the spot's pyramid, the plane is lit by the shader's formula; beyond them the buffer stays
+// white. No mask pre-pass runs.
+TEST_F(PrepassLoopGL, CameraInsideALightVolumeLightsOnlyWhereTheLightReaches)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredInside")));
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    struct Case
+    {
+        const char* what;
+        int type;
+        Vector3f position;
+        float range, intensity, spotAngle;
+        ColorRGBAf colour;
+    };
+    const Case cases[] = {
+        {"point light", kLightPoint, Vector3f(0, 0, -3.5f), 7.0f, 1.0f, 0.0f, ColorRGBAf(1.0f, 0.5f, 0.75f, 1.0f)},
+        {"spot light", kLightSpot, Vector3f(0, 0, -12.0f), 18.0f, 4.0f, 30.0f, ColorRGBAf(0.5f, 1.0f, 0.25f, 1.0f)},
+    };
+    const double pixel = 2.0 * 10.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The camera at z = -10 lies inside the volume.
+        const double cameraDistance = -10.0 - c.position.z;
+        ASSERT_LT(std::fabs(cameraDistance), c.range);
+        Light& light = MakeLight(c.type, c.position, 0.0f, c.colour, c.intensity, c.range);
+        if (c.type == kLightSpot)
+            light.SetSpotAngle(c.spotAngle);
+        ActiveLights lights;
+        lights.lights.push_back(ActiveLight());
+        ActiveLight& active = lights.lights.back();
+        active.light = &light;
+        active.type = c.type;
+        active.isVisibleOnScreen = true;
+        active.cullingMask = light.GetCullingMask();
+        active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        active.intersectsNear = true;
+        c.type == kLightPoint ? ++lights.numPointLights : ++lights.numSpotLights;
+        Dispatch({&plane}, 100.0f, &lights);
+        RenderTexture* buffer = FindLightBuffer();
+        ASSERT_NE(buffer, nullptr);
+        const Bytes pixels = Read(buffer);
+        RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+
+        const double halfWidth = std::tan(c.spotAngle * 0.5 * 3.14159265358979323846 / 180.0);
+        const double channel[3] = {c.colour.r, c.colour.g, c.colour.b};
+        int lit = 0, beyond = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                double x, y;
+                PixelAt(px, py, 10.0, x, y);
+                // In the light's space (no rotation): the plane point seen from the light.
+                const double local[3] = {x - c.position.x, y - c.position.y, -c.position.z};
+                const double distance = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
+                // Within a pixel of the range or of the spot's pyramid either is right.
+                double inside = c.range - distance;
+                if (c.type == kLightSpot)
+                    inside = std::fmin(inside, halfWidth * local[2] - std::fmax(std::fabs(local[0]), std::fabs(local[1])));
+                if (std::fabs(inside) <= pixel)
+                    continue;
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                if (inside < 0.0)
+                {
+                    ++beyond;
+                    EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "beyond the light at " << px << ", " << py;
+                    continue;
+                }
+                ++lit;
+                const double facing = local[2] / distance;
+                const double atten = LightAttenuation((float)(distance * distance / (c.range * c.range)));
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(got[k], BufferValue(2.0 * c.intensity * channel[k] * facing * atten), 4.0)
+                        << "channel " << k << " at " << px << ", " << py;
+            }
+        EXPECT_GT(lit, 150);
+        EXPECT_GT(beyond, 40);
+    }
+}
+
 TEST_F(PrepassLoopGL, DepthNormalsCombinedOverTheFacingClear)
 {
     CORVA_DEVICE_TEST_READY();
@@ -728,15 +910,6 @@ TEST_F(PrepassLoopGL, DepthNormalsCombinedOverTheFacingClear)
         EXPECT_NEAR(got[3], low * 255.0, 2.0) << "row " << y;
     }
 }
-
-namespace
-{
-// 255 exp2(-light): what the LDR light buffer holds after one light (it starts at white).
-double BufferValue(double light)
-{
-    return 255.0 * std::exp2(-light);
-}
-} // namespace
 
 // A realtime spot light 4 units before a plane that fills the view, shining straight at it: its
 // pyramid (the spot's square frustum) is where the buffer is lit, by the shader's formula with the
@@ -888,6 +1061,198 @@ TEST_F(PrepassLoopGL, DirectionalLightShadowFallsWhereTheCasterProjectsAlongTheL
     // with the loop's temporaries.
     RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
     EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+// The directional light's shadow of the test above, hard and soft (the quality level allowing soft
+// shadows). Soft, the collected shadow goes through the screen-space blur before the light reads it:
+// each pixel's shadow term is the mean of the collected term at its own texel and at the eight
+// Poisson taps (weight 1 each: the plane lies at one depth), placed at 4 x 0.8 (the turned kernel)
+// x (1 - 0.2 x 10 / 21) texels (the kernel narrowing with depth) and turned a quarter turn per the
+// pixel's (x mod 2) + 2 (y mod 2). Pixels near the shadow's edge thus take values strictly between
+// shadowed and lit; hard, the same pixels are one or the other. A collected texel within a pixel and
+// a map texel of the hard edge may be either, and a tap within 0.02 texels of a texel border may
+// read either texel; pixels whose taps reach the caster's own texels (another depth) are left out.
+// Where the device allows no soft shadows (ES 2.0) a soft light's shadow stays hard.
+TEST_F(PrepassLoopGL, SoftShadowsBlurTheCollectedShadowAcrossItsEdge)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    EnableShadows(2);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredSoft")));
+    const double planeDistance = 10.0, casterDistance = 7.0, casterX = -2.5, casterHalf = 1.5;
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    MeshRenderer& caster =
+        scene->MakeRenderer("caster", Vector3f((float)casterX, 0, (float)(casterDistance - planeDistance)), {&deferred},
+                            (float)-casterHalf, (float)-casterHalf, (float)casterHalf, (float)casterHalf);
+    const float yaw = 50.0f, intensity = 1.0f, strength = 0.75f, softness = 4.0f;
+    const ColorRGBAf colour(1.0f, 0.5f, 0.25f, 1.0f);
+    Light& light = MakeLight(kLightDirectional, Vector3f(0, 0, -20), yaw, colour, intensity, 10.0f);
+    light.GetShadows().m_Strength = strength;
+    light.GetShadows().m_Resolution = 3;
+    light.GetShadows().m_Bias = 0.3f;
+    light.GetShadows().m_Softness = softness;
+    light.GetShadows().m_SoftnessFade = 1.0f;
+
+    const double pi = 3.14159265358979323846;
+    const double radians = yaw * pi / 180.0;
+    const double travel[2] = {std::sin(radians), std::cos(radians)};
+    const double back = (planeDistance - casterDistance) / travel[1];
+    const double planePixel = 2.0 * planeDistance * std::tan(pi / 6.0) / kSize;
+    const double casterPixel = planePixel * casterDistance / planeDistance;
+    const double texel = 16.0 / 128.0;
+    // The collected term (8 bits) shadowed and lit.
+    const double dark = std::round((1.0 - strength) * 255.0) / 255.0;
+    // Per texel: the least and the most the collected term can be; -1 where the caster is seen.
+    struct Term
+    {
+        double lo, hi;
+    };
+    auto collected = [&](int tx, int ty) -> Term {
+        tx = std::clamp(tx, 0, kSize - 1);
+        ty = std::clamp(ty, 0, kSize - 1);
+        double x, y;
+        PixelAt(tx, ty, casterDistance, x, y);
+        if (casterHalf - std::fmax(std::fabs(x - casterX), std::fabs(y)) > -casterPixel)
+            return {-1.0, -1.0};
+        PixelAt(tx, ty, planeDistance, x, y);
+        const double inside = casterHalf - std::fmax(std::fabs(x - travel[0] * back - casterX), std::fabs(y));
+        if (std::fabs(inside) <= planePixel + texel)
+            return {dark, 1.0};
+        return inside > 0.0 ? Term{dark, dark} : Term{1.0, 1.0};
+    };
+    // The texels a sample at texel coordinate v may read.
+    auto texelsAt = [](double v) {
+        const double f = v - std::floor(v);
+        std::vector<int> texels{(int)std::floor(v)};
+        if (f < 0.02)
+            texels.push_back((int)std::floor(v) - 1);
+        if (f > 0.98)
+            texels.push_back((int)std::floor(v) + 1);
+        return texels;
+    };
+    const double kPoisson[8][2] = {{-0.957152, -0.387798}, {-0.799006, 0.953368},  {0.940856, 0.726248},
+                                   {0.59923, -0.8810998},  {-0.288248, -0.8555254}, {0.038728, 0.890072},
+                                   {0.9541, -0.130284},    {-0.455428, 0.317178}};
+    const int turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const double radius = softness * 0.8 * (1.0 - 0.2 * planeDistance / camera->GetFar());
+    // The blurred term's bounds at a pixel, false where a tap may read the caster.
+    auto blurred = [&](int px, int py, Term& out) {
+        const int* cs = turns[(px & 1) + 2 * (py & 1)];
+        Term sum = collected(px, py);
+        if (sum.lo < 0.0)
+            return false;
+        for (const auto& o : kPoisson)
+        {
+            const double ox = o[0] * radius, oy = o[1] * radius;
+            const double tx = ox * cs[0] - oy * cs[1], ty = ox * cs[1] + oy * cs[0];
+            Term tap{2.0, -1.0};
+            for (int x : texelsAt(px + 0.5 + tx))
+                for (int y : texelsAt(py + 0.5 + ty))
+                {
+                    const Term t = collected(x, y);
+                    if (t.lo < 0.0)
+                        return false;
+                    tap.lo = std::fmin(tap.lo, t.lo);
+                    tap.hi = std::fmax(tap.hi, t.hi);
+                }
+            sum.lo += tap.lo;
+            sum.hi += tap.hi;
+        }
+        out = {sum.lo / 9.0, sum.hi / 9.0};
+        return true;
+    };
+
+    const double oneTap = (1.0 - dark) / 9.0;
+    const double channel[3] = {colour.r, colour.g, colour.b};
+    std::vector<std::pair<int, int>> between;
+    // The ES 2.0 device reports soft shadows unsupported, the ES 3.0 device supports them: on ES 2.0
+    // the record is cleared here to show the blur, and a soft light drawn with the device's own
+    // record last.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool deviceDisablesSoftShadows = caps.disableSoftShadows;
+    EXPECT_EQ(deviceDisablesSoftShadows, CORVA_TEST_GLES_API == 2);
+    caps.disableSoftShadows = false;
+    struct Case
+    {
+        const char* what;
+        int shadowType;
+        bool softAllowed, blurs;
+    };
+    std::vector<Case> cases = {{"soft", 2, true, true}, {"hard", 1, true, false}};
+    if (deviceDisablesSoftShadows)
+        cases.push_back({"soft where the device allows no soft shadows", 2, false, false});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        caps.disableSoftShadows = !c.softAllowed;
+        light.GetShadows().m_Type = c.shadowType;
+        ActiveLights lights;
+        lights.lights.push_back(ActiveLight());
+        SetupDirectionalActiveLight(light, lights.lights.back());
+        lights.hasMainLight = true;
+        lights.numDirLights = 1;
+        RenderBufferManager& pool = GetRenderBufferManager();
+        const int takenBefore = pool.GetTakenCount();
+        DispatchWithShadowCull({&plane, &caster}, lights);
+        RenderTexture* buffer = FindLightBuffer();
+        ASSERT_NE(buffer, nullptr);
+        const Bytes pixels = Read(buffer);
+        RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+        EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+
+        int checked = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                Term term;
+                if (c.blurs)
+                {
+                    if (!blurred(px, py, term))
+                        continue;
+                    // Some tap surely lit and some surely shadowed: strictly between.
+                    if (term.lo >= dark + oneTap - 1e-9 && term.hi <= 1.0 - oneTap + 1e-9)
+                        between.push_back({px, py});
+                }
+                else
+                {
+                    term = collected(px, py);
+                    if (term.lo < 0.0)
+                        continue;
+                }
+                ++checked;
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                for (int k = 0; k < 3; ++k)
+                {
+                    const double light0 = 2.0 * intensity * channel[k] * travel[1];
+                    // The buffer darkens as the term grows.
+                    EXPECT_GE(got[k], BufferValue(light0 * term.hi) - 4.0)
+                        << "channel " << k << " at " << px << ", " << py << " term " << term.lo << " to " << term.hi;
+                    EXPECT_LE(got[k], BufferValue(light0 * term.lo) + 4.0)
+                        << "channel " << k << " at " << px << ", " << py << " term " << term.lo << " to " << term.hi;
+                }
+            }
+        EXPECT_GT(checked, 300);
+        if (c.blurs)
+        {
+            EXPECT_GT(between.size(), 20u) << "pixels whose taps straddle the shadow's edge";
+            continue;
+        }
+        // Unblurred: where the blur gives values strictly between, each pixel is shadowed or lit.
+        int decided = 0;
+        for (const auto& [px, py] : between)
+        {
+            const Term term = collected(px, py);
+            if (term.lo != term.hi)
+                continue;
+            ++decided;
+            const int got = At(pixels, kSize, px, py)[0];
+            EXPECT_NEAR(got, BufferValue(2.0 * intensity * channel[0] * travel[1] * term.lo), 4.0)
+                << "at " << px << ", " << py << (term.lo < 1.0 ? " (shadowed)" : " (lit)");
+        }
+        EXPECT_GT(decided, 8);
+    }
+    caps.disableSoftShadows = deviceDisablesSoftShadows;
 }
 
 namespace
@@ -1150,4 +1515,122 @@ void PrepassLoopGL::CheckSpotLightShadow()
     (void)casterFace;
     RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
     EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the spot light's map went back to the pool";
+}
+
+// A point light with hard shadows 2 units before a plane that fills the view, and a 1.8 by 1.8
+// caster 0.6 units before the light: from the light's point the caster's corners land on the plane
+// scaled by 2 / 0.6 about the light's foot, 3 units out, past the 45 degrees where the cube map's
+// side faces take over from the face ahead. There the buffer gets the light times 1 - shadow
+// strength (within a pixel and a cube texel of the edge either is right); elsewhere the full light
+// of the shader's formula, the caster's own face included, and beyond the range nothing. The plane
+// casts no shadow itself: it is lit everywhere but behind the caster. The cube map goes back to the
+// pool after the light.
+void PrepassLoopGL::CheckPointLightShadow()
+{
+    EnableShadows();
+    Corva::Material& deferred = scene->MakeMaterial(scene->MakeShader(DeferredShader("Test/DeferredPointShadow", true)));
+    const double lightX = 0.5, lightDistance = 8.0, casterDistance = 8.6, planeDistance = 10.0, casterHalf = 0.9;
+    MeshRenderer& plane = scene->MakeRenderer("plane", Vector3f(0, 0, 0), {&deferred}, -8, -8, 8, 8);
+    plane.SetCastShadows(false);
+    MeshRenderer& caster =
+        scene->MakeRenderer("caster", Vector3f((float)lightX, 0, (float)(casterDistance - planeDistance)), {&deferred},
+                            (float)-casterHalf, (float)-casterHalf, (float)casterHalf, (float)casterHalf);
+    const ColorRGBAf colour(1.0f, 0.5f, 0.25f, 1.0f);
+    const float intensity = 1.0f, range = 6.0f, strength = 0.75f;
+    const Vector3f lightPosition((float)lightX, 0.0f, (float)(lightDistance - planeDistance));
+    Light& light = MakeLight(kLightPoint, lightPosition, 0.0f, colour, intensity, range);
+    light.GetShadows().m_Type = 1;
+    light.GetShadows().m_Strength = strength;
+    light.GetShadows().m_Resolution = 3;
+    ActiveLights lights;
+    lights.lights.push_back(ActiveLight());
+    ActiveLight& active = lights.lights.back();
+    active.light = &light;
+    active.type = kLightPoint;
+    active.isVisibleOnScreen = true;
+    active.castsShadows = true;
+    active.cullingMask = light.GetCullingMask();
+    // 80% of the 32-pixel view: the cube faces are 32 texels wide.
+    active.screenRect = Rectf(0.1f, 0.1f, 0.8f, 0.8f);
+    lights.numPointLights = 1;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    DispatchWithShadowCull({&plane, &caster}, lights);
+    RenderTexture* buffer = FindLightBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const Bytes pixels = Read(buffer);
+
+    const double toPlane = planeDistance - lightDistance, toCaster = casterDistance - lightDistance;
+    const double shadowHalf = casterHalf * toPlane / toCaster;
+    const double planePixel = 2.0 * planeDistance * std::tan(30.0 * 3.14159265358979323846 / 180.0) / kSize;
+    const double casterPixel = planePixel * casterDistance / planeDistance;
+    // A cube texel spans 2 / 32 of a face: on the plane near the shadow's edge, where a side face
+    // meets it at a slant (3 units out, 2 deep: d(2 / x) / dx = 0.22 per unit), under 0.3 units.
+    const double texel = 0.3;
+    const double channel[3] = {colour.r, colour.g, colour.b};
+    int shadowed = 0, lit = 0, litInSideFaces = 0, shadowedInSideFaces = 0, casterFace = 0, beyond = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            double x, y, depth;
+            PixelAt(px, py, casterDistance, x, y);
+            const double onCaster = casterHalf - std::fmax(std::fabs(x - lightX), std::fabs(y));
+            if (std::fabs(onCaster) <= casterPixel)
+                continue;
+            double shadow = 1.0;
+            if (onCaster > 0.0)
+            {
+                ++casterFace;
+                depth = toCaster;
+            }
+            else
+            {
+                PixelAt(px, py, planeDistance, x, y);
+                depth = toPlane;
+                const double inShadow = shadowHalf - std::fmax(std::fabs(x - lightX), std::fabs(y));
+                if (std::fabs(inShadow) <= planePixel + texel)
+                    continue;
+                const double reach = ((x - lightX) * (x - lightX) + y * y + toPlane * toPlane) / (range * range);
+                const std::vector<int> got = At(pixels, kSize, px, py);
+                if (reach > 1.0 + 2.0 * planePixel / range)
+                {
+                    ++beyond;
+                    EXPECT_EQ(got, (std::vector<int>{255, 255, 255, 255})) << "beyond the range at " << px << ", " << py;
+                    continue;
+                }
+                // Near the range the 8-bit ramp texels fall off steeply; compare where the falloff is gentle.
+                if (reach > 0.6)
+                    continue;
+                const bool sideFace = std::fmax(std::fabs(x - lightX), std::fabs(y)) > toPlane;
+                if (inShadow > 0.0)
+                {
+                    ++shadowed;
+                    shadowedInSideFaces += sideFace;
+                    shadow = 1.0 - strength;
+                }
+                else
+                {
+                    ++lit;
+                    litInSideFaces += sideFace;
+                }
+            }
+            // From the point to the light; the faces look at the camera (N = (0, 0, -1)).
+            const double toLight[3] = {lightX - x, -y, -depth};
+            const double distanceSq = toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2];
+            const double facing = -toLight[2] / std::sqrt(distanceSq);
+            const double atten = LightAttenuation((float)(distanceSq / (range * range)));
+            const std::vector<int> got = At(pixels, kSize, px, py);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], BufferValue(2.0 * intensity * channel[k] * std::fmax(0.0, facing) * atten * shadow),
+                            4.0)
+                    << "channel " << k << " at " << px << ", " << py << (shadow < 1.0 ? " (shadowed)" : " (lit)");
+        }
+    EXPECT_GT(shadowed, 40);
+    EXPECT_GT(shadowedInSideFaces, 10);
+    EXPECT_GT(lit, 20);
+    EXPECT_GT(litInSideFaces, 20);
+    EXPECT_GT(casterFace, 10);
+    EXPECT_GT(beyond, 20);
+    RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the point light's cube map went back to the pool";
 }
