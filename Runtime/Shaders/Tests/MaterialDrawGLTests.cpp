@@ -785,6 +785,65 @@ TEST_F(MaterialDraw, TheEnginesDiffuseLightsTheTintedTextureOnTheDefaultDiffuseM
                 }
     }
 }
+// The engine's default materials live for the process, the devices do not: drawn on one device, they
+// draw the same on each device made after the one before went.
+TEST_F(MaterialDraw, TheDefaultMaterialsDrawOnEachDeviceMadeAfterTheOneBeforeWent)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Corva::Material* plain = Corva::Material::GetDefaultMaterial();
+    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(diffuse, nullptr);
+    const float tint[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    diffuse->SetColor(PropertyID("_Color"), ColorRGBAf(tint[0], tint[1], tint[2], tint[3]));
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE("device " + std::to_string(round + 1));
+        if (round > 0)
+        {
+            ASSERT_TRUE(RemakeDeviceInNewContext()) << "no new GL ES context";
+            Prepare();
+        }
+        // The default material stands on the error shader: magenta everywhere.
+        DrawFullScreen(*plain);
+        const std::vector<uint8_t> magenta = ReadBackBuffer();
+        for (size_t at = 0; at < magenta.size(); at += 4 * 97)
+            ASSERT_EQ((std::vector<int>{magenta[at], magenta[at + 1], magenta[at + 2], magenta[at + 3]}),
+                      (std::vector<int>{255, 0, 255, 255}))
+                << "pixel " << at / 4;
+
+        // The default diffuse material: ambient 0.25 plus 0.5 from a light straight ahead.
+        Texture2D* frame = MakeFrameTexture();
+        diffuse->SetTexture(MainTex(), frame);
+        const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+        device->SetAmbient(ambient);
+        SetBuiltinVector("_WorldSpaceLightPos0", Vector4f(0, 0, 1, 0));
+        SetBuiltinVector("_LightColor0", Vector4f(0.5f, 0.5f, 0.5f, 1.0f));
+        DrawLitFullScreen(*diffuse);
+        const std::vector<uint8_t> pixels = ReadBackBuffer();
+        int wrong = 0;
+        for (int y = 0; y < kHeight && wrong < 4; y += 7)
+            for (int x = 0; x < kWidth && wrong < 4; x += 5)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const float texel = PatternByte(x, y, c) / 255.0f;
+                    const float lit = c < 3 ? texel * tint[c] * 0.75f : texel * tint[c];
+                    const int expected = (int)std::lround(lit * 255.0f);
+                    const int actual = pixels[((size_t)y * kWidth + x) * 4 + c];
+                    if (std::abs(actual - expected) > 2)
+                    {
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << " is " << actual
+                                      << ", expected " << expected;
+                        ++wrong;
+                    }
+                }
+        // The texture is this device's: it goes before the device does.
+        objects.erase(std::find(objects.begin(), objects.end(), frame));
+        DestroySingleObject(frame);
+    }
+}
+
 // One colour per fragment from a GLSL expression over the uniforms given, for both ES devices; each
 // variant is a subprogram with its keyword (none for the plain one).
 struct ColourVariant
