@@ -250,9 +250,6 @@ protected:
             results.activeLights = *lights;
         StartTarget(kGfxClearAll);
         camera->SetupShaderParams();
-        // As the camera's render starts each frame: the loop's after-opaque step moves the current
-        // target on to the image filters' texture.
-        camera->SetCurrentTargetTexture(target);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
@@ -339,9 +336,6 @@ protected:
         SetupShadowCullData(input, input.position, ShadowReplacementShader{}, &parameters, results.shadowCullData);
         StartTarget(kGfxClearAll);
         camera->SetupShaderParams();
-        // As the camera's render starts each frame: the loop's after-opaque step moves the current
-        // target on to the image filters' texture.
-        camera->SetCurrentTargetTexture(target);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
