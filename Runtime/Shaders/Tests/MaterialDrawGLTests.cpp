@@ -881,6 +881,52 @@ std::string ColourProgramShader(const std::string& name, const std::string& prop
            state + "\nProgram \"vp\" {\n" + programs + "}\n} }\n}\n";
 }
 
+// A program pass without a Fog block takes the global fog as well: the device builds the program's
+// variant for the fog mode and draws it, with the material's properties. Linear fog whose start is its
+// end covers everything in the fog colour; fog starting far beyond the quad leaves the property's colour.
+TEST_F(MaterialDraw, AProgramPassWithoutAFogBlockDrawsItsFogVariant)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    const std::vector<ColourVariant> fromProperty{{"", "uniform lowp vec4 _C;", "_C"}};
+    Shader* shader =
+        MakeShader(ColourProgramShader("Test/FoggedProgram", "_C (\"c\", Color) = (1,1,1,1)", "", fromProperty).c_str());
+    const char* names[4] = {"corva_FogStart", "corva_FogEnd", "corva_FogDensity", "corva_FogColor"};
+    int index[4];
+    for (int i = 0; i < 4; ++i)
+        index[i] = (int)((UInt32)PropertyID(names[i]) & ~kShaderPropertyKindMask);
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    builtins.SetVectorParam(index[2], Vector4f(0, 0, 0, 0));
+    builtins.SetVectorParam(index[3], Vector4f(0, 1, 0, 1));
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    material->SetColor(PropertyID("_C"), ColorRGBAf(1, 0, 0, 1));
+    const int savedMode = Lumacrest::GetGlobalFogMode();
+    struct Case
+    {
+        int globalMode;
+        float start, end;
+        std::vector<int> expected;
+    };
+    // Unfogged first (the plain variant), then fogged over everything, then fogged far away, then unfogged.
+    const Case cases[] = {{0, 5, 5, {255, 0, 0, 255}},
+                          {1, 5, 5, {0, 255, 0, 255}},
+                          {1, 100, 200, {255, 0, 0, 255}},
+                          {0, 5, 5, {255, 0, 0, 255}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("global fog mode " + std::to_string(c.globalMode) + ", start " + std::to_string(c.start));
+        builtins.SetVectorParam(index[0], Vector4f(c.start, c.start, c.start, c.start));
+        builtins.SetVectorParam(index[1], Vector4f(c.end, c.end, c.end, c.end));
+        Lumacrest::SetGlobalFogMode(c.globalMode);
+        DrawFullScreen(*material);
+        EXPECT_EQ(device->GetFogParams().mode, c.globalMode);
+        EXPECT_EQ(Pixel(0, 0), c.expected);
+        EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), c.expected);
+    }
+    Lumacrest::SetGlobalFogMode(savedMode);
+}
+
 // A pass applied again in the same circumstances reuses what its last apply resolved: after each change
 // that matters, the next apply must draw what the change asks for, and keep drawing it.
 TEST_F(MaterialDraw, AKeptApplyIsNotReusedAfterAnythingItWasResolvedFromChanges)
