@@ -29,6 +29,49 @@
 
 namespace
 {
+
+// Drops the visible nodes whose scene node began waiting for removal while the scripts ran ("OnBecameVisible",
+// "OnWillRenderObject"): their renderers were destroyed or switched off, and may be gone. The nodes were
+// written in the order of the lists; each node's range of forward lights moves with it.
+void DropRenderersRemovedByScripts(CullResults& results, const SceneCullingParameters& params, bool perNodeLights)
+{
+    const size_t count = results.nodes.size();
+    size_t n = 0, kept = 0;
+    int32_t lightCursor = 0;
+    for (int list = 0; list < kCullingListCount; ++list)
+    {
+        const IndexList& visible = results.output.visible[list];
+        const CullingNodeList& nodes = params.nodeLists[list];
+        for (int32_t i = 0; i < visible.size && n < count; ++i, ++n)
+        {
+            if (nodes.nodes[visible.indices[i]].pendingRemoval)
+                continue;
+            if (kept != n)
+                results.nodes[kept] = results.nodes[n];
+            if (perNodeLights)
+            {
+                const int32_t begin = results.forwardLightOffsets[n];
+                const int32_t end = results.forwardLightOffsets[n + 1];
+                for (int32_t at = begin; at < end; ++at)
+                    results.forwardLightIndices[lightCursor + (at - begin)] = results.forwardLightIndices[at];
+                results.forwardLightOffsets[kept] = lightCursor;
+                lightCursor += end - begin;
+            }
+            ++kept;
+        }
+    }
+    if (kept == count)
+        return;
+    results.nodes.resize_uninitialized(kept);
+    if (perNodeLights)
+    {
+        results.forwardLightOffsets[kept] = lightCursor;
+        results.forwardLightOffsets.resize_uninitialized(kept + 1);
+        results.forwardLightIndices.resize_uninitialized((size_t)lightCursor);
+    }
+    else if (results.forwardLightOffsets.size() == count + 1)
+        results.forwardLightOffsets.resize_uninitialized(kept + 1);
+}
 // Clears the flag however the cull ends.
 struct FlagScope
 {
@@ -351,7 +394,13 @@ void Camera::ProcessCullResults(CullResults& results)
     // visit; no script runs before the light queries, so the snapshot is what they read.
     constexpr int32_t kPrefetchAhead = 8;
     size_t written = 0;
-    dynamic_array<Corva::GameObject*> willRender(kMemTempAlloc);
+    // With the scene node of the renderer that asks: a handler may destroy another's renderer.
+    struct WillRender
+    {
+        Corva::GameObject* gameObject;
+        const SceneNode* node;
+    };
+    dynamic_array<WillRender> willRender(kMemTempAlloc);
     for (int list = 0; list < kCullingListCount; ++list)
     {
         const IndexList& visible = results.output.visible[list];
@@ -396,7 +445,7 @@ void Camera::ProcessCullResults(CullResults& results)
                 node.worldBounds = nodes.bounds[visible.indices[i]];
             if (sceneNode.gameObjectFlag != 0)
                 if (Corva::GameObject* gameObject = GameObjectOf(sceneNode.renderer))
-                    willRender.push_back(gameObject);
+                    willRender.push_back(WillRender{gameObject, &sceneNode});
         }
     }
 
@@ -419,11 +468,17 @@ void Camera::ProcessCullResults(CullResults& results)
     CullingScene& scene = GetCullingScene();
     const bool becameVisibleSent = scene.MarkVisible(results.output);
     scene.SetLocked(true);
-    for (Corva::GameObject* gameObject : willRender)
+    // While locked the scene's nodes stay where they are; a node waiting for removal belongs to a renderer
+    // a handler destroyed or switched off (with its game object, perhaps).
+    for (const WillRender& entry : willRender)
     {
+        if (entry.node->pendingRemoval)
+            continue;
         MessageData data;
-        gameObject->SendMessage(kOnWillRenderObject, data);
+        entry.gameObject->SendMessage(kOnWillRenderObject, data);
     }
+    if (becameVisibleSent || !willRender.empty())
+        DropRenderersRemovedByScripts(results, params, perNodeLights);
     scene.SetLocked(false);
 
     // The snapshot is taken after the scripts: "OnBecameVisible" and "OnWillRenderObject" may move,

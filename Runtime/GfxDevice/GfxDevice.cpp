@@ -262,4 +262,9 @@ GfxDevice& GetGfxDevice2() { return GetGfxDevice(); }
 GfxDevice& GetRealGfxDevice() { return g_RealGfxDevice ? *g_RealGfxDevice : GetGfxDevice(); }
 GfxDevice& GetRealGfxDevice2() { return GetRealGfxDevice(); }
 bool IsGfxDeviceCreated() { return g_GfxDevice != nullptr; }
-void SetGfxDevice(GfxDevice* device) { g_GfxDevice = device; }
+void SetGfxDevice(GfxDevice* device)
+{
+    g_GfxDevice = device;
+    // The engine's own device objects follow the device made after one that went.
+    RebuildGfxDeviceResourcesIfPending();
+}

@@ -1,9 +1,13 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+
 namespace
 {
 RenderPluginEvents* g_RenderPluginEvents = nullptr;
 GraphicsReloadSteps g_ReloadSteps;
+GfxDeviceResourceSteps g_ResourceSteps;
+bool g_RebuildPending = false;
 }
 
 void SetRenderPluginEvents(RenderPluginEvents* events) { g_RenderPluginEvents = events; }
@@ -20,4 +24,26 @@ void ReloadGraphicsResources(int bits)
         g_ReloadSteps.reloadShadersAndMaterials();
     if ((bits & 1) && g_ReloadSteps.releaseRenderTextures)
         g_ReloadSteps.releaseRenderTextures();
+}
+
+void SetGfxDeviceResourceSteps(const GfxDeviceResourceSteps& steps) { g_ResourceSteps = steps; }
+
+void NotifyGfxDeviceDestroyed(GfxDevice& device)
+{
+    // Whatever the release step reaches through the current device must not reach this one.
+    if (IsGfxDeviceCreated() && &GetGfxDevice() == &device)
+        SetGfxDevice(nullptr);
+    if (g_ResourceSteps.releaseDeviceResources == nullptr)
+        return;
+    g_ResourceSteps.releaseDeviceResources();
+    g_RebuildPending = true;
+}
+
+void RebuildGfxDeviceResourcesIfPending()
+{
+    if (!g_RebuildPending || !IsGfxDeviceCreated())
+        return;
+    g_RebuildPending = false;
+    if (g_ResourceSteps.rebuildDeviceResources)
+        g_ResourceSteps.rebuildDeviceResources();
 }

@@ -29,6 +29,22 @@ void SetGraphicsReloadSteps(const GraphicsReloadSteps& steps);
 const GraphicsReloadSteps& GetGraphicsReloadSteps();
 void ReloadGraphicsResources(int bits);
 
+class GfxDevice;
+// What the layers above keep for the process but make through a device (the engine's own shaders
+// with their programs and render-state objects): released when a GL device goes, while its context
+// is still current, and made again once the next device is stored. Either may be null.
+struct GfxDeviceResourceSteps
+{
+    void (*releaseDeviceResources)() = nullptr;
+    void (*rebuildDeviceResources)() = nullptr;
+};
+void SetGfxDeviceResourceSteps(const GfxDeviceResourceSteps& steps);
+// Called by a GL device as its destruction starts: the device stops being the current one, the
+// release step runs and the rebuild step waits for the next device SetGfxDevice stores.
+void NotifyGfxDeviceDestroyed(GfxDevice& device);
+// Runs the waiting rebuild step once a device is current again (SetGfxDevice calls it).
+void RebuildGfxDeviceResourcesIfPending();
+
 class Matrix4x4f;
 class GPUSkinningInfo;
 struct BlendShapeData;

@@ -101,7 +101,14 @@ Shader* LoadErrorShader()
 Shader::Shader(int memoryLabel, ObjectCreationMode mode) : TextAsset(memoryLabel, mode)
 {
     if (s_DefaultRuntimeShader == nullptr)
+    {
         Lumacrest::InitShaderSystem();
+        // Shaders outlive devices: what they made on one is released with it and made on the next.
+        GfxDeviceResourceSteps steps;
+        steps.releaseDeviceResources = &Shader::ReleaseAllDeviceResources;
+        steps.rebuildDeviceResources = &Shader::ReloadAllShaders;
+        SetGfxDeviceResourceSteps(steps);
+    }
     ReplaceRuntimeShader(s_DefaultRuntimeShader);
     if (mode != kCreateDeferRegistration)
         UpdateShadowPasses();
@@ -372,6 +379,8 @@ void Shader::ReloadAllShaders()
             shader->m_NeedsParse = true;
         }
     }
+    // First, so that the others fall back to (or take their default pass from) the new one.
+    ReloadDefaultRuntimeShader(objects);
     for (Object* object : objects)
     {
         Shader* shader = static_cast<Shader*>(object);
@@ -386,6 +395,47 @@ void Shader::ReloadAllShaders()
     }
     if (s_ShadersReloadedHook)
         s_ShadersReloadedHook();
+}
+
+void Shader::ReloadDefaultRuntimeShader(const std::vector<Object*>& shaders)
+{
+    Shader* owner = s_DefaultShader;
+    Lumacrest::RuntimeShader* old = s_DefaultRuntimeShader;
+    if (owner == nullptr || old == nullptr || owner->m_RuntimeShader != old)
+        return;
+    // Parse keeps the shared runtime shader (it is not the owner's own) and falls back to it on failure.
+    owner->Parse(owner->m_Script);
+    Lumacrest::RuntimeShader* made = owner->m_RuntimeShader;
+    if (made == old || made == nullptr)
+    {
+        owner->ReplaceRuntimeShader(old);
+        owner->UpdateShadowPasses();
+        return;
+    }
+    s_DefaultRuntimeShader = made;
+    for (Object* object : shaders)
+    {
+        Shader* shader = static_cast<Shader*>(object);
+        if (shader->m_RuntimeShader == old)
+            shader->ReplaceRuntimeShader(made);
+        if (shader->m_RuntimeShader == made)
+            shader->UpdateShadowPasses();
+    }
+    delete old;
+}
+
+void Shader::ReleaseAllDeviceResources()
+{
+    std::vector<Object*> objects;
+    FindAllDerivedObjects(ClassID, &objects, 1);
+    for (Object* object : objects)
+    {
+        Shader* shader = static_cast<Shader*>(object);
+        if (shader->m_RuntimeShader && shader->m_RuntimeShader != s_DefaultRuntimeShader)
+            shader->m_RuntimeShader->ReleaseDeviceResources();
+    }
+    if (s_DefaultRuntimeShader)
+        s_DefaultRuntimeShader->ReleaseDeviceResources();
 }
 
 void Shader::SetShadersReloadedHook(void (*hook)())

@@ -62,9 +62,13 @@ public:
     // The shader the runtime shader's dependency of that name names; null when none.
     Shader* GetDependency(const std::string& name);
 
-    // Re-parses every shader but the default, then tells the materials (through the hook the material
-    // code installs) to recompute their hashes against the new runtime shaders.
+    // Re-parses every shader, then tells the materials (through the hook the material code installs) to
+    // recompute their hashes against the new runtime shaders. The error shader's runtime shader is made
+    // again first and every shader drawing as it moves to the new one.
     static void ReloadAllShaders();
+    // Every runtime shader, the shared default's too, releases its programs, combiners and device state
+    // objects: the device that made them is going (its context still current).
+    static void ReleaseAllDeviceResources();
     static void SetShadersReloadedHook(void (*hook)());
     // Failed shaders draw as the error shader from the end of the frame on.
     static void RegisterFailedShader(Shader* shader);
@@ -80,6 +84,7 @@ public:
 
 private:
     void DestroyOwnRuntimeShader();
+    static void ReloadDefaultRuntimeShader(const std::vector<Object*>& shaders);
     void ReplaceRuntimeShader(Lumacrest::RuntimeShader* runtime);
 
     static std::atomic<uint32_t> s_ChangeCount;

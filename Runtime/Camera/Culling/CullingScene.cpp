@@ -101,7 +101,16 @@ BaseRenderer* CullingScene::RemoveNode(SceneHandle handle)
         m_Visibility[handle] = m_Visibility[last];
         if (m_Nodes[handle].dirty)
             m_DirtyNodes.push_back(handle);
-        SetRendererSceneHandle(*m_Nodes[handle].renderer, handle);
+        if (m_Nodes[handle].pendingRemoval)
+        {
+            // Its removal still waits (queued under a lock that has gone): the queued handle moves with
+            // the node, and its renderer, which may be destroyed already, is told nothing.
+            for (int32_t& pending : m_PendingRemovals)
+                if (pending == last)
+                    pending = handle;
+        }
+        else
+            SetRendererSceneHandle(*m_Nodes[handle].renderer, handle);
     }
     m_Nodes.pop_back();
     m_Bounds.pop_back();

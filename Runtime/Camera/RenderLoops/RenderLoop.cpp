@@ -262,8 +262,13 @@ void RenderLoop::FinishImageFilters(RenderLoop& loop, RenderTexture* targetTextu
         }
     }
     filters.Run(targetTexture, needsTarget, afterOpaque, direct, camera.GetUsingHDR());
-    if (afterOpaque && !direct)
-        camera.SetCurrentTargetTexture(filters.SelectSource(needsTarget, 0));
+    if (afterOpaque && !direct && (hasFilters || needsTarget))
+    {
+        // Filters that could not make their textures leave none: the camera then draws on into its own
+        // target, as it does without filters (their first texture is not the camera's then).
+        if (RenderTexture* source = filters.SelectSource(needsTarget, 0))
+            camera.SetCurrentTargetTexture(source);
+    }
 }
 
 void RenderLoop::AddTemporary(RenderLoop& loop, RenderTexture* texture)

@@ -76,6 +76,9 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    // The ES 3.0 device tells the layers itself, before its own objects go.
+    if (m_Renderer == kRendererGLES20)
+        NotifyGfxDeviceDestroyed(*this);
     if (GetRenderTargetsGLES20() == &m_State->targets)
         SetRenderTargetsGLES20(nullptr);
     m_State->uniformBuffers.Clear();

@@ -83,6 +83,7 @@ GfxDeviceGLES30::GfxDeviceGLES30()
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    NotifyGfxDeviceDestroyed(*this);
     DeleteTransformFeedbackSkinning();
     m_State->uniformBuffers.Clear();
     GetFFProgramCacheGLES20().Destroy();

@@ -70,6 +70,31 @@ bool GfxDeviceGLTest::SwitchToNewContext()
     return true;
 }
 
+bool GfxDeviceGLTest::RemakeDeviceInNewContext()
+{
+    if (device != nullptr)
+    {
+        DetachBackBufferForTest();
+        SetGfxDevice(nullptr);
+        DestroyGfxDeviceForTest(device);
+        device = nullptr;
+    }
+    backBuffer.reset();
+    context.reset();
+    ready = OpenContext();
+    if (!ready)
+        return false;
+    {
+        CoreTesting::LogCapture quiet;
+        device = CreateGfxDeviceForTest();
+    }
+    if (device == nullptr)
+        return false;
+    SetGfxDevice(device);
+    MakeBackBuffer(width, height);
+    return backBuffer != nullptr;
+}
+
 void GfxDeviceGLTest::AttachBackBuffer() { AttachBackBufferForTest(*device, *backBuffer); }
 
 void GfxDeviceGLTest::BeginFrame()

@@ -46,6 +46,10 @@ protected:
     // fixture ends. False when the second context cannot be made.
     bool SwitchToNewContext();
     void AttachBackBuffer();
+    // The device destroyed as the fixture's end destroys it (its context current), then its context;
+    // a new context, device and back buffer of the same size take their places. False when the new
+    // ones cannot be made.
+    bool RemakeDeviceInNewContext();
 
     GfxDevice* device = nullptr;
     std::unique_ptr<HeadlessBackBuffer> backBuffer;

@@ -1,9 +1,11 @@
 // The engine's own "Diffuse": the base texture tinted by the main colour and lit per vertex by the
-// ambient light and one directional light,
+// ambient light and the object's main directional light,
 //   colour = _MainTex (uv) x _Color x (glstate_lightmodel_ambient + _LightColor0 x max (0, N . L)),
 // with N the vertex normal in world space (through _Object2World) and L = _WorldSpaceLightPos0.xyz
 // (the direction towards the light); alpha = _MainTex alpha x _Color alpha. Each program text holds
-// both stages, as the devices' GLSL programs do.
+// both stages, as the devices' GLSL programs do. The forward loop sets the object's own light up for
+// the "ForwardBase" pass; the vertex-lit loop draws the same sum through the device's vertex lights
+// in the "Vertex" pass.
 Shader "Diffuse" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -12,6 +14,7 @@ Shader "Diffuse" {
     SubShader {
         Tags { "RenderType" = "Opaque" }
         Pass {
+            Tags { "LightMode" = "ForwardBase" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex
@@ -93,6 +96,12 @@ void main()
 "
                 }
             }
+        }
+        Pass {
+            Tags { "LightMode" = "Vertex" }
+            Material { Diffuse [_Color] Ambient [_Color] }
+            Lighting On
+            SetTexture [_MainTex] { Combine texture * primary }
         }
     }
     Fallback Off

@@ -154,6 +154,7 @@ UInt32 Pass::GetRequiredChannels(const PropertySheet* sheet)
 void Pass::ReleaseDeviceResources()
 {
     m_State.ReleasePrograms();
+    m_State.ForgetDeviceStates();
     if (m_Combiners)
         GetGfxDevice().DeleteTextureCombiners(m_Combiners);
     m_Combiners = nullptr;

@@ -89,7 +89,8 @@ public:
     UInt32 ComputeProgramParamsHash(UInt64 keywordMask, const PropertySheet* sheet) const;
     // Adds every property ID its render state reads, each once.
     void CollectStatePropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& ids);
-    // Releases its GPU program references and deletes its combiner object.
+    // Releases its GPU program references, deletes its combiner object and forgets its device state
+    // objects.
     void ReleaseDeviceResources();
 
     // A pass whose LightMode value is "SHADOWCASTER" or "SHADOWCOLLECTOR" (exact texts).

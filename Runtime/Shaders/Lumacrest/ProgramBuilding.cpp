@@ -28,21 +28,6 @@ int PropertyID(const std::string& name)
     return property.index;
 }
 
-// The distinct parameter layouts of a sub-program (one, or one per fog mode).
-std::vector<GpuProgramParameters*> DistinctLayouts(SubProgram& subProgram)
-{
-    std::vector<GpuProgramParameters*> layouts;
-    for (int fog = 0; fog < kFogModeCount; ++fog)
-    {
-        GpuProgramParameters* params = subProgram.GetParamsPerFogMode()[fog];
-        bool seen = params == nullptr;
-        for (GpuProgramParameters* known : layouts)
-            seen = seen || known == params;
-        if (!seen)
-            layouts.push_back(params);
-    }
-    return layouts;
-}
 } // namespace
 
 bool DetectProgramKind(const std::string& source, int rendererType)
@@ -63,7 +48,10 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors
         if (channels.GetTargetMap() == 0)
             channels.Bind(kShaderChannelVertex, 1);
     }
-    for (GpuProgramParameters* params : DistinctLayouts(*subProgram))
+    // The text's declared parameters go into the unfogged layout only: a device with a layout per fog
+    // mode makes the others itself, with the program's fog variant, the first time that fog mode draws
+    // (a layout completed here would read as made, and the variant would never be built).
+    if (GpuProgramParameters* params = subProgram->GetParamsPerFogMode()[0])
     {
         for (const ParserVectorParam& p : parsed.vectorParams)
             params->AddVectorParam(p.index, p.kind, p.dimension, p.name.c_str(), -1, &passUses);

@@ -145,6 +145,12 @@ void ShaderState::ReleasePrograms()
     }
 }
 
+void ShaderState::ForgetDeviceStates()
+{
+    m_DeviceStates.clear();
+    m_Record = ApplyRecord();
+}
+
 void ShaderState::CollectPropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& shaderPropertyIDs)
 {
     m_ReferencedIDs.clear();

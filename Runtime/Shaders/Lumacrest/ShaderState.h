@@ -74,6 +74,9 @@ public:
     // Answers the program's channel flags; an invalid program is not stored and marks the state.
     uint32_t SetProgram(int kind, Program* program, const Shader* shader);
     void ReleasePrograms();
+    // Forgets the device state objects (they belong to a device that is going); the next apply makes
+    // them again on the current device.
+    void ForgetDeviceStates();
     void CollectPropertyIDs(const PropertySheet& defaultSheet, dynamic_array<int>& shaderPropertyIDs);
     // The states made for key, made first when missing.
     const DeviceStates& EnsureDeviceStates(uint32_t key, const PropertySheet* sheet);

@@ -22,11 +22,28 @@
 
 namespace
 {
+const uint8_t kWhite[4] = {255, 255, 255, 255};
+
 class ErrorShaderDraw : public GfxDeviceGLTest
 {
+protected:
+    // A centred quad through the shader's first pass over black: the error shader's magenta inside.
+    void DrawWithErrorShader(Shader& shader)
+    {
+        BeginFrame();
+        ResetSceneState(*device, width, height);
+        const float black[4] = {0, 0, 0, 1};
+        device->Clear(kGfxClearAll, black, 1.0f, 0);
+        const ShaderChannelBindings* channels = shader.ApplyPass(0, 0, 0, Lumacrest::GetGlobalProperties());
+        ASSERT_NE(channels, nullptr);
+        EXPECT_TRUE(device->IsShaderActive(kShaderVertex)) << "the error shader's program is current";
+        QuadMesh mesh(*device);
+        mesh.AddQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, kWhite);
+        mesh.Draw(false);
+        EXPECT_EQ(Pixel(width / 2, height / 2), (std::vector<int>{255, 0, 255, 255}));
+        EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 0, 0, 255}));
+    }
 };
-
-const uint8_t kWhite[4] = {255, 255, 255, 255};
 } // namespace
 
 TEST_F(ErrorShaderDraw, FailingShaderDrawsTheErrorShadersColour)
@@ -49,18 +66,26 @@ TEST_F(ErrorShaderDraw, FailingShaderDrawsTheErrorShadersColour)
     }
     auto* broken = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
     EXPECT_FALSE(broken->SetScriptText("Shader \"Broken\" { SubShader { Pass { ) } } }", true));
+    DrawWithErrorShader(*broken);
+    DestroySingleObject(broken);
+}
 
-    BeginFrame();
-    ResetSceneState(*device, width, height);
-    const float black[4] = {0, 0, 0, 1};
-    device->Clear(kGfxClearAll, black, 1.0f, 0);
-    const ShaderChannelBindings* channels = broken->ApplyPass(0, 0, 0, Lumacrest::GetGlobalProperties());
-    ASSERT_NE(channels, nullptr);
-    EXPECT_TRUE(device->IsShaderActive(kShaderVertex)) << "the error shader's program is current";
-    QuadMesh mesh(*device);
-    mesh.AddQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, kWhite);
-    mesh.Draw(false);
-    EXPECT_EQ(Pixel(width / 2, height / 2), (std::vector<int>{255, 0, 255, 255}));
-    EXPECT_EQ(Pixel(0, 0), (std::vector<int>{0, 0, 0, 255}));
+// The error shader lives for the process, its programs and state objects do not: made on one device,
+// it draws again on the device made after that one went (the first's objects are gone with it).
+TEST_F(ErrorShaderDraw, TheErrorShaderDrawsOnTheDeviceMadeAfterTheFirstWent)
+{
+    CORVA_DEVICE_TEST_READY();
+    ShaderTesting::EnsureShaderClassesRegistered();
+    ASSERT_NE(Shader::GetDefault(), nullptr);
+    auto* broken = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    EXPECT_FALSE(broken->SetScriptText("Shader \"Broken\" { SubShader { Pass { ) } } }", true));
+    DrawWithErrorShader(*broken);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "second device" : "third device");
+        ASSERT_TRUE(RemakeDeviceInNewContext()) << "no new GL ES context";
+        EXPECT_FALSE(broken->IsSupported()) << "the shader still draws as the error shader";
+        DrawWithErrorShader(*broken);
+    }
     DestroySingleObject(broken);
 }

@@ -785,6 +785,65 @@ TEST_F(MaterialDraw, TheEnginesDiffuseLightsTheTintedTextureOnTheDefaultDiffuseM
                 }
     }
 }
+// The engine's default materials live for the process, the devices do not: drawn on one device, they
+// draw the same on each device made after the one before went.
+TEST_F(MaterialDraw, TheDefaultMaterialsDrawOnEachDeviceMadeAfterTheOneBeforeWent)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Corva::Material* plain = Corva::Material::GetDefaultMaterial();
+    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(diffuse, nullptr);
+    const float tint[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    diffuse->SetColor(PropertyID("_Color"), ColorRGBAf(tint[0], tint[1], tint[2], tint[3]));
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE("device " + std::to_string(round + 1));
+        if (round > 0)
+        {
+            ASSERT_TRUE(RemakeDeviceInNewContext()) << "no new GL ES context";
+            Prepare();
+        }
+        // The default material stands on the error shader: magenta everywhere.
+        DrawFullScreen(*plain);
+        const std::vector<uint8_t> magenta = ReadBackBuffer();
+        for (size_t at = 0; at < magenta.size(); at += 4 * 97)
+            ASSERT_EQ((std::vector<int>{magenta[at], magenta[at + 1], magenta[at + 2], magenta[at + 3]}),
+                      (std::vector<int>{255, 0, 255, 255}))
+                << "pixel " << at / 4;
+
+        // The default diffuse material: ambient 0.25 plus 0.5 from a light straight ahead.
+        Texture2D* frame = MakeFrameTexture();
+        diffuse->SetTexture(MainTex(), frame);
+        const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+        device->SetAmbient(ambient);
+        SetBuiltinVector("_WorldSpaceLightPos0", Vector4f(0, 0, 1, 0));
+        SetBuiltinVector("_LightColor0", Vector4f(0.5f, 0.5f, 0.5f, 1.0f));
+        DrawLitFullScreen(*diffuse);
+        const std::vector<uint8_t> pixels = ReadBackBuffer();
+        int wrong = 0;
+        for (int y = 0; y < kHeight && wrong < 4; y += 7)
+            for (int x = 0; x < kWidth && wrong < 4; x += 5)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const float texel = PatternByte(x, y, c) / 255.0f;
+                    const float lit = c < 3 ? texel * tint[c] * 0.75f : texel * tint[c];
+                    const int expected = (int)std::lround(lit * 255.0f);
+                    const int actual = pixels[((size_t)y * kWidth + x) * 4 + c];
+                    if (std::abs(actual - expected) > 2)
+                    {
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << " is " << actual
+                                      << ", expected " << expected;
+                        ++wrong;
+                    }
+                }
+        // The texture is this device's: it goes before the device does.
+        objects.erase(std::find(objects.begin(), objects.end(), frame));
+        DestroySingleObject(frame);
+    }
+}
+
 // One colour per fragment from a GLSL expression over the uniforms given, for both ES devices; each
 // variant is a subprogram with its keyword (none for the plain one).
 struct ColourVariant
@@ -820,6 +879,52 @@ std::string ColourProgramShader(const std::string& name, const std::string& prop
         }
     return "Shader \"" + name + "\" {\nProperties { " + properties + " }\nSubShader { Pass { Cull Off ZTest Always ZWrite Off " +
            state + "\nProgram \"vp\" {\n" + programs + "}\n} }\n}\n";
+}
+
+// A program pass without a Fog block takes the global fog as well: the device builds the program's
+// variant for the fog mode and draws it, with the material's properties. Linear fog whose start is its
+// end covers everything in the fog colour; fog starting far beyond the quad leaves the property's colour.
+TEST_F(MaterialDraw, AProgramPassWithoutAFogBlockDrawsItsFogVariant)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    const std::vector<ColourVariant> fromProperty{{"", "uniform lowp vec4 _C;", "_C"}};
+    Shader* shader =
+        MakeShader(ColourProgramShader("Test/FoggedProgram", "_C (\"c\", Color) = (1,1,1,1)", "", fromProperty).c_str());
+    const char* names[4] = {"corva_FogStart", "corva_FogEnd", "corva_FogDensity", "corva_FogColor"};
+    int index[4];
+    for (int i = 0; i < 4; ++i)
+        index[i] = (int)((UInt32)PropertyID(names[i]) & ~kShaderPropertyKindMask);
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    builtins.SetVectorParam(index[2], Vector4f(0, 0, 0, 0));
+    builtins.SetVectorParam(index[3], Vector4f(0, 1, 0, 1));
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
+    objects.push_back(material);
+    material->SetColor(PropertyID("_C"), ColorRGBAf(1, 0, 0, 1));
+    const int savedMode = Lumacrest::GetGlobalFogMode();
+    struct Case
+    {
+        int globalMode;
+        float start, end;
+        std::vector<int> expected;
+    };
+    // Unfogged first (the plain variant), then fogged over everything, then fogged far away, then unfogged.
+    const Case cases[] = {{0, 5, 5, {255, 0, 0, 255}},
+                          {1, 5, 5, {0, 255, 0, 255}},
+                          {1, 100, 200, {255, 0, 0, 255}},
+                          {0, 5, 5, {255, 0, 0, 255}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("global fog mode " + std::to_string(c.globalMode) + ", start " + std::to_string(c.start));
+        builtins.SetVectorParam(index[0], Vector4f(c.start, c.start, c.start, c.start));
+        builtins.SetVectorParam(index[1], Vector4f(c.end, c.end, c.end, c.end));
+        Lumacrest::SetGlobalFogMode(c.globalMode);
+        DrawFullScreen(*material);
+        EXPECT_EQ(device->GetFogParams().mode, c.globalMode);
+        EXPECT_EQ(Pixel(0, 0), c.expected);
+        EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), c.expected);
+    }
+    Lumacrest::SetGlobalFogMode(savedMode);
 }
 
 // A pass applied again in the same circumstances reuses what its last apply resolved: after each change

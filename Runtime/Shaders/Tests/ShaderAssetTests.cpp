@@ -148,7 +148,9 @@ TEST_F(ShaderAsset, FailedShadersSwitchOnceAtTheEndOfTheFrame)
     EXPECT_EQ(Shader::GetFailedShaderCount(), 0u);
 }
 
-TEST_F(ShaderAsset, ReloadParsesEveryShaderButTheDefault)
+// A reload follows a lost context: the error shader's runtime shader, shared by every shader drawing
+// as it, is made again too, and those shaders move to the new one.
+TEST_F(ShaderAsset, ReloadParsesEveryShaderAndTheDefault)
 {
     Shader* a = MakeShader(R"(Shader "RA" { SubShader { Pass { } } })");
     Shader* b = MakeShader(R"(Shader "RB" { SubShader { Pass { ) } } })");
@@ -156,15 +158,24 @@ TEST_F(ShaderAsset, ReloadParsesEveryShaderButTheDefault)
     Pass* pass = before->GetSubShader(0).GetPass(0);
     pass->Retain();
     RuntimeShader* shared = Shader::GetSharedDefaultRuntimeShader();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(b->GetRuntimeShader(), shared);
+    Pass* sharedPass = shared->GetSubShader(0).GetPass(0);
+    sharedPass->Retain();
     Shader::ReloadAllShaders();
     EXPECT_EQ(pass->GetRefCount(), 1) << "the old runtime shader was destroyed";
     pass->Release();
+    EXPECT_EQ(sharedPass->GetRefCount(), 1) << "the old shared runtime shader was destroyed";
+    sharedPass->Release();
     EXPECT_TRUE(a->IsSupported());
     EXPECT_NE(a->GetRuntimeShader()->GetSubShader(0).GetPass(0), nullptr);
     EXPECT_FALSE(a->NeedsParse());
+    RuntimeShader* made = Shader::GetSharedDefaultRuntimeShader();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, shared);
+    EXPECT_EQ(Shader::GetDefault()->GetRuntimeShader(), made);
+    EXPECT_EQ(b->GetRuntimeShader(), made) << "the failed shader draws as the new error shader";
     EXPECT_FALSE(b->IsSupported());
-    EXPECT_EQ(Shader::GetSharedDefaultRuntimeShader(), shared);
-    EXPECT_EQ(Shader::GetDefault()->GetRuntimeShader(), shared);
 }
 
 TEST_F(ShaderAsset, OnlyShadowPassesLeftGetTheDefaultPass)

@@ -272,6 +272,36 @@ TEST_F(CullingSceneTest, MovedNodeKeepsItsVisibilityBits)
     EXPECT_EQ(1, e.becameInvisible) << "became-invisible on time after the move";
 }
 
+// A removal queued under the lock may still wait once the lock is gone (cameras that draw off screen
+// leave it for the next on-screen one). A removal made then that moves the waiting last node into its
+// slot must carry the queued removal with it, and not tell the waiting renderer (perhaps destroyed) a handle.
+TEST_F(CullingSceneTest, ARemovalWhileAnotherStillWaitsMovesTheWaitingNodeWithItsRemoval)
+{
+    SceneTestRenderer& a = Add(0);
+    SceneTestRenderer& b = Add(1);
+    SceneTestRenderer& c = Add(2);
+    scene.SetLocked(true);
+    c.LeaveScene();
+    scene.SetLocked(false);
+    ASSERT_EQ(1, scene.GetPendingRemovalCount());
+
+    a.LeaveScene();
+    ASSERT_EQ(2, scene.GetNodeCount());
+    EXPECT_EQ(&c, scene.GetNodes()[0].renderer) << "the last node took the removed one's slot";
+    EXPECT_TRUE(scene.GetNodes()[0].pendingRemoval) << "still waiting for its removal";
+    EXPECT_EQ(kInvalidSceneHandle, c.GetSceneHandle()) << "a renderer whose removal waits is told nothing";
+    EXPECT_EQ(1, b.GetSceneHandle());
+
+    CoreTesting::LogCapture log;
+    scene.ProcessPendingRemovals();
+    EXPECT_TRUE(log.Take().empty()) << "no removal went to a stale handle";
+    ASSERT_EQ(1, scene.GetNodeCount());
+    EXPECT_EQ(&b, scene.GetNodes()[0].renderer);
+    EXPECT_FALSE(scene.GetNodes()[0].pendingRemoval);
+    EXPECT_EQ(0, b.GetSceneHandle());
+    EXPECT_EQ(0, scene.GetPendingRemovalCount());
+}
+
 TEST_F(CullingSceneTest, HandlersThatRemoveRenderersDuringTheWalks)
 {
     for (int i = 0; i < 5; ++i)

@@ -37,6 +37,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -409,6 +410,67 @@ TEST_F(ForwardLoopGL, BaseAndAdditivePassesSumTheLights)
             for (int x : {1, kSize / 2, kSize - 2})
                 ExpectNear(Pixel(x, y), expected, 1 + c.additiveDraws,
                            std::string(c.what) + " at " + std::to_string(x) + ", " + std::to_string(y));
+    }
+}
+
+// The engine's default diffuse material is lit by each object's own main light: two quads on layers
+// only their own light reaches, drawn in either order, each read back as its light gives it (a white
+// texture, white colour, no ambient: the light's colour times its intensity times the facing).
+TEST_F(ForwardLoopGL, TheDefaultDiffuseMaterialIsLitByEachObjectsOwnLight)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    InitBuiltinTextures();
+    ASSERT_NE(GetWhiteTexture(), nullptr);
+    GetWhiteTexture()->UploadToGfxDevice();
+    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(diffuse, nullptr);
+    assets.push_back(diffuse);
+    ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
+    const LightSpec specs[2] = {{ColorRGBAf(0.8f, 0.3f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto},
+                                {ColorRGBAf(0.1f, 0.6f, 0.4f, 1), 0.75f, 120.0f, kLightRenderAuto}};
+    const unsigned layers[2] = {8, 9};
+    lights.lights.clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        Light& light = MakeLight(specs[i]);
+        light.SetCullingMask(1u << layers[i]);
+        lights.lights.push_back(ActiveLight());
+        SetupDirectionalActiveLight(light, lights.lights.back());
+    }
+    lights.hasMainLight = true;
+    lights.numDirLights = 2;
+    SetPixelLightCount(1);
+    const Vector3f facingViewer[4] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    const float black[4] = {0, 0, 0, 1};
+    const float none[4] = {0, 0, 0, 0};
+    for (bool leftFirst : {true, false})
+    {
+        SCOPED_TRACE(leftFirst ? "left quad first" : "right quad first");
+        list.clear();
+        nodes.clear();
+        for (int k = 0; k < 2; ++k)
+        {
+            const int i = leftFirst ? k : 1 - k;
+            // Right to left: wound clockwise, as the engine's front faces are (Diffuse culls back faces).
+            AddQuad(*diffuse, i == 0 ? 0.0f : 1.0f, -1.0f, i == 0 ? -1.0f : 0.0f, 1.0f);
+            // AddQuad's mesh is the asset it listed last.
+            static_cast<Mesh*>(assets.back())->SetNormals(facingViewer, 4);
+            static_cast<MeshRenderer*>(nodes.back().renderer)->GetGameObject()->SetLayer(layers[i]);
+        }
+        StartScene(black);
+        device->SetAmbient(none);
+        Draw(list, true);
+        for (int i = 0; i < 2; ++i)
+        {
+            const double weight = specs[i].intensity * Facing(specs[i]);
+            const std::vector<int> expected =
+                Expected(specs[i].colour.r * weight, specs[i].colour.g * weight, specs[i].colour.b * weight);
+            const int x = i == 0 ? kSize / 4 : 3 * kSize / 4;
+            for (int y : {1, kSize / 2, kSize - 2})
+                ExpectNear(Pixel(x, y), expected, 2, std::string(i == 0 ? "left" : "right") + " quad at row " +
+                                                         std::to_string(y));
+        }
     }
 }
 

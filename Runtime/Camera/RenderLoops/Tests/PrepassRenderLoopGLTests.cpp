@@ -190,28 +190,17 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseScene();
+        GfxDeviceGLTest::TearDown();
+    }
+    // What Prepare made, gone while its device is still there.
+    void ReleaseScene()
+    {
         if (device != nullptr && scene != nullptr)
         {
             RenderLoop::ReleaseTemporaries(camera->GetRenderLoop());
             RenderTexture::SetActive(nullptr);
-            // Each test has its own context: the loop's materials' device states must not outlive it.
-            std::vector<Object*> materials;
-            FindAllDerivedObjects(Corva::Material::ClassID, &materials, 0);
-            for (Object* object : materials)
-            {
-                auto* material = static_cast<Corva::Material*>(object);
-                Shader* shader = material->GetShader();
-                if (shader != nullptr && (shader->GetShaderName() == "Hidden/Internal-PrePassLighting" ||
-                                          shader->GetShaderName() == "Hidden/Internal-PrePassCollectShadows" ||
-                                          shader->GetShaderName() == "Hidden/Internal-CombineDepthNormals" ||
-                                          shader->GetShaderName() == "Hidden/Shadow-ScreenBlur" ||
-                                          shader->GetShaderName() == "Hidden/Shadow-ScreenBlurRotated"))
-                {
-                    DestroySingleObject(material);
-                    DestroySingleObject(shader);
-                }
-            }
-            // The light-volume meshes too: they are made again when they no longer resolve.
+            // The light-volume meshes: they are made again when they no longer resolve.
             std::vector<Object*> meshes;
             FindAllDerivedObjects(Mesh::ClassID, &meshes, 0);
             for (Object* object : meshes)
@@ -226,6 +215,7 @@ protected:
             {
                 SetGlobalManager(kQualitySettingsSlot, nullptr);
                 DestroySingleObject(quality);
+                quality = nullptr;
             }
             if (settings != nullptr)
             {
@@ -234,11 +224,11 @@ protected:
             }
             scene->Clear();
             DestroySingleObject(target);
+            target = nullptr;
             DeleteRenderBufferManager();
             DestroyRenderManager();
         }
         scene.reset();
-        GfxDeviceGLTest::TearDown();
     }
     void StartTarget(uint32_t clearFlags)
     {
@@ -282,14 +272,11 @@ protected:
             results.activeLights = *lights;
         StartTarget(kGfxClearAll);
         camera->SetupShaderParams();
-        // As the camera's render starts each frame: the loop's after-opaque step moves the current
-        // target on to the image filters' texture.
-        camera->SetCurrentTargetTexture(target);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
     void CheckPointLight(int lightmappingClass, bool lightsLightmapped);
-    // After a Prepare(false); they draw with the mask pre-pass (see the first test).
+    // After a Prepare(false); they draw with the mask pre-pass.
     void CheckSpotLightPyramid();
     void CheckSpotLightStencilStates();
     void CheckSpotLightShadow();
@@ -375,9 +362,6 @@ protected:
         SetupShadowCullData(input, input.position, ShadowReplacementShader{}, &parameters, results.shadowCullData);
         StartTarget(kGfxClearAll);
         camera->SetupShaderParams();
-        // As the camera's render starts each frame: the loop's after-opaque step moves the current
-        // target on to the image filters' texture.
-        camera->SetCurrentTargetTexture(target);
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
@@ -527,31 +511,55 @@ void PrepassLoopGL::CheckPointLight(int lightmappingClass, bool lightsLightmappe
 
 // Realtime lights, after their mask pre-pass, light the drawn pixels inside their volumes only: a
 // point light within its range, a spot light within its pyramid; and the spot light's stencil
-// states as recorded. One test, the first of the drawing tests: the mask pre-pass draws with the
-// default material, whose pass states the shader layer keeps for the process; made on this test's
-// device they stay valid for it.
-TEST_F(PrepassLoopGL, RealtimeLightsLightInsideTheirVolumesOnly)
+// states as recorded.
+TEST_F(PrepassLoopGL, APointLightLightsInsideItsRangeOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    CheckPointLight(0, true);
+}
+
+TEST_F(PrepassLoopGL, ASpotLightLightsInsideItsPyramidOnly)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    CheckSpotLightPyramid();
+}
+
+TEST_F(PrepassLoopGL, ASpotLightsStencilStatesAreAsRecorded)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    CheckSpotLightStencilStates();
+}
+
+TEST_F(PrepassLoopGL, ASpotLightsShadowFallsInsideItsPyramid)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    CheckSpotLightShadow();
+}
+
+TEST_F(PrepassLoopGL, APointLightsShadowFallsWhereTheCasterProjectsFromItsPoint)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare(false);
+    CheckPointLightShadow();
+}
+
+// The loop's own materials (and the default material of the mask pre-pass) live for the process, the
+// devices do not: the same light reads the same on the device made after the first went.
+TEST_F(PrepassLoopGL, TheLoopsMaterialsLightOnTheDeviceMadeAfterTheFirstWent)
 {
     CORVA_DEVICE_TEST_READY();
     {
-        SCOPED_TRACE("point light");
+        SCOPED_TRACE("first device");
         CheckPointLight(0, true);
     }
+    ReleaseScene();
+    ASSERT_TRUE(RemakeDeviceInNewContext()) << "no new GL ES context";
     {
-        SCOPED_TRACE("spot light");
-        CheckSpotLightPyramid();
-    }
-    {
-        SCOPED_TRACE("spot light stencil states");
-        CheckSpotLightStencilStates();
-    }
-    {
-        SCOPED_TRACE("spot light shadow");
-        CheckSpotLightShadow();
-    }
-    {
-        SCOPED_TRACE("point light shadow");
-        CheckPointLightShadow();
+        SCOPED_TRACE("second device");
+        CheckPointLight(0, true);
     }
 }
 

@@ -537,6 +537,50 @@ TEST_F(RenderLoopFiltersGL, AfterOpaqueFiltersTheCameraDrawsOnIntoTheirOutput)
     filters.RemoveFilter(ImageFilter{camera, &RecordTargets, false, false});
 }
 
+// A camera drawing into its own texture without image filters draws on into it after the opaque
+// stage: with no filter textures, and with the first texture a removed filter had made.
+TEST_F(RenderLoopFiltersGL, WithoutFiltersACameraDrawingIntoATextureKeepsItAfterTheOpaqueStage)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    auto* texture =
+        static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    texture->ResetToDefaults();
+    texture->SetWidth(kSize);
+    texture->SetHeight(kSize);
+    texture->SetColorFormat(0);
+    texture->SetDepthFormat(2);
+    texture->OnAfterLoad(4);
+    camera->SetTargetTexture(texture);
+    camera->SetClearFlags(kCameraClearSolidColor);
+    GetRenderManager().RenderOffscreenCameras();
+    ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject());
+    RenderLoop& loop = camera->GetRenderLoop();
+    ImageFilters& filters = RenderLoop::GetImageFilters(loop);
+    ASSERT_FALSE(camera->OpaqueFiltersNeedTarget());
+    ASSERT_FALSE(camera->RendersDirectlyToBackBuffer(false));
+    for (bool leftTexture : {false, true})
+    {
+        SCOPED_TRACE(leftTexture ? "a removed filter's texture left" : "no filter textures");
+        if (leftTexture)
+        {
+            filters.AddFilter(ImageFilter{camera, &RecordTargets, false, false});
+            filters.PrepareTarget(false, false, 1);
+            filters.RemoveFilter(ImageFilter{camera, &RecordTargets, false, false});
+            ASSERT_NE(filters.GetFirstTemporary(), nullptr);
+        }
+        ASSERT_TRUE(filters.GetOpaqueFilters().empty() && filters.GetNormalFilters().empty());
+        camera->SetCurrentTargetTexture(texture);
+        RenderLoop::FinishImageFilters(loop, texture, true);
+        EXPECT_EQ(camera->GetCurrentTargetTexture(), texture);
+    }
+    // The last render's end gives the left textures back.
+    RenderLoop::FinishImageFilters(loop, texture, false);
+    camera->SetTargetTexture(nullptr);
+    RenderTexture::SetActive(nullptr);
+    DestroySingleObject(texture);
+}
+
 TEST_F(RenderLoopGL, DepthTexturesGetTheListsObjectsWithTheirReplacementShaders)
 {
     CORVA_DEVICE_TEST_READY();

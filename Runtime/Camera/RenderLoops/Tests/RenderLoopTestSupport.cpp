@@ -43,8 +43,9 @@ TestScene::~TestScene() { Clear(); }
 
 void TestScene::Clear()
 {
-    for (Corva::GameObject* gameObject : m_GameObjects)
-        GameObjectTesting::DestroyHierarchy(*gameObject);
+    for (int id : m_GameObjects)
+        if (Corva::GameObject* gameObject = PPtr<Corva::GameObject>(id).Resolve())
+            GameObjectTesting::DestroyHierarchy(*gameObject);
     m_GameObjects.clear();
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
         DestroySingleObject(*it);
@@ -82,7 +83,7 @@ MeshRenderer& TestScene::MakeRenderer(const char* name, const Vector3f& position
     for (size_t i = 0; i < materials.size(); ++i)
         MeshRendererTesting::AppendQuad(mesh, x0, y0, x1, y1, color);
     Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(name);
-    m_GameObjects.push_back(&gameObject);
+    m_GameObjects.push_back(gameObject.GetInstanceID());
     gameObject.GetTransform()->SetPosition(position);
     MeshFilter& filter = MeshRendererTesting::AddFilter(gameObject, &mesh);
     MeshRenderer& renderer = MeshRendererTesting::AddRenderer(gameObject);
@@ -96,7 +97,7 @@ MeshRenderer& TestScene::MakeRenderer(const char* name, const Vector3f& position
 Camera& TestScene::MakeCamera(const char* name, const Vector3f& position)
 {
     Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(name, false);
-    m_GameObjects.push_back(&gameObject);
+    m_GameObjects.push_back(gameObject.GetInstanceID());
     gameObject.GetTransform()->SetPosition(position);
     auto* camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
     camera->ResetToDefaults();

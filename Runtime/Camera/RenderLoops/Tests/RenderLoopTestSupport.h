@@ -58,6 +58,7 @@ public:
 
 private:
     std::vector<Object*> m_Objects;
-    std::vector<Corva::GameObject*> m_GameObjects;
+    // By instance ID: a test's script may have destroyed some.
+    std::vector<int> m_GameObjects;
 };
 } // namespace RenderLoopTesting

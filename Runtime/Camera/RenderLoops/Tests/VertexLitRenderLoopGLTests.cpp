@@ -34,6 +34,8 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -354,6 +356,48 @@ TEST_F(VertexLitLoopGL, AVertexPassShowsTheFixedFunctionLightingOfOneDirectional
                 ExpectNear(Pixel(x, y), expected, 2, std::string(c.what) + " at " + std::to_string(x) + ", " +
                                                          std::to_string(y));
     }
+}
+
+// The engine's default diffuse material in the vertex-lit loop: its "Vertex" pass gives the forward
+// pass's sum through the device's vertex light, texture (white) x colour x (ambient + light x facing).
+TEST_F(VertexLitLoopGL, TheDefaultDiffuseMaterialIsLitByTheVertexLight)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    InitBuiltinTextures();
+    ASSERT_NE(GetWhiteTexture(), nullptr);
+    GetWhiteTexture()->UploadToGfxDevice();
+    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(diffuse, nullptr);
+    assets.push_back(diffuse);
+    ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
+    const ColorRGBAf tint(0.9f, 0.6f, 0.3f, 1);
+    ShaderPropertyName colour;
+    colour.Init("_Color");
+    diffuse->SetColor(colour.index, tint);
+    ShaderPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    diffuse->SetTexture(mainTex.index, GetWhiteTexture());
+    const LightSpec light{ColorRGBAf(0.8f, 0.7f, 0.5f, 1), 0.75f, 150.0f};
+    const ColorRGBAf sceneAmbient(0.4f, 0.2f, 0.6f, 1);
+    MakeRenderSettings(sceneAmbient);
+    SetDirectionalLights({light});
+    // Right to left: wound clockwise, as the engine's front faces are (Diffuse culls back faces).
+    AddQuad(*diffuse, 1, -1, -1, 1);
+    const float black[4] = {0, 0, 0, 1};
+    StartScene(black);
+    RenderLoop::RenderVertexLit(*loop, list, true, lights, false, false);
+    EXPECT_EQ(DrawCalls(), 1);
+    // The device ambient is the scene ambient halved.
+    const double tints[3] = {tint.r, tint.g, tint.b};
+    const double lights[3] = {light.colour.r, light.colour.g, light.colour.b};
+    const double scene[3] = {sceneAmbient.r, sceneAmbient.g, sceneAmbient.b};
+    int expected[3];
+    for (int k = 0; k < 3; ++k)
+        expected[k] = Byte(tints[k] * (scene[k] * 0.5 + std::min(1.0, lights[k] * light.intensity * Facing(light))));
+    for (int y : {1, kSize / 2, kSize - 2})
+        for (int x : {1, kSize / 2, kSize - 2})
+            ExpectNear(Pixel(x, y), expected, 2, "at " + std::to_string(x) + ", " + std::to_string(y));
 }
 
 TEST_F(VertexLitLoopGL, PassesFollowTheLoopsOwnLightmapTest)

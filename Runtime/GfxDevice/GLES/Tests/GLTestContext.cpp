@@ -29,18 +29,23 @@ void GL_APIENTRY RecordDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei
 void GLTestContext::SetUp()
 {
     g_DebugErrors.clear();
+    ready = OpenContext();
+}
+
+bool GLTestContext::OpenContext()
+{
     context = std::make_unique<HeadlessGLContext>(CORVA_TEST_GLES_API);
     if (!context->Valid())
-        return;
+        return false;
     if (LoadGLFunctions() != nullptr)
-        return;
+        return false;
     LoadGLExtensionEntryPoints();
     GLProc callback = g_ActiveGLExtensionEntryPoints->rows[kGLDebugMessageCallback];
     if (callback == nullptr)
-        return;
+        return false;
     GL().Enable(kGLDebugOutput);
     reinterpret_cast<DebugMessageCallback>(callback)(&RecordDebugMessage, nullptr);
-    ready = true;
+    return true;
 }
 
 void GLTestContext::TearDown()

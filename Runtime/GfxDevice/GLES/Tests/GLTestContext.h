@@ -21,6 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new context made current (the old one, if any, destroyed), with the layer's tables and the
+    // debug recorder; false when it cannot be made. Messages received so far are kept.
+    bool OpenContext();
     // Error-type debug messages received so far (the test may take them, expecting one).
     std::vector<std::string> TakeDebugErrors();
 
