@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/AddressSanitizerPoison.h"
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
@@ -94,6 +95,77 @@ TEST(MemoryManagerNewDeleteMarks, FlatUnlessTheTableIsRefusedAndEveryPathFindsTh
     release(0, nullptr);
     release(2, nullptr);
     EXPECT_EQ(1u, console.Lines().size());
+}
+
+namespace
+{
+// After the clean-up the NewDelete label is the fallback heap's like every other: the global
+// operators and the labelled entry points leave the flat table alone, and a block of the
+// destroyed allocator is dropped (its mark stays, nothing reaches the system heap).
+void CleanUpThenUseTheNewDeleteLabel()
+{
+    MemoryManager& manager = GetMemoryManager();
+    IphoneNewLabelAllocator& newDelete = ManagerNewDeleteAllocator();
+    const bool operators = CorvaMemoryOperatorsLinked() != 0;
+    void* before = operators ? ::operator new(48) : MallocWithLabel(48, 16, kMemNewDelete, 0, "", 0);
+    bool ok = newDelete.Contains(before);
+    MemoryManagerThreadCleanup();
+    ok = ok && !manager.IsActive();
+    auto* fallback = manager.GetFallbackAllocator();
+    const size_t held = fallback->GetAllocatedMemorySize();
+    void* labelled = MallocWithLabel(48, 16, kMemNewDelete, 0, "", 0);
+    void* viaNew = operators ? ::operator new(48) : MallocWithLabel(48, 16, kMemNewDelete, 0, "", 0);
+    ok = ok && fallback->Contains(labelled) && fallback->Contains(viaNew);
+    ok = ok && !newDelete.Contains(labelled) && !newDelete.Contains(viaNew);
+    FreeWithLabel(labelled, kMemNewDelete);
+    if (operators)
+        ::operator delete(viaNew);
+    else
+        FreeWithLabel(viaNew, kMemNewDelete);
+    ok = ok && fallback->GetAllocatedMemorySize() == held;
+    if (operators)
+        ::operator delete(before);
+    else
+        FreeWithLabel(before, kMemNewDelete);
+    ok = ok && newDelete.Contains(before);
+    printf(ok ? "cleanup ok\n" : "cleanup wrong\n");
+}
+
+// Runs body in a child process with its standard output in a pipe; returns what it printed.
+std::string RunInChild(void (*body)(), int* status)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        body();
+        fflush(stdout);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+        output.append(buffer, (size_t)got);
+    close(fds[0]);
+    waitpid(pid, status, 0);
+    return output;
+}
+} // namespace
+
+TEST(MemoryManagerNewDeleteMarks, AfterTheCleanupTheLabelGoesToTheFallbackHeap)
+{
+    int status = 0;
+    const std::string output = RunInChild(CleanUpThenUseTheNewDeleteLabel, &status);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ("cleanup ok\n", output);
 }
 
 // This whole binary again, with an address-space limit that refuses the flat table: the manager
