@@ -49,8 +49,9 @@ public:
         const uintptr_t granule = GranuleOf(address);
         return granule < kGranules && m_Marks[granule].load(std::memory_order_acquire);
     }
-    // Clear for a caller that has already checked the granule against kGranules (GranuleOf):
-    // no other test stands before the mark's load.
+    // TrySet and Clear for a caller that has already found the granule markable (GranuleOf,
+    // IsMarkable): no other test stands before the mark's load.
+    bool TrySetGranule(uintptr_t granule) { return AddressBitmap::TrySetMark(m_Marks[granule]); }
     bool ClearGranule(uintptr_t granule) { return AddressBitmap::ClearMark(m_Marks[granule]); }
 
     // The address rotated so that its offset within the granule lands in the top bits: below
@@ -64,8 +65,10 @@ public:
     }
     static constexpr uintptr_t kGranules = AddressBitmap::kGranules;
     static constexpr size_t kTableBytes = kGranules;
-    // On the grid, inside the range and not null, in one comparison.
-    static bool IsMarkable(uintptr_t granule) { return granule - 1 < kGranules - 1; }
+    // On the grid, inside the range and not null, in one comparison; kMarkableLimit is what
+    // the granule less one is compared with.
+    static constexpr uintptr_t kMarkableLimit = kGranules - 1;
+    static bool IsMarkable(uintptr_t granule) { return granule - 1 < kMarkableLimit; }
 
 private:
     std::atomic<uint8_t>* m_Marks = nullptr;

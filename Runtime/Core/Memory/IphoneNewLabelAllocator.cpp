@@ -9,7 +9,7 @@ namespace IphoneNewLabelAllocatorDetail
 {
 alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
 constinit std::atomic<bool> g_ManagerInstanceRouted{false};
-constinit std::atomic<uintptr_t> g_ManagerFlatGranules{0};
+constinit std::atomic<uintptr_t> g_ManagerFlatLimit{0};
 
 void* AllocateFromDirectory(size_t size)
 {
@@ -45,6 +45,8 @@ void* IphoneNewLabelAllocator::AllocateAligned(size_t size, int align)
 
 void* IphoneNewLabelAllocator::RecordOrRelease(void* block)
 {
+    if (!block)
+        return nullptr;
     const bool marked = UsesFlatMarks() ? Flat().SetSlow(block) : Bitmap().SetSlow(block);
     return marked ? block : Unrecordable(block);
 }

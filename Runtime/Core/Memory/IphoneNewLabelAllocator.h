@@ -66,10 +66,11 @@ public:
     // True when the marks are in the flat table, false when in the directory layout.
     bool UsesFlatMarks() const { return Flat().IsReserved(); }
     // The flat table's common cases, for the global operators' inline paths: valid only while
-    // UsesFlatMarks() holds.
-    bool TryMarkFlat(void* block) { return Flat().TrySet(block); }
+    // UsesFlatMarks() holds, for a granule FlatAddressBitmap::IsMarkable accepts.
+    bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TrySetGranule(granule); }
     bool ClaimFlatGranule(uintptr_t granule) { return Flat().ClearGranule(granule); }
-    // The mark the inline path could not set: made here, or the block goes back (null).
+    // The mark the inline path could not set: made here, or the block goes back (null). Null
+    // for null.
     [[gnu::noinline]] void* RecordOrRelease(void* block);
 
 private:
@@ -102,13 +103,16 @@ extern unsigned char g_ManagerInstance[];
 // True while the manager routes the NewDelete label to that instance: from its set-up to its
 // clean-up.
 extern std::atomic<bool> g_ManagerInstanceRouted;
-// FlatAddressBitmap::kGranules while the label is routed there and the instance's marks are in
-// the flat table, 0 otherwise: one compare against it tells a free both that the fast path
-// applies and that the address has a mark there.
-extern std::atomic<uintptr_t> g_ManagerFlatGranules;
+// FlatAddressBitmap::kMarkableLimit while the label is routed there and the instance's marks
+// are in the flat table, 0 otherwise: one comparison with it (as IsMarkable makes) tells the
+// global operators both that their inline path applies and that the block has a mark there.
+extern std::atomic<uintptr_t> g_ManagerFlatLimit;
 
-// The same paths for the instance in its directory layout (or not routed at all).
+// The NewDelete label's request while its marks are not in the flat table: through the
+// directory layout, or null while the label is not routed to the instance.
 [[gnu::noinline]] void* AllocateFromDirectory(size_t size);
+// A free the inline path did not claim: true when the instance (in either layout) owned the
+// block and it is now claimed for release.
 [[gnu::noinline]] bool ClaimFromDirectory(void* block);
 } // namespace IphoneNewLabelAllocatorDetail
 
@@ -124,12 +128,22 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 [[gnu::always_inline]] inline void* AllocateFromManagerNewDelete(size_t size)
 {
     using namespace IphoneNewLabelAllocatorDetail;
-    if (__builtin_expect(!g_ManagerFlatGranules.load(std::memory_order_acquire), 0))
+    // Tested before the system heap is asked, so that a process without the set-up pays no
+    // system heap round trip on its way to the fallback heap.
+    if (__builtin_expect(!g_ManagerFlatLimit.load(std::memory_order_acquire), 0))
         return AllocateFromDirectory(size);
     void* block = malloc(size);
-    if (__builtin_expect(block && ManagerNewDeleteAllocator().TryMarkFlat(block), 1))
+    const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
+    // A null block is never markable, so the one test covers the heap's failure too.
+    if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_relaxed), 1) &&
+        __builtin_expect(ManagerNewDeleteAllocator().TryMarkFlatGranule(granule), 1))
+    {
+        // Marked, so not null: the caller's own test of the result folds away.
+        if (!block)
+            __builtin_unreachable();
         return block;
-    return block ? ManagerNewDeleteAllocator().RecordOrRelease(block) : nullptr;
+    }
+    return ManagerNewDeleteAllocator().RecordOrRelease(block);
 }
 
 // True when the manager's instance owns the block in its flat table and it is now claimed for
@@ -139,7 +153,7 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 {
     using namespace IphoneNewLabelAllocatorDetail;
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
-    return __builtin_expect(granule < g_ManagerFlatGranules.load(std::memory_order_acquire), 1) &&
+    return __builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1) &&
            ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
 }
 
@@ -148,7 +162,7 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 {
     using namespace IphoneNewLabelAllocatorDetail;
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
-    if (__builtin_expect(granule < g_ManagerFlatGranules.load(std::memory_order_acquire), 1))
+    if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1))
         return ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
     return ClaimFromDirectory(block);
 }

@@ -156,8 +156,8 @@ void MemoryManager::InitializeAllocators()
     SetRoute(kMemNewDelete, newDelete, kRouteNewDelete);
     IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.store(true, std::memory_order_release);
     if (newDelete->UsesFlatMarks())
-        IphoneNewLabelAllocatorDetail::g_ManagerFlatGranules.store(FlatAddressBitmap::kGranules,
-                                                                  std::memory_order_release);
+        IphoneNewLabelAllocatorDetail::g_ManagerFlatLimit.store(FlatAddressBitmap::kMarkableLimit,
+                                                                std::memory_order_release);
 
     BaseAllocator* gameObject = ConstructInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
     m_Allocators[m_AllocatorCount++] = gameObject;
@@ -411,7 +411,7 @@ void MemoryManager::ThreadCleanup()
     // From here on every request goes to the fallback heap; the destroyed allocators' objects
     // stay in the arena.
     m_Active.store(false, std::memory_order_release);
-    IphoneNewLabelAllocatorDetail::g_ManagerFlatGranules.store(0, std::memory_order_release);
+    IphoneNewLabelAllocatorDetail::g_ManagerFlatLimit.store(0, std::memory_order_release);
     IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.store(false, std::memory_order_release);
     m_TempAllocator = nullptr;
     RouteEveryLabelTo(m_FallbackAllocator, kRouteVirtual);
