@@ -18,7 +18,7 @@ void* AllocateFromDirectory(size_t size)
     return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
 }
 
-bool ClaimFromDirectory(void* block)
+bool ClaimOffTheFlatPath(void* block)
 {
     return g_ManagerInstanceRouted.load(std::memory_order_acquire) && ManagerNewDeleteAllocator().Claim(block);
 }

@@ -111,9 +111,9 @@ extern std::atomic<uintptr_t> g_ManagerFlatLimit;
 // The NewDelete label's request while its marks are not in the flat table: through the
 // directory layout, or null while the label is not routed to the instance.
 [[gnu::noinline]] void* AllocateFromDirectory(size_t size);
-// A free the inline path did not claim: true when the instance (in either layout) owned the
-// block and it is now claimed for release.
-[[gnu::noinline]] bool ClaimFromDirectory(void* block);
+// A free the flat inline path did not claim (the directory layout, the label not routed, a
+// bad free): true when the instance owned the block and it is now claimed for release.
+[[gnu::noinline]] bool ClaimOffTheFlatPath(void* block);
 } // namespace IphoneNewLabelAllocatorDetail
 
 // Valid once the manager has built its allocators.
@@ -148,7 +148,7 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 
 // True when the manager's instance owns the block in its flat table and it is now claimed for
 // release; false for null, for anything it does not own there, and whenever the label is not
-// routed to it or its marks are in the directory layout (ClaimFromDirectory then answers).
+// routed to it or its marks are in the directory layout (ClaimOffTheFlatPath then answers).
 [[gnu::always_inline]] inline bool ClaimFlatFromManagerNewDelete(void* block)
 {
     using namespace IphoneNewLabelAllocatorDetail;
@@ -164,5 +164,5 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
     if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1))
         return ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
-    return ClaimFromDirectory(block);
+    return ClaimOffTheFlatPath(block);
 }

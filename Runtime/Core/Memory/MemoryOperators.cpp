@@ -94,7 +94,7 @@ size_t NewAlignment(std::align_val_t align)
 // the set-up) goes on to the manager, which reports or reroutes it.
 [[gnu::noinline]] void ReleaseSlow(void* block) noexcept
 {
-    if (IphoneNewLabelAllocatorDetail::ClaimFromDirectory(block))
+    if (IphoneNewLabelAllocatorDetail::ClaimOffTheFlatPath(block))
         return IphoneNewLabelAllocator::ReleaseClaimed(block);
     if (block)
         GetMemoryManager().Deallocate(block, kMemNewDelete);
