@@ -10,18 +10,6 @@ namespace IphoneNewLabelAllocatorDetail
 alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
 constinit std::atomic<bool> g_ManagerInstanceRouted{false};
 constinit std::atomic<uintptr_t> g_ManagerFlatLimit{0};
-
-void* AllocateFromDirectory(size_t size)
-{
-    if (!g_ManagerInstanceRouted.load(std::memory_order_acquire))
-        return nullptr;
-    return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
-}
-
-bool ClaimOffTheFlatPath(void* block)
-{
-    return g_ManagerInstanceRouted.load(std::memory_order_acquire) && ManagerNewDeleteAllocator().Claim(block);
-}
 } // namespace IphoneNewLabelAllocatorDetail
 
 namespace

@@ -108,12 +108,6 @@ extern std::atomic<bool> g_ManagerInstanceRouted;
 // global operators both that their inline path applies and that the block has a mark there.
 extern std::atomic<uintptr_t> g_ManagerFlatLimit;
 
-// The NewDelete label's request while its marks are not in the flat table: through the
-// directory layout, or null while the label is not routed to the instance.
-[[gnu::noinline]] void* AllocateFromDirectory(size_t size);
-// A free the flat inline path did not claim (the directory layout, the label not routed, a
-// bad free): true when the instance owned the block and it is now claimed for release.
-[[gnu::noinline]] bool ClaimOffTheFlatPath(void* block);
 } // namespace IphoneNewLabelAllocatorDetail
 
 // Valid once the manager has built its allocators.
@@ -131,7 +125,12 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
     // Tested before the system heap is asked, so that a process without the set-up pays no
     // system heap round trip on its way to the fallback heap.
     if (__builtin_expect(!g_ManagerFlatLimit.load(std::memory_order_acquire), 0))
-        return AllocateFromDirectory(size);
+    {
+        // The directory layout, or the label not routed to the instance.
+        if (!g_ManagerInstanceRouted.load(std::memory_order_acquire))
+            return nullptr;
+        return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
+    }
     void* block = malloc(size);
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
     // A null block is never markable, so the one test covers the heap's failure too.
@@ -146,23 +145,14 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
     return ManagerNewDeleteAllocator().RecordOrRelease(block);
 }
 
-// True when the manager's instance owns the block in its flat table and it is now claimed for
-// release; false for null, for anything it does not own there, and whenever the label is not
-// routed to it or its marks are in the directory layout (ClaimOffTheFlatPath then answers).
-[[gnu::always_inline]] inline bool ClaimFlatFromManagerNewDelete(void* block)
-{
-    using namespace IphoneNewLabelAllocatorDetail;
-    const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
-    return __builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1) &&
-           ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
-}
-
-// The same for either layout.
+// True when the manager's instance owned the block and it is now claimed for release; false
+// for null, for anything it does not own and while the label is not routed there. The flat
+// table's test comes first; the directory layout (or no route) takes the second.
 [[gnu::always_inline]] inline bool ClaimFromManagerNewDelete(void* block)
 {
     using namespace IphoneNewLabelAllocatorDetail;
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
     if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1))
         return ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
-    return ClaimOffTheFlatPath(block);
+    return g_ManagerInstanceRouted.load(std::memory_order_acquire) && ManagerNewDeleteAllocator().Claim(block);
 }

@@ -597,9 +597,8 @@ void Free(void* block, int label) noexcept
 
 void FreeNewDelete(void* block) noexcept
 {
-    if (__builtin_expect(ClaimFlatFromManagerNewDelete(block), 1))
+    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
         return IphoneNewLabelAllocator::ReleaseClaimed(block);
-    // The directory layout, the label routed elsewhere, and every bad free.
     Free(block, kMemNewDelete);
 }
 } // namespace MemoryManagerDetail

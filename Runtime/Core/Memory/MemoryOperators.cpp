@@ -92,21 +92,19 @@ size_t NewAlignment(std::align_val_t align)
 
 // A block the NewDelete allocator does not own (a foreign or second free, a block from before
 // the set-up) goes on to the manager, which reports or reroutes it.
-[[gnu::noinline]] void ReleaseSlow(void* block) noexcept
+[[gnu::noinline]] void ReleaseToManager(void* block) noexcept
 {
-    if (IphoneNewLabelAllocatorDetail::ClaimOffTheFlatPath(block))
-        return IphoneNewLabelAllocator::ReleaseClaimed(block);
     if (block)
         GetMemoryManager().Deallocate(block, kMemNewDelete);
 }
 
-// The flat table's common case inline; everything else is one tail call, so that the common
-// path keeps nothing across a call and the system heap's free stays its last step.
+// The claim inline, the rest one tail call, so that the common path keeps nothing across a call
+// and the system heap's free stays its last step.
 [[gnu::always_inline]] inline void Release(void* block) noexcept
 {
-    if (__builtin_expect(ClaimFlatFromManagerNewDelete(block), 1))
+    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
         return IphoneNewLabelAllocator::ReleaseClaimed(block);
-    return ReleaseSlow(block);
+    return ReleaseToManager(block);
 }
 } // namespace
 
