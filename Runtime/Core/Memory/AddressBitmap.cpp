@@ -74,10 +74,7 @@ bool AddressBitmap::SetSlow(const void* address)
     std::atomic<uint8_t>* mark = FindMark(a);
     if (!mark)
         mark = CreateMark(a);
-    if (!mark || mark->load(std::memory_order_relaxed))
-        return false;
-    mark->store(CurrentTag(), std::memory_order_release);
-    return true;
+    return mark && SetMarkSlow(*mark);
 }
 
 void AddressBitmap::Release()

@@ -38,11 +38,7 @@ public:
     bool TrySet(const void* address)
     {
         std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
-        const uint8_t tag = ThreadSlotDetail::t_MarkTag;
-        if (__builtin_expect(!mark || tag == ThreadSlotDetail::kNoMarkTag || mark->load(std::memory_order_relaxed), 0))
-            return false;
-        mark->store(tag, std::memory_order_release);
-        return true;
+        return mark && TrySetMark(*mark);
     }
     [[gnu::noinline]] bool SetSlow(const void* address);
     // False when the mark was not set. The thread that set the mark clears it with a plain store;
@@ -55,34 +51,59 @@ public:
     bool Clear(const void* address)
     {
         std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
-        if (!mark)
-            return false;
-        uint8_t tag = mark->load(std::memory_order_relaxed);
-        // The thread's own tag is never 0 or the shared tag; a thread without a slot (or none
-        // yet) holds one no mark carries.
-        if (__builtin_expect(tag == ThreadSlotDetail::t_MarkTag, 1))
-        {
-            mark->store(0, std::memory_order_release);
-            return true;
-        }
-        if (!tag)
-            return false;
-        return mark->compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
+        return mark && ClearMark(*mark);
     }
     // The same for a caller that already serialises every Set and Clear of this map (under its
     // own lock, or on one thread): no locked instruction is needed to claim the mark then.
     bool ClearExclusive(const void* address)
     {
         std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
-        if (!mark || !mark->load(std::memory_order_relaxed))
-            return false;
-        mark->store(0, std::memory_order_release);
-        return true;
+        return mark && ClearMarkExclusive(*mark);
     }
     bool Test(const void* address) const
     {
         const std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
         return mark && mark->load(std::memory_order_acquire);
+    }
+
+    // The protocol on one mark, whatever layout found it (this map's leaves, or the flat table
+    // of FlatAddressBitmap). TrySetMark is the common case alone, for inlining: false whenever
+    // the thread has no tag yet or the mark is taken; SetMarkSlow then takes a slot or refuses.
+    static bool TrySetMark(std::atomic<uint8_t>& mark)
+    {
+        const uint8_t tag = ThreadSlotDetail::t_MarkTag;
+        if (__builtin_expect(tag == ThreadSlotDetail::kNoMarkTag || mark.load(std::memory_order_relaxed), 0))
+            return false;
+        mark.store(tag, std::memory_order_release);
+        return true;
+    }
+    static bool SetMarkSlow(std::atomic<uint8_t>& mark)
+    {
+        if (mark.load(std::memory_order_relaxed))
+            return false;
+        mark.store(CurrentTag(), std::memory_order_release);
+        return true;
+    }
+    static bool ClearMark(std::atomic<uint8_t>& mark)
+    {
+        uint8_t tag = mark.load(std::memory_order_relaxed);
+        // The thread's own tag is never 0 or the shared tag; a thread without a slot (or none
+        // yet) holds one no mark carries.
+        if (__builtin_expect(tag == ThreadSlotDetail::t_MarkTag, 1))
+        {
+            mark.store(0, std::memory_order_release);
+            return true;
+        }
+        if (!tag)
+            return false;
+        return mark.compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
+    }
+    static bool ClearMarkExclusive(std::atomic<uint8_t>& mark)
+    {
+        if (!mark.load(std::memory_order_relaxed))
+            return false;
+        mark.store(0, std::memory_order_release);
+        return true;
     }
 
     // Bytes of leaves currently held.
@@ -92,6 +113,8 @@ public:
     void Release();
 
     static constexpr int kAddressBits = 47;
+    static constexpr int kGranuleShift = 4;
+    static constexpr uintptr_t kGranules = uintptr_t(1) << (kAddressBits - kGranuleShift);
 
 private:
     // The mark of a thread without a slot: every free of such a block claims it with a locked
@@ -105,11 +128,9 @@ private:
         return index >= 0 ? (uint8_t)(index + 1) : kSharedTag;
     }
 
-    static constexpr int kGranuleShift = 4;
     static constexpr int kLeafShift = 16;
     static constexpr size_t kLeafMarks = size_t(1) << (kLeafShift - kGranuleShift);
     static constexpr size_t kDirectoryEntries = size_t(1) << (kAddressBits - kLeafShift);
-    static constexpr uintptr_t kGranules = uintptr_t(1) << (kAddressBits - kGranuleShift);
 
     struct Leaf
     {

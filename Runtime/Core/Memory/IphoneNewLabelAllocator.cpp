@@ -9,6 +9,7 @@ namespace IphoneNewLabelAllocatorDetail
 {
 alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
 constinit std::atomic<bool> g_ManagerInstanceRouted{false};
+constinit std::atomic<uintptr_t> g_ManagerFlatLimit{0};
 } // namespace IphoneNewLabelAllocatorDetail
 
 namespace
@@ -25,14 +26,17 @@ void* SystemAllocate(size_t size, int align)
 void* IphoneNewLabelAllocator::AllocateAligned(size_t size, int align)
 {
     void* block = SystemAllocate(size, align);
-    if (block && !Bitmap().Set(block))
+    if (block && !Mark(block))
         return Unrecordable(block);
     return block;
 }
 
 void* IphoneNewLabelAllocator::RecordOrRelease(void* block)
 {
-    return Bitmap().SetSlow(block) ? block : Unrecordable(block);
+    if (!block)
+        return nullptr;
+    const bool marked = UsesFlatMarks() ? Flat().SetSlow(block) : Bitmap().SetSlow(block);
+    return marked ? block : Unrecordable(block);
 }
 
 void* IphoneNewLabelAllocator::Unrecordable(void* block)
@@ -45,7 +49,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
 {
     if (!block)
         return Allocate(size, align);
-    if (!Bitmap().Clear(block))
+    if (!Unmark(block))
         return nullptr;
     void* moved = nullptr;
     if (align <= kSystemAlignment)
@@ -64,10 +68,10 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
     }
     if (!moved)
     {
-        Bitmap().Set(block);
+        Mark(block);
         return nullptr;
     }
-    if (!Bitmap().Set(moved))
+    if (!Mark(moved))
     {
         free(moved);
         return nullptr;
@@ -77,5 +81,5 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, int align)
 
 size_t IphoneNewLabelAllocator::GetBlockSize(const void* block) const
 {
-    return Bitmap().Test(block) ? malloc_usable_size(const_cast<void*>(block)) : 0;
+    return IsMarked(block) ? malloc_usable_size(const_cast<void*>(block)) : 0;
 }

@@ -2,7 +2,9 @@
 // new/delete memory straight from the system heap. The system heap here has no safe block-size
 // query for arbitrary addresses, so the allocator keeps a lock-free presence bitmap of the
 // blocks it handed out: ownership, double frees and foreign pointers are answered from it
-// without touching the memory around a pointer.
+// without touching the memory around a pointer. The memory manager's instance keeps it in the
+// flat layout where the system grants that, so that the global operators find a mark with one
+// load.
 
 #include <atomic>
 #include <cstdlib>
@@ -10,12 +12,21 @@
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/FlatAddressBitmap.h"
 
 class IphoneNewLabelAllocator final : public BaseAllocator
 {
 public:
-    IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete") { new (m_BitmapStorage) AddressBitmap(true); }
-    // The bitmap is not destroyed: threads outside the engine may still ask it about their
+    // With flatMarks the allocator asks for the process's flat presence map (FlatAddressBitmap)
+    // and keeps the directory layout only if the system refuses it.
+    explicit IphoneNewLabelAllocator(bool flatMarks = false) : BaseAllocator("IOS new_delete")
+    {
+        new (m_BitmapStorage) AddressBitmap(true);
+        new (m_FlatStorage) FlatAddressBitmap();
+        if (flatMarks)
+            Flat().Reserve();
+    }
+    // The maps are not destroyed: threads outside the engine may still ask them about their
     // blocks while the manager shuts down.
     ~IphoneNewLabelAllocator() override {}
 
@@ -30,7 +41,7 @@ public:
     void* AllocateSystemAligned(size_t size)
     {
         void* block = malloc(size);
-        if (__builtin_expect(block && Bitmap().TrySet(block), 1))
+        if (__builtin_expect(block && TryMark(block), 1))
             return block;
         return block ? RecordOrRelease(block) : nullptr;
     }
@@ -44,28 +55,44 @@ public:
         return true;
     }
     // The same in two steps, so that the caller's free of a claimed block is its last call.
-    bool Claim(void* block) { return block && Bitmap().Clear(block); }
+    bool Claim(void* block) { return block && Unmark(block); }
     static void ReleaseClaimed(void* block) { free(block); }
     void Deallocate(void* block) override { TryDeallocate(block); }
     void* Reallocate(void* block, size_t size, int align) override;
-    bool Contains(const void* block) override { return Bitmap().Test(block); }
+    bool Contains(const void* block) override { return IsMarked(block); }
     // The system heap's usable size of the block.
     size_t GetBlockSize(const void* block) const override;
+
+    // True when the marks are in the flat table, false when in the directory layout.
+    bool UsesFlatMarks() const { return Flat().IsReserved(); }
+    // The flat table's common cases, for the global operators' inline paths: valid only while
+    // UsesFlatMarks() holds, for a granule FlatAddressBitmap::IsMarkable accepts.
+    bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TrySetGranule(granule); }
+    bool ClaimFlatGranule(uintptr_t granule) { return Flat().ClearGranule(granule); }
+    // The mark the inline path could not set: made here, or the block goes back (null). Null
+    // for null.
+    [[gnu::noinline]] void* RecordOrRelease(void* block);
 
 private:
     // The system heap returns 16-byte-aligned blocks; larger alignments take the aligned form.
     static constexpr int kSystemAlignment = 16;
 
     [[gnu::noinline]] void* AllocateAligned(size_t size, int align);
-    // The mark the inline path could not set: made here, or the block goes back (null).
-    [[gnu::noinline]] void* RecordOrRelease(void* block);
     // Outside the map's range: the block could never be recognised again, so it goes back.
     [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* block);
 
+    bool TryMark(void* block) { return UsesFlatMarks() ? Flat().TrySet(block) : Bitmap().TrySet(block); }
+    bool Mark(void* block) { return UsesFlatMarks() ? Flat().Set(block) : Bitmap().Set(block); }
+    bool Unmark(void* block) { return UsesFlatMarks() ? Flat().Clear(block) : Bitmap().Clear(block); }
+    bool IsMarked(const void* block) const { return UsesFlatMarks() ? Flat().Test(block) : Bitmap().Test(block); }
+
     AddressBitmap& Bitmap() { return *reinterpret_cast<AddressBitmap*>(m_BitmapStorage); }
     const AddressBitmap& Bitmap() const { return *reinterpret_cast<const AddressBitmap*>(m_BitmapStorage); }
+    FlatAddressBitmap& Flat() { return *reinterpret_cast<FlatAddressBitmap*>(m_FlatStorage); }
+    const FlatAddressBitmap& Flat() const { return *reinterpret_cast<const FlatAddressBitmap*>(m_FlatStorage); }
 
     alignas(AddressBitmap) unsigned char m_BitmapStorage[sizeof(AddressBitmap)];
+    alignas(FlatAddressBitmap) unsigned char m_FlatStorage[sizeof(FlatAddressBitmap)];
 };
 
 namespace IphoneNewLabelAllocatorDetail
@@ -76,6 +103,11 @@ extern unsigned char g_ManagerInstance[];
 // True while the manager routes the NewDelete label to that instance: from its set-up to its
 // clean-up.
 extern std::atomic<bool> g_ManagerInstanceRouted;
+// FlatAddressBitmap::kMarkableLimit while the label is routed there and the instance's marks
+// are in the flat table, 0 otherwise: one comparison with it (as IsMarkable makes) tells the
+// global operators both that their inline path applies and that the block has a mark there.
+extern std::atomic<uintptr_t> g_ManagerFlatLimit;
+
 } // namespace IphoneNewLabelAllocatorDetail
 
 // Valid once the manager has built its allocators.
@@ -89,15 +121,38 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 // not, or when the request fails; the caller then takes the manager's own path.
 [[gnu::always_inline]] inline void* AllocateFromManagerNewDelete(size_t size)
 {
-    if (__builtin_expect(!IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.load(std::memory_order_acquire), 0))
-        return nullptr;
-    return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
+    using namespace IphoneNewLabelAllocatorDetail;
+    // Tested before the system heap is asked, so that a process without the set-up pays no
+    // system heap round trip on its way to the fallback heap.
+    if (__builtin_expect(!g_ManagerFlatLimit.load(std::memory_order_acquire), 0))
+    {
+        // The directory layout, or the label not routed to the instance.
+        if (!g_ManagerInstanceRouted.load(std::memory_order_acquire))
+            return nullptr;
+        return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
+    }
+    void* block = malloc(size);
+    const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
+    // A null block is never markable, so the one test covers the heap's failure too.
+    if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_relaxed), 1) &&
+        __builtin_expect(ManagerNewDeleteAllocator().TryMarkFlatGranule(granule), 1))
+    {
+        // Marked, so not null: the caller's own test of the result folds away.
+        if (!block)
+            __builtin_unreachable();
+        return block;
+    }
+    return ManagerNewDeleteAllocator().RecordOrRelease(block);
 }
 
 // True when the manager's instance owned the block and it is now claimed for release; false
-// for null, for anything it does not own and while the label is not routed there.
+// for null, for anything it does not own and while the label is not routed there. The flat
+// table's test comes first; the directory layout (or no route) takes the second.
 [[gnu::always_inline]] inline bool ClaimFromManagerNewDelete(void* block)
 {
-    return __builtin_expect(IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.load(std::memory_order_acquire), 1) &&
-           ManagerNewDeleteAllocator().Claim(block);
+    using namespace IphoneNewLabelAllocatorDetail;
+    const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
+    if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1))
+        return ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
+    return g_ManagerInstanceRouted.load(std::memory_order_acquire) && ManagerNewDeleteAllocator().Claim(block);
 }

@@ -148,12 +148,16 @@ void MemoryManager::InitializeAllocators()
     SetRoute(kMemTempAlloc, m_TempAllocator, kRouteTemp);
     SetRoute(kMemStaticString, m_FallbackAllocator, kRouteVirtual);
 
-    // In static storage of its own (not the arena): the NewDelete path calls it directly.
+    // In static storage of its own (not the arena): the NewDelete path calls it directly. Its
+    // marks go in the flat table where the system grants one.
     IphoneNewLabelAllocator* newDelete =
-        new (IphoneNewLabelAllocatorDetail::g_ManagerInstance) IphoneNewLabelAllocator();
+        new (IphoneNewLabelAllocatorDetail::g_ManagerInstance) IphoneNewLabelAllocator(true);
     m_Allocators[m_AllocatorCount++] = newDelete;
     SetRoute(kMemNewDelete, newDelete, kRouteNewDelete);
     IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.store(true, std::memory_order_release);
+    if (newDelete->UsesFlatMarks())
+        IphoneNewLabelAllocatorDetail::g_ManagerFlatLimit.store(FlatAddressBitmap::kMarkableLimit,
+                                                                std::memory_order_release);
 
     BaseAllocator* gameObject = ConstructInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
     m_Allocators[m_AllocatorCount++] = gameObject;
@@ -407,6 +411,7 @@ void MemoryManager::ThreadCleanup()
     // From here on every request goes to the fallback heap; the destroyed allocators' objects
     // stay in the arena.
     m_Active.store(false, std::memory_order_release);
+    IphoneNewLabelAllocatorDetail::g_ManagerFlatLimit.store(0, std::memory_order_release);
     IphoneNewLabelAllocatorDetail::g_ManagerInstanceRouted.store(false, std::memory_order_release);
     m_TempAllocator = nullptr;
     RouteEveryLabelTo(m_FallbackAllocator, kRouteVirtual);

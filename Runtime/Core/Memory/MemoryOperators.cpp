@@ -40,13 +40,13 @@ constexpr int kNewAlignment = 16;
 
 [[gnu::noinline]] void* AllocateOrStopSlow(size_t size, size_t align, const char* file);
 
+// A request of 0 bytes is served as one of 4: on the direct path the system heap's smallest
+// block is the same either way, so only the manager's path needs the size raised.
 [[gnu::always_inline]] inline void* AllocateOrStop(size_t size, size_t align, const char* file)
 {
-    if (size == 0)
-        size = 4;
     if (void* block = AllocateDirect(size, align))
         return block;
-    return AllocateOrStopSlow(size, align, file);
+    return AllocateOrStopSlow(size ? size : 4, align, file);
 }
 
 // A plain operator new may not return null. Running out of memory is fatal to the engine: the
@@ -79,11 +79,9 @@ void* AllocateOrStopSlow(size_t size, size_t align, const char* file)
 
 void* AllocateOrNull(size_t size, size_t align, const char* file) noexcept
 {
-    if (size == 0)
-        size = 4;
     if (void* block = AllocateDirect(size, align))
         return block;
-    return GetMemoryManager().Allocate(size, (int)align, kMemNewDelete, 0, file, 0);
+    return GetMemoryManager().Allocate(size ? size : 4, (int)align, kMemNewDelete, 0, file, 0);
 }
 
 size_t NewAlignment(std::align_val_t align)
@@ -94,13 +92,19 @@ size_t NewAlignment(std::align_val_t align)
 
 // A block the NewDelete allocator does not own (a foreign or second free, a block from before
 // the set-up) goes on to the manager, which reports or reroutes it.
-[[gnu::always_inline]] inline void Release(void* block) noexcept
+[[gnu::noinline]] void ReleaseToManager(void* block) noexcept
 {
-    // Nothing is needed after the system heap's free: it stays the last call.
-    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
-        return IphoneNewLabelAllocator::ReleaseClaimed(block);
     if (block)
         GetMemoryManager().Deallocate(block, kMemNewDelete);
+}
+
+// The claim inline, the rest one tail call, so that the common path keeps nothing across a call
+// and the system heap's free stays its last step.
+[[gnu::always_inline]] inline void Release(void* block) noexcept
+{
+    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
+        return IphoneNewLabelAllocator::ReleaseClaimed(block);
+    return ReleaseToManager(block);
 }
 } // namespace
 

@@ -8,12 +8,14 @@ namespace ThreadSlotDetail
 {
 // Indices run from 0 to one below this.
 constexpr int kThreadSlots = 128;
+// Both are read on every allocation and free. The engine's code is linked into executables only,
+// so their thread-local storage sits at a fixed offset from the thread pointer: one load each.
 // The calling thread's slot index: -2 before its first use, -1 when it has none.
-extern constinit thread_local int t_SlotIndex;
+[[gnu::tls_model("local-exec")]] extern constinit thread_local int t_SlotIndex;
 // The ownership mark of the calling thread (its index plus one), or kNoMarkTag while it has no
 // slot: a value no mark ever holds, so that comparing a mark with it needs no other test.
 constexpr uint8_t kNoMarkTag = 0xfe;
-extern constinit thread_local uint8_t t_MarkTag;
+[[gnu::tls_model("local-exec")]] extern constinit thread_local uint8_t t_MarkTag;
 int AssignSlotIndex();
 
 // The calling thread's index, or -1 when it has none (more threads than slots, or it is ending).

@@ -6,8 +6,8 @@
 
 namespace ThreadSlotDetail
 {
-constinit thread_local int t_SlotIndex = -2;
-constinit thread_local uint8_t t_MarkTag = kNoMarkTag;
+[[gnu::tls_model("local-exec")]] constinit thread_local int t_SlotIndex = -2;
+[[gnu::tls_model("local-exec")]] constinit thread_local uint8_t t_MarkTag = kNoMarkTag;
 
 namespace
 {

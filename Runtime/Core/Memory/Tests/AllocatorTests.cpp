@@ -14,6 +14,7 @@
 #include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/CorvaDefaultAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/FlatAddressBitmap.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -681,6 +682,215 @@ TEST(IphoneNewLabelAllocatorTest, AlignmentOwnershipAndDoubleFree)
     EXPECT_TRUE(Holds(aligned, 10, 4));
     allocator.Deallocate(aligned);
     EXPECT_EQ(0u, allocator.GetAllocatedMemorySize()) << "the system heap keeps the books";
+}
+
+namespace
+{
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kFlatMarksPossible = false;
+#else
+constexpr bool kFlatMarksPossible = true;
+#endif
+} // namespace
+
+// The flat layout over the whole 47-bit space: its first and last granules, a heap block, a
+// stack address and two neighbours each hold their own mark; nothing off the 16-byte grid or
+// beyond the space is ever marked; a release forgets everything and a new reservation starts
+// empty.
+TEST(FlatAddressBitmap, MarksAcrossTheWholeAddressSpaceAndNoneOffIt)
+{
+    FlatAddressBitmap flat;
+    if (!kFlatMarksPossible)
+    {
+        EXPECT_FALSE(flat.Reserve()) << "the thread sanitizer's layout has no room for the table";
+        GTEST_SKIP() << "thread sanitizer build: the directory layout serves";
+    }
+    ASSERT_TRUE(flat.Reserve());
+    std::unique_ptr<char[]> heap(new char[64]);
+    alignas(16) char stack[48];
+    const uintptr_t heapBlock = (reinterpret_cast<uintptr_t>(heap.get()) + 15) & ~uintptr_t(15);
+    const uintptr_t stackBlock = reinterpret_cast<uintptr_t>(stack);
+    const uintptr_t addresses[] = {16, uintptr_t(1) << 20, (uintptr_t(1) << 20) + 16, uintptr_t(0x5555) << 28,
+                                   heapBlock, stackBlock, (uintptr_t(1) << 47) - 16};
+    for (uintptr_t a : addresses)
+    {
+        EXPECT_FALSE(flat.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+        EXPECT_TRUE(flat.Set(reinterpret_cast<void*>(a))) << std::hex << a;
+    }
+    for (uintptr_t a : addresses)
+    {
+        EXPECT_TRUE(flat.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+        EXPECT_FALSE(flat.Set(reinterpret_cast<void*>(a))) << "set twice: " << std::hex << a;
+    }
+    EXPECT_FALSE(flat.Test(reinterpret_cast<void*>((uintptr_t(1) << 20) + 32))) << "a neighbour stays clear";
+    EXPECT_TRUE(flat.Clear(reinterpret_cast<void*>(addresses[2])));
+    EXPECT_FALSE(flat.Clear(reinterpret_cast<void*>(addresses[2]))) << "cleared once only";
+    EXPECT_TRUE(flat.Test(reinterpret_cast<void*>(addresses[1]))) << "its neighbour keeps its mark";
+
+    // Off the grid, beyond the 47-bit space and null: never set, never found, never cleared.
+    const uintptr_t refused[] = {0,
+                                 stackBlock + 1,
+                                 stackBlock + 8,
+                                 stackBlock + 15,
+                                 uintptr_t(1) << 47,
+                                 (uintptr_t(1) << 47) + 16,
+                                 uintptr_t(1) << 50,
+                                 ~uintptr_t(15)};
+    for (uintptr_t a : refused)
+    {
+        EXPECT_FALSE(flat.Set(reinterpret_cast<void*>(a))) << std::hex << a;
+        EXPECT_FALSE(flat.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+        EXPECT_FALSE(flat.Clear(reinterpret_cast<void*>(a))) << std::hex << a;
+    }
+    EXPECT_TRUE(flat.Test(reinterpret_cast<void*>(stackBlock))) << "the refused neighbours left its mark alone";
+
+    flat.Release();
+    EXPECT_FALSE(flat.IsReserved());
+    ASSERT_TRUE(flat.Reserve());
+    for (uintptr_t a : addresses)
+        EXPECT_FALSE(flat.Test(reinterpret_cast<void*>(a))) << "nothing of the old table came back: " << std::hex << a;
+}
+
+// The thread protocol on the flat layout: marks of this thread or of a live other thread are
+// claimed exactly once by four threads racing to free them; a mark of an ended thread is freed
+// once; a free after a free on another thread is refused, in both orders.
+TEST(FlatAddressBitmap, MarksAreClaimedOnceByThreadsRacingForThem)
+{
+    FlatAddressBitmap flat;
+    if (!flat.Reserve())
+        GTEST_SKIP() << "thread sanitizer build: the directory layout serves";
+    constexpr size_t kMarks = 1 << 16;
+    constexpr int kRacers = 4;
+    std::vector<unsigned char> region(kMarks * 16 + 16);
+    char* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(region.data()) + 15) & ~uintptr_t(15));
+    auto at = [&](size_t i) { return static_cast<void*>(base + i * 16); };
+
+    for (bool ownerLivesOn : {false, true})
+    {
+        std::atomic<int> stage{0};
+        std::thread owner;
+        if (ownerLivesOn)
+        {
+            owner = std::thread([&] {
+                for (size_t i = 0; i < kMarks; ++i)
+                    flat.Set(at(i));
+                stage.store(1);
+                while (stage.load() != 2)
+                    std::this_thread::yield();
+            });
+            while (stage.load() != 1)
+                std::this_thread::yield();
+        }
+        else
+        {
+            for (size_t i = 0; i < kMarks; ++i)
+                ASSERT_TRUE(flat.Set(at(i)));
+        }
+        std::atomic<int> ready{0};
+        std::vector<std::vector<unsigned char>> won(kRacers, std::vector<unsigned char>(kMarks));
+        std::vector<std::thread> racers;
+        for (int r = 0; r < kRacers; ++r)
+            racers.emplace_back([&, r] {
+                ready.fetch_add(1);
+                while (ready.load() < kRacers)
+                {
+                }
+                for (size_t i = 0; i < kMarks; ++i)
+                    won[r][i] = flat.Clear(at(i));
+            });
+        for (std::thread& racer : racers)
+            racer.join();
+        if (owner.joinable())
+        {
+            stage.store(2);
+            owner.join();
+        }
+        size_t twice = 0, never = 0;
+        for (size_t i = 0; i < kMarks; ++i)
+        {
+            int claims = 0;
+            for (int r = 0; r < kRacers; ++r)
+                claims += won[r][i];
+            twice += claims > 1;
+            never += claims == 0;
+        }
+        EXPECT_EQ(0u, twice) << "owner lives on: " << ownerLivesOn;
+        EXPECT_EQ(0u, never) << "owner lives on: " << ownerLivesOn;
+    }
+
+    std::thread([&] { flat.Set(at(2)); }).join();
+    bool first = false, second = true;
+    std::thread([&] {
+        first = flat.Clear(at(2));
+        second = flat.Clear(at(2));
+    }).join();
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+
+    ASSERT_TRUE(flat.Set(at(0)));
+    bool remote = false;
+    std::thread([&] { remote = flat.Clear(at(0)); }).join();
+    EXPECT_TRUE(remote);
+    EXPECT_FALSE(flat.Clear(at(0))) << "the owner's free after a free elsewhere";
+    ASSERT_TRUE(flat.Set(at(1)));
+    EXPECT_TRUE(flat.Clear(at(1)));
+    std::thread([&] { remote = flat.Clear(at(1)); }).join();
+    EXPECT_FALSE(remote) << "a free elsewhere after the owner's";
+}
+
+// An allocator asking for the flat table answers exactly as one in the directory layout:
+// alignment, ownership, sizes, reallocation in place and to a larger alignment, frees on another
+// thread, and second or foreign frees refused without reaching the system heap.
+TEST(IphoneNewLabelAllocatorTest, FlatAndDirectoryMarksAnswerAlike)
+{
+    for (bool flatMarks : {false, true})
+    {
+        SCOPED_TRACE(flatMarks ? "flat marks asked for" : "directory marks");
+        IphoneNewLabelAllocator allocator(flatMarks);
+        EXPECT_EQ(flatMarks && kFlatMarksPossible, allocator.UsesFlatMarks());
+        for (int align : {16, 32, 64, 4096})
+        {
+            void* block = allocator.Allocate(24, align);
+            ASSERT_NE(nullptr, block);
+            EXPECT_EQ(0u, (uintptr_t)block % (uintptr_t)align);
+            EXPECT_TRUE(allocator.Contains(block));
+            EXPECT_GE(allocator.GetBlockSize(block), 24u);
+            EXPECT_TRUE(allocator.TryDeallocate(block));
+            EXPECT_FALSE(allocator.Contains(block));
+            EXPECT_EQ(0u, allocator.GetBlockSize(block));
+            EXPECT_FALSE(allocator.TryDeallocate(block)) << "a second free finds no mark";
+        }
+        // A system heap block this allocator never handed out: passing it on would free it
+        // twice at the end of the case, which the system heap stops.
+        void* foreign = malloc(32);
+        EXPECT_FALSE(allocator.Contains(foreign));
+        EXPECT_FALSE(allocator.TryDeallocate(foreign));
+        EXPECT_FALSE(allocator.TryDeallocate(nullptr));
+
+        void* block = allocator.Allocate(10, 16);
+        Fill(block, 10, 4);
+        void* grown = allocator.Reallocate(block, 100000, 16);
+        ASSERT_NE(nullptr, grown);
+        EXPECT_TRUE(Holds(grown, 10, 4));
+        EXPECT_TRUE(allocator.Contains(grown));
+        if (grown != block)
+        {
+            EXPECT_FALSE(allocator.Contains(block));
+        }
+        void* aligned = allocator.Reallocate(grown, 200, 256);
+        ASSERT_NE(nullptr, aligned);
+        EXPECT_EQ(0u, (uintptr_t)aligned % 256);
+        EXPECT_TRUE(Holds(aligned, 10, 4));
+        EXPECT_TRUE(allocator.Contains(aligned));
+        EXPECT_EQ(nullptr, allocator.Reallocate(foreign, 64, 16)) << "a foreign block is not reallocated";
+
+        // Made here, freed on another thread, refused when freed here again.
+        bool freedThere = false;
+        std::thread([&] { freedThere = allocator.TryDeallocate(aligned); }).join();
+        EXPECT_TRUE(freedThere);
+        EXPECT_FALSE(allocator.TryDeallocate(aligned));
+        free(foreign);
+    }
 }
 
 // Under AddressSanitizer the heap's pools and the stack poison what they hold but have not handed

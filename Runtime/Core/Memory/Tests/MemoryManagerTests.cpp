@@ -671,8 +671,48 @@ TEST(GfxMemoryTracker, RegisterTwiceWarnsWithBothCallSites)
     EXPECT_EQ(0u, GetRegisteredGfxAllocationCount());
 }
 
+namespace
+{
+// Set in the environment of a second run of this binary whose address space is limited so that
+// the new/delete allocator's flat table is refused: every test then runs on the directory layout
+// (Tests/NewDeleteMarksTests.cpp starts that run).
+constexpr const char* kDirectoryRunVariable = "CORVA_MEMORY_TEST_DIRECTORY_MARKS";
+
+// The address space in use plus 1 TB: room for every directory map and heap of this binary,
+// none for an 8 TB table.
+void LimitAddressSpaceBelowTheFlatTable()
+{
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r"))
+    {
+        if (fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        fclose(statm);
+    }
+    const rlim_t limit = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (rlim_t(1) << 40);
+    rlimit rl{limit, limit};
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &rl) != 0)
+    {
+        fprintf(stderr, "could not limit the address space\n");
+        _exit(12);
+    }
+}
+} // namespace
+
+const char* DirectoryMarksRunVariable()
+{
+    return kDirectoryRunVariable;
+}
+
+bool IsDirectoryMarksRun()
+{
+    return getenv(kDirectoryRunVariable) != nullptr;
+}
+
 int main(int argc, char** argv)
 {
+    if (IsDirectoryMarksRun())
+        LimitAddressSpaceBelowTheFlatTable();
     // The runtime start: record the main thread, then build the allocators.
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
     MemoryManagerThreadInitialize();

@@ -1,0 +1,212 @@
+// The memory manager's new/delete allocator in both layouts of its presence marks. Part of the
+// manager test binary, whose main() sets the manager up (and, for the directory run, limits the
+// address space first).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+extern "C" int CorvaMemoryOperatorsLinked();
+
+// In MemoryManagerTests.cpp, beside main().
+const char* DirectoryMarksRunVariable();
+bool IsDirectoryMarksRun();
+
+namespace
+{
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kFlatMarksPossible = false;
+#else
+constexpr bool kFlatMarksPossible = true;
+#endif
+
+MemoryManager& Manager()
+{
+    return GetMemoryManager();
+}
+} // namespace
+
+// The manager's new/delete allocator keeps its marks in the flat table when the system grants
+// it, and in the directory layout when it refuses (the directory run below) or a thread
+// sanitizer build leaves no room. Either way the global operators, the labelled entry points and
+// the manager's own path find the same marks, whichever thread made the block.
+TEST(MemoryManagerNewDeleteMarks, FlatUnlessTheTableIsRefusedAndEveryPathFindsThem)
+{
+    auto* newDelete = static_cast<IphoneNewLabelAllocator*>(Manager().GetAllocator(kMemNewDelete));
+    ASSERT_EQ(&ManagerNewDeleteAllocator(), newDelete);
+    EXPECT_EQ(kFlatMarksPossible && !IsDirectoryMarksRun(), newDelete->UsesFlatMarks());
+    // A sanitizer build has its own operators, outside the manager.
+    const bool operators = CorvaMemoryOperatorsLinked() != 0;
+    auto make = [&](int path) -> void* {
+        if (path == 0)
+            return MallocWithLabel(40, 16, kMemNewDelete, 0, "", 0);
+        if (path == 1 || !operators)
+            return Manager().Allocate(40, 16, kMemNewDelete, 0, "", 0);
+        return ::operator new(40);
+    };
+    auto release = [&](int path, void* block) {
+        if (path == 0 || !operators)
+            FreeWithLabel(block, kMemNewDelete);
+        else if (path == 1)
+            Manager().Deallocate(block, kMemNewDelete);
+        else
+            ::operator delete(block);
+    };
+
+    CoreTesting::LogCapture console;
+    for (bool elsewhere : {false, true})
+    {
+        for (int madeBy = 0; madeBy < 3; ++madeBy)
+        {
+            // Made on this thread or another, freed through the next path on this thread; only
+            // the address is asked about after the free.
+            void* block = nullptr;
+            if (elsewhere)
+                std::thread([&] { block = make(madeBy); }).join();
+            else
+                block = make(madeBy);
+            ASSERT_NE(nullptr, block);
+            EXPECT_TRUE(newDelete->Contains(block));
+            EXPECT_EQ(newDelete, Manager().FindOwningAllocator(block));
+            const uintptr_t address = (uintptr_t)block;
+            release((madeBy + 1) % 3, block);
+            EXPECT_FALSE(newDelete->Contains(reinterpret_cast<void*>(address)));
+        }
+    }
+    EXPECT_TRUE(console.Lines().empty());
+
+    // A second free is reported once and left alone; null is no bad free.
+    void* twice = make(2);
+    const uintptr_t twiceAddress = (uintptr_t)twice;
+    release(2, twice);
+    release(0, reinterpret_cast<void*>(twiceAddress));
+    EXPECT_EQ(1, console.Count("freed with label NewDelete is not owned by any allocator"));
+    release(0, nullptr);
+    release(2, nullptr);
+    EXPECT_EQ(1u, console.Lines().size());
+}
+
+namespace
+{
+// After the clean-up the NewDelete label is the fallback heap's like every other: the global
+// operators and the labelled entry points leave the flat table alone, and a block of the
+// destroyed allocator is dropped (its mark stays, nothing reaches the system heap).
+void CleanUpThenUseTheNewDeleteLabel()
+{
+    MemoryManager& manager = GetMemoryManager();
+    IphoneNewLabelAllocator& newDelete = ManagerNewDeleteAllocator();
+    const bool operators = CorvaMemoryOperatorsLinked() != 0;
+    void* before = operators ? ::operator new(48) : MallocWithLabel(48, 16, kMemNewDelete, 0, "", 0);
+    bool ok = newDelete.Contains(before);
+    MemoryManagerThreadCleanup();
+    ok = ok && !manager.IsActive();
+    auto* fallback = manager.GetFallbackAllocator();
+    const size_t held = fallback->GetAllocatedMemorySize();
+    void* labelled = MallocWithLabel(48, 16, kMemNewDelete, 0, "", 0);
+    void* viaNew = operators ? ::operator new(48) : MallocWithLabel(48, 16, kMemNewDelete, 0, "", 0);
+    ok = ok && fallback->Contains(labelled) && fallback->Contains(viaNew);
+    ok = ok && !newDelete.Contains(labelled) && !newDelete.Contains(viaNew);
+    FreeWithLabel(labelled, kMemNewDelete);
+    if (operators)
+        ::operator delete(viaNew);
+    else
+        FreeWithLabel(viaNew, kMemNewDelete);
+    ok = ok && fallback->GetAllocatedMemorySize() == held;
+    if (operators)
+        ::operator delete(before);
+    else
+        FreeWithLabel(before, kMemNewDelete);
+    ok = ok && newDelete.Contains(before);
+    printf(ok ? "cleanup ok\n" : "cleanup wrong\n");
+}
+
+// Runs body in a child process with its standard output in a pipe; returns what it printed.
+std::string RunInChild(void (*body)(), int* status)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        body();
+        fflush(stdout);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+        output.append(buffer, (size_t)got);
+    close(fds[0]);
+    waitpid(pid, status, 0);
+    return output;
+}
+} // namespace
+
+TEST(MemoryManagerNewDeleteMarks, AfterTheCleanupTheLabelGoesToTheFallbackHeap)
+{
+    int status = 0;
+    const std::string output = RunInChild(CleanUpThenUseTheNewDeleteLabel, &status);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ("cleanup ok\n", output);
+}
+
+// This whole binary again, with an address-space limit that refuses the flat table: the manager
+// falls back to the directory layout and every test still passes on it.
+TEST(MemoryManagerNewDeleteMarks, EveryTestPassesWhenTheFlatTableIsRefused)
+{
+    if (IsDirectoryMarksRun())
+        GTEST_SKIP() << "this is the directory run";
+    if (!kFlatMarksPossible)
+        GTEST_SKIP() << "thread sanitizer build: every run is a directory run";
+#ifdef CORVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        setenv(DirectoryMarksRunVariable(), "1", 1);
+        execl("/proc/self/exe", "/proc/self/exe", "--gtest_color=no", (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+        output.append(buffer, (size_t)got);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << output;
+    EXPECT_NE(std::string::npos,
+              output.find("[       OK ] MemoryManagerNewDeleteMarks.FlatUnlessTheTableIsRefusedAndEveryPathFindsThem"))
+        << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ]")) << output;
+    EXPECT_EQ(std::string::npos, output.find("[  FAILED  ]")) << output;
+}
+
