@@ -275,6 +275,21 @@ protected:
         RenderLoop::Dispatch(camera->GetRenderLoop(), 2, results, true);
     }
 
+    // A point or spot light as the cull lists it: on screen over screenRect (viewport fractions).
+    static ActiveLight& AddLocalLight(ActiveLights& lights, Light& light, int type, const Rectf& screenRect,
+                                      bool castsShadows = false)
+    {
+        lights.lights.push_back(ActiveLight());
+        ActiveLight& active = lights.lights.back();
+        active.light = &light;
+        active.type = type;
+        active.isVisibleOnScreen = true;
+        active.castsShadows = castsShadows;
+        active.cullingMask = light.GetCullingMask();
+        active.screenRect = screenRect;
+        type == kLightPoint ? ++lights.numPointLights : ++lights.numSpotLights;
+        return active;
+    }
     void CheckPointLight(int lightmappingClass, bool lightsLightmapped);
     // After a Prepare(false); they draw with the mask pre-pass.
     void CheckSpotLightPyramid();
@@ -436,15 +451,8 @@ void PrepassLoopGL::CheckPointLight(int lightmappingClass, bool lightsLightmappe
     lightObject.AddComponentInternal(*light);
     light->OnAfterLoad(0);
     ActiveLights lights;
-    lights.lights.push_back(ActiveLight());
-    ActiveLight& active = lights.lights.back();
-    active.light = light;
-    active.type = kLightPoint;
-    active.isVisibleOnScreen = true;
-    active.cullingMask = light->GetCullingMask();
     // The light's screen rectangle, as the cull gives it: 30% of the screen height.
-    active.screenRect = Rectf(0.35f, 0.35f, 0.3f, 0.3f);
-    lights.numPointLights = 1;
+    ActiveLight& active = AddLocalLight(lights, *light, kLightPoint, Rectf(0.35f, 0.35f, 0.3f, 0.3f));
     EXPECT_STREQ(LightVolumeChoiceName(active), "icosphere.fbx");
     {
         ActiveLight small = active;
@@ -836,15 +844,7 @@ TEST_F(PrepassLoopGL, CameraInsideALightVolumeLightsOnlyWhereTheLightReaches)
         if (c.type == kLightSpot)
             light.SetSpotAngle(c.spotAngle);
         ActiveLights lights;
-        lights.lights.push_back(ActiveLight());
-        ActiveLight& active = lights.lights.back();
-        active.light = &light;
-        active.type = c.type;
-        active.isVisibleOnScreen = true;
-        active.cullingMask = light.GetCullingMask();
-        active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-        active.intersectsNear = true;
-        c.type == kLightPoint ? ++lights.numPointLights : ++lights.numSpotLights;
+        AddLocalLight(lights, light, c.type, Rectf(0.0f, 0.0f, 1.0f, 1.0f)).intersectsNear = true;
         Dispatch({&plane}, 100.0f, &lights);
         RenderTexture* buffer = FindLightBuffer();
         ASSERT_NE(buffer, nullptr);
@@ -933,14 +933,7 @@ void PrepassLoopGL::CheckSpotLightPyramid()
     Light& light = MakeLight(kLightSpot, lightPosition, 0.0f, colour, intensity, range);
     light.SetSpotAngle(spotAngle);
     ActiveLights lights;
-    lights.lights.push_back(ActiveLight());
-    ActiveLight& active = lights.lights.back();
-    active.light = &light;
-    active.type = kLightSpot;
-    active.isVisibleOnScreen = true;
-    active.cullingMask = light.GetCullingMask();
-    active.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
-    lights.numSpotLights = 1;
+    ActiveLight& active = AddLocalLight(lights, light, kLightSpot, Rectf(0.2f, 0.2f, 0.6f, 0.6f));
     EXPECT_STREQ(LightVolumeChoiceName(active), "pyramid.fbx");
     Dispatch({&plane}, 100.0f, &lights);
     RenderTexture* buffer = FindLightBuffer();
@@ -1370,15 +1363,7 @@ void PrepassLoopGL::CheckSpotLightStencilStates()
     {
         SCOPED_TRACE(c.what);
         ActiveLights lights;
-        lights.lights.push_back(ActiveLight());
-        ActiveLight& active = lights.lights.back();
-        active.light = &light;
-        active.type = kLightSpot;
-        active.isVisibleOnScreen = true;
-        active.cullingMask = light.GetCullingMask();
-        active.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
-        active.intersectsNear = c.intersectsNear;
-        lights.numSpotLights = 1;
+        AddLocalLight(lights, light, kLightSpot, Rectf(0.2f, 0.2f, 0.6f, 0.6f)).intersectsNear = c.intersectsNear;
         recorder->ClearLog();
         Dispatch({&plane}, 100.0f, &lights);
         std::vector<DrawState> lightDraws;
@@ -1451,15 +1436,7 @@ void PrepassLoopGL::CheckSpotLightShadow()
     light.GetShadows().m_Strength = strength;
     light.GetShadows().m_Resolution = 3;
     ActiveLights lights;
-    lights.lights.push_back(ActiveLight());
-    ActiveLight& active = lights.lights.back();
-    active.light = &light;
-    active.type = kLightSpot;
-    active.isVisibleOnScreen = true;
-    active.castsShadows = true;
-    active.cullingMask = light.GetCullingMask();
-    active.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
-    lights.numSpotLights = 1;
+    AddLocalLight(lights, light, kLightSpot, Rectf(0.2f, 0.2f, 0.6f, 0.6f), true);
     RenderBufferManager& pool = GetRenderBufferManager();
     const int takenBefore = pool.GetTakenCount();
     DispatchWithShadowCull({&plane, &caster}, lights);
@@ -1551,16 +1528,8 @@ void PrepassLoopGL::CheckPointLightShadow()
     light.GetShadows().m_Strength = strength;
     light.GetShadows().m_Resolution = 3;
     ActiveLights lights;
-    lights.lights.push_back(ActiveLight());
-    ActiveLight& active = lights.lights.back();
-    active.light = &light;
-    active.type = kLightPoint;
-    active.isVisibleOnScreen = true;
-    active.castsShadows = true;
-    active.cullingMask = light.GetCullingMask();
     // 80% of the 32-pixel view: the cube faces are 32 texels wide.
-    active.screenRect = Rectf(0.1f, 0.1f, 0.8f, 0.8f);
-    lights.numPointLights = 1;
+    AddLocalLight(lights, light, kLightPoint, Rectf(0.1f, 0.1f, 0.8f, 0.8f), true);
     RenderBufferManager& pool = GetRenderBufferManager();
     const int takenBefore = pool.GetTakenCount();
     DispatchWithShadowCull({&plane, &caster}, lights);

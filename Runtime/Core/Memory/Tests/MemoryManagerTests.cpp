@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Memory/Tests/ChildProcess.h"
 #include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
@@ -58,33 +59,7 @@ bool Holds(const void* block, size_t size, unsigned seed)
     return true;
 }
 
-// Runs body in a child process with its standard output in a pipe; returns what it printed
-// and its wait status.
-std::string RunInChild(void (*body)(), int* status)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "";
-    fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        body();
-        fflush(stdout);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
-        output.append(buffer, (size_t)got);
-    close(fds[0]);
-    waitpid(pid, status, 0);
-    return output;
-}
+using MemoryTests::RunInChild;
 } // namespace
 
 namespace
