@@ -44,6 +44,10 @@ void TextureStateGLES20::SetTexture(int unit, TextureID texture, int dimension)
         LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
         return;
     }
+    // No dimension, or any, draws as 2D (as the bindings say): left unbound, the unit would be
+    // remembered as showing a texture it does not.
+    if (dimension == 0 || dimension == 5)
+        dimension = 2;
     const int name = static_cast<int>(TextureIdMap::Query(texture));
     if (unit != m_ActiveUnit)
     {

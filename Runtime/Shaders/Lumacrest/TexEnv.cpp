@@ -83,6 +83,8 @@ void TexEnv::SetTexture(TextureID textureID, int dimension, Texture* texture, fl
     NoteOwnerSheetChanged();
     m_ScaleOffsetVector = scaleOffsetVector;
     m_TextureID = textureID;
+    // Without a texture of its own the property shows its default, and draws with the default's
+    // dimension: a fixed-function stage binds by it, and "none" would leave the stage unbound.
     if (textureID.IsValid())
         m_EffectiveTextureID = textureID;
     else if (m_DefaultTexture == -1)
@@ -92,14 +94,22 @@ void TexEnv::SetTexture(TextureID textureID, int dimension, Texture* texture, fl
         const PropertySheet* global = GetGlobalProperties();
         const TexEnv* fallback = global ? global->FindTexEnv(m_DefaultTexture) : nullptr;
         m_EffectiveTextureID = fallback ? fallback->m_EffectiveTextureID : TextureID();
+        if (m_EffectiveTextureID.IsValid())
+            dimension = fallback->m_Dimension;
     }
     else
     {
         const int index = m_DefaultTexture & 0x3FFFFFFF;
         const bool isTexture = (static_cast<uint32_t>(m_DefaultTexture) & 0xC0000000u) == kShaderPropertyBuiltinTexture;
-        m_EffectiveTextureID = isTexture && index < kBuiltinTextureParamCount
-                                   ? GetGfxDevice().GetBuiltinParamValues().GetTexEnvParam(index).textureID
-                                   : TextureID();
+        if (isTexture && index < kBuiltinTextureParamCount)
+        {
+            const BuiltinTexEnv& builtin = GetGfxDevice().GetBuiltinParamValues().GetTexEnvParam(index);
+            m_EffectiveTextureID = builtin.textureID;
+            if (m_EffectiveTextureID.IsValid())
+                dimension = builtin.dimension;
+        }
+        else
+            m_EffectiveTextureID = TextureID();
     }
     m_Dimension = dimension;
     m_UVScale[0] = m_UVScale[1] = 1.0f;

@@ -359,7 +359,8 @@ TEST_F(VertexLitLoopGL, AVertexPassShowsTheFixedFunctionLightingOfOneDirectional
 }
 
 // The engine's default diffuse material in the vertex-lit loop: its "Vertex" pass gives the forward
-// pass's sum through the device's vertex light, texture (white) x colour x (ambient + light x facing).
+// pass's sum through the device's vertex light, texture x colour x (ambient + light x facing), with
+// _MainTex left at its default, the built-in white texture.
 TEST_F(VertexLitLoopGL, TheDefaultDiffuseMaterialIsLitByTheVertexLight)
 {
     CORVA_DEVICE_TEST_READY();
@@ -375,9 +376,6 @@ TEST_F(VertexLitLoopGL, TheDefaultDiffuseMaterialIsLitByTheVertexLight)
     ShaderPropertyName colour;
     colour.Init("_Color");
     diffuse->SetColor(colour.index, tint);
-    ShaderPropertyName mainTex;
-    mainTex.Init("_MainTex");
-    diffuse->SetTexture(mainTex.index, GetWhiteTexture());
     const LightSpec light{ColorRGBAf(0.8f, 0.7f, 0.5f, 1), 0.75f, 150.0f};
     const ColorRGBAf sceneAmbient(0.4f, 0.2f, 0.6f, 1);
     MakeRenderSettings(sceneAmbient);

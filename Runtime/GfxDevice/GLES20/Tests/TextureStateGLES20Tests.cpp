@@ -130,6 +130,24 @@ TEST_F(TextureStateGLES20Test, BindingsAreSkippedWhenUnchangedAndDeletionResetsE
     EXPECT_TRUE(log.Contains("texture unit 32 is outside 0 to 31"));
 }
 
+TEST_F(TextureStateGLES20Test, ABindingWithoutDimensionOrWithAnyBindsThe2DTarget)
+{
+    CORVA_GL_TEST_READY();
+    for (int dimension : {0, 5})
+    {
+        SCOPED_TRACE(testing::Message() << "dimension " << dimension);
+        const TextureID id = CreateNextTextureID();
+        const GLuint name = textures.GetOrCreateGLTextureName(id);
+        textures.SetTexture(2, id, dimension);
+        EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), static_cast<GLint>(name));
+        // The same texture as 2D afterwards finds it bound, truly.
+        textures.SetTexture(2, id, 2);
+        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), static_cast<GLint>(name));
+        textures.DeleteTexture(id);
+    }
+}
+
 TEST_F(TextureStateGLES20Test, TheFinishWorkaroundRunsOncePerFrameAndOnlyBeforeAReupload)
 {
     CORVA_GL_TEST_READY();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexLightParams.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -177,8 +178,36 @@ TEST(TexEnv, BindingRecords)
         TexEnv env(options);
         env.SetTexture(TextureID(), 2, nullptr, nullptr);
         EXPECT_EQ(env.GetEffectiveTextureID(), fallback->GetTextureID());
+        // Unset as a sheet unsets it (no dimension): the stand-in's dimension is drawn.
+        env.SetTexture(TextureID(), kTexDimNone, nullptr, nullptr);
+        EXPECT_EQ(env.GetEffectiveTextureID(), fallback->GetTextureID());
+        TexEnvBinding out;
+        env.PrepareBinding(0, -1, sheet, out);
+        EXPECT_EQ(out.flags & 0xF, 2);
         GetGlobalProperties()->SetTexture(ID("_Fallback"), nullptr);
         DestroySingleObject(fallback);
+    }
+    // A built-in default name ("white") unset as a sheet unsets it: the device's built-in texture,
+    // drawn as the 2D texture it is (a stage told "no dimension" binds nothing).
+    {
+        int whiteIndex = -1;
+        ASSERT_TRUE(FindBuiltinTextureParam("white", whiteIndex));
+        BuiltinTexEnv& white = GetGfxDevice().GetBuiltinParamValues().GetWritableTexEnvParam(whiteIndex);
+        const BuiltinTexEnv saved = white;
+        Texture2D* builtin = NewTexture(4, 4);
+        white.textureID = builtin->GetTextureID();
+        white.dimension = 2;
+        ParserTextureOptions options;
+        options.defaultTexture = "white";
+        options.dimension = 2;
+        TexEnv env(options);
+        env.SetTexture(TextureID(), kTexDimNone, nullptr, nullptr);
+        TexEnvBinding out;
+        env.PrepareBinding(0, -1, sheet, out);
+        EXPECT_EQ(out.textureID, builtin->GetTextureID());
+        EXPECT_EQ(out.flags & 0xF, 2);
+        white = saved;
+        DestroySingleObject(builtin);
     }
     sheet->Release();
     DestroySingleObject(texture);
