@@ -35,39 +35,38 @@ namespace
 // written in the order of the lists; each node's range of forward lights moves with it.
 void DropRenderersRemovedByScripts(CullResults& results, const SceneCullingParameters& params, bool perNodeLights)
 {
-    const size_t count = results.nodes.size();
-    size_t n = 0, kept = 0;
-    int32_t lightCursor = 0;
-    for (int list = 0; list < kCullingListCount; ++list)
+    struct Follow
     {
-        const IndexList& visible = results.output.visible[list];
-        const CullingNodeList& nodes = params.nodeLists[list];
-        for (int32_t i = 0; i < visible.size && n < count; ++i, ++n)
-        {
-            if (nodes.nodes[visible.indices[i]].pendingRemoval)
-                continue;
-            if (kept != n)
-                results.nodes[kept] = results.nodes[n];
-            if (perNodeLights)
-            {
-                const int32_t begin = results.forwardLightOffsets[n];
-                const int32_t end = results.forwardLightOffsets[n + 1];
-                for (int32_t at = begin; at < end; ++at)
-                    results.forwardLightIndices[lightCursor + (at - begin)] = results.forwardLightIndices[at];
-                results.forwardLightOffsets[kept] = lightCursor;
-                lightCursor += end - begin;
-            }
-            ++kept;
-        }
-    }
+        CullResults& results;
+        bool perNodeLights;
+        int32_t lightCursor;
+    };
+    Follow follow{results, perNodeLights, 0};
+    const size_t count = results.nodes.size();
+    const size_t kept = DropNodesPendingRemoval(
+        results.output, params.nodeLists,
+        [](void* context, size_t from, size_t to) {
+            Follow& f = *static_cast<Follow*>(context);
+            if (from != to)
+                f.results.nodes[to] = f.results.nodes[from];
+            if (!f.perNodeLights)
+                return;
+            const int32_t begin = f.results.forwardLightOffsets[from];
+            const int32_t end = f.results.forwardLightOffsets[from + 1];
+            for (int32_t at = begin; at < end; ++at)
+                f.results.forwardLightIndices[f.lightCursor + (at - begin)] = f.results.forwardLightIndices[at];
+            f.results.forwardLightOffsets[to] = f.lightCursor;
+            f.lightCursor += end - begin;
+        },
+        &follow);
     if (kept == count)
         return;
     results.nodes.resize_uninitialized(kept);
     if (perNodeLights)
     {
-        results.forwardLightOffsets[kept] = lightCursor;
+        results.forwardLightOffsets[kept] = follow.lightCursor;
         results.forwardLightOffsets.resize_uninitialized(kept + 1);
-        results.forwardLightIndices.resize_uninitialized((size_t)lightCursor);
+        results.forwardLightIndices.resize_uninitialized((size_t)follow.lightCursor);
     }
     else if (results.forwardLightOffsets.size() == count + 1)
         results.forwardLightOffsets.resize_uninitialized(kept + 1);

@@ -60,6 +60,30 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCulling
     return true;
 }
 
+size_t DropNodesPendingRemoval(CullingOutput& output, const CullingNodeList* nodeLists, KeptNodeMoved moved,
+                               void* context)
+{
+    size_t from = 0, to = 0;
+    for (int list = 0; list < kCullingListCount; ++list)
+    {
+        IndexList& visible = output.visible[list];
+        const SceneNode* nodes = nodeLists[list].nodes;
+        int32_t kept = 0;
+        for (int32_t i = 0; i < visible.size; ++i, ++from)
+        {
+            const int32_t index = visible.indices[i];
+            if (nodes[index].pendingRemoval)
+                continue;
+            visible.indices[kept++] = index;
+            if (moved != nullptr)
+                moved(context, from, to);
+            ++to;
+        }
+        visible.size = kept;
+    }
+    return to;
+}
+
 void FilterVisibleNodes(IndexList& list, const SceneNode* nodes, const AABB* bounds, const SceneCullingParameters& params)
 {
     int32_t kept = 0;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/CullingRoutines.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
@@ -306,8 +307,10 @@ RenderTexture* RenderShadowMap(ShadowRenderContext& context, const ActiveLight& 
         output.visible[l].reserved = data.cullParameters->nodeLists[l].count;
     }
     CullShadowCasters(light, data, false, output);
-    if (CullingScene* scene = GetCullingScenePtr())
-        scene->MarkVisible(output);
+    // "OnBecameVisible" handlers may destroy or switch off casters (their own or others'): their nodes wait
+    // for removal in place, and their renderers, perhaps gone, are neither drawn nor asked anything.
+    if (CullingScene* scene = GetCullingScenePtr(); scene && scene->MarkVisible(output))
+        DropNodesPendingRemoval(output, data.cullParameters->nodeLists);
 
     ShadowCasters casters(kMemTempAlloc);
     ShadowCasterParts parts(kMemTempAlloc);
