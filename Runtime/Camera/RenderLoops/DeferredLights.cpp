@@ -24,6 +24,7 @@
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/PrepassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrepassStencil.h"
+#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
 #include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/Shadows/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
@@ -311,6 +312,10 @@ RenderTexture* RenderDeferredLightShadows(RenderLoop& loop, const ActiveLight& a
     device.SetStencilState(disabledStencil, 0);
     Matrix4x4f worldToShadow[kMaxShadowCascades];
     RenderTexture* texture = RenderShadowMap(*setup.context, active, *setup.bounds, worldToShadow);
+    // The casters' "OnBecameVisible" ran in there: what it removed of the camera's visible renderers is
+    // not drawn by the final pass nor by the forward loop after it.
+    if (loop.cullResults != nullptr)
+        ForgetRenderersRemovedByScripts(*loop.cullResults);
     if (texture != nullptr)
     {
         builtins.SetVectorParam(names.lightShadowData, Vector4f(1.0f - light.GetShadows().m_Strength, 0, 0, 0));

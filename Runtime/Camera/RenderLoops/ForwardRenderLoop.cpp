@@ -411,6 +411,9 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
             lastQueue = data.queue;
         }
         const VisibleNode& node = *data.visibleNode;
+        // Removed by a script while the shadow maps were drawn: the renderer may be gone.
+        if (node.renderer == nullptr)
+            continue;
         BaseRenderer& renderer = *node.renderer;
         const ForwardLightsBlock& block = BlockAt(context, record.lightBlockOffset);
         const int lightMode = GetForwardLightMode(entry.passWord);

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Lighting/LightShaderSetup.h"
 #include "Runtime/Camera/Lighting/ShadowCullData.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
@@ -141,7 +142,9 @@ int BuildCollectorItems(ForwardContext& context, dynamic_array<CollectorItem>& o
     {
         const RenderObjectData& data = objects[index];
         const int subShaderIndex = context.records[index].subShaderIndex;
-        if (data.visibleNode == nullptr || !CollectorPassOf(data, subShaderIndex))
+        // A null renderer was removed by a script while the shadow map was drawn.
+        if (data.visibleNode == nullptr || data.visibleNode->renderer == nullptr ||
+            !CollectorPassOf(data, subShaderIndex))
             continue;
         const VisibleNode& node = *data.visibleNode;
         const Vector3f center = node.worldBounds.GetCenter();
@@ -218,6 +221,10 @@ void RenderLightShadows(ForwardContext& context, ShadowedLight& shadowed, const 
     Matrix4x4f matrices[kMaxShadowCascades];
     shadowed.texture = RenderShadowMap(shadowContext, active, bounds, matrices);
     shadowed.worldToShadow = matrices[0];
+    // The casters' "OnBecameVisible" ran in there: what it removed of the camera's visible renderers is
+    // neither collected below nor drawn by the pass.
+    if (context.loop->cullResults != nullptr)
+        ForgetRenderersRemovedByScripts(*context.loop->cullResults);
 
     if (GetGraphicsCaps().hasShadowCollectorPass && shadowed.texture != nullptr && light.GetType() == kLightDirectional)
     {

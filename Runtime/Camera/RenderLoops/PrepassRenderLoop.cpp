@@ -396,7 +396,8 @@ void RenderPrepassFinalPass(PrepassContext& context, RenderTexture* cameraTarget
     {
         const RenderObjectData& data = objects[index];
         const int subShaderIndex = PrepassSubShader(data);
-        if (subShaderIndex < 0)
+        // A null renderer was removed by a script while the lights' shadow maps were drawn.
+        if (subShaderIndex < 0 || data.visibleNode->renderer == nullptr)
             continue;
         const VisibleNode& node = *data.visibleNode;
         BaseRenderer& renderer = *node.renderer;

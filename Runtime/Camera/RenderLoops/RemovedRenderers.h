@@ -1,0 +1,11 @@
+#pragma once
+// Renderers a script removed while a loop ran. The shadow pass tells casters "OnBecameVisible", and a
+// handler may destroy or switch off any renderer, the camera's visible ones too, after the loop's lists
+// were built from them: their scene nodes then wait for removal in place, their renderers perhaps gone.
+
+struct CullResults;
+
+// Clears the renderer of every visible node whose scene node now waits for removal; the loops skip such
+// a node (and every entry made from it) and ask its renderer nothing. Call it after the scripts ran,
+// while the removals still wait (before the camera's render ends).
+void ForgetRenderersRemovedByScripts(CullResults& results);
