@@ -277,7 +277,9 @@ void Camera::PrepareCullResults(const CullingParameters& request, int path, Cull
             for (int32_t i = 0; i < nodes.count; ++i)
             {
                 BaseRenderer* renderer = nodes.nodes[i].renderer;
-                if (renderer == nullptr)
+                // A node still waiting for removal (an earlier camera's scripts destroyed or switched off its
+                // renderer) may hold a renderer that is gone; the cull passes it by.
+                if (renderer == nullptr || nodes.nodes[i].pendingRemoval)
                     continue;
                 const bool forwardOnly = IsForwardOnlyInDeferred(*renderer);
                 renderer->SetForwardOnlyInDeferred(forwardOnly);
