@@ -2,9 +2,13 @@
 // ("OnBecameVisible", "OnWillRenderObject"), with the camera drawing on the real GL ES device: the
 // frame is drawn without the destroyed renderers and without touching them, and a destroyed game
 // object is asked nothing more. The same for shadow casters out of the camera's view, which become
-// visible in the shadow pass: a destroyed caster casts no shadow.
+// visible in the shadow pass: a destroyed caster casts no shadow, and a renderer the camera sees that a
+// caster destroys there, after the loop listed it, is drawn neither by the forward loop (the shadow map
+// read by the receivers or collected in screen space) nor by the deferred one. Each device builds this
+// file once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -142,6 +146,28 @@ protected:
         UpdateRendererList();
         return renderer;
     }
+    // Hard shadows within 50 units (one cascade), and a directional light casting them that travels along
+    // (sin 45, 0, cos 45).
+    void AddShadowedLight()
+    {
+        QualitySetting& level = quality->GetLevels()[(size_t)quality->GetCurrentIndex()];
+        level.shadows = 1;
+        level.shadowDistance = 50.0f;
+        level.shadowProjection = 0;
+        level.shadowCascades = 1;
+        level.shadowResolution = 3;
+        Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject("light");
+        lights.push_back(lightObject.GetInstanceID());
+        GameObjectTesting::TransformOf(lightObject).SetLocalPosition(Vector3f(0, 0, -10));
+        GameObjectTesting::TransformOf(lightObject).SetLocalRotation(LightTesting::AxisAngle(Vector3f(0, 1, 0), 45.0f));
+        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        light->ResetToDefaults();
+        light->SetType(kLightDirectional);
+        lightObject.AddComponentInternal(*light);
+        light->OnAfterLoad(0);
+        light->GetShadows().m_Type = 1;
+        light->GetShadows().m_Resolution = 3;
+    }
     Bytes Read()
     {
         RenderTexture::SetActive(target);
@@ -215,34 +241,65 @@ TEST_F(CameraVisibilityScriptGL, RenderersDestroyedFromTheVisibilityCallsAreNotD
     }
 }
 
-// The shadow map's depth read back by the receiver itself: white where the map holds nothing nearer the
-// light than the receiver point (world position = vertex position: the receiver has no transform), black
-// where it does. Every square casts into the map through the caster pass (depth only).
-const char* const kShadowReceiverShader = R"(Shader "Test/ShadowReceiver" { SubShader {
-    Pass { Tags { "LightMode"="ForwardBase" } ZWrite On ZTest LEqual Cull Off Program "vp" {
-        SubProgram "gles3 " { Bind "vertex" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 "!!GLES3#version 300 es
-#ifdef VERTEX
-in highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp; uniform highp mat4 _World2Shadow;
-out highp vec4 shadowCoord;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; shadowCoord = _World2Shadow * _glesVertex; }
+// The programs in the dialect of the device the file is built for.
+#if CORVA_TEST_GLES_API == 3
+#define CV_PROGRAM(vertex, fragment)                                                                           \
+    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES3#version 300 es\n" \
+    "#ifdef VERTEX\nin highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\n" \
+    fragment "#endif\n\" }"
+#define CV_OUT "out"
+#define CV_IN "in"
+#define CV_SAMPLE "texture"
+#define CV_COLOR "_glesFragColor"
+#else
+#define CV_PROGRAM(vertex, fragment)                                                                           \
+    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES\n"          \
+    "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\n" fragment "#endif\n\" }"
+#define CV_OUT "varying"
+#define CV_IN "varying"
+#define CV_SAMPLE "texture2D"
+#define CV_COLOR "gl_FragColor"
 #endif
-#ifdef FRAGMENT
-out lowp vec4 _glesFragColor; uniform highp sampler2D _ShadowMapTexture; in highp vec4 shadowCoord;
-void main() { highp vec3 p = shadowCoord.xyz / shadowCoord.w; highp float stored = texture(_ShadowMapTexture, p.xy).r;
-  _glesFragColor = p.z - 0.004 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0); }
-#endif
-" } } }
-    Pass { Name "CASTER" Tags { "LightMode"="ShadowCaster" } ZWrite On ZTest LEqual Cull Off Program "vp" {
-        SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3#version 300 es
-#ifdef VERTEX
-in highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-out lowp vec4 _glesFragColor;
-void main() { _glesFragColor = vec4(1.0); }
-#endif
-" } } } } })";
+#define CV_PLAIN_VERTEX "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+// A pass of one flat colour ("r, g, b").
+#define CV_FLAT_PASS(tags, colour)                                                                             \
+    "Pass { Tags { " tags " } ZWrite On ZTest LEqual Cull Off Program \"vp\" { " CV_PROGRAM(                   \
+        CV_PLAIN_VERTEX, "void main() { " CV_COLOR " = vec4(" colour ", 1.0); }\n") " } }\n"
+// Writes depth alone into the shadow map.
+#define CV_CASTER_PASS CV_FLAT_PASS("\"LightMode\"=\"ShadowCaster\"", "1.0, 1.0, 1.0")
+
+// The shadow map's depth read back: white where the map holds nothing nearer the light than the point
+// (world position = vertex position: the squares have no transform), black where it does.
+#define CV_MAP_TEST_PASS(tags)                                                                                 \
+    "Pass { Tags { " tags " } ZWrite On ZTest LEqual Cull Off Program \"vp\" { " CV_PROGRAM(                   \
+        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _World2Shadow;\n" CV_OUT                   \
+        " highp vec4 shadowCoord;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; shadowCoord = " \
+        "_World2Shadow * _glesVertex; }\n",                                                                    \
+        "uniform highp sampler2D _ShadowMapTexture;\n" CV_IN " highp vec4 shadowCoord;\nvoid main() { highp vec3 " \
+        "p = shadowCoord.xyz / shadowCoord.w; highp float stored = " CV_SAMPLE "(_ShadowMapTexture, p.xy).r; "  \
+        CV_COLOR " = p.z - 0.004 > stored ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0); }\n") " } }\n"
+
+// A receiver testing the map itself in its base pass; every square with it casts.
+const char* const kMapReceiverShader = "Shader \"Test/ShadowReceiver\" { SubShader {\n"
+    CV_MAP_TEST_PASS("\"LightMode\"=\"ForwardBase\"") CV_CASTER_PASS "} }";
+// A receiver whose collector pass tests the map, and whose base pass shows the collected term at its pixel
+// (the view is 32 pixels square); every square with it casts.
+const char* const kScreenReceiverShader = "Shader \"Test/ScreenShadowReceiver\" { SubShader {\n"
+    "Pass { Tags { \"LightMode\"=\"ForwardBase\" } ZWrite On ZTest LEqual Cull Off Program \"vp\" { " CV_PROGRAM(
+        CV_PLAIN_VERTEX, "uniform highp sampler2D _ShadowMapTexture;\nvoid main() { " CV_COLOR " = vec4(vec3(" CV_SAMPLE
+        "(_ShadowMapTexture, gl_FragCoord.xy / 32.0).r), 1.0); }\n") " } }\n"
+    CV_MAP_TEST_PASS("\"LightMode\"=\"ShadowCollector\"") CV_CASTER_PASS "} }";
+// Red in its base pass, and a receiver in screen space too; it casts no shadow.
+const char* const kRedReceiverShader = "Shader \"Test/RedReceiver\" { SubShader {\n"
+    CV_FLAT_PASS("\"LightMode\"=\"ForwardBase\"", "1.0, 0.0, 0.0") CV_MAP_TEST_PASS("\"LightMode\"=\"ShadowCollector\"")
+    "} }";
+// A deferred square of one colour in the final pass; it casts. The base pass writes the normal facing the camera.
+#define CV_DEFERRED_SHADER(name, colour)                                                                       \
+    "Shader \"" name "\" { SubShader {\n" CV_FLAT_PASS("\"LightMode\"=\"PrePassBase\"", "0.5, 0.5, 0.0")        \
+    CV_FLAT_PASS("\"LightMode\"=\"PrePassFinal\"", colour) CV_CASTER_PASS "} }"
+// Drawn by the forward loop alone: the deferred loop leaves it over.
+const char* const kGreenForwardShader =
+    "Shader \"Test/GreenForward\" { SubShader {\n" CV_FLAT_PASS("\"LightMode\"=\"ForwardBase\"", "0.0, 1.0, 0.0") "} }";
 
 // A directional light travelling along (sin 45, 0, cos 45) onto a receiver filling the view at z = 0; two
 // casters 3 units before it and left of the view (x < -1), so that the camera does not see them and only the
@@ -277,25 +334,9 @@ TEST_F(CameraVisibilityScriptGL, ShadowCastersDestroyedWhenTheShadowPassMakesThe
     {
         SCOPED_TRACE(c.what);
         Prepare();
-        QualitySetting& level = quality->GetLevels()[(size_t)quality->GetCurrentIndex()];
-        level.shadows = 1;
-        level.shadowDistance = 50.0f;
-        level.shadowProjection = 0;
-        level.shadowCascades = 1;
-        level.shadowResolution = 3;
-        Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject("light");
-        lights.push_back(lightObject.GetInstanceID());
-        GameObjectTesting::TransformOf(lightObject).SetLocalPosition(Vector3f(0, 0, -10));
-        GameObjectTesting::TransformOf(lightObject).SetLocalRotation(LightTesting::AxisAngle(Vector3f(0, 1, 0), 45.0f));
-        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        light->ResetToDefaults();
-        light->SetType(kLightDirectional);
-        lightObject.AddComponentInternal(*light);
-        light->OnAfterLoad(0);
-        light->GetShadows().m_Type = 1;
-        light->GetShadows().m_Resolution = 3;
+        AddShadowedLight();
 
-        Corva::Material& material = scene->MakeMaterial(scene->MakeShader(kShadowReceiverShader));
+        Corva::Material& material = scene->MakeMaterial(scene->MakeShader(kMapReceiverShader));
         MeshRenderer& receiver = scene->MakeRenderer("receiver", Vector3f(0, 0, 0), {&material}, -1.5f, -1.5f, 1.5f, 1.5f);
         receiver.SetCastShadows(false);
         UpdateRendererList();
@@ -332,6 +373,198 @@ TEST_F(CameraVisibilityScriptGL, ShadowCastersDestroyedWhenTheShadowPassMakesThe
             if (pass == 0)
                 GetRenderManager().RenderOffscreenCameras();
         }
+        TearDownScene();
+    }
+    caps = saved;
+}
+// The caster test's light and caster "a" (out of view, shadowing x from -0.75 to -0.25 on the receiver at
+// z = 0), with a receiver "r" filling the view and a red square "v" the camera sees, 1 unit before the
+// receiver, from x = 0.25 to 0.75 and y = -0.5 to 0.5. The forward loop lists r and v before it draws the
+// shadow map, in whose pass a's "OnBecameVisible" destroys one of them; with the map read by the
+// receivers, or collected in screen space (the collection draws the receivers, v among them, first).
+TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassAreNotDrawnForward)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> white = {255, 255, 255, 255}, black = {0, 0, 0, 255}, red = {255, 0, 0, 255};
+    struct Path
+    {
+        const char* what;
+        bool screenSpace;
+    };
+    const Path paths[] = {{"the receivers read the shadow map", false}, {"the shadow collected in screen space", true}};
+    struct Case
+    {
+        const char* what;
+        const char* aDestroys;
+        bool receiverDrawn, redDrawn;
+    };
+    const Case cases[] = {
+        {"nothing destroyed", "", true, true},
+        {"the caster destroys the red square", "v", true, false},
+        {"the caster destroys the receiver", "r", false, true},
+    };
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    ASSERT_TRUE(caps.hasNativeDepthTexture) << "the device renders depth into textures";
+    for (const Path& path : paths)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(path.what) + ", " + c.what);
+            caps.hasNativeShadowMap = false;
+            caps.hasShadowCollectorPass = path.screenSpace;
+            Prepare();
+            AddShadowedLight();
+            Corva::Material& receiverMaterial =
+                scene->MakeMaterial(scene->MakeShader(path.screenSpace ? kScreenReceiverShader : kMapReceiverShader));
+            MeshRenderer& receiver = MakeScriptedRenderer("r", receiverMaterial, Vector3f(0, 0, 0), -1.5f, -1.5f, 1.5f,
+                                                          1.5f, "", "");
+            receiver.SetCastShadows(false);
+            const int receiverID = receiver.GetGameObject()->GetInstanceID();
+            MeshRenderer& square =
+                MakeScriptedRenderer("v", scene->MakeMaterial(scene->MakeShader(kRedReceiverShader)),
+                                     Vector3f(0, 0, -1), 0.25f, -0.5f, 0.75f, 0.5f, "", "");
+            square.SetCastShadows(false);
+            const int squareID = square.GetGameObject()->GetInstanceID();
+            MakeScriptedRenderer("a", receiverMaterial, Vector3f(0, 0, -3), -3.75f, -0.5f, -3.25f, 0.5f, "visible",
+                                 c.aDestroys);
+            ScriptWorld::TakeTrace();
+            GetRenderManager().RenderOffscreenCameras();
+            ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject()) << "the camera rendered";
+            EXPECT_EQ(ScriptWorld::TakeTrace(), "r:visible;v:visible;r:will;v:will;a:visible;")
+                << "the caster became visible in the shadow pass, after the camera's renderers were told";
+            EXPECT_EQ(PPtr<Corva::GameObject>(receiverID).Resolve() != nullptr, c.receiverDrawn);
+            EXPECT_EQ(PPtr<Corva::GameObject>(squareID).Resolve() != nullptr, c.redDrawn);
+            const std::vector<int>& lit = c.receiverDrawn ? white : black;
+            // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 7 and 8 about x = -0.5 (a's shadow), 23 and
+            // 24 about 0.5 (the red square); rows 9 to 22 within y of -0.5 to 0.5, rows 0 to 5 and 26 to 31
+            // outside it. Without the receiver the background shows, black.
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                SCOPED_TRACE(pass == 0 ? "the frame whose shadow pass ran the scripts" : "the next frame");
+                const Bytes pixels = Read();
+                for (int y : {10, 16, 21})
+                {
+                    for (int x : {7, 8})
+                        EXPECT_EQ(At(pixels, x, y), black) << "a's shadow, column " << x << ", row " << y;
+                    for (int x : {23, 24})
+                        EXPECT_EQ(At(pixels, x, y), c.redDrawn ? red : lit) << "the red square, column " << x
+                                                                            << ", row " << y;
+                    for (int x : {1, 15, 16, 30})
+                        EXPECT_EQ(At(pixels, x, y), lit) << "the receiver, column " << x << ", row " << y;
+                }
+                for (int y : {2, 29})
+                    for (int x : {7, 8, 23, 24})
+                        EXPECT_EQ(At(pixels, x, y), lit) << "the receiver, column " << x << ", row " << y;
+                if (pass == 0)
+                    GetRenderManager().RenderOffscreenCameras();
+            }
+            TearDownScene();
+        }
+    caps = saved;
+}
+
+// The same in the deferred path, whose light pass draws the shadow map: the camera looks down +z from
+// z = -10 with a vertical field of view of 60 degrees over a blue deferred plane "p" at z = 0 (x and y
+// from -8 to 8, beyond the view), with two squares at z = -5, y from -0.5 to 0.5: "v", red and deferred,
+// from x = 0.5 to 1.5, and "f", green and forward only, from x = -1.5 to -0.5, which the forward loop
+// draws after the deferred final pass. The caster "a" lies at z = -3 from x = -6.5 to -5.5, out of the
+// view (which reaches 7 tan 30 = 4.04 there).
+TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassAreNotDrawnDeferred)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> black = {0, 0, 0, 255}, red = {255, 0, 0, 255}, green = {0, 255, 0, 255},
+                           blue = {0, 0, 255, 255};
+    struct Case
+    {
+        const char* what;
+        const char* aDestroys;
+        bool redDrawn, greenDrawn;
+    };
+    const Case cases[] = {
+        {"nothing destroyed", "", true, true},
+        {"the caster destroys the deferred square", "v", false, true},
+        {"the caster destroys the forward square", "f", true, false},
+    };
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    // llvmpipe's ES devices do not report the deferred path.
+    caps.deferredLightingSupported = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        camera->SetOrthographic(false);
+        camera->SetFov(60.0f);
+        camera->SetNear(1.0f);
+        camera->SetFar(21.0f);
+        camera->SetRenderingPath(2);
+        ASSERT_EQ(camera->GetRenderingPath(), 2);
+        AddShadowedLight();
+        Corva::Material& blueMaterial =
+            scene->MakeMaterial(scene->MakeShader(CV_DEFERRED_SHADER("Test/BlueDeferred", "0.0, 0.0, 1.0")));
+        MeshRenderer& plane = MakeScriptedRenderer("p", blueMaterial, Vector3f(0, 0, 0), -8, -8, 8, 8, "", "");
+        plane.SetCastShadows(false);
+        MeshRenderer& deferredSquare =
+            MakeScriptedRenderer("v", scene->MakeMaterial(scene->MakeShader(CV_DEFERRED_SHADER("Test/RedDeferred",
+                                                                                               "1.0, 0.0, 0.0"))),
+                                 Vector3f(0, 0, -5), 0.5f, -0.5f, 1.5f, 0.5f, "", "");
+        deferredSquare.SetCastShadows(false);
+        const int deferredID = deferredSquare.GetGameObject()->GetInstanceID();
+        MeshRenderer& forwardSquare =
+            MakeScriptedRenderer("f", scene->MakeMaterial(scene->MakeShader(kGreenForwardShader)), Vector3f(0, 0, -5),
+                                 -1.5f, -0.5f, -0.5f, 0.5f, "", "");
+        forwardSquare.SetCastShadows(false);
+        const int forwardID = forwardSquare.GetGameObject()->GetInstanceID();
+        MakeScriptedRenderer("a", blueMaterial, Vector3f(0, 0, -3), -6.5f, -0.5f, -5.5f, 0.5f, "visible", c.aDestroys);
+        ScriptWorld::TakeTrace();
+        GetRenderManager().RenderOffscreenCameras();
+        ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject()) << "the camera rendered";
+        EXPECT_EQ(ScriptWorld::TakeTrace(), "p:visible;v:visible;f:visible;p:will;v:will;f:will;a:visible;")
+            << "the caster became visible in the shadow pass, after the camera's renderers were told";
+        EXPECT_EQ(PPtr<Corva::GameObject>(deferredID).Resolve() != nullptr, c.redDrawn);
+        EXPECT_EQ(PPtr<Corva::GameObject>(forwardID).Resolve() != nullptr, c.greenDrawn);
+        // Pixel centres in the squares' plane, 5 units before the camera: 5 tan 30 (-1 + (p + 0.5) / 16). Pixels
+        // within a pixel's width (2 x 5 tan 30 / 32) of a square's edge are left out. Where the deferred square
+        // was, in the frame that destroyed it, its depth from the base pass stays (the final pass clears colour
+        // alone), so the plane behind is not drawn there and the background shows, black; the next frame's base
+        // pass has it no more. The forward square writes no depth before it is drawn.
+        const double half = 5.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0), pixel = 2.0 * half / kSize;
+        auto inside = [](double x, double y, double x0, double x1) {
+            return std::fmin(std::fmin(x - x0, x1 - x), 0.5 - std::fabs(y));
+        };
+        int redPixels = 0, greenPixels = 0, planePixels = 0;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SCOPED_TRACE(pass == 0 ? "the frame whose shadow pass ran the scripts" : "the next frame");
+            const Bytes pixels = Read();
+            for (int py = 0; py < kSize; ++py)
+                for (int px = 0; px < kSize; ++px)
+                {
+                    const double x = half * (-1.0 + (px + 0.5) / 16.0), y = half * (-1.0 + (py + 0.5) / 16.0);
+                    const double inRed = inside(x, y, 0.5, 1.5), inGreen = inside(x, y, -1.5, -0.5);
+                    if (std::fabs(inRed) <= pixel || std::fabs(inGreen) <= pixel)
+                        continue;
+                    std::vector<int> expected = blue;
+                    if (inRed > 0.0)
+                    {
+                        expected = c.redDrawn ? red : pass == 0 ? black : blue;
+                        ++redPixels;
+                    }
+                    else if (inGreen > 0.0)
+                    {
+                        expected = c.greenDrawn ? green : blue;
+                        ++greenPixels;
+                    }
+                    else
+                        ++planePixels;
+                    EXPECT_EQ(At(pixels, px, py), expected) << "at " << px << ", " << py;
+                }
+            if (pass == 0)
+                GetRenderManager().RenderOffscreenCameras();
+        }
+        EXPECT_GT(redPixels, 4);
+        EXPECT_GT(greenPixels, 4);
+        EXPECT_GT(planePixels, 800);
         TearDownScene();
     }
     caps = saved;
