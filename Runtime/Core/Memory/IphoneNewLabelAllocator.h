@@ -67,7 +67,7 @@ public:
     bool UsesFlatMarks() const { return Flat().IsReserved(); }
     // The flat table's common cases, for the global operators' inline paths: valid only while
     // UsesFlatMarks() holds, for a granule FlatAddressBitmap::IsMarkable accepts.
-    bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TrySetGranule(granule); }
+    bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TryTakeGranule(granule); }
     bool ClaimFlatGranule(uintptr_t granule) { return Flat().ClearGranule(granule); }
     // The mark the inline path could not set: made here, or the block goes back (null). Null
     // for null.
@@ -81,8 +81,10 @@ private:
     // Outside the map's range: the block could never be recognised again, so it goes back.
     [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* block);
 
-    bool TryMark(void* block) { return UsesFlatMarks() ? Flat().TrySet(block) : Bitmap().TrySet(block); }
-    bool Mark(void* block) { return UsesFlatMarks() ? Flat().Set(block) : Bitmap().Set(block); }
+    // Every block marked here comes straight from the system heap, whose word on it is final:
+    // the marks are taken (AddressBitmap::Take), never refused for a mark left behind.
+    bool TryMark(void* block) { return UsesFlatMarks() ? Flat().TryTake(block) : Bitmap().TryTake(block); }
+    bool Mark(void* block) { return UsesFlatMarks() ? Flat().Take(block) : Bitmap().Take(block); }
     bool Unmark(void* block) { return UsesFlatMarks() ? Flat().Clear(block) : Bitmap().Clear(block); }
     bool IsMarked(const void* block) const { return UsesFlatMarks() ? Flat().Test(block) : Bitmap().Test(block); }
 
