@@ -540,12 +540,12 @@ namespace MemoryManagerDetail
 namespace
 {
 // The arms of the fast paths that save registers, apart: the temp arm then saves none.
-[[gnu::noinline]] void* AllocateDefaultBlock(BaseAllocator* allocator, size_t size)
+[[gnu::noinline]] void* AllocateDefaultBlock(BaseAllocator* allocator, size_t size) noexcept
 {
     return static_cast<DefaultAllocator*>(allocator)->AllocateBlock(size, 16);
 }
 
-[[gnu::noinline]] void DeallocateThroughManager(void* block, int label)
+[[gnu::noinline]] void DeallocateThroughManager(void* block, int label) noexcept
 {
     GetMemoryManager().Deallocate(block, (MemoryLabel)label);
 }
