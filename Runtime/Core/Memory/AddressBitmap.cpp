@@ -77,6 +77,18 @@ bool AddressBitmap::SetSlow(const void* address)
     return mark && SetMarkSlow(*mark);
 }
 
+bool AddressBitmap::TakeSlow(const void* address)
+{
+    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    std::atomic<uint8_t>* mark = FindMark(a);
+    if (!mark)
+        mark = CreateMark(a);
+    if (!mark)
+        return false;
+    TakeMarkSlow(*mark);
+    return true;
+}
+
 void AddressBitmap::Release()
 {
     std::atomic<Leaf*>* directory = m_Directory.exchange(nullptr, std::memory_order_acq_rel);

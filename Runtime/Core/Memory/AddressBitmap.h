@@ -41,6 +41,17 @@ public:
         return mark && TrySetMark(*mark);
     }
     [[gnu::noinline]] bool SetSlow(const void* address);
+    // Set for a block the system heap has just handed out: the heap's word on a block it hands
+    // out is final, so a mark left from a block released behind the map's back (given to the
+    // system heap directly) is taken over instead of refusing the block. False only when the
+    // address is outside the map or no table can be made for it.
+    bool Take(const void* address) { return TryTake(address) || TakeSlow(address); }
+    bool TryTake(const void* address)
+    {
+        std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
+        return mark && TakeMark(*mark);
+    }
+    [[gnu::noinline]] bool TakeSlow(const void* address);
     // False when the mark was not set. The thread that set the mark clears it with a plain store;
     // any other thread claims it in one compare-and-swap, so that of two frees of one block on
     // other threads only one wins and the other is reported, never passed on. Frees ordered one
@@ -77,6 +88,17 @@ public:
         mark.store(tag, std::memory_order_release);
         return true;
     }
+    // Take's protocol: TakeMark is its common case (false only while the thread has no tag yet),
+    // TakeMarkSlow takes a slot first.
+    static bool TakeMark(std::atomic<uint8_t>& mark)
+    {
+        const uint8_t tag = ThreadSlotDetail::t_MarkTag;
+        if (__builtin_expect(tag == ThreadSlotDetail::kNoMarkTag, 0))
+            return false;
+        mark.store(tag, std::memory_order_release);
+        return true;
+    }
+    static void TakeMarkSlow(std::atomic<uint8_t>& mark) { mark.store(CurrentTag(), std::memory_order_release); }
     static bool SetMarkSlow(std::atomic<uint8_t>& mark)
     {
         if (mark.load(std::memory_order_relaxed))

@@ -90,8 +90,16 @@ DynamicHeapAllocator<LL>::~DynamicHeapAllocator()
 template <class LL>
 void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
 {
-    m_Bitmap.Set(block);
     m_Stats.Add(size);
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::Unmarkable(void* block)
+{
+    // Handed out without a mark it could never be freed again: every free would be reported as
+    // foreign. The heap cannot serve the request instead.
+    ReleaseClaimed(block, false);
+    return nullptr;
 }
 
 
@@ -245,6 +253,17 @@ void* DynamicHeapAllocator<LL>::AllocateLarge(size_t size, int align, size_t raw
 template <class LL>
 void* DynamicHeapAllocator<LL>::Allocate(size_t size, int align)
 {
+    // The mark is made once the block is known; where the system refuses a table for it (an
+    // address-space limit below the map's reservation, no memory for a leaf) the block goes back.
+    void* block = AllocateUnmarked(size, align);
+    if (__builtin_expect(block && !m_Bitmap.Set(block), 0))
+        return Unmarkable(block);
+    return block;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align)
+{
     // A power of two of at least 16: what a cached block can serve follows from its header.
     align = ServedAlignment(align);
     size_t rawSize = AllocationHeader::RawSize(size, align);
@@ -371,10 +390,16 @@ void DynamicHeapAllocator<LL>::Deallocate(void* block)
         ErrorString("Could not find reallocpointer in LargeAllocationlist");
         return;
     }
+    ReleaseClaimed(block, true);
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::ReleaseClaimed(void* block, bool useThreadCache)
+{
     const size_t size = AllocationHeader::GetSize(block);
     void* raw = AllocationHeader::GetRaw(block);
     m_Stats.Remove(size);
-    if (m_CacheSerial && size < m_RequestSize / 4)
+    if (useThreadCache && m_CacheSerial && size < m_RequestSize / 4)
     {
         // The block was asked for with an alignment of at least 16 and above its padding, so it
         // holds at least what a request of its size with the smallest such alignment needs.
@@ -435,6 +460,9 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
                 pool->allocationSize += TlsfPool::GetBlockSize(newRaw);
                 m_Stats.Remove(oldSize);
                 CountBlock(newBlock, size);
+                // The caller's data is in it already, so it is kept even if no leaf can be made
+                // for a block moved into a range never marked before (the system out of memory).
+                m_Bitmap.Set(newBlock);
                 return newBlock;
             }
             pool->allocationSize += TlsfPool::GetBlockSize(raw);

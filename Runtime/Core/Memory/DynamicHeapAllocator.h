@@ -90,6 +90,10 @@ private:
     void* AllocateLarge(size_t size, int align, size_t rawSize);
     void* FinishBlock(void* raw, size_t size, int align, PoolElement* pool);
     void CountBlock(void* block, size_t size);
+    void* AllocateUnmarked(size_t size, int align);
+    [[gnu::cold, gnu::noinline]] void* Unmarkable(void* block);
+    // Gives back a block whose mark is already cleared (or was never set), with its statistics.
+    void ReleaseClaimed(void* block, bool useThreadCache);
     // Frees a raw block of a pool or the large list; false when it is in neither. Under the lock.
     bool FreeRawLocked(void* raw);
     // The calling thread's cached blocks, back into the pools.

@@ -48,3 +48,12 @@ bool FlatAddressBitmap::SetSlow(const void* address)
     const uintptr_t granule = GranuleOf(address);
     return IsMarkable(granule) && AddressBitmap::SetMarkSlow(m_Marks[granule]);
 }
+
+bool FlatAddressBitmap::TakeSlow(const void* address)
+{
+    const uintptr_t granule = GranuleOf(address);
+    if (!IsMarkable(granule))
+        return false;
+    AddressBitmap::TakeMarkSlow(m_Marks[granule]);
+    return true;
+}

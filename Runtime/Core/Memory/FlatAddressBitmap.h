@@ -39,6 +39,13 @@ public:
     }
     [[gnu::noinline]] bool SetSlow(const void* address);
     bool Set(const void* address) { return TrySet(address) || SetSlow(address); }
+    bool TryTake(const void* address)
+    {
+        const uintptr_t granule = GranuleOf(address);
+        return __builtin_expect(IsMarkable(granule), 1) && AddressBitmap::TakeMark(m_Marks[granule]);
+    }
+    [[gnu::noinline]] bool TakeSlow(const void* address);
+    bool Take(const void* address) { return TryTake(address) || TakeSlow(address); }
     bool Clear(const void* address)
     {
         const uintptr_t granule = GranuleOf(address);
@@ -49,9 +56,9 @@ public:
         const uintptr_t granule = GranuleOf(address);
         return granule < kGranules && m_Marks[granule].load(std::memory_order_acquire);
     }
-    // TrySet and Clear for a caller that has already found the granule markable (GranuleOf,
-    // IsMarkable): no other test stands before the mark's load.
-    bool TrySetGranule(uintptr_t granule) { return AddressBitmap::TrySetMark(m_Marks[granule]); }
+    // TryTake and Clear for a caller that has already found the granule markable (GranuleOf,
+    // IsMarkable): no other test stands before the mark's store or load.
+    bool TryTakeGranule(uintptr_t granule) { return AddressBitmap::TakeMark(m_Marks[granule]); }
     bool ClearGranule(uintptr_t granule) { return AddressBitmap::ClearMark(m_Marks[granule]); }
 
     // The address rotated so that its offset within the granule lands in the top bits: below

@@ -10,6 +10,15 @@ namespace IphoneNewLabelAllocatorDetail
 alignas(IphoneNewLabelAllocator) unsigned char g_ManagerInstance[sizeof(IphoneNewLabelAllocator)];
 constinit std::atomic<bool> g_ManagerInstanceRouted{false};
 constinit std::atomic<uintptr_t> g_ManagerFlatLimit{0};
+
+void* RecordOrReturn(void* block)
+{
+    if (g_ManagerInstanceRouted.load(std::memory_order_acquire))
+        return ManagerNewDeleteAllocator().RecordOrRelease(block);
+    // Before the set-up or after the clean-up the manager's own path serves the request.
+    free(block);
+    return nullptr;
+}
 } // namespace IphoneNewLabelAllocatorDetail
 
 namespace
@@ -35,8 +44,9 @@ void* IphoneNewLabelAllocator::RecordOrRelease(void* block)
 {
     if (!block)
         return nullptr;
-    const bool marked = UsesFlatMarks() ? Flat().SetSlow(block) : Bitmap().SetSlow(block);
-    return marked ? block : Unrecordable(block);
+    // The inline step may not have tried the layout at all (the directory layout), so the
+    // common case is tried again before the slow one.
+    return Mark(block) ? block : Unrecordable(block);
 }
 
 void* IphoneNewLabelAllocator::Unrecordable(void* block)

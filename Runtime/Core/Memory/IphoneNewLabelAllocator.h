@@ -67,7 +67,7 @@ public:
     bool UsesFlatMarks() const { return Flat().IsReserved(); }
     // The flat table's common cases, for the global operators' inline paths: valid only while
     // UsesFlatMarks() holds, for a granule FlatAddressBitmap::IsMarkable accepts.
-    bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TrySetGranule(granule); }
+    bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TryTakeGranule(granule); }
     bool ClaimFlatGranule(uintptr_t granule) { return Flat().ClearGranule(granule); }
     // The mark the inline path could not set: made here, or the block goes back (null). Null
     // for null.
@@ -81,8 +81,10 @@ private:
     // Outside the map's range: the block could never be recognised again, so it goes back.
     [[gnu::cold, gnu::noinline]] static void* Unrecordable(void* block);
 
-    bool TryMark(void* block) { return UsesFlatMarks() ? Flat().TrySet(block) : Bitmap().TrySet(block); }
-    bool Mark(void* block) { return UsesFlatMarks() ? Flat().Set(block) : Bitmap().Set(block); }
+    // Every block marked here comes straight from the system heap, whose word on it is final:
+    // the marks are taken (AddressBitmap::Take), never refused for a mark left behind.
+    bool TryMark(void* block) { return UsesFlatMarks() ? Flat().TryTake(block) : Bitmap().TryTake(block); }
+    bool Mark(void* block) { return UsesFlatMarks() ? Flat().Take(block) : Bitmap().Take(block); }
     bool Unmark(void* block) { return UsesFlatMarks() ? Flat().Clear(block) : Bitmap().Clear(block); }
     bool IsMarked(const void* block) const { return UsesFlatMarks() ? Flat().Test(block) : Bitmap().Test(block); }
 
@@ -108,6 +110,9 @@ extern std::atomic<bool> g_ManagerInstanceRouted;
 // global operators both that their inline path applies and that the block has a mark there.
 extern std::atomic<uintptr_t> g_ManagerFlatLimit;
 
+// The block the flat table's inline step did not mark: marked in the directory layout while
+// the label is routed to the instance, or handed back to the system heap (null) when it is not.
+[[gnu::noinline]] void* RecordOrReturn(void* block);
 } // namespace IphoneNewLabelAllocatorDetail
 
 // Valid once the manager has built its allocators.
@@ -122,19 +127,11 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 [[gnu::always_inline]] inline void* AllocateFromManagerNewDelete(size_t size)
 {
     using namespace IphoneNewLabelAllocatorDetail;
-    // Tested before the system heap is asked, so that a process without the set-up pays no
-    // system heap round trip on its way to the fallback heap.
-    if (__builtin_expect(!g_ManagerFlatLimit.load(std::memory_order_acquire), 0))
-    {
-        // The directory layout, or the label not routed to the instance.
-        if (!g_ManagerInstanceRouted.load(std::memory_order_acquire))
-            return nullptr;
-        return ManagerNewDeleteAllocator().AllocateSystemAligned(size);
-    }
     void* block = malloc(size);
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
-    // A null block is never markable, so the one test covers the heap's failure too.
-    if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_relaxed), 1) &&
+    // A null block is never markable, so the one test covers the heap's failure too; the limit
+    // is 0 outside the flat table's routing, which sends every block to the slow step.
+    if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1) &&
         __builtin_expect(ManagerNewDeleteAllocator().TryMarkFlatGranule(granule), 1))
     {
         // Marked, so not null: the caller's own test of the result folds away.
@@ -142,7 +139,7 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
             __builtin_unreachable();
         return block;
     }
-    return ManagerNewDeleteAllocator().RecordOrRelease(block);
+    return RecordOrReturn(block);
 }
 
 // True when the manager's instance owned the block and it is now claimed for release; false

@@ -69,14 +69,32 @@ constexpr size_t kEmergencyReserveSize = 256 * 1024;
 std::atomic<void*> g_EmergencyReserve{nullptr};
 
 void ReportBadFree(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Set while this thread logs a bad free: the log allocates and frees, and a bad free on the way
+// (the heap that refused a mark handing out blocks it cannot recognise) would otherwise report
+// itself without end.
+thread_local bool t_ReportingBadFree = false;
+
 void ReportBadFree(const char* format, ...)
 {
     char text[512];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
+    const int length = vsnprintf(text, sizeof(text), format, args);
     va_end(args);
+    if (t_ReportingBadFree)
+    {
+        // Straight to the error stream, which needs no heap.
+        if (length > 0)
+        {
+            const size_t bytes = (size_t)length < sizeof(text) - 1 ? (size_t)length : sizeof(text) - 1;
+            text[bytes] = '\n';
+            (void)!write(STDERR_FILENO, text, bytes + 1);
+        }
+        return;
+    }
+    t_ReportingBadFree = true;
     LogEngineMessage(text, 0, "", __LINE__, kLogModeError, 0, 0);
+    t_ReportingBadFree = false;
 }
 
 std::atomic<int> g_ManagerState{0};
@@ -522,12 +540,12 @@ namespace MemoryManagerDetail
 namespace
 {
 // The arms of the fast paths that save registers, apart: the temp arm then saves none.
-[[gnu::noinline]] void* AllocateDefaultBlock(BaseAllocator* allocator, size_t size)
+[[gnu::noinline]] void* AllocateDefaultBlock(BaseAllocator* allocator, size_t size) noexcept
 {
     return static_cast<DefaultAllocator*>(allocator)->AllocateBlock(size, 16);
 }
 
-[[gnu::noinline]] void DeallocateThroughManager(void* block, int label)
+[[gnu::noinline]] void DeallocateThroughManager(void* block, int label) noexcept
 {
     GetMemoryManager().Deallocate(block, (MemoryLabel)label);
 }

@@ -132,8 +132,38 @@ void CleanUpThenUseTheNewDeleteLabel()
     printf(ok ? "cleanup ok\n" : "cleanup wrong\n");
 }
 
+// A block of operator new given to the system heap's free directly leaves its mark behind; when
+// the system heap hands the address out again, the block is the operators' once more.
+void ReleaseBehindTheOperatorsBackThenAllocateAgain()
+{
+    IphoneNewLabelAllocator& newDelete = ManagerNewDeleteAllocator();
+    void* first = ::operator new(48);
+    // Laundered, so that the compiler lets the deliberate mismatch be.
+    void* volatile behind = first;
+    free(behind);
+    void* again = ::operator new(48);
+    // The scenario needs the system heap to serve the address again, as its per-thread cache
+    // does for the last block freed.
+    printf("same address %d\n", again == first ? 1 : 0);
+    bool ok = newDelete.Contains(again);
+    ::operator delete(again);
+    ok = ok && !newDelete.Contains(again);
+    printf(ok ? "taken over\n" : "not taken over\n");
+}
+
 using MemoryTests::RunInChild;
 } // namespace
+
+TEST(MemoryManagerNewDeleteMarks, AMarkLeftByABlockFreedBehindTheOperatorsIsTakenOver)
+{
+    if (!CorvaMemoryOperatorsLinked())
+        GTEST_SKIP() << "sanitizer build: the sanitizer's operators are in place";
+    int status = 0;
+    const std::string output = RunInChild(ReleaseBehindTheOperatorsBackThenAllocateAgain, &status);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << output;
+    EXPECT_EQ("same address 1\ntaken over\n", output);
+}
 
 TEST(MemoryManagerNewDeleteMarks, AfterTheCleanupTheLabelGoesToTheFallbackHeap)
 {
