@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -96,7 +97,10 @@ void Camera::Render(CullResults& results, int renderFlags)
 
     const bool scripted = (renderFlags & kRenderFlagExplicitShaderReplace) == 0;
     if (scripted)
+    {
+        ScriptsDuringRender step(results);
         SendToGameObject(*this, kOnPreRender);
+    }
     RenderLoop::Dispatch(*m_RenderLoop, GetRenderingPath(), results, false);
     if (scripted)
         SendToGameObject(*this, kOnPostRender);

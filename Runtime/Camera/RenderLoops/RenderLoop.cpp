@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
+#include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/ViewportRects.h"
@@ -227,7 +228,11 @@ void RenderLoop::Dispatch(RenderLoop& loop, int renderingPath, CullResults& resu
     device.SetSRGBWrite(linear);
     loop.camera->RenderSkyboxIfNeeded();
     device.SetSRGBWrite(false);
-    FinishImageFilters(loop, loop.camera->GetTargetTexture(), true);
+    {
+        // The after-opaque filters are scripts; the transparent pass draws from the lists built before them.
+        ScriptsDuringRender step(results);
+        FinishImageFilters(loop, loop.camera->GetTargetTexture(), true);
+    }
 
     StartPass(loop, kQueueIndexOpaqueEnd, kQueueIndexMax);
     // Compared with 0 alone: a path outside 0..2 draws vertex-lit opaque and forward transparent.

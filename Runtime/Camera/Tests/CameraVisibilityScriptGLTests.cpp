@@ -4,8 +4,9 @@
 // object is asked nothing more. The same for shadow casters out of the camera's view, which become
 // visible in the shadow pass: a destroyed caster casts no shadow, and a renderer the camera sees that a
 // caster destroys there, after the loop listed it, is drawn neither by the forward loop (the shadow map
-// read by the receivers or collected in screen space) nor by the deferred one. Each device builds this
-// file once.
+// read by the receivers or collected in screen space) nor by the deferred one. And for the camera's own
+// scripts inside its render: a renderer destroyed in "OnPreRender", or by an image filter after the
+// opaque queue, is drawn no more by the loop that listed it. Each device builds this file once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -39,6 +42,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/ScriptWorld.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -167,6 +171,16 @@ protected:
         light->OnAfterLoad(0);
         light->GetShadows().m_Type = 1;
         light->GetShadows().m_Resolution = 3;
+    }
+    // The camera's script, destroying the renderer with the label in the step it is told ("prerender",
+    // "image").
+    MonoBehaviour& AddCameraScript(const char* when, const char* destroy)
+    {
+        MonoBehaviour& script = ScriptWorld::AddScript(*camera->GetGameObject(), "CameraStepDestroyer");
+        void* arguments[] = {CreateScriptingString(when), CreateScriptingString(destroy)};
+        ScriptWorld::CallOn(script, "Setup", arguments);
+        camera->GetGameObject()->UpdateSupportedMessages();
+        return script;
     }
     Bytes Read()
     {
@@ -568,5 +582,171 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         TearDownScene();
     }
     caps = saved;
+}
+// Squares 0.5 wide from y = -0.5 to 0.5 at z = 0: "a", red, from x = -0.75, and "b", green, from x = 0.25,
+// before a blue plane "p" filling the view at z = 1, all depth-tested. The camera's "OnPreRender", after the
+// cull and before the loop lists the visible renderers, destroys one of them at once.
+TEST_F(CameraVisibilityScriptGL, RenderersDestroyedInOnPreRenderAreNotDrawn)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255},
+                           black = {0, 0, 0, 255};
+    struct Case
+    {
+        const char* what;
+        const char* destroy;
+        bool aDrawn, bDrawn, planeDrawn;
+    };
+    const Case cases[] = {
+        {"nothing destroyed", "", true, true, true},
+        {"a square destroyed", "a", false, true, true},
+        {"the other square destroyed", "b", true, false, true},
+        {"the plane behind the squares destroyed", "p", true, true, false},
+    };
+    auto depthTested = [&](const char* name, const char* colour) -> Corva::Material& {
+        return scene->MakeMaterial(scene->MakeShader(std::string("Shader \"Test/") + name +
+                                                     "\" { SubShader { Pass { ZTest LEqual ZWrite On Cull Off Color " +
+                                                     colour + " } } }"));
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        MakeScriptedRenderer("p", depthTested("DepthBlue", "(0,0,1,1)"), Vector3f(0, 0, 1), -1.5f, -1.5f, 1.5f, 1.5f,
+                             "", "");
+        MakeScriptedRenderer("a", depthTested("DepthRed", "(1,0,0,1)"), Vector3f(0, 0, 0), -0.75f, -0.5f, -0.25f, 0.5f,
+                             "", "");
+        MakeScriptedRenderer("b", depthTested("DepthGreen", "(0,1,0,1)"), Vector3f(0, 0, 0), 0.25f, -0.5f, 0.75f, 0.5f,
+                             "", "");
+        AddCameraScript("prerender", c.destroy);
+        ScriptWorld::TakeTrace();
+        GetRenderManager().RenderOffscreenCameras();
+        ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject()) << "the camera rendered";
+        EXPECT_EQ(ScriptWorld::TakeTrace(), "p:visible;a:visible;b:visible;p:will;a:will;b:will;camera:prerender;")
+            << "the renderers were culled and told before the camera's script ran";
+        EXPECT_FALSE(GetCullingScene().IsLocked()) << "the camera's script steps released the scene";
+        const std::vector<int>& behind = c.planeDrawn ? blue : black;
+        // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 4 to 11 within a, 20 to 27 within b; rows 8 to
+        // 23 within y of -0.5 to 0.5.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SCOPED_TRACE(pass == 0 ? "the frame whose OnPreRender destroyed" : "the next frame");
+            const Bytes pixels = Read();
+            for (int y : {9, 16, 22})
+            {
+                for (int x : {5, 10})
+                    EXPECT_EQ(At(pixels, x, y), c.aDrawn ? red : behind) << "a, column " << x << ", row " << y;
+                for (int x : {21, 26})
+                    EXPECT_EQ(At(pixels, x, y), c.bDrawn ? green : behind) << "b, column " << x << ", row " << y;
+                for (int x : {1, 15, 16, 30})
+                    EXPECT_EQ(At(pixels, x, y), behind) << "between the squares, column " << x << ", row " << y;
+            }
+            for (int y : {2, 29})
+                for (int x : {5, 10, 21, 26})
+                    EXPECT_EQ(At(pixels, x, y), behind) << "beyond the squares, column " << x << ", row " << y;
+            if (pass == 0)
+                GetRenderManager().RenderOffscreenCameras();
+        }
+        TearDownScene();
+    }
+}
+
+// The camera script's "OnRenderImage" as a filter after the opaque queue, passing the image through.
+void CameraScriptFilter(Corva::Component* component, RenderTexture* source, RenderTexture* destination)
+{
+    void* arguments[] = {ScriptingWrapperFor(source), ScriptingWrapperFor(destination)};
+    ScriptWorld::CallOn(*static_cast<MonoBehaviour*>(component), "OnRenderImage", arguments);
+    BlitCopyToTarget(source, destination);
+}
+
+// An opaque blue plane "p" filling the view at z = 1 and two transparent (queue 3000) squares at z = 0, from
+// y = -0.5 to 0.5: "t", red, from x = -0.75 to -0.25 and "u", green, from x = 0.25 to 0.75. The loop lists
+// all three, draws the plane, runs the camera's after-opaque filter, whose script destroys a square at once,
+// and then draws the transparent list; with the transparent list drawn by the vertex-lit loop and by the
+// forward one.
+TEST_F(CameraVisibilityScriptGL, TransparentRenderersDestroyedByAnAfterOpaqueFilterAreNotDrawn)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255};
+    struct Path
+    {
+        const char* what;
+        int renderingPath;
+    };
+    const Path paths[] = {{"vertex-lit", 0}, {"forward", 1}};
+    struct Case
+    {
+        const char* what;
+        const char* destroy;
+        bool tDrawn, uDrawn;
+    };
+    const Case cases[] = {
+        {"nothing destroyed", "", true, true},
+        {"the red square destroyed", "t", false, true},
+        {"the green square destroyed", "u", true, false},
+    };
+    for (const Path& path : paths)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(path.what) + ", " + c.what);
+            Prepare();
+            camera->SetRenderingPath(path.renderingPath);
+            ASSERT_EQ(camera->GetRenderingPath(), path.renderingPath);
+            MakeScriptedRenderer("p",
+                                 scene->MakeMaterial(scene->MakeShader(
+                                     "Shader \"Test/OpaqueBlue\" { SubShader { Pass { ZTest Always ZWrite Off Cull "
+                                     "Off Color (0,0,1,1) } } }")),
+                                 Vector3f(0, 0, 1), -1.5f, -1.5f, 1.5f, 1.5f, "", "");
+            auto transparent = [&](const char* name, const char* colour) -> Corva::Material& {
+                return scene->MakeMaterial(scene->MakeShader(
+                    std::string("Shader \"Test/") + name +
+                    "\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off "
+                    "Color " +
+                    colour + " } } }"));
+            };
+            MakeScriptedRenderer("t", transparent("TransparentRed", "(1,0,0,1)"), Vector3f(0, 0, 0), -0.75f, -0.5f,
+                                 -0.25f, 0.5f, "", "");
+            MakeScriptedRenderer("u", transparent("TransparentGreen", "(0,1,0,1)"), Vector3f(0, 0, 0), 0.25f, -0.5f,
+                                 0.75f, 0.5f, "", "");
+            MonoBehaviour& script = AddCameraScript("image", c.destroy);
+            RenderLoop::GetImageFilters(camera->GetRenderLoop())
+                .AddFilter(ImageFilter{&script, &CameraScriptFilter, false, true});
+            ScriptWorld::TakeTrace();
+            GetRenderManager().RenderOffscreenCameras();
+            ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject()) << "the camera rendered";
+            EXPECT_EQ(ScriptWorld::TakeTrace(),
+                      "p:visible;t:visible;u:visible;p:will;t:will;u:will;camera:prerender;camera:image;")
+                << "the filter ran once, after the cull and OnPreRender";
+            EXPECT_FALSE(GetCullingScene().IsLocked()) << "the camera's script steps released the scene";
+            // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 4 to 11 within t, 20 to 27 within u; rows 8
+            // to 23 within y of -0.5 to 0.5.
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                SCOPED_TRACE(pass == 0 ? "the frame whose filter destroyed" : "the next frame");
+                const Bytes pixels = Read();
+                for (int y : {9, 16, 22})
+                {
+                    for (int x : {5, 10})
+                        EXPECT_EQ(At(pixels, x, y), c.tDrawn ? red : blue) << "t, column " << x << ", row " << y;
+                    for (int x : {21, 26})
+                        EXPECT_EQ(At(pixels, x, y), c.uDrawn ? green : blue) << "u, column " << x << ", row " << y;
+                    for (int x : {1, 15, 16, 30})
+                        EXPECT_EQ(At(pixels, x, y), blue) << "between the squares, column " << x << ", row " << y;
+                }
+                for (int y : {2, 29})
+                    for (int x : {5, 10, 21, 26})
+                        EXPECT_EQ(At(pixels, x, y), blue) << "beyond the squares, column " << x << ", row " << y;
+                if (pass == 0)
+                    GetRenderManager().RenderOffscreenCameras();
+            }
+            TearDownScene();
+            // The filters' copy material belongs to this test's context.
+            if (Corva::Material* copy = GetBlitCopyMaterial())
+            {
+                Shader* shader = copy->GetShader();
+                DestroySingleObject(copy);
+                DestroySingleObject(shader);
+            }
+        }
 }
 } // namespace

@@ -29,7 +29,36 @@ public class VisibilityDestroyer : MonoBehaviour
             return;
         string target = m_Destroy;
         m_Destroy = "";
-        Object victim = target == "self" ? (Object)InternalGetGameObject() : s_ByLabel[target].InternalGetGameObject();
+        Object victim = target == "self" ? (Object)InternalGetGameObject() : GameObjectOf(target);
         Object.DestroyImmediate(victim, false);
+    }
+
+    public static Object GameObjectOf(string label) { return s_ByLabel[label].InternalGetGameObject(); }
+}
+
+// A script on the camera's game object that notes its calls in the camera's render in the trace and,
+// in the one it is told ("prerender" or "image"), destroys a visibility script's game object.
+public class CameraStepDestroyer : MonoBehaviour
+{
+    string m_When = "";
+    string m_Destroy = "";
+
+    public void Setup(string when, string destroy)
+    {
+        m_When = when;
+        m_Destroy = destroy;
+    }
+
+    void OnPreRender() { Act("prerender"); }
+    void OnRenderImage(RenderTexture source, RenderTexture destination) { Act("image"); }
+
+    void Act(string when)
+    {
+        LifeTrace.log += "camera:" + when + ";";
+        if (when != m_When || m_Destroy == "")
+            return;
+        string target = m_Destroy;
+        m_Destroy = "";
+        Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target), false);
     }
 }
