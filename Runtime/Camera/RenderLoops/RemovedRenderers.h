@@ -2,6 +2,7 @@
 // Renderers a script removed while a loop ran. The shadow pass tells casters "OnBecameVisible", and a
 // handler may destroy or switch off any renderer, the camera's visible ones too, after the loop's lists
 // were built from them: their scene nodes then wait for removal in place, their renderers perhaps gone.
+// The camera's own scripts with its results in use do the same (ScriptsDuringRender.h).
 
 struct CullResults;
 

@@ -4,8 +4,10 @@
 // transparent one draws from the same lists. Such a script may destroy or switch off a renderer the
 // results hold; unlocked, the scene would drop its node at once and the loop would reach the renderer
 // through the results afterwards. For the length of one such step the culling scene stays locked, so the
-// node waits for removal in place (until the render manager processes removals after the camera), and
-// the results forget the renderer as the step ends.
+// node waits for removal in place (until the scene next processes its removals, unlocked, after the
+// camera), and the results forget the renderer as the step ends. The lock covers the script steps alone,
+// not the loop between them: a renderer that joins the scene while it is locked (a script's own
+// Camera.Render() updates the renderers first) is refused and not queued again.
 
 struct CullResults;
 class CullingScene;
