@@ -125,7 +125,17 @@ void Renderer::UpdateRenderer()
         return;
     }
     if (m_SceneHandle == kInvalidSceneHandle)
+    {
         m_SceneHandle = GetCullingScene().AddRenderer(this);
+        // Refused while the scene is locked (a script rendering a camera from inside a cull or a
+        // shadow pass updates the list then): queued again for the next pass over the list.
+        if (m_SceneHandle == kInvalidSceneHandle)
+        {
+            if (!m_UpdateNode.IsInList())
+                g_RendererUpdateList.push_front(m_UpdateNode);
+            return;
+        }
+    }
     UpdateSceneNode();
 }
 

@@ -253,6 +253,25 @@ TEST_F(RendererWorld, UpdateListWalksTheLatestQueuedFirstAndDefersTheQueuedDurin
     EXPECT_FALSE(rb.IsInRendererList());
 }
 
+TEST_F(RendererWorld, ARendererTheLockedSceneRefusesJoinsItAtTheNextUpdate)
+{
+    Corva::GameObject& a = Make("a");
+    TestRenderer& renderer = AddTestRenderer(a);
+    CullingScene& scene = GetCullingScene();
+    scene.SetLocked(true);
+    UpdateRendererList();
+    EXPECT_EQ(kInvalidSceneHandle, renderer.GetSceneHandle()) << "the locked scene takes no node";
+    EXPECT_TRUE(renderer.IsInRendererList()) << "refused, it waits for the next update";
+    // A second pass while still locked neither loops nor loses it.
+    UpdateRendererList();
+    EXPECT_TRUE(renderer.IsInRendererList());
+    scene.SetLocked(false);
+    UpdateRendererList();
+    ASSERT_NE(kInvalidSceneHandle, renderer.GetSceneHandle());
+    EXPECT_EQ(&renderer, scene.GetNodes()[renderer.GetSceneHandle()].renderer);
+    EXPECT_FALSE(renderer.IsInRendererList());
+}
+
 TEST_F(RendererWorld, SortingKeyHoldsTheOrderAboveTheLayerIndex)
 {
     TestRenderer& renderer = AddTestRenderer(Make("sorted"));
