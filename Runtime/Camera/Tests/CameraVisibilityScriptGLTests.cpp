@@ -47,6 +47,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
+using RenderLoopTesting::MakeTarget;
+using RenderLoopTesting::PixelAt;
+using RenderLoopTesting::ReadPixels;
 using RenderLoopTesting::TestScene;
 
 namespace
@@ -84,15 +87,7 @@ protected:
         quality = static_cast<QualitySettings*>(CreateGameManagerFromCode(QualitySettings::ClassID));
         quality->ResetToDefaults();
         SetGlobalManager(kQualitySettingsSlot, quality);
-        target =
-            static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
-        target->ResetToDefaults();
-        target->SetWidth(kSize);
-        target->SetHeight(kSize);
-        target->SetColorFormat(0);
-        target->SetDepthFormat(2);
-        target->GetSettings().m_FilterMode = 0;
-        target->OnAfterLoad(4);
+        target = MakeTarget(kSize);
         // An orthographic camera 10 units before the z = 0 plane, seeing x and y from -1 to 1, over black.
         camera = &scene->MakeCamera("camera", Vector3f(0, 0, -10));
         camera->SetOrthographic(true);
@@ -184,18 +179,11 @@ protected:
     }
     Bytes Read()
     {
-        RenderTexture::SetActive(target);
-        // A clear of nothing applies the pending target before the read.
-        device->Clear(0, kBlack, 1.0f, 0);
-        Bytes pixels((size_t)kSize * kSize * 4);
-        EXPECT_TRUE(device->CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
+        Bytes pixels;
+        EXPECT_TRUE(ReadPixels(*device, target, pixels));
         return pixels;
     }
-    static std::vector<int> At(const Bytes& pixels, int x, int y)
-    {
-        const size_t i = ((size_t)y * kSize + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-    }
+    static std::vector<int> At(const Bytes& pixels, int x, int y) { return PixelAt(pixels, kSize, x, y); }
 
     std::unique_ptr<TestScene> scene;
     RenderTexture* target = nullptr;

@@ -54,6 +54,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
+using RenderLoopTesting::MakeTarget;
+using RenderLoopTesting::ReadPixels;
 using RenderLoopTesting::TestScene;
 
 namespace
@@ -168,15 +170,7 @@ protected:
         CreateRenderBufferManager();
         // llvmpipe's ES devices do not report the deferred path: it is set here.
         GetGraphicsCaps().deferredLightingSupported = true;
-        target =
-            static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
-        target->ResetToDefaults();
-        target->SetWidth(kSize);
-        target->SetHeight(kSize);
-        target->SetColorFormat(0);
-        target->SetDepthFormat(2);
-        target->GetSettings().m_FilterMode = 0;
-        target->OnAfterLoad(4);
+        target = MakeTarget(kSize);
         camera = &scene->MakeCamera("camera", Vector3f(0, 0, -10));
         camera->SetOrthographic(orthographic);
         camera->SetOrthographicSize(1.0f);
@@ -240,17 +234,11 @@ protected:
     }
     Bytes Read(RenderTexture* texture)
     {
-        RenderTexture::SetActive(texture);
-        device->Clear(0, kBlack, 1.0f, 0);
-        Bytes pixels((size_t)texture->GetWidth() * texture->GetHeight() * 4);
-        EXPECT_TRUE(device->CaptureScreenshot(0, 0, texture->GetWidth(), texture->GetHeight(), pixels.data()));
+        Bytes pixels;
+        EXPECT_TRUE(ReadPixels(*device, texture, pixels));
         return pixels;
     }
-    static std::vector<int> At(const Bytes& pixels, int width, int x, int y)
-    {
-        const size_t i = ((size_t)y * width + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-    }
+    static std::vector<int> At(const Bytes& pixels, int width, int x, int y) { return RenderLoopTesting::PixelAt(pixels, width, x, y); }
     // Draws the quad covering the target with the material.
     void FullScreen(Corva::Material& material)
     {

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -125,5 +126,33 @@ void TestScene::FillNodes(CullResults& results, const std::vector<MeshRenderer*>
     for (MeshRenderer* renderer : renderers)
         results.nodes.push_back(NodeOf(*renderer));
     results.isValid = true;
+}
+RenderTexture* MakeTarget(int size)
+{
+    auto* target =
+        static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
+    target->ResetToDefaults();
+    target->SetWidth(size);
+    target->SetHeight(size);
+    target->SetColorFormat(0);
+    target->SetDepthFormat(2);
+    target->GetSettings().m_FilterMode = 0;
+    target->OnAfterLoad(4);
+    return target;
+}
+
+bool ReadPixels(GfxDevice& device, RenderTexture* texture, std::vector<uint8_t>& out)
+{
+    static const float kNoColor[4] = {0, 0, 0, 1};
+    RenderTexture::SetActive(texture);
+    device.Clear(0, kNoColor, 1.0f, 0);
+    out.assign((size_t)texture->GetWidth() * texture->GetHeight() * 4, 0);
+    return device.CaptureScreenshot(0, 0, texture->GetWidth(), texture->GetHeight(), out.data());
+}
+
+std::vector<int> PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
+{
+    const size_t i = ((size_t)y * width + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 } // namespace RenderLoopTesting

@@ -3,6 +3,7 @@
 // mesh renderers at chosen positions, a camera, and visible nodes taken from the renderers as the
 // cull takes them. Everything made is destroyed by Clear.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "Runtime/Core/Math/Vector3.h"
 
 class Camera;
+class GfxDevice;
+class RenderTexture;
 class MeshRenderer;
 class Mesh;
 class Object;
@@ -61,4 +64,13 @@ private:
     // By instance ID: a test's script may have destroyed some.
     std::vector<int> m_GameObjects;
 };
+
+// A size x size target of colour format 0 with depth format 2 and point filtering, made and
+// registered; the caller destroys it.
+RenderTexture* MakeTarget(int size);
+// The texture's pixels into out, RGBA bottom row first, read once it is made active (an empty
+// clear applies the pending target first); false when the device could not read them.
+bool ReadPixels(GfxDevice& device, RenderTexture* texture, std::vector<uint8_t>& out);
+// The RGBA bytes of pixel (x, y) of an image `width` pixels wide.
+std::vector<int> PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y);
 } // namespace RenderLoopTesting

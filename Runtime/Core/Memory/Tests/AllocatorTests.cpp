@@ -22,6 +22,7 @@
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/TlsfPool.h"
+#include "Runtime/Core/Memory/Tests/MemoryTestSupport.h"
 
 extern "C" int CorvaMemoryOperatorsLinked();
 
@@ -684,14 +685,7 @@ TEST(IphoneNewLabelAllocatorTest, AlignmentOwnershipAndDoubleFree)
     EXPECT_EQ(0u, allocator.GetAllocatedMemorySize()) << "the system heap keeps the books";
 }
 
-namespace
-{
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kFlatMarksPossible = false;
-#else
-constexpr bool kFlatMarksPossible = true;
-#endif
-} // namespace
+using MemoryTests::kFlatMarksPossible;
 
 // The flat layout over the whole 47-bit space: its first and last granules, a heap block, a
 // stack address and two neighbours each hold their own mark; nothing off the 16-byte grid or

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Core/Memory/Tests/ChildProcess.h"
+#include "Runtime/Core/Memory/Tests/MemoryTestSupport.h"
 #include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
@@ -456,18 +456,7 @@ namespace
 // line after it must work with what the manager set aside.
 void ExhaustMemoryWithSmallBlocks()
 {
-    long pages = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r"))
-    {
-        if (fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        fclose(statm);
-    }
-    if (pages <= 0)
-        _exit(10);
-    const rlim_t limit = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + 16u * 1024u * 1024u;
-    rlimit rl{limit, limit};
-    if (setrlimit(RLIMIT_AS, &rl) != 0)
+    if (!MemoryTests::LimitAddressSpaceToMappedPlus(16u * 1024u * 1024u))
         _exit(11);
     // Take everything, down to the last 16 bytes, without a report; then ask once more.
     for (size_t size : {4096, 512, 64, 16})
@@ -657,16 +646,7 @@ constexpr const char* kDirectoryRunVariable = "CORVA_MEMORY_TEST_DIRECTORY_MARKS
 // none for an 8 TB table.
 void LimitAddressSpaceBelowTheFlatTable()
 {
-    long pages = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r"))
-    {
-        if (fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        fclose(statm);
-    }
-    const rlim_t limit = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (rlim_t(1) << 40);
-    rlimit rl{limit, limit};
-    if (pages <= 0 || setrlimit(RLIMIT_AS, &rl) != 0)
+    if (!MemoryTests::LimitAddressSpaceToMappedPlus(rlim_t(1) << 40))
     {
         fprintf(stderr, "could not limit the address space\n");
         _exit(12);

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "Runtime/Core/Memory/Tests/ChildProcess.h"
+#include "Runtime/Core/Memory/Tests/MemoryTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
@@ -26,11 +26,7 @@ bool IsDirectoryMarksRun();
 
 namespace
 {
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kFlatMarksPossible = false;
-#else
-constexpr bool kFlatMarksPossible = true;
-#endif
+using MemoryTests::kFlatMarksPossible;
 
 MemoryManager& Manager()
 {
@@ -185,28 +181,8 @@ TEST(MemoryManagerNewDeleteMarks, EveryTestPassesWhenTheFlatTableIsRefused)
 #ifdef CORVA_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
 #endif
-    int fds[2];
-    ASSERT_EQ(0, pipe(fds));
-    fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        setenv(DirectoryMarksRunVariable(), "1", 1);
-        execl("/proc/self/exe", "/proc/self/exe", "--gtest_color=no", (char*)nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
-        output.append(buffer, (size_t)got);
-    close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string output = MemoryTests::RunThisBinaryAgain(DirectoryMarksRunVariable(), &status);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output;
     EXPECT_EQ(0, WEXITSTATUS(status)) << output;
     EXPECT_NE(std::string::npos,

@@ -4,7 +4,6 @@
 // Both run in a child process, as they change the process's limits and hooks.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,35 +16,19 @@
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Memory/Tests/ChildProcess.h"
+#include "Runtime/Core/Memory/Tests/MemoryTestSupport.h"
 
 namespace
 {
 using MemoryTests::RunInChild;
 
-// Room for a few more megabytes of mappings, far below the 16 GB a presence map's directory
-// reserves.
-bool LimitAddressSpaceToWhatIsMappedPlus(rlim_t extra)
-{
-    long pages = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r"))
-    {
-        if (fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        fclose(statm);
-    }
-    if (pages <= 0)
-        return false;
-    const rlim_t limit = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + extra;
-    rlimit rl{limit, limit};
-    return setrlimit(RLIMIT_AS, &rl) == 0;
-}
-
 void AllocateFromAHeapWithoutRoomForItsMap()
 {
     // Made before the limit, as a heap of the engine is made at its start.
     auto* heap = new DynamicHeapAllocator<LowLevelAllocator>(256 * 1024, 0, true, "ALLOC_TEST_REFUSED");
-    if (!LimitAddressSpaceToWhatIsMappedPlus(64u * 1024u * 1024u))
+    // Room for a few more megabytes of mappings, far below the 16 GB a presence map's directory
+    // reserves.
+    if (!MemoryTests::LimitAddressSpaceToMappedPlus(64u * 1024u * 1024u))
     {
         printf("could not limit the address space\n");
         return;
