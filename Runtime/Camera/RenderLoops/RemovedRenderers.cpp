@@ -16,8 +16,13 @@ void ForgetRenderersRemovedByScripts(CullResults& results)
     {
         const IndexList& visible = results.output.visible[list];
         const SceneNode* nodes = results.sceneCullParameters.nodeLists[list].nodes;
+        if (nodes == nullptr)
+        {
+            n += (size_t)visible.size;
+            continue;
+        }
         for (int32_t i = 0; i < visible.size && n < count; ++i, ++n)
-            if (nodes != nullptr && nodes[visible.indices[i]].pendingRemoval)
+            if (nodes[visible.indices[i]].pendingRemoval)
                 results.nodes[n].renderer = nullptr;
     }
 }

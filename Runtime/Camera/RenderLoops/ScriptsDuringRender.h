@@ -6,8 +6,8 @@
 // through the results afterwards. For the length of one such step the culling scene stays locked, so the
 // node waits for removal in place (until the scene next processes its removals, unlocked, after the
 // camera), and the results forget the renderer as the step ends. The lock covers the script steps alone,
-// not the loop between them: a renderer that joins the scene while it is locked (a script's own
-// Camera.Render() updates the renderers first) is refused and not queued again.
+// not the loop between them: a renderer that would join the scene meanwhile (a script's own
+// Camera.Render() updates the renderers first) is refused and waits for the next update.
 
 struct CullResults;
 class CullingScene;
