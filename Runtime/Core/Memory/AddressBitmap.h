@@ -76,6 +76,14 @@ public:
         const std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
         return mark && mark->load(std::memory_order_acquire);
     }
+    // The mark itself (0 when not set), for an owner that claims its blocks by other means and
+    // needs to know whether the calling thread set the mark; IsCallersMark tells that.
+    uint8_t Read(const void* address) const
+    {
+        const std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
+        return mark ? mark->load(std::memory_order_acquire) : 0;
+    }
+    static bool IsCallersMark(uint8_t mark) { return mark == ThreadSlotDetail::t_MarkTag; }
 
     // The protocol on one mark, whatever layout found it (this map's leaves, or the flat table
     // of FlatAddressBitmap). TrySetMark is the common case alone, for inlining: false whenever

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -25,6 +26,47 @@ size_t RoundRequest(size_t r)
     if (r > SIZE_MAX - step)
         return 0;
     return (r + step - 1) & ~(step - 1);
+}
+
+// A block waiting in a thread cache keeps its mark, so that passing through the cache writes no
+// mark byte (the bytes of neighbouring blocks, other threads' among them, share a cache line);
+// its header then holds a size no request can have, which tells it from a live block, and keeps
+// the padding flag and word that lead to its raw block; its link word is its first word.
+constexpr size_t kCachedSize = SIZE_MAX >> 1;
+
+size_t* HeaderWord(const void* block)
+{
+    return reinterpret_cast<size_t*>(const_cast<char*>(AllocationHeader::Opaque(block)) - AllocationHeader::kHeaderSize);
+}
+
+bool IsCachedHeader(size_t header)
+{
+    return (header >> 1) == kCachedSize;
+}
+
+// Keeps the padding flag: the raw block is found from a cached header as from a live one.
+size_t CachedHeader(size_t header)
+{
+    return kCachedSize << 1 | (header & 1);
+}
+
+void* RawOf(void* block, size_t header)
+{
+    char* raw = const_cast<char*>(AllocationHeader::Opaque(block)) - AllocationHeader::kHeaderSize;
+    if (header & 1)
+    {
+        size_t padding;
+        memcpy(&padding, raw - AllocationHeader::kHeaderSize, sizeof(padding));
+        raw -= padding;
+    }
+    return raw;
+}
+
+// Everything of a cached block but its header, its padding word and its link word.
+void PoisonCached(void* raw, void* cached, size_t rawSize)
+{
+    char* from = static_cast<char*>(cached) + sizeof(void*);
+    PoisonPoolMemory(from, static_cast<size_t>(static_cast<char*>(raw) + rawSize - from));
 }
 } // namespace
 
@@ -92,16 +134,6 @@ void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
 {
     m_Stats.Add(size);
 }
-
-template <class LL>
-void* DynamicHeapAllocator<LL>::Unmarkable(void* block)
-{
-    // Handed out without a mark it could never be freed again: every free would be reported as
-    // foreign. The heap cannot serve the request instead.
-    ReleaseClaimed(block, false);
-    return nullptr;
-}
-
 
 template <class LL>
 void* DynamicHeapAllocator<LL>::FinishBlock(void* raw, size_t size, int align, PoolElement* pool)
@@ -253,17 +285,6 @@ void* DynamicHeapAllocator<LL>::AllocateLarge(size_t size, int align, size_t raw
 template <class LL>
 void* DynamicHeapAllocator<LL>::Allocate(size_t size, int align)
 {
-    // The mark is made once the block is known; where the system refuses a table for it (an
-    // address-space limit below the map's reservation, no memory for a leaf) the block goes back.
-    void* block = AllocateUnmarked(size, align);
-    if (__builtin_expect(block && !m_Bitmap.Set(block), 0))
-        return Unmarkable(block);
-    return block;
-}
-
-template <class LL>
-void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align)
-{
     // A power of two of at least 16: what a cached block can serve follows from its header.
     align = ServedAlignment(align);
     size_t rawSize = AllocationHeader::RawSize(size, align);
@@ -277,52 +298,93 @@ void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align)
     {
         if (HeapThreadCache* cache = HeapThreadCache::ForCurrentThread(m_CacheSerial))
         {
-            if (void* raw = cache->Take(bin, rawSize))
+            if (void* cached = cache->Take(bin, rawSize))
             {
+                // Its header says where its raw block starts, as a live one's does.
+                void* raw = AllocationHeader::GetRaw(cached);
                 UnpoisonPoolMemory(raw, rawSize);
                 void* block = AllocationHeader::Write(raw, size, align);
                 CountBlock(block, size);
+                // Still marked where it was freed or carved; another alignment moves it.
+                if (__builtin_expect(block != cached, 0))
+                    return MoveMark(cached, block);
                 return block;
             }
+            return AllocateAndRefill(cache, bin, size, align, rawSize);
         }
     }
+    return MarkNew(AllocateUnmarked(size, align, rawSize));
+}
 
+template <class LL>
+void* DynamicHeapAllocator<LL>::MarkNew(void* block)
+{
+    // Where the system refuses a table for the mark (an address-space limit below the map's
+    // reservation, no memory for a leaf) the block goes back.
+    if (__builtin_expect(block && !m_Bitmap.Set(block), 0))
+        return Unmarkable(block);
+    return block;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::MoveMark(void* from, void* to)
+{
+    m_Bitmap.Clear(from);
+    return MarkNew(to);
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateRawInPools(size_t rawSize, size_t size, bool large, PoolElement** served)
+{
+    PoolList& list = ListFor(rawSize);
+    if (list.head)
+    {
+        if (void* raw = AllocateInPool(list.head, rawSize))
+        {
+            *served = list.head;
+            return raw;
+        }
+    }
+    if (large)
+        return nullptr;
+    for (PoolElement* pool = list.head ? list.head->next : nullptr; pool; pool = pool->next)
+    {
+        if (void* raw = AllocateInPool(pool, rawSize))
+        {
+            list.Unlink(pool);
+            list.PushFront(pool);
+            *served = pool;
+            return raw;
+        }
+    }
+    // Halve the pool request after each refusal while it stays above twice the request.
+    for (size_t poolSize = m_RequestSize; poolSize > 2 * size; poolSize /= 2)
+    {
+        PoolElement* pool = CreatePool(list, poolSize);
+        if (!pool)
+            continue;
+        if (void* raw = AllocateInPool(pool, rawSize))
+        {
+            *served = pool;
+            return raw;
+        }
+        // A pool too small for the request after halving serves nothing: give it back.
+        ReleasePool(list, pool);
+        break;
+    }
+    return nullptr;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align, size_t rawSize)
+{
     bool reportLargeFailure = false;
     void* block = nullptr;
     {
         AllocatorLock lock(LockForUse());
-        PoolList& list = ListFor(rawSize);
-        const bool large = size >= m_RequestSize / 4;
-
-        if (list.head)
-        {
-            if (void* raw = AllocateInPool(list.head, rawSize))
-                return FinishBlock(raw, size, align, list.head);
-        }
-        if (!large)
-        {
-            for (PoolElement* pool = list.head ? list.head->next : nullptr; pool; pool = pool->next)
-            {
-                if (void* raw = AllocateInPool(pool, rawSize))
-                {
-                    list.Unlink(pool);
-                    list.PushFront(pool);
-                    return FinishBlock(raw, size, align, pool);
-                }
-            }
-            // Halve the pool request after each refusal while it stays above twice the request.
-            for (size_t poolSize = m_RequestSize; poolSize > 2 * size; poolSize /= 2)
-            {
-                PoolElement* pool = CreatePool(list, poolSize);
-                if (!pool)
-                    continue;
-                if (void* raw = AllocateInPool(pool, rawSize))
-                    return FinishBlock(raw, size, align, pool);
-                // A pool too small for the request after halving serves nothing: give it back.
-                ReleasePool(list, pool);
-                break;
-            }
-        }
+        PoolElement* pool = nullptr;
+        if (void* raw = AllocateRawInPools(rawSize, size, size >= m_RequestSize / 4, &pool))
+            return FinishBlock(raw, size, align, pool);
         block = AllocateLarge(size, align, rawSize);
         reportLargeFailure = !block;
     }
@@ -332,13 +394,74 @@ void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align)
 }
 
 template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateAndRefill(HeapThreadCache* cache, int bin, size_t size, int align,
+                                                  size_t rawSize)
+{
+    // The next blocks of the size are carved in the same lock hold and wait in the thread's
+    // cache: a thread's blocks then lie together, away from other threads' blocks, whose headers
+    // and marks would otherwise share cache lines with them, and its next requests take no lock.
+    uint32_t want = (uint32_t)(kRefillBytes / rawSize);
+    const uint32_t room = cache->Room(bin, rawSize);
+    if (want > room)
+        want = room;
+    if (want > kMaxRefill)
+        want = kMaxRefill;
+    void* extra[kMaxRefill];
+    uint32_t got = 0;
+    void* block = nullptr;
+    bool reportLargeFailure = false;
+    {
+        AllocatorLock lock(LockForUse());
+        PoolElement* pool = nullptr;
+        if (void* raw = AllocateRawInPools(rawSize, size, false, &pool))
+        {
+            block = FinishBlock(raw, size, align, pool);
+            for (; got < want; ++got)
+            {
+                void* more = AllocateInPool(pool, rawSize);
+                if (!more)
+                    break;
+                ++pool->allocationCount;
+                pool->allocationSize += TlsfPool::GetBlockSize(more);
+                extra[got] = more;
+            }
+        }
+        else
+        {
+            block = AllocateLarge(size, align, rawSize);
+            reportLargeFailure = !block;
+        }
+    }
+    if (reportLargeFailure)
+        PrintfToConsole("DynamicHeapAllocator out of memory - Could not get memory for large allocation\n");
+    // The last carved goes in first, so that the cache hands them out in address order.
+    while (got > 0)
+    {
+        void* cached = AllocationHeader::Write(extra[got - 1], kCachedSize, 16);
+        // The header first: whoever finds the mark then finds a cached block behind it.
+        if (!m_Bitmap.Set(cached))
+            break;
+        cache->Put(bin, rawSize, cached);
+        PoisonCached(extra[--got], cached, rawSize);
+    }
+    if (got > 0)
+    {
+        // No mark could be made for them: they go back to their pool unused.
+        AllocatorLock lock(LockForUse());
+        while (got > 0)
+            FreeRawLocked(extra[--got]);
+    }
+    return MarkNew(block);
+}
+
+template <class LL>
 bool DynamicHeapAllocator<LL>::FreeRawLocked(void* raw)
 {
     PoolList* list = nullptr;
     if (PoolElement* pool = FindPool(raw, &list))
     {
         const size_t blockSize = TlsfPool::GetBlockSize(raw);
-        // A block back from a thread cache is poisoned beyond its link word.
+        // A block back from a thread cache is poisoned beyond its header and link word.
         UnpoisonPoolMemory(raw, blockSize);
         --pool->allocationCount;
         pool->allocationSize -= blockSize;
@@ -363,12 +486,16 @@ bool DynamicHeapAllocator<LL>::FreeRawLocked(void* raw)
 }
 
 template <class LL>
-void DynamicHeapAllocator<LL>::ReturnBlocks(void* heap, void* const* raws, size_t count)
+void DynamicHeapAllocator<LL>::ReturnBlocks(void* heap, void* const* cached, size_t count)
 {
     auto* self = static_cast<DynamicHeapAllocator*>(heap);
     AllocatorLock lock(self->LockForUse());
     for (size_t i = 0; i < count; ++i)
-        self->FreeRawLocked(raws[i]);
+    {
+        void* raw = AllocationHeader::GetRaw(cached[i]);
+        self->m_Bitmap.Clear(cached[i]);
+        self->FreeRawLocked(raw);
+    }
 }
 
 template <class LL>
@@ -379,27 +506,66 @@ void DynamicHeapAllocator<LL>::ReturnThreadCache() const
 }
 
 template <class LL>
+bool DynamicHeapAllocator<LL>::ClaimHeader(void* block, size_t* header, bool* byOtherThread)
+{
+    // Only an address this heap marked has a header of its own to read.
+    const uint8_t mark = m_Bitmap.Read(block);
+    if (!mark)
+        return false;
+    // The thread that marked the block claims it with a plain store. Any other thread claims it
+    // under the lock, which every return of a block to its pool holds, so that the header it
+    // reads cannot be a pool's link written over it meanwhile, and of two such frees of one
+    // block only one gets past. As with the marks, only a free on the marking thread racing,
+    // unsynchronised, with one on another thread for the same block can both succeed: a data
+    // race in the caller.
+    if (__builtin_expect(AddressBitmap::IsCallersMark(mark), 1))
+    {
+        std::atomic_ref<size_t> word(*HeaderWord(block));
+        const size_t seen = word.load(std::memory_order_relaxed);
+        if (IsCachedHeader(seen))
+            return false;
+        word.store(CachedHeader(seen), std::memory_order_relaxed);
+        *header = seen;
+        *byOtherThread = false;
+        return true;
+    }
+    *byOtherThread = true;
+    return ClaimHeaderOfOtherThread(block, header);
+}
+
+template <class LL>
+bool DynamicHeapAllocator<LL>::ClaimHeaderOfOtherThread(void* block, size_t* header)
+{
+    AllocatorLock lock(LockForUse());
+    if (!m_Bitmap.Test(block))
+        return false;
+    std::atomic_ref<size_t> word(*HeaderWord(block));
+    size_t seen = word.load(std::memory_order_acquire);
+    if (IsCachedHeader(seen) ||
+        !word.compare_exchange_strong(seen, CachedHeader(seen), std::memory_order_acq_rel, std::memory_order_relaxed))
+        return false;
+    *header = seen;
+    return true;
+}
+
+template <class LL>
 void DynamicHeapAllocator<LL>::Deallocate(void* block)
 {
     if (!block)
         return;
-    // Clearing the mark is the ownership test and claims the block: one map lookup for both,
-    // and of two frees of one block only one gets past it.
-    if (!m_Bitmap.Clear(block))
+    // The header claims the block and keeps the mark: a block passing through the thread cache
+    // touches no mark byte.
+    size_t header;
+    bool byOtherThread;
+    if (!ClaimHeader(block, &header, &byOtherThread))
     {
         ErrorString("Could not find reallocpointer in LargeAllocationlist");
         return;
     }
-    ReleaseClaimed(block, true);
-}
-
-template <class LL>
-void DynamicHeapAllocator<LL>::ReleaseClaimed(void* block, bool useThreadCache)
-{
-    const size_t size = AllocationHeader::GetSize(block);
-    void* raw = AllocationHeader::GetRaw(block);
+    const size_t size = header >> 1;
+    void* raw = RawOf(block, header);
     m_Stats.Remove(size);
-    if (useThreadCache && m_CacheSerial && size < m_RequestSize / 4)
+    if (m_CacheSerial && size < m_RequestSize / 4)
     {
         // The block was asked for with an alignment of at least 16 and above its padding, so it
         // holds at least what a request of its size with the smallest such alignment needs.
@@ -407,16 +573,23 @@ void DynamicHeapAllocator<LL>::ReleaseClaimed(void* block, bool useThreadCache)
         const size_t alignAtLeast = padding + 1 > 16 ? padding + 1 : 16;
         const size_t fits = RoundRequest(size + alignAtLeast + AllocationHeader::kExtraBytes);
         const int bin = HeapThreadCache::BinFor(fits);
-        if (bin >= 0)
+        HeapThreadCache* cache = bin >= 0 ? HeapThreadCache::ForCurrentThread(m_CacheSerial) : nullptr;
+        if (cache && cache->Put(bin, fits, block))
         {
-            HeapThreadCache* cache = HeapThreadCache::ForCurrentThread(m_CacheSerial);
-            if (cache && cache->Put(bin, fits, raw))
-            {
-                PoisonPoolMemory(static_cast<char*>(raw) + sizeof(void*), fits - sizeof(void*));
-                return;
-            }
+            // The block now waits for this thread, which is to free it without the lock next.
+            if (__builtin_expect(byOtherThread, 0))
+                m_Bitmap.Take(block);
+            PoisonCached(raw, block, fits);
+            return;
         }
     }
+    m_Bitmap.Clear(block);
+    ReleaseClaimed(raw);
+}
+
+template <class LL>
+void DynamicHeapAllocator<LL>::ReleaseClaimed(void* raw)
+{
     bool found;
     {
         AllocatorLock lock(LockForUse());
@@ -425,6 +598,16 @@ void DynamicHeapAllocator<LL>::ReleaseClaimed(void* block, bool useThreadCache)
     // Logged outside the lock: the log allocates, and may come back to this heap.
     if (!found)
         ErrorString("Could not find reallocpointer in LargeAllocationlist");
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::Unmarkable(void* block)
+{
+    // Handed out without a mark it could never be freed again: every free would be reported as
+    // foreign. The heap cannot serve the request instead.
+    m_Stats.Remove(AllocationHeader::GetSize(block));
+    ReleaseClaimed(AllocationHeader::GetRaw(block));
+    return nullptr;
 }
 
 template <class LL>
@@ -438,12 +621,15 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
         return nullptr;
 
     // Claimed for the move: a concurrent free of it now finds nothing.
-    if (!m_Bitmap.Clear(block))
+    size_t header;
+    bool byOtherThread;
+    if (!ClaimHeader(block, &header, &byOtherThread))
         return nullptr;
-    const size_t oldSize = AllocationHeader::GetSize(block);
+    m_Bitmap.Clear(block);
+    const size_t oldSize = header >> 1;
     {
         AllocatorLock lock(LockForUse());
-        void* raw = AllocationHeader::GetRaw(block);
+        void* raw = RawOf(block, header);
         const size_t oldOffset = static_cast<char*>(block) - static_cast<char*>(raw);
         if (PoolElement* pool = FindPool(raw, nullptr))
         {
@@ -469,6 +655,7 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
         }
     }
     // Still the caller's: it moves through a new block.
+    std::atomic_ref<size_t>(*HeaderWord(block)).store(header, std::memory_order_relaxed);
     m_Bitmap.Set(block);
     void* newBlock = Allocate(size, align);
     if (!newBlock)
@@ -478,12 +665,20 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
     return newBlock;
 }
 
-// The bitmap answers without the lock: its bits are atomic and its tables stay while the heap
-// lives.
+// The bitmap answers without the lock: its marks are atomic and its tables stay while the heap
+// lives. A marked block waiting in a thread cache says so in its header, which a thread that did
+// not mark the block reads under the lock, as a free's claim does.
 template <class LL>
 bool DynamicHeapAllocator<LL>::Contains(const void* block)
 {
-    return m_Bitmap.Test(block);
+    const uint8_t mark = m_Bitmap.Read(block);
+    if (!mark)
+        return false;
+    if (AddressBitmap::IsCallersMark(mark))
+        return !IsCachedHeader(std::atomic_ref<size_t>(*HeaderWord(block)).load(std::memory_order_relaxed));
+    AllocatorLock lock(LockForUse());
+    return m_Bitmap.Test(block) &&
+           !IsCachedHeader(std::atomic_ref<size_t>(*HeaderWord(block)).load(std::memory_order_acquire));
 }
 
 template <class LL>

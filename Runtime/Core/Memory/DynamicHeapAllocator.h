@@ -3,16 +3,18 @@
 // allocations taken from the system one by one. The memory manager's fallback heap is one of
 // these: it serves the whole process before the manager is set up and after its clean-up.
 // A locking heap keeps small blocks each thread freed in that thread's cache for its next
-// requests of the same size, so that the common pair takes no lock; such a block still holds
-// its pool until the cache gives it back (when a bin is full, before any query about pools or
-// reserved memory on that thread, and when the thread ends). The statistics count a cached
-// block as freed: they are kept per thread and exact at every query.
+// requests of the same size, and a request the cache cannot serve carves a run of blocks of its
+// size into it, so that the common pair takes no lock and each thread's blocks lie together;
+// such a block still holds its pool until the cache gives it back (when a bin is full, before
+// any query about pools or reserved memory on that thread, and when the thread ends). The
+// statistics count a cached block as freed: they are kept per thread and exact at every query.
 
 #include "Runtime/Core/Memory/AddressBitmap.h"
 #include "Runtime/Core/Memory/AllocatorMutex.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/ThreadSlotStatistics.h"
 
+class HeapThreadCache;
 namespace TlsfPool
 {
 struct Control;
@@ -52,6 +54,9 @@ public:
     int GetLargeAllocationCount() const;
 
     static constexpr size_t kBookkeepingPerAllocation = 7 + 16;
+    // A cache miss carves about this many bytes of blocks of its size, at most kMaxRefill more.
+    static constexpr size_t kRefillBytes = 2048;
+    static constexpr uint32_t kMaxRefill = 31;
 
 private:
     struct PoolElement
@@ -90,15 +95,27 @@ private:
     void* AllocateLarge(size_t size, int align, size_t rawSize);
     void* FinishBlock(void* raw, size_t size, int align, PoolElement* pool);
     void CountBlock(void* block, size_t size);
-    void* AllocateUnmarked(size_t size, int align);
+    // Under the lock: a raw block from the size's pool list (making a pool when none has room and
+    // the request is not large), or null; *served names its pool.
+    void* AllocateRawInPools(size_t rawSize, size_t size, bool large, PoolElement** served);
+    void* AllocateUnmarked(size_t size, int align, size_t rawSize);
+    // A cache miss: the block, and the next ones of its size into the thread's cache.
+    [[gnu::noinline]] void* AllocateAndRefill(HeapThreadCache* cache, int bin, size_t size, int align,
+                                              size_t rawSize);
+    void* MarkNew(void* block);
+    [[gnu::cold, gnu::noinline]] void* MoveMark(void* from, void* to);
     [[gnu::cold, gnu::noinline]] void* Unmarkable(void* block);
-    // Gives back a block whose mark is already cleared (or was never set), with its statistics.
-    void ReleaseClaimed(void* block, bool useThreadCache);
+    // True when the block was live and is now the caller's to release; *header is what it held,
+    // *byOtherThread whether another thread than the calling one had marked it.
+    bool ClaimHeader(void* block, size_t* header, bool* byOtherThread);
+    [[gnu::noinline]] bool ClaimHeaderOfOtherThread(void* block, size_t* header);
+    // Gives a claimed raw block (its mark cleared or never set) back to its pool or the system.
+    void ReleaseClaimed(void* raw);
     // Frees a raw block of a pool or the large list; false when it is in neither. Under the lock.
     bool FreeRawLocked(void* raw);
     // The calling thread's cached blocks, back into the pools.
     void ReturnThreadCache() const;
-    static void ReturnBlocks(void* heap, void* const* raws, size_t count);
+    static void ReturnBlocks(void* heap, void* const* cached, size_t count);
 
     PoolList m_SmallPools;
     PoolList m_LargePools;

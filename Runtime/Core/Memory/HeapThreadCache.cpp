@@ -102,10 +102,10 @@ void HeapThreadCache::ReturnAll(void* heap, ReturnBlocks returnBlocks)
     size_t count = 0;
     for (Bin& bin : m_Bins)
     {
-        while (void* raw = bin.head)
+        while (void* entry = bin.head)
         {
-            bin.head = *static_cast<void**>(raw);
-            batch[count++] = raw;
+            bin.head = *static_cast<void**>(entry);
+            batch[count++] = entry;
             if (count == sizeof(batch) / sizeof(batch[0]))
             {
                 returnBlocks(heap, batch, count);

@@ -1,9 +1,10 @@
 #pragma once
-// Small blocks a thread freed into a locked heap, kept for that thread's next requests of the
-// same size class, so that the common allocate/free pair takes neither the heap's lock nor its
-// free lists. The blocks stay allocated as far as the heap's pools are concerned; the heap takes
-// them back under its lock when a bin is full, when it is asked about its pools, and when the
-// thread ends. A cache belongs to one thread and one heap, named by a serial number the heap
+// Small blocks a thread freed into a locked heap (or the heap carved for it ahead), kept for that
+// thread's next requests of the same size class, so that the common allocate/free pair takes
+// neither the heap's lock nor its free lists. The blocks stay allocated as far as the heap's
+// pools are concerned; the heap takes them back under its lock when a bin is full, when it is
+// asked about its pools, and when the thread ends. An entry is any address inside a block whose
+// first word the cache may use as its link; the heap decides which. A cache belongs to one thread and one heap, named by a serial number the heap
 // gets from here, so that a heap destroyed (or another built at its address) never receives a
 // block of a predecessor. Nothing here allocates through the memory manager.
 
@@ -21,7 +22,7 @@ public:
     static constexpr size_t kMaxBytes = 32 * 1024;
 
     // The heap's way of taking blocks back: called under nothing, it takes its own lock.
-    using ReturnBlocks = void (*)(void* heap, void* const* raws, size_t count);
+    using ReturnBlocks = void (*)(void* heap, void* const* entries, size_t count);
 
     // The bin of a raw size already rounded to the heap's size grid, or -1 when such blocks are
     // not cached.
@@ -39,25 +40,32 @@ public:
     void* Take(int bin, size_t roundedRaw)
     {
         Bin& b = m_Bins[bin];
-        void* raw = b.head;
-        if (!raw)
+        void* entry = b.head;
+        if (!entry)
             return nullptr;
-        b.head = *static_cast<void**>(raw);
+        b.head = *static_cast<void**>(entry);
         --b.count;
         m_Bytes -= roundedRaw;
-        return raw;
+        return entry;
     }
     // False when the bin or the cache is full: the caller frees the block itself.
-    bool Put(int bin, size_t roundedRaw, void* raw)
+    bool Put(int bin, size_t roundedRaw, void* entry)
     {
         Bin& b = m_Bins[bin];
         if (b.count >= kBinLimit || m_Bytes + roundedRaw > kMaxBytes)
             return false;
-        *static_cast<void**>(raw) = b.head;
-        b.head = raw;
+        *static_cast<void**>(entry) = b.head;
+        b.head = entry;
         ++b.count;
         m_Bytes += roundedRaw;
         return true;
+    }
+    // How many more blocks of the bin Put takes before it refuses.
+    uint32_t Room(int bin, size_t roundedRaw) const
+    {
+        const uint32_t byCount = kBinLimit - m_Bins[bin].count;
+        const size_t byBytes = (kMaxBytes - m_Bytes) / roundedRaw;
+        return byBytes < byCount ? (uint32_t)byBytes : byCount;
     }
     // Hands every cached block to the heap and leaves the cache empty.
     void ReturnAll(void* heap, ReturnBlocks returnBlocks);

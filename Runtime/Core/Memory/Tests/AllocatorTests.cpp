@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -524,6 +525,183 @@ TEST(DynamicHeap, AThreadsCacheOfADestroyedHeapServesNoLaterHeap)
     EXPECT_EQ(0u, heap->GetAllocatedMemorySize());
     EXPECT_TRUE(heap->CheckIntegrity());
     heap->~HeapAllocator();
+}
+
+// A freed small block waits in the thread's cache with its mark still set: the heap must still
+// answer for it as for a freed block, whatever is asked of it.
+TEST(DynamicHeap, ABlockWaitingInTheCacheIsNoLongerTheCallers)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    CoreTesting::LogCapture console;
+    void* keep = heap.Allocate(100, 16);
+    void* freed = heap.Allocate(100, 16);
+    ASSERT_NE(nullptr, freed);
+    heap.Deallocate(freed);
+    EXPECT_FALSE(heap.Contains(freed));
+    EXPECT_EQ(nullptr, heap.Reallocate(freed, 300, 16)) << "a freed block cannot be grown";
+    EXPECT_EQ(nullptr, heap.Reallocate(freed, 40, 16)) << "nor shrunk in place";
+    heap.Deallocate(freed);
+    EXPECT_EQ(1, console.Count("Could not find reallocpointer in LargeAllocationlist"));
+    EXPECT_EQ(100u, heap.GetAllocatedMemorySize());
+    EXPECT_EQ(1u, heap.GetNumberOfAllocations());
+    // The next requests of the size are served once each, the freed block among them.
+    std::vector<void*> again;
+    for (int i = 0; i < 3; ++i)
+    {
+        again.push_back(heap.Allocate(100, 16));
+        Fill(again.back(), 100, (unsigned)i);
+    }
+    EXPECT_NE(again.end(), std::find(again.begin(), again.end(), freed)) << "served from the thread's cache";
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(Holds(again[i], 100, (unsigned)i)) << i;
+        EXPECT_TRUE(heap.Contains(again[i]));
+        heap.Deallocate(again[i]);
+    }
+    heap.Deallocate(keep);
+    EXPECT_EQ(1, console.Count("Could not find reallocpointer in LargeAllocationlist"));
+    EXPECT_EQ(0, heap.GetPoolCount());
+}
+
+// A cached block serves requests of its size whatever their alignment, and a block of any
+// alignment goes into the cache: the mark follows the block to where it is handed out, and
+// neither the old place nor the new one is left claimable when it should not be.
+TEST(DynamicHeap, CachedBlocksChangeAlignmentWithExactMarks)
+{
+    struct Case
+    {
+        int freedAlign;
+        int servedAlign;
+    };
+    for (const Case& c : {Case{16, 64}, Case{16, 128}, Case{64, 16}, Case{128, 32}})
+    {
+        SCOPED_TRACE(testing::Message() << c.freedAlign << " then " << c.servedAlign);
+        HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+        CoreTesting::LogCapture console;
+        void* keep = heap.Allocate(16, 16);
+        // Raw size = size + alignment + 7: both requests round to the same raw size, so the
+        // second may take the first's block. Each block lies its padding (less than its
+        // alignment) and a header beyond the raw block's start, so the two lie less than the
+        // first's alignment before or the second's after each other; other blocks are a whole
+        // raw block away.
+        const size_t freedSize = 300;
+        void* freed = heap.Allocate(freedSize, c.freedAlign);
+        ASSERT_NE(nullptr, freed);
+        heap.Deallocate(freed);
+        std::vector<void*> served;
+        void* reused = nullptr;
+        for (size_t size = freedSize + c.freedAlign - c.servedAlign; size > 16 && !reused; size -= 8)
+        {
+            void* block = heap.Allocate(size, c.servedAlign);
+            ASSERT_NE(nullptr, block);
+            EXPECT_EQ(0u, (uintptr_t)block % (uintptr_t)c.servedAlign);
+            EXPECT_EQ(size, heap.GetBlockSize(block));
+            Fill(block, size, 3);
+            served.push_back(block);
+            const intptr_t distance = static_cast<char*>(block) - static_cast<char*>(freed);
+            if (distance > -(intptr_t)c.freedAlign && distance < (intptr_t)c.servedAlign)
+                reused = block;
+        }
+        ASSERT_NE(nullptr, reused) << "no request took the freed block";
+        EXPECT_TRUE(heap.Contains(reused));
+        if (reused != freed)
+        {
+            EXPECT_FALSE(heap.Contains(freed));
+            heap.Deallocate(freed);
+            EXPECT_EQ(1, console.Count("Could not find reallocpointer in LargeAllocationlist"));
+        }
+        for (void* block : served)
+        {
+            EXPECT_TRUE(Holds(block, heap.GetBlockSize(block), 3));
+            heap.Deallocate(block);
+            EXPECT_FALSE(heap.Contains(block));
+        }
+        heap.Deallocate(keep);
+        EXPECT_EQ(reused != freed ? 1 : 0, console.Count("Could not find reallocpointer in LargeAllocationlist"));
+        EXPECT_EQ(0u, heap.GetAllocatedMemorySize());
+        EXPECT_TRUE(heap.CheckIntegrity());
+        EXPECT_EQ(0, heap.GetPoolCount());
+    }
+}
+
+// A request the thread's cache cannot serve carves the next blocks of its size ahead: they count
+// nowhere as allocated, they go back with the thread, and their addresses serve anyone afterwards.
+TEST(DynamicHeap, BlocksCarvedAheadForAThreadGoBackWithIt)
+{
+    HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    // Holds the pool, so that what the other thread carved goes back into it and is carved again.
+    void* keep = heap.Allocate(100, 16);
+    void* block = nullptr;
+    std::thread([&] {
+        block = heap.Allocate(100, 16);
+        for (int i = 0; i < 8; ++i)
+            heap.Deallocate(heap.Allocate(100, 16));
+        EXPECT_EQ(200u, heap.GetAllocatedMemorySize());
+        EXPECT_EQ(2u, heap.GetNumberOfAllocations());
+    }).join();
+    ASSERT_NE(nullptr, block);
+    int used[32] = {};
+    heap.GetUsedBlockHistogram(used, 32);
+    int usedBlocks = 0;
+    for (int count : used)
+        usedBlocks += count;
+    EXPECT_EQ(2, usedBlocks) << "only the blocks handed out are in use once the thread is gone";
+    heap.Deallocate(block);
+    EXPECT_EQ(1, heap.GetPoolCount());
+    // The same addresses again, from this thread: every one is handed out and freed once.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 64; ++i)
+    {
+        blocks.push_back(heap.Allocate(100, 16));
+        ASSERT_NE(nullptr, blocks.back()) << i;
+        EXPECT_TRUE(heap.Contains(blocks.back()));
+    }
+    for (void* each : blocks)
+        heap.Deallocate(each);
+    heap.Deallocate(keep);
+    EXPECT_EQ(0u, heap.GetAllocatedMemorySize());
+    EXPECT_EQ(0, heap.GetPoolCount()) << "nothing carved ahead still holds the pool";
+}
+
+// Two threads freeing the same blocks at once, none of which they made: each block is claimed by
+// exactly one of them, the other's free is reported, and the books end exactly at zero.
+TEST(DynamicHeap, TwoThreadsFreeingTheSameBlocksClaimEachOnce)
+{
+    HeapAllocator heap(4 * 1024 * 1024, 0, true, "ALLOC_HEAP_TEST");
+    CoreTesting::LogCapture console;
+    constexpr int kBlocks = 2000;
+    constexpr int kRounds = 100;
+    std::vector<void*> blocks(kBlocks);
+    std::atomic<int> go{0}, done{0};
+    // Both threads go through every round's blocks in the same order from the same moment, so
+    // that their frees of one block meet as often as possible.
+    auto freeEveryRound = [&] {
+        for (int round = 1; round <= kRounds; ++round)
+        {
+            while (go.load() != round)
+            {
+            }
+            for (void* block : blocks)
+                heap.Deallocate(block);
+            done.fetch_add(1);
+        }
+    };
+    std::thread first(freeEveryRound), second(freeEveryRound);
+    for (int round = 1; round <= kRounds; ++round)
+    {
+        for (void*& block : blocks)
+            block = heap.Allocate(32, 16);
+        go.store(round);
+        while (done.load() != 2 * round)
+        {
+        }
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(kBlocks * kRounds, console.Count("Could not find reallocpointer in LargeAllocationlist"));
+    EXPECT_EQ(0u, heap.GetAllocatedMemorySize());
+    EXPECT_EQ(0u, heap.GetNumberOfAllocations());
+    EXPECT_TRUE(heap.CheckIntegrity());
 }
 
 TEST(DynamicHeap, Histograms)
