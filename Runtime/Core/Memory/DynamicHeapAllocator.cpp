@@ -62,11 +62,15 @@ void* RawOf(void* block, size_t header)
     return raw;
 }
 
-// Everything of a cached block but its header, its padding word and its link word.
+// Everything of a cached block's rounded raw size but its header, its padding word and its link
+// word. A block with less than a word after a large padding has its link word beyond that size
+// (though within its raw block): then nothing is left to poison.
 void PoisonCached(void* raw, void* cached, size_t rawSize)
 {
     char* from = static_cast<char*>(cached) + sizeof(void*);
-    PoisonPoolMemory(from, static_cast<size_t>(static_cast<char*>(raw) + rawSize - from));
+    char* end = static_cast<char*>(raw) + rawSize;
+    if (from < end)
+        PoisonPoolMemory(from, static_cast<size_t>(end - from));
 }
 } // namespace
 

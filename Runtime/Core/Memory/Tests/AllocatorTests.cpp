@@ -572,10 +572,15 @@ TEST(DynamicHeap, CachedBlocksChangeAlignmentWithExactMarks)
     {
         int freedAlign;
         int servedAlign;
+        size_t freedSize;
     };
-    for (const Case& c : {Case{16, 64}, Case{16, 128}, Case{64, 16}, Case{128, 32}})
+    // The one-byte blocks: a large padding leaves less than a word after the block within the
+    // raw size its size and padding ask for.
+    for (const Case& c : {Case{16, 64, 300}, Case{16, 128, 300}, Case{64, 16, 300}, Case{128, 32, 300},
+                          Case{64, 16, 1}, Case{128, 16, 1}})
     {
-        SCOPED_TRACE(testing::Message() << c.freedAlign << " then " << c.servedAlign);
+        SCOPED_TRACE(testing::Message() << c.freedSize << " bytes at " << c.freedAlign << " then at "
+                                        << c.servedAlign);
         HeapAllocator heap(64 * 1024, 0, true, "ALLOC_HEAP_TEST");
         CoreTesting::LogCapture console;
         void* keep = heap.Allocate(16, 16);
@@ -584,13 +589,14 @@ TEST(DynamicHeap, CachedBlocksChangeAlignmentWithExactMarks)
         // alignment) and a header beyond the raw block's start, so the two lie less than the
         // first's alignment before or the second's after each other; other blocks are a whole
         // raw block away.
-        const size_t freedSize = 300;
+        const size_t freedSize = c.freedSize;
         void* freed = heap.Allocate(freedSize, c.freedAlign);
         ASSERT_NE(nullptr, freed);
         heap.Deallocate(freed);
         std::vector<void*> served;
         void* reused = nullptr;
-        for (size_t size = freedSize + c.freedAlign - c.servedAlign; size > 16 && !reused; size -= 8)
+        // Down from the same raw size: the freed block waits in the bin its size and padding fit.
+        for (size_t size = freedSize + c.freedAlign - c.servedAlign; size >= 1 && !reused; --size)
         {
             void* block = heap.Allocate(size, c.servedAlign);
             ASSERT_NE(nullptr, block);
