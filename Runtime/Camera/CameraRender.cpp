@@ -7,9 +7,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDeviceSetup.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
+#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -143,6 +145,15 @@ void Camera::RenderMultiEye(int renderFlags)
     Matrix4x4f views[2];
     Matrix4x4f projections[2];
     CullResults results[2];
+    // Both eyes are culled before either draws, so each eye's results stay in use across the other
+    // eye's scripts: the second eye's cull, and the first eye's render, whose "OnPostRender",
+    // render-object callbacks and image filters run with the scene otherwise unlocked. A renderer they
+    // destroy would be reached through the other eye's results. The culling scene stays locked from the
+    // first cull to the last render, so that what they remove waits in place (the render manager
+    // processes it after the camera), and each eye's results forget it before that eye draws.
+    CullingScene* scene = GetCullingScenePtr();
+    if (scene != nullptr)
+        scene->SetLocked(true);
     const float tangent = std::tan(stereo.fieldOfView * 0.5f * kDegreesToRadians);
     for (int eye = 0; eye < 2; ++eye)
     {
@@ -164,11 +175,14 @@ void Camera::RenderMultiEye(int renderFlags)
             device.SetStereoTarget(eye);
             SetWorldToCameraMatrix(views[eye]);
             SetProjectionMatrix(projections[eye]);
+            ForgetRenderersRemovedByScripts(results[eye]);
             // The first eye keeps the one-frame renderers for the second.
             Render(results[eye], eye == 0 ? renderFlags | kRenderFlagDontClearIntermediateRenderers : renderFlags);
         }
         device.SetStereoTarget(0);
     }
+    if (scene != nullptr)
+        scene->SetLocked(false);
     m_ImplicitWorldToCamera = implicitView;
     m_ImplicitProjection = implicitProjection;
     m_ImplicitNearPlaneProjection = implicitNearPlane;

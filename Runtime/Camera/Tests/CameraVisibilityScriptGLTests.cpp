@@ -6,7 +6,8 @@
 // caster destroys there, after the loop listed it, is drawn neither by the forward loop (the shadow map
 // read by the receivers or collected in screen space) nor by the deferred one. And for the camera's own
 // scripts inside its render: a renderer destroyed in "OnPreRender", or by an image filter after the
-// opaque queue, is drawn no more by the loop that listed it. Each device builds this file once.
+// opaque queue, is drawn no more by the loop that listed it; nor, by a two-eye camera's second eye, one its
+// first eye's "OnPostRender" destroyed. Each device builds this file once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,6 +177,14 @@ protected:
         ScriptWorld::CallOn(script, "Setup", arguments);
         camera->GetGameObject()->UpdateSupportedMessages();
         return script;
+    }
+    // The camera's script, destroying the renderer with the label in its first "OnPostRender".
+    void AddPostRenderScript(const char* destroy)
+    {
+        MonoBehaviour& script = ScriptWorld::AddScript(*camera->GetGameObject(), "PostRenderDestroyer");
+        void* arguments[] = {CreateScriptingString(destroy)};
+        ScriptWorld::CallOn(script, "Setup", arguments);
+        camera->GetGameObject()->UpdateSupportedMessages();
     }
     Bytes Read()
     {
@@ -634,6 +643,50 @@ TEST_F(CameraVisibilityScriptGL, RenderersDestroyedInOnPreRenderAreNotDrawn)
                     EXPECT_EQ(At(pixels, x, y), behind) << "beyond the squares, column " << x << ", row " << y;
             if (pass == 0)
                 GetRenderManager().RenderOffscreenCameras();
+        }
+        TearDownScene();
+    }
+}
+
+// A two-eye camera culls both eyes before either draws, and each eye's render runs the camera's
+// "OnPostRender" with the scene otherwise unlocked: a renderer the first eye's script destroys is still
+// in the second eye's results. The second eye draws it no more and asks it nothing; the square the script
+// leaves is drawn by both.
+TEST_F(CameraVisibilityScriptGL, RenderersTheFirstEyesScriptsDestroyAreNotDrawnByTheSecond)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, black = {0, 0, 0, 255};
+    for (const char* destroy : {"", "a"})
+    {
+        SCOPED_TRACE(*destroy ? "the red square destroyed" : "nothing destroyed");
+        MakeBackBuffer(kSize, kSize);
+        Prepare();
+        camera->SetTargetTexture(nullptr);
+        camera->SetStereoOutputForTesting(true);
+        ASSERT_TRUE(camera->IsStereoEnabled());
+        MakeScriptedRenderer("a", true, "", "");
+        MakeScriptedRenderer("b", false, "", "");
+        AddPostRenderScript(destroy);
+        ScriptWorld::TakeTrace();
+        GetRenderManager().RenderCameras();
+        const std::string trace = ScriptWorld::TakeTrace();
+        EXPECT_EQ(2, [&] {
+            int count = 0;
+            for (size_t at = trace.find("camera:postrender;"); at != std::string::npos;
+                 at = trace.find("camera:postrender;", at + 1))
+                ++count;
+            return count;
+        }()) << "both eyes rendered: " << trace;
+        EXPECT_FALSE(GetCullingScene().IsLocked()) << "the two-eye render released the scene";
+        // Both eyes draw into the back buffer: what it holds is the second eye's frame. The squares fill
+        // the view's left and right halves; the eyes' views differ by a hundredth of a unit, a sixth of a
+        // pixel, so the sampled columns (x centres at -1 + (x + 0.5) / 16) lie well inside one square.
+        for (int y : {1, 16, 30})
+        {
+            for (int x : {2, 8, 13})
+                EXPECT_EQ(Pixel(x, y), *destroy ? black : red) << "a, column " << x << ", row " << y;
+            for (int x : {18, 24, 29})
+                EXPECT_EQ(Pixel(x, y), green) << "b, column " << x << ", row " << y;
         }
         TearDownScene();
     }

@@ -62,3 +62,22 @@ public class CameraStepDestroyer : MonoBehaviour
         Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target), false);
     }
 }
+
+// A script on the camera's game object that notes each "OnPostRender" in the trace and, in the first,
+// destroys a visibility script's game object.
+public class PostRenderDestroyer : MonoBehaviour
+{
+    string m_Destroy = "";
+
+    public void Setup(string destroy) { m_Destroy = destroy; }
+
+    void OnPostRender()
+    {
+        LifeTrace.log += "camera:postrender;";
+        if (m_Destroy == "")
+            return;
+        string target = m_Destroy;
+        m_Destroy = "";
+        Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target), false);
+    }
+}
