@@ -31,7 +31,8 @@ size_t RoundRequest(size_t r)
 // A block waiting in a thread cache keeps its mark, so that passing through the cache writes no
 // mark byte (the bytes of neighbouring blocks, other threads' among them, share a cache line);
 // its header then holds a size no request can have, which tells it from a live block, and keeps
-// the padding flag and word that lead to its raw block; its link word is its first word.
+// the padding flag and word, so that AllocationHeader::GetRaw still finds its raw block; its link
+// word is its first word.
 constexpr size_t kCachedSize = SIZE_MAX >> 1;
 
 size_t* HeaderWord(const void* block)
@@ -48,18 +49,6 @@ bool IsCachedHeader(size_t header)
 size_t CachedHeader(size_t header)
 {
     return kCachedSize << 1 | (header & 1);
-}
-
-void* RawOf(void* block, size_t header)
-{
-    char* raw = const_cast<char*>(AllocationHeader::Opaque(block)) - AllocationHeader::kHeaderSize;
-    if (header & 1)
-    {
-        size_t padding;
-        memcpy(&padding, raw - AllocationHeader::kHeaderSize, sizeof(padding));
-        raw -= padding;
-    }
-    return raw;
 }
 
 // Everything of a cached block's rounded raw size but its header, its padding word and its link
@@ -380,46 +369,20 @@ void* DynamicHeapAllocator<LL>::AllocateRawInPools(size_t rawSize, size_t size, 
 }
 
 template <class LL>
-void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align, size_t rawSize)
+void* DynamicHeapAllocator<LL>::AllocateUnmarked(size_t size, int align, size_t rawSize, void** extra,
+                                                 uint32_t* extraCount)
 {
+    const uint32_t want = extraCount ? *extraCount : 0;
+    uint32_t got = 0;
     bool reportLargeFailure = false;
     void* block = nullptr;
     {
         AllocatorLock lock(LockForUse());
         PoolElement* pool = nullptr;
         if (void* raw = AllocateRawInPools(rawSize, size, size >= m_RequestSize / 4, &pool))
-            return FinishBlock(raw, size, align, pool);
-        block = AllocateLarge(size, align, rawSize);
-        reportLargeFailure = !block;
-    }
-    if (reportLargeFailure)
-        PrintfToConsole("DynamicHeapAllocator out of memory - Could not get memory for large allocation\n");
-    return block;
-}
-
-template <class LL>
-void* DynamicHeapAllocator<LL>::AllocateAndRefill(HeapThreadCache* cache, int bin, size_t size, int align,
-                                                  size_t rawSize)
-{
-    // The next blocks of the size are carved in the same lock hold and wait in the thread's
-    // cache: a thread's blocks then lie together, away from other threads' blocks, whose headers
-    // and marks would otherwise share cache lines with them, and its next requests take no lock.
-    uint32_t want = (uint32_t)(kRefillBytes / rawSize);
-    const uint32_t room = cache->Room(bin, rawSize);
-    if (want > room)
-        want = room;
-    if (want > kMaxRefill)
-        want = kMaxRefill;
-    void* extra[kMaxRefill];
-    uint32_t got = 0;
-    void* block = nullptr;
-    bool reportLargeFailure = false;
-    {
-        AllocatorLock lock(LockForUse());
-        PoolElement* pool = nullptr;
-        if (void* raw = AllocateRawInPools(rawSize, size, false, &pool))
         {
             block = FinishBlock(raw, size, align, pool);
+            // Carved ahead from the same pool, they stay allocated there while a thread caches them.
             for (; got < want; ++got)
             {
                 void* more = AllocateInPool(pool, rawSize);
@@ -436,8 +399,28 @@ void* DynamicHeapAllocator<LL>::AllocateAndRefill(HeapThreadCache* cache, int bi
             reportLargeFailure = !block;
         }
     }
+    if (extraCount)
+        *extraCount = got;
     if (reportLargeFailure)
         PrintfToConsole("DynamicHeapAllocator out of memory - Could not get memory for large allocation\n");
+    return block;
+}
+
+template <class LL>
+void* DynamicHeapAllocator<LL>::AllocateAndRefill(HeapThreadCache* cache, int bin, size_t size, int align,
+                                                  size_t rawSize)
+{
+    // The next blocks of the size are carved in the same lock hold and wait in the thread's
+    // cache: a thread's blocks then lie together, away from other threads' blocks, whose headers
+    // and marks would otherwise share cache lines with them, and its next requests take no lock.
+    uint32_t got = (uint32_t)(kRefillBytes / rawSize);
+    const uint32_t room = cache->Room(bin, rawSize);
+    if (got > room)
+        got = room;
+    if (got > kMaxRefill)
+        got = kMaxRefill;
+    void* extra[kMaxRefill];
+    void* block = AllocateUnmarked(size, align, rawSize, extra, &got);
     // The last carved goes in first, so that the cache hands them out in address order.
     while (got > 0)
     {
@@ -567,7 +550,7 @@ void DynamicHeapAllocator<LL>::Deallocate(void* block)
         return;
     }
     const size_t size = header >> 1;
-    void* raw = RawOf(block, header);
+    void* raw = AllocationHeader::GetRaw(block);
     m_Stats.Remove(size);
     if (m_CacheSerial && size < m_RequestSize / 4)
     {
@@ -633,7 +616,7 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
     const size_t oldSize = header >> 1;
     {
         AllocatorLock lock(LockForUse());
-        void* raw = RawOf(block, header);
+        void* raw = AllocationHeader::GetRaw(block);
         const size_t oldOffset = static_cast<char*>(block) - static_cast<char*>(raw);
         if (PoolElement* pool = FindPool(raw, nullptr))
         {

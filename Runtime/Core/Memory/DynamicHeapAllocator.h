@@ -98,7 +98,10 @@ private:
     // Under the lock: a raw block from the size's pool list (making a pool when none has room and
     // the request is not large), or null; *served names its pool.
     void* AllocateRawInPools(size_t rawSize, size_t size, bool large, PoolElement** served);
-    void* AllocateUnmarked(size_t size, int align, size_t rawSize);
+    // With extra, up to *extraCount more raw blocks of the size from the same pool go there, and
+    // *extraCount says how many did.
+    void* AllocateUnmarked(size_t size, int align, size_t rawSize, void** extra = nullptr,
+                           uint32_t* extraCount = nullptr);
     // A cache miss: the block, and the next ones of its size into the thread's cache.
     [[gnu::noinline]] void* AllocateAndRefill(HeapThreadCache* cache, int bin, size_t size, int align,
                                               size_t rawSize);
