@@ -479,7 +479,11 @@ void Camera::ProcessCullResults(CullResults& results)
         entry.gameObject->SendMessage(kOnWillRenderObject, data);
     }
     if (becameVisibleSent || !willRender.empty())
+    {
         DropRenderersRemovedByScripts(results, params, perNodeLights);
+        // The handlers may have destroyed lights the list and the per-node light indices hold.
+        ForgetGoneLights(results.activeLights);
+    }
     scene.SetLocked(false);
 
     // The snapshot is taken after the scripts: "OnBecameVisible" and "OnWillRenderObject" may move,

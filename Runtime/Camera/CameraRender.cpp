@@ -11,7 +11,7 @@
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
-#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
+#include "Runtime/Camera/RenderLoops/RemovedByScripts.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -175,7 +175,7 @@ void Camera::RenderMultiEye(int renderFlags)
             device.SetStereoTarget(eye);
             SetWorldToCameraMatrix(views[eye]);
             SetProjectionMatrix(projections[eye]);
-            ForgetRenderersRemovedByScripts(results[eye]);
+            ForgetWhatScriptsRemoved(results[eye]);
             // The first eye keeps the one-frame renderers for the second.
             Render(results[eye], eye == 0 ? renderFlags | kRenderFlagDontClearIntermediateRenderers : renderFlags);
         }

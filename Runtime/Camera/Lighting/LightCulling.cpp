@@ -8,6 +8,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Core/Math/Intersection.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 
 namespace
 {
@@ -282,6 +283,7 @@ void SetupActiveLight(const SceneCullingParameters& parameters, const ShadowCull
                       ActiveLight& out, float fade)
 {
     out.light = &light;
+    out.instanceID = light.GetInstanceID();
     out.isVisibleOnScreen = visible;
     out.isOffscreen = !visible;
     out.fade = fade;
@@ -353,6 +355,7 @@ void SetupActiveLight(const SceneCullingParameters& parameters, const ShadowCull
 void SetupDirectionalActiveLight(Light& light, ActiveLight& out)
 {
     out.light = &light;
+    out.instanceID = light.GetInstanceID();
     out.castsShadows = true;
     out.isVisibleOnScreen = true;
     out.lightmappingForRender = LightmappingForRender(light);
@@ -368,13 +371,28 @@ void SetupDirectionalActiveLight(Light& light, ActiveLight& out)
     out.fade = 1.0f;
 }
 
+bool IsActiveLightGone(const ActiveLight& active)
+{
+    if (active.light == nullptr)
+        return true;
+    return active.instanceID != 0 && FindInstanceID(active.instanceID) != static_cast<const Object*>(active.light);
+}
+
+void ForgetGoneLights(ActiveLights& lights)
+{
+    for (ActiveLight& active : lights.lights)
+        if (active.light != nullptr && IsActiveLightGone(active))
+            active.light = nullptr;
+}
+
+// A light the results forgot lights nothing.
 void CullPerObjectLights(const ActiveLights& lights, const LightCullObject& object, dynamic_array<int32_t>& outIndices)
 {
     int index = 0;
     for (int i = 0; i < lights.numDirLights; ++i, ++index)
     {
         const ActiveLight& light = lights.lights[index];
-        if (!SharesNoMask(light, object) && !SkippedByLightmap(light, object))
+        if (light.light != nullptr && !SharesNoMask(light, object) && !SkippedByLightmap(light, object))
             outIndices.push_back(index);
     }
     const int groups[4] = {lights.numSpotLights, lights.numPointLights, lights.numOffscreenSpotLights,
@@ -386,7 +404,8 @@ void CullPerObjectLights(const ActiveLights& lights, const LightCullObject& obje
         {
             const ActiveLight& light = lights.lights[index];
             const bool culled =
-                spot ? IsSpotLightCulledForObject(light, object) : IsPointLightCulledForObject(light, object);
+                light.light == nullptr ||
+                (spot ? IsSpotLightCulledForObject(light, object) : IsPointLightCulledForObject(light, object));
             if (!culled)
                 outIndices.push_back(index);
         }

@@ -17,7 +17,12 @@ struct Vector3f;
 
 struct ActiveLight
 {
+    // Null once the results forgot a light a script destroyed while they were in use.
     Light* light = nullptr;
+    // The light's instance ID when the entry was made; instance IDs are never given out twice, so
+    // this still tells whether the light exists once its memory may be another object's. 0 for an
+    // entry made by hand, which is taken as it stands.
+    int32_t instanceID = 0;
     bool castsShadows = false;
     bool isVisibleOnScreen = false;
     // 2 for area lights, else the light's lightmapping mode once it is baked, else 0.
@@ -67,6 +72,12 @@ void SetupActiveLight(const SceneCullingParameters& parameters, const ShadowCull
                       const Vector3f& sphereCenter, float sphereRadius, const Rectf& screenRect, bool visible,
                       ActiveLight& out, float fade);
 void SetupDirectionalActiveLight(Light& light, ActiveLight& out);
+
+// True when the entry's light no longer exists (or was forgotten already): a script destroyed it
+// after the entry was made. The entry's light must not be touched then.
+bool IsActiveLightGone(const ActiveLight& active);
+// Clears the light of every entry whose light is gone, so that nothing reaches it through the list.
+void ForgetGoneLights(ActiveLights& lights);
 
 // What the per-object tests know of one object.
 struct LightCullObject

@@ -180,6 +180,9 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block)
         Vector4f colors[4] = {Vector4f(0, 0, 0, 0), Vector4f(0, 0, 0, 0), Vector4f(0, 0, 0, 0), Vector4f(0, 0, 0, 0)};
         for (int i = 0; i < count; ++i)
         {
+            // A light a script destroyed after the selection adds nothing.
+            if (vertexLights[i]->light == nullptr)
+                continue;
             const Light& light = *vertexLights[i]->light;
             float scale = 2.0f * light.GetIntensity();
             if (i == 0 && block.lastAddLightBlend != 1.0f)
@@ -207,7 +210,7 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block)
     else
         g_ShaderKeywords.Disable(names.vertexLightOn);
 
-    if (block.mainLight)
+    if (block.mainLight && block.mainLight->light)
     {
         const Light& light = *block.mainLight->light;
         builtins.SetVectorParam(names.worldSpaceLightPos0, DirectionTowards(light));
@@ -232,9 +235,12 @@ void SetupForwardAddLight(const ActiveLight& active, float multiplier)
 
 void SetupVertexLitLights(int count, const ActiveLight* const* lights)
 {
-    const int n = std::min(GetGraphicsCaps().maxLights, count);
-    for (int i = 0; i < n; ++i)
-        lights[i]->light->SetupVertexLight(i, lights[i]->fade);
+    const int limit = std::min(GetGraphicsCaps().maxLights, count);
+    int n = 0;
+    // A light a script destroyed after the selection takes no slot.
+    for (int i = 0; i < limit; ++i)
+        if (lights[i]->light != nullptr)
+            lights[i]->light->SetupVertexLight(n++, lights[i]->fade);
     GetGfxDevice().DisableLights(n);
 }
 

@@ -24,7 +24,7 @@
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/PrepassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrepassStencil.h"
-#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
+#include "Runtime/Camera/RenderLoops/RemovedByScripts.h"
 #include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/Shadows/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
@@ -315,8 +315,15 @@ RenderTexture* RenderDeferredLightShadows(RenderLoop& loop, const ActiveLight& a
     // The casters' "OnBecameVisible" ran in there: what it removed of the camera's visible renderers is
     // not drawn by the final pass nor by the forward loop after it.
     if (loop.cullResults != nullptr)
-        ForgetRenderersRemovedByScripts(*loop.cullResults);
-    if (texture != nullptr)
+        ForgetWhatScriptsRemoved(*loop.cullResults);
+    // A caster's handler destroyed the light itself: the map goes back and the caller draws nothing of it.
+    if (IsActiveLightGone(active))
+    {
+        if (texture != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(texture);
+        texture = nullptr;
+    }
+    else if (texture != nullptr)
     {
         builtins.SetVectorParam(names.lightShadowData, Vector4f(1.0f - light.GetShadows().m_Strength, 0, 0, 0));
         // A cube map is looked up by direction: a point light has no matrix into its map.
@@ -452,6 +459,11 @@ RenderTexture* RenderPrepassLight(PrepassContext& context, const ActiveLight& ac
 
     RenderTexture* shadowTexture = RenderDeferredLightShadows(loop, active, shadows, disabledStencil, *material,
                                                               inOutLightBuffer, cameraTarget);
+    if (IsActiveLightGone(active))
+    {
+        device.SetStencilState(disabledStencil, 0);
+        return nullptr;
+    }
     const float shadowStrength = light.GetShadows().m_Strength;
 
     const uint32_t excluded = layers.ExcludedBits(light.GetCullingMask());

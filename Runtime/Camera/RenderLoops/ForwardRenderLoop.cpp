@@ -202,7 +202,7 @@ bool IsScreenSpace(const ActiveLight& light)
 // The light's shadow texture and values for the draw that follows; false when it has none.
 bool ApplyLightShadows(const ForwardContext& context, const ShadowedLight& shadowed)
 {
-    if (shadowed.texture == nullptr || context.shadowCamera == nullptr)
+    if (shadowed.texture == nullptr || context.shadowCamera == nullptr || shadowed.light->light == nullptr)
         return false;
     const Light& light = *shadowed.light->light;
     SetShadowParams(*context.shadowCamera, context.quality, light, shadowed.texture, shadowed.worldToShadow,
@@ -230,8 +230,10 @@ void GetForwardNodeLightIndices(const RenderLoop& loop, const ActiveLights& ligh
         &node < cull->nodes.data() + cull->nodes.size() && cull->forwardLightOffsets.size() == cull->nodes.size() + 1)
     {
         const size_t n = (size_t)(&node - cull->nodes.data());
+        // Without the lights a script destroyed after the cull listed them.
         for (int32_t k = cull->forwardLightOffsets[n]; k < cull->forwardLightOffsets[n + 1]; ++k)
-            outIndices.push_back(cull->forwardLightIndices[(size_t)k]);
+            if (const int32_t index = cull->forwardLightIndices[(size_t)k]; lights.lights[(size_t)index].light != nullptr)
+                outIndices.push_back(index);
         return;
     }
     LightCullObject object;
@@ -462,6 +464,9 @@ void RenderForwardPass(ForwardContext& context, const ActiveLight* mainShadowLig
             for (int k = 0; k < block.numAddLights; ++k)
             {
                 const ActiveLight& light = *lights[k];
+                // Destroyed by a script in the shadow pass: it lights nothing more.
+                if (light.light == nullptr)
+                    continue;
                 SetupForwardAddLight(light, k == block.numAddLights - 1 ? block.lastAddLightBlend : 1.0f);
                 const bool local = light.type != kLightDirectional;
                 if (local)

@@ -15,7 +15,7 @@
 #include "Runtime/Camera/Lighting/LightShaderSetup.h"
 #include "Runtime/Camera/Lighting/ShadowCullData.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
+#include "Runtime/Camera/RenderLoops/RemovedByScripts.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
@@ -206,6 +206,9 @@ void RenderLightShadows(ForwardContext& context, ShadowedLight& shadowed, const 
                         bool softShadows, bool dualLightmaps, bool clearCamera)
 {
     const ActiveLight& active = *shadowed.light;
+    // Destroyed by a script in an earlier light's shadow pass: no map.
+    if (active.light == nullptr)
+        return;
     const Light& light = *active.light;
     const int shadowType = light.GetShadows().m_Type;
     SetShadowKeywords(light.GetType(), shadowType, false, softShadows);
@@ -224,7 +227,16 @@ void RenderLightShadows(ForwardContext& context, ShadowedLight& shadowed, const 
     // The casters' "OnBecameVisible" ran in there: what it removed of the camera's visible renderers is
     // neither collected below nor drawn by the pass.
     if (context.loop->cullResults != nullptr)
-        ForgetRenderersRemovedByScripts(*context.loop->cullResults);
+        ForgetWhatScriptsRemoved(*context.loop->cullResults);
+    // A caster's handler destroyed the light itself: its map is given back and it draws no more.
+    if (IsActiveLightGone(active))
+    {
+        if (shadowed.texture != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(shadowed.texture);
+        shadowed.texture = nullptr;
+        SetShadowsOffKeywords();
+        return;
+    }
 
     if (GetGraphicsCaps().hasShadowCollectorPass && shadowed.texture != nullptr && light.GetType() == kLightDirectional)
     {

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
 
 #include "Runtime/Camera/Culling/CullingScene.h"
-#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
+#include "Runtime/Camera/RenderLoops/RemovedByScripts.h"
 
 // The lock counts: a script's own Camera.Render() and its cull lock and unlock inside this step.
 ScriptsDuringRender::ScriptsDuringRender(CullResults& results) : m_Results(results), m_Scene(GetCullingScenePtr())
@@ -13,7 +13,7 @@ ScriptsDuringRender::ScriptsDuringRender(CullResults& results) : m_Results(resul
 // Still locked while the results forget: the nodes of what the scripts removed are waiting in place.
 ScriptsDuringRender::~ScriptsDuringRender()
 {
-    ForgetRenderersRemovedByScripts(m_Results);
+    ForgetWhatScriptsRemoved(m_Results);
     if (m_Scene != nullptr)
         m_Scene->SetLocked(false);
 }

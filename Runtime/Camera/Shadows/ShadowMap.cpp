@@ -311,6 +311,12 @@ RenderTexture* RenderShadowMap(ShadowRenderContext& context, const ActiveLight& 
     // for removal in place, and their renderers, perhaps gone, are neither drawn nor asked anything.
     if (CullingScene* scene = GetCullingScenePtr(); scene && scene->MarkVisible(output))
         DropNodesPendingRemoval(output, data.cullParameters->nodeLists);
+    // A handler may have destroyed the light itself: nothing of it may be read any more.
+    if (IsActiveLightGone(active))
+    {
+        GetRenderBufferManager().ReleaseTempBuffer(texture);
+        return nullptr;
+    }
 
     ShadowCasters casters(kMemTempAlloc);
     ShadowCasterParts parts(kMemTempAlloc);

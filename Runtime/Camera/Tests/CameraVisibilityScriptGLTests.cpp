@@ -7,7 +7,8 @@
 // read by the receivers or collected in screen space) nor by the deferred one. And for the camera's own
 // scripts inside its render: a renderer destroyed in "OnPreRender", or by an image filter after the
 // opaque queue, is drawn no more by the loop that listed it; nor, by a two-eye camera's second eye, one its
-// first eye's "OnPostRender" destroyed. Each device builds this file once.
+// first eye's "OnPostRender" destroyed. A light such a script destroys lights nothing more, and nothing of it
+// is read. Each device builds this file once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,13 +151,21 @@ protected:
     // (sin 45, 0, cos 45).
     void AddShadowedLight()
     {
+        EnableShadows();
+        MakeLight(GameObjectTesting::MakeGameObject("light"), true);
+    }
+    void EnableShadows()
+    {
         QualitySetting& level = quality->GetLevels()[(size_t)quality->GetCurrentIndex()];
         level.shadows = 1;
         level.shadowDistance = 50.0f;
         level.shadowProjection = 0;
         level.shadowCascades = 1;
         level.shadowResolution = 3;
-        Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject("light");
+    }
+    // A directional light travelling along (sin 45, 0, cos 45), casting hard shadows when told.
+    Light& MakeLight(Corva::GameObject& lightObject, bool shadows)
+    {
         lights.push_back(lightObject.GetInstanceID());
         GameObjectTesting::TransformOf(lightObject).SetLocalPosition(Vector3f(0, 0, -10));
         GameObjectTesting::TransformOf(lightObject).SetLocalRotation(LightTesting::AxisAngle(Vector3f(0, 1, 0), 45.0f));
@@ -165,8 +174,27 @@ protected:
         light->SetType(kLightDirectional);
         lightObject.AddComponentInternal(*light);
         light->OnAfterLoad(0);
-        light->GetShadows().m_Type = 1;
-        light->GetShadows().m_Resolution = 3;
+        if (shadows)
+        {
+            light->GetShadows().m_Type = 1;
+            light->GetShadows().m_Resolution = 3;
+        }
+        return *light;
+    }
+    // The same of the colour at full intensity, always a per-pixel light, on a game object with a visibility
+    // script under the label, so that the other scripts can destroy it by that label.
+    Light& MakeScriptedLight(const char* label, const ColorRGBAf& colour, bool shadows)
+    {
+        Corva::GameObject& lightObject = GameObjectTesting::MakeGameObject(label);
+        MonoBehaviour& script = ScriptWorld::AddScript(lightObject, "VisibilityDestroyer");
+        void* arguments[] = {CreateScriptingString(label), CreateScriptingString(""), CreateScriptingString("")};
+        ScriptWorld::CallOn(script, "Setup", arguments);
+        lightObject.UpdateSupportedMessages();
+        Light& light = MakeLight(lightObject, shadows);
+        light.SetColor(colour);
+        light.SetIntensity(1.0f);
+        light.SetRenderMode(kLightRenderImportant);
+        return light;
     }
     // The camera's script, destroying the renderer with the label in the step it is told ("prerender",
     // "image").
@@ -479,7 +507,8 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
 // from -8 to 8, beyond the view), with two squares at z = -5, y from -0.5 to 0.5: "v", red and deferred,
 // from x = 0.5 to 1.5, and "f", green and forward only, from x = -1.5 to -0.5, which the forward loop
 // draws after the deferred final pass. The caster "a" lies at z = -3 from x = -6.5 to -5.5, out of the
-// view (which reaches 7 tan 30 = 4.04 there).
+// view (which reaches 7 tan 30 = 4.04 there). It may destroy the light too, in the light's own shadow pass,
+// before the light pass draws it.
 TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassAreNotDrawnDeferred)
 {
     CORVA_DEVICE_TEST_READY();
@@ -495,6 +524,8 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         {"nothing destroyed", "", true, true},
         {"the caster destroys the deferred square", "v", false, true},
         {"the caster destroys the forward square", "f", true, false},
+        // The light pass goes on without it; its buffer does not show in the flat final pass.
+        {"the caster destroys the light whose shadows are drawn", "light", true, true},
     };
     GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCaps saved = caps;
@@ -510,7 +541,8 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         camera->SetFar(21.0f);
         camera->SetRenderingPath(2);
         ASSERT_EQ(camera->GetRenderingPath(), 2);
-        AddShadowedLight();
+        EnableShadows();
+        const int lightID = MakeScriptedLight("light", ColorRGBAf(1, 1, 1, 1), true).GetInstanceID();
         Corva::Material& blueMaterial =
             scene->MakeMaterial(scene->MakeShader(CV_DEFERRED_SHADER("Test/BlueDeferred", "0.0, 0.0, 1.0")));
         MeshRenderer& plane = MakeScriptedRenderer("p", blueMaterial, Vector3f(0, 0, 0), -8, -8, 8, 8, "", "");
@@ -534,6 +566,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
             << "the caster became visible in the shadow pass, after the camera's renderers were told";
         EXPECT_EQ(PPtr<Corva::GameObject>(deferredID).Resolve() != nullptr, c.redDrawn);
         EXPECT_EQ(PPtr<Corva::GameObject>(forwardID).Resolve() != nullptr, c.greenDrawn);
+        EXPECT_EQ(PPtr<Light>(lightID).Resolve() == nullptr, std::string(c.aDestroys) == "light");
         // Pixel centres in the squares' plane, 5 units before the camera: 5 tan 30 (-1 + (p + 0.5) / 16). Pixels
         // within a pixel's width (2 x 5 tan 30 / 32) of a square's edge are left out. Where the deferred square
         // was, in the frame that destroyed it, its depth from the base pass stays (the final pass clears colour
@@ -789,5 +822,92 @@ TEST_F(CameraVisibilityScriptGL, TransparentRenderersDestroyedByAnAfterOpaqueFil
                 DestroySingleObject(shader);
             }
         }
+}
+
+// Shows the light colour of each forward pass, added up, ignoring shadows; it casts.
+#define CV_LIT_PASS(tags, state)                                                                               \
+    "Pass { Tags { " tags " } " state " ZWrite On ZTest LEqual Cull Off Program \"vp\" { " CV_PROGRAM(        \
+        CV_PLAIN_VERTEX,                                                                                       \
+        "uniform highp vec4 _LightColor0;\nvoid main() { " CV_COLOR " = vec4(_LightColor0.rgb, 1.0); }\n") " } }\n"
+const char* const kLightColourShader = "Shader \"Test/LightColour\" { SubShader {\n"
+    CV_LIT_PASS("\"LightMode\"=\"ForwardBase\"", "") CV_LIT_PASS("\"LightMode\"=\"ForwardAdd\"", "Blend One One")
+    CV_CASTER_PASS "} }";
+
+// Two per-pixel directional lights, "red" casting shadows (the main light) and "green", over a receiver
+// filling the view that shows the sum of the light colours it is drawn with; the caster test's caster "a"
+// out of the view. A script destroys a light once the cull listed it: the receiver's "OnWillRenderObject" in
+// the cull, the camera's "OnPreRender", or a's "OnBecameVisible" in the red light's shadow pass, after the
+// forward loop chose each object's lights. The loop draws nothing more of the destroyed light and reads nothing of it (the shadow
+// pass of the light it was drawing included), with the shadow map read by the receivers or collected in
+// screen space; the next frame is drawn with the light that is left.
+TEST_F(CameraVisibilityScriptGL, LightsDestroyedByScriptsInTheRenderLightNothingMore)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, yellow = {255, 255, 0, 255};
+    struct Path
+    {
+        const char* what;
+        bool screenSpace;
+    };
+    const Path paths[] = {{"the receivers read the shadow map", false}, {"the shadow collected in screen space", true}};
+    struct Case
+    {
+        const char* what;
+        const char* receiverDestroys;
+        const char* cameraDestroys;
+        const char* casterDestroys;
+        bool redLeft, greenLeft;
+    };
+    const Case cases[] = {
+        {"nothing destroyed", "", "", "", true, true},
+        {"the receiver's OnWillRenderObject destroys the main light", "red", "", "", false, true},
+        {"OnPreRender destroys the main light", "", "red", "", false, true},
+        {"OnPreRender destroys the other light", "", "green", "", true, false},
+        {"the caster destroys the light whose shadows are drawn", "", "", "red", false, true},
+        {"the caster destroys the other light", "", "", "green", true, false},
+    };
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    ASSERT_TRUE(caps.hasNativeDepthTexture) << "the device renders depth into textures";
+    for (const Path& path : paths)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(path.what) + ", " + c.what);
+            caps.hasNativeShadowMap = false;
+            caps.hasShadowCollectorPass = path.screenSpace;
+            Prepare();
+            EnableShadows();
+            const int redID = MakeScriptedLight("red", ColorRGBAf(1, 0, 0, 1), true).GetInstanceID();
+            const int greenID = MakeScriptedLight("green", ColorRGBAf(0, 1, 0, 1), false).GetInstanceID();
+            Corva::Material& material = scene->MakeMaterial(scene->MakeShader(kLightColourShader));
+            MeshRenderer& receiver =
+                MakeScriptedRenderer("r", material, Vector3f(0, 0, 0), -1.5f, -1.5f, 1.5f, 1.5f, "will",
+                                     c.receiverDestroys);
+            receiver.SetCastShadows(false);
+            MakeScriptedRenderer("a", material, Vector3f(0, 0, -3), -3.75f, -0.5f, -3.25f, 0.5f, "visible",
+                                 c.casterDestroys);
+            AddCameraScript("prerender", c.cameraDestroys);
+            ScriptWorld::TakeTrace();
+            GetRenderManager().RenderOffscreenCameras();
+            ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject()) << "the camera rendered";
+            EXPECT_EQ(ScriptWorld::TakeTrace(), std::string("r:visible;r:will;camera:prerender;") +
+                                                    (c.redLeft || *c.casterDestroys ? "a:visible;" : ""))
+                << "the caster became visible in the red light's shadow pass, after OnPreRender";
+            EXPECT_EQ(PPtr<Light>(redID).Resolve() != nullptr, c.redLeft);
+            EXPECT_EQ(PPtr<Light>(greenID).Resolve() != nullptr, c.greenLeft);
+            const std::vector<int>& lit = c.redLeft && c.greenLeft ? yellow : c.redLeft ? red : green;
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                SCOPED_TRACE(pass == 0 ? "the frame whose scripts destroyed" : "the next frame");
+                const Bytes pixels = Read();
+                for (int y : {2, 16, 29})
+                    for (int x : {2, 7, 16, 24, 29})
+                        EXPECT_EQ(At(pixels, x, y), lit) << "the receiver, column " << x << ", row " << y;
+                if (pass == 0)
+                    GetRenderManager().RenderOffscreenCameras();
+            }
+            TearDownScene();
+        }
+    caps = saved;
 }
 } // namespace

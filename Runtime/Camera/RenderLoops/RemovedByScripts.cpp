@@ -1,11 +1,13 @@
-#include "Runtime/Camera/RenderLoops/RemovedRenderers.h"
+#include "Runtime/Camera/RenderLoops/RemovedByScripts.h"
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 
-void ForgetRenderersRemovedByScripts(CullResults& results)
+namespace
 {
-    // Without a pending removal no script removed anything: the frame needs no walk.
+void ForgetRemovedRenderers(CullResults& results)
+{
+    // Without a pending removal no script removed a renderer: the frame needs no walk.
     const CullingScene* scene = GetCullingScenePtr();
     if (scene == nullptr || scene->GetPendingRemovalCount() == 0)
         return;
@@ -25,4 +27,12 @@ void ForgetRenderersRemovedByScripts(CullResults& results)
             if (nodes[visible.indices[i]].pendingRemoval)
                 results.nodes[n].renderer = nullptr;
     }
+}
+} // namespace
+
+void ForgetWhatScriptsRemoved(CullResults& results)
+{
+    // A light leaves nothing behind to wait in place: its entry is looked up by ID, a few per camera.
+    ForgetGoneLights(results.activeLights);
+    ForgetRemovedRenderers(results);
 }
