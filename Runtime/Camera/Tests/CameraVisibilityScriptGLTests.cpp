@@ -282,8 +282,8 @@ TEST_F(CameraVisibilityScriptGL, RenderersDestroyedFromTheVisibilityCallsAreNotD
 
 // The programs in the dialect of the device the file is built for.
 #if CORVA_TEST_GLES_API == 3
-#define CV_PROGRAM(vertex, fragment)                                                                           \
-    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES3#version 300 es\n" \
+#define CV_PROGRAM_WITH(texture, vertex, fragment)                                                              \
+    "SubProgram \"gles3 \" { Bind \"vertex\" Vertex SetTexture 0 [" texture "] 2D 0 \"!!GLES3#version 300 es\n"    \
     "#ifdef VERTEX\nin highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\n" \
     fragment "#endif\n\" }"
 #define CV_OUT "out"
@@ -291,14 +291,16 @@ TEST_F(CameraVisibilityScriptGL, RenderersDestroyedFromTheVisibilityCallsAreNotD
 #define CV_SAMPLE "texture"
 #define CV_COLOR "_glesFragColor"
 #else
-#define CV_PROGRAM(vertex, fragment)                                                                           \
-    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [_ShadowMapTexture] 2D 0 \"!!GLES\n"          \
+#define CV_PROGRAM_WITH(texture, vertex, fragment)                                                              \
+    "SubProgram \"gles \" { Bind \"vertex\" Vertex SetTexture 0 [" texture "] 2D 0 \"!!GLES\n"                 \
     "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" vertex "#endif\n#ifdef FRAGMENT\n" fragment "#endif\n\" }"
 #define CV_OUT "varying"
 #define CV_IN "varying"
 #define CV_SAMPLE "texture2D"
 #define CV_COLOR "gl_FragColor"
 #endif
+// Most programs here read the shadow map, if any texture.
+#define CV_PROGRAM(vertex, fragment) CV_PROGRAM_WITH("_ShadowMapTexture", vertex, fragment)
 #define CV_PLAIN_VERTEX "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
 // A pass of one flat colour ("r, g, b").
 #define CV_FLAT_PASS(tags, colour)                                                                             \
@@ -336,6 +338,13 @@ const char* const kRedReceiverShader = "Shader \"Test/RedReceiver\" { SubShader 
 #define CV_DEFERRED_SHADER(name, colour)                                                                       \
     "Shader \"" name "\" { SubShader {\n" CV_FLAT_PASS("\"LightMode\"=\"PrePassBase\"", "0.5, 0.5, 0.0")        \
     CV_FLAT_PASS("\"LightMode\"=\"PrePassFinal\"", colour) CV_CASTER_PASS "} }"
+// A deferred surface showing the light buffer at its pixel in the final pass (the view is 32 pixels square):
+// white where no light was drawn, darker where one was.
+const char* const kLightBufferDeferredShader = "Shader \"Test/LightBufferDeferred\" { SubShader {\n"
+    CV_FLAT_PASS("\"LightMode\"=\"PrePassBase\"", "0.5, 0.5, 0.0")
+    "Pass { Tags { \"LightMode\"=\"PrePassFinal\" } ZWrite On ZTest LEqual Cull Off Program \"vp\" { " CV_PROGRAM_WITH(
+        "_LightBuffer", CV_PLAIN_VERTEX, "uniform lowp sampler2D _LightBuffer;\nvoid main() { " CV_COLOR " = vec4(" CV_SAMPLE
+        "(_LightBuffer, gl_FragCoord.xy / 32.0).rgb, 1.0); }\n") " } }\n} }";
 // Drawn by the forward loop alone: the deferred loop leaves it over.
 const char* const kGreenForwardShader =
     "Shader \"Test/GreenForward\" { SubShader {\n" CV_FLAT_PASS("\"LightMode\"=\"ForwardBase\"", "0.0, 1.0, 0.0") "} }";
@@ -508,7 +517,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
 // from x = 0.5 to 1.5, and "f", green and forward only, from x = -1.5 to -0.5, which the forward loop
 // draws after the deferred final pass. The caster "a" lies at z = -3 from x = -6.5 to -5.5, out of the
 // view (which reaches 7 tan 30 = 4.04 there). It may destroy the light too, in the light's own shadow pass,
-// before the light pass draws it.
+// before the light pass draws it: the plane then shows the light buffer, which the light pass leaves white.
 TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassAreNotDrawnDeferred)
 {
     CORVA_DEVICE_TEST_READY();
@@ -519,14 +528,18 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         const char* what;
         const char* aDestroys;
         bool redDrawn, greenDrawn;
+        // The plane shows the light buffer instead of blue.
+        bool lightBufferPlane;
     };
     const Case cases[] = {
-        {"nothing destroyed", "", true, true},
-        {"the caster destroys the deferred square", "v", false, true},
-        {"the caster destroys the forward square", "f", true, false},
-        // The light pass goes on without it; its buffer does not show in the flat final pass.
-        {"the caster destroys the light whose shadows are drawn", "light", true, true},
+        {"nothing destroyed", "", true, true, false},
+        {"the caster destroys the deferred square", "v", false, true, false},
+        {"the caster destroys the forward square", "f", true, false, false},
+        {"the plane shows the light buffer, nothing destroyed", "", true, true, true},
+        {"the plane shows the light buffer, the caster destroys the light whose shadows are drawn", "light", true,
+         true, true},
     };
+    const std::vector<int> white = {255, 255, 255, 255};
     GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCaps saved = caps;
     // llvmpipe's ES devices do not report the deferred path.
@@ -545,7 +558,9 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         const int lightID = MakeScriptedLight("light", ColorRGBAf(1, 1, 1, 1), true).GetInstanceID();
         Corva::Material& blueMaterial =
             scene->MakeMaterial(scene->MakeShader(CV_DEFERRED_SHADER("Test/BlueDeferred", "0.0, 0.0, 1.0")));
-        MeshRenderer& plane = MakeScriptedRenderer("p", blueMaterial, Vector3f(0, 0, 0), -8, -8, 8, 8, "", "");
+        Corva::Material& planeMaterial =
+            c.lightBufferPlane ? scene->MakeMaterial(scene->MakeShader(kLightBufferDeferredShader)) : blueMaterial;
+        MeshRenderer& plane = MakeScriptedRenderer("p", planeMaterial, Vector3f(0, 0, 0), -8, -8, 8, 8, "", "");
         plane.SetCastShadows(false);
         MeshRenderer& deferredSquare =
             MakeScriptedRenderer("v", scene->MakeMaterial(scene->MakeShader(CV_DEFERRED_SHADER("Test/RedDeferred",
@@ -566,12 +581,15 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
             << "the caster became visible in the shadow pass, after the camera's renderers were told";
         EXPECT_EQ(PPtr<Corva::GameObject>(deferredID).Resolve() != nullptr, c.redDrawn);
         EXPECT_EQ(PPtr<Corva::GameObject>(forwardID).Resolve() != nullptr, c.greenDrawn);
-        EXPECT_EQ(PPtr<Light>(lightID).Resolve() == nullptr, std::string(c.aDestroys) == "light");
+        const bool lightDestroyed = std::string(c.aDestroys) == "light";
+        EXPECT_EQ(PPtr<Light>(lightID).Resolve() == nullptr, lightDestroyed);
         // Pixel centres in the squares' plane, 5 units before the camera: 5 tan 30 (-1 + (p + 0.5) / 16). Pixels
         // within a pixel's width (2 x 5 tan 30 / 32) of a square's edge are left out. Where the deferred square
         // was, in the frame that destroyed it, its depth from the base pass stays (the final pass clears colour
         // alone), so the plane behind is not drawn there and the background shows, black; the next frame's base
-        // pass has it no more. The forward square writes no depth before it is drawn.
+        // pass has it no more. The forward square writes no depth before it is drawn. The light buffer under the
+        // plane is white in both frames once the light is destroyed; with the light, the plane's pixels outside the
+        // caster's shadow are lit, darker.
         const double half = 5.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0), pixel = 2.0 * half / kSize;
         auto inside = [](double x, double y, double x0, double x1) {
             return std::fmin(std::fmin(x - x0, x1 - x), 0.5 - std::fabs(y));
@@ -581,6 +599,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         {
             SCOPED_TRACE(pass == 0 ? "the frame whose shadow pass ran the scripts" : "the next frame");
             const Bytes pixels = Read();
+            int litPixels = 0;
             for (int py = 0; py < kSize; ++py)
                 for (int px = 0; px < kSize; ++px)
                 {
@@ -600,9 +619,22 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
                         ++greenPixels;
                     }
                     else
+                    {
                         ++planePixels;
+                        if (c.lightBufferPlane)
+                        {
+                            const std::vector<int> at = At(pixels, px, py);
+                            if (lightDestroyed)
+                                EXPECT_EQ(at, white) << "the light buffer at " << px << ", " << py;
+                            else if (at[0] < 250)
+                                ++litPixels;
+                            continue;
+                        }
+                    }
                     EXPECT_EQ(At(pixels, px, py), expected) << "at " << px << ", " << py;
                 }
+            if (c.lightBufferPlane && !lightDestroyed)
+                EXPECT_GT(litPixels, 400) << "the light lit the plane";
             if (pass == 0)
                 GetRenderManager().RenderOffscreenCameras();
         }
