@@ -316,14 +316,9 @@ RenderTexture* RenderDeferredLightShadows(RenderLoop& loop, const ActiveLight& a
     // not drawn by the final pass nor by the forward loop after it.
     if (loop.cullResults != nullptr)
         ForgetWhatScriptsRemoved(*loop.cullResults);
-    // A caster's handler destroyed the light itself: the map goes back and the caller draws nothing of it.
-    if (IsActiveLightGone(active))
-    {
-        if (texture != nullptr)
-            GetRenderBufferManager().ReleaseTempBuffer(texture);
-        texture = nullptr;
-    }
-    else if (texture != nullptr)
+    // A light a caster's handler destroyed there gets no map, so nothing below reads it; the caller then
+    // draws nothing of it.
+    if (texture != nullptr)
     {
         builtins.SetVectorParam(names.lightShadowData, Vector4f(1.0f - light.GetShadows().m_Strength, 0, 0, 0));
         // A cube map is looked up by direction: a point light has no matrix into its map.

@@ -228,16 +228,7 @@ void RenderLightShadows(ForwardContext& context, ShadowedLight& shadowed, const 
     // neither collected below nor drawn by the pass.
     if (context.loop->cullResults != nullptr)
         ForgetWhatScriptsRemoved(*context.loop->cullResults);
-    // A caster's handler destroyed the light itself: its map is given back and it draws no more.
-    if (IsActiveLightGone(active))
-    {
-        if (shadowed.texture != nullptr)
-            GetRenderBufferManager().ReleaseTempBuffer(shadowed.texture);
-        shadowed.texture = nullptr;
-        SetShadowsOffKeywords();
-        return;
-    }
-
+    // A light a caster's handler destroyed there gets no map, so nothing below reads it.
     if (GetGraphicsCaps().hasShadowCollectorPass && shadowed.texture != nullptr && light.GetType() == kLightDirectional)
     {
         SetShadowKeywords(kLightDirectional, shadowType, false, softShadows);

@@ -214,6 +214,19 @@ protected:
         ScriptWorld::CallOn(script, "Setup", arguments);
         camera->GetGameObject()->UpdateSupportedMessages();
     }
+    // The frame the scripts ran in and, rendered again, the next one: check(pixels, pass), pass 0 for the
+    // first.
+    template <class Check>
+    void CheckThisFrameAndTheNext(const char* first, Check check)
+    {
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SCOPED_TRACE(pass == 0 ? first : "the next frame");
+            check(Read(), pass);
+            if (pass == 0)
+                GetRenderManager().RenderOffscreenCameras();
+        }
+    }
     Bytes Read()
     {
         Bytes pixels;
@@ -402,10 +415,7 @@ TEST_F(CameraVisibilityScriptGL, ShadowCastersDestroyedWhenTheShadowPassMakesThe
         EXPECT_EQ(PPtr<Corva::GameObject>(bID).Resolve() != nullptr, c.bCasts);
         // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 7 and 8 about x = -0.5, 23 and 24 about 0.5;
         // rows 9 to 22 lie within y of -0.5 to 0.5, rows 0 to 5 and 26 to 31 outside it.
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            SCOPED_TRACE(pass == 0 ? "the frame whose shadow pass ran the scripts" : "the next frame");
-            const Bytes pixels = Read();
+        CheckThisFrameAndTheNext("the frame whose shadow pass ran the scripts", [&](const Bytes& pixels, int) {
             for (int y : {10, 16, 21})
             {
                 EXPECT_EQ(At(pixels, 7, y), c.aCasts ? black : white) << "a's shadow, row " << y;
@@ -418,9 +428,7 @@ TEST_F(CameraVisibilityScriptGL, ShadowCastersDestroyedWhenTheShadowPassMakesThe
             for (int y : {2, 29})
                 for (int x : {7, 8, 23, 24})
                     EXPECT_EQ(At(pixels, x, y), white) << "beyond the shadows, column " << x << ", row " << y;
-            if (pass == 0)
-                GetRenderManager().RenderOffscreenCameras();
-        }
+        });
         TearDownScene();
     }
     caps = saved;
@@ -486,10 +494,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
             // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 7 and 8 about x = -0.5 (a's shadow), 23 and
             // 24 about 0.5 (the red square); rows 9 to 22 within y of -0.5 to 0.5, rows 0 to 5 and 26 to 31
             // outside it. Without the receiver the background shows, black.
-            for (int pass = 0; pass < 2; ++pass)
-            {
-                SCOPED_TRACE(pass == 0 ? "the frame whose shadow pass ran the scripts" : "the next frame");
-                const Bytes pixels = Read();
+            CheckThisFrameAndTheNext("the frame whose shadow pass ran the scripts", [&](const Bytes& pixels, int) {
                 for (int y : {10, 16, 21})
                 {
                     for (int x : {7, 8})
@@ -503,9 +508,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
                 for (int y : {2, 29})
                     for (int x : {7, 8, 23, 24})
                         EXPECT_EQ(At(pixels, x, y), lit) << "the receiver, column " << x << ", row " << y;
-                if (pass == 0)
-                    GetRenderManager().RenderOffscreenCameras();
-            }
+            });
             TearDownScene();
         }
     caps = saved;
@@ -595,10 +598,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
             return std::fmin(std::fmin(x - x0, x1 - x), 0.5 - std::fabs(y));
         };
         int redPixels = 0, greenPixels = 0, planePixels = 0;
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            SCOPED_TRACE(pass == 0 ? "the frame whose shadow pass ran the scripts" : "the next frame");
-            const Bytes pixels = Read();
+        CheckThisFrameAndTheNext("the frame whose shadow pass ran the scripts", [&](const Bytes& pixels, int pass) {
             int litPixels = 0;
             for (int py = 0; py < kSize; ++py)
                 for (int px = 0; px < kSize; ++px)
@@ -634,10 +634,10 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
                     EXPECT_EQ(At(pixels, px, py), expected) << "at " << px << ", " << py;
                 }
             if (c.lightBufferPlane && !lightDestroyed)
+            {
                 EXPECT_GT(litPixels, 400) << "the light lit the plane";
-            if (pass == 0)
-                GetRenderManager().RenderOffscreenCameras();
-        }
+            }
+        });
         EXPECT_GT(redPixels, 4);
         EXPECT_GT(greenPixels, 4);
         EXPECT_GT(planePixels, 800);
@@ -690,10 +690,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersDestroyedInOnPreRenderAreNotDrawn)
         const std::vector<int>& behind = c.planeDrawn ? blue : black;
         // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 4 to 11 within a, 20 to 27 within b; rows 8 to
         // 23 within y of -0.5 to 0.5.
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            SCOPED_TRACE(pass == 0 ? "the frame whose OnPreRender destroyed" : "the next frame");
-            const Bytes pixels = Read();
+        CheckThisFrameAndTheNext("the frame whose OnPreRender destroyed", [&](const Bytes& pixels, int) {
             for (int y : {9, 16, 22})
             {
                 for (int x : {5, 10})
@@ -706,9 +703,7 @@ TEST_F(CameraVisibilityScriptGL, RenderersDestroyedInOnPreRenderAreNotDrawn)
             for (int y : {2, 29})
                 for (int x : {5, 10, 21, 26})
                     EXPECT_EQ(At(pixels, x, y), behind) << "beyond the squares, column " << x << ", row " << y;
-            if (pass == 0)
-                GetRenderManager().RenderOffscreenCameras();
-        }
+        });
         TearDownScene();
     }
 }
@@ -826,10 +821,7 @@ TEST_F(CameraVisibilityScriptGL, TransparentRenderersDestroyedByAnAfterOpaqueFil
             EXPECT_FALSE(GetCullingScene().IsLocked()) << "the camera's script steps released the scene";
             // Pixel x centres lie at -1 + (x + 0.5) / 16: columns 4 to 11 within t, 20 to 27 within u; rows 8
             // to 23 within y of -0.5 to 0.5.
-            for (int pass = 0; pass < 2; ++pass)
-            {
-                SCOPED_TRACE(pass == 0 ? "the frame whose filter destroyed" : "the next frame");
-                const Bytes pixels = Read();
+            CheckThisFrameAndTheNext("the frame whose filter destroyed", [&](const Bytes& pixels, int) {
                 for (int y : {9, 16, 22})
                 {
                     for (int x : {5, 10})
@@ -842,9 +834,7 @@ TEST_F(CameraVisibilityScriptGL, TransparentRenderersDestroyedByAnAfterOpaqueFil
                 for (int y : {2, 29})
                     for (int x : {5, 10, 21, 26})
                         EXPECT_EQ(At(pixels, x, y), blue) << "beyond the squares, column " << x << ", row " << y;
-                if (pass == 0)
-                    GetRenderManager().RenderOffscreenCameras();
-            }
+            });
             TearDownScene();
             // The filters' copy material belongs to this test's context.
             if (Corva::Material* copy = GetBlitCopyMaterial())
@@ -869,9 +859,9 @@ const char* const kLightColourShader = "Shader \"Test/LightColour\" { SubShader 
 // filling the view that shows the sum of the light colours it is drawn with; the caster test's caster "a"
 // out of the view. A script destroys a light once the cull listed it: the receiver's "OnWillRenderObject" in
 // the cull, the camera's "OnPreRender", or a's "OnBecameVisible" in the red light's shadow pass, after the
-// forward loop chose each object's lights. The loop draws nothing more of the destroyed light and reads nothing of it (the shadow
-// pass of the light it was drawing included), with the shadow map read by the receivers or collected in
-// screen space; the next frame is drawn with the light that is left.
+// forward loop chose each object's lights. The loop draws nothing more of the destroyed light and reads
+// nothing of it (the shadow pass of the light it was drawing included), with the shadow map read by the
+// receivers or collected in screen space; the next frame is drawn with the light that is left.
 TEST_F(CameraVisibilityScriptGL, LightsDestroyedByScriptsInTheRenderLightNothingMore)
 {
     CORVA_DEVICE_TEST_READY();
@@ -928,16 +918,11 @@ TEST_F(CameraVisibilityScriptGL, LightsDestroyedByScriptsInTheRenderLightNothing
             EXPECT_EQ(PPtr<Light>(redID).Resolve() != nullptr, c.redLeft);
             EXPECT_EQ(PPtr<Light>(greenID).Resolve() != nullptr, c.greenLeft);
             const std::vector<int>& lit = c.redLeft && c.greenLeft ? yellow : c.redLeft ? red : green;
-            for (int pass = 0; pass < 2; ++pass)
-            {
-                SCOPED_TRACE(pass == 0 ? "the frame whose scripts destroyed" : "the next frame");
-                const Bytes pixels = Read();
+            CheckThisFrameAndTheNext("the frame whose scripts destroyed", [&](const Bytes& pixels, int) {
                 for (int y : {2, 16, 29})
                     for (int x : {2, 7, 16, 24, 29})
                         EXPECT_EQ(At(pixels, x, y), lit) << "the receiver, column " << x << ", row " << y;
-                if (pass == 0)
-                    GetRenderManager().RenderOffscreenCameras();
-            }
+            });
             TearDownScene();
         }
     caps = saved;

@@ -35,9 +35,11 @@ size_t RoundRequest(size_t r)
 // word is its first word.
 constexpr size_t kCachedSize = SIZE_MAX >> 1;
 
-size_t* HeaderWord(const void* block)
+// The header word is read by other threads (a free's claim, Contains) while its owner writes it.
+std::atomic_ref<size_t> HeaderOf(const void* block)
 {
-    return reinterpret_cast<size_t*>(const_cast<char*>(AllocationHeader::Opaque(block)) - AllocationHeader::kHeaderSize);
+    return std::atomic_ref<size_t>(
+        *reinterpret_cast<size_t*>(const_cast<char*>(AllocationHeader::Opaque(block)) - AllocationHeader::kHeaderSize));
 }
 
 bool IsCachedHeader(size_t header)
@@ -123,12 +125,6 @@ DynamicHeapAllocator<LL>::~DynamicHeapAllocator()
 }
 
 template <class LL>
-void DynamicHeapAllocator<LL>::CountBlock(void* block, size_t size)
-{
-    m_Stats.Add(size);
-}
-
-template <class LL>
 void* DynamicHeapAllocator<LL>::FinishBlock(void* raw, size_t size, int align, PoolElement* pool)
 {
     if (pool)
@@ -139,7 +135,7 @@ void* DynamicHeapAllocator<LL>::FinishBlock(void* raw, size_t size, int align, P
         pool->allocationSize += TlsfPool::GetBlockSize(raw);
     }
     void* block = AllocationHeader::Write(raw, size, align);
-    CountBlock(block, size);
+    m_Stats.Add(size);
     return block;
 }
 
@@ -297,7 +293,7 @@ void* DynamicHeapAllocator<LL>::Allocate(size_t size, int align)
                 void* raw = AllocationHeader::GetRaw(cached);
                 UnpoisonPoolMemory(raw, rawSize);
                 void* block = AllocationHeader::Write(raw, size, align);
-                CountBlock(block, size);
+                m_Stats.Add(size);
                 // Still marked where it was freed or carved; another alignment moves it.
                 if (__builtin_expect(block != cached, 0))
                     return MoveMark(cached, block);
@@ -507,7 +503,7 @@ bool DynamicHeapAllocator<LL>::ClaimHeader(void* block, size_t* header, bool* by
     // race in the caller.
     if (__builtin_expect(AddressBitmap::IsCallersMark(mark), 1))
     {
-        std::atomic_ref<size_t> word(*HeaderWord(block));
+        std::atomic_ref<size_t> word = HeaderOf(block);
         const size_t seen = word.load(std::memory_order_relaxed);
         if (IsCachedHeader(seen))
             return false;
@@ -526,7 +522,7 @@ bool DynamicHeapAllocator<LL>::ClaimHeaderOfOtherThread(void* block, size_t* hea
     AllocatorLock lock(LockForUse());
     if (!m_Bitmap.Test(block))
         return false;
-    std::atomic_ref<size_t> word(*HeaderWord(block));
+    std::atomic_ref<size_t> word = HeaderOf(block);
     size_t seen = word.load(std::memory_order_acquire);
     if (IsCachedHeader(seen) ||
         !word.compare_exchange_strong(seen, CachedHeader(seen), std::memory_order_acq_rel, std::memory_order_relaxed))
@@ -632,7 +628,7 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
                 void* newBlock = AllocationHeader::Write(newRaw, size, align);
                 pool->allocationSize += TlsfPool::GetBlockSize(newRaw);
                 m_Stats.Remove(oldSize);
-                CountBlock(newBlock, size);
+                m_Stats.Add(size);
                 // The caller's data is in it already, so it is kept even if no leaf can be made
                 // for a block moved into a range never marked before (the system out of memory).
                 m_Bitmap.Set(newBlock);
@@ -642,7 +638,7 @@ void* DynamicHeapAllocator<LL>::Reallocate(void* block, size_t size, int align)
         }
     }
     // Still the caller's: it moves through a new block.
-    std::atomic_ref<size_t>(*HeaderWord(block)).store(header, std::memory_order_relaxed);
+    HeaderOf(block).store(header, std::memory_order_relaxed);
     m_Bitmap.Set(block);
     void* newBlock = Allocate(size, align);
     if (!newBlock)
@@ -662,10 +658,10 @@ bool DynamicHeapAllocator<LL>::Contains(const void* block)
     if (!mark)
         return false;
     if (AddressBitmap::IsCallersMark(mark))
-        return !IsCachedHeader(std::atomic_ref<size_t>(*HeaderWord(block)).load(std::memory_order_relaxed));
+        return !IsCachedHeader(HeaderOf(block).load(std::memory_order_relaxed));
     AllocatorLock lock(LockForUse());
     return m_Bitmap.Test(block) &&
-           !IsCachedHeader(std::atomic_ref<size_t>(*HeaderWord(block)).load(std::memory_order_acquire));
+           !IsCachedHeader(HeaderOf(block).load(std::memory_order_acquire));
 }
 
 template <class LL>

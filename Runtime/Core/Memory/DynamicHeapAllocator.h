@@ -94,7 +94,6 @@ private:
     void RemoveFromIndex(PoolElement* pool);
     void* AllocateLarge(size_t size, int align, size_t rawSize);
     void* FinishBlock(void* raw, size_t size, int align, PoolElement* pool);
-    void CountBlock(void* block, size_t size);
     // Under the lock: a raw block from the size's pool list (making a pool when none has room and
     // the request is not large), or null; *served names its pool.
     void* AllocateRawInPools(size_t rawSize, size_t size, bool large, PoolElement** served);
