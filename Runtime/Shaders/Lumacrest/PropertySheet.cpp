@@ -178,14 +178,18 @@ void PropertySheet::SetFloatArray(int id, int count, const float* values)
     m_FloatArrays[id] = FloatArray{start, count};
 }
 
-float* PropertySheet::FindOrAddCompanion(int id, const char* suffix, const Vector4f& defaultValue)
+float* PropertySheet::FindOrAddCompanion(int id, const char* suffix, const Vector4f& defaultValue, int* outBuiltin)
 {
     ShaderPropertyName property;
     property.index = id;
     const std::string name = std::string(property.GetName()) + suffix;
-    int builtinIndex = -1;
-    if (FindBuiltinShaderParamByName(name.c_str(), builtinIndex))
-        return &DeviceBuiltins().GetWritableVectorParam(builtinIndex).x;
+    // Not a pointer into the device: the sheet outlives it.
+    int builtin = -1;
+    if (outBuiltin != nullptr && FindBuiltinShaderParamByName(name.c_str(), builtin))
+    {
+        *outBuiltin = builtin;
+        return nullptr;
+    }
     ShaderPropertyName companion;
     companion.Init(name.c_str());
     auto found = m_Vectors.find(companion.index);
@@ -198,8 +202,15 @@ void PropertySheet::LinkCompanions(int id, TextureProperty& record)
 {
     if (!record.scaleOffset)
         record.scaleOffset = FindOrAddCompanion(id, "_ST", kDefaultScaleOffset);
-    if (!record.texelSize)
-        record.texelSize = FindOrAddCompanion(id, "_TexelSize", kDefaultTexelSize);
+    if (!record.texelSize && record.texelSizeBuiltin < 0)
+        record.texelSize = FindOrAddCompanion(id, "_TexelSize", kDefaultTexelSize, &record.texelSizeBuiltin);
+}
+
+void PropertySheet::WriteTexelSize(const TextureProperty& record, const Vector4f& value)
+{
+    float* to = record.texelSizeBuiltin >= 0 ? &DeviceBuiltins().GetWritableVectorParam(record.texelSizeBuiltin).x
+                                             : record.texelSize;
+    std::memcpy(to, &value, sizeof(value));
 }
 
 void PropertySheet::AddTexEnv(int id, TextureProperty& record, const TextureProperty* source)
@@ -208,7 +219,7 @@ void PropertySheet::AddTexEnv(int id, TextureProperty& record, const TextureProp
     LinkCompanions(id, record);
     if (source && source->scaleOffset && source->scaleOffset != record.scaleOffset)
         std::memcpy(record.scaleOffset, source->scaleOffset, 4 * sizeof(float));
-    if (source && source->texelSize && source->texelSize != record.texelSize)
+    if (source && source->texelSize && record.texelSize && source->texelSize != record.texelSize)
         std::memcpy(record.texelSize, source->texelSize, 4 * sizeof(float));
     // UV-scale changes of a bound texture keep this sheet's companion in step.
     if (record.texEnv && record.texEnv->GetBoundTexture())
@@ -248,7 +259,7 @@ void PropertySheet::BindTexture(int id, TextureProperty& record, Texture* textur
         env.SetTexture(texture->GetTextureID(), dimension, texture, record.scaleOffset);
         const Vector4f texelSize(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetGLWidth(),
                                  (float)texture->GetGLHeight());
-        std::memcpy(record.texelSize, &texelSize, sizeof(texelSize));
+        WriteTexelSize(record, texelSize);
         const int required = env.GetRequiredDimension();
         if (required != kTexDimAny && required != dimension)
         {
@@ -262,7 +273,7 @@ void PropertySheet::BindTexture(int id, TextureProperty& record, Texture* textur
     else
     {
         env.SetTexture(TextureID(), kTexDimNone, nullptr, record.scaleOffset);
-        std::memcpy(record.texelSize, &kDefaultTexelSize, sizeof(kDefaultTexelSize));
+        WriteTexelSize(record, kDefaultTexelSize);
     }
 }
 
@@ -284,12 +295,12 @@ void PropertySheet::SetTextureFromID(int id, TextureID textureID, int width, int
     {
         env.SetTexture(textureID, kTexDim2D, nullptr, record.scaleOffset);
         const Vector4f texelSize(texelWidth, texelHeight, (float)width, (float)height);
-        std::memcpy(record.texelSize, &texelSize, sizeof(texelSize));
+        WriteTexelSize(record, texelSize);
     }
     else
     {
         env.SetTexture(TextureID(), kTexDimNone, nullptr, record.scaleOffset);
-        std::memcpy(record.texelSize, &kDefaultTexelSize, sizeof(kDefaultTexelSize));
+        WriteTexelSize(record, kDefaultTexelSize);
     }
     // A raw ID has no texture object to unbind from: only the scale is taken.
     env.SetUVScale(uvScaleX, uvScaleY);

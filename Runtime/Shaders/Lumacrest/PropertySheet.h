@@ -46,7 +46,11 @@ public:
     {
         TexEnv* texEnv = nullptr;
         float* scaleOffset = nullptr;
+        // The sheet's own "_TexelSize" companion; null when the companion is a device built-in.
         float* texelSize = nullptr;
+        // That built-in's index, -1 for none. Its value lives on whichever device is current when it is
+        // written: devices come and go while sheets live on.
+        int texelSizeBuiltin = -1;
     };
     struct FloatArray
     {
@@ -130,7 +134,10 @@ protected:
 private:
     TextureProperty& GetOrCreateTextureProperty(int id);
     void LinkCompanions(int id, TextureProperty& record);
-    float* FindOrAddCompanion(int id, const char* suffix, const Vector4f& defaultValue);
+    // The sheet's own storage for the companion; null, with outBuiltin set, when outBuiltin is given
+    // and the companion's name is a device built-in.
+    float* FindOrAddCompanion(int id, const char* suffix, const Vector4f& defaultValue, int* outBuiltin = nullptr);
+    static void WriteTexelSize(const TextureProperty& record, const Vector4f& value);
     void BindTexture(int id, TextureProperty& record, Texture* texture);
     static void RecomputeScaleOffset(const TextureProperty& record);
 

@@ -345,10 +345,39 @@ TEST(PropertySheet, CompanionThatIsADeviceBuiltinIsWrittenThrough)
     EXPECT_FLOAT_EQ(value.y, 0.5f);
     EXPECT_FLOAT_EQ(value.z, 32);
     EXPECT_FLOAT_EQ(value.w, 2);
-    EXPECT_EQ(sheet->FindTextureProperty(ID("white"))->texelSize, &value.x);
+    EXPECT_EQ(sheet->FindTextureProperty(ID("white"))->texelSizeBuiltin, index);
     PropertySheet* copy = new PropertySheet(*sheet.sheet);
-    EXPECT_EQ(copy->FindTextureProperty(ID("white"))->texelSize, &value.x) << "a copy shares the device value";
+    EXPECT_EQ(copy->FindTextureProperty(ID("white"))->texelSizeBuiltin, index) << "a copy shares the device value";
+    Texture2DHolder other(16, 4);
+    copy->SetTexture(ID("white"), other.texture);
+    EXPECT_FLOAT_EQ(value.x, 1.0f / 16) << "the copy writes the device value";
+    EXPECT_FLOAT_EQ(value.w, 4);
     copy->Release();
+}
+
+// Devices come and go while sheets (the global one, materials) live on: the value goes to the device
+// current when the texture is bound, never to the one current when the companion was first linked.
+TEST(PropertySheet, CompanionThatIsADeviceBuiltinGoesToTheDeviceCurrentWhenWritten)
+{
+    ScopedShaderTestDevice first;
+    SheetHolder sheet;
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinShaderParamByName("white_TexelSize", index));
+    Texture2DHolder small(32, 2);
+    sheet->SetTexture(ID("white"), small.texture);
+    ShaderTestDevice second;
+    SetGfxDevice(&second);
+    Texture2DHolder large(64, 8);
+    sheet->SetTexture(ID("white"), large.texture);
+    const Vector4f& now = second.GetBuiltinParamValues().GetVectorParam(index);
+    EXPECT_FLOAT_EQ(now.x, 1.0f / 64);
+    EXPECT_FLOAT_EQ(now.y, 1.0f / 8);
+    EXPECT_FLOAT_EQ(now.z, 64);
+    EXPECT_FLOAT_EQ(now.w, 8);
+    const Vector4f& before = first->GetBuiltinParamValues().GetVectorParam(index);
+    EXPECT_FLOAT_EQ(before.z, 32) << "the first device is left as it was";
+    EXPECT_FLOAT_EQ(before.w, 2);
+    SetGfxDevice(&*first);
 }
 
 TEST(PropertySheet, DimensionMismatchIsLoggedOnceNamingTheProperty)
