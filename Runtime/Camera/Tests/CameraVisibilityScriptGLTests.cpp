@@ -67,6 +67,16 @@ const bool g_SceneClassesRegistered = (RegisterCameraClass(), RegisterShaderClas
                                        MeshFilter::RegisterMeshFilterClass(),
                                        MeshRenderer::RegisterMeshRendererClass(), true);
 
+// The two ways the forward loop shadows its receivers from a depth texture: they read the shadow map
+// themselves, or the shadow is collected in screen space first.
+struct ForwardShadowPath
+{
+    const char* what;
+    bool screenSpace;
+};
+constexpr ForwardShadowPath kForwardShadowPaths[] = {{"the receivers read the shadow map", false},
+                                                     {"the shadow collected in screen space", true}};
+
 class CameraVisibilityScriptGL : public GfxDeviceGLTest
 {
 protected:
@@ -213,6 +223,13 @@ protected:
         void* arguments[] = {CreateScriptingString(destroy)};
         ScriptWorld::CallOn(script, "Setup", arguments);
         camera->GetGameObject()->UpdateSupportedMessages();
+    }
+    // The caps that choose the path; the base fixture puts the device's own back after the test.
+    static void UseForwardShadowPath(const ForwardShadowPath& path)
+    {
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasNativeShadowMap = false;
+        caps.hasShadowCollectorPass = path.screenSpace;
     }
     // The frame the scripts ran in and, rendered again, the next one: check(pixels, pass), pass 0 for the
     // first.
@@ -385,12 +402,9 @@ TEST_F(CameraVisibilityScriptGL, ShadowCastersDestroyedWhenTheShadowPassMakesThe
         {"a caster destroys the next one", "b", "", true, false, "a:visible;"},
         {"a caster destroys one told before it", "", "a", false, true, "a:visible;b:visible;"},
     };
-    GraphicsCaps& caps = GetGraphicsCaps();
-    const GraphicsCaps saved = caps;
     // The depth-texture path: the receiver compares the depths itself.
-    caps.hasNativeShadowMap = false;
-    caps.hasShadowCollectorPass = false;
-    ASSERT_TRUE(caps.hasNativeDepthTexture) << "the device renders depth into textures";
+    UseForwardShadowPath(kForwardShadowPaths[0]);
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device renders depth into textures";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -431,7 +445,6 @@ TEST_F(CameraVisibilityScriptGL, ShadowCastersDestroyedWhenTheShadowPassMakesThe
         });
         TearDownScene();
     }
-    caps = saved;
 }
 // The caster test's light and caster "a" (out of view, shadowing x from -0.75 to -0.25 on the receiver at
 // z = 0), with a receiver "r" filling the view and a red square "v" the camera sees, 1 unit before the
@@ -442,12 +455,6 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
 {
     CORVA_DEVICE_TEST_READY();
     const std::vector<int> white = {255, 255, 255, 255}, black = {0, 0, 0, 255}, red = {255, 0, 0, 255};
-    struct Path
-    {
-        const char* what;
-        bool screenSpace;
-    };
-    const Path paths[] = {{"the receivers read the shadow map", false}, {"the shadow collected in screen space", true}};
     struct Case
     {
         const char* what;
@@ -459,15 +466,12 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         {"the caster destroys the red square", "v", true, false},
         {"the caster destroys the receiver", "r", false, true},
     };
-    GraphicsCaps& caps = GetGraphicsCaps();
-    const GraphicsCaps saved = caps;
-    ASSERT_TRUE(caps.hasNativeDepthTexture) << "the device renders depth into textures";
-    for (const Path& path : paths)
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device renders depth into textures";
+    for (const ForwardShadowPath& path : kForwardShadowPaths)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(std::string(path.what) + ", " + c.what);
-            caps.hasNativeShadowMap = false;
-            caps.hasShadowCollectorPass = path.screenSpace;
+            UseForwardShadowPath(path);
             Prepare();
             AddShadowedLight();
             Corva::Material& receiverMaterial =
@@ -511,7 +515,6 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
             });
             TearDownScene();
         }
-    caps = saved;
 }
 
 // The same in the deferred path, whose light pass draws the shadow map: the camera looks down +z from
@@ -543,10 +546,8 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
          true, true},
     };
     const std::vector<int> white = {255, 255, 255, 255};
-    GraphicsCaps& caps = GetGraphicsCaps();
-    const GraphicsCaps saved = caps;
     // llvmpipe's ES devices do not report the deferred path.
-    caps.deferredLightingSupported = true;
+    GetGraphicsCaps().deferredLightingSupported = true;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -643,7 +644,6 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheCameraSeesDestroyedInTheShadowPassA
         EXPECT_GT(planePixels, 800);
         TearDownScene();
     }
-    caps = saved;
 }
 // Squares 0.5 wide from y = -0.5 to 0.5 at z = 0: "a", red, from x = -0.75, and "b", green, from x = 0.25,
 // before a blue plane "p" filling the view at z = 1, all depth-tested. The camera's "OnPreRender", after the
@@ -866,12 +866,6 @@ TEST_F(CameraVisibilityScriptGL, LightsDestroyedByScriptsInTheRenderLightNothing
 {
     CORVA_DEVICE_TEST_READY();
     const std::vector<int> red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, yellow = {255, 255, 0, 255};
-    struct Path
-    {
-        const char* what;
-        bool screenSpace;
-    };
-    const Path paths[] = {{"the receivers read the shadow map", false}, {"the shadow collected in screen space", true}};
     struct Case
     {
         const char* what;
@@ -888,15 +882,12 @@ TEST_F(CameraVisibilityScriptGL, LightsDestroyedByScriptsInTheRenderLightNothing
         {"the caster destroys the light whose shadows are drawn", "", "", "red", false, true},
         {"the caster destroys the other light", "", "", "green", true, false},
     };
-    GraphicsCaps& caps = GetGraphicsCaps();
-    const GraphicsCaps saved = caps;
-    ASSERT_TRUE(caps.hasNativeDepthTexture) << "the device renders depth into textures";
-    for (const Path& path : paths)
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture) << "the device renders depth into textures";
+    for (const ForwardShadowPath& path : kForwardShadowPaths)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(std::string(path.what) + ", " + c.what);
-            caps.hasNativeShadowMap = false;
-            caps.hasShadowCollectorPass = path.screenSpace;
+            UseForwardShadowPath(path);
             Prepare();
             EnableShadows();
             const int redID = MakeScriptedLight("red", ColorRGBAf(1, 0, 0, 1), true).GetInstanceID();
@@ -925,6 +916,5 @@ TEST_F(CameraVisibilityScriptGL, LightsDestroyedByScriptsInTheRenderLightNothing
             });
             TearDownScene();
         }
-    caps = saved;
 }
 } // namespace

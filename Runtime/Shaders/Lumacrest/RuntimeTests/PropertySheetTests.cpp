@@ -341,10 +341,7 @@ TEST(PropertySheet, CompanionThatIsADeviceBuiltinIsWrittenThrough)
     Texture2DHolder texture(32, 2);
     sheet->SetTexture(ID("white"), texture.texture);
     const Vector4f& value = device->GetBuiltinParamValues().GetVectorParam(index);
-    EXPECT_FLOAT_EQ(value.x, 1.0f / 32);
-    EXPECT_FLOAT_EQ(value.y, 0.5f);
-    EXPECT_FLOAT_EQ(value.z, 32);
-    EXPECT_FLOAT_EQ(value.w, 2);
+    ExpectVector(&value.x, 1.0f / 32, 0.5f, 32, 2, "the device value");
     EXPECT_EQ(sheet->FindTextureProperty(ID("white"))->texelSizeBuiltin, index);
     PropertySheet* copy = new PropertySheet(*sheet.sheet);
     EXPECT_EQ(copy->FindTextureProperty(ID("white"))->texelSizeBuiltin, index) << "a copy shares the device value";
@@ -370,10 +367,7 @@ TEST(PropertySheet, CompanionThatIsADeviceBuiltinGoesToTheDeviceCurrentWhenWritt
     Texture2DHolder large(64, 8);
     sheet->SetTexture(ID("white"), large.texture);
     const Vector4f& now = second.GetBuiltinParamValues().GetVectorParam(index);
-    EXPECT_FLOAT_EQ(now.x, 1.0f / 64);
-    EXPECT_FLOAT_EQ(now.y, 1.0f / 8);
-    EXPECT_FLOAT_EQ(now.z, 64);
-    EXPECT_FLOAT_EQ(now.w, 8);
+    ExpectVector(&now.x, 1.0f / 64, 1.0f / 8, 64, 8, "the second device's value");
     const Vector4f& before = first->GetBuiltinParamValues().GetVectorParam(index);
     EXPECT_FLOAT_EQ(before.z, 32) << "the first device is left as it was";
     EXPECT_FLOAT_EQ(before.w, 2);
