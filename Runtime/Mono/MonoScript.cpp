@@ -125,8 +125,6 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass)
 
 void RegisterMonoScriptClasses()
 {
-    if (!Object::HasClassCallbacks(TextAsset::ClassID))
-        Object::RegisterClassCallbacks(TextAsset::ClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
     if (!Object::HasClassCallbacks(MonoScript::ClassID))
         Object::RegisterClassCallbacks(MonoScript::ClassID, &MonoScript::RegisterClass, nullptr, nullptr, nullptr);
     SetMonoScriptClassAccess(&kMonoScriptAccess);

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "Runtime/Core/Objects/TextAsset.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Mono/TextAsset.h"
 
 class MonoScriptCache;
 
@@ -57,7 +57,7 @@ private:
 
 // A run-time script for a class that has none: registered, initialised from the class and bound.
 MonoScript* CreateMonoScriptForClass(MonoClass* klass);
-// Registers TextAsset and MonoScript and gives the Mono manager its view of scripts.
+// Registers MonoScript and gives the Mono manager its view of scripts.
 void RegisterMonoScriptClasses();
 
 template <class TransferFunction>

@@ -2,9 +2,9 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Objects/TextAsset.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Core/Objects/TextAsset.h"
 
 class ShaderChannelBindings;
 

@@ -16,6 +16,7 @@
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/TextAsset.h"
 
 namespace
 {
@@ -196,6 +197,7 @@ void RegisterEngineClassCallbacks()
     const std::pair<int, ClassCallback> implemented[] = {
         {EditorExtension::ClassID, &EditorExtension::RegisterClass},
         {NamedObject::ClassID, &NamedObject::RegisterClass},
+        {TextAsset::ClassID, &TextAsset::RegisterClass},
         {Corva::Component::ClassID, &Corva::Component::RegisterClass},
         {Transform::ClassID, &Transform::RegisterClass},
         {LevelGameManager::ClassID, &LevelGameManager::RegisterClass},

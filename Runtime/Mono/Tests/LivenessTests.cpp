@@ -14,6 +14,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/TextAsset.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -22,7 +23,6 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Player/AssetUnloading/UnloadUnusedAssets.h"
 

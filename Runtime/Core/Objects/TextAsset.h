@@ -1,5 +1,5 @@
 #pragma once
-// An asset holding a text or raw bytes (class 49); the base of the script asset.
+// An asset holding a text or raw bytes (class 49); the base of the script asset and the shader.
 
 #include <string>
 

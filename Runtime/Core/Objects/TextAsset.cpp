@@ -1,4 +1,4 @@
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Core/Objects/TextAsset.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(TextAsset, false)
