@@ -42,6 +42,7 @@
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
 #include "Runtime/Player/Startup/PlayerState.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ void EngineInitNoGraphics(const char* bundlePath)
     const std::string bundle = bundlePath ? bundlePath : "";
     const std::string dataFolder = AppendPathName(bundle, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
-    if (!InitializeScripting(std::vector<std::string>{managedFolder}, managedFolder))
+    if (!InitializeScripting(std::vector<std::string>{managedFolder}, managedFolder, RegisterAllInternalCalls))
         FailStart("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStart("engine intialization failed");

@@ -10,13 +10,13 @@
 #include <cstdlib>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Mono/Liveness.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge_Mono.h"
 #include "Runtime/Mono/ScriptingThreads.h"
-#include "Runtime/ScriptBindings/InternalCallRegistration.h"
 
 // Exported by the runtime library but not declared in its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, unsigned int optimizations);
@@ -37,6 +37,12 @@ void RegisterMonoManagerClass()
         Object::RegisterClassCallbacks(MonoManager::ClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
     RegisterMonoScriptClasses();
 }
+
+void InitializeScriptingRuntimeModules(InternalCallRegistration& registerInternalCalls)
+{
+    registerInternalCalls();
+    RuntimeInitCleanupRegistry::RunInitializers();
+}
 } // namespace
 
 const char* GetScriptingThreadSuspendMode()
@@ -44,7 +50,8 @@ const char* GetScriptingThreadSuspendMode()
     return g_ThreadSuspendMode.c_str();
 }
 
-bool InitializeScripting(const std::vector<std::string>& searchPaths, const std::string& configFolder)
+bool InitializeScripting(const std::vector<std::string>& searchPaths, const std::string& configFolder,
+                         InternalCallRegistration& registerInternalCalls)
 {
     g_PlatformSearchPaths = new std::vector<std::string>();
     for (size_t i = 0; i < searchPaths.size(); ++i)
@@ -82,7 +89,7 @@ bool InitializeScripting(const std::vector<std::string>& searchPaths, const std:
     MarkMainScriptingThreadAttached();
     SetScriptingObjectBridge(&g_Bridge);
     RegisterMonoManagerClass();
-    InitializeScriptingRuntimeModules();
+    InitializeScriptingRuntimeModules(registerInternalCalls);
     return true;
 }
 

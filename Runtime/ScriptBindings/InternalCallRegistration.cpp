@@ -2,7 +2,6 @@
 
 #include <mono/metadata/loader.h>
 
-#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 
 namespace
@@ -70,12 +69,6 @@ void RegisterAllInternalCalls()
             RegisteredNames().push_back(table.entries[i].name);
         }
     }
-}
-
-void InitializeScriptingRuntimeModules()
-{
-    RegisterAllInternalCalls();
-    RuntimeInitCleanupRegistry::RunInitializers();
 }
 
 const std::vector<std::string>& GetRegisteredInternalCallNames()

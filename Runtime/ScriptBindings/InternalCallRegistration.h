@@ -29,9 +29,7 @@ constexpr InternalCallTable MakeInternalCallTable(const InternalCallEntry (&entr
 
 // Adds a class's table to the start-up registration; only before InitializeScripting.
 void AddInternalCallTable(const InternalCallTable& table);
-// Registers every table's calls with the runtime.
+// Registers every table's calls with the runtime: the step InitializeScripting is handed.
 void RegisterAllInternalCalls();
-// The registration, then the engine modules' initialisers.
-void InitializeScriptingRuntimeModules();
 // Every name registered so far, in registration order.
 const std::vector<std::string>& GetRegisteredInternalCallNames();

@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 
@@ -143,7 +144,7 @@ bool StartHost(const HostOptions& options)
     SetLogPreprocessCallback(CaptureLog);
     SetScriptingExceptionLogWriter(CaptureException);
 
-    g_StartResult = InitializeScripting({ManagedFolder()}, ManagedFolder());
+    g_StartResult = InitializeScripting({ManagedFolder()}, ManagedFolder(), RegisterAllInternalCalls);
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();
