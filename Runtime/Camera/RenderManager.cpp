@@ -223,12 +223,12 @@ void RenderManager::RemoveCustomRenderer(Renderable* renderer)
 
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
-    // Each node goes home before its call, so a behaviour may leave (or others join) the list
-    // from inside the call; the list ends in its previous order.
-    // Only the scripting host's behaviours join the list, so it is empty while no host calls them.
+    // Only the scripting host's behaviours join the list; without the host's call nothing runs.
     const OnRenderObjectCaller call = GetOnRenderObjectCaller();
     if (call == nullptr)
         return;
+    // Each node goes home before its call, so a behaviour may leave (or others join) the list
+    // from inside the call; the list ends in its previous order.
     RenderObjectList walking;
     walking.splice_back(m_OnRenderObjectList);
     while (!walking.empty())
