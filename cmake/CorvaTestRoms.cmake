@@ -54,8 +54,8 @@ endfunction()
 
 # corva_embed_file(TARGET target SYMBOL symbol FILE path [DEPENDS producer-target])
 # Builds `path` into `target` as extern "C" const unsigned char symbol[] and const size_t symbol_size
-# (declare them with CORVA_EMBEDDED_FILE(symbol) from Tools/arcade-run/EmbeddedFile.h). The target must be
-# defined in the current directory.
+# (declare them with CORVA_EMBEDDED_FILE(symbol) from Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h).
+# The target must be defined in the current directory.
 function(corva_embed_file)
   cmake_parse_arguments(E "" "TARGET;SYMBOL;FILE" "DEPENDS" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/Embedded/${E_SYMBOL}.c)

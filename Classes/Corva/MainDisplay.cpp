@@ -30,7 +30,7 @@
 #include "Platform/Graphics/GLESContext.h"
 #include "Platform/Views/ScreenList.h"
 #include "Runtime/Core/Managers/InputManager.h"
-#include "Tools/arcade-run/PngFile.h"
+#include "Runtime/Graphics/PngFile.h"
 
 namespace
 {

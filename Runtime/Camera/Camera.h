@@ -266,6 +266,11 @@ public:
 
     // Registers the "OnTransformChanged" callback and the "is ortho graphic" rename.
     static void InitializeClass();
+    // The lens flares drawn after the render loop (before the OnRenderObject callers) when the
+    // render uses no replacement shader. The flare layer's class installs it: the flares sit above
+    // the camera, and without that class no camera carries a flare layer. Null draws none.
+    using LensFlareStep = void (*)(Camera& camera);
+    static void SetLensFlareStep(LensFlareStep step);
 
     // An enabled skybox component's material on the camera's game object, else the render
     // settings' skybox material; null for none.

@@ -9,8 +9,6 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
-#include "Runtime/Camera/Effects/FlareLayer.h"
-#include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/RenderLoops/RemovedByScripts.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
@@ -28,15 +26,7 @@
 
 namespace
 {
-// Lens flares draw for a camera whose game object carries an enabled flare layer.
-bool HasEnabledFlareLayer(Camera& camera)
-{
-    Corva::GameObject* gameObject = camera.GetGameObject();
-    if (gameObject == nullptr)
-        return false;
-    auto* layer = static_cast<Behaviour*>(gameObject->GetComponentDerivedFrom(FlareLayer::ClassID));
-    return layer != nullptr && layer->GetEnabled();
-}
+Camera::LensFlareStep g_LensFlareStep = nullptr;
 
 void SendToGameObject(Camera& camera, const MessageIdentifier& message)
 {
@@ -55,6 +45,11 @@ IntermediateRendererList& Camera::GetIntermediateRenderers()
     if (m_IntermediateRenderers == nullptr)
         m_IntermediateRenderers = NewObjectWithLabel<IntermediateRendererList>(kMemDynamicArray);
     return *m_IntermediateRenderers;
+}
+
+void Camera::SetLensFlareStep(LensFlareStep step)
+{
+    g_LensFlareStep = step;
 }
 
 void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
@@ -115,8 +110,8 @@ void Camera::Render(CullResults& results, int renderFlags)
     {
         if (results.replacement.shader == nullptr)
         {
-            if (HasEnabledFlareLayer(*this))
-                GetFlareManager().RenderFlares();
+            if (g_LensFlareStep != nullptr)
+                g_LensFlareStep(*this);
             if (manager != nullptr)
                 manager->InvokeOnRenderObjectCallbacks();
         }

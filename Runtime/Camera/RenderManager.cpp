@@ -6,8 +6,8 @@
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/RenderManagerCamera.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Core/GameObjects/RenderObjectCallbacks.h"
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
 {
@@ -223,6 +223,10 @@ void RenderManager::RemoveCustomRenderer(Renderable* renderer)
 
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
+    // Only the scripting host's behaviours join the list; without the host's call nothing runs.
+    const OnRenderObjectCaller call = GetOnRenderObjectCaller();
+    if (call == nullptr)
+        return;
     // Each node goes home before its call, so a behaviour may leave (or others join) the list
     // from inside the call; the list ends in its previous order.
     RenderObjectList walking;
@@ -230,7 +234,7 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
     while (!walking.empty())
     {
         RenderObjectList::Node& node = walking.move_front_to_back(m_OnRenderObjectList);
-        node.GetData()->CallOnRenderObject();
+        call(*node.GetData());
     }
 }
 
@@ -261,14 +265,14 @@ void CreateRenderManager()
     if (s_RenderManager)
         return;
     s_RenderManager = new RenderManager();
-    MonoBehaviour::SetOnRenderObjectList(&s_RenderManager->GetOnRenderObjectList());
+    SetOnRenderObjectList(&s_RenderManager->GetOnRenderObjectList());
 }
 
 void DestroyRenderManager()
 {
     if (!s_RenderManager)
         return;
-    MonoBehaviour::SetOnRenderObjectList(nullptr);
+    SetOnRenderObjectList(nullptr);
     delete s_RenderManager;
     s_RenderManager = nullptr;
 }

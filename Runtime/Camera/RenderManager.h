@@ -121,6 +121,6 @@ bool GetSoftVegetationEnabled();
 // True when the pass of the active subshader of the material's shader needs no unavailable option.
 bool ShaderPassRequirementsMet(int passIndex, const Corva::Material* material);
 
-// Puts the render manager behind the hooks that the start-up, the player loop, the graphics
-// start-up, the draw helpers and the script host call.
+// Puts the render manager behind the hooks that the start-up (with the shader and renderer classes
+// it registers), the player loop, the graphics start-up, the draw helpers and the script host call.
 void InstallRenderManager();

@@ -1,12 +1,14 @@
 // The render manager behind the hooks of the layers below it, which cannot link it.
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderManagerCamera.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Graphics/DrawUtilServices.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Shaders/GraphicsSettings.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -64,6 +66,8 @@ void InstallRenderManager()
     SetRenderManagerWindowRectSetter(&SetWindowRectOfManager);
     SetRenderManagerWindowRectGetter(&GetWindowRectOfManager);
     PlayerLoopServices& services = GetPlayerLoopServices();
+    services.registerShaderClasses = &RegisterShaderClasses;
+    services.registerRendererClasses = &RegisterRendererClasses;
     services.renderManagerUpdateAllRenderers = &RenderManager::UpdateAllRenderers;
     services.renderOffscreenCameras = &RenderOffscreen;
     services.renderCameras = &RenderOnscreen;

@@ -2,13 +2,14 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/PngFile.h"
 
 namespace
 {
@@ -23,26 +24,9 @@ void AppendBytes(dynamic_array<UInt8>& output, const void* bytes, size_t count)
     memcpy(output.data() + old, bytes, count);
 }
 
-void WritePngBytes(png_structp png, png_bytep data, png_size_t length)
+bool AppendPngBytes(void* output, const uint8_t* bytes, size_t count)
 {
-    AppendBytes(*static_cast<dynamic_array<UInt8>*>(png_get_io_ptr(png)), data, length);
-}
-
-void FlushNothing(png_structp) {}
-void SilentPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void IgnorePngWarning(png_structp, png_const_charp) {}
-
-bool WritePng(png_structp png, png_infop info, const Image& image, bool rgb, dynamic_array<UInt8>& output)
-{
-    png_set_write_fn(png, &output, WritePngBytes, FlushNothing);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, (png_uint_32)image.GetWidth(), (png_uint_32)image.GetHeight(), 8,
-                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = image.GetHeight() - 1; y >= 0; --y)
-        png_write_row(png, image.GetRowPtr(y));
-    png_write_end(png, info);
+    AppendBytes(*static_cast<dynamic_array<UInt8>*>(output), bytes, count);
     return true;
 }
 
@@ -143,22 +127,15 @@ bool EncodeImageToPNG(const ImageReference& source, dynamic_array<UInt8>& output
         return false;
     image.BlitImage(source, ImageReference::kBlitModeCopy);
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentPngError, IgnorePngWarning);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info)
-    {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
     output.reserve(std::max<size_t>(output.capacity(), output.size() + 4096));
-    // Read after a jump back: volatile so their values survive the longjmp.
-    const volatile size_t before = output.size();
-    volatile bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0)
-        ok = WritePng(png, info, image, rgb, output);
-    png_destroy_write_struct(&png, &info);
+    const size_t before = output.size();
+    // The image's first row is its bottom one; the file starts at the top.
+    std::vector<const uint8_t*> rows(static_cast<size_t>(std::max(image.GetHeight(), 0)));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = image.GetRowPtr(image.GetHeight() - 1 - static_cast<int>(y));
+    // The fastest level: encoding happens while the caller waits, the files are not kept for size.
+    const bool ok = WritePngRows(rows.data(), image.GetWidth(), image.GetHeight(), rgb ? 3 : 4, 1, &AppendPngBytes,
+                                 &output);
     return ok && output.size() > before;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/RenderObjectCallbacks.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -23,8 +24,6 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 namespace
 {
-// The render manager's list of OnRenderObject callers; the render manager owns it.
-List<MonoBehaviour>* s_OnRenderObjectList = nullptr;
 constexpr int kWarningModeFlags = kLogModeWarning;
 constexpr int kErrorModeFlags = kLogModeError;
 // After-load mode bit: animation properties were applied.
@@ -355,11 +354,6 @@ void MonoBehaviour::OnAfterLoad(int mode)
     Behaviour::OnAfterLoad(mode);
 }
 
-void MonoBehaviour::SetOnRenderObjectList(List<MonoBehaviour>* list)
-{
-    s_OnRenderObjectList = list;
-}
-
 void MonoBehaviour::AddToManager()
 {
     if (!GetInstance())
@@ -378,8 +372,8 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(1))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
-    if (GetMethod(kScriptOnRenderObject) && s_OnRenderObjectList)
-        s_OnRenderObjectList->push_back(m_RenderObjectNode);
+    if (GetMethod(kScriptOnRenderObject) && GetOnRenderObjectList())
+        GetOnRenderObjectList()->push_back(m_RenderObjectNode);
     if (GetMethod(kScriptOnGUI))
     {
         if (IScriptGUIHost* gui = GetScriptGUIHost())

@@ -64,9 +64,8 @@ public:
     void CallUpdateMethod(int entry);
     // The render manager's per-frame call, for the behaviours in its list of OnRenderObject callers.
     void CallOnRenderObject() { CallUpdateMethod(6); }
-    // The render manager's list, which a behaviour whose script has OnRenderObject joins when it
-    // is added to its managers; null while there is no render manager.
-    static void SetOnRenderObjectList(List<MonoBehaviour>* list);
+    // A behaviour whose script has OnRenderObject joins the render manager's list (lent through
+    // Runtime/Core/GameObjects/RenderObjectCallbacks.h) when it is added to its managers.
     ListNode<MonoBehaviour>& GetRenderObjectNode() { return m_RenderObjectNode; }
     void DelayedStart();
     bool WillUnloadScriptableObject();

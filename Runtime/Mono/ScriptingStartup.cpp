@@ -9,10 +9,12 @@
 
 #include <cstdlib>
 
+#include "Runtime/Core/GameObjects/RenderObjectCallbacks.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Mono/Liveness.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge_Mono.h"
@@ -88,6 +90,7 @@ bool InitializeScripting(const std::vector<std::string>& searchPaths, const std:
     mono_thread_set_main(mono_thread_current());
     MarkMainScriptingThreadAttached();
     SetScriptingObjectBridge(&g_Bridge);
+    SetOnRenderObjectCaller([](MonoBehaviour& behaviour) { behaviour.CallOnRenderObject(); });
     RegisterMonoManagerClass();
     InitializeScriptingRuntimeModules(registerInternalCalls);
     return true;
@@ -100,6 +103,7 @@ void CleanupScripting()
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
     SetScriptingObjectBridge(nullptr);
+    SetOnRenderObjectCaller(nullptr);
     delete g_PlatformSearchPaths;
     g_PlatformSearchPaths = nullptr;
 }

@@ -14,7 +14,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Mono/ScriptMessages.h"
-#include "Runtime/Player/Primitives/CreatePrimitive.h"
+#include "Runtime/Camera/Primitives/CreatePrimitive.h"
 #include "Runtime/Mono/ScriptObjectQueries.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"

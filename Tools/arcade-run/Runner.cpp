@@ -1,7 +1,7 @@
 #include "Tools/arcade-run/Runner.h"
 
 #include "Platform/Graphics/HeadlessGLContext.h"
-#include "Tools/arcade-run/PngFile.h"
+#include "Runtime/Graphics/PngFile.h"
 
 #include <cerrno>
 #include <cstdlib>

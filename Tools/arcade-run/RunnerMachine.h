@@ -6,7 +6,7 @@
 //
 //   #include "Tools/arcade-run/RunnerMachine.h"
 //   #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
-//   #include "Tools/arcade-run/EmbeddedFile.h"
+//   #include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 //   CORVA_EMBEDDED_FILE(OstrakTestProgram);   // from corva_embed_file() in the CMakeLists
 //
 //   static void* SetUp(const RunnerRomSet& roms, int width, int height) {

@@ -21,7 +21,7 @@
 #include "Assets/Editor/EmulationCode/Code/Velgard/Tests/VelgardTestRoms.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardMachine.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 #include <benchmark/benchmark.h>
 

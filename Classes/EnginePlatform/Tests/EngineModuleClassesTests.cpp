@@ -28,7 +28,9 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
+#include "Runtime/Shaders/GraphicsSettings.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -64,6 +66,10 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(ProducesItsOwnClass<MeshRenderer>()) << "class 23";
     EXPECT_TRUE(ProducesItsOwnClass<SkinnedMeshRenderer>()) << "class 137";
     EXPECT_TRUE(ProducesItsOwnClass<Corva::Material>()) << "class 21";
+    // The shader asset classes, whose objects main data holds.
+    EXPECT_TRUE(ProducesItsOwnClass<GraphicsSettings>()) << "class 30";
+    EXPECT_TRUE(ProducesItsOwnClass<Shader>()) << "class 48";
+    EXPECT_TRUE(ProducesItsOwnClass<ScriptMapper>()) << "class 94";
     EXPECT_TRUE(ProducesItsOwnClass<HaloManager>()) << "class 127";
     EXPECT_TRUE(Object::IsDerivedFrom(HaloManager::ClassID, LevelGameManager::ClassID));
     EXPECT_TRUE(ProducesItsOwnClass<FlareLayer>()) << "class 124";

@@ -35,8 +35,23 @@ void FlareLayer::RemoveFromManager()
         GetFlareManager().RemoveCamera(*camera);
 }
 
+namespace
+{
+// Lens flares draw for a camera whose game object carries an enabled flare layer.
+void RenderFlaresOfLayer(Camera& camera)
+{
+    Corva::GameObject* gameObject = camera.GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    auto* layer = static_cast<Behaviour*>(gameObject->GetComponentDerivedFrom(FlareLayer::ClassID));
+    if (layer != nullptr && layer->GetEnabled())
+        GetFlareManager().RenderFlares();
+}
+} // namespace
+
 void RegisterFlareLayerClass()
 {
     if (!Object::HasClassCallbacks(FlareLayer::ClassID))
         Object::RegisterClassCallbacks(FlareLayer::ClassID, &FlareLayer::RegisterClass, nullptr, nullptr, nullptr);
+    Camera::SetLensFlareStep(&RenderFlaresOfLayer);
 }

@@ -22,4 +22,5 @@ private:
     Camera* GetCamera();
 };
 
+// Also installs the camera's lens-flare step.
 void RegisterFlareLayerClass();

@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Tests/TestCamera.h"
 #include "Runtime/Camera/Tests/TestSceneRenderer.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -17,6 +18,7 @@
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
 #include "Runtime/Graphics/DrawUtilServices.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -380,6 +382,10 @@ TEST_F(RenderManagerTest, InstalledHooksReachTheManager)
     ASSERT_NE(services.renderOffscreenCameras, nullptr);
     ASSERT_NE(services.renderCameras, nullptr);
     ASSERT_NE(services.renderManagerUpdateAllRenderers, nullptr);
+    // The start-up registers the shader asset and the renderer classes through these two, before
+    // the classes initialise.
+    EXPECT_EQ(services.registerShaderClasses, &RegisterShaderClasses);
+    EXPECT_EQ(services.registerRendererClasses, &RegisterRendererClasses);
     services.renderOffscreenCameras();
     services.renderCameras();
     EXPECT_EQ(Log(), (Strings{"a:cull", "a:render:2"}));

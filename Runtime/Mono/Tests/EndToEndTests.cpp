@@ -26,6 +26,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/EnginePlayerLoopPasses.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Platform/System/ProcessorCount.h"
-#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -20,12 +19,12 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Engine/LevelSteps.h"
+#include "Runtime/Player/Loop/EnginePlayerLoopPasses.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadData.h"
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/EngineVersion.h"
-#include "Runtime/Shaders/Shader.h"
 
 #ifndef CORVA_BUILD_COMMIT
 #define CORVA_BUILD_COMMIT "unknown"
@@ -84,8 +83,8 @@ bool InitializeEngine()
     const PlayerLoopServices& services = GetPlayerLoopServices();
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
     RegisterPreloadDataClass();
-    RegisterShaderClasses();
-    RegisterRendererClasses();
+    Run(services.registerShaderClasses);
+    Run(services.registerRendererClasses);
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();

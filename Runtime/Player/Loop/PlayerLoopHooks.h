@@ -5,6 +5,8 @@
 // is built (delayed calls, behaviour passes, culling, rendering, GUI, particles, messages, the
 // screen manager, ...) and of the engine's start-up, cleanup and level steps. A null entry is
 // skipped; nothing clears an entry once set except a test restoring the record.
+// The records sit in a library of their own below the player, so that the layers that fill them
+// (rendering, the render manager, screenshots) need not link the player.
 
 using PlayerLoopHook = void (*)();
 struct LoadProgress;
@@ -75,6 +77,11 @@ struct PlayerLoopServices
     void (*screenSetMouseInsideWindow)(bool inside) = nullptr;
 
     // Engine start-up and shutdown.
+    // The shader asset classes (shader, script mapper, graphics settings, whose objects main data
+    // holds) and the renderer classes (the renderer component, the scene settings), registered
+    // before the classes initialise; the render manager installs both.
+    PlayerLoopHook registerShaderClasses = nullptr;
+    PlayerLoopHook registerRendererClasses = nullptr;
     PlayerLoopHook renderBufferManagerCreate = nullptr;
     PlayerLoopHook screenManagerInit = nullptr;
     PlayerLoopHook guiManagerCreate = nullptr;
@@ -109,5 +116,3 @@ struct PlayerLoopServices
 
 PlayerLoopHooks& GetPlayerLoopHooks();
 PlayerLoopServices& GetPlayerLoopServices();
-// Points the delayed-call, behaviour-pass and preload entries at the engine's managers.
-void InstallEnginePlayerLoopPasses();

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Tools/arcade-run/PngFile.h"
+#include "Runtime/Graphics/PngFile.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // layers (background, then foreground); the home-made test program when no ROM folder is given.
 
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Tools/arcade-run/RunnerMachine.h"
 
 CORVA_EMBEDDED_FILE(DunveloTestProgram);

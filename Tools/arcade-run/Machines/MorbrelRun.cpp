@@ -2,7 +2,7 @@
 // in that order (mode 0); the home-made test program when no ROM folder is given.
 
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Tools/arcade-run/RunnerMachine.h"
 
 CORVA_EMBEDDED_FILE(MorbrelTestProgram);

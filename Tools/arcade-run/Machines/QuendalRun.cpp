@@ -2,7 +2,7 @@
 
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/Tests/QuendalTestRoms.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Tools/arcade-run/RunnerMachine.h"
 
 CORVA_EMBEDDED_FILE(QuendalTestProgram);

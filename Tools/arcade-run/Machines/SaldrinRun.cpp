@@ -3,7 +3,7 @@
 
 #include "Assets/Editor/EmulationCode/Code/Saldrin/SaldrinEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Saldrin/Tests/SaldrinTestRoms.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Tools/arcade-run/RunnerMachine.h"
 
 CORVA_EMBEDDED_FILE(SaldrinTestProgram);

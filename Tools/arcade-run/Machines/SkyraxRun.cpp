@@ -2,7 +2,7 @@
 // folder is given.
 
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxEntryPoints.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Tools/arcade-run/RunnerMachine.h"
 
 CORVA_EMBEDDED_FILE(SkyraxTestBaseRom);

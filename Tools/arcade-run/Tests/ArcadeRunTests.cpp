@@ -1,6 +1,6 @@
 // The runner driving a small machine registered here the way real machines register.
 
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Tools/arcade-run/Runner.h"
 
 #include <GLES2/gl2.h>

@@ -11,6 +11,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/CullingScene.h"
 #include "Runtime/Camera/Effects/Flare.h"
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
@@ -478,4 +479,44 @@ TEST_F(CameraEffectsGL, FlareElementsAreDrawnAlongTheLineThroughTheScreenCentre)
     flares.DeleteFlare(index);
     layer->RemoveFromManager();
     EXPECT_EQ(flares.GetBrightness(*camera), nullptr);
+}
+
+// The camera reaches the flares only through the step the flare layer's class installs on it: its own
+// render draws the flares of its enabled flare layer after the render loop, and none once the layer
+// is switched off.
+TEST_F(CameraEffectsGL, ACamerasRenderDrawsTheFlaresOfItsEnabledFlareLayer)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    auto* layer = static_cast<FlareLayer*>(Object::Produce(FlareLayer::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    cameraObject->AddComponentInternal(*layer);
+    layer->AddToManager();
+    FlareManager& flares = GetFlareManager();
+
+    Flare flare;
+    flare.texture = white;
+    flare.textureLayout = kFlareLayout1x1;
+    // A red quad of half extent 2 units at the light, straight ahead: it covers the screen's centre.
+    FlareElement atLight;
+    atLight.position = 0.0f;
+    atLight.size = 20.0f;
+    atLight.color = ColorRGBAf(1, 0, 0, 1);
+    flare.elements = {atLight};
+    const int index = flares.AddFlare();
+    flares.UpdateFlare(index, &flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6);
+
+    // The camera culls an empty scene.
+    CreateCullingScene();
+    BeginFrame();
+    camera->StandaloneRender(kRenderFlagStandalone, nullptr, "");
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2)[0], 255) << "the enabled layer's flare is drawn";
+    EXPECT_EQ(Pixel(0, 0)[0], 0) << "outside the quad the background stays";
+
+    layer->SetEnabled(false);
+    BeginFrame();
+    camera->StandaloneRender(kRenderFlagStandalone, nullptr, "");
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2)[0], 0) << "a switched-off layer draws no flare";
+    flares.DeleteFlare(index);
+    DestroyCullingScene();
 }

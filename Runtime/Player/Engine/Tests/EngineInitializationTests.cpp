@@ -1,6 +1,7 @@
 // Engine start-up with graphics runs once per process, sizes the job scheduler from the
-// processor count and announces the engine version; shutdown leaves no object behind. Start-up
-// registers the shader asset classes, whose objects main data holds (graphics settings above all).
+// processor count and announces the engine version; shutdown leaves no object behind. (The shader
+// asset and renderer classes are registered through start-up steps: see EngineOrderTests and the
+// engine platform's module-class tests.)
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,6 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
-#include "Runtime/Shaders/GraphicsSettings.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -37,18 +35,6 @@ TEST(EngineInitializationTest, StartUpOnceThenCleanupLeavesNothing)
 {
     EXPECT_TRUE(InitializeEngine());
     EXPECT_TRUE(Thread::CurrentThreadIsMainThread());
-    // Class IDs 30, 48 and 94 of the file format.
-    {
-        Object* settings = Object::Produce(30, 0, kMemBaseObject, kCreateAndRegister);
-        Object* shader = Object::Produce(48, 0, kMemBaseObject, kCreateAndRegister);
-        Object* mapper = Object::Produce(94, 0, kMemBaseObject, kCreateAndRegister);
-        EXPECT_NE(dynamic_cast<GraphicsSettings*>(settings), nullptr);
-        EXPECT_NE(dynamic_cast<Shader*>(shader), nullptr);
-        EXPECT_NE(dynamic_cast<ScriptMapper*>(mapper), nullptr);
-        for (Object* object : {settings, shader, mapper})
-            if (object)
-                DestroySingleObject(object);
-    }
     SetEngineProcessorCountSource(&FakeProcessors);
     g_Processors = 3;
     {

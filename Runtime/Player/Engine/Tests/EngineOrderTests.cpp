@@ -24,6 +24,8 @@ std::vector<std::string> g_Steps;
 
 void InstallRecorders(PlayerLoopServices& s)
 {
+    s.registerShaderClasses = CORVA_RECORDER(registerShaderClasses);
+    s.registerRendererClasses = CORVA_RECORDER(registerRendererClasses);
     s.renderBufferManagerCreate = CORVA_RECORDER(renderBufferManagerCreate);
     s.screenManagerInit = CORVA_RECORDER(screenManagerInit);
     s.guiManagerCreate = CORVA_RECORDER(guiManagerCreate);
@@ -106,7 +108,8 @@ TEST(EngineOrderTest, InitializeEngineCreatesTheLaterServicesInOrder)
     InstallRecorders(services);
     Take();
     EXPECT_TRUE(InitializeEngine());
-    EXPECT_EQ(Take(), (std::vector<std::string>{"renderBufferManagerCreate", "screenManagerInit", "guiManagerCreate"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"registerShaderClasses", "registerRendererClasses",
+                                                "renderBufferManagerCreate", "screenManagerInit", "guiManagerCreate"}));
     services = saved;
 }
 } // namespace

@@ -9,7 +9,7 @@
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 CORVA_EMBEDDED_FILE(DunveloTestProgram);
 CORVA_EMBEDDED_FILE(DunveloTestGraphics);

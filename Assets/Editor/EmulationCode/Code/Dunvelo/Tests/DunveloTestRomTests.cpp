@@ -11,7 +11,7 @@
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/Tests/DunveloTestProgramTiming.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 CORVA_EMBEDDED_FILE(DunveloTestProgram);
 CORVA_EMBEDDED_FILE(DunveloTestGraphics);

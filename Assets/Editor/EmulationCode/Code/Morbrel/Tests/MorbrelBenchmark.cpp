@@ -9,7 +9,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelMachine.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 CORVA_EMBEDDED_FILE(MorbrelTestProgram);
 CORVA_EMBEDDED_FILE(MorbrelTestGraphics);

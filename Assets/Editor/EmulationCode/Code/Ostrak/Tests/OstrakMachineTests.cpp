@@ -8,7 +8,7 @@
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/Tests/OstrakTestRoms.h"
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/Tests/TileSpriteReferenceFrame.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/Tests/QuendalTestRoms.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardMachine.h"
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/Tests/TileSpriteReferenceFrame.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 #include <gtest/gtest.h>
 

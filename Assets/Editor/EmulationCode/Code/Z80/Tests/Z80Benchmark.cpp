@@ -2,7 +2,7 @@
 // there) and a home-made workload, against a plain byte loop over the same image as the baseline.
 
 #include "Assets/Editor/EmulationCode/Code/Z80/Tests/CpmHarness.h"
-#include "Tools/arcade-run/EmbeddedFile.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 #include <benchmark/benchmark.h>
 

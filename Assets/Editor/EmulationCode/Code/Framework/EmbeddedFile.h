@@ -1,5 +1,6 @@
 #pragma once
-// Files built into the runner at build time (home-made test ROMs), made by corva_embed_file() in CMake.
+// Files built into the runner and the machines' tests at build time (home-made test ROMs), made by
+// corva_embed_file() in CMake. Header only: it sits with the emulation, below every user of it.
 
 #include <cstddef>
 #include <cstdint>

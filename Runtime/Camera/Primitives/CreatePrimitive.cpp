@@ -1,4 +1,4 @@
-#include "Runtime/Player/Primitives/CreatePrimitive.h"
+#include "Runtime/Camera/Primitives/CreatePrimitive.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
-#include "Runtime/Player/Primitives/CreatePrimitive.h"
+#include "Runtime/Camera/Primitives/CreatePrimitive.h"
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
 #include "Runtime/Shaders/Material.h"

@@ -1,0 +1,106 @@
+#include "Runtime/Graphics/PngFile.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+struct SinkTarget
+{
+    PngByteSink sink;
+    void* context;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length)
+{
+    const SinkTarget* target = static_cast<const SinkTarget*>(png_get_io_ptr(png));
+    if (!target->sink(target->context, data, length))
+        png_error(png, "the output took no more bytes");
+}
+
+void FlushNothing(png_structp) {}
+void SilentPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+// Everything libpng may jump out of; kept apart from the set-up so no local lives across the jump.
+void WriteImage(png_structp png, png_infop info, const uint8_t* const* rows, int width, int height, int channels,
+                int compressionLevel)
+{
+    if (compressionLevel != kPngDefaultCompression)
+        png_set_compression_level(png, compressionLevel);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rows[y]));
+    png_write_end(png, info);
+}
+
+bool AppendToFile(void* context, const uint8_t* bytes, size_t count)
+{
+    return fwrite(bytes, 1, count, static_cast<FILE*>(context)) == count;
+}
+} // namespace
+
+bool WritePngRows(const uint8_t* const* rows, int width, int height, int channels, int compressionLevel,
+                  PngByteSink sink, void* context)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentPngError, IgnorePngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info)
+    {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    SinkTarget target{sink, context};
+    png_set_write_fn(png, &target, WriteToSink, FlushNothing);
+    volatile bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0)
+    {
+        WriteImage(png, info, rows, width, height, channels, compressionLevel);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return ok;
+}
+
+bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, int channels,
+                  std::string& error)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+    {
+        error = "cannot create '" + path + "'";
+        return false;
+    }
+    // The rows narrowed from four bytes a pixel to the file's channels.
+    const size_t rowBytes = static_cast<size_t>(width) * channels;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* from = rgba + static_cast<size_t>(y) * width * 4;
+        uint8_t* to = pixels.data() + static_cast<size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x)
+        {
+            for (int c = 0; c < channels; ++c)
+                to[static_cast<size_t>(x) * channels + c] = from[x * 4 + c];
+        }
+        rows[static_cast<size_t>(y)] = to;
+    }
+    const bool written = WritePngRows(rows.data(), width, height, channels, kPngDefaultCompression, &AppendToFile, file);
+    const bool closed = fclose(file) == 0;
+    if (!written)
+    {
+        error = "libpng failed writing '" + path + "'";
+        return false;
+    }
+    if (!closed)
+        error = "cannot finish writing '" + path + "'";
+    return closed;
+}

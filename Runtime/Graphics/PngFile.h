@@ -1,0 +1,25 @@
+#pragma once
+// The engine's one PNG writer: 8-bit RGB or RGBA rows into PNG bytes, for the image encoders
+// (textures, screenshots through them), the screenshot writer, the application's headless frames and
+// the arcade runner. It stands on libpng alone, so tools link it without the engine.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Receives the bytes in order as libpng produces them; false (nothing more can be taken) ends the
+// writing as a failure.
+using PngByteSink = bool (*)(void* context, const uint8_t* bytes, size_t count);
+
+// The library's own compression level (zlib's default).
+constexpr int kPngDefaultCompression = -1;
+
+// rows[0] is the file's first (top) row, each width * channels bytes: 3 for RGB, 4 for RGBA.
+// compressionLevel is zlib's 0..9 or kPngDefaultCompression. False when the library refused or
+// the sink took no more.
+bool WritePngRows(const uint8_t* const* rows, int width, int height, int channels, int compressionLevel,
+                  PngByteSink sink, void* context);
+
+// Writes RGBA rows (top first) as an 8-bit RGB (channels 3) or RGBA (channels 4) PNG file.
+bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, int channels,
+                  std::string& error);
