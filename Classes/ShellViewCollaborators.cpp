@@ -6,7 +6,8 @@
 namespace
 {
 const ShellViewOperations* g_Operations = nullptr;
-}
+void (*g_StopCurrentMovie)() = nullptr;
+} // namespace
 
 void SetShellViewOperations(const ShellViewOperations* operations)
 {
@@ -97,7 +98,15 @@ void OrientCorva(int orientation)
     if (g_Operations != nullptr && g_Operations->orientCorva != nullptr)
         g_Operations->orientCorva(orientation);
 }
-// Filled by the movie playback work.
+void SetShellStopCurrentMovie(void (*stop)())
+{
+    g_StopCurrentMovie = stop;
+}
+void ShellStopCurrentMovie()
+{
+    if (g_StopCurrentMovie != nullptr)
+        g_StopCurrentMovie();
+}
 
 void ShowGameUI(CorvaAppController& controller)
 {

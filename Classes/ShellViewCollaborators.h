@@ -28,7 +28,11 @@ void QueryGLESExtensionSupport();
 // The game view's content orientation, and turning it to the requested one.
 int GameViewContentOrientation();
 void OrientCorva(int orientation);
+// Stops the playing full-screen movie, if any (the delegate does when it resigns active). The movies
+// stand on the shell, not the other way round: the movie playback installs its stop when a movie
+// starts; until then there is nothing to stop.
 void ShellStopCurrentMovie();
+void SetShellStopCurrentMovie(void (*stop)());
 // For the engine's platform layer and plug-ins that present their own controllers and views: the
 // root view controller (a CorvaViewControllerBase), the game view (a CorvaView) and the main
 // display's window (its presenter; none headless). Null while the displays do not exist.

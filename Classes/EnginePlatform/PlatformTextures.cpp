@@ -5,7 +5,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/ImageDecoders.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

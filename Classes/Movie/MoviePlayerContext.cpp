@@ -7,6 +7,7 @@
 #include "Classes/Movie/CorvaVideoViewController.h"
 #include "Classes/Movie/MovieEnvironment.h"
 #include "Classes/OSVersionFlags.h"
+#include "Classes/ShellViewCollaborators.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/AppHost/RunLoop.h"
@@ -36,6 +37,7 @@ void MoviePlayerContext::InitAndPlay(const std::string& url, const ColorRGBAf& b
 {
     g_Playing = true;
     g_Current = this;
+    SetShellStopCurrentMovie(&MoviePlayerContext::StopCurrent);
     SetEnginePaused(true);
     m_BackgroundColor = backgroundColor;
     m_MovieControlMode = movieControlMode;
@@ -175,7 +177,7 @@ void MoviePlayerContext::MovieViewDidDisappear()
     SetEnginePaused(false);
 }
 
-void ShellStopCurrentMovie()
+void MoviePlayerContext::StopCurrent()
 {
     if (g_Current)
         g_Current->Stop();

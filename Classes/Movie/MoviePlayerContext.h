@@ -40,6 +40,9 @@ public:
     CancelMovieView* GetAuxView() const { return m_AuxView.get(); }
     // The movie controller's view has disappeared: the engine runs again.
     static void MovieViewDidDisappear();
+    // Stops the playing context, when there is one: the shell's stop of the current movie, installed
+    // when a movie starts.
+    static void StopCurrent();
 
 private:
     void StopObserving();
@@ -57,6 +60,3 @@ private:
     int m_ExitFullscreenToken = 0;
     int m_RouteToken = 0;
 };
-
-// Stops the playing context, when there is one (the shell calls it when it resigns active).
-void ShellStopCurrentMovie();

@@ -42,11 +42,17 @@ protected:
     void SetUp() override
     {
         GetShellState() = ShellState();
+        // A playing movie's stop, as the movie playback installs it.
+        SetShellStopCurrentMovie([] { RecordingEntryPoints::Calls().push_back("StopCurrentMovie"); });
         RecordingEntryPoints::targetFrameRate = 30;
         RecordingEntryPoints::requestedOrientation = 5;
         Taken();
     }
-    void TearDown() override { GetShellState() = ShellState(); }
+    void TearDown() override
+    {
+        GetShellState() = ShellState();
+        SetShellStopCurrentMovie(nullptr);
+    }
 
     static Calls Taken()
     {
@@ -104,7 +110,7 @@ TEST_F(AppControllerTest, ResignWhileStartedPausesRunsOneFrameAndSkipsTicks)
 {
     Start();
     host.Resign();
-    EXPECT_EQ(Taken(), Join({{"SetEnginePaused(true)", "EngineRunFrameOnResign"}, kTick}));
+    EXPECT_EQ(Taken(), Join({{"SetEnginePaused(true)", "StopCurrentMovie", "EngineRunFrameOnResign"}, kTick}));
     EXPECT_TRUE(GetShellState().didResignActive);
     host.VSync(10);
     EXPECT_EQ(Taken(), Calls{});

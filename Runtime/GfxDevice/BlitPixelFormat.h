@@ -51,6 +51,5 @@ static_assert(sizeof(BlitPixelFormat) == 28, "the layout record is 28 bytes");
 // Equal when the flags-and-bits word and the four masks are equal.
 bool BlitFormatsEqual(const BlitPixelFormat& a, const BlitPixelFormat& b);
 
-// The layouts of the engine's texture formats are the texture side's
-// (GetBlitPixelFormatForTextureFormat in Runtime/Graphics/PixelFormatLayout.h): the blitter itself
-// knows only masks.
+// The layouts of the engine's texture formats come from GetBlitPixelFormatForTextureFormat
+// (Runtime/GfxDevice/PixelFormatLayout.h): the blitter itself knows only masks.

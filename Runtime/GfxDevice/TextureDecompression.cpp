@@ -4,7 +4,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/PVRTCDecompression.h"
 #include "Runtime/Graphics/ETC2Decompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 // Copies the blocks of a width x height level into a destinationWidth x destinationHeight level;
 // with clearRest the destination blocks not copied into are zeroed. Only the blocks that lie wholly

@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 // Fills levels 1... of a full chain whose level 0 (width x height x depth, rows packed) starts at
 // `data`; the levels lie back to back. Each level is the previous one filtered down by the blitter;

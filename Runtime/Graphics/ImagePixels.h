@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 class ImageReference;
 struct ColorRGBAf;

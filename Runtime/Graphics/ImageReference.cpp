@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/ImageReference.h"
 
 #include "Runtime/GfxDevice/Blitter.h"
-#include "Runtime/Graphics/PixelFormatLayout.h"
+#include "Runtime/GfxDevice/PixelFormatLayout.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 class ImageReference
 {

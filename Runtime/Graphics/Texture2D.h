@@ -10,7 +10,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 struct ColorRGBAf;
 struct ColorRGBA32;

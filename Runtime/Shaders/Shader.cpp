@@ -20,7 +20,7 @@
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"

@@ -13,7 +13,7 @@
 #include "Runtime/Shaders/Lumacrest/ParseContext.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/TokenNames.h"
 
 using namespace Lumacrest;

@@ -14,7 +14,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/Blitter.h"
-#include "Runtime/Graphics/PixelFormatLayout.h"
+#include "Runtime/GfxDevice/PixelFormatLayout.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 namespace

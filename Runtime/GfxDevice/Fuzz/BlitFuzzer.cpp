@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/Blitter.h"
-#include "Runtime/Graphics/PixelFormatLayout.h"
+#include "Runtime/GfxDevice/PixelFormatLayout.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramOutput.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramTextKind.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 CreateGpuProgramOutput::~CreateGpuProgramOutput()
 {

@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/GLES/TextureFormatTablesGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadScratch.h"
 #include "Runtime/Graphics/ImageReference.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

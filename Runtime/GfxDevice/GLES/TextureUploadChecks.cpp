@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

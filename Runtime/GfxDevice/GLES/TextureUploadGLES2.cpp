@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadScratch.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/GLES/TextureFormatTablesGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadScratch.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

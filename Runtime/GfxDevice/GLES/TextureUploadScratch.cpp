@@ -6,7 +6,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/Graphics/ImageReference.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 TextureUploadScratch::~TextureUploadScratch()
 {

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/RenderTargetsGLES30.h"
 #include "Runtime/Graphics/ImageReference.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

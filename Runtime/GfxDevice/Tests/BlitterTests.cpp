@@ -8,7 +8,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/Blitter.h"
-#include "Runtime/Graphics/PixelFormatLayout.h"
+#include "Runtime/GfxDevice/PixelFormatLayout.h"
 #include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
 
 namespace

@@ -3,7 +3,7 @@
 
 #include "Runtime/GfxDevice/PVRTCDecompression.h"
 #include "Runtime/GfxDevice/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 #include <gtest/gtest.h>
 

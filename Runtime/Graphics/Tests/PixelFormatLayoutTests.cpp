@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Graphics/PixelFormatLayout.h"
+#include "Runtime/GfxDevice/PixelFormatLayout.h"
 
 namespace
 {

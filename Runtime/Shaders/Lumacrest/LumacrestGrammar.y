@@ -41,7 +41,7 @@ struct ParserTextureStage;
 #include "Runtime/Shaders/Lumacrest/ParserProperty.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
 #include "Runtime/Shaders/Lumacrest/PlatformPrograms.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/ShaderText.h"
 

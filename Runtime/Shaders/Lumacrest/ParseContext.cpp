@@ -8,7 +8,7 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Shaders/Lumacrest/LumacrestScanner.h"
 #include "Runtime/Shaders/Lumacrest/ParserState.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 namespace Lumacrest
 {

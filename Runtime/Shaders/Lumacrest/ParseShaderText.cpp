@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
 #include "Runtime/Shaders/Lumacrest/ShaderState.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"

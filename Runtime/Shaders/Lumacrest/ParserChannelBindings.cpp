@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderText.h"
 
 namespace Lumacrest

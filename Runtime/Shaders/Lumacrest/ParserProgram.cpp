@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 
 namespace Lumacrest

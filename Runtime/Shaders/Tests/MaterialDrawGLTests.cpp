@@ -24,7 +24,7 @@
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Shaders/Lumacrest/Pass.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"

@@ -12,7 +12,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GLES/CreateGpuProgramOutput.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramTextKind.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 namespace
 {

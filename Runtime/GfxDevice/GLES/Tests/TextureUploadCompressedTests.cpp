@@ -22,7 +22,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/TextureDrawBack.h"
 #include "Runtime/GfxDevice/GLES/Tests/TextureUploadTestSupport.h"
 #include "Runtime/GfxDevice/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

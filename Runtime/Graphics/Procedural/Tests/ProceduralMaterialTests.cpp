@@ -1,6 +1,6 @@
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Graphics/Procedural/Tests/ProceduralTestSupport.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

@@ -26,7 +26,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Graphics/GLTextureSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {

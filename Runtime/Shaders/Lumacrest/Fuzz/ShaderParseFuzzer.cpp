@@ -9,7 +9,7 @@
 #include "Runtime/Shaders/Lumacrest/ParseContext.h"
 #include "Runtime/Shaders/Lumacrest/ParseShader.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 // The engine parses shaders on its main thread after the memory manager's set-up.
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 struct ParseOutcome
 {

@@ -25,7 +25,7 @@
 #include "Runtime/Shaders/Lumacrest/Program.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/SubProgram.h"
 #include "Runtime/Shaders/Lumacrest/Tests/RuntimeTestSupport.h"

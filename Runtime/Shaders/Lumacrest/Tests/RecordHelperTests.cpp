@@ -9,7 +9,7 @@
 #include "Runtime/Shaders/Lumacrest/ParserChannelBindings.h"
 #include "Runtime/Shaders/Lumacrest/ParserProperty.h"
 #include "Runtime/Shaders/Lumacrest/PlatformPrograms.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderKeywordMap.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
 #include "Runtime/Shaders/Lumacrest/Tests/ParseHelpers.h"

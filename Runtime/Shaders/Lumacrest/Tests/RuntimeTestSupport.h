@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/Lumacrest/ParseShaderText.h"
 #include "Runtime/Shaders/Lumacrest/ParserShader.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/Lumacrest/ShaderResolver.h"
 
 namespace LumacrestTesting

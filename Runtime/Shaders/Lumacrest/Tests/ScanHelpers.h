@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Shaders/Lumacrest/LumacrestScanner.h"
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 struct ScanResult
 {

@@ -4,7 +4,7 @@
 // (in blue, green, red, alpha order) that the record's constructor derives from the masks.
 
 #include "Runtime/GfxDevice/BlitPixelFormat.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 // The layout of a plain format; any other format gives an all-zero record, which the blitter
 // refuses for every blit that is not a plain copy.

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/PixelFormatLayout.h"
+#include "Runtime/GfxDevice/PixelFormatLayout.h"
 
 BlitPixelFormat GetBlitPixelFormatForTextureFormat(TextureFormat format)
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/Lumacrest/ShaderErrors.h"
+#include "Runtime/Core/Shaders/ShaderErrors.h"
 
 namespace Lumacrest
 {
