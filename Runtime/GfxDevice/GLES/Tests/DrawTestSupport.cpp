@@ -6,6 +6,8 @@
 
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
+namespace DrawTest
+{
 void DrawTestDevice::BeforeDrawCall(bool immediate)
 {
     glUseProgram(program);
@@ -77,3 +79,4 @@ unsigned LinkDrawTestProgram(const char* vertexShader, const char* fragmentShade
     glLinkProgram(program);
     return program;
 }
+} // namespace DrawTest

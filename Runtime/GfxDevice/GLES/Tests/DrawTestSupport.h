@@ -10,6 +10,9 @@
 #include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 
+// In a namespace of their own: other GL tests of the devices have a Pixel or a Vertex of their own.
+namespace DrawTest
+{
 constexpr int kDrawTestTargetSize = 8;
 
 class DrawTestDevice : public RecordingGfxDevice, public GLES2DrawHost
@@ -44,3 +47,4 @@ std::vector<int> Pixel(int x, int y);
 void OpenDrawTestTarget(unsigned& framebuffer, unsigned& renderbuffer);
 // The program of the two shader texts, its position input "p" at attribute 0 and colour "c" at 1.
 unsigned LinkDrawTestProgram(const char* vertexShader, const char* fragmentShader);
+} // namespace DrawTest

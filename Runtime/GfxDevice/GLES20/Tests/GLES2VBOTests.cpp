@@ -23,6 +23,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
+using namespace DrawTest;
+
 namespace
 {
 constexpr int kSize = kDrawTestTargetSize;

@@ -21,6 +21,8 @@
 #include "Runtime/GfxDevice/GLES30/VertexLayoutGLES3.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
+using namespace DrawTest;
+
 namespace
 {
 constexpr int kSize = kDrawTestTargetSize;

@@ -18,6 +18,8 @@
 #include "Runtime/GfxDevice/GLES30/VertexLayoutGLES3.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
+using namespace DrawTest;
+
 namespace
 {
 constexpr int kSize = kDrawTestTargetSize;
