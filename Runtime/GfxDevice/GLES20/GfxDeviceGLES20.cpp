@@ -58,6 +58,7 @@ GfxDeviceGLES20* CreateGfxDeviceGLES20(const DeviceInfoAnswersGLES20& deviceInfo
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
     m_State = NewObjectWithLabel<DeviceStateGLES20>(kMemGfxDevice, *this);
+    m_Immediate = &m_State->immediate;
     PrintfToConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     m_Renderer = kRendererGLES20;

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 
 struct DeviceStateGLES20;
+class ImmediateModeGLES20;
 struct DeviceInfoAnswersGLES20;
 
 class GfxDeviceGLES20 : public GfxThreadableDevice, public GLES2DrawHost
@@ -173,6 +174,8 @@ protected:
     virtual int FixedFunctionGlslVersion() const { return 200; }
 
     DeviceStateGLES20* m_State;
+    // What the Immediate* calls feed: the state's own, or the one a device built on this one keeps.
+    ImmediateModeGLES20* m_Immediate;
 };
 
 // Probes the current context's capabilities, then makes the device. `deviceInfo` answers what the probe

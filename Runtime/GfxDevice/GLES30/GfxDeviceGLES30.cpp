@@ -70,6 +70,8 @@ GfxDeviceGLES30::GfxDeviceGLES30()
     shadow.renderTargetPending = false;
     m_State30 = NewObjectWithLabel<DeviceStateGLES30>(kMemGfxDevice, *this, GetDataBufferPoolGLES30());
     SetRenderTargetsGLES30(&m_State30->targets);
+    // The Immediate* calls of the ES 2.0 device feed this device's immediate mode.
+    m_Immediate = &m_State30->immediate;
     PrintfToConsole("Creating OpenGL ES 3.0 graphics device\n");
     ResetFrameStats();
     InvalidateState();
@@ -89,6 +91,7 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     GetFFProgramCacheGLES20().Destroy();
     if (GetRenderTargetsGLES30() == &m_State30->targets)
         SetRenderTargetsGLES30(nullptr);
+    m_Immediate = &m_State->immediate;
     DeleteObjectWithLabel(m_State30, kMemGfxDevice);
     m_State30 = nullptr;
     // After the device's own buffers went back to it.

@@ -62,14 +62,6 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
 
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
-    void ImmediateEnd() override;
-
     // Skinning on the GPU through transform feedback.
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
