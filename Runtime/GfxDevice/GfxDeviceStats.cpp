@@ -51,7 +51,11 @@ void GfxDeviceStats::SetScreenParams(int width, int height, int backBytesPerPixe
 
 void GfxDeviceStats::AddDrawCall(int indexCount, int vertexCount, int topology, uint64_t ticks)
 {
-    const int primitives = GetPrimitiveCount(indexCount, (GfxPrimitiveType)topology);
+    AddDrawCallPrimitives(GetPrimitiveCount(indexCount, (GfxPrimitiveType)topology), vertexCount, ticks);
+}
+
+void GfxDeviceStats::AddDrawCallPrimitives(int primitives, int vertexCount, uint64_t ticks)
+{
     ++m_Draw.calls;
     m_Draw.vertices += vertexCount;
     m_Draw.triangles += primitives;

@@ -42,6 +42,8 @@ public:
     void ResetDrawStats() { m_Draw = DrawStats(); }
     // A draw of indexCount indices over vertexCount vertices, taking ticks.
     void AddDrawCall(int indexCount, int vertexCount, int topology, uint64_t ticks);
+    // The same for a draw whose primitive count the device worked out itself (strips, quads, points).
+    void AddDrawCallPrimitives(int primitives, int vertexCount, uint64_t ticks = 0);
     // One static or dynamic batch.
     void AddBatch(int meshCount, int indexCount, int vertexCount, int topology, uint64_t ticks);
     void AddBatchingStats(int triangles, int vertices, int objects);

@@ -5,6 +5,7 @@
 #include "Platform/System/AbsoluteTime.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/TexGenFeedsGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
@@ -24,8 +25,6 @@ int AttributeForTarget(int target)
         return target - 2;
     return -1;
 }
-
-constexpr int kMaxTexGenUnits = 8;
 } // namespace
 
 uint32_t GetEnabledVertexTargetsGLES2() { return g_EnabledTargets; }
@@ -69,27 +68,16 @@ void SetupVertexAttributesGLES2(GfxDevice& device, const ShaderChannelBindings& 
     }
 
     // Texture-coordinate generation reads positions or normals through the unit's own attribute.
-    const uint32_t sources = bindings.GetSourceMap();
-    const struct
+    TexGenFeedGLES feeds[2 * kTexGenFeedUnitsGLES];
+    const int feedCount = GetTexGenFeedsGLES(device, bindings.GetSourceMap() & ~missingChannels, feeds);
+    for (int i = 0; i < feedCount; ++i)
     {
-        int channel;
-        bool (GfxDevice::*required)(int) const;
-    } feeds[] = {{kShaderChannelVertex, &GfxDevice::IsPositionRequiredForTexGen},
-                 {kShaderChannelNormal, &GfxDevice::IsNormalRequiredForTexGen}};
-    for (const auto& feed : feeds)
-    {
-        if ((sources & (1u << feed.channel)) == 0 || (missingChannels & (1u << feed.channel)) != 0)
-            continue;
-        for (int unit = 0; unit < kMaxTexGenUnits; ++unit)
-        {
-            if (!(device.*feed.required)(unit))
-                continue;
-            const uint32_t bit = 0x20u << unit;
-            if ((g_EnabledTargets & bit) == 0 && (enabled & bit) == 0)
-                GL().EnableVertexAttribArray(3 + unit);
-            enabled |= bit;
-            point(3 + unit, feed.channel, false);
-        }
+        // Attribute 3 + unit is shader-input target 5 + unit.
+        const uint32_t bit = 1u << (feeds[i].attribute + 2);
+        if ((g_EnabledTargets & bit) == 0 && (enabled & bit) == 0)
+            GL().EnableVertexAttribArray(feeds[i].attribute);
+        enabled |= bit;
+        point(feeds[i].attribute, feeds[i].channel, false);
     }
 
     const uint32_t stale = g_EnabledTargets & ~enabled;

@@ -10,27 +10,15 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Shaders/VertexUtilities.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
+#include "Runtime/GfxDevice/GLES/DynamicDrawModeGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
 namespace
 {
 constexpr int kQuadPatternBytes = static_cast<int>(kMaxDynamicQuadsGLES2) * 12;
-
-bool TakesIndices(int mode) { return mode != kDrawTriangleStrip && mode != kDrawQuads; }
-
-GfxPrimitiveType PrimitiveForMode(int mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip: return kPrimitiveTriangleStripDeprecated;
-    case kDrawIndexedLines: return kPrimitiveLines;
-    case kDrawIndexedPoints: return kPrimitivePoints;
-    default: return kPrimitiveTriangles;
-    }
-}
 
 int RoundUp1024(int bytes) { return (bytes + 1023) & ~1023; }
 
@@ -88,7 +76,7 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     const int vertexBytes = RoundUp1024(static_cast<int>(stride * (maxVertices != 0 ? maxVertices : 8)));
     Grow(m_Vertices, m_VertexCapacity, vertexBytes);
     *outVertices = m_Vertices;
-    if (maxIndices > 0 && TakesIndices(renderMode) && outIndices != nullptr)
+    if (maxIndices > 0 && DynamicDrawModeTakesIndicesGLES(renderMode) && outIndices != nullptr)
     {
         uint8_t* indices = reinterpret_cast<uint8_t*>(m_Indices);
         Grow(indices, m_IndexCapacity, RoundUp1024(static_cast<int>(maxIndices * 2)));
@@ -103,7 +91,7 @@ void DynamicGLES2VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     m_LendedChunk = false;
     m_LastChunkVertices = actualVertices;
     m_LastChunkIndices = actualIndices;
-    if (actualVertices == 0 || (TakesIndices(m_RenderMode) && actualIndices == 0))
+    if (actualVertices == 0 || (DynamicDrawModeTakesIndicesGLES(m_RenderMode) && actualIndices == 0))
         m_LastChunkChannels = 0;
     uint32_t offset = 0;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
@@ -126,14 +114,7 @@ void DynamicGLES2VBO::CreateQuadIndexBuffer()
     {
         m_QuadPattern =
             static_cast<uint16_t*>(MallocWithLabel(kQuadPatternBytes, 32, kMemGfxDevice, 0, __FILE__, __LINE__));
-        for (uint32_t q = 0; q < kMaxDynamicQuadsGLES2; ++q)
-        {
-            const uint16_t v = static_cast<uint16_t>(4 * q);
-            const uint16_t quad[6] = {static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2), v,
-                                      static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3), v};
-            for (int k = 0; k < 6; ++k)
-                m_QuadPattern[q * 6 + k] = quad[k];
-        }
+        FillQuadIndexPatternGLES(m_QuadPattern, kMaxDynamicQuadsGLES2);
     }
     GL().GenBuffers(1, &m_QuadIndexBuffer);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
@@ -157,7 +138,7 @@ void DynamicGLES2VBO::DrawChunk(const ShaderChannelBindings& channels)
     {
         GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    const GfxPrimitiveType primitive = PrimitiveForMode(m_RenderMode);
+    const GfxPrimitiveType primitive = PrimitiveForDynamicDrawModeGLES(m_RenderMode);
     m_Host.SetCurrentPrimitiveType(primitive);
     m_Host.SetVertexColorPresent((m_LastChunkChannels & (1u << kShaderChannelColor)) != 0);
     m_Device.BeforeDrawCall(false);
@@ -206,13 +187,7 @@ void DynamicGLES2VBO::DrawChunk(const ShaderChannelBindings& channels)
         primitives = indices / 3;
         break;
     }
-    const uint64_t ticks = GetAbsoluteTimeTicks() - start;
-    GfxDeviceStats::DrawStats& stats = m_Device.GetFrameStats().GetWritableDrawStats();
-    ++stats.calls;
-    stats.triangles += primitives;
-    stats.trianglesCounted += primitives;
-    stats.vertices += vertices;
-    stats.drawTicks += ticks;
+    m_Device.GetFrameStats().AddDrawCallPrimitives(primitives, vertices, GetAbsoluteTimeTicks() - start);
 }
 
 void DynamicGLES2VBO::Recreate()

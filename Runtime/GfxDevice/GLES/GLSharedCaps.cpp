@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -20,13 +21,6 @@ std::string StringOrUnknown(GLenum name)
     return text != nullptr ? reinterpret_cast<const char*>(text) : "<unknown>";
 }
 
-int GetInteger(GLenum name)
-{
-    GLint value = 0;
-    GL().GetIntegerv(name, &value);
-    return value;
-}
-
 bool Contains(const std::string& text, const char* word)
 {
     return text.find(word) != std::string::npos;
@@ -34,7 +28,15 @@ bool Contains(const std::string& text, const char* word)
 
 constexpr GLenum kGLNumProgramBinaryFormats = 0x87FE;
 constexpr int kDefaultMaxSamplesQuery = 0x8D57;
+constexpr GLenum kMaxAnisotropy = 0x84FF;
 } // namespace
+
+int GetIntegerGLES(unsigned pname, int preset)
+{
+    GLint value = preset;
+    GL().GetIntegerv(pname, &value);
+    return value;
+}
 
 std::string ParseGLDriverVersion(const char* versionText)
 {
@@ -85,13 +87,13 @@ void ReadGLStringsAndLimits(GraphicsCaps& caps)
     caps.fullVersionString = caps.versionString;
     caps.videoMemoryMB = VideoMemoryFromPhysicalMB(GetPhysicalMemoryMB());
 
-    caps.maxVertexAttributes = GetInteger(GL_MAX_VERTEX_ATTRIBS);
-    caps.maxVaryingVectors = GetInteger(GL_MAX_VARYING_VECTORS);
-    caps.maxVertexTextureUnits = GetInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS);
+    caps.maxVertexAttributes = GetIntegerGLES(GL_MAX_VERTEX_ATTRIBS);
+    caps.maxVaryingVectors = GetIntegerGLES(GL_MAX_VARYING_VECTORS);
+    caps.maxVertexTextureUnits = GetIntegerGLES(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS);
     if (caps.maxSamplesQuery == 0)
         caps.maxSamplesQuery = kDefaultMaxSamplesQuery;
     if (caps.hasMultisample)
-        caps.maxSamples = GetInteger(static_cast<GLenum>(caps.maxSamplesQuery));
+        caps.maxSamples = GetIntegerGLES(static_cast<GLenum>(caps.maxSamplesQuery));
 
     const std::string& renderer = caps.rendererString;
     caps.isMali = Contains(renderer, "Mali");
@@ -127,7 +129,7 @@ bool InitProgramBinaryCache(GraphicsCaps& caps)
     const GLProc* rows = g_ActiveGLExtensionEntryPoints != nullptr ? g_ActiveGLExtensionEntryPoints->rows : nullptr;
     if (rows == nullptr || rows[kGLGetProgramBinary] == nullptr || rows[kGLProgramBinary] == nullptr)
         return false;
-    if (GetInteger(kGLNumProgramBinaryFormats) <= 0)
+    if (GetIntegerGLES(kGLNumProgramBinaryFormats) <= 0)
         return false;
     const std::string folder = GetCachesFolderPath() + "/CorvaShaderCache/";
     if (!IsDirectoryCreated(folder) && !CreateDirectory(folder))
@@ -157,4 +159,33 @@ int UpdateDeferredLightingSupport(GraphicsCaps& caps, int physicalMB)
                                      caps.hasPackedDepthStencil && caps.hasPackedDepthStencilTexture &&
                                      (physicalMB >= 450 || physicalMB == 0);
     return physicalMB;
+}
+
+void ReadDeviceLimitsGLES(GraphicsCaps& caps)
+{
+    caps.shaderCapsLevel = 30;
+    caps.maxLights = 4;
+    caps.hasAnisoFilter = IsContextExtensionSupported("GL_EXT_texture_filter_anisotropic");
+    caps.maxAnisoLevel = caps.hasAnisoFilter ? GetIntegerGLES(kMaxAnisotropy, 1) : 1;
+    const int units = std::clamp(GetIntegerGLES(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 32), 1, 32);
+    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
+    caps.maxTextureSize = GetIntegerGLES(GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
+    caps.maxCubeMapSize = GetIntegerGLES(GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
+    caps.maxRenderTextureSize = GetIntegerGLES(GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
+    caps.hasBlendColorFactors = caps.hasSeparateAlphaBlend = caps.hasBlendSubtract = true;
+    caps.hasRenderTextureMips = true;
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
+}
+
+void ReadCompressionExtensionsGLES(GraphicsCaps& caps)
+{
+    const bool s3tc = IsContextExtensionSupported("GL_EXT_texture_compression_s3tc");
+    caps.hasDXT1 = s3tc || IsContextExtensionSupported("GL_EXT_texture_compression_dxt1");
+    caps.hasDXT3 = s3tc || IsContextExtensionSupported("GL_CHROMIUM_texture_compression_dxt3");
+    caps.hasDXT5 = s3tc || IsContextExtensionSupported("GL_CHROMIUM_texture_compression_dxt5");
+    const bool pvrtc = IsContextExtensionSupported("GL_IMG_texture_compression_pvrtc");
+    std::fill(caps.hasPVRTC, caps.hasPVRTC + 4, pvrtc);
+    const bool atc = IsContextExtensionSupported("GL_AMD_compressed_ATC_texture") ||
+                     IsContextExtensionSupported("GL_ATI_texture_compression_atitc");
+    caps.hasATC[0] = caps.hasATC[1] = atc;
 }

@@ -18,3 +18,11 @@ void ReadGLStringsAndLimits(GraphicsCaps& caps);
 void InitSharedGLCapsGLES20(GraphicsCaps& caps);
 bool InitProgramBinaryCache(GraphicsCaps& caps);
 int UpdateDeferredLightingSupport(GraphicsCaps& caps, int physicalMB);
+
+// glGetIntegerv's answer, or `preset` where the context leaves the value alone (a name it does not know).
+int GetIntegerGLES(unsigned pname, int preset = 0);
+// The fields both devices fill alike: shader level, lights, anisotropy, texture units and sizes, and the
+// blending and render-to-texture features ES 2.0 already has in core.
+void ReadDeviceLimitsGLES(GraphicsCaps& caps);
+// The compressed formats that are extensions on ES 2.0 and 3.0 alike: DXT, PVRTC and ATC.
+void ReadCompressionExtensionsGLES(GraphicsCaps& caps);

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/ImageReadbackGLES2.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadFunctionsGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadGLES2.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFBuiltinSlotsGLES20.h"
@@ -58,6 +59,8 @@ GfxDeviceGLES20* CreateGfxDeviceGLES20(const DeviceInfoAnswersGLES20& deviceInfo
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
     m_State = NewObjectWithLabel<DeviceStateGLES20>(kMemGfxDevice, *this);
+    m_Immediate = &m_State->immediate;
+    m_TextureUploads = &kTextureUploadsGLES2;
     PrintfToConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     m_Renderer = kRendererGLES20;
@@ -161,20 +164,29 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height,
                                       int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
-    m_State->textures.BeforeTextureUpload(texture);
-    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
-    if (data != nullptr)
-    {
-        GetOrCreateGLTextureName(texture);
-        SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
-    }
+    PrepareTextureUpload(texture, data, dimension);
     TextureUploadShape shape;
     shape.format = format;
     shape.width = width;
     shape.height = height;
     shape.mipCount = mipCount;
-    UploadTexture2DGLES2(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format, mipCount,
-                         skipMipLevels, colorSpace);
+    m_TextureUploads->upload2D(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format,
+                               mipCount, skipMipLevels, colorSpace);
+}
+
+void GfxDeviceGLES20::BindTextureForUpload(TextureID texture, int dimension)
+{
+    SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
+}
+
+void GfxDeviceGLES20::PrepareTextureUpload(TextureID texture, const uint8_t* data, int dimension)
+{
+    m_State->textures.BeforeTextureUpload(texture);
+    if (data != nullptr)
+    {
+        GetOrCreateGLTextureName(texture);
+        BindTextureForUpload(texture, dimension);
+    }
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
@@ -197,20 +209,14 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
 void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
                                         int mipCount, uint32_t, int colorSpace)
 {
-    m_State->textures.BeforeTextureUpload(texture);
-    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
-    if (data != nullptr)
-    {
-        GetOrCreateGLTextureName(texture);
-        SetTexture(2, 0, 0, texture, 4, std::numeric_limits<float>::infinity());
-    }
+    PrepareTextureUpload(texture, data, 4);
     TextureUploadShape shape;
     shape.format = format;
     shape.width = size;
     shape.height = size;
     shape.mipCount = mipCount;
-    UploadTextureCubeGLES2(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
-                           format, mipCount, colorSpace);
+    m_TextureUploads->uploadCube(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
+                                 format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, uint32_t)

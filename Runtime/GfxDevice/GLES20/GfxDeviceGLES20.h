@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 
 struct DeviceStateGLES20;
+class ImmediateModeGLES20;
+struct TextureUploadFunctionsGLES;
 struct DeviceInfoAnswersGLES20;
 
 class GfxDeviceGLES20 : public GfxThreadableDevice, public GLES2DrawHost
@@ -171,8 +173,17 @@ protected:
                                     int rows);
     // The GLSL version of the generated fixed-function programs.
     virtual int FixedFunctionGlslVersion() const { return 200; }
+    // The texture an upload writes, bound where the upload functions expect it: on unit 0, made active.
+    virtual void BindTextureForUpload(TextureID texture, int dimension);
+    // The start of every upload entry point: the texture's state told, and with data its GL name made
+    // and bound (without data the upload only logs its refusal; the name may be another kind's).
+    void PrepareTextureUpload(TextureID texture, const uint8_t* data, int dimension);
 
     DeviceStateGLES20* m_State;
+    // What the Immediate* calls feed: the state's own, or the one a device built on this one keeps.
+    ImmediateModeGLES20* m_Immediate;
+    // This GL ES version's 2D and cube uploads.
+    const TextureUploadFunctionsGLES* m_TextureUploads;
 };
 
 // Probes the current context's capabilities, then makes the device. `deviceInfo` answers what the probe

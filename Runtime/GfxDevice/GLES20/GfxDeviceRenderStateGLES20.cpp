@@ -117,19 +117,19 @@ void GfxDeviceGLES20::ApplyPendingRenderTarget() { m_State->targets.ApplyPending
 
 // Immediate mode.
 
-void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) { m_State->immediate.Vertex(x, y, z); }
+void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) { m_Immediate->Vertex(x, y, z); }
 
-void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z) { m_State->immediate.Normal(x, y, z); }
+void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z) { m_Immediate->Normal(x, y, z); }
 
-void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) { m_State->immediate.Color(r, g, b, a); }
+void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) { m_Immediate->Color(r, g, b, a); }
 
-void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z) { m_State->immediate.TexCoordAll(x, y, z); }
+void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z) { m_Immediate->TexCoordAll(x, y, z); }
 
 void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
 {
-    m_State->immediate.TexCoord(unit, x, y, z);
+    m_Immediate->TexCoord(unit, x, y, z);
 }
 
-void GfxDeviceGLES20::ImmediateBegin(GfxPrimitiveType type) { m_State->immediate.Begin(type); }
+void GfxDeviceGLES20::ImmediateBegin(GfxPrimitiveType type) { m_Immediate->Begin(type); }
 
-void GfxDeviceGLES20::ImmediateEnd() { m_State->immediate.End(); }
+void GfxDeviceGLES20::ImmediateEnd() { m_Immediate->End(); }

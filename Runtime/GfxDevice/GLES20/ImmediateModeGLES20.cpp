@@ -10,12 +10,14 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/ImmediateDrawGLES.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
-constexpr int kQuadTableQuads = 2048;
+constexpr uint32_t kQuadTableQuads = 2048;
 constexpr int kQuadBufferBytes = 12288;
 
 const void* AccountingKey(unsigned name) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(name | 0xC0000000u)); }
@@ -42,13 +44,7 @@ ImmediateModeGLES20::ImmediateModeGLES20(GfxDevice& device, GLES2DrawHost& host)
 {
     m_QuadIndices = static_cast<uint16_t*>(
         MallocWithLabel(kQuadTableQuads * 6 * sizeof(uint16_t), 16, kMemGfxDevice, 0, __FILE__, __LINE__));
-    for (int q = 0; q < kQuadTableQuads; ++q)
-    {
-        const uint16_t v = static_cast<uint16_t>(4 * q);
-        const uint16_t quad[6] = {static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2), v,
-                                  static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3), v};
-        std::copy(quad, quad + 6, m_QuadIndices + q * 6);
-    }
+    FillQuadIndexPatternGLES(m_QuadIndices, kQuadTableQuads);
 }
 
 ImmediateModeGLES20::~ImmediateModeGLES20()
@@ -184,40 +180,10 @@ void ImmediateModeGLES20::Draw()
     m_Host.SetVertexColorPresent(true);
     m_Device.BeforeDrawCall(true);
 
+    // Three pattern indices per pair of queued vertices (the ES 3.0 device draws six per whole quad):
+    // the same for whole quads, and this device has always drawn a batch that ends inside a quad so.
     const int n = static_cast<int>(m_Vertices.size());
-    int primitives = 0;
-    switch (m_Type)
-    {
-    case kPrimitiveTriangles:
-        GL().DrawArrays(GL_TRIANGLES, 0, n);
-        primitives = n / 3;
-        break;
-    case kPrimitiveTriangleStripDeprecated:
-        GL().DrawArrays(GL_TRIANGLE_STRIP, 0, n);
-        primitives = std::max(0, n - 2);
-        break;
-    case kPrimitiveQuads:
-        GL().DrawElements(GL_TRIANGLES, n / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
-        primitives = n / 2;
-        break;
-    case kPrimitiveLines:
-        GL().DrawArrays(GL_LINES, 0, n);
-        primitives = n / 2;
-        break;
-    case kPrimitiveLineStrip:
-        GL().DrawArrays(GL_LINE_STRIP, 0, n);
-        primitives = std::max(0, n - 1);
-        break;
-    case kPrimitivePoints:
-        GL().DrawArrays(GL_POINTS, 0, n);
-        primitives = n;
-        break;
-    }
-    GfxDeviceStats::DrawStats& stats = m_Device.GetFrameStats().GetWritableDrawStats();
-    ++stats.calls;
-    stats.triangles += primitives;
-    stats.trianglesCounted += primitives;
-    stats.vertices += n;
+    DrawImmediateBatchGLES(m_Device, m_Type, n, n / 2 * 3);
     GL().BindBuffer(GL_ARRAY_BUFFER, 0);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttribArrays();

@@ -12,19 +12,11 @@
 
 namespace
 {
-constexpr GLenum kMaxAnisotropy = 0x84FF;
 constexpr GLenum kMaxDrawBuffersNV = 0x8824;
 
 bool Has(const char* name) { return IsContextExtensionSupported(name); }
 
 bool Loaded(int row) { return g_ActiveGLExtensionEntryPoints != nullptr && g_ActiveGLExtensionEntryPoints->rows[row] != nullptr; }
-
-GLint Integer(GLenum pname, GLint preset)
-{
-    GLint value = preset;
-    GL().GetIntegerv(pname, &value);
-    return value;
-}
 
 void ProbeRenderTextureFormats(GraphicsCaps& caps)
 {
@@ -61,8 +53,8 @@ void ProbeRenderTextureFormats(GraphicsCaps& caps)
 
 bool IsColorFormatRenderableGLES20(unsigned internalFormat, unsigned format, unsigned type)
 {
-    const GLint framebufferBefore = Integer(GL_FRAMEBUFFER_BINDING, 0);
-    const GLint renderbufferBefore = Integer(GL_RENDERBUFFER_BINDING, 0);
+    const GLint framebufferBefore = GetIntegerGLES(GL_FRAMEBUFFER_BINDING);
+    const GLint renderbufferBefore = GetIntegerGLES(GL_RENDERBUFFER_BINDING);
     GLuint framebuffer = 0, renderbuffer = 0, texture = 0;
     GL().GenFramebuffers(1, &framebuffer);
     GL().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -97,33 +89,16 @@ void ProbeCapabilitiesGLES20(GraphicsCaps& caps, const DeviceInfoAnswersGLES20& 
     // Two-byte luminance-alpha texels have no upload path on this device.
     caps.supportsTextureFormat[9] = 0;
 
-    caps.shaderCapsLevel = 30;
-    caps.maxLights = 4;
-    caps.hasAnisoFilter = Has("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = caps.hasAnisoFilter ? Integer(kMaxAnisotropy, 1) : 1;
-    const int units = std::clamp(static_cast<int>(Integer(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 32)), 1, 32);
-    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
-    caps.maxTextureSize = Integer(GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
-    caps.maxCubeMapSize = Integer(GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
-    caps.maxRenderTextureSize = Integer(GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
+    ReadDeviceLimitsGLES(caps);
+    // What ES 3.0 has in core comes from extensions here.
     caps.hasMipLevelBias = Has("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = Has("GL_APPLE_texture_max_level");
-    caps.hasBlendColorFactors = caps.hasSeparateAlphaBlend = caps.hasBlendSubtract = true;
     caps.hasBlendMinMax = Has("GL_EXT_blend_minmax");
-    caps.hasRenderTextureMips = true;
     caps.npotSupport = caps.npotRenderTextureSupport =
         Has("GL_OES_texture_npot") || Has("GL_ARB_texture_non_power_of_two") ? 2 : 1;
-    caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
     caps.hasBGRA = Has("GL_APPLE_texture_format_BGRA8888") || Has("GL_EXT_texture_format_BGRA8888");
-    const bool s3tc = Has("GL_EXT_texture_compression_s3tc");
-    caps.hasDXT1 = s3tc || Has("GL_EXT_texture_compression_dxt1");
-    caps.hasDXT3 = s3tc || Has("GL_CHROMIUM_texture_compression_dxt3");
-    caps.hasDXT5 = s3tc || Has("GL_CHROMIUM_texture_compression_dxt5");
-    const bool pvrtc = Has("GL_IMG_texture_compression_pvrtc");
-    std::fill(caps.hasPVRTC, caps.hasPVRTC + 4, pvrtc);
+    ReadCompressionExtensionsGLES(caps);
     caps.hasETC1 = Has("GL_OES_compressed_ETC1_RGB8_texture");
-    const bool atc = Has("GL_AMD_compressed_ATC_texture") || Has("GL_ATI_texture_compression_atitc");
-    caps.hasATC[0] = caps.hasATC[1] = atc;
     caps.hasETC2 = caps.hasASTC = false;
     caps.hasPackedDepthStencil = caps.hasTwoSidedStencil = Has("GL_OES_packed_depth_stencil");
     caps.hasPackedDepthStencilTexture =
@@ -142,7 +117,7 @@ void ProbeCapabilitiesGLES20(GraphicsCaps& caps, const DeviceInfoAnswersGLES20& 
     if (Has("GL_NV_draw_buffers") && Has("GL_NV_fbo_color_attachments") && Loaded(kGLDrawBuffers))
     {
         caps.hasMRT = true;
-        caps.maxMRTs = std::clamp(static_cast<int>(Integer(kMaxDrawBuffersNV, 1)), 1, 4);
+        caps.maxMRTs = std::clamp(GetIntegerGLES(kMaxDrawBuffersNV, 1), 1, 4);
     }
     else
     {

@@ -34,16 +34,21 @@ unsigned TextureStateGLES20::GetOrCreateGLTextureName(TextureID texture)
     return name;
 }
 
+bool TextureStateGLES20::IsSetTextureUnitValid(int unit, TextureID texture)
+{
+    if (unit >= 0 && unit < kMaxTextureUnitsGLES20)
+        return true;
+    const std::string message = "SetTexture: texture unit " + std::to_string(unit) + " is outside 0 to " +
+                                std::to_string(kMaxTextureUnitsGLES20 - 1) + " (texture ID " +
+                                std::to_string(texture.m_ID) + ")";
+    LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+    return false;
+}
+
 void TextureStateGLES20::SetTexture(int unit, TextureID texture, int dimension)
 {
-    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
-    {
-        const std::string message = "SetTexture: texture unit " + std::to_string(unit) + " is outside 0 to " +
-                                    std::to_string(kMaxTextureUnitsGLES20 - 1) + " (texture ID " +
-                                    std::to_string(texture.m_ID) + ")";
-        LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+    if (!IsSetTextureUnitValid(unit, texture))
         return;
-    }
     // No dimension, or any, draws as 2D (as the bindings say): left unbound, the unit would be
     // remembered as showing a texture it does not.
     if (dimension == 0 || dimension == 5)

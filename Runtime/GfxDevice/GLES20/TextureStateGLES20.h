@@ -19,6 +19,8 @@ public:
     unsigned GetOrCreateGLTextureName(TextureID texture);
     // Units at or above 32 are refused with a logged error.
     void SetTexture(int unit, TextureID texture, int dimension);
+    // False, with that error logged, for a unit outside the table (both devices' SetTexture ask this).
+    static bool IsSetTextureUnitValid(int unit, TextureID texture);
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps);
     void DeleteTexture(TextureID texture);
     // After a context loss: every ID keeps its entry but loses its GL name, which no call deletes.

@@ -8,7 +8,9 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Shaders/VertexUtilities.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
+#include "Runtime/GfxDevice/GLES/DynamicDrawModeGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
 #include "Runtime/GfxDevice/GLES30/VertexLayoutGLES3.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -42,18 +44,6 @@ void Release(DataBufferGLES30*& buffer)
     if (buffer != nullptr)
         buffer->Release();
     buffer = nullptr;
-}
-
-GfxPrimitiveType PrimitiveForMode(int mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip: return kPrimitiveTriangleStripDeprecated;
-    case kDrawIndexedLines: return kPrimitiveLines;
-    case kDrawIndexedPoints: return kPrimitivePoints;
-    default: return kPrimitiveTriangles;
-    }
 }
 } // namespace
 
@@ -230,14 +220,7 @@ DataBufferGLES30* DynamicGLES3VBO::GetQuadIndexBufferGLES3(uint32_t vertexCount)
         return m_QuadBuffer;
     auto* pattern = static_cast<uint16_t*>(MallocWithLabel(static_cast<size_t>(bytes > 0 ? bytes : 2), 16, kMemTempAlloc,
                                                            0, __FILE__, __LINE__));
-    for (uint32_t q = 0; q < quads; ++q)
-    {
-        const uint16_t v = static_cast<uint16_t>(q * 4);
-        const uint16_t quad[6] = {static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2), v,
-                                  static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3), v};
-        for (int k = 0; k < 6; ++k)
-            pattern[q * 6 + k] = quad[k];
-    }
+    FillQuadIndexPatternGLES(pattern, quads);
     m_QuadBuffer = m_Pool.AcquireBuffer(bytes, kDataBufferStaticVertex);
     m_QuadBuffer->Upload(bytes, pattern);
     FreeWithLabel(pattern, kMemTempAlloc);
@@ -248,7 +231,7 @@ void DynamicGLES3VBO::DrawChunk(const ShaderChannelBindings& bindings)
 {
     const uint32_t vertices = m_LastChunkVertices;
     const uint32_t indices = m_LastChunkIndices;
-    const bool indexed = m_RenderMode != kDrawTriangleStrip && m_RenderMode != kDrawQuads;
+    const bool indexed = DynamicDrawModeTakesIndicesGLES(m_RenderMode);
     if (m_LastChunkChannels == 0 || vertices == 0 || (indexed && indices == 0) || m_RenderMode > 6)
     {
         ReleaseChunkBuffers();
@@ -264,7 +247,7 @@ void DynamicGLES3VBO::DrawChunk(const ShaderChannelBindings& bindings)
     }
     VertexLayoutGLES3 layout;
     BuildDynamicVertexLayoutGLES3(bindings, layout);
-    m_Host.SetCurrentPrimitiveType(PrimitiveForMode(m_RenderMode));
+    m_Host.SetCurrentPrimitiveType(PrimitiveForDynamicDrawModeGLES(m_RenderMode));
     m_Host.SetVertexColorPresent(bindings.GetSourceForTarget(2) == kShaderChannelColor &&
                                  (m_LastChunkChannels & (1u << kShaderChannelColor)) != 0);
     m_Device.BeforeDrawCall(false);
@@ -308,11 +291,7 @@ void DynamicGLES3VBO::DrawChunk(const ShaderChannelBindings& bindings)
         primitives = static_cast<int>(indices / 3);
         break;
     }
-    GfxDeviceStats::DrawStats& stats = m_Device.GetFrameStats().GetWritableDrawStats();
-    stats.calls += 1;
-    stats.triangles += primitives;
-    stats.trianglesCounted += primitives;
-    stats.vertices += static_cast<int>(vertices);
+    m_Device.GetFrameStats().AddDrawCallPrimitives(primitives, static_cast<int>(vertices));
     if (m_VertexBuffer != nullptr)
         m_VertexBuffer->MarkUsed();
     if (m_IndexBuffer != nullptr)

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadFunctionsGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadGLES3.h"
 #include "Runtime/GfxDevice/GLES20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FFProgramCacheGLES20.h"
@@ -70,6 +71,9 @@ GfxDeviceGLES30::GfxDeviceGLES30()
     shadow.renderTargetPending = false;
     m_State30 = NewObjectWithLabel<DeviceStateGLES30>(kMemGfxDevice, *this, GetDataBufferPoolGLES30());
     SetRenderTargetsGLES30(&m_State30->targets);
+    // The Immediate* calls of the ES 2.0 device feed this device's immediate mode.
+    m_Immediate = &m_State30->immediate;
+    m_TextureUploads = &kTextureUploadsGLES3;
     PrintfToConsole("Creating OpenGL ES 3.0 graphics device\n");
     ResetFrameStats();
     InvalidateState();
@@ -89,6 +93,7 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     GetFFProgramCacheGLES20().Destroy();
     if (GetRenderTargetsGLES30() == &m_State30->targets)
         SetRenderTargetsGLES30(nullptr);
+    m_Immediate = &m_State->immediate;
     DeleteObjectWithLabel(m_State30, kMemGfxDevice);
     m_State30 = nullptr;
     // After the device's own buffers went back to it.
@@ -179,35 +184,10 @@ void GfxDeviceGLES30::SetTextureParams(TextureID texture, int dimension, int fil
     SetTextureParamsGLES30(m_State->textures, texture, dimension, filter, wrap, anisoLevel, hasMipMaps);
 }
 
-void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height,
-                                      int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
-{
-    m_State->textures.BeforeTextureUpload(texture);
-    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
-    if (data != nullptr)
-    {
-        GetOrCreateGLTextureName(texture);
-        BindOnUnit0GLES30(m_State->textures, texture, dimension, std::numeric_limits<float>::infinity());
-    }
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
-    shape.mipCount = mipCount;
-    UploadTexture2DGLES3(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format, mipCount,
-                         skipMipLevels, colorSpace);
-}
-
 void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
                                              int width, int height, int format, int)
 {
-    m_State->textures.BeforeTextureUpload(texture);
-    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
-    if (data != nullptr)
-    {
-        GetOrCreateGLTextureName(texture);
-        BindOnUnit0GLES30(m_State->textures, texture, 2, std::numeric_limits<float>::infinity());
-    }
+    PrepareTextureUpload(texture, data, 2);
     TextureUploadShape shape;
     shape.format = format;
     shape.width = width;
@@ -215,35 +195,15 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
     UploadTextureSubData2DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), mipLevel, x, y, width, height, format);
 }
 
-void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
-                                        int mipCount, uint32_t, int colorSpace)
+void GfxDeviceGLES30::BindTextureForUpload(TextureID texture, int dimension)
 {
-    m_State->textures.BeforeTextureUpload(texture);
-    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
-    if (data != nullptr)
-    {
-        GetOrCreateGLTextureName(texture);
-        BindOnUnit0GLES30(m_State->textures, texture, 4, std::numeric_limits<float>::infinity());
-    }
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = size;
-    shape.height = size;
-    shape.mipCount = mipCount;
-    UploadTextureCubeGLES3(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
-                           format, mipCount, colorSpace);
+    BindOnUnit0GLES30(m_State->textures, texture, dimension, std::numeric_limits<float>::infinity());
 }
 
 void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
                                       int format, int mipCount, uint32_t)
 {
-    m_State->textures.BeforeTextureUpload(texture);
-    // Without data the upload only logs its refusal: nothing to bind (the name may be another kind's).
-    if (data != nullptr)
-    {
-        GetOrCreateGLTextureName(texture);
-        BindOnUnit0GLES30(m_State->textures, texture, 3, std::numeric_limits<float>::infinity());
-    }
+    PrepareTextureUpload(texture, data, 3);
     TextureUploadShape shape;
     shape.format = format;
     shape.width = width;

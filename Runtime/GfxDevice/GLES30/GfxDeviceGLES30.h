@@ -32,12 +32,8 @@ public:
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dim, float bias) override;
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps,
                           int colorSpace) override;
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int width, int height, int format,
-                         int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode, int colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
                                 int height, int format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
-                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
                          int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
@@ -62,14 +58,6 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
 
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
-    void ImmediateEnd() override;
-
     // Skinning on the GPU through transform feedback.
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
@@ -87,6 +75,7 @@ protected:
     void WriteBuiltinMatrix(const BuiltinShaderParamIndices::MatrixParamData& slot, const float* values,
                             int rows) override;
     int FixedFunctionGlslVersion() const override { return 300; }
+    void BindTextureForUpload(TextureID texture, int dimension) override;
 
 private:
     // Colour writes follow the current framebuffer: none without a colour attachment.

@@ -77,20 +77,3 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     }
     GrabIntoSurfaceGLES30(targets, *destination, x, y, width, height);
 }
-
-void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z) { m_State30->immediate.Vertex(x, y, z); }
-
-void GfxDeviceGLES30::ImmediateNormal(float x, float y, float z) { m_State30->immediate.Normal(x, y, z); }
-
-void GfxDeviceGLES30::ImmediateColor(float r, float g, float b, float a) { m_State30->immediate.Color(r, g, b, a); }
-
-void GfxDeviceGLES30::ImmediateTexCoordAll(float x, float y, float z) { m_State30->immediate.TexCoordAll(x, y, z); }
-
-void GfxDeviceGLES30::ImmediateTexCoord(int unit, float x, float y, float z)
-{
-    m_State30->immediate.TexCoord(unit, x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateBegin(GfxPrimitiveType type) { m_State30->immediate.Begin(type); }
-
-void GfxDeviceGLES30::ImmediateEnd() { m_State30->immediate.End(); }

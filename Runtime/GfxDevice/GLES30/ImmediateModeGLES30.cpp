@@ -8,6 +8,8 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/ImmediateDrawGLES.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GLES30Functions.h"
 #include "Runtime/GfxDevice/GLES30/VertexLayoutGLES3.h"
@@ -70,13 +72,7 @@ void ImmediateModeGLES30::CreateQuadIndexBuffer()
 {
     auto* indices = static_cast<uint16_t*>(MallocWithLabel(kImmediateQuadIndexCountGLES30 * sizeof(uint16_t), 16,
                                                            kMemTempAlloc, 0, __FILE__, __LINE__));
-    for (int q = 0; q < kImmediateQuadIndexCountGLES30 / 6; ++q)
-    {
-        const uint16_t v = static_cast<uint16_t>(4 * q);
-        const uint16_t quad[6] = {static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2), v,
-                                  static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3), v};
-        std::copy(quad, quad + 6, indices + q * 6);
-    }
+    FillQuadIndexPatternGLES(indices, kImmediateQuadIndexCountGLES30 / 6);
     const int bytes = kImmediateQuadIndexCountGLES30 * static_cast<int>(sizeof(uint16_t));
     m_QuadIndexBuffer = m_Pool.AcquireBuffer(bytes, kDataBufferStaticIndex);
     m_QuadIndexBuffer->Upload(bytes, indices);
@@ -118,42 +114,15 @@ void ImmediateModeGLES30::Draw()
     GL3().BindVertexArray(0);
     ApplyVertexLayoutGLES3(layout);
 
-    int primitives = 0;
-    switch (type)
-    {
-    case kPrimitiveTriangles:
-        GL().DrawArrays(GL_TRIANGLES, 0, n);
-        primitives = n / 3;
-        break;
-    case kPrimitiveTriangleStripDeprecated:
-        GL().DrawArrays(GL_TRIANGLE_STRIP, 0, n);
-        primitives = std::max(0, n - 2);
-        break;
-    case kPrimitiveQuads:
+    const bool quads = type == kPrimitiveQuads;
+    if (quads)
         GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
-        GL().DrawElements(GL_TRIANGLES, n / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+    DrawImmediateBatchGLES(m_Device, type, n, n / 4 * 6);
+    if (quads)
+    {
         GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         m_QuadIndexBuffer->MarkUsed();
-        primitives = n / 2;
-        break;
-    case kPrimitiveLines:
-        GL().DrawArrays(GL_LINES, 0, n);
-        primitives = n / 2;
-        break;
-    case kPrimitiveLineStrip:
-        GL().DrawArrays(GL_LINE_STRIP, 0, n);
-        primitives = std::max(0, n - 1);
-        break;
-    case kPrimitivePoints:
-        GL().DrawArrays(GL_POINTS, 0, n);
-        primitives = n;
-        break;
     }
-    GfxDeviceStats::DrawStats& stats = m_Device.GetFrameStats().GetWritableDrawStats();
-    ++stats.calls;
-    stats.triangles += primitives;
-    stats.trianglesCounted += primitives;
-    stats.vertices += n;
     if (m_DataBuffer != nullptr)
     {
         m_DataBuffer->MarkUsed();

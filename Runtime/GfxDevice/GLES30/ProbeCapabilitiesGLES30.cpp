@@ -13,18 +13,10 @@
 
 namespace
 {
-constexpr GLenum kMaxAnisotropy = 0x84FF;
 constexpr int kMaxVertexAttributesGLES30 = 11;
 constexpr int kMaxColorAttachmentsUsed = 4;
 
 bool Has(const char* name) { return IsContextExtensionSupported(name); }
-
-GLint Integer(GLenum pname, GLint preset)
-{
-    GLint value = preset;
-    GL().GetIntegerv(pname, &value);
-    return value;
-}
 
 void SetTextureFormats(GraphicsCaps& caps, int first, int last, bool supported)
 {
@@ -34,15 +26,11 @@ void SetTextureFormats(GraphicsCaps& caps, int first, int last, bool supported)
 
 void ProbeTextureFormats(GraphicsCaps& caps)
 {
+    // Only the APPLE extension counts here; the ES 2.0 device takes the EXT one as well.
     caps.hasBGRA = Has("GL_APPLE_texture_format_BGRA8888");
-    const bool s3tc = Has("GL_EXT_texture_compression_s3tc");
-    caps.hasDXT1 = s3tc || Has("GL_EXT_texture_compression_dxt1");
-    caps.hasDXT3 = s3tc || Has("GL_CHROMIUM_texture_compression_dxt3");
-    caps.hasDXT5 = s3tc || Has("GL_CHROMIUM_texture_compression_dxt5");
-    const bool pvrtc = Has("GL_IMG_texture_compression_pvrtc");
-    std::fill(caps.hasPVRTC, caps.hasPVRTC + 4, pvrtc);
-    const bool atc = Has("GL_AMD_compressed_ATC_texture") || Has("GL_ATI_texture_compression_atitc");
-    caps.hasATC[0] = caps.hasATC[1] = atc;
+    ReadCompressionExtensionsGLES(caps);
+    const bool pvrtc = caps.hasPVRTC[0];
+    const bool atc = caps.hasATC[0];
     caps.hasETC1 = caps.hasETC2 = true;
     caps.hasASTC = Has("GL_KHR_texture_compression_astc_ldr");
 
@@ -92,24 +80,13 @@ void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
         PrintfToConsole("OpenGL ES 3.0 entry point %s is missing\n", missing);
     PrepareCapabilitiesGLES30(caps);
 
-    caps.shaderCapsLevel = 30;
-    caps.maxLights = 4;
-    caps.hasAnisoFilter = Has("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = caps.hasAnisoFilter ? Integer(kMaxAnisotropy, 1) : 1;
-    const int units = std::clamp(static_cast<int>(Integer(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 32)), 1, 32);
-    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
-    caps.maxMRTs = std::min(static_cast<int>(Integer(GL_MAX_COLOR_ATTACHMENTS, 1)), kMaxColorAttachmentsUsed);
-    caps.maxTextureSize = Integer(GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
-    caps.maxCubeMapSize = Integer(GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
-    caps.maxRenderTextureSize = Integer(GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
+    ReadDeviceLimitsGLES(caps);
+    caps.maxMRTs = std::min(GetIntegerGLES(GL_MAX_COLOR_ATTACHMENTS, 1), kMaxColorAttachmentsUsed);
 
     // Core in ES 3.0: what the ES 2.0 probe reads from extensions.
     caps.hasMipLevelBias = caps.hasMipMaxLevel = true;
-    caps.hasBlendColorFactors = caps.hasSeparateAlphaBlend = caps.hasBlendSubtract = true;
     caps.hasBlendMinMax = true;
-    caps.hasRenderTextureMips = true;
     caps.npotSupport = caps.npotRenderTextureSupport = 2;
-    caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
     caps.hasPackedDepthStencil = caps.hasTwoSidedStencil = caps.hasPackedDepthStencilTexture = true;
     caps.hasNativeDepthTexture = caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
@@ -128,6 +105,6 @@ void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
     caps.isAdrenoGLES3 = caps.isAdreno;
     caps.isMaliEmulator = caps.rendererString.find("Mali OpenGL ES Emulator") != std::string::npos;
     caps.programBinaryOrNoEmulator = caps.useProgramBinaryCache || !caps.isMaliEmulator;
-    caps.maxUniformBlockSize = Integer(GL_MAX_UNIFORM_BLOCK_SIZE, 0);
-    caps.maxVertexUniformComponents = Integer(GL_MAX_VERTEX_UNIFORM_COMPONENTS, 0);
+    caps.maxUniformBlockSize = GetIntegerGLES(GL_MAX_UNIFORM_BLOCK_SIZE);
+    caps.maxVertexUniformComponents = GetIntegerGLES(GL_MAX_VERTEX_UNIFORM_COMPONENTS);
 }

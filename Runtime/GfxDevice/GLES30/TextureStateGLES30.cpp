@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES20/TextureStateGLES20.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -31,14 +29,8 @@ void SetActiveTextureUnitGLES30(TextureStateGLES20& textures, int unit)
 
 void SetTextureGLES30(TextureStateGLES20& textures, int unit, TextureID texture, int dimension, float bias)
 {
-    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
-    {
-        const std::string message = "SetTexture: texture unit " + std::to_string(unit) + " is outside 0 to " +
-                                    std::to_string(kMaxTextureUnitsGLES20 - 1) + " (texture ID " +
-                                    std::to_string(texture.m_ID) + ")";
-        LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+    if (!TextureStateGLES20::IsSetTextureUnitValid(unit, texture))
         return;
-    }
     const int name = static_cast<int>(TextureIdMap::Query(texture));
     if (dimension == 1 || name == 0)
         return;

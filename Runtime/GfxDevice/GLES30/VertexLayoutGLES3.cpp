@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/TexGenFeedsGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
@@ -74,22 +75,11 @@ void AddTexGenFeedsGLES3(const GfxDevice& device, const ShaderChannelBindings& b
                          const VertexChannelInfo* channels, const VertexStreamInfo* streams,
                          const unsigned streamBuffers[kMaxVertexStreams], VertexLayoutGLES3& layout)
 {
-    constexpr int kTexGenUnits = 8;
-    const uint32_t sources = bindings.GetSourceMap();
-    const struct
-    {
-        int channel;
-        bool (GfxDevice::*required)(int) const;
-    } feeds[] = {{kShaderChannelVertex, &GfxDevice::IsPositionRequiredForTexGen},
-                 {kShaderChannelNormal, &GfxDevice::IsNormalRequiredForTexGen}};
-    for (const auto& feed : feeds)
-    {
-        if ((sources & (1u << feed.channel)) == 0)
-            continue;
-        for (int unit = 0; unit < kTexGenUnits && 3 + unit < kVertexAttributeCountGLES3; ++unit)
-            if ((device.*feed.required)(unit))
-                FeedAttribute(3 + unit, feed.channel, channels, streams, streamBuffers, layout);
-    }
+    TexGenFeedGLES feeds[2 * kTexGenFeedUnitsGLES];
+    const int feedCount = GetTexGenFeedsGLES(device, bindings.GetSourceMap(), feeds);
+    for (int i = 0; i < feedCount; ++i)
+        if (feeds[i].attribute < kVertexAttributeCountGLES3)
+            FeedAttribute(feeds[i].attribute, feeds[i].channel, channels, streams, streamBuffers, layout);
 }
 
 void ApplyVertexLayoutGLES3(const VertexLayoutGLES3& layout, uint32_t& enabled)

@@ -18,73 +18,16 @@
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
+#include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+
+using namespace DrawTest;
 
 namespace
 {
-constexpr int kSize = 8;
-
-// Positions at attribute 0, colours at attribute 1: the program BeforeDrawCall binds.
-class DrawTestDevice : public RecordingGfxDevice, public GLES2DrawHost
-{
-public:
-    void SetCurrentPrimitiveType(GfxPrimitiveType type) override { primitive = type; }
-    void SetVertexColorPresent(bool present) override { colorPresent = present; }
-    void BeforeDrawCall(bool) override
-    {
-        glUseProgram(program);
-        ++beforeDraws;
-    }
-    unsigned program = 0;
-    GfxPrimitiveType primitive = kPrimitivePoints;
-    bool colorPresent = false;
-    int beforeDraws = 0;
-};
-
-struct Vertex
-{
-    float x, y, z;
-    uint8_t rgba[4];
-};
-
-VertexBufferData PositionColorLayout(std::vector<Vertex>& vertices, int mode = 0)
-{
-    (void)mode;
-    VertexBufferData data;
-    data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
-    data.channels[kShaderChannelColor] = {0, 12, 2, 4};
-    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
-    data.streams[0].stride = sizeof(Vertex);
-    data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
-    data.vertexCount = static_cast<int>(vertices.size());
-    return data;
-}
-
-// n x n quads covering clip space, each a corner-ordered quad (0,0) (1,0) (1,1) (0,1).
-void QuadGrid(int n, const uint8_t rgba[4], std::vector<Vertex>& vertices, std::vector<uint16_t>& quads)
-{
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-        {
-            const float x0 = -1 + 2.0f * i / n, x1 = -1 + 2.0f * (i + 1) / n;
-            const float y0 = -1 + 2.0f * j / n, y1 = -1 + 2.0f * (j + 1) / n;
-            const uint16_t base = static_cast<uint16_t>(vertices.size());
-            for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
-                vertices.push_back({x, y, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}});
-            for (int k = 0; k < 4; ++k)
-                quads.push_back(static_cast<uint16_t>(base + k));
-        }
-}
-
-std::vector<int> Pixel(int x, int y)
-{
-    uint8_t rgba[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+constexpr int kSize = kDrawTestTargetSize;
 
 GLint AttributeEnabled(int attribute)
 {
@@ -108,30 +51,11 @@ protected:
         }
         GetGraphicsCaps().hasMapBuffer = IsContextExtensionSupported("GL_OES_mapbuffer");
         GetGraphicsCaps().hasMapBufferRange = IsContextExtensionSupported("GL_EXT_map_buffer_range");
-        glGenFramebuffers(1, &framebuffer);
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-        glViewport(0, 0, kSize, kSize);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        OpenDrawTestTarget(framebuffer, renderbuffer);
 
         const char* vs = "attribute vec4 p; attribute vec4 c; varying vec4 v; void main() { v = c; gl_Position = p; gl_PointSize = 1.0; }";
         const char* fs = "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }";
-        device.program = glCreateProgram();
-        for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-        {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            glAttachShader(device.program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(device.program, 0, "p");
-        glBindAttribLocation(device.program, 1, "c");
-        glLinkProgram(device.program);
+        device.program = LinkDrawTestProgram(vs, fs);
         for (int a = 0; a < 8; ++a)
             glDisableVertexAttribArray(a);
         ForgetEnabledVertexAttributesGLES2();

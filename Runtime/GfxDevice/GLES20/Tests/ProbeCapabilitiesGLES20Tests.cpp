@@ -3,13 +3,11 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/Tests/CapsProbeTest.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES20/ProbeCapabilitiesGLES20.h"
@@ -17,41 +15,10 @@
 
 namespace
 {
-class ProbeCapabilitiesGLES20Test : public GLTestContext
+class ProbeCapabilitiesGLES20Test : public CapsProbeTest
 {
 protected:
-    void SetUp() override
-    {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
-        std::istringstream words(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-        for (std::string word; words >> word;)
-            extensions.insert(word);
-    }
-    void TearDown() override
-    {
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
-    }
-    bool Has(const char* name) const { return extensions.count(name) != 0; }
-    GraphicsCaps Probe()
-    {
-        CoreTesting::LogCapture quiet;
-        GraphicsCaps caps;
-        ProbeCapabilitiesGLES20(caps);
-        return caps;
-    }
-    static GLint Integer(GLenum pname)
-    {
-        GLint value = 0;
-        glGetIntegerv(pname, &value);
-        return value;
-    }
-
-    GraphicsCaps savedCaps;
-    std::set<std::string> extensions;
+    GraphicsCaps Probe() { return ProbeQuietly([](GraphicsCaps& caps) { ProbeCapabilitiesGLES20(caps); }); }
 };
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
+#include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
@@ -70,17 +71,7 @@ public:
     {
         const char* vs = "attribute vec4 p; void main() { gl_Position = p; }";
         const char* fs = "precision mediump float; uniform vec4 c; void main() { gl_FragColor = c; }";
-        program = glCreateProgram();
-        for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-        {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(program, 0, "p");
-        glLinkProgram(program);
+        program = DrawTest::LinkDrawTestProgram(vs, fs);
         glUseProgram(program);
         colorLocation = glGetUniformLocation(program, "c");
     }

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
+#include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
@@ -82,17 +83,7 @@ void DrawTexturedQuad(GLuint texture)
     static const char* vs = "attribute vec4 p; varying vec2 uv; void main() { uv = p.xy * 0.5 + 0.5; gl_Position = p; }";
     static const char* fs =
         "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, uv); }";
-    GLuint program = glCreateProgram();
-    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-    {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
+    GLuint program = DrawTest::LinkDrawTestProgram(vs, fs);
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
+#include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
 #include "Runtime/GfxDevice/GLES30/DynamicGLES3VBO.h"
@@ -19,63 +20,12 @@
 #include "Runtime/GfxDevice/GLES30/Tests/GLES30CallRecorder.h"
 #include "Runtime/GfxDevice/GLES30/VertexLayoutGLES3.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+
+using namespace DrawTest;
 
 namespace
 {
-constexpr int kSize = 8;
-
-class DrawTestDevice : public RecordingGfxDevice, public GLES2DrawHost
-{
-public:
-    void SetCurrentPrimitiveType(GfxPrimitiveType type) override { primitive = type; }
-    void SetVertexColorPresent(bool present) override { colorPresent = present; }
-    void BeforeDrawCall(bool) override { glUseProgram(program); }
-    unsigned program = 0;
-    GfxPrimitiveType primitive = kPrimitivePoints;
-    bool colorPresent = false;
-};
-
-struct Vertex
-{
-    float x, y, z;
-    uint8_t rgba[4];
-};
-
-VertexBufferData Layout(std::vector<Vertex>& vertices)
-{
-    VertexBufferData data;
-    data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
-    data.channels[kShaderChannelColor] = {0, 12, 2, 4};
-    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
-    data.streams[0].stride = sizeof(Vertex);
-    data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
-    data.vertexCount = static_cast<int>(vertices.size());
-    return data;
-}
-
-// n x n quads covering clip space in one colour, each corner-ordered.
-void QuadGrid(int n, const uint8_t rgba[4], std::vector<Vertex>& vertices, std::vector<uint16_t>& quads)
-{
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-        {
-            const float x0 = -1 + 2.0f * i / n, x1 = -1 + 2.0f * (i + 1) / n;
-            const float y0 = -1 + 2.0f * j / n, y1 = -1 + 2.0f * (j + 1) / n;
-            const uint16_t base = static_cast<uint16_t>(vertices.size());
-            for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
-                vertices.push_back({x, y, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}});
-            for (int k = 0; k < 4; ++k)
-                quads.push_back(static_cast<uint16_t>(base + k));
-        }
-}
-
-std::vector<int> Pixel(int x, int y)
-{
-    uint8_t rgba[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+constexpr int kSize = kDrawTestTargetSize;
 
 class GLES3VBOTest : public GLTestContext
 {
@@ -86,28 +36,11 @@ protected:
         if (!ready)
             return;
         ASSERT_EQ(LoadCoreEntryPointsGLES30(), nullptr);
-        glGenFramebuffers(1, &framebuffer);
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-        glViewport(0, 0, kSize, kSize);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        OpenDrawTestTarget(framebuffer, renderbuffer);
         const char* vs = "#version 300 es\nlayout(location = 0) in vec4 p; layout(location = 1) in vec4 c; out vec4 v;"
                          " void main() { v = c; gl_Position = p; gl_PointSize = 1.0; }";
         const char* fs = "#version 300 es\nprecision mediump float; in vec4 v; out vec4 o; void main() { o = v; }";
-        device.program = glCreateProgram();
-        for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-        {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            glAttachShader(device.program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(device.program);
+        device.program = LinkDrawTestProgram(vs, fs);
         ResetVertexAttributeStateGLES3(kVertexAttributeCountGLES3);
         bindings.Bind(kShaderChannelVertex, 1);
         bindings.Bind(kShaderChannelColor, 2);
@@ -134,7 +67,7 @@ TEST_F(GLES3VBOTest, EightQuadsDrawAsFortyEightTriangleIndicesThroughAVertexArra
     std::vector<uint16_t> quads;
     QuadGrid(4, green, vertices, quads); // 16 quads; the first 8 cover the lower half
     GLES3VBO vbo(device, device, *pool, true);
-    vbo.UpdateVertexData(Layout(vertices));
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
     IndexBufferData indices;
     indices.indices = quads.data();
     indices.count = static_cast<int>(quads.size());
@@ -165,7 +98,7 @@ TEST_F(GLES3VBOTest, NineBindingCombinationsCacheEightVertexArraysAndDrawTheNint
     QuadGrid(1, red, vertices, quads);
     const std::vector<uint16_t> triangles = {0, 1, 2, 0, 2, 3};
     GLES3VBO vbo(device, device, *pool, true);
-    vbo.UpdateVertexData(Layout(vertices));
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
     IndexBufferData indices;
     indices.indices = triangles.data();
     indices.count = 6;
@@ -213,7 +146,7 @@ TEST_F(GLES3VBOTest, MappingAStreamStillInUseMovesToTheNextRingSlot)
     const std::vector<uint16_t> triangles = {0, 1, 2, 0, 2, 3};
     GLES3VBO vbo(device, device, *pool, true);
     vbo.SetVertexStreamMode(0, kStreamModeDynamic);
-    vbo.UpdateVertexData(Layout(vertices));
+    vbo.UpdateVertexData(PositionColorLayout(vertices));
     IndexBufferData indices;
     indices.indices = triangles.data();
     indices.count = 6;
@@ -424,7 +357,7 @@ TEST_F(GLES3VBOTest, AfterAContextLossRecreateHandsNoNamelessBufferToTheNextUser
     indices.indices = triangles.data();
     indices.count = 6;
     GLES3VBO lost(device, device, *pool, false);
-    lost.UpdateVertexData(Layout(vertices));
+    lost.UpdateVertexData(PositionColorLayout(vertices));
     lost.UpdateIndexData(indices);
     lost.DrawVBO(bindings, 0, 6, kPrimitiveTriangles, 0, 4); // its buffers are in use this frame
     pool->ForgetAll();
@@ -433,7 +366,7 @@ TEST_F(GLES3VBOTest, AfterAContextLossRecreateHandsNoNamelessBufferToTheNextUser
     for (int frame = 0; frame < 3; ++frame)
         pool->AdvanceFrame();
     GLES3VBO next(device, device, *pool, false);
-    next.UpdateVertexData(Layout(vertices));
+    next.UpdateVertexData(PositionColorLayout(vertices));
     next.UpdateIndexData(indices);
     ASSERT_NE(next.StreamBuffer(0), nullptr);
     EXPECT_NE(next.StreamBuffer(0)->GetName(), 0u);

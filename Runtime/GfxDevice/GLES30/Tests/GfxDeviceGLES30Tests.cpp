@@ -286,6 +286,27 @@ TEST_F(GfxDeviceGLES30Test, SetTextureBinds3DAndLeavesEverythingAloneForDimensio
     }
 }
 
+TEST_F(GfxDeviceGLES30Test, WholeTextureUploadsGiveGLTheSizedFormatsOfES30)
+{
+    CORVA_GL_TEST_READY();
+    // RGBA32 texels: the ES 2.0 uploads name the unsized GL_RGBA (6408), this device's GL_RGBA8 (32856),
+    // on GL_TEXTURE_2D (3553) and on each cube face from GL_TEXTURE_CUBE_MAP_POSITIVE_X (34069) on.
+    const std::vector<uint8_t> texel{255, 0, 0, 255};
+    const std::vector<uint8_t> faces(6 * 4, 255);
+    const TextureID flat = device->CreateTextureID();
+    const TextureID cube = device->CreateTextureID();
+    GLCallRecorder recorder;
+    device->UploadTexture2D(flat, 2, texel.data(), 1, 1, 4, 1, 0, 0, 0, 0);
+    device->UploadTextureCube(cube, faces.data(), 4, 1, 4, 1, 0, 0);
+    EXPECT_EQ(CountPrefix(recorder, "glTexImage2D(3553, 0, 32856, 1, 1,"), 1);
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(CountPrefix(recorder, "glTexImage2D(" + std::to_string(34069 + face) + ", 0, 32856, 1, 1,"), 1)
+            << "face " << face;
+    EXPECT_EQ(CountPrefix(recorder, "glTexImage2D"), 7);
+    device->DeleteTexture(flat);
+    device->DeleteTexture(cube);
+}
+
 TEST_F(GfxDeviceGLES30Test, ADepthOnlyTargetClearsOnlyDepthAndWritesNoColour)
 {
     CORVA_GL_TEST_READY();

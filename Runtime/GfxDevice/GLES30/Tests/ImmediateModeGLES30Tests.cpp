@@ -10,42 +10,21 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GLES/DrawGLES2Buffers.h"
+#include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferPoolGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GLES30Functions.h"
 #include "Runtime/GfxDevice/GLES30/ImmediateModeGLES30.h"
 #include "Runtime/GfxDevice/GLES30/VertexLayoutGLES3.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+
+using namespace DrawTest;
 
 namespace
 {
-constexpr int kSize = 8;
+constexpr int kSize = kDrawTestTargetSize;
 constexpr int kArrayBuffer = 34962;
 constexpr int kElementArrayBuffer = 34963;
-
-class ImmediateTestDevice : public RecordingGfxDevice, public GLES2DrawHost
-{
-public:
-    void SetCurrentPrimitiveType(GfxPrimitiveType type) override { primitive = type; }
-    void SetVertexColorPresent(bool present) override { colorPresent = present; }
-    void BeforeDrawCall(bool immediate) override
-    {
-        immediateDraws += immediate ? 1 : 0;
-        glUseProgram(program);
-    }
-    unsigned program = 0;
-    int immediateDraws = 0;
-    GfxPrimitiveType primitive = kPrimitiveTriangles;
-    bool colorPresent = false;
-};
-
-std::vector<int> Pixel(int x, int y)
-{
-    uint8_t rgba[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
 
 // The centre of pixel p in clip space.
 float Centre(int p) { return -1.0f + (2.0f * p + 1.0f) / kSize; }
@@ -70,28 +49,11 @@ protected:
         ASSERT_EQ(LoadCoreEntryPointsGLES30(), nullptr);
         GetGraphicsCaps().maxVertexAttributes = 11;
         GetGraphicsCaps().maxTexCoords = 8;
-        glGenFramebuffers(1, &framebuffer);
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-        glViewport(0, 0, kSize, kSize);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        OpenDrawTestTarget(framebuffer, renderbuffer);
         const char* vs = "#version 300 es\nlayout(location = 0) in vec4 p; layout(location = 1) in vec4 c; out vec4 v;"
                          " void main() { v = c; gl_Position = p; gl_PointSize = 1.0; }";
         const char* fs = "#version 300 es\nprecision mediump float; in vec4 v; out vec4 o; void main() { o = v; }";
-        device.program = glCreateProgram();
-        for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-        {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            glAttachShader(device.program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(device.program);
+        device.program = LinkDrawTestProgram(vs, fs);
         ResetVertexAttributeStateGLES3(kVertexAttributeCountGLES3);
         immediate = std::make_unique<ImmediateModeGLES30>(device, device, *pool);
     }
@@ -115,7 +77,7 @@ protected:
     }
     int Triangles() const { return device.GetFrameStats().GetDrawStats().triangles; }
 
-    ImmediateTestDevice device;
+    DrawTestDevice device;
     std::unique_ptr<DataBufferPoolGLES30> pool = std::make_unique<DataBufferPoolGLES30>();
     std::unique_ptr<ImmediateModeGLES30> immediate;
     GraphicsCaps savedCaps;

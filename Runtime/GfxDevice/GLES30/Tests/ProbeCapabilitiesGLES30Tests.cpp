@@ -4,13 +4,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/Tests/CapsProbeTest.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES30/ProbeCapabilitiesGLES30.h"
@@ -18,41 +16,10 @@
 
 namespace
 {
-class ProbeCapabilitiesGLES30Test : public GLTestContext
+class ProbeCapabilitiesGLES30Test : public CapsProbeTest
 {
 protected:
-    void SetUp() override
-    {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
-        std::istringstream words(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-        for (std::string word; words >> word;)
-            extensions.insert(word);
-    }
-    void TearDown() override
-    {
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
-    }
-    bool Has(const char* name) const { return extensions.count(name) != 0; }
-    static GraphicsCaps Probe()
-    {
-        CoreTesting::LogCapture quiet;
-        GraphicsCaps caps;
-        ProbeCapabilitiesGLES30(caps);
-        return caps;
-    }
-    static GLint Integer(GLenum pname)
-    {
-        GLint value = 0;
-        glGetIntegerv(pname, &value);
-        return value;
-    }
-
-    GraphicsCaps savedCaps;
-    std::set<std::string> extensions;
+    static GraphicsCaps Probe() { return ProbeQuietly(&ProbeCapabilitiesGLES30); }
 };
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
+
 namespace
 {
 GLuint FlatProgram()
@@ -9,18 +11,7 @@ GLuint FlatProgram()
     static const char* vertex = "#version 300 es\nin vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n";
     static const char* fragment =
         "#version 300 es\nprecision mediump float;\nuniform vec4 c;\nout vec4 o;\nvoid main() { o = c; }\n";
-    GLuint program = glCreateProgram();
-    for (auto [type, text] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}})
-    {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    return program;
+    return DrawTest::LinkDrawTestProgram(vertex, fragment);
 }
 
 void DrawFlat(const float* positions, int vertexCount, const float color[4], bool depthTest)
