@@ -20,6 +20,17 @@ namespace
 List<Renderer> g_RendererUpdateList;
 RendererLODGroupHooks g_LODGroupHooks;
 
+// The culling scene below reaches renderer components and the scene settings through these, in
+// every program that can make a renderer component.
+const bool g_CullingSceneAccessInstalled = [] {
+    CullingSceneRendererAccess access;
+    access.setRendererSceneHandle = &SetRendererSceneHandle;
+    access.findSceneRenderer = &FindSceneRenderer;
+    access.getSceneOcclusionData = &GetSceneOcclusionData;
+    SetCullingSceneRendererAccess(access);
+    return true;
+}();
+
 enum RendererEventKind
 {
     kRendererBecameVisibleEvent = 0,

@@ -9,6 +9,34 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+namespace
+{
+CullingSceneRendererAccess g_RendererAccess;
+
+void RewriteRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle)
+{
+    if (g_RendererAccess.setRendererSceneHandle)
+        g_RendererAccess.setRendererSceneHandle(renderer, handle);
+}
+
+BaseRenderer* FindLiveSceneRenderer(int32_t instanceID, SceneHandle& outHandle)
+{
+    return g_RendererAccess.findSceneRenderer ? g_RendererAccess.findSceneRenderer(instanceID, outHandle) : nullptr;
+}
+
+void ReadSceneOcclusionData(SceneOcclusionData& out)
+{
+    out = SceneOcclusionData();
+    if (g_RendererAccess.getSceneOcclusionData)
+        g_RendererAccess.getSceneOcclusionData(out);
+}
+} // namespace
+
+void SetCullingSceneRendererAccess(const CullingSceneRendererAccess& access)
+{
+    g_RendererAccess = access;
+}
+
 CullingScene::CullingScene()
     : m_PendingRemovals(kMemDynamicArray),
       m_Nodes(kMemDynamicArray),
@@ -110,7 +138,7 @@ BaseRenderer* CullingScene::RemoveNode(SceneHandle handle)
                     pending = handle;
         }
         else
-            SetRendererSceneHandle(*m_Nodes[handle].renderer, handle);
+            RewriteRendererSceneHandle(*m_Nodes[handle].renderer, handle);
     }
     m_Nodes.pop_back();
     m_Bounds.pop_back();
@@ -236,7 +264,7 @@ void CullingScene::Rebuild()
     // The scene's settings hold the tome; without one every node stays dynamic and cameras cull
     // by frustum.
     SceneOcclusionData data;
-    GetSceneOcclusionData(data);
+    ReadSceneOcclusionData(data);
     Rebuild(data);
 }
 
@@ -258,7 +286,7 @@ void CullingScene::Rebuild(const SceneOcclusionData& data)
         if (userID >= 0 && userID < data.objectCount)
         {
             SceneHandle handle = kInvalidSceneHandle;
-            BaseRenderer* renderer = FindSceneRenderer(data.objectInstanceIDs[userID], handle);
+            BaseRenderer* renderer = FindLiveSceneRenderer(data.objectInstanceIDs[userID], handle);
             if (renderer && handle >= 0 && handle < (SceneHandle)m_Nodes.size() && m_Nodes[handle].renderer == renderer &&
                 m_Nodes[handle].occlusionIndex == -1)
                 node = handle;
@@ -308,9 +336,9 @@ void CullingScene::SwapNodes(int a, int b)
     std::swap(m_Bounds[a], m_Bounds[b]);
     std::swap(m_Visibility[a], m_Visibility[b]);
     if (m_Nodes[a].renderer)
-        SetRendererSceneHandle(*m_Nodes[a].renderer, a);
+        RewriteRendererSceneHandle(*m_Nodes[a].renderer, a);
     if (m_Nodes[b].renderer)
-        SetRendererSceneHandle(*m_Nodes[b].renderer, b);
+        RewriteRendererSceneHandle(*m_Nodes[b].renderer, b);
 }
 
 namespace

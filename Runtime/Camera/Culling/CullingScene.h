@@ -14,8 +14,8 @@ struct CullingOutput;
 struct OcclusionQuery;
 struct OcclusionTome;
 
-// Implemented by the renderer component: the scene rewrites the handle a renderer keeps whenever
-// it moves the renderer's node.
+// Implemented by the renderer component (the scene reaches it through CullingSceneRendererAccess):
+// the scene rewrites the handle a renderer keeps whenever it moves the renderer's node.
 void SetRendererSceneHandle(BaseRenderer& renderer, SceneHandle handle);
 // Implemented by the renderer component: the live renderer (no loading) with this instance ID and
 // the handle it holds; null when the object is gone or is no renderer.
@@ -35,6 +35,17 @@ struct SceneOcclusionData
 // Implemented by the scene settings: the current scene's occlusion data; false (and empty data)
 // when the scene has no tome.
 bool GetSceneOcclusionData(SceneOcclusionData& out);
+
+// What the scene needs of the renderer components and scene settings, which stand above it: the
+// renderer layer installs the three calls above when it is linked in (Renderer.cpp). Until then no
+// renderer component can exist, so no node needs its handle rewritten and there is no tome.
+struct CullingSceneRendererAccess
+{
+    void (*setRendererSceneHandle)(BaseRenderer& renderer, SceneHandle handle) = nullptr;
+    BaseRenderer* (*findSceneRenderer)(int32_t instanceID, SceneHandle& outHandle) = nullptr;
+    bool (*getSceneOcclusionData)(SceneOcclusionData& out) = nullptr;
+};
+void SetCullingSceneRendererAccess(const CullingSceneRendererAccess& access);
 
 class CullingScene
 {
