@@ -50,6 +50,8 @@ function(corva_set_test_environment test)
     CORVA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata)
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/CorvaBuildSpeed.cmake)
+
 # corva_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds])
 # One GoogleTest binary registered as one CTest entry.
 function(corva_add_gtest)
@@ -58,6 +60,8 @@ function(corva_add_gtest)
   # CorvaCore carries the global allocation operators, which every executable must have.
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} CorvaCore GTest::gtest GTest::gtest_main Threads::Threads)
   target_link_options(${T_NAME} PRIVATE ${CORVA_EXPORT_LINK_OPTIONS})
+  corva_test_code(${T_NAME})
+  set_property(GLOBAL APPEND PROPERTY CORVA_GTEST_TARGETS ${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   corva_set_test_environment(${T_NAME})
   if(T_LABELS)

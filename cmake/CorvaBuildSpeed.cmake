@@ -1,0 +1,204 @@
+# Where a clean build's time goes, and what cuts it. Most of it went into test files: each parses
+# GoogleTest and the standard headers again, is optimised as hard as the engine, and many
+# compiled the same support files once per test binary. So test code is built at -O1 (the engine
+# code it drives keeps -O2) against one precompiled header, each support file that many test
+# binaries share is compiled once, and the engine's libraries share a precompiled header of the
+# standard library.
+
+option(CORVA_PCH "Build tests and libraries against precompiled headers" ON)
+
+# -pthread and SDL's flags define _REENTRANT for some files, and a header precompiled without it
+# is refused by a file compiled with it: define it everywhere (glibc no longer reads it).
+add_compile_definitions(_REENTRANT)
+
+# A precompiled header only helps when it is valid for the file that uses it: GCC then says so
+# instead of falling back quietly to parsing the headers again.
+if(CORVA_PCH)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+endif()
+
+set(CORVA_TEST_OPTIMIZATION -O1)
+
+# corva_pch_target(name headers... [OPTIONS ...]): a target that only precompiles the given
+# standard or GoogleTest headers for C++ (and next to nothing for C, so that targets with C
+# sources may reuse it too). What a file needs beyond it, it still includes itself, so every
+# file also builds with CORVA_PCH off (Tools/sanitize/run builds that way).
+function(corva_pch_target name)
+  cmake_parse_arguments(P "" "" "HEADERS;OPTIONS;LIBS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/CorvaPchAnchor.cpp ${PROJECT_SOURCE_DIR}/cmake/CorvaPchAnchor.c)
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  target_compile_options(${name} PRIVATE ${P_OPTIONS})
+  if(CORVA_PCH)
+    set(headers)
+    foreach(header IN LISTS P_HEADERS)
+      list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>")
+    endforeach()
+    target_precompile_headers(${name} PRIVATE ${headers} "$<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>")
+  endif()
+endfunction()
+
+set(corva_std_headers algorithm array atomic cmath cstdint cstdio cstdlib cstring functional limits map
+    memory mutex set string unordered_map utility vector)
+corva_pch_target(CorvaTestPch HEADERS gtest/gtest.h ${corva_std_headers} chrono fstream random sstream thread
+  OPTIONS ${CORVA_TEST_OPTIMIZATION} LIBS GTest::gtest Threads::Threads)
+corva_pch_target(CorvaLibraryPch HEADERS ${corva_std_headers})
+
+# corva_test_code(target): compiles the target as test code (see above).
+function(corva_test_code target)
+  target_compile_options(${target} PRIVATE ${CORVA_TEST_OPTIMIZATION})
+  if(CORVA_PCH)
+    target_precompile_headers(${target} REUSE_FROM CorvaTestPch)
+  endif()
+endfunction()
+
+# corva_usage_closure(target out): the targets whose usage requirements (include folders,
+# definitions, options) the target's own files are compiled with: what it links, and what those
+# pass on to their users, not what they only link.
+function(corva_usage_closure target out)
+  set(seen)
+  set(todo ${target})
+  set(prop LINK_LIBRARIES)
+  while(todo)
+    list(POP_FRONT todo t)
+    get_target_property(libs ${t} ${prop})
+    set(prop INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "^\\$<" OR NOT TARGET ${lib} OR lib IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${lib})
+      list(APPEND todo ${lib})
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# corva_share_test_source(FILE... [PER_GLES_API])
+# Support files that many test binaries list among their sources, compiled once as an object
+# library instead of once per binary (corva_use_shared_test_sources swaps them in). The library
+# links what every binary that lists the file links, so the file sees the include folders and
+# definitions it saw before and no binary links anything new. PER_GLES_API makes one copy per GL
+# ES version the tests pick with CORVA_TEST_GLES_API (2 when a test does not say).
+function(corva_share_test_source)
+  cmake_parse_arguments(S "PER_GLES_API" "" "" ${ARGN})
+  foreach(file IN LISTS S_UNPARSED_ARGUMENTS)
+    set(abs ${PROJECT_SOURCE_DIR}/${file})
+    if(NOT EXISTS ${abs})
+      message(FATAL_ERROR "corva_share_test_source: no file ${abs}")
+    endif()
+    string(MAKE_C_IDENTIFIER "${file}" id)
+    if(S_PER_GLES_API)
+      set_property(GLOBAL PROPERTY CORVA_SHARED_SOURCE_${id} 2 3)
+    else()
+      set_property(GLOBAL PROPERTY CORVA_SHARED_SOURCE_${id} any)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY CORVA_SHARED_SOURCES ${id})
+    set_property(GLOBAL PROPERTY CORVA_SHARED_SOURCE_FILE_${id} ${abs})
+  endforeach()
+endfunction()
+
+# Run once after every folder is added: each test binary links the shared object library of
+# every shared support file it lists instead of compiling the file itself.
+function(corva_use_shared_test_sources)
+  get_property(targets GLOBAL PROPERTY CORVA_GTEST_TARGETS)
+  # Which binaries list which shared file, in which GL ES flavour.
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(defs ${target} COMPILE_DEFINITIONS)
+    set(api 2)
+    if(defs MATCHES "CORVA_TEST_GLES_API=3")
+      set(api 3)
+    endif()
+    set(kept)
+    set(shared)
+    foreach(src IN LISTS sources)
+      get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+      string(MAKE_C_IDENTIFIER "${rel}" id)
+      get_property(apis GLOBAL PROPERTY CORVA_SHARED_SOURCE_${id})
+      if(apis STREQUAL "any")
+        set(flavour any)
+      elseif(apis)
+        set(flavour ${api})
+      else()
+        list(APPEND kept ${src})
+        continue()
+      endif()
+      list(APPEND shared CorvaShared_${id}_${flavour})
+      set_property(GLOBAL APPEND PROPERTY CORVA_SHARED_USERS_${id}_${flavour} ${target})
+    endforeach()
+    if(shared)
+      set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+      set_property(GLOBAL PROPERTY CORVA_SHARED_LINKS_${target} ${shared})
+    endif()
+  endforeach()
+  # One object library per file and flavour, linking what all its users link.
+  get_property(ids GLOBAL PROPERTY CORVA_SHARED_SOURCES)
+  foreach(id IN LISTS ids)
+    get_property(abs GLOBAL PROPERTY CORVA_SHARED_SOURCE_FILE_${id})
+    get_property(apis GLOBAL PROPERTY CORVA_SHARED_SOURCE_${id})
+    foreach(flavour IN LISTS apis)
+      get_property(users GLOBAL PROPERTY CORVA_SHARED_USERS_${id}_${flavour})
+      if(NOT users)
+        continue()
+      endif()
+      set(common)
+      set(first TRUE)
+      foreach(user IN LISTS users)
+        corva_usage_closure(${user} closure)
+        if(first)
+          set(common ${closure})
+          set(first FALSE)
+        else()
+          set(both)
+          foreach(lib IN LISTS common)
+            if(lib IN_LIST closure)
+              list(APPEND both ${lib})
+            endif()
+          endforeach()
+          set(common ${both})
+        endif()
+      endforeach()
+      set(lib CorvaShared_${id}_${flavour})
+      add_library(${lib} OBJECT ${abs})
+      target_link_libraries(${lib} PUBLIC ${common})
+      if(NOT flavour STREQUAL "any")
+        target_compile_definitions(${lib} PRIVATE CORVA_TEST_GLES_API=${flavour})
+      endif()
+      corva_test_code(${lib})
+    endforeach()
+  endforeach()
+  foreach(target IN LISTS targets)
+    get_property(shared GLOBAL PROPERTY CORVA_SHARED_LINKS_${target})
+    if(shared)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARIES ${shared})
+    endif()
+  endforeach()
+endfunction()
+
+# corva_precompile_libraries(dir): every library of the project's own with C++ sources, in the
+# folder and below it, is compiled against the shared standard-library header. Run once after
+# every folder is added.
+function(corva_precompile_libraries dir)
+  if(NOT CORVA_PCH)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC|OBJECT)_LIBRARY$" OR target MATCHES "^Corva(Shared_.*|TestPch|LibraryPch)$")
+      continue()
+    endif()
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(sources ${target} SOURCES)
+    if(reused OR NOT sources MATCHES "\\.cpp")
+      continue()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM CorvaLibraryPch)
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    corva_precompile_libraries(${sub})
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+/* The test header's C translation unit, for test binaries with C sources. */
