@@ -34,7 +34,7 @@ BlitPixelFormat TakeFormat(Reader& in)
         return GetBlitPixelFormatForTextureFormat(choice % 16);
     static const uint32_t kBits[] = {8, 16, 24, 32, 40, 0, 7, 64};
     const uint32_t bits = kBits[choice % 8];
-    const uint32_t flags = in.Take<uint8_t>() & 1 ? kBlitLuminance : 0;
+    const uint32_t flags = in.Take<uint8_t>() & 1 ? uint32_t(kBlitLuminance) : 0u;
     BlitPixelFormat format(bits, in.Take<uint32_t>(), in.Take<uint32_t>(), in.Take<uint32_t>(), in.Take<uint32_t>(),
                            flags);
     if (choice & 0x40)

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t offset = 0; offset < size; offset += SerializedFile::kMemoryBlockSize)
         blocks.push_back(bytes.data() + offset);
     // The first byte picks the options: plain, built-in resources, byte order preset.
-    const UInt32 options = size > 0 ? (UInt32)((data[0] & 1) ? kSerializedFileBuiltinResources : 0) |
-                                          (UInt32)((data[0] & 2) ? kSerializedFileSwapEndianess : 0)
+    const UInt32 options = size > 0 ? ((data[0] & 1) ? (UInt32)kSerializedFileBuiltinResources : 0u) |
+                                          ((data[0] & 2) ? (UInt32)kSerializedFileSwapEndianess : 0u)
                                     : 0u;
     SerializedFile file;
     if (!file.InitializeMemoryBlocks("fuzz", blocks.data(), size, 0, options))

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Transfers/BinaryWriteTransfer.h"
 
 namespace
 {

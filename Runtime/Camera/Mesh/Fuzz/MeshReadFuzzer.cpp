@@ -9,6 +9,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
+#include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
 
 namespace
 {

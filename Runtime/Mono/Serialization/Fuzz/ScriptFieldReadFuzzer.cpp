@@ -2,6 +2,7 @@
 // keyframe the script's fields take from a file. The runtime starts once, in the initialiser.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         abort();
     MonoBehaviour& target = ScriptSerializationTesting::MakeScriptBehaviour("ReferenceTarget");
     g_Behaviour = &ScriptSerializationTesting::MakeScriptBehaviour("AllKinds");
+    // Without its scripts every input would crash the same way, far from the cause.
+    if (!target.GetInstance() || !g_Behaviour->GetInstance())
+    {
+        fprintf(stderr, "ScriptFieldReadFuzzer: the test scripts did not load\n");
+        abort();
+    }
     void* arguments[] = {target.GetInstance()};
     ScriptSerializationTesting::CallMethod(g_Behaviour->GetInstance(), "Fill", arguments);
     return 0;
