@@ -27,14 +27,15 @@ constexpr PrimitiveCounting kCounting[] = {
 };
 } // namespace
 
-void DrawImmediateBatchGLES(GfxDevice& device, GfxPrimitiveType type, int vertexCount, int quadIndexCount)
+void DrawImmediateBatchGLES(GfxDevice& device, GfxPrimitiveType type, int vertexCount)
 {
     int primitives = 0;
     if (type >= kPrimitiveTriangles && type <= kPrimitivePoints)
     {
         const GLenum mode = GLPrimitiveModeGLES2(type);
+        // Indices past the last whole quad would name vertices that were never queued.
         if (type == kPrimitiveQuads)
-            GL().DrawElements(mode, quadIndexCount, GL_UNSIGNED_SHORT, nullptr);
+            GL().DrawElements(mode, vertexCount / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
         else
             GL().DrawArrays(mode, 0, vertexCount);
         const PrimitiveCounting& counting = kCounting[type];

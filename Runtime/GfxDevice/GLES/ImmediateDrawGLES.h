@@ -6,6 +6,7 @@
 
 class GfxDevice;
 
-// Draws `vertexCount` vertices as `type`; quads read `quadIndexCount` indices of the bound quad pattern.
+// Draws `vertexCount` vertices as `type`; quads read six indices of the bound quad pattern per whole quad,
+// so the vertices of a quad left unfinished at the end of the batch are not drawn.
 // The batch counts as one call with its primitives and vertices in the device's frame statistics.
-void DrawImmediateBatchGLES(GfxDevice& device, GfxPrimitiveType type, int vertexCount, int quadIndexCount);
+void DrawImmediateBatchGLES(GfxDevice& device, GfxPrimitiveType type, int vertexCount);

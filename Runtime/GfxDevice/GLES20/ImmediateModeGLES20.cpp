@@ -180,10 +180,7 @@ void ImmediateModeGLES20::Draw()
     m_Host.SetVertexColorPresent(true);
     m_Device.BeforeDrawCall(true);
 
-    // Three pattern indices per pair of queued vertices (the ES 3.0 device draws six per whole quad):
-    // the same for whole quads, and this device has always drawn a batch that ends inside a quad so.
-    const int n = static_cast<int>(m_Vertices.size());
-    DrawImmediateBatchGLES(m_Device, m_Type, n, n / 2 * 3);
+    DrawImmediateBatchGLES(m_Device, m_Type, static_cast<int>(m_Vertices.size()));
     GL().BindBuffer(GL_ARRAY_BUFFER, 0);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttribArrays();

@@ -117,7 +117,7 @@ void ImmediateModeGLES30::Draw()
     const bool quads = type == kPrimitiveQuads;
     if (quads)
         GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
-    DrawImmediateBatchGLES(m_Device, type, n, n / 4 * 6);
+    DrawImmediateBatchGLES(m_Device, type, n);
     if (quads)
     {
         GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

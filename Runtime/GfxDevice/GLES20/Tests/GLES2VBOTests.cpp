@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -456,6 +457,40 @@ TEST_F(ImmediateModeGLES20Test, AQuadGridOfTwoThousandFortyEightVerticesIsDrawnW
         for (int x = 0; x < kSize; ++x)
             EXPECT_EQ(Pixel(x, y), (std::vector<int>{255, 0, 0, 255})) << x << "," << y;
     EXPECT_EQ(device.primitive, kPrimitiveQuads);
+    glUseProgram(0);
+}
+
+TEST_F(ImmediateModeGLES20Test, AQuadBatchDrawsOnlyItsWholeQuads)
+{
+    CORVA_GL_TEST_READY();
+    ImmediateModeGLES20 immediate(device, device);
+    // Quad q is the full-width band of rows [3q, 3q + 3): a batch of n vertices holds n / 4 whole quads, six
+    // pattern indices each; the vertices of a quad left unfinished at the end name no triangle, neither the
+    // ones queued nor the ones after them, which were never queued.
+    const std::vector<int> red{255, 0, 0, 255};
+    const std::vector<int> clear{0, 0, 0, 0};
+    for (int n = 0; n <= 9; ++n)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLCallRecorder recorder;
+        immediate.Begin(kPrimitiveQuads);
+        immediate.Color(1.0f, 0.0f, 0.0f, 1.0f);
+        for (int v = 0; v < n; ++v)
+        {
+            const int band = v / 4, corner = v % 4;
+            const float bottom = -1 + 0.25f * (3 * band), top = std::min(1.0f, bottom + 0.75f);
+            immediate.Vertex(corner == 0 || corner == 3 ? -1.0f : 1.0f, corner < 2 ? bottom : top, 0);
+        }
+        immediate.End();
+        int indices = 0;
+        for (const std::string& line : recorder.Log())
+            if (line.rfind("glDrawElements(4, ", 0) == 0)
+                indices += std::stoi(line.substr(std::strlen("glDrawElements(4, ")));
+        EXPECT_EQ(indices, n / 4 * 6) << n << " vertices";
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                EXPECT_EQ(Pixel(x, y), y / 3 < n / 4 ? red : clear) << n << " vertices, pixel " << x << "," << y;
+    }
     glUseProgram(0);
 }
 
