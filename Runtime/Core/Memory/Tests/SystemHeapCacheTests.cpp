@@ -16,7 +16,9 @@
 #include "Runtime/Core/Memory/SystemHeapCache.h"
 
 #ifdef CORVA_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its heap has handed out (the compiler ships no
+// header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
@@ -29,6 +31,14 @@ size_t SystemHeapBytesInUse()
 #else
     return mallinfo2().uordblks;
 #endif
+}
+
+// The largest request a block of the system heap serves from the cache: its usable size and
+// the 8-byte header, on the 16-byte grid (where the system heap's own chunks lie; the
+// sanitizer's heap reports the size asked for, which is rounded down to it), less the header.
+size_t LargestRequestServedBy(void* block)
+{
+    return ((malloc_usable_size(block) + 8) & ~size_t(15)) - 8;
 }
 } // namespace
 
@@ -64,8 +74,8 @@ TEST(SystemHeapCache, AThreadCachesOnlyTheBlocksItAllocated)
     void* mine = allocator.Allocate(72, 16);
     ASSERT_NE(nullptr, mine);
     // The system heap may have handed out more than asked for: blocks are asked for by the size
-    // they have.
-    const size_t size = malloc_usable_size(mine);
+    // they serve.
+    const size_t size = LargestRequestServedBy(mine);
     std::thread other([&] {
         allocator.Deallocate(mine);
         EXPECT_FALSE(allocator.Contains(mine));
@@ -105,11 +115,11 @@ TEST(SystemHeapCache, AThreadsCachedBlocksGoBackToTheSystemHeapWhenItEnds)
         for (void* block : blocks)
             allocator.Deallocate(block);
         // The system heap may hand out a larger block than asked for, which waits in the bin
-        // of its own size: each is asked for by its size, last freed first.
+        // of its own size: each is asked for by the largest request it serves, last freed first.
         std::vector<void*> again;
         for (int i = kBlocks - 1; i >= 0; --i)
         {
-            again.push_back(allocator.Allocate(malloc_usable_size(blocks[i]), 16));
+            again.push_back(allocator.Allocate(LargestRequestServedBy(blocks[i]), 16));
             EXPECT_EQ(blocks[i], again.back()) << "the thread's cache serves its requests";
         }
         for (void* block : again)
@@ -131,6 +141,9 @@ TEST(AllocatorPoisoning, UseAfterFreeOfACachedSystemHeapBlockIsReported)
     GTEST_SKIP() << "only an AddressSanitizer build (Tools/sanitize/run) can see poisoned memory";
 #else
     IphoneNewLabelAllocator allocator;
+    // The thread's first cached block opens its cache, a step of its own: one of another size
+    // goes first, so that the common step is the one seen here.
+    allocator.Deallocate(allocator.Allocate(200, 16));
     auto* block = static_cast<char*>(allocator.Allocate(64, 16));
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(nullptr, __asan_region_is_poisoned(block, 64));
