@@ -25,9 +25,12 @@ namespace SystemHeapCacheDetail
 // thread has ended.
 [[gnu::tls_model("local-exec")]] extern constinit thread_local HeapThreadCache t_Cache;
 
-// The chunk a request needs: the request and the header on the 16-byte grid, at least 32.
+// The chunk a request needs: the request and the header on the 16-byte grid, at least 32. A
+// request past the cached sizes stays past them, the largest too (no wrap-around).
 inline size_t ChunkForRequest(size_t size)
 {
+    if (size >= HeapThreadCache::kMaxRawSize)
+        return HeapThreadCache::kMaxRawSize;
     return size <= 8 ? 32 : (size + 23) & ~size_t(15);
 }
 // The largest chunk on the grid that a block of this usable size serves as (its own chunk on

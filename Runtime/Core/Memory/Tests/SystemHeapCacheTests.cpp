@@ -6,7 +6,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -62,6 +61,12 @@ TEST(SystemHeapCache, EveryRequestGetsABlockAtLeastItsSize)
             SystemHeapCache::Free(block);
         }
     }
+#ifndef CORVA_ADDRESS_SANITIZER
+    // Requests the system heap cannot serve fail, with blocks of every small size cached (the
+    // sanitizer's heap stops the process on them instead).
+    for (size_t below = 0; below < 32; ++below)
+        EXPECT_EQ(nullptr, SystemHeapCache::Allocate(SIZE_MAX - below)) << below;
+#endif
 }
 
 // A thread's own freed block waits in its cache (the system heap does not get it) and serves
