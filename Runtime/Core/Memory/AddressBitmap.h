@@ -59,10 +59,20 @@ public:
     // free on the owning thread racing, unsynchronised, with one on another thread for the same
     // block can both succeed: that is a data race in the caller, which no check without a locked
     // instruction on every free could close.
-    bool Clear(const void* address)
+    bool Clear(const void* address) { return Claim(address) != MarkClaim::kNone; }
+    // Who held the mark that a clear claims: the calling thread (the one that set it), another
+    // thread, or nobody (it was not set; nothing claimed).
+    enum class MarkClaim : uint8_t
+    {
+        kNone,
+        kOwn,
+        kOther,
+    };
+    // Clear, telling whose mark it claimed.
+    MarkClaim Claim(const void* address)
     {
         std::atomic<uint8_t>* mark = FindMark(reinterpret_cast<uintptr_t>(address));
-        return mark && ClearMark(*mark);
+        return mark ? ClaimMark(*mark) : MarkClaim::kNone;
     }
     // The same for a caller that already serialises every Set and Clear of this map (under its
     // own lock, or on one thread): no locked instruction is needed to claim the mark then.
@@ -114,7 +124,7 @@ public:
         mark.store(CurrentTag(), std::memory_order_release);
         return true;
     }
-    static bool ClearMark(std::atomic<uint8_t>& mark)
+    static MarkClaim ClaimMark(std::atomic<uint8_t>& mark)
     {
         uint8_t tag = mark.load(std::memory_order_relaxed);
         // The thread's own tag is never 0 or the shared tag; a thread without a slot (or none
@@ -122,12 +132,15 @@ public:
         if (__builtin_expect(tag == ThreadSlotDetail::t_MarkTag, 1))
         {
             mark.store(0, std::memory_order_release);
-            return true;
+            return MarkClaim::kOwn;
         }
         if (!tag)
-            return false;
-        return mark.compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
+            return MarkClaim::kNone;
+        return mark.compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed)
+                   ? MarkClaim::kOther
+                   : MarkClaim::kNone;
     }
+    static bool ClearMark(std::atomic<uint8_t>& mark) { return ClaimMark(mark) != MarkClaim::kNone; }
     static bool ClearMarkExclusive(std::atomic<uint8_t>& mark)
     {
         if (!mark.load(std::memory_order_relaxed))

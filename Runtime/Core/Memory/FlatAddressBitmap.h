@@ -46,20 +46,21 @@ public:
     }
     [[gnu::noinline]] bool TakeSlow(const void* address);
     bool Take(const void* address) { return TryTake(address) || TakeSlow(address); }
-    bool Clear(const void* address)
+    bool Clear(const void* address) { return Claim(address) != AddressBitmap::MarkClaim::kNone; }
+    AddressBitmap::MarkClaim Claim(const void* address)
     {
         const uintptr_t granule = GranuleOf(address);
-        return granule < kGranules && AddressBitmap::ClearMark(m_Marks[granule]);
+        return granule < kGranules ? AddressBitmap::ClaimMark(m_Marks[granule]) : AddressBitmap::MarkClaim::kNone;
     }
     bool Test(const void* address) const
     {
         const uintptr_t granule = GranuleOf(address);
         return granule < kGranules && m_Marks[granule].load(std::memory_order_acquire);
     }
-    // TryTake and Clear for a caller that has already found the granule markable (GranuleOf,
+    // TryTake and Claim for a caller that has already found the granule markable (GranuleOf,
     // IsMarkable): no other test stands before the mark's store or load.
     bool TryTakeGranule(uintptr_t granule) { return AddressBitmap::TakeMark(m_Marks[granule]); }
-    bool ClearGranule(uintptr_t granule) { return AddressBitmap::ClearMark(m_Marks[granule]); }
+    AddressBitmap::MarkClaim ClaimGranule(uintptr_t granule) { return AddressBitmap::ClaimMark(m_Marks[granule]); }
 
     // The address rotated so that its offset within the granule lands in the top bits: below
     // kGranules exactly for addresses on the grid inside the mapped range, and then the index

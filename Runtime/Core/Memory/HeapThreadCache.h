@@ -21,6 +21,18 @@ public:
     static constexpr uint32_t kBinLimit = 32;
     static constexpr size_t kMaxBytes = 32 * 1024;
 
+    // Zero bytes are an empty cache, as calloc gives it. One constructed closed (a thread-local
+    // one, before its thread has arranged to hand its blocks back) refuses every block until it
+    // is opened; ReturnAll also opens it. Both only while empty.
+    enum ClosedTag
+    {
+        kClosed,
+    };
+    HeapThreadCache() = default;
+    constexpr explicit HeapThreadCache(ClosedTag) : m_Bins{}, m_Bytes(kMaxBytes) {}
+    void Open() { m_Bytes = 0; }
+    void Close() { m_Bytes = kMaxBytes; }
+
     // The heap's way of taking blocks back: called under nothing, it takes its own lock.
     using ReturnBlocks = void (*)(void* heap, void* const* entries, size_t count);
 

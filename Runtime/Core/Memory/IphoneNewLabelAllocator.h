@@ -4,7 +4,8 @@
 // blocks it handed out: ownership, double frees and foreign pointers are answered from it
 // without touching the memory around a pointer. The memory manager's instance keeps it in the
 // flat layout where the system grants that, so that the global operators find a mark with one
-// load.
+// load. A freed block goes to the freeing thread's SystemHeapCache, which serves that thread's
+// next requests of its size before the system heap does.
 
 #include <atomic>
 #include <cstdlib>
@@ -13,10 +14,13 @@
 #include "Runtime/Core/Memory/AddressBitmap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/FlatAddressBitmap.h"
+#include "Runtime/Core/Memory/SystemHeapCache.h"
 
 class IphoneNewLabelAllocator final : public BaseAllocator
 {
 public:
+    using MarkClaim = AddressBitmap::MarkClaim;
+
     // With flatMarks the allocator asks for the process's flat presence map (FlatAddressBitmap)
     // and keeps the directory layout only if the system refuses it.
     explicit IphoneNewLabelAllocator(bool flatMarks = false) : BaseAllocator("IOS new_delete")
@@ -40,7 +44,7 @@ public:
     // At the system heap's own alignment, 16.
     void* AllocateSystemAligned(size_t size)
     {
-        void* block = malloc(size);
+        void* block = SystemHeapCache::Allocate(size);
         if (__builtin_expect(block && TryMark(block), 1))
             return block;
         return block ? RecordOrRelease(block) : nullptr;
@@ -49,15 +53,27 @@ public:
     // another thread is never cleared by this call.
     bool TryDeallocate(void* block) override
     {
-        if (!Claim(block))
+        const MarkClaim claim = Claim(block);
+        if (claim == MarkClaim::kNone)
             return false;
-        ReleaseClaimed(block);
+        ReleaseClaimed(block, claim);
         return true;
     }
-    // The same in two steps, so that the caller's free of a claimed block is its last call.
-    bool Claim(void* block) { return block && Unmark(block); }
-    static void ReleaseClaimed(void* block) { free(block); }
+    // The same in two steps, so that the caller's release of a claimed block is its last call:
+    // kNone for null and for a block this allocator does not own.
+    MarkClaim Claim(void* block) { return block ? ClaimMark(block) : MarkClaim::kNone; }
+    // A block the calling thread allocated goes to its cache for its next request of the size;
+    // another thread's goes back to the system heap, so that a thread's cache hands out only
+    // blocks of its own and no two threads come to work in each other's cache lines.
+    static void ReleaseClaimed(void* block, MarkClaim claim)
+    {
+        if (__builtin_expect(claim == MarkClaim::kOwn, 1))
+            return SystemHeapCache::Free(block);
+        free(block);
+    }
     void Deallocate(void* block) override { TryDeallocate(block); }
+    // The calling thread's cached system-heap blocks go back to the system heap.
+    void ThreadCleanup() override { SystemHeapCache::ReturnCurrentThread(); }
     void* Reallocate(void* block, size_t size, int align) override;
     bool Contains(const void* block) override { return IsMarked(block); }
     // The system heap's usable size of the block.
@@ -68,7 +84,7 @@ public:
     // The flat table's common cases, for the global operators' inline paths: valid only while
     // UsesFlatMarks() holds, for a granule FlatAddressBitmap::IsMarkable accepts.
     bool TryMarkFlatGranule(uintptr_t granule) { return Flat().TryTakeGranule(granule); }
-    bool ClaimFlatGranule(uintptr_t granule) { return Flat().ClearGranule(granule); }
+    MarkClaim ClaimFlatGranule(uintptr_t granule) { return Flat().ClaimGranule(granule); }
     // The mark the inline path could not set: made here, or the block goes back (null). Null
     // for null.
     [[gnu::noinline]] void* RecordOrRelease(void* block);
@@ -86,6 +102,7 @@ private:
     bool TryMark(void* block) { return UsesFlatMarks() ? Flat().TryTake(block) : Bitmap().TryTake(block); }
     bool Mark(void* block) { return UsesFlatMarks() ? Flat().Take(block) : Bitmap().Take(block); }
     bool Unmark(void* block) { return UsesFlatMarks() ? Flat().Clear(block) : Bitmap().Clear(block); }
+    MarkClaim ClaimMark(void* block) { return UsesFlatMarks() ? Flat().Claim(block) : Bitmap().Claim(block); }
     bool IsMarked(const void* block) const { return UsesFlatMarks() ? Flat().Test(block) : Bitmap().Test(block); }
 
     AddressBitmap& Bitmap() { return *reinterpret_cast<AddressBitmap*>(m_BitmapStorage); }
@@ -127,7 +144,7 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
 [[gnu::always_inline]] inline void* AllocateFromManagerNewDelete(size_t size)
 {
     using namespace IphoneNewLabelAllocatorDetail;
-    void* block = malloc(size);
+    void* block = SystemHeapCache::Allocate(size);
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
     // A null block is never markable, so the one test covers the heap's failure too; the limit
     // is 0 outside the flat table's routing, which sends every block to the slow step.
@@ -142,14 +159,17 @@ inline IphoneNewLabelAllocator& ManagerNewDeleteAllocator()
     return RecordOrReturn(block);
 }
 
-// True when the manager's instance owned the block and it is now claimed for release; false
-// for null, for anything it does not own and while the label is not routed there. The flat
-// table's test comes first; the directory layout (or no route) takes the second.
-[[gnu::always_inline]] inline bool ClaimFromManagerNewDelete(void* block)
+// Whose mark the manager's instance held for the block, now claimed for release
+// (IphoneNewLabelAllocator::ReleaseClaimed); kNone for null, for anything it does not own and
+// while the label is not routed there. The flat table's test comes first; the directory layout
+// (or no route) takes the second.
+[[gnu::always_inline]] inline AddressBitmap::MarkClaim ClaimFromManagerNewDelete(void* block)
 {
     using namespace IphoneNewLabelAllocatorDetail;
     const uintptr_t granule = FlatAddressBitmap::GranuleOf(block);
     if (__builtin_expect(granule - 1 < g_ManagerFlatLimit.load(std::memory_order_acquire), 1))
         return ManagerNewDeleteAllocator().ClaimFlatGranule(granule);
-    return g_ManagerInstanceRouted.load(std::memory_order_acquire) && ManagerNewDeleteAllocator().Claim(block);
+    if (!g_ManagerInstanceRouted.load(std::memory_order_acquire))
+        return AddressBitmap::MarkClaim::kNone;
+    return ManagerNewDeleteAllocator().Claim(block);
 }

@@ -267,8 +267,8 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
         break;
     }
     case kRouteNewDelete:
-        if (ManagerNewDeleteAllocator().Claim(block))
-            return IphoneNewLabelAllocator::ReleaseClaimed(block);
+        if (const auto claim = ManagerNewDeleteAllocator().Claim(block); claim != AddressBitmap::MarkClaim::kNone)
+            return IphoneNewLabelAllocator::ReleaseClaimed(block, claim);
         break;
     default:
         return DeallocateRouted(block, label);
@@ -600,8 +600,9 @@ void Free(void* block, int label) noexcept
         return g_Manager->DeallocateFromOwner(block, label, true);
     }
     case MemoryManager::kRouteNewDelete:
-        if (__builtin_expect(ManagerNewDeleteAllocator().Claim(block), 1))
-            return IphoneNewLabelAllocator::ReleaseClaimed(block);
+        if (const auto claim = ManagerNewDeleteAllocator().Claim(block);
+            __builtin_expect(claim != AddressBitmap::MarkClaim::kNone, 1))
+            return IphoneNewLabelAllocator::ReleaseClaimed(block, claim);
         return g_Manager->DeallocateFromOwner(block, label, true);
     case MemoryManager::kRouteTemp:
         if (StackAllocator* stack = TLSAllocatorDetail::t_StackAllocator; stack && stack->ReleaseIfLast(block))
@@ -615,8 +616,9 @@ void Free(void* block, int label) noexcept
 
 void FreeNewDelete(void* block) noexcept
 {
-    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
-        return IphoneNewLabelAllocator::ReleaseClaimed(block);
+    const AddressBitmap::MarkClaim claim = ClaimFromManagerNewDelete(block);
+    if (__builtin_expect(claim != AddressBitmap::MarkClaim::kNone, 1))
+        return IphoneNewLabelAllocator::ReleaseClaimed(block, claim);
     Free(block, kMemNewDelete);
 }
 } // namespace MemoryManagerDetail

@@ -102,8 +102,9 @@ size_t NewAlignment(std::align_val_t align)
 // and the system heap's free stays its last step.
 [[gnu::always_inline]] inline void Release(void* block) noexcept
 {
-    if (__builtin_expect(ClaimFromManagerNewDelete(block), 1))
-        return IphoneNewLabelAllocator::ReleaseClaimed(block);
+    const AddressBitmap::MarkClaim claim = ClaimFromManagerNewDelete(block);
+    if (__builtin_expect(claim != AddressBitmap::MarkClaim::kNone, 1))
+        return IphoneNewLabelAllocator::ReleaseClaimed(block, claim);
     return ReleaseToManager(block);
 }
 } // namespace

@@ -133,6 +133,8 @@ void CleanUpThenUseTheNewDeleteLabel()
 void ReleaseBehindTheOperatorsBackThenAllocateAgain()
 {
     IphoneNewLabelAllocator& newDelete = ManagerNewDeleteAllocator();
+    // The thread's cached blocks go back first, so that both requests reach the system heap.
+    SystemHeapCache::ReturnCurrentThread();
     void* first = ::operator new(48);
     // Laundered, so that the compiler lets the deliberate mismatch be.
     void* volatile behind = first;
