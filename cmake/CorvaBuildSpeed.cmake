@@ -1,9 +1,10 @@
 # Where a clean build's time goes, and what cuts it. Most of it went into test files: each parses
 # GoogleTest and the standard headers again, is optimised as hard as the engine, and many
-# compiled the same support files once per test binary. So test code is built at -O1 (the engine
+# compiled the same support files once per test binary. So test code is built at -Og (the engine
 # code it drives keeps -O2) against one precompiled header, each support file that many test
 # binaries share is compiled once, and the engine's libraries share a precompiled header of the
-# standard library.
+# standard library. -Og compiles test files about as fast as -O0 (a sixth faster than -O1) while
+# the tests run as fast as at -O1; at -O0 the whole suite took a quarter longer.
 
 option(CORVA_PCH "Build tests and libraries against precompiled headers" ON)
 
@@ -17,7 +18,7 @@ if(CORVA_PCH)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
 endif()
 
-set(CORVA_TEST_OPTIMIZATION -O1)
+set(CORVA_TEST_OPTIMIZATION -Og)
 
 # corva_pch_target(name headers... [OPTIONS ...]): a target that only precompiles the given
 # standard or GoogleTest headers for C++ (and next to nothing for C, so that targets with C
