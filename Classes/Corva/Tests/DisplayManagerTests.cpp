@@ -1,5 +1,5 @@
 // The displays over a scripted screen list, on real surfaceless GL with the ES 3.0 device and the
-// real managed runtime (the stand-in engine's Display keeps the last list the shell sent): the list
+// real managed runtime (the interim Display keeps the last list the shell sent): the list
 // follows connects and disconnects, an external screen's view and surface wait for managed code to
 // ask, its resolution request waits for its next present, pointers coming back from managed code
 // are only looked up, and a disconnect takes the cameras back before the connection goes.
@@ -47,9 +47,15 @@ MonoClass* DisplayClass()
     return MonoTesting::Manager()->FindEngineClass("Display", true);
 }
 
+// What the interim Display recorded, read through its probe.
+MonoClass* DisplayProbeClass()
+{
+    return MonoTesting::Manager()->FindEngineClass("DisplayProbe", true);
+}
+
 int ManagedInt(const char* method, void** arguments = nullptr)
 {
-    MonoObject* boxed = MonoTesting::CallStatic(DisplayClass(), method, arguments);
+    MonoObject* boxed = MonoTesting::CallStatic(DisplayProbeClass(), method, arguments);
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
 }
 
@@ -61,7 +67,7 @@ std::vector<const void*> ManagedList()
     for (int index = 0; index < length; ++index)
     {
         void* arguments[] = {&index};
-        MonoObject* boxed = MonoTesting::CallStatic(DisplayClass(), "ListEntry", arguments);
+        MonoObject* boxed = MonoTesting::CallStatic(DisplayProbeClass(), "ListEntry", arguments);
         list.push_back(reinterpret_cast<const void*>(*static_cast<int64_t*>(mono_object_unbox(boxed))));
     }
     return list;

@@ -1,5 +1,5 @@
 // The game-center bridge's friends and users loads, achievements and leaderboards through a
-// scripted game service, with the stand-in GameCenterPlatform and GcLeaderboard receiving the
+// scripted game service, with the interim GameCenterPlatform and GcLeaderboard receiving the
 // results in the real runtime.
 #include <gtest/gtest.h>
 

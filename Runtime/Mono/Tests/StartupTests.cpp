@@ -120,8 +120,8 @@ TEST(MonoStartup, CompleteStandInFillsEveryRequiredCommonEntrySilently)
     EXPECT_NE(common.gcUserProfileData, nullptr);
     EXPECT_NE(common.floatSingleArray, nullptr);
     EXPECT_NE(common.enumClass, nullptr);
-    EXPECT_EQ(common.raycastHit, nullptr);  // optional and absent from the stand-in
-    EXPECT_EQ(common.terrain, nullptr);  // optional and absent from the stand-in
+    EXPECT_EQ(common.raycastHit, nullptr);  // optional and absent from the engine assembly
+    EXPECT_EQ(common.terrain, nullptr);  // optional and absent from the engine assembly
     for (const CommonClassEntry& entry : kCommonClassEntries)
     {
         if (entry.lookup == kCommonOptional)

@@ -1,0 +1,16 @@
+// Interim: the GUI pass's entry points, which the host calls around every OnGUI. What they were
+// told is recorded, and whether an exception counts as the GUI's own way out is a setting.
+using System;
+
+namespace CorvaEngine
+{
+    public sealed class GUIUtility
+    {
+        internal static string calls = "";
+        internal static bool exitException;
+
+        static void BeginGUI(int skinMode, int instanceID, int layoutType) { calls += "Begin(" + skinMode + "," + instanceID + "," + layoutType + ");"; }
+        static void EndGUI(int layoutType) { calls += "End(" + layoutType + ");"; }
+        static bool EndGUIFromException(Exception exception) { calls += "EndFromException(" + exception.Message + ");"; return exitException; }
+    }
+}

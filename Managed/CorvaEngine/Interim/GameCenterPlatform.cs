@@ -1,0 +1,97 @@
+// Interim: the game network's managed end. Its callbacks, which the shell calls from the
+// network's completion handlers or the player loop, record their name, arguments and managed thread.
+using System;
+using System.Globalization;
+using System.Threading;
+
+namespace CorvaEngine.SocialPlatforms.GameCenter
+{
+    public sealed class GameCenterPlatform
+    {
+        static string calls = "";
+        static readonly object guard = new object();
+
+        internal static void Record(string call)
+        {
+            lock (guard)
+            {
+                calls = calls.Length == 0 ? call : calls + "," + call;
+            }
+        }
+
+        internal static string TakeRecord()
+        {
+            lock (guard)
+            {
+                string taken = calls;
+                calls = "";
+                return taken;
+            }
+        }
+
+        internal static string ThreadTag()
+        {
+            return "@" + Thread.CurrentThread.ManagedThreadId;
+        }
+
+        static void AuthenticateCallbackWrapper(int result) { Record("Authenticate(" + result + ")" + ThreadTag()); }
+        static void TriggerUsersCallbackWrapper() { Record("TriggerUsers()" + ThreadTag()); }
+        static void TriggerFriendsCallbackWrapper(int result) { Record("TriggerFriends(" + result + ")" + ThreadTag()); }
+        static void ProgressCallbackWrapper(int result) { Record("Progress(" + result + ")" + ThreadTag()); }
+        static void ClearUsers(int count) { Record("ClearUsers(" + count + ")" + ThreadTag()); }
+        static void ClearFriends(int count) { Record("ClearFriends(" + count + ")" + ThreadTag()); }
+        static void FriendsCallbackWrapper(int result) { Record("Friends(" + result + ")" + ThreadTag()); }
+        static void SetUser(GcUserProfileData data, int index) { Record("SetUser(" + index + ":" + Profile(data) + ")" + ThreadTag()); }
+        static void SetFriends(GcUserProfileData data, int index) { Record("SetFriends(" + index + ":" + Profile(data) + ")" + ThreadTag()); }
+        static void SetUserImage(Texture2D image, int index) { Record("SetUserImage(" + index + ":" + Image(image) + ")" + ThreadTag()); }
+        static void SetFriendImage(Texture2D image, int index) { Record("SetFriendImage(" + index + ":" + Image(image) + ")" + ThreadTag()); }
+
+        static void ClearAchievementDescriptions(int count) { Record("ClearDescriptions(" + count + ")" + ThreadTag()); }
+        static void SetAchievementDescription(GcAchievementDescriptionData data, int index)
+        {
+            Record("SetDescription(" + index + ":" + data.m_Identifier + "|" + data.m_Title + "|" + data.m_AchievedDescription +
+                   "|" + data.m_UnachievedDescription + "|" + data.m_Hidden + "|" + data.m_Points + "|" +
+                   (data.m_Image == null ? "null" : "image") + ")" + ThreadTag());
+        }
+        static void SetAchievementDescriptionImage(Texture2D image, int index)
+        {
+            Record("SetDescriptionImage(" + index + ":" + Image(image) + ")" + ThreadTag());
+        }
+        static void TriggerAchievementDescriptionCallback() { Record("TriggerDescriptions()" + ThreadTag()); }
+        static void AchievementCallbackWrapper(GcAchievementData[] achievements)
+        {
+            string text = "";
+            foreach (GcAchievementData a in achievements)
+                text += (text.Length == 0 ? "" : ";") + a.m_Identifier + "|" + a.m_PercentCompleted.ToString(CultureInfo.InvariantCulture) + "|" + a.m_Completed +
+                        "|" + a.m_Hidden + "|" + a.m_LastReportedDate;
+            Record("Achievements(" + text + ")" + ThreadTag());
+        }
+        static void TriggerResetAchievementCallback(int result) { Record("Reset(" + result + ")" + ThreadTag()); }
+        static void ScoreCallbackWrapper(int result) { Record("Score(" + result + ")" + ThreadTag()); }
+        static void ScoreLoaderCallbackWrapper(GcScoreData[] scores) { Record("ScoreLoader(" + Scores(scores) + ")" + ThreadTag()); }
+        static void LeaderboardCallbackWrapper(int result) { Record("Leaderboard(" + result + ")" + ThreadTag()); }
+
+        static string Profile(GcUserProfileData data)
+        {
+            return (data.userName ?? "null") + "|" + (data.userID ?? "null") + "|" + data.isFriend + "|" + Image(data.image);
+        }
+
+        static string Image(Texture2D image)
+        {
+            return image == null ? "null" : "image";
+        }
+
+        internal static string Score(GcScoreData s)
+        {
+            return s.m_Category + "|" + s.m_PlayerID + "|" + s.m_Value + "|" + s.m_FormattedValue + "|" + s.m_Date + "|" + s.m_Rank;
+        }
+
+        internal static string Scores(GcScoreData[] scores)
+        {
+            string text = "";
+            foreach (GcScoreData s in scores)
+                text += (text.Length == 0 ? "" : ";") + Score(s);
+            return text;
+        }
+    }
+}

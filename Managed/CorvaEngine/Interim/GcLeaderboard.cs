@@ -1,0 +1,17 @@
+// Interim: a leaderboard request; its results arrive as instance calls, recorded like the platform's.
+using System;
+
+namespace CorvaEngine.SocialPlatforms.GameCenter
+{
+    public sealed class GcLeaderboard
+    {
+        IntPtr m_InternalLeaderboard = IntPtr.Zero;
+
+        void SetScores(GcScoreData[] scores) { GameCenterPlatform.Record("SetScores(" + GameCenterPlatform.Scores(scores) + ")" + GameCenterPlatform.ThreadTag()); }
+        void SetLocalScore(GcScoreData score) { GameCenterPlatform.Record("SetLocalScore(" + GameCenterPlatform.Score(score) + ")" + GameCenterPlatform.ThreadTag()); }
+        void SetMaxRange(uint maxRange) { GameCenterPlatform.Record("SetMaxRange(" + maxRange + ")" + GameCenterPlatform.ThreadTag()); }
+        void SetTitle(string title) { GameCenterPlatform.Record("SetTitle(" + (title ?? "null") + ")" + GameCenterPlatform.ThreadTag()); }
+
+        bool HasRequest() { return m_InternalLeaderboard != IntPtr.Zero; }
+    }
+}
