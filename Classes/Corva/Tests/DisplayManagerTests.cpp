@@ -384,22 +384,12 @@ TEST_F(DisplayManagerTest, TheTextureCacheFunctionsGoThroughTheLayerFromOS5AndPr
 
 namespace
 {
-// The test assembly's Display, whose internal calls are the ones the engine assembly declares.
-MonoClass* DisplayCallsClass()
-{
-    static MonoClass* klass = [] {
-        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), CORVA_DISPLAY_CALLS_DLL);
-        return assembly ? mono_class_from_name(mono_assembly_get_image(assembly), "CorvaEngine", "Display") : nullptr;
-    }();
-    return klass;
-}
-
-// One of its static entries over the internal calls, with a screen pointer.
+// One of the probe's static entries over Display's internal calls, with a screen pointer.
 int64_t ManagedLong(const char* method, const void* screen)
 {
     int64_t pointer = int64_t(reinterpret_cast<intptr_t>(screen));
     void* arguments[] = {&pointer};
-    MonoObject* boxed = MonoTesting::CallStatic(DisplayCallsClass(), method, arguments);
+    MonoObject* boxed = MonoTesting::CallStatic(DisplayProbeClass(), method, arguments);
     return boxed != nullptr ? *static_cast<int64_t*>(mono_object_unbox(boxed)) : -1;
 }
 
@@ -418,7 +408,7 @@ TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPoint
     HeadlessGLContext probe(3);
     CORVA_REQUIRE_GL(probe);
     ASSERT_TRUE(g_DisplayCallsAdded);
-    ASSERT_NE(DisplayCallsClass(), nullptr) << CORVA_DISPLAY_CALLS_DLL;
+    ASSERT_NE(DisplayProbeClass(), nullptr);
     DisplayManager& manager = *DisplayManager::Instance();
     Screen* tv = screens->Connect(MakeScreen(640, 360, 2, 2));
     ASSERT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen(), tv}));
@@ -438,7 +428,7 @@ TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPoint
     int64_t pointer = int64_t(reinterpret_cast<intptr_t>(handed));
     int width = 320, height = 180;
     void* arguments[] = {&pointer, &width, &height};
-    MonoTesting::CallStatic(DisplayCallsClass(), "RequestResolution", arguments);
+    MonoTesting::CallStatic(DisplayProbeClass(), "RequestResolution", arguments);
     EXPECT_EQ(connection.Surface().targetW, 1280u) << "applied after the screen's next present";
     manager.PresentAllButMain();
     EXPECT_EQ(connection.Surface().targetW, 320u);

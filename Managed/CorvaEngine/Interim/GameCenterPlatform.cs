@@ -2,12 +2,33 @@
 // network's completion handlers or the player loop, record their name, arguments and managed thread.
 using System;
 using System.Globalization;
+using System.Runtime.CompilerServices;
 using System.Threading;
 
 namespace CorvaEngine.SocialPlatforms.GameCenter
 {
     public sealed class GameCenterPlatform
     {
+        // The shell's game-network calls.
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_Authenticate();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern bool Internal_Authenticated();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern string Internal_UserName();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern string Internal_UserID();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern bool Internal_Underage();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern object Internal_UserImage();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadFriends();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadUsers(string[] userIds);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadAchievementDescriptions();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadAchievements();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ReportProgress(string id, double progress);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ResetAllAchievements();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowDefaultAchievementBanner(bool value);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowAchievementsUI();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ReportScore(long score, string category);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadScores(string category);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowLeaderboardUI();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowSpecificLeaderboardUI(string category, int timeScope);
+
         static string calls = "";
         static readonly object guard = new object();
 

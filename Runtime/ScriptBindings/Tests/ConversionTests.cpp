@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "Classes/Corva/DisplayBindings.h"
+#include "Classes/EnginePlatform/GameCenterBindings.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -31,6 +33,9 @@ using namespace MonoTesting;
 
 // The method implementation flag of an internal call (ECMA-335 MethodImplAttributes).
 constexpr uint32_t kMethodImplInternalCall = 0x1000;
+
+// The shell's tables, added before the runtime starts as the application adds them.
+const bool g_ShellCallsAdded = (AddDisplayBindings(), AddGameCenterBindings(), true);
 
 Object* MakeNative(int classID)
 {
@@ -253,6 +258,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 // exactly the declared calls no registration provides.
 TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
 {
+    ASSERT_TRUE(g_ShellCallsAdded);
     const std::vector<std::string> declared = DeclaredInternalCalls(CORVA_ENGINE_DLL);
     const std::vector<PendingLine> pending = ReadPendingInternalCalls(CORVA_PENDING_INTERNAL_CALLS_FILE);
     const std::vector<std::string> testCalls = HostTestCallNames();
