@@ -81,11 +81,9 @@ TEST(MonoStartup, LoadsEngineAndScriptsButNeverIndexOne)
     EXPECT_EQ(manager->GetImageIndex(manager->GetImage(2)), 2);
     EXPECT_EQ(manager->GetAssemblyIndex("Missing.dll"), -1);
     // The managed handler for unhandled exceptions was installed after the engine assembly loaded.
-    MonoClass* handler = EngineClass("UnhandledExceptionHandler");
-    MonoClassField* field = mono_class_get_field_from_name(handler, "registrations");
-    int registrations = 0;
-    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), handler), field, &registrations);
-    EXPECT_GE(registrations, 1);
+    MonoObject* registrations = CallStatic(EngineClass("UnhandledExceptionProbe"), "Registrations", nullptr);
+    ASSERT_NE(registrations, nullptr);
+    EXPECT_GE(*static_cast<int*>(mono_object_unbox(registrations)), 1);
     EXPECT_TRUE(IsScriptingThreadAttached());
 }
 
