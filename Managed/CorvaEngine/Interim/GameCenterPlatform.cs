@@ -50,51 +50,57 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
             }
         }
 
-        internal static string ThreadTag()
+        // Numbers in records are written the same whatever the culture.
+        internal static string Text(IFormattable value)
         {
-            return "@" + Thread.CurrentThread.ManagedThreadId;
+            return value.ToString(null, CultureInfo.InvariantCulture);
         }
 
-        static void AuthenticateCallbackWrapper(int result) { Record("Authenticate(" + result + ")" + ThreadTag()); }
-        static void TriggerUsersCallbackWrapper() { Record("TriggerUsers()" + ThreadTag()); }
-        static void TriggerFriendsCallbackWrapper(int result) { Record("TriggerFriends(" + result + ")" + ThreadTag()); }
-        static void ProgressCallbackWrapper(int result) { Record("Progress(" + result + ")" + ThreadTag()); }
-        static void ClearUsers(int count) { Record("ClearUsers(" + count + ")" + ThreadTag()); }
-        static void ClearFriends(int count) { Record("ClearFriends(" + count + ")" + ThreadTag()); }
-        static void FriendsCallbackWrapper(int result) { Record("Friends(" + result + ")" + ThreadTag()); }
-        static void SetUser(GcUserProfileData data, int index) { Record("SetUser(" + index + ":" + Profile(data) + ")" + ThreadTag()); }
-        static void SetFriends(GcUserProfileData data, int index) { Record("SetFriends(" + index + ":" + Profile(data) + ")" + ThreadTag()); }
-        static void SetUserImage(Texture2D image, int index) { Record("SetUserImage(" + index + ":" + Image(image) + ")" + ThreadTag()); }
-        static void SetFriendImage(Texture2D image, int index) { Record("SetFriendImage(" + index + ":" + Image(image) + ")" + ThreadTag()); }
+        internal static string ThreadTag()
+        {
+            return "@" + Text(Thread.CurrentThread.ManagedThreadId);
+        }
 
-        static void ClearAchievementDescriptions(int count) { Record("ClearDescriptions(" + count + ")" + ThreadTag()); }
+        static void AuthenticateCallbackWrapper(int result) { Record("Authenticate(" + Text(result) + ")" + ThreadTag()); }
+        static void TriggerUsersCallbackWrapper() { Record("TriggerUsers()" + ThreadTag()); }
+        static void TriggerFriendsCallbackWrapper(int result) { Record("TriggerFriends(" + Text(result) + ")" + ThreadTag()); }
+        static void ProgressCallbackWrapper(int result) { Record("Progress(" + Text(result) + ")" + ThreadTag()); }
+        static void ClearUsers(int count) { Record("ClearUsers(" + Text(count) + ")" + ThreadTag()); }
+        static void ClearFriends(int count) { Record("ClearFriends(" + Text(count) + ")" + ThreadTag()); }
+        static void FriendsCallbackWrapper(int result) { Record("Friends(" + Text(result) + ")" + ThreadTag()); }
+        static void SetUser(GcUserProfileData data, int index) { Record("SetUser(" + Text(index) + ":" + Profile(data) + ")" + ThreadTag()); }
+        static void SetFriends(GcUserProfileData data, int index) { Record("SetFriends(" + Text(index) + ":" + Profile(data) + ")" + ThreadTag()); }
+        static void SetUserImage(Texture2D image, int index) { Record("SetUserImage(" + Text(index) + ":" + Image(image) + ")" + ThreadTag()); }
+        static void SetFriendImage(Texture2D image, int index) { Record("SetFriendImage(" + Text(index) + ":" + Image(image) + ")" + ThreadTag()); }
+
+        static void ClearAchievementDescriptions(int count) { Record("ClearDescriptions(" + Text(count) + ")" + ThreadTag()); }
         static void SetAchievementDescription(GcAchievementDescriptionData data, int index)
         {
-            Record("SetDescription(" + index + ":" + data.m_Identifier + "|" + data.m_Title + "|" + data.m_AchievedDescription +
-                   "|" + data.m_UnachievedDescription + "|" + data.m_Hidden + "|" + data.m_Points + "|" +
+            Record("SetDescription(" + Text(index) + ":" + data.m_Identifier + "|" + data.m_Title + "|" + data.m_AchievedDescription +
+                   "|" + data.m_UnachievedDescription + "|" + Text(data.m_Hidden) + "|" + Text(data.m_Points) + "|" +
                    (data.m_Image == null ? "null" : "image") + ")" + ThreadTag());
         }
         static void SetAchievementDescriptionImage(Texture2D image, int index)
         {
-            Record("SetDescriptionImage(" + index + ":" + Image(image) + ")" + ThreadTag());
+            Record("SetDescriptionImage(" + Text(index) + ":" + Image(image) + ")" + ThreadTag());
         }
         static void TriggerAchievementDescriptionCallback() { Record("TriggerDescriptions()" + ThreadTag()); }
         static void AchievementCallbackWrapper(GcAchievementData[] achievements)
         {
             string text = "";
             foreach (GcAchievementData a in achievements)
-                text += (text.Length == 0 ? "" : ";") + a.m_Identifier + "|" + a.m_PercentCompleted.ToString(CultureInfo.InvariantCulture) + "|" + a.m_Completed +
-                        "|" + a.m_Hidden + "|" + a.m_LastReportedDate;
+                text += (text.Length == 0 ? "" : ";") + a.m_Identifier + "|" + Text(a.m_PercentCompleted) + "|" + Text(a.m_Completed) +
+                        "|" + Text(a.m_Hidden) + "|" + Text(a.m_LastReportedDate);
             Record("Achievements(" + text + ")" + ThreadTag());
         }
-        static void TriggerResetAchievementCallback(int result) { Record("Reset(" + result + ")" + ThreadTag()); }
-        static void ScoreCallbackWrapper(int result) { Record("Score(" + result + ")" + ThreadTag()); }
+        static void TriggerResetAchievementCallback(int result) { Record("Reset(" + Text(result) + ")" + ThreadTag()); }
+        static void ScoreCallbackWrapper(int result) { Record("Score(" + Text(result) + ")" + ThreadTag()); }
         static void ScoreLoaderCallbackWrapper(GcScoreData[] scores) { Record("ScoreLoader(" + Scores(scores) + ")" + ThreadTag()); }
-        static void LeaderboardCallbackWrapper(int result) { Record("Leaderboard(" + result + ")" + ThreadTag()); }
+        static void LeaderboardCallbackWrapper(int result) { Record("Leaderboard(" + Text(result) + ")" + ThreadTag()); }
 
         static string Profile(GcUserProfileData data)
         {
-            return (data.userName ?? "null") + "|" + (data.userID ?? "null") + "|" + data.isFriend + "|" + Image(data.image);
+            return (data.userName ?? "null") + "|" + (data.userID ?? "null") + "|" + Text(data.isFriend) + "|" + Image(data.image);
         }
 
         static string Image(Texture2D image)
@@ -104,7 +110,7 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
 
         internal static string Score(GcScoreData s)
         {
-            return s.m_Category + "|" + s.m_PlayerID + "|" + s.m_Value + "|" + s.m_FormattedValue + "|" + s.m_Date + "|" + s.m_Rank;
+            return s.m_Category + "|" + s.m_PlayerID + "|" + Text(s.m_Value) + "|" + s.m_FormattedValue + "|" + Text(s.m_Date) + "|" + Text(s.m_Rank);
         }
 
         internal static string Scores(GcScoreData[] scores)

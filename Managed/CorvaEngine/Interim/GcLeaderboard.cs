@@ -15,7 +15,7 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
 
         void SetScores(GcScoreData[] scores) { GameCenterPlatform.Record("SetScores(" + GameCenterPlatform.Scores(scores) + ")" + GameCenterPlatform.ThreadTag()); }
         void SetLocalScore(GcScoreData score) { GameCenterPlatform.Record("SetLocalScore(" + GameCenterPlatform.Score(score) + ")" + GameCenterPlatform.ThreadTag()); }
-        void SetMaxRange(uint maxRange) { GameCenterPlatform.Record("SetMaxRange(" + maxRange + ")" + GameCenterPlatform.ThreadTag()); }
+        void SetMaxRange(uint maxRange) { GameCenterPlatform.Record("SetMaxRange(" + GameCenterPlatform.Text(maxRange) + ")" + GameCenterPlatform.ThreadTag()); }
         void SetTitle(string title) { GameCenterPlatform.Record("SetTitle(" + (title ?? "null") + ")" + GameCenterPlatform.ThreadTag()); }
 
         bool HasRequest() { return m_InternalLeaderboard != IntPtr.Zero; }

@@ -2,6 +2,7 @@
 // "Type:Method (parameters) (at path:line)", the project folder taken off the paths.
 using System;
 using System.Diagnostics;
+using System.Globalization;
 using System.Text;
 
 namespace CorvaEngine
@@ -52,7 +53,7 @@ namespace CorvaEngine
                 text.Append(')');
                 string file = frame.GetFileName();
                 if (!string.IsNullOrEmpty(file))
-                    text.Append(" (at ").Append(file.Replace('\\', '/')).Append(':').Append(frame.GetFileLineNumber()).Append(')');
+                    text.Append(" (at ").Append(file.Replace('\\', '/')).Append(':').Append(frame.GetFileLineNumber().ToString(CultureInfo.InvariantCulture)).Append(')');
                 text.Append('\n');
             }
             return text.ToString();
