@@ -2,7 +2,9 @@
 
 #include <mono/metadata/loader.h>
 
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
+#include "Runtime/ScriptBindings/PendingInternalCalls.h"
 
 namespace
 {
@@ -69,6 +71,9 @@ void RegisterAllInternalCalls()
             RegisteredNames().push_back(table.entries[i].name);
         }
     }
+    const std::string pending = DescribePendingInternalCalls(RegisteredNames());
+    if (!pending.empty())
+        LogEngineMessage(pending, 0, "", 0, kLogModeLog, 0, 0);
 }
 
 const std::vector<std::string>& GetRegisteredInternalCallNames()

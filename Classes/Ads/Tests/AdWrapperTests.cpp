@@ -1,6 +1,6 @@
 // The ad wrappers over a scripted ad network: where banners sit for each layout code, turning with
 // the interface, the engine's pause around ad actions and full-screen ads, the deferred script
-// notifications delivered to the stand-in engine assembly on the real managed runtime, and the
+// notifications delivered to the engine assembly's test variant on the real managed runtime, and the
 // banner's touch-view registration.
 #include <gtest/gtest.h>
 

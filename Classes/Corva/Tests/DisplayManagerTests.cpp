@@ -1,5 +1,5 @@
 // The displays over a scripted screen list, on real surfaceless GL with the ES 3.0 device and the
-// real managed runtime (the stand-in engine's Display keeps the last list the shell sent): the list
+// real managed runtime (the interim Display keeps the last list the shell sent): the list
 // follows connects and disconnects, an external screen's view and surface wait for managed code to
 // ask, its resolution request waits for its next present, pointers coming back from managed code
 // are only looked up, and a disconnect takes the cameras back before the connection goes.
@@ -47,9 +47,15 @@ MonoClass* DisplayClass()
     return MonoTesting::Manager()->FindEngineClass("Display", true);
 }
 
+// What the interim Display recorded, read through its probe.
+MonoClass* DisplayProbeClass()
+{
+    return MonoTesting::Manager()->FindEngineClass("DisplayProbe", true);
+}
+
 int ManagedInt(const char* method, void** arguments = nullptr)
 {
-    MonoObject* boxed = MonoTesting::CallStatic(DisplayClass(), method, arguments);
+    MonoObject* boxed = MonoTesting::CallStatic(DisplayProbeClass(), method, arguments);
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
 }
 
@@ -61,7 +67,7 @@ std::vector<const void*> ManagedList()
     for (int index = 0; index < length; ++index)
     {
         void* arguments[] = {&index};
-        MonoObject* boxed = MonoTesting::CallStatic(DisplayClass(), "ListEntry", arguments);
+        MonoObject* boxed = MonoTesting::CallStatic(DisplayProbeClass(), "ListEntry", arguments);
         list.push_back(reinterpret_cast<const void*>(*static_cast<int64_t*>(mono_object_unbox(boxed))));
     }
     return list;
@@ -378,22 +384,12 @@ TEST_F(DisplayManagerTest, TheTextureCacheFunctionsGoThroughTheLayerFromOS5AndPr
 
 namespace
 {
-// The test assembly's Display, whose internal calls are the ones the engine assembly declares.
-MonoClass* DisplayCallsClass()
-{
-    static MonoClass* klass = [] {
-        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), CORVA_DISPLAY_CALLS_DLL);
-        return assembly ? mono_class_from_name(mono_assembly_get_image(assembly), "CorvaEngine", "Display") : nullptr;
-    }();
-    return klass;
-}
-
-// One of its static entries over the internal calls, with a screen pointer.
+// One of the probe's static entries over Display's internal calls, with a screen pointer.
 int64_t ManagedLong(const char* method, const void* screen)
 {
     int64_t pointer = int64_t(reinterpret_cast<intptr_t>(screen));
     void* arguments[] = {&pointer};
-    MonoObject* boxed = MonoTesting::CallStatic(DisplayCallsClass(), method, arguments);
+    MonoObject* boxed = MonoTesting::CallStatic(DisplayProbeClass(), method, arguments);
     return boxed != nullptr ? *static_cast<int64_t*>(mono_object_unbox(boxed)) : -1;
 }
 
@@ -412,7 +408,7 @@ TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPoint
     HeadlessGLContext probe(3);
     CORVA_REQUIRE_GL(probe);
     ASSERT_TRUE(g_DisplayCallsAdded);
-    ASSERT_NE(DisplayCallsClass(), nullptr) << CORVA_DISPLAY_CALLS_DLL;
+    ASSERT_NE(DisplayProbeClass(), nullptr);
     DisplayManager& manager = *DisplayManager::Instance();
     Screen* tv = screens->Connect(MakeScreen(640, 360, 2, 2));
     ASSERT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen(), tv}));
@@ -432,7 +428,7 @@ TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPoint
     int64_t pointer = int64_t(reinterpret_cast<intptr_t>(handed));
     int width = 320, height = 180;
     void* arguments[] = {&pointer, &width, &height};
-    MonoTesting::CallStatic(DisplayCallsClass(), "RequestResolution", arguments);
+    MonoTesting::CallStatic(DisplayProbeClass(), "RequestResolution", arguments);
     EXPECT_EQ(connection.Surface().targetW, 1280u) << "applied after the screen's next present";
     manager.PresentAllButMain();
     EXPECT_EQ(connection.Surface().targetW, 320u);

@@ -1,5 +1,5 @@
-// The deferred script notifications against the real managed runtime and the stand-in engine
-// assembly: order of delivery, one call per frame however often a flag was set, and a managed
+// The deferred script notifications against the real managed runtime and the engine assembly's
+// test variant: order of delivery, one call per frame however often a flag was set, and a managed
 // exception in one call not stopping the next.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The game-center bridge's friends and users loads, achievements and leaderboards through a
-// scripted game service, with the stand-in GameCenterPlatform and GcLeaderboard receiving the
+// scripted game service, with the interim GameCenterPlatform and GcLeaderboard receiving the
 // results in the real runtime.
 #include <gtest/gtest.h>
 
@@ -561,18 +561,11 @@ TEST_F(GameCenterLocalStoreBridgeTest, ScoresAndProgressGoThroughTheStoreAndCome
 
 namespace
 {
-MonoImage* GameCenterCallsImage()
-{
-    static MonoImage* image = [] {
-        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), CORVA_GAMECENTER_CALLS_DLL);
-        return assembly ? mono_assembly_get_image(assembly) : nullptr;
-    }();
-    return image;
-}
-
+// The probe's static entries over GameCenterPlatform's calls into the shell.
 MonoClass* CallsClass()
 {
-    return mono_class_from_name(GameCenterCallsImage(), "CorvaEngine.SocialPlatforms.GameCenter", "GameCenterPlatform");
+    return mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter",
+                                "GameCenterProbe");
 }
 
 std::string ManagedText(MonoObject* text)
@@ -591,12 +584,12 @@ std::string ManagedText(MonoObject* text)
 TEST_F(GameCenterBridgeTest, EveryGameCenterInternalCallIsRegistered)
 {
     ASSERT_TRUE(g_GameCenterCallsAdded);
-    ASSERT_NE(GameCenterCallsImage(), nullptr) << CORVA_GAMECENTER_CALLS_DLL;
     const std::vector<std::string>& registered = GetRegisteredInternalCallNames();
     int checked = 0;
     for (const char* className : {"GameCenterPlatform", "GcLeaderboard"})
     {
-        MonoClass* klass = mono_class_from_name(GameCenterCallsImage(), "CorvaEngine.SocialPlatforms.GameCenter", className);
+        MonoClass* klass = mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter",
+                                                className);
         ASSERT_NE(klass, nullptr) << className;
         void* iterator = nullptr;
         while (MonoMethod* method = mono_class_get_methods(klass, &iterator))

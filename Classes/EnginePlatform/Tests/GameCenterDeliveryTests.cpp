@@ -1,4 +1,4 @@
-// Game service results reaching the managed GameCenterPlatform of the stand-in engine assembly
+// Game service results reaching the managed GameCenterPlatform of the engine assembly
 // in the real runtime: queued ones one per frame on the main thread, direct ones at once from any
 // thread with that thread attached for the call.
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// What the stand-in GameCenterPlatform recorded, read back through the real runtime.
+// What the interim GameCenterPlatform recorded, read back through its probe in the real runtime.
 
 #include <string>
 
@@ -17,9 +17,15 @@ inline MonoClass* PlatformClass()
                                 "GameCenterPlatform");
 }
 
+inline MonoClass* ProbeClass()
+{
+    return mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter",
+                                "GameCenterProbe");
+}
+
 inline std::string TakeCalls()
 {
-    MonoObject* text = MonoTesting::CallStatic(PlatformClass(), "TakeCalls", nullptr);
+    MonoObject* text = MonoTesting::CallStatic(ProbeClass(), "TakeCalls", nullptr);
     if (!text)
         return "<null>";
     char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
@@ -30,7 +36,7 @@ inline std::string TakeCalls()
 
 inline std::string MainThreadTag()
 {
-    MonoObject* id = MonoTesting::CallStatic(PlatformClass(), "CurrentThreadId", nullptr);
+    MonoObject* id = MonoTesting::CallStatic(ProbeClass(), "CurrentThreadId", nullptr);
     return "@" + std::to_string(*static_cast<int*>(mono_object_unbox(id)));
 }
 } // namespace GameCenterTesting

@@ -48,7 +48,7 @@ std::string TakeManagedCalls()
 }
 
 // Performs on the loader; when the loader may run managed code, it leaves its thread's name in
-// the stand-in engine's call log.
+// the test variant's call log.
 class ManagedCallOperation final : public PreloadManagerOperation
 {
 public:

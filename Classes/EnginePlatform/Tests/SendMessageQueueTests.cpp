@@ -3,7 +3,6 @@
 // reach nobody, and arguments converted to managed values with deep nesting cut off.
 #include <gtest/gtest.h>
 
-#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
 #include <string>
@@ -26,14 +25,6 @@ namespace
 {
 const char* const kScriptsAssembly = "MessageQueueScripts.dll";
 
-void SendNative(MonoString* objectName, MonoString* methodName, MonoString* message)
-{
-    const std::string object = ScriptingStringToStd(objectName);
-    const std::string method = ScriptingStringToStd(methodName);
-    const std::string text = ScriptingStringToStd(message);
-    CorvaSendMessage(object.c_str(), method.c_str(), text.c_str());
-}
-
 class QueueHostEnvironment : public ::testing::Environment
 {
 public:
@@ -43,7 +34,6 @@ public:
         options.assemblyNames.push_back(kScriptsAssembly);
         options.extraAssemblies.push_back({CORVA_MESSAGE_QUEUE_SCRIPTS_DLL, kScriptsAssembly});
         ASSERT_TRUE(MonoTesting::StartHost(options));
-        mono_add_internal_call("QueueRelay::SendNative", reinterpret_cast<const void*>(&SendNative));
         ScriptWorld::Ensure();
     }
 };

@@ -1,4 +1,4 @@
-// The Camera internal calls from C# (the stand-in engine assembly on the real Mono runtime),
+// The Camera internal calls from C# (the engine assembly's test variant on the real Mono runtime),
 // against the engine camera each one reaches and values worked out here.
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>

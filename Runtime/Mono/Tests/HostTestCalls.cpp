@@ -1,8 +1,10 @@
-// The native side of the stand-in engine assembly's test internal calls, registered like the
-// engine's own tables before the runtime starts.
+// The native side of the test internal calls of the engine assembly's test variant, registered like
+// the engine's own tables before the runtime starts, with native values for the wrapped classes whose
+// own registration is still pending.
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -62,12 +64,7 @@ int BoolToInt(int value)
     return BoolToScriptingBool(ScriptingBoolToBool(value));
 }
 
-bool ObjectCompareBaseObjects(MonoObject* lhs, MonoObject* rhs)
-{
-    return CompareBaseObjects(lhs, rhs);
-}
-
-// The stand-in wrapped classes' native values; they live as long as the test binary.
+// The wrapped classes' native values; they live as long as the test binary.
 template <class T>
 void* CreateWrappedNative()
 {
@@ -81,7 +78,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::RaiseLongMessage", (const void*)&RaiseLongMessage},
     {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
-    {"CorvaEngine.Object::CompareBaseObjects", (const void*)&ObjectCompareBaseObjects},
     {"CorvaEngine.AnimationCurve::Internal_Create", (const void*)&CreateWrappedNative<AnimationCurve>},
     {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
@@ -109,5 +105,13 @@ bool HostTestLockIsFree()
 bool HostTestCallsAdded()
 {
     return g_Added;
+}
+
+std::vector<std::string> HostTestCallNames()
+{
+    std::vector<std::string> names;
+    for (const InternalCallEntry& entry : kHostTestCalls)
+        names.push_back(entry.name);
+    return names;
 }
 } // namespace MonoTesting

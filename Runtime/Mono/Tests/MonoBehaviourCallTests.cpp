@@ -74,7 +74,7 @@ MonoObject* BoxVector(float x, float y, float z)
 int InvokeMemberCalls()
 {
     return *(int*)mono_object_unbox(
-        MonoTesting::CallStatic(MonoTesting::EngineClass("SetupCoroutine"), "InvokeMemberCalls", nullptr));
+        MonoTesting::CallStatic(MonoTesting::EngineClass("SetupCoroutineProbe"), "InvokeMemberCalls", nullptr));
 }
 
 class CallTest : public ::testing::Test
@@ -534,7 +534,7 @@ public:
 std::string TakeGUIUtilityCalls()
 {
     return ScriptingStringToStd(
-        (MonoString*)MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "Take", nullptr));
+        (MonoString*)MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtilityProbe"), "Take", nullptr));
 }
 
 class GUIPassTest : public ::testing::Test
@@ -590,7 +590,7 @@ TEST_F(GUIPassTest, AnExceptionThatIsNotTheGUIsExitIsLoggedAndTheEventCountsAsNo
     void* notExit[] = {nullptr};
     unsigned char flag = 0;
     notExit[0] = &flag;
-    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
+    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtilityProbe"), "SetExitException", notExit);
     EXPECT_FALSE(behaviour.DoGUI(1, 0));
     EXPECT_EQ(TakeGUIUtilityCalls(), "Begin(0," + std::to_string(behaviour.GetInstanceID()) + ",1);EndFromException(gui fails);");
     EXPECT_EQ(host.Take(), "create;begin;set;endThroughException;clear;");
@@ -600,12 +600,12 @@ TEST_F(GUIPassTest, AnExceptionThatIsNotTheGUIsExitIsLoggedAndTheEventCountsAsNo
 
     // The GUI's own exit exception ends the pass quietly.
     flag = 1;
-    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
+    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtilityProbe"), "SetExitException", notExit);
     MonoTesting::ClearCaptured();
     EXPECT_TRUE(behaviour.DoGUI(1, 0));
     EXPECT_EQ(MonoTesting::LogEntries().size(), 0u);
     flag = 0;
-    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtility"), "SetExitException", notExit);
+    MonoTesting::CallStatic(MonoTesting::EngineClass("GUIUtilityProbe"), "SetExitException", notExit);
 }
 } // namespace
 

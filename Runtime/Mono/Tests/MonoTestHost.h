@@ -1,7 +1,8 @@
 #pragma once
 // The managed runtime of one test binary: a scratch bundle whose "Data/Managed" folder holds the
-// stand-in engine assembly and the test scripts, the runtime started once through
-// InitializeScripting, and a MonoManager read from a main-data file and loaded.
+// engine assembly's test variant (the product with the probes native tests call) and the test
+// scripts, the runtime started once through InitializeScripting, and a MonoManager read from a
+// main-data file and loaded.
 
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ MonoClass* EngineClass(const char* name);
 // A static method of a script or engine class, run with the arguments; fails the test on an exception.
 MonoObject* CallStatic(MonoClass* klass, const char* method, void** arguments);
 bool HostTestCallsAdded();
+// The names the test binary's own table registers, beside the engine's.
+std::vector<std::string> HostTestCallNames();
 
 // A script asset (class 115) of a class of the script assembly, bound to that class.
 Object* MakeTestScriptAsset(MonoClass* klass, const char* className);

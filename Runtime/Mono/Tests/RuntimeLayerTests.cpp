@@ -181,7 +181,7 @@ TEST(RuntimeLayer, FieldInstancesAreMadeOnFullObjectsAndRawValueData)
 
 TEST(RuntimeLayer, AnExceptionWhileExtractingIsReportedByClass)
 {
-    // The stand-in's extraction refuses an object that is not an exception.
+    // The engine assembly's extraction refuses an object that is not an exception.
     ScriptingExceptionInfo info;
     info.message = "untouched";
     ClearCaptured();

@@ -44,31 +44,12 @@ std::vector<int> IDs(MonoArray* array)
     return ids;
 }
 
-MonoObject* ComponentOfType(MonoObject* gameObject, MonoObject* type)
-{
-    auto* native = static_cast<Corva::GameObject*>(ScriptingObjectGetCachedPtr(gameObject));
-    return GetComponentOfType(*native, type);
-}
-
-void DestroyOwner(MonoObject* self)
-{
-    auto* behaviour = static_cast<MonoBehaviour*>(ScriptingObjectGetCachedPtr(self));
-    DestroyObjectChecked(behaviour->GetGameObject(), true);
-}
-
 class ServicesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Ensure();
-        static bool added = false;
-        if (!added)
-        {
-            added = true;
-            mono_add_internal_call("Destroyer::DestroyOwner", (const void*)&DestroyOwner);
-            mono_add_internal_call("QueryProbe::ComponentOfType", (const void*)&ComponentOfType);
-        }
         TakeTrace();
         MonoTesting::ClearCaptured();
     }

@@ -81,11 +81,9 @@ TEST(MonoStartup, LoadsEngineAndScriptsButNeverIndexOne)
     EXPECT_EQ(manager->GetImageIndex(manager->GetImage(2)), 2);
     EXPECT_EQ(manager->GetAssemblyIndex("Missing.dll"), -1);
     // The managed handler for unhandled exceptions was installed after the engine assembly loaded.
-    MonoClass* handler = EngineClass("UnhandledExceptionHandler");
-    MonoClassField* field = mono_class_get_field_from_name(handler, "registrations");
-    int registrations = 0;
-    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), handler), field, &registrations);
-    EXPECT_GE(registrations, 1);
+    MonoObject* registrations = CallStatic(EngineClass("UnhandledExceptionProbe"), "Registrations", nullptr);
+    ASSERT_NE(registrations, nullptr);
+    EXPECT_GE(*static_cast<int*>(mono_object_unbox(registrations)), 1);
     EXPECT_TRUE(IsScriptingThreadAttached());
 }
 
@@ -120,8 +118,8 @@ TEST(MonoStartup, CompleteStandInFillsEveryRequiredCommonEntrySilently)
     EXPECT_NE(common.gcUserProfileData, nullptr);
     EXPECT_NE(common.floatSingleArray, nullptr);
     EXPECT_NE(common.enumClass, nullptr);
-    EXPECT_EQ(common.raycastHit, nullptr);  // optional and absent from the stand-in
-    EXPECT_EQ(common.terrain, nullptr);  // optional and absent from the stand-in
+    EXPECT_EQ(common.raycastHit, nullptr);  // optional and absent from the engine assembly
+    EXPECT_EQ(common.terrain, nullptr);  // optional and absent from the engine assembly
     for (const CommonClassEntry& entry : kCommonClassEntries)
     {
         if (entry.lookup == kCommonOptional)

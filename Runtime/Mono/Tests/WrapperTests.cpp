@@ -29,7 +29,7 @@ TEST(ScriptingManagerTables, ClassIDsMapToTheNearestManagedClass)
 {
     MonoManager* manager = Manager();
     EXPECT_EQ(manager->ClassIDToScriptingClass(Transform::ClassID), EngineClass("Transform"));
-    // Light derives from Behaviour and has no managed class of its own in the stand-in.
+    // Light derives from Behaviour and has no managed class of its own in the engine assembly yet.
     EXPECT_EQ(manager->ClassIDToScriptingClass(Object::ClassNameToID("Light")), EngineClass("Behaviour"));
     EXPECT_EQ(manager->ClassIDToScriptingClass(114), EngineClass("MonoBehaviour"));
     EXPECT_EQ(manager->ClassIDToScriptingClass(-1), nullptr);
@@ -129,9 +129,8 @@ TEST(Wrappers, HandleRecordsKeepOneCompanion)
     ASSERT_NE(companion, nullptr);
     EXPECT_EQ(ScriptingObjectWithHandle::GetOrCreate(&record, klass), companion);
     EXPECT_EQ(GetHandleObjectRecord(companion), &record);
-    MonoObject* exception = nullptr;
-    MonoObject* pointer = mono_runtime_invoke(mono_class_get_method_from_name(klass, "Record", 0), companion, nullptr,
-                                              &exception);
+    void* arguments[] = {companion};
+    MonoObject* pointer = CallStatic(EngineClass("HandleRecordProbe"), "Record", arguments);
     EXPECT_EQ(*(void**)mono_object_unbox(pointer), (void*)&record);
     EXPECT_EQ(ScriptingObjectWithHandle::GetOrCreate(nullptr, klass), nullptr);
     record.ReleaseHandle();

@@ -1,6 +1,6 @@
 #pragma once
 // Engine objects and managed calls for the class-binding tests: game objects made from code,
-// their wrappers, and the probes of the stand-in engine assembly called with plain arguments.
+// their wrappers, and the probes of the engine assembly's test variant called with plain arguments.
 
 #include <string>
 #include <vector>

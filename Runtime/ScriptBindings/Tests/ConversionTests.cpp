@@ -5,12 +5,17 @@
 #include <mono/metadata/object.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/tokentype.h>
+#include <mono/metadata/row-indexes.h>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "Classes/Corva/DisplayBindings.h"
+#include "Classes/EnginePlatform/GameCenterBindings.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -19,6 +24,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/PendingInternalCalls.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 
 namespace
@@ -27,6 +33,9 @@ using namespace MonoTesting;
 
 // The method implementation flag of an internal call (ECMA-335 MethodImplAttributes).
 constexpr uint32_t kMethodImplInternalCall = 0x1000;
+
+// The shell's tables, added before the runtime starts as the application adds them.
+const bool g_ShellCallsAdded = (AddDisplayBindings(), AddGameCenterBindings(), true);
 
 Object* MakeNative(int classID)
 {
@@ -164,33 +173,130 @@ TEST(Conversions, RaisingAfterAStringAndALockLeaksNothing)
     EXPECT_TRUE(HostTestLockIsFree());
 }
 
-// A misspelt registered name fails here instead of in a script.
-TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
+// The internal calls a managed assembly declares, read from its metadata tables without loading it
+// into the domain (the test binary runs the test variant under the same assembly name).
+std::vector<std::string> DeclaredInternalCalls(const char* path)
 {
-    const std::vector<std::string>& registered = GetRegisteredInternalCallNames();
-    MonoImage* image = Manager()->GetEngineImage();
-    ASSERT_NE(image, nullptr);
-    const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
-    int checked = 0;
-    for (int row = 1; row < rows; ++row)
+    std::vector<std::string> names;
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoImage* image = mono_image_open(path, &status);
+    EXPECT_NE(image, nullptr) << path;
+    if (!image)
+        return names;
+    const MonoTableInfo* types = mono_image_get_table_info(image, MONO_TABLE_TYPEDEF);
+    const MonoTableInfo* methods = mono_image_get_table_info(image, MONO_TABLE_METHOD);
+    const int typeRows = mono_table_info_get_rows(types);
+    const int methodRows = mono_table_info_get_rows(methods);
+    for (int row = 0; row < typeRows; ++row)
     {
-        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | (row + 1));
-        if (!klass)
-            continue;
-        void* iterator = nullptr;
-        while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+        uint32_t type[MONO_TYPEDEF_SIZE];
+        mono_metadata_decode_row(types, row, type, MONO_TYPEDEF_SIZE);
+        uint32_t end = methodRows + 1;
+        if (row + 1 < typeRows)
         {
-            uint32_t implementation = 0;
-            mono_method_get_flags(method, &implementation);
-            if (!(implementation & kMethodImplInternalCall))
+            uint32_t next[MONO_TYPEDEF_SIZE];
+            mono_metadata_decode_row(types, row + 1, next, MONO_TYPEDEF_SIZE);
+            end = next[MONO_TYPEDEF_METHOD_LIST];
+        }
+        const std::string nameSpace = mono_metadata_string_heap(image, type[MONO_TYPEDEF_NAMESPACE]);
+        const std::string className = mono_metadata_string_heap(image, type[MONO_TYPEDEF_NAME]);
+        // Nested types would be registered as "Outer/Inner"; none declares an internal call.
+        const bool nested = (type[MONO_TYPEDEF_FLAGS] & 0x7) >= 2;
+        for (uint32_t method = type[MONO_TYPEDEF_METHOD_LIST]; method < end; ++method)
+        {
+            uint32_t columns[MONO_METHOD_SIZE];
+            mono_metadata_decode_row(methods, method - 1, columns, MONO_METHOD_SIZE);
+            if (!(columns[MONO_METHOD_IMPLFLAGS] & kMethodImplInternalCall))
                 continue;
-            const std::string nameSpace = mono_class_get_namespace(klass);
-            const std::string name = (nameSpace.empty() ? "" : nameSpace + ".") + mono_class_get_name(klass) +
-                                     "::" + mono_method_get_name(method);
-            EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << name;
-            ++checked;
+            EXPECT_FALSE(nested) << className << " is nested and declares an internal call";
+            names.push_back((nameSpace.empty() ? "" : nameSpace + ".") + className +
+                            "::" + mono_metadata_string_heap(image, columns[MONO_METHOD_NAME]));
         }
     }
-    EXPECT_GE(checked, 7);
+    mono_image_close(image);
+    return names;
+}
+
+struct PendingLine
+{
+    std::string name;
+    std::string owner;
+    int line;
+};
+
+// "Namespace.Class::Method owner" a line, "#" starting a comment; a malformed line fails the test.
+std::vector<PendingLine> ReadPendingInternalCalls(const char* path)
+{
+    std::vector<PendingLine> pending;
+    std::ifstream file(path);
+    EXPECT_TRUE(file.good()) << path;
+    std::string text;
+    for (int line = 1; std::getline(file, text); ++line)
+    {
+        text = text.substr(0, text.find('#'));
+        std::istringstream words(text);
+        std::string name, owner, extra;
+        if (!(words >> name))
+            continue;
+        const bool wellFormed = (words >> owner) && !(words >> extra) && name.find("::") != std::string::npos &&
+                                name.find("::") > 0 && name.find("::") + 2 < name.size() &&
+                                std::all_of(owner.begin(), owner.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        EXPECT_TRUE(wellFormed) << path << ":" << line << ": expected \"Namespace.Class::Method owner\"";
+        if (wellFormed)
+            pending.push_back({name, owner, line});
+    }
+    return pending;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The product's declarations against the registrations, both ways: a misspelt declaration or a
+// registered name nothing declares fails here instead of in a script, and the pending list stays
+// exactly the declared calls no registration provides.
+TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
+{
+    ASSERT_TRUE(g_ShellCallsAdded);
+    const std::vector<std::string> declared = DeclaredInternalCalls(CORVA_ENGINE_DLL);
+    const std::vector<PendingLine> pending = ReadPendingInternalCalls(CORVA_PENDING_INTERNAL_CALLS_FILE);
+    const std::vector<std::string> testCalls = HostTestCallNames();
+    std::vector<std::string> registered;
+    for (const std::string& name : GetRegisteredInternalCallNames())
+        if (!Contains(testCalls, name))
+            registered.push_back(name);
+    std::vector<std::string> listed;
+    for (const PendingLine& entry : pending)
+    {
+        EXPECT_FALSE(Contains(listed, entry.name)) << CORVA_PENDING_INTERNAL_CALLS_FILE << ":" << entry.line << ": "
+                                                   << entry.name << " is listed twice";
+        listed.push_back(entry.name);
+        EXPECT_FALSE(Contains(registered, entry.name)) << CORVA_PENDING_INTERNAL_CALLS_FILE << ":" << entry.line << ": "
+                                                       << entry.name << " is registered now: take it off the list";
+        EXPECT_TRUE(Contains(declared, entry.name)) << CORVA_PENDING_INTERNAL_CALLS_FILE << ":" << entry.line << ": "
+                                                    << entry.name << " is not declared by the engine assembly";
+    }
+    for (const std::string& name : declared)
+        EXPECT_TRUE(Contains(registered, name) || Contains(listed, name))
+            << name << " is declared by the engine assembly but neither registered nor listed as pending";
+    for (const std::string& name : registered)
+        EXPECT_TRUE(Contains(declared, name)) << name << " is registered but the engine assembly declares no such call";
+    EXPECT_GE(declared.size(), 300u);
+}
+
+// The start-up line counts the listed calls the registrations leave out, by owner.
+TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
+{
+    std::vector<std::string> registered;
+    EXPECT_EQ(DescribePendingInternalCalls(registered).find("CorvaEngine.dll declares " +
+                                                            std::to_string(kPendingInternalCallCount)),
+              kPendingInternalCallCount ? 0u : std::string::npos);
+    for (size_t i = 0; i < kPendingInternalCallCount; ++i)
+        registered.push_back(kPendingInternalCalls[i].name);
+    EXPECT_EQ(DescribePendingInternalCalls(registered), "");
+    // As the test binary registers them: its own table provides every pending call.
+    EXPECT_EQ(DescribePendingInternalCalls(GetRegisteredInternalCallNames()), "");
+    EXPECT_EQ(CountLog("nothing registers yet"), 0);
 }
 } // namespace

@@ -2,7 +2,7 @@
 // the order and the managed form of every argument; one sends a message back while it is being
 // delivered to.
 using System;
-using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 using System.Text;
 using CorvaEngine;
 
@@ -76,13 +76,14 @@ public class SecondReceiver : MonoBehaviour
 
 public class QueueRelay : MonoBehaviour
 {
-    [MethodImpl(MethodImplOptions.InternalCall)]
-    static extern void SendNative(string objectName, string methodName, string message);
+    // The flat entry native plug-ins send through, reached as a script reaches it.
+    [DllImport("__Internal")]
+    static extern void CorvaSendMessage(string objectName, string methodName, string message);
 
     // Sends the text on to the object it names, from inside the delivery.
     void Relay(string target)
     {
         MessageTrace.Add("relay:" + target);
-        SendNative(target, "Receive", "relayed");
+        CorvaSendMessage(target, "Receive", "relayed");
     }
 }

@@ -1,4 +1,4 @@
-// The MeshFilter and SkinnedMeshRenderer internal calls from C# (the stand-in engine assembly on
+// The MeshFilter and SkinnedMeshRenderer internal calls from C# (the engine assembly's test variant on
 // the real Mono runtime), against the engine components each one reaches.
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Script components made for serialization tests, the native side of the stand-in wrapped
+// Script components made for serialization tests, the native side of the wrapped
 // classes, byte images worked out field by field, and the transfers over memory.
 
 #include <string>

@@ -21,6 +21,6 @@ public class Spinner : MonoBehaviour
 
     void Update()
     {
-        InternalGetTransform().RotateAround(new Vector3(0.0f, 1.0f, 0.0f), DegreesPerFrame * 3.14159265358979f / 180.0f);
+        transform.RotateAround(new Vector3(0.0f, 1.0f, 0.0f), DegreesPerFrame * 3.14159265358979f / 180.0f);
     }
 }

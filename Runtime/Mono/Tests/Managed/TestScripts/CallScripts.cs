@@ -64,11 +64,10 @@ public class MadeWithNew : ScriptableObject
 
 public class DerivedReceiver : Receiver {}
 
+// Destroys its own game object from inside a message to it.
 public class Destroyer : MonoBehaviour
 {
-    [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
-    static extern void DestroyOwner(MonoBehaviour self);
-    void Hello() { LifeTrace.log += "destroyer;"; DestroyOwner(this); }
+    void Hello() { LifeTrace.log += "destroyer;"; CorvaEngine.Object.DestroyImmediate(gameObject, false); }
 }
 
 // Update dispatch of the benchmark: an empty one and one that changes a field.
@@ -91,14 +90,12 @@ public class AudioScript : MonoBehaviour
     void OnAudioFilterRead(float[] data, int channels) {}
 }
 
-// Calls the component query the way its internal call does, from managed code.
+// Calls the component query from managed code, as a script does.
 public static class QueryProbe
 {
-    [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
-    static extern Component ComponentOfType(GameObject gameObject, Type type);
     public static string Query(GameObject gameObject, Type type)
     {
-        try { Component c = ComponentOfType(gameObject, type); return c == null ? "null" : c.GetType().Name; }
+        try { Component c = gameObject.GetComponent(type); return c == null ? "null" : c.GetType().Name; }
         catch (ArgumentException e) { return "ArgumentException:" + e.Message; }
     }
 }

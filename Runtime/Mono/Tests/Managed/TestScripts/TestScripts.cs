@@ -1,4 +1,4 @@
-// Scripts the host tests run, built against the stand-in engine assembly.
+// Scripts the host tests run, built against the engine assembly.
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;

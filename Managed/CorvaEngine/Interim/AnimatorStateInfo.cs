@@ -1,0 +1,7 @@
+// Interim: an animator state's record.
+namespace CorvaEngine
+{
+    public struct AnimatorStateInfo
+    {
+    }
+}

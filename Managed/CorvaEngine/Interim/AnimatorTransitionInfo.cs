@@ -1,0 +1,7 @@
+// Interim: an animator transition's record.
+namespace CorvaEngine
+{
+    public struct AnimatorTransitionInfo
+    {
+    }
+}

@@ -1,0 +1,8 @@
+// Interim: a colour as four floats.
+namespace CorvaEngine
+{
+    public struct Color
+    {
+        public float r, g, b, a;
+    }
+}

@@ -1,0 +1,15 @@
+// Interim: a colour gradient, a wrapper that keeps its native value's pointer first.
+using System;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
+
+namespace CorvaEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class Gradient
+    {
+        internal IntPtr m_Ptr;
+        public Gradient() { m_Ptr = Internal_Create(); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
+    }
+}

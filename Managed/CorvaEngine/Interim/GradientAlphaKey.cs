@@ -1,0 +1,7 @@
+// Interim: an alpha key of a gradient.
+namespace CorvaEngine
+{
+    public struct GradientAlphaKey
+    {
+    }
+}

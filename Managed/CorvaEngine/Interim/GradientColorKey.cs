@@ -1,0 +1,7 @@
+// Interim: a colour key of a gradient.
+namespace CorvaEngine
+{
+    public struct GradientColorKey
+    {
+    }
+}

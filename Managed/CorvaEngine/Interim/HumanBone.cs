@@ -1,0 +1,7 @@
+// Interim: a bone of a humanoid avatar.
+namespace CorvaEngine
+{
+    public struct HumanBone
+    {
+    }
+}

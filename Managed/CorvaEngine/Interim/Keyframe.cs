@@ -1,0 +1,7 @@
+// Interim: a key of an animation curve.
+namespace CorvaEngine
+{
+    public struct Keyframe
+    {
+    }
+}

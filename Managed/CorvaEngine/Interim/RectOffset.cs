@@ -1,0 +1,15 @@
+// Interim: a GUI rectangle offset, a wrapper that keeps its native value's pointer first.
+using System;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
+
+namespace CorvaEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class RectOffset
+    {
+        internal IntPtr m_Ptr;
+        public RectOffset() { m_Ptr = Internal_Create(); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
+    }
+}

@@ -1,0 +1,7 @@
+// Interim: the text layout generator, known by type only.
+namespace CorvaEngine
+{
+    public sealed class TextGenerator
+    {
+    }
+}

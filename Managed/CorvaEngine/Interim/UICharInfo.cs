@@ -1,0 +1,7 @@
+// Interim: a character of generated text.
+namespace CorvaEngine
+{
+    public struct UICharInfo
+    {
+    }
+}

@@ -1,0 +1,7 @@
+// Interim: a line of generated text.
+namespace CorvaEngine
+{
+    public struct UILineInfo
+    {
+    }
+}

@@ -1,0 +1,7 @@
+// Interim: a vertex of generated text.
+namespace CorvaEngine
+{
+    public struct UIVertex
+    {
+    }
+}

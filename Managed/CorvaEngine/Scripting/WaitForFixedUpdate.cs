@@ -1,0 +1,7 @@
+// A coroutine's yield that resumes it after the next fixed step.
+namespace CorvaEngine
+{
+    public sealed class WaitForFixedUpdate
+    {
+    }
+}

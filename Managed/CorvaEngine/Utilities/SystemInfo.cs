@@ -1,0 +1,13 @@
+// What the device says about itself.
+using System;
+using System.Runtime.CompilerServices;
+
+namespace CorvaEngine
+{
+    public sealed class SystemInfo
+    {
+        public static extern string operatingSystem { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string deviceName { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string deviceModel { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
+}

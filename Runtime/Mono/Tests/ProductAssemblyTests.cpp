@@ -1,0 +1,46 @@
+// The engine assembly as the application ships it, without the test variant's probes: the host
+// finds every class it requires by name in it, silently.
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+
+namespace
+{
+using namespace MonoTesting;
+
+class ProductEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        HostOptions options;
+        options.engineAssembly = CORVA_ENGINE_DLL;
+        ASSERT_TRUE(StartHost(options));
+    }
+};
+
+const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new ProductEnvironment);
+
+TEST(ProductAssembly, LoadsWithEveryRequiredCommonEntryAndNoMissingType)
+{
+    for (const LogEntry& entry : LogEntries())
+        EXPECT_NE(entry.message.rfind("Unable to find", 0), 0u) << entry.message;
+    MonoManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    for (const CommonClassEntry& entry : kCommonClassEntries)
+    {
+        if (entry.lookup == kCommonOptional)
+            continue;
+        if (entry.methodName)
+            EXPECT_NE(common.*entry.methodMember, nullptr) << entry.className << "." << entry.methodName;
+        else
+            EXPECT_NE(common.*entry.classMember, nullptr) << (entry.className ? entry.className : "special");
+    }
+    // Test code stays out of the product.
+    EXPECT_EQ(manager->FindClassInAssembly("CorvaEngine.dll", "CorvaEngine", "HostTestCalls"), nullptr);
+    EXPECT_EQ(manager->FindClassInAssembly("CorvaEngine.dll", "CorvaEngine", "ShellNotificationLog"), nullptr);
+}
+} // namespace
