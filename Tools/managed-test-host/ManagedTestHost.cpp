@@ -9,7 +9,16 @@
 #include <fstream>
 
 #include "Classes/Corva/DisplayBindings.h"
+#include "Classes/Corva/DisplayConnection.h"
+#include "Classes/Corva/MainDisplay.h"
+#include "Classes/CorvaAppController.h"
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/ShellInit.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/System/TimeSinceStartup.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -32,6 +41,37 @@ double g_Now = 0.0;
 double FakeClock()
 {
     return g_Now;
+}
+
+// The last frame the main display presented, read back as the layer reads frames for the
+// application's --png run.
+class LastFrameSink : public GLFrameSink
+{
+public:
+    void OnFrame(const uint8_t* rgba, int width, int height) override
+    {
+        pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4u);
+        this->width = width;
+        this->height = height;
+    }
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+LastFrameSink g_LastFrame;
+
+// With --gl the application delegate itself starts the graphics and runs the frames, as in the
+// player; its shell callbacks reach it here since no application object owns it.
+CorvaAppController* g_Controller = nullptr;
+
+void ControllerGfxInited()
+{
+    g_Controller->callbackGfxInited();
+}
+
+void ControllerPresent(const CorvaFrameStats&)
+{
+    g_Controller->callbackPresent();
 }
 
 // A test whose native code ends the process leaves before the runner's closing line: the run fails
@@ -71,30 +111,73 @@ bool WriteBundle(const std::string& bundle)
     return true;
 }
 
-// As the player's launch: the runtime and the engine without graphics; then the engine's graphics
-// start, which loads the global managers with the script manager and its assemblies, on the null
-// device; then the first scene. A start that fails ends the process with the player's message.
+// As the player's launch: the configuration record, the shell's start and the runtime, then the
+// engine without graphics. Without --gl the engine's graphics start follows on the null device
+// (it loads the global managers with the script manager and its assemblies), then the first scene;
+// with --gl the application delegate starts the headless GL device, the graphics and the first
+// scene as it does on its first activation. A start that fails ends the process with the player's
+// message.
 bool StartEngine(const std::string& bundle)
 {
     if (!WriteBundle(bundle))
         return false;
+    ConfigurationRecord record;
+    std::string recordError;
+    if (!ReadConfigurationRecord(GetApplicationContentsPath(), record, recordError))
+    {
+        std::fprintf(stderr, "managed-test-host: %s\n", recordError.c_str());
+        return false;
+    }
+    SetDeviceDescription(record.device);
+    SetApplicationInfo(record.info);
+    ShellInit(record.device.systemVersion);
     SetTimeSinceStartupSource(&FakeClock);
     AddDisplayBindings();
     AddNativeTestCalls();
     const char* arguments[] = {"managed-test-host"};
     if (EngineInitRuntime(1, arguments) != 1)
         return false;
-    EngineInitNoGraphics(bundle.c_str());
+    if (g_Run->gl)
+    {
+        ShellCallbacks callbacks;
+        callbacks.gfxInited = &ControllerGfxInited;
+        callbacks.present = &ControllerPresent;
+        SetShellCallbacks(callbacks);
+        InitializeMainDisplay(MainDisplayRun());
+        static CorvaAppController controller;
+        g_Controller = &controller;
+        controller.DidFinishLaunching(LaunchOptions());
+        GetMainDisplay()->Layer().SetFrameSink(&g_LastFrame);
+        SetNativeTestLastFrame(&g_LastFrame.pixels, &g_LastFrame.width, &g_LastFrame.height);
+    }
+    else
+        EngineInitNoGraphics(bundle.c_str());
     for (const std::string& name : InstallScriptedDoubles())
         std::printf("scripted double installed for %s\n", name.c_str());
-    if (!PlayerInitEngineGraphics())
+    if (g_Controller)
+        g_Controller->startCorva();
+    else
     {
-        std::fprintf(stderr, "managed-test-host: the engine's graphics start failed on the null device\n");
-        return false;
+        if (!PlayerInitEngineGraphics())
+        {
+            std::fprintf(stderr, "managed-test-host: the engine's graphics start failed on the null device\n");
+            return false;
+        }
+        EngineLoadFirstScene();
     }
-    EngineLoadFirstScene();
     std::atexit(&EndedBeforeTheClosingLine);
     return true;
+}
+
+// One frame: the delegate's repaint with --gl (input, the player loop and the present), else the
+// player loop alone.
+void RunFrame()
+{
+    g_Now += kManagedTestFrameSeconds;
+    if (g_Controller)
+        g_Controller->repaint();
+    else
+        PlayerLoop(false, true, nullptr);
 }
 
 // A static method of the runner; false after printing the exception it raised.
@@ -161,8 +244,7 @@ int RunManagedTests(const ManagedTestRun& run)
             return 1;
         if (!*static_cast<bool*>(mono_object_unbox(more)))
             break;
-        g_Now += kManagedTestFrameSeconds;
-        PlayerLoop(false, true, nullptr);
+        RunFrame();
     }
     MonoObject* code = nullptr;
     if (!CallRunner(runner, "ExitCode", nullptr, &code))
