@@ -1,8 +1,7 @@
 #pragma once
 // The managed runtime of one test binary: a scratch bundle whose "Data/Managed" folder holds the
 // stand-in engine assembly and the test scripts, the runtime started once through
-// InitializeScripting, and a MonoManager read from a main-data file and loaded. A host that starts
-// the engine as the player does hands its own start instead (HostOptions::startEngine).
+// InitializeScripting, and a MonoManager read from a main-data file and loaded.
 
 #include <string>
 #include <utility>
@@ -23,8 +22,9 @@ struct HostOptions
     std::vector<std::pair<std::string, std::string>> extraAssemblies;
     // Copied as "Assembly-CSharp.dll" and "NeverLoaded.dll"; null copies neither.
     const char* scriptAssembly = CORVA_TEST_SCRIPTS_DLL;
-    // When set, called with the scratch bundle's folder once its assemblies are in place and the
-    // log is captured; it starts the runtime and the engine itself, and its answer is StartHost's.
+    // A host that starts the engine as the player does hands its start here: called with the
+    // scratch bundle's folder once its assemblies are in place and the log is captured, it starts
+    // the runtime and the engine itself, and its answer is StartHost's.
     bool (*startEngine)(const std::string& bundleFolder) = nullptr;
     // Captured console lines and log entries are also written to the standard output.
     bool echoCaptured = false;

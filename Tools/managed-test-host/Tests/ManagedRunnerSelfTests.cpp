@@ -81,7 +81,7 @@ TEST(ManagedRunnerSelfTest, TheWholeAssemblyFailsNamingBothFailuresAndThePending
                              "CorvaEngine.Nowhere::Nothing, which no assembly declares"))
         << run.out;
     EXPECT_TRUE(Has(run.out, "PASS CorvaTests.SelfTest.Passing.YieldsAskForFrames")) << run.out;
-    EXPECT_EQ(LastLine(run.out), "7 passed, 3 failed, 1 skipped") << run.out;
+    EXPECT_EQ(LastLine(run.out), "9 passed, 3 failed, 1 skipped") << run.out;
 }
 
 TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePass)
@@ -89,7 +89,7 @@ TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePass)
     const ChildRun run = RunHost(kPending + CORVA_SELF_TEST_DLL + " SelfTest.Passing");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_FALSE(Has(run.out, "FAIL ")) << run.out;
-    EXPECT_EQ(LastLine(run.out), "7 passed, 0 failed, 1 skipped") << run.out;
+    EXPECT_EQ(LastLine(run.out), "9 passed, 0 failed, 1 skipped") << run.out;
 }
 
 // Off the list the test runs: here nothing registers the call, so it fails on the runtime's

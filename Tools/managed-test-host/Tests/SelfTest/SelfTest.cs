@@ -71,6 +71,29 @@ namespace CorvaTests.SelfTest
             Assert.Equal(5f, mapped.z);
         }
 
+        // The product applies its right factor first: translation (1, 2, 3) times scale 2 maps
+        // (1, 1, 1) to (3, 4, 5), scale 2 times the translation maps it to (4, 6, 8).
+        [CorvaTest]
+        public static void TheNativeMatrixProductAppliesItsRightFactorFirst()
+        {
+            Vector3 zero = V(0, 0, 0), one = V(1, 1, 1), two = V(2, 2, 2), offset = V(1, 2, 3);
+            Quaternion identity = Q(0, 0, 0, 1);
+            Matrix4x4 translation, scale, translated, scaled;
+            Native.MatrixTRS(ref offset, ref identity, ref one, out translation);
+            Native.MatrixTRS(ref zero, ref identity, ref two, out scale);
+            Native.MultiplyMatrices4x4(ref translation, ref scale, out translated);
+            Native.MultiplyMatrices4x4(ref scale, ref translation, out scaled);
+            Vector3 first, second;
+            Native.MultiplyPoint3x4(ref translated, ref one, out first);
+            Native.MultiplyPoint3x4(ref scaled, ref one, out second);
+            Assert.Equal(3f, first.x);
+            Assert.Equal(4f, first.y);
+            Assert.Equal(5f, first.z);
+            Assert.Equal(4f, second.x);
+            Assert.Equal(6f, second.y);
+            Assert.Equal(8f, second.z);
+        }
+
         // A quarter turn about y from Euler angles (0, pi/2, 0): (0, sin 45, 0, cos 45).
         [CorvaTest]
         public static void TheNativeEulerConversionTurnsAboutY()
@@ -82,6 +105,19 @@ namespace CorvaTests.SelfTest
             Assert.Near(Math.Sqrt(0.5), q.y, 1e-6);
             Assert.Near(0, q.z, 1e-6);
             Assert.Near(Math.Sqrt(0.5), q.w, 1e-6);
+        }
+
+        // A turn of (0.3, 1.2, 0.5) radians comes back from the quaternion as the same angles.
+        [CorvaTest]
+        public static void TheNativeEulerConversionRoundTrips()
+        {
+            Vector3 euler = V(0.3f, 1.2f, 0.5f), back;
+            Quaternion q;
+            Native.EulerToQuaternion(ref euler, out q);
+            Native.QuaternionToEuler(ref q, out back);
+            Assert.Near(0.3, back.x, 1e-5);
+            Assert.Near(1.2, back.y, 1e-5);
+            Assert.Near(0.5, back.z, 1e-5);
         }
 
         // One frame for null, three for 3: the frame count moves by four.
