@@ -73,7 +73,6 @@ function(corva_add_gtest)
 endfunction()
 
 find_program(CORVA_MCS mcs)
-find_program(CORVA_MONO mono)
 
 # corva_add_csharp_assembly(NAME target OUTPUT file.dll|file.exe SOURCES ... [REFERENCES ...] [DEPENDS ...]
 #                           [FLAGS ...])
@@ -111,14 +110,6 @@ function(corva_add_csharp_assembly)
   set_property(TARGET ${A_NAME} PROPERTY CORVA_ASSEMBLY_PATH ${out})
 endfunction()
 
-# corva_add_mono_test(NAME test ASSEMBLY target [ARGS ...])
-# Runs a managed test program with the mono command; its exit code is the result.
-function(corva_add_mono_test)
-  cmake_parse_arguments(M "" "NAME;ASSEMBLY" "ARGS" ${ARGN})
-  get_property(path TARGET ${M_ASSEMBLY} PROPERTY CORVA_ASSEMBLY_PATH)
-  add_test(NAME ${M_NAME} COMMAND ${CORVA_MONO} --debug ${path} ${M_ARGS})
-  corva_set_test_environment(${M_NAME})
-endfunction()
 
 # The engine assembly managed tests and the application's test scripts compile against and run on,
 # by target; its file is the target's CORVA_ASSEMBLY_PATH, reached through a generator expression
