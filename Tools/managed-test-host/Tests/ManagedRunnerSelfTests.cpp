@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,11 +85,37 @@ TEST(ManagedRunnerSelfTest, TheWholeAssemblyFailsNamingBothFailuresAndThePending
     EXPECT_EQ(LastLine(run.out), "9 passed, 3 failed, 1 skipped") << run.out;
 }
 
-TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePass)
+// The outcome lines of a run, "PASS Name" or "SKIP Name", without what follows the name.
+std::vector<std::string> Outcomes(const std::string& text)
+{
+    std::vector<std::string> outcomes;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("PASS ", 0) == 0 || line.rfind("SKIP ", 0) == 0 || line.rfind("FAIL ", 0) == 0)
+            outcomes.push_back(line.substr(0, line.find(':')));
+    return outcomes;
+}
+
+// In declaration order, which is not the order of the names.
+TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePassInDeclarationOrder)
 {
     const ChildRun run = RunHost(kPending + CORVA_SELF_TEST_DLL + " SelfTest.Passing");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_FALSE(Has(run.out, "FAIL ")) << run.out;
+    const std::string passing = "CorvaTests.SelfTest.Passing.";
+    const std::vector<std::string> expected = {
+        "PASS " + passing + "APlainCheckPasses",
+        "PASS " + passing + "TheNativeQuaternionProductComposesRotations",
+        "PASS " + passing + "TheNativeMatrixMapsAPoint",
+        "PASS " + passing + "TheNativeMatrixProductAppliesItsRightFactorFirst",
+        "PASS " + passing + "TheNativeEulerConversionTurnsAboutY",
+        "PASS " + passing + "TheNativeEulerConversionRoundTrips",
+        "PASS " + passing + "YieldsAskForFrames",
+        "PASS " + passing + "AScriptedDoubleAnswersAnUnregisteredCall",
+        "SKIP " + passing + "APendingCallsTestIsSkipped",
+        "PASS " + passing + "TheEngineLogIsCaptured",
+    };
+    EXPECT_EQ(Outcomes(run.out), expected) << run.out;
     EXPECT_EQ(LastLine(run.out), "9 passed, 0 failed, 1 skipped") << run.out;
 }
 
