@@ -73,7 +73,6 @@ function(corva_add_gtest)
 endfunction()
 
 find_program(CORVA_MCS mcs)
-find_program(CORVA_MONO mono)
 
 # corva_add_csharp_assembly(NAME target OUTPUT file.dll|file.exe SOURCES ... [REFERENCES ...] [DEPENDS ...]
 #                           [FLAGS ...])
@@ -111,13 +110,45 @@ function(corva_add_csharp_assembly)
   set_property(TARGET ${A_NAME} PROPERTY CORVA_ASSEMBLY_PATH ${out})
 endfunction()
 
-# corva_add_mono_test(NAME test ASSEMBLY target [ARGS ...])
-# Runs a managed test program with the mono command; its exit code is the result.
-function(corva_add_mono_test)
-  cmake_parse_arguments(M "" "NAME;ASSEMBLY" "ARGS" ${ARGN})
-  get_property(path TARGET ${M_ASSEMBLY} PROPERTY CORVA_ASSEMBLY_PATH)
-  add_test(NAME ${M_NAME} COMMAND ${CORVA_MONO} --debug ${path} ${M_ARGS})
+
+# The engine assembly managed tests and the application's test scripts compile against and run on,
+# by target; its file is the target's CORVA_ASSEMBLY_PATH, reached through a generator expression
+# so that folders added before the assembly's own can use it.
+set(CORVA_MANAGED_ENGINE_TARGET CorvaTestEngine)
+set(CORVA_MANAGED_ENGINE_DLL $<TARGET_PROPERTY:${CORVA_MANAGED_ENGINE_TARGET},CORVA_ASSEMBLY_PATH>)
+# Internal calls the engine assembly declares that no registration provides yet, with their owners.
+set(CORVA_PENDING_INTERNAL_CALLS ${CMAKE_SOURCE_DIR}/Managed/CorvaEngine/PendingInternalCalls.txt)
+
+# corva_add_managed_test_assembly(NAME target OUTPUT file.dll SOURCES ... [REFERENCES ...])
+# A C# test assembly, compiled against the engine assembly and the managed test runner.
+function(corva_add_managed_test_assembly)
+  cmake_parse_arguments(A "" "NAME;OUTPUT" "SOURCES;REFERENCES" ${ARGN})
+  set(runner $<TARGET_PROPERTY:CorvaTestRunner,CORVA_ASSEMBLY_PATH>)
+  corva_add_csharp_assembly(NAME ${A_NAME} OUTPUT ${A_OUTPUT} FLAGS -debug SOURCES ${A_SOURCES}
+    REFERENCES ${CORVA_MANAGED_ENGINE_DLL} ${runner} ${A_REFERENCES}
+    DEPENDS ${CORVA_MANAGED_ENGINE_TARGET} ${CORVA_MANAGED_ENGINE_DLL} CorvaTestRunner ${runner})
+endfunction()
+
+# corva_add_managed_test(NAME test ASSEMBLY target [GL] [FILTER text] [PENDING file] [TIMEOUT seconds])
+# Runs a C# test assembly's tests inside the engine with managed-test-host, one runtime per
+# process; GL opens the headless GL device; PENDING replaces the engine assembly's pending list.
+function(corva_add_managed_test)
+  cmake_parse_arguments(M "GL" "NAME;ASSEMBLY;FILTER;PENDING;TIMEOUT" "" ${ARGN})
+  set(options)
+  if(M_GL)
+    list(APPEND options --gl)
+  endif()
+  if(M_PENDING)
+    list(APPEND options --pending ${M_PENDING})
+  endif()
+  add_test(NAME ${M_NAME} COMMAND managed-test-host ${options}
+    $<TARGET_PROPERTY:${M_ASSEMBLY},CORVA_ASSEMBLY_PATH> ${M_FILTER})
   corva_set_test_environment(${M_NAME})
+  if(M_TIMEOUT)
+    set_property(TEST ${M_NAME} PROPERTY TIMEOUT ${M_TIMEOUT})
+  else()
+    set_property(TEST ${M_NAME} PROPERTY TIMEOUT 120)
+  endif()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/CorvaTestRoms.cmake)
 

@@ -114,7 +114,7 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     file.objects.push_back(Stored(4, graphics));
     file.objects.push_back(Stored(5, quality));
     file.objects.push_back(Stored(6, time));
-    if (scene == nullptr || scene->sceneObjects.empty())
+    if (scene == nullptr || (scene->sceneObjects.empty() && scene->scriptAssemblies.empty()))
         return WriteFixtureFile(file);
 
     // Entry 0 is the engine assembly, entry 1 is never loaded by a player; the scripts' follow.

@@ -19,7 +19,7 @@ struct FirstScene;
 
 // The serialized main data: player, input, build (with the scene names), graphics, quality and
 // time settings at their defaults, the script manager with the engine assembly and the scene's
-// script assemblies, then the first scene's objects (none without a scene).
+// script assemblies, then the first scene's objects (neither for a scene without objects or assemblies).
 std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene = nullptr);
 
 // False with an error naming the file or folder and what was wrong; the bundle folder is made

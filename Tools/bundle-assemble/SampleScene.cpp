@@ -172,7 +172,7 @@ public:
                 return false;
             scene.ambientLight = ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
         }
-        if (!Textures(root) || !Materials(root) || !Scripts(root) || !Objects(root))
+        if (!Textures(root) || !Materials(root) || !Scripts(root) || !Assemblies(root) || !Objects(root))
             return false;
 
         FixtureReferenceTable shared;
@@ -360,6 +360,24 @@ private:
             auto* script = Asset<MonoScript>(kMemScriptManager);
             script->Init(std::string(), className, std::string(), assembly, false);
             m_Scripts[className] = m_Assets.back();
+            if (std::find(m_Assemblies.begin(), m_Assemblies.end(), assembly) == m_Assemblies.end())
+                m_Assemblies.push_back(assembly);
+        }
+        return true;
+    }
+
+    // Assemblies the script manager loads although no script asset names them (test assemblies
+    // whose code the host calls by name), after those the scripts name.
+    bool Assemblies(const json& root)
+    {
+        const json& assemblies = List(root, "assemblies");
+        if (!assemblies.is_array())
+            return m_Description.Fail("assemblies", "must be a list");
+        for (size_t i = 0; i < assemblies.size(); ++i)
+        {
+            if (!assemblies[i].is_string() || assemblies[i].get<std::string>().empty())
+                return m_Description.Fail("assemblies[" + std::to_string(i) + "]", "must be a file name");
+            const std::string assembly = assemblies[i].get<std::string>();
             if (std::find(m_Assemblies.begin(), m_Assemblies.end(), assembly) == m_Assemblies.end())
                 m_Assemblies.push_back(assembly);
         }

@@ -9,6 +9,7 @@
 //   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
 //                  "textures": {"_Prop": "<texture name>"}}]
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly
+//   "assemblies": ["<file>.dll"]                        more assemblies the script manager loads
 //   "objects":   [{"name", "position": [x, y, z], "rotation": {"axis": [x, y, z], "degrees"},
 //                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor"},
 //                  "light": {"type": "directional", "color", "intensity"},

@@ -33,12 +33,18 @@ namespace
 std::string g_DataFolder;
 bool g_Started = false;
 bool g_StartResult = false;
+bool g_EchoCaptured = false;
 
 int CaptureConsole(int, const char* format, va_list args)
 {
     char buffer[8192];
     vsnprintf(buffer, sizeof(buffer), format, args);
     ConsoleLines().push_back(buffer);
+    if (g_EchoCaptured)
+    {
+        std::fputs(buffer, stdout);
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -122,9 +128,14 @@ bool StartHost(const HostOptions& options)
     if (g_Started)
         return g_StartResult;
     g_Started = true;
-    // The engine's allocators, so that tests can compare their allocated-byte counts.
-    MemoryManagerThreadInitialize();
-    EXPECT_TRUE(HostTestCallsAdded());
+    g_EchoCaptured = options.echoCaptured;
+    // The engine's allocators, so that tests can compare their allocated-byte counts; a host that
+    // starts as the player does gets them from the player's start.
+    if (!options.startEngine)
+    {
+        MemoryManagerThreadInitialize();
+        EXPECT_TRUE(HostTestCallsAdded());
+    }
     const char* scratch = getenv("CORVA_TEST_SCRATCH");
     const std::string bundle = AppendPathName(scratch && *scratch ? scratch : "/tmp/corva-mono-test", "Bundle");
     DeleteFileOrDirectory(bundle);
@@ -132,17 +143,25 @@ bool StartHost(const HostOptions& options)
     EXPECT_TRUE(CreateDirectoryRecursive(ManagedFolder()));
     setenv("CORVA_BUNDLE_DIR", bundle.c_str(), 1);
     CopyAssembly(options.engineAssembly, "CorvaEngine.dll");
-    CopyAssembly(CORVA_TEST_SCRIPTS_DLL, "Assembly-CSharp.dll");
-    // Index 1 is never loaded, even though its file is there.
-    CopyAssembly(CORVA_TEST_SCRIPTS_DLL, "NeverLoaded.dll");
+    if (options.scriptAssembly)
+    {
+        CopyAssembly(options.scriptAssembly, "Assembly-CSharp.dll");
+        // Index 1 is never loaded, even though its file is there.
+        CopyAssembly(options.scriptAssembly, "NeverLoaded.dll");
+    }
     for (const auto& extra : options.extraAssemblies)
         CopyAssembly(extra.first, extra.second);
 
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    SetApplicationFolder(g_DataFolder);
     SetConsoleOutputHook(CaptureConsole);
     SetLogPreprocessCallback(CaptureLog);
     SetScriptingExceptionLogWriter(CaptureException);
+    if (options.startEngine)
+    {
+        g_StartResult = options.startEngine(bundle);
+        return g_StartResult;
+    }
+    SetApplicationFolder(g_DataFolder);
 
     g_StartResult = InitializeScripting({ManagedFolder()}, ManagedFolder(), RegisterAllInternalCalls);
     RegisterEngineClassCallbacks();

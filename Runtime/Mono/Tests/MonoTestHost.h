@@ -21,6 +21,14 @@ struct HostOptions
     std::vector<std::string> assemblyNames = {"CorvaEngine.dll", "NeverLoaded.dll", "Assembly-CSharp.dll"};
     // More assemblies copied into the managed folder: {built file, name there}.
     std::vector<std::pair<std::string, std::string>> extraAssemblies;
+    // Copied as "Assembly-CSharp.dll" and "NeverLoaded.dll"; null copies neither.
+    const char* scriptAssembly = CORVA_TEST_SCRIPTS_DLL;
+    // A host that starts the engine as the player does hands its start here: called with the
+    // scratch bundle's folder once its assemblies are in place and the log is captured, it starts
+    // the runtime and the engine itself, and its answer is StartHost's.
+    bool (*startEngine)(const std::string& bundleFolder) = nullptr;
+    // Captured console lines and log entries are also written to the standard output.
+    bool echoCaptured = false;
 };
 
 // Starts the host once per process (later calls do nothing and return the first result).

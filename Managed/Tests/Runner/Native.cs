@@ -1,0 +1,42 @@
+// Internal calls that only the managed test host registers: the engine's native math that tests
+// compare the managed value types against, engine objects tests need, the log the host captured,
+// the runner's report line and pending list, and the last frame of a host started with --gl.
+using System.Runtime.CompilerServices;
+using CorvaEngine;
+
+namespace CorvaTests
+{
+    public static class Native
+    {
+        // Runtime/Core/Math, as the engine computes it. Euler angles are radians here.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void QuaternionMultiply(ref Quaternion a, ref Quaternion b, out Quaternion product);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RotateVectorByQuat(ref Quaternion q, ref Vector3 v, out Vector3 rotated);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EulerToQuaternion(ref Vector3 eulerRadians, out Quaternion q);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void QuaternionToEuler(ref Quaternion q, out Vector3 eulerRadians);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MultiplyMatrices4x4(ref Matrix4x4 a, ref Matrix4x4 b, out Matrix4x4 product);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MultiplyPoint3x4(ref Matrix4x4 m, ref Vector3 point, out Vector3 result);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MatrixTRS(ref Vector3 position, ref Quaternion rotation, ref Vector3 scale, out Matrix4x4 m);
+
+        // Engine objects: whether an instance ID names a live native object.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);
+
+        // The log the host captured since the start or the last ClearCapturedLog: entries logged
+        // through the engine's log, and console lines.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CapturedLogCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string CapturedLogMessage(int index);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CapturedLogMode(int index);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CapturedConsoleCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string CapturedConsoleLine(int index);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ClearCapturedLog();
+
+        // The runner's lines go straight to the host's standard output, whatever the scripts did
+        // to Console.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Report(string line);
+        // The owner of a call on the pending list the host read; null when it is not listed.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string PendingOwner(string name);
+
+        // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
+        // the host runs without --gl or nothing was presented yet.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// One run of a managed test assembly inside the engine: a scratch bundle naming the engine
+// assembly, the runner and the test assembly, written by the bundle tool; the engine started on
+// it as the player starts it without graphics (with the headless GL device too for --gl), every
+// internal call registered with the test-only ones, time on a fake clock; then the runner's steps
+// with a player-loop frame between them.
+
+#include <string>
+#include <vector>
+
+#include "Tools/managed-test-host/PendingInternalCalls.h"
+
+struct ManagedTestRun
+{
+    std::string testAssembly;
+    // "Namespace.Type.Method" contains it; empty: every test.
+    std::string filter;
+    bool gl = false;
+    std::vector<PendingInternalCall> pending;
+};
+
+// The fake clock's step per frame: the display's refresh.
+constexpr double kManagedTestFrameSeconds = 1.0 / 60.0;
+
+// The process's exit status: 0 only when the runner closed with no failure.
+int RunManagedTests(const ManagedTestRun& run);

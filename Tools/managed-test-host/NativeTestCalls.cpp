@@ -1,0 +1,172 @@
+#include "Tools/managed-test-host/NativeTestCalls.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include <mono/metadata/appdomain.h>
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+
+namespace
+{
+const std::vector<PendingInternalCall>* g_Pending = nullptr;
+const std::vector<uint8_t>* g_Frame = nullptr;
+const int* g_FrameWidth = nullptr;
+const int* g_FrameHeight = nullptr;
+
+void QuaternionMultiply(const Quaternionf* a, const Quaternionf* b, Quaternionf* product)
+{
+    *product = *a * *b;
+}
+
+void RotateVector(const Quaternionf* q, const Vector3f* v, Vector3f* rotated)
+{
+    *rotated = RotateVectorByQuat(*q, *v);
+}
+
+void EulerToQuaternionCall(const Vector3f* euler, Quaternionf* q)
+{
+    *q = EulerToQuaternion(*euler);
+}
+
+void QuaternionToEulerCall(const Quaternionf* q, Vector3f* euler)
+{
+    *euler = QuaternionToEuler(*q);
+}
+
+void MultiplyMatrices(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* product)
+{
+    Matrix4x4f result;
+    MultiplyMatrices4x4(a, b, &result);
+    *product = result;
+}
+
+void MultiplyPoint3x4(const Matrix4x4f* m, const Vector3f* point, Vector3f* result)
+{
+    *result = m->MultiplyPoint3(*point);
+}
+
+void MatrixTRS(const Vector3f* position, const Quaternionf* rotation, const Vector3f* scale, Matrix4x4f* m)
+{
+    m->SetTRS(*position, *rotation, *scale);
+}
+
+bool IsObjectAlive(int instanceID)
+{
+    return instanceID != 0 && FindInstanceID(instanceID) != nullptr;
+}
+
+int CapturedLogCount()
+{
+    return int(MonoTesting::LogEntries().size());
+}
+
+MonoString* CapturedLogMessage(int index)
+{
+    const auto& entries = MonoTesting::LogEntries();
+    if (index < 0 || size_t(index) >= entries.size())
+        return nullptr;
+    return CreateScriptingStringFromStd(entries[size_t(index)].message);
+}
+
+int CapturedLogMode(int index)
+{
+    const auto& entries = MonoTesting::LogEntries();
+    return index < 0 || size_t(index) >= entries.size() ? 0 : entries[size_t(index)].modeFlags;
+}
+
+int CapturedConsoleCount()
+{
+    return int(MonoTesting::ConsoleLines().size());
+}
+
+MonoString* CapturedConsoleLine(int index)
+{
+    const auto& lines = MonoTesting::ConsoleLines();
+    if (index < 0 || size_t(index) >= lines.size())
+        return nullptr;
+    return CreateScriptingStringFromStd(lines[size_t(index)]);
+}
+
+void ClearCapturedLog()
+{
+    MonoTesting::ClearCaptured();
+}
+
+void Report(MonoString* line)
+{
+    const std::string text = ScriptingStringToStd(line);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+MonoString* PendingOwner(MonoString* name)
+{
+    if (!g_Pending)
+        return nullptr;
+    const PendingInternalCall* call = FindPendingInternalCall(*g_Pending, ScriptingStringToStd(name));
+    return call ? CreateScriptingStringFromStd(call->owner) : nullptr;
+}
+
+MonoArray* ReadLastFrame(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (!g_Frame || g_Frame->empty())
+        return nullptr;
+    MonoArray* bytes = ScriptingArrayNew(mono_get_byte_class(), int(g_Frame->size()));
+    std::memcpy(ScriptingArrayElements<uint8_t>(bytes), g_Frame->data(), g_Frame->size());
+    *width = *g_FrameWidth;
+    *height = *g_FrameHeight;
+    return bytes;
+}
+
+const InternalCallEntry kNativeTestCalls[] = {
+    {"CorvaTests.Native::QuaternionMultiply", (const void*)&QuaternionMultiply},
+    {"CorvaTests.Native::RotateVectorByQuat", (const void*)&RotateVector},
+    {"CorvaTests.Native::EulerToQuaternion", (const void*)&EulerToQuaternionCall},
+    {"CorvaTests.Native::QuaternionToEuler", (const void*)&QuaternionToEulerCall},
+    {"CorvaTests.Native::MultiplyMatrices4x4", (const void*)&MultiplyMatrices},
+    {"CorvaTests.Native::MultiplyPoint3x4", (const void*)&MultiplyPoint3x4},
+    {"CorvaTests.Native::MatrixTRS", (const void*)&MatrixTRS},
+    {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
+    {"CorvaTests.Native::CapturedLogCount", (const void*)&CapturedLogCount},
+    {"CorvaTests.Native::CapturedLogMessage", (const void*)&CapturedLogMessage},
+    {"CorvaTests.Native::CapturedLogMode", (const void*)&CapturedLogMode},
+    {"CorvaTests.Native::CapturedConsoleCount", (const void*)&CapturedConsoleCount},
+    {"CorvaTests.Native::CapturedConsoleLine", (const void*)&CapturedConsoleLine},
+    {"CorvaTests.Native::ClearCapturedLog", (const void*)&ClearCapturedLog},
+    {"CorvaTests.Native::Report", (const void*)&Report},
+    {"CorvaTests.Native::PendingOwner", (const void*)&PendingOwner},
+    {"CorvaTests.Native::ReadLastFrame", (const void*)&ReadLastFrame},
+};
+} // namespace
+
+void AddNativeTestCalls()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
+}
+
+void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)
+{
+    g_Pending = calls;
+}
+
+void SetNativeTestLastFrame(const std::vector<uint8_t>* rgba, const int* width, const int* height)
+{
+    g_Frame = rgba;
+    g_FrameWidth = width;
+    g_FrameHeight = height;
+}

@@ -1,0 +1,41 @@
+#include "Tools/managed-test-host/ScriptedDoubles.h"
+
+#include <algorithm>
+
+#include <mono/metadata/loader.h>
+
+namespace
+{
+std::vector<InternalCallTable>& Tables()
+{
+    static std::vector<InternalCallTable> tables;
+    return tables;
+}
+} // namespace
+
+void AddScriptedDoubleTable(const InternalCallTable& table)
+{
+    Tables().push_back(table);
+}
+
+std::vector<InternalCallEntry> SelectScriptedDoubles(const std::vector<InternalCallTable>& tables,
+                                                     const std::vector<std::string>& registered)
+{
+    std::vector<InternalCallEntry> selected;
+    for (const InternalCallTable& table : tables)
+        for (size_t i = 0; i < table.count; ++i)
+            if (std::find(registered.begin(), registered.end(), table.entries[i].name) == registered.end())
+                selected.push_back(table.entries[i]);
+    return selected;
+}
+
+std::vector<std::string> InstallScriptedDoubles()
+{
+    std::vector<std::string> installed;
+    for (const InternalCallEntry& entry : SelectScriptedDoubles(Tables(), GetRegisteredInternalCallNames()))
+    {
+        mono_add_internal_call(entry.name, entry.function);
+        installed.push_back(entry.name);
+    }
+    return installed;
+}
