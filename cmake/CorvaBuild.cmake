@@ -114,7 +114,7 @@ endfunction()
 # The engine assembly managed tests and the application's test scripts compile against and run on,
 # by target; its file is the target's CORVA_ASSEMBLY_PATH, reached through a generator expression
 # so that folders added before the assembly's own can use it.
-set(CORVA_MANAGED_ENGINE_TARGET CorvaTestEngine)
+set(CORVA_MANAGED_ENGINE_TARGET CorvaEngine)
 set(CORVA_MANAGED_ENGINE_DLL $<TARGET_PROPERTY:${CORVA_MANAGED_ENGINE_TARGET},CORVA_ASSEMBLY_PATH>)
 # Internal calls the engine assembly declares that no registration provides yet, with their owners.
 set(CORVA_PENDING_INTERNAL_CALLS ${CMAKE_SOURCE_DIR}/Managed/CorvaEngine/PendingInternalCalls.txt)

@@ -111,8 +111,9 @@ ChildRun RunTopic(const TopicRun& topic)
     const ChildRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
                                     std::to_string(topic.frames));
     EXPECT_EQ(app.status, 0) << app.out;
-    // A call the scripts make that nothing registers and the case does not name as pending.
-    EXPECT_EQ(app.out.find("MissingMethodException"), std::string::npos) << app.out;
+    // A call the scripts make that nothing registers and the case does not name as pending (the
+    // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
+    EXPECT_EQ(app.out.find("MissingMethodException:"), std::string::npos) << app.out;
     return app;
 }
 
