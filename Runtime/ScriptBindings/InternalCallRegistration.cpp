@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
-#include "Runtime/ScriptBindings/PendingInternalCalls.h"
+#include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 
 namespace
 {
@@ -71,8 +71,13 @@ void RegisterAllInternalCalls()
             RegisteredNames().push_back(table.entries[i].name);
         }
     }
-    const std::string pending = DescribePendingInternalCalls(RegisteredNames());
-    if (!pending.empty())
+    // A malformed built-in list is a build fault the registration test names; the engine still
+    // starts, saying so.
+    std::vector<PendingInternalCall> listed;
+    std::string error;
+    if (!ReadEnginePendingInternalCalls(listed, error))
+        LogEngineMessage(error, 0, "", 0, kLogModeError, 0, 0);
+    else if (const std::string pending = DescribePendingInternalCalls(listed, RegisteredNames()); !pending.empty())
         LogEngineMessage(pending, 0, "", 0, kLogModeLog, 0, 0);
 }
 

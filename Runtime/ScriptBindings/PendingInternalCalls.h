@@ -1,21 +1,25 @@
 #pragma once
-// The internal calls the engine assembly declares that no registration provides yet, with the topic
-// that will provide each. The table is made at configure time from
-// Managed/CorvaEngine/PendingInternalCalls.txt.
+// A list of internal calls an assembly declares but no registration provides yet: one call a line,
+// "Namespace.Class::Method owner", the owner being the topic that will register it; "#" starts a
+// comment. The engine's own list (EnginePendingInternalCalls.h) counts them at start-up; the managed
+// test host skips the tests that need such a call's native side while it is listed.
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 struct PendingInternalCall
 {
-    const char* name;
-    const char* owner;
+    std::string name;
+    std::string owner;
+    // The line of the list it was read from, for messages that send the reader back to it.
+    int line = 0;
 };
 
-extern const PendingInternalCall kPendingInternalCalls[];
-extern const size_t kPendingInternalCallCount;
-
-// One line naming how many listed calls the registered names leave unprovided, by owner in
-// alphabetical order; empty when there are none.
-std::string DescribePendingInternalCalls(const std::vector<std::string>& registered);
+// False with an error naming the file and line and what was wrong; nothing is kept then.
+bool ParsePendingInternalCalls(const std::string& text, const std::string& path,
+                               std::vector<PendingInternalCall>& calls, std::string& error);
+// A file that does not exist is an empty list; one that cannot be read is an error.
+bool ReadPendingInternalCalls(const std::string& path, std::vector<PendingInternalCall>& calls, std::string& error);
+// The owner of a listed call, or null.
+const PendingInternalCall* FindPendingInternalCall(const std::vector<PendingInternalCall>& calls,
+                                                   const std::string& name);

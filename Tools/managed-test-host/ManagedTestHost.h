@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Tools/managed-test-host/PendingInternalCalls.h"
+#include "Runtime/ScriptBindings/PendingInternalCalls.h"
 
 struct ManagedTestRun
 {

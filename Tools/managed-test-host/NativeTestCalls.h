@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Tools/managed-test-host/PendingInternalCalls.h"
+#include "Runtime/ScriptBindings/PendingInternalCalls.h"
 
 // Adds the table to the start-up registration; before the runtime starts.
 void AddNativeTestCalls();

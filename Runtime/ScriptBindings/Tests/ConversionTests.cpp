@@ -10,8 +10,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "Classes/Corva/DisplayBindings.h"
@@ -24,7 +22,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
-#include "Runtime/ScriptBindings/PendingInternalCalls.h"
+#include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 
 namespace
@@ -217,37 +215,6 @@ std::vector<std::string> DeclaredInternalCalls(const char* path)
     return names;
 }
 
-struct PendingLine
-{
-    std::string name;
-    std::string owner;
-    int line;
-};
-
-// "Namespace.Class::Method owner" a line, "#" starting a comment; a malformed line fails the test.
-std::vector<PendingLine> ReadPendingInternalCalls(const char* path)
-{
-    std::vector<PendingLine> pending;
-    std::ifstream file(path);
-    EXPECT_TRUE(file.good()) << path;
-    std::string text;
-    for (int line = 1; std::getline(file, text); ++line)
-    {
-        text = text.substr(0, text.find('#'));
-        std::istringstream words(text);
-        std::string name, owner, extra;
-        if (!(words >> name))
-            continue;
-        const bool wellFormed = (words >> owner) && !(words >> extra) && name.find("::") != std::string::npos &&
-                                name.find("::") > 0 && name.find("::") + 2 < name.size() &&
-                                std::all_of(owner.begin(), owner.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        EXPECT_TRUE(wellFormed) << path << ":" << line << ": expected \"Namespace.Class::Method owner\"";
-        if (wellFormed)
-            pending.push_back({name, owner, line});
-    }
-    return pending;
-}
-
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -260,25 +227,24 @@ TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
 {
     ASSERT_TRUE(g_ShellCallsAdded);
     const std::vector<std::string> declared = DeclaredInternalCalls(CORVA_ENGINE_DLL);
-    const std::vector<PendingLine> pending = ReadPendingInternalCalls(CORVA_PENDING_INTERNAL_CALLS_FILE);
+    // The list as the engine has it built in: a malformed line fails here.
+    std::vector<PendingInternalCall> pending;
+    std::string error;
+    ASSERT_TRUE(ReadEnginePendingInternalCalls(pending, error)) << error;
     const std::vector<std::string> testCalls = HostTestCallNames();
     std::vector<std::string> registered;
     for (const std::string& name : GetRegisteredInternalCallNames())
         if (!Contains(testCalls, name))
             registered.push_back(name);
-    std::vector<std::string> listed;
-    for (const PendingLine& entry : pending)
+    for (const PendingInternalCall& entry : pending)
     {
-        EXPECT_FALSE(Contains(listed, entry.name)) << CORVA_PENDING_INTERNAL_CALLS_FILE << ":" << entry.line << ": "
-                                                   << entry.name << " is listed twice";
-        listed.push_back(entry.name);
-        EXPECT_FALSE(Contains(registered, entry.name)) << CORVA_PENDING_INTERNAL_CALLS_FILE << ":" << entry.line << ": "
+        EXPECT_FALSE(Contains(registered, entry.name)) << kEnginePendingInternalCallsFile << ":" << entry.line << ": "
                                                        << entry.name << " is registered now: take it off the list";
-        EXPECT_TRUE(Contains(declared, entry.name)) << CORVA_PENDING_INTERNAL_CALLS_FILE << ":" << entry.line << ": "
+        EXPECT_TRUE(Contains(declared, entry.name)) << kEnginePendingInternalCallsFile << ":" << entry.line << ": "
                                                     << entry.name << " is not declared by the engine assembly";
     }
     for (const std::string& name : declared)
-        EXPECT_TRUE(Contains(registered, name) || Contains(listed, name))
+        EXPECT_TRUE(Contains(registered, name) || FindPendingInternalCall(pending, name))
             << name << " is declared by the engine assembly but neither registered nor listed as pending";
     for (const std::string& name : registered)
         EXPECT_TRUE(Contains(declared, name)) << name << " is registered but the engine assembly declares no such call";
@@ -288,15 +254,18 @@ TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
 // The start-up line counts the listed calls the registrations leave out, by owner.
 TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
 {
+    std::vector<PendingInternalCall> pending;
+    std::string error;
+    ASSERT_TRUE(ReadEnginePendingInternalCalls(pending, error)) << error;
     std::vector<std::string> registered;
-    EXPECT_EQ(DescribePendingInternalCalls(registered).find("CorvaEngine.dll declares " +
-                                                            std::to_string(kPendingInternalCallCount)),
-              kPendingInternalCallCount ? 0u : std::string::npos);
-    for (size_t i = 0; i < kPendingInternalCallCount; ++i)
-        registered.push_back(kPendingInternalCalls[i].name);
-    EXPECT_EQ(DescribePendingInternalCalls(registered), "");
+    EXPECT_EQ(DescribePendingInternalCalls(pending, registered).find("CorvaEngine.dll declares " +
+                                                                     std::to_string(pending.size())),
+              pending.empty() ? std::string::npos : 0u);
+    for (const PendingInternalCall& call : pending)
+        registered.push_back(call.name);
+    EXPECT_EQ(DescribePendingInternalCalls(pending, registered), "");
     // As the test binary registers them: its own table provides every pending call.
-    EXPECT_EQ(DescribePendingInternalCalls(GetRegisteredInternalCallNames()), "");
+    EXPECT_EQ(DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames()), "");
     EXPECT_EQ(CountLog("nothing registers yet"), 0);
 }
 } // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Tools/managed-test-host/PendingInternalCalls.h"
+#include "Runtime/ScriptBindings/PendingInternalCalls.h"
 
 namespace fs = std::filesystem;
 

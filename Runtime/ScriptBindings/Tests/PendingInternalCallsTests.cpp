@@ -1,12 +1,12 @@
 // The pending list as read: names with owners, comments and blank lines, and lines it refuses
-// with the file and line named.
+// with the file and line named; the start-up line that counts what is still pending.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "Tools/managed-test-host/PendingInternalCalls.h"
+#include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 
 TEST(PendingInternalCalls, ReadsNamesAndOwnersPastCommentsAndBlankLines)
 {
@@ -20,8 +20,10 @@ TEST(PendingInternalCalls, ReadsNamesAndOwnersPastCommentsAndBlankLines)
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].name, "CorvaEngine.Physics::get_gravity");
     EXPECT_EQ(calls[0].owner, "physics");
+    EXPECT_EQ(calls[0].line, 3);
     EXPECT_EQ(calls[1].name, "CorvaEngine.GUI::Internal_Label");
     EXPECT_EQ(calls[1].owner, "gui");
+    EXPECT_EQ(calls[1].line, 4);
     EXPECT_EQ(calls[2].owner, "2d audio");
     ASSERT_NE(FindPendingInternalCall(calls, "CorvaEngine.GUI::Internal_Label"), nullptr);
     EXPECT_EQ(FindPendingInternalCall(calls, "CorvaEngine.GUI::Internal_Label")->owner, "gui");
@@ -68,4 +70,17 @@ TEST(PendingInternalCalls, AMissingFileIsAnEmptyList)
     EXPECT_TRUE(ReadPendingInternalCalls((folder / "present.txt").string(), calls, error)) << error;
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].owner, "owner");
+}
+
+TEST(PendingInternalCalls, TheStartUpLineCountsWhatNoRegistrationProvidesByOwner)
+{
+    const std::vector<PendingInternalCall> pending = {
+        {"A.B::Physics", "physics"}, {"A.B::Label", "gui"}, {"A.B::Box", "gui"}, {"A.B::Play", "audio"}};
+    const std::string head = "CorvaEngine.dll declares ";
+    const std::string tail = " that nothing registers yet (a script calling one gets a MissingMethodException):";
+    EXPECT_EQ(DescribePendingInternalCalls(pending, {}), head + "4 internal calls" + tail + " audio 1, gui 2, physics 1");
+    EXPECT_EQ(DescribePendingInternalCalls(pending, {"A.B::Label", "A.B::Play", "A.B::Physics", "Other::Call"}),
+              head + "1 internal call" + tail + " gui 1");
+    EXPECT_EQ(DescribePendingInternalCalls(pending, {"A.B::Physics", "A.B::Label", "A.B::Box", "A.B::Play"}), "");
+    EXPECT_EQ(DescribePendingInternalCalls({}, {}), "");
 }
