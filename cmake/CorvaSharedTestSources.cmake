@@ -2,6 +2,7 @@
 # corva_share_test_source in CorvaBuildSpeed.cmake). A file belongs here when several binaries
 # list it and it reads no definition of the binary's own but the GL ES version.
 corva_share_test_source(
+  Platform/System/Tests/CommandRun.cpp
   Runtime/Core/Objects/Tests/ObjectTestClasses.cpp
   Runtime/Core/GameObjects/Tests/GameObjectTestSupport.cpp
   Runtime/Core/GameObjects/Tests/BehaviourTestSupport.cpp

@@ -1,6 +1,5 @@
 // The application binary with bad options: a clear error and a non-zero exit before anything starts
 // (no lifecycle line, no runtime).
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,23 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/System/Tests/CommandRun.h"
+
 namespace
 {
 // Runs the application with the arguments (paths the test made itself) and answers its output.
 std::string RunApp(const std::string& arguments, int& exitStatus)
 {
-    const std::string command = std::string(CORVA_APP_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (pipe == nullptr)
-        return out;
-    char buffer[512];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    const int status = pclose(pipe);
-    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    const CommandRun run = RunCommand(std::string(CORVA_APP_BINARY) + " " + arguments);
+    exitStatus = run.status;
+    return run.out;
 }
 } // namespace
 

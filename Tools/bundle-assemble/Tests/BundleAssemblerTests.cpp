@@ -4,7 +4,6 @@
 // it writes a bundle.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,32 +14,12 @@
 #include <utility>
 #include <string>
 
+#include "Platform/System/Tests/CommandRun.h"
+
 namespace fs = std::filesystem;
 
 namespace
 {
-struct ChildRun
-{
-    int status = -1;
-    std::string out;
-};
-
-// The command's status and its output and errors together. Every path is the test's own.
-ChildRun RunCommand(const std::string& command)
-{
-    ChildRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 fs::path Scratch(const char* name)
 {
     const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
@@ -75,7 +54,7 @@ TEST(BundleAssemblerTest, TheApplicationRunsHeadlessOnTheBundleTheToolMakes)
     const fs::path folder = Scratch("assembled-bundle");
     WriteText(folder / "Source/Configuration.json", "{\"info\": {\"bundleIdentifier\": \"com.example.corva\"}}");
     WriteText(folder / "Source/Scenes/Main.scene", "");
-    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                 (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
     for (const char* made : {"Configuration.json", "Data/mainData", "Data/sharedassets0.assets"})
@@ -83,7 +62,7 @@ TEST(BundleAssemblerTest, TheApplicationRunsHeadlessOnTheBundleTheToolMakes)
     EXPECT_TRUE(fs::is_directory(folder / "Bundle/Data/Managed"));
     EXPECT_EQ(ReadText(folder / "Bundle/Configuration.json"), ReadText(folder / "Source/Configuration.json"));
 
-    const ChildRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+    const CommandRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
                                " --headless --frames 2 --png " + (folder / "frames").string());
     EXPECT_EQ(app.status, 0) << app.out;
     EXPECT_EQ(app.out.find("intialization failed"), std::string::npos) << app.out;
@@ -100,7 +79,7 @@ TEST(BundleAssemblerTest, AssembliesAndLaunchImagesAreCopiedAsTheyAre)
     WriteText(folder / "Source/Managed/Game.dll", assembly);
     WriteText(folder / "Source/Managed/Notes.txt", "not an assembly");
     WriteText(folder / "Source/Default-568h@2x.png", image);
-    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                 (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
     EXPECT_EQ(ReadText(folder / "Bundle/Data/Managed/Game.dll"), assembly);
@@ -112,7 +91,7 @@ TEST(BundleAssemblerTest, AssembliesAndLaunchImagesAreCopiedAsTheyAre)
 TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWritten)
 {
     const fs::path folder = Scratch("refused-bundle");
-    ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Missing").string() + " " +
+    CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Missing").string() + " " +
                           (folder / "Bundle").string());
     EXPECT_EQ(tool.status, 1) << tool.out;
     EXPECT_NE(tool.out.find((folder / "Missing").string()), std::string::npos) << tool.out;
@@ -156,10 +135,10 @@ TEST(BundleAssemblerTest, APhoneWhoseNativeScaleDiffersRendersFromTheNativeSizeO
     WriteText(folder / "Source/Configuration.json",
               "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 414, \"screenHeight\": 736, "
               "\"screenScale\": 3, \"nativeScale\": 2.608}}");
-    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                      (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
-    const ChildRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+    const CommandRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
                                     " --headless --frames 3 --png " + (folder / "frames").string());
     ASSERT_EQ(app.status, 0) << app.out;
     EXPECT_NE(app.out.find("Requesting Resolution: 1079x1919\n"), std::string::npos) << app.out;
@@ -202,7 +181,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         const fs::path folder = Scratch("described-bundle");
         WriteText(folder / "Source/S.shader", "Shader \"S\" { SubShader { Pass { } } }");
         WriteText(folder / "Source/Scenes/First.scene", bad.description);
-        const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+        const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                          (folder / "Bundle").string());
         EXPECT_EQ(tool.status, 1) << tool.out;
         EXPECT_NE(tool.out.find((folder / "Source/Scenes/First.scene").string() + ": " + bad.field), std::string::npos)
@@ -220,7 +199,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
 TEST(BundleAssemblerTest, AScriptsFrameRateTargetPacesAHeadlessRun)
 {
     const fs::path folder = Scratch("frame-pacing");
-    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + CORVA_FRAME_PACING_SOURCE + " " +
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + CORVA_FRAME_PACING_SOURCE + " " +
                                      (folder / "Bundle").string() + " " + CORVA_SAMPLE_ENGINE_DLL + " " +
                                      CORVA_FRAME_PACING_SCRIPTS_DLL);
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -228,7 +207,7 @@ TEST(BundleAssemblerTest, AScriptsFrameRateTargetPacesAHeadlessRun)
     for (int target : {30, 60})
     {
         SCOPED_TRACE("target " + std::to_string(target));
-        const ChildRun app = RunCommand("timeout 90 env CORVA_FRAME_PACING_TARGET=" + std::to_string(target) + " " +
+        const CommandRun app = RunCommand("timeout 90 env CORVA_FRAME_PACING_TARGET=" + std::to_string(target) + " " +
                                         AppEnvironment(folder) + CORVA_APP_BINARY + " --headless");
         ASSERT_EQ(app.status, 0) << app.out;
         std::smatch found;

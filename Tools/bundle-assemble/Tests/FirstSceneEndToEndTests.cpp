@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
+#include "Platform/System/Tests/CommandRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -34,27 +34,6 @@ constexpr int kFrames = 30;
 constexpr double kPi = 3.14159265358979323846;
 // Spinner.DegreesPerFrame in Sample/Scripts/Spinner.cs.
 constexpr double kScriptDegreesPerFrame = 2.0;
-
-struct ChildRun
-{
-    int status = -1;
-    std::string out;
-};
-
-ChildRun RunCommand(const std::string& command)
-{
-    ChildRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 fs::path Scratch(const char* name)
 {
@@ -76,7 +55,7 @@ std::string Quoted(const fs::path& path)
     return "'" + path.string() + "'";
 }
 
-ChildRun Assemble(const fs::path& source, const fs::path& bundle)
+CommandRun Assemble(const fs::path& source, const fs::path& bundle)
 {
     return RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(source) + " " + Quoted(bundle) + " " +
                       CORVA_SAMPLE_ENGINE_DLL + " " + CORVA_SAMPLE_SCRIPTS_DLL);
@@ -518,13 +497,13 @@ protected:
     }
 
     static fs::path s_Folder;
-    static ChildRun s_Tool;
-    static ChildRun s_App;
+    static CommandRun s_Tool;
+    static CommandRun s_App;
 };
 
 fs::path FirstSceneRun::s_Folder;
-ChildRun FirstSceneRun::s_Tool;
-ChildRun FirstSceneRun::s_App;
+CommandRun FirstSceneRun::s_Tool;
+CommandRun FirstSceneRun::s_App;
 
 TEST_F(FirstSceneRun, TheApplicationEndsAfterItsFramesWithOnePictureEachAndTheScriptsCoroutineRan)
 {
@@ -652,7 +631,7 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     // Two xvfb-run -a starting together can pick the same display: each starts its search at a
     // display of its own (and CTest keeps the Xvfb tests apart).
-    const ChildRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
                                     quoted + "'");
     const std::string appOut = ReadText(folder / "app.txt");
     ASSERT_EQ(run.status, 0) << run.out << appOut;
@@ -742,7 +721,7 @@ TEST(FirstSceneBadBundle, EachStopsTheApplicationWithTheFileNamedANonZeroStatusA
             bad.spoil(bad.bundle);
         }
         const fs::path frames = folder / (std::string("frames-") + bad.bundle.filename().string());
-        const ChildRun app = RunCommand("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames)));
+        const CommandRun app = RunCommand("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames)));
         EXPECT_NE(app.status, 0) << app.out;
         EXPECT_NE(app.status, -1) << "the application died of a signal or hung: " << app.out;
         for (const std::string& message : bad.messages)

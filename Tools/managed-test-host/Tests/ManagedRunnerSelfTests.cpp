@@ -4,35 +4,19 @@
 // the process before the closing line fails the run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Platform/System/Tests/CommandRun.h"
+
 namespace
 {
-struct ChildRun
+CommandRun RunHost(const std::string& arguments)
 {
-    int status = -1;
-    std::string out;
-};
-
-ChildRun RunHost(const std::string& arguments)
-{
-    ChildRun run;
-    FILE* pipe = popen((std::string(CORVA_MANAGED_TEST_HOST) + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(CORVA_MANAGED_TEST_HOST) + " " + arguments);
 }
 
 std::string LastLine(const std::string& text)
@@ -65,7 +49,7 @@ const std::string kPending = std::string("--pending ") + CORVA_SELF_TEST_PENDING
 
 TEST(ManagedRunnerSelfTest, TheWholeAssemblyFailsNamingBothFailuresAndThePendingCall)
 {
-    const ChildRun run = RunHost(kPending + CORVA_SELF_TEST_DLL);
+    const CommandRun run = RunHost(kPending + CORVA_SELF_TEST_DLL);
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(Has(run.out, "FAIL CorvaTests.SelfTest.Failing.ACheckFails: expected 5, got 4 (two and two)")) << run.out;
     EXPECT_TRUE(Has(run.out, "FAIL CorvaTests.SelfTest.Failing.AnExceptionFails: threw "
@@ -100,7 +84,7 @@ std::vector<std::string> Outcomes(const std::string& text)
 // In declaration order, which is not the order of the names.
 TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePassInDeclarationOrder)
 {
-    const ChildRun run = RunHost(kPending + CORVA_SELF_TEST_DLL + " SelfTest.Passing");
+    const CommandRun run = RunHost(kPending + CORVA_SELF_TEST_DLL + " SelfTest.Passing");
     EXPECT_EQ(run.status, 0) << run.out;
     const std::string passing = "CorvaTests.SelfTest.Passing.";
     const std::vector<std::string> expected = {
@@ -123,7 +107,7 @@ TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePassInDeclarationOrder)
 // missing method, which shows it ran.
 TEST(ManagedRunnerSelfTest, ACallOffThePendingListRunsItsTest)
 {
-    const ChildRun run = RunHost("--pending /nonexistent/pending.txt " + std::string(CORVA_SELF_TEST_DLL) +
+    const CommandRun run = RunHost("--pending /nonexistent/pending.txt " + std::string(CORVA_SELF_TEST_DLL) +
                              " APendingCallsTestIsSkipped");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(Has(run.out, "FAIL CorvaTests.SelfTest.Passing.APendingCallsTestIsSkipped: threw "
@@ -134,12 +118,12 @@ TEST(ManagedRunnerSelfTest, ACallOffThePendingListRunsItsTest)
 
 TEST(ManagedRunnerSelfTest, ARunThatEndsBeforeTheClosingLineFails)
 {
-    const ChildRun ended = RunHost(CORVA_ENDS_EARLY_SELF_TEST_DLL);
+    const CommandRun ended = RunHost(CORVA_ENDS_EARLY_SELF_TEST_DLL);
     EXPECT_EQ(ended.status, 1) << ended.out;
     EXPECT_TRUE(Has(ended.out, "ended before the runner's closing line")) << ended.out;
     EXPECT_FALSE(Has(ended.out, " passed, ")) << ended.out;
 
-    const ChildRun unmatched = RunHost(kPending + CORVA_SELF_TEST_DLL + " NoSuchTest");
+    const CommandRun unmatched = RunHost(kPending + CORVA_SELF_TEST_DLL + " NoSuchTest");
     EXPECT_EQ(unmatched.status, 1) << unmatched.out;
     EXPECT_TRUE(Has(unmatched.out, "no test of ManagedRunnerSelfTest.dll matches \"NoSuchTest\"")) << unmatched.out;
 }

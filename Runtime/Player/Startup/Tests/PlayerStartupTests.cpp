@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Preload/PreloadData.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Platform/System/Tests/CommandRun.h"
 
 #ifndef CORVA_PLAYER_STARTUP_CHILD
 #error "the child program's path is given by the build"
@@ -32,27 +31,9 @@ namespace
 {
 using namespace SerializeTesting;
 
-struct ChildResult
+CommandRun RunChild(const std::string& dataFolder, const char* mode = "full")
 {
-    int status = -1;
-    std::string output;
-};
-
-ChildResult RunChild(const std::string& dataFolder, const char* mode = "full")
-{
-    const std::string command =
-        std::string("'") + CORVA_PLAYER_STARTUP_CHILD + "' '" + dataFolder + "' " + mode + " 2>&1";
-    ChildResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, got);
-    const int wait = pclose(pipe);
-    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-    return result;
+    return RunCommand(std::string("'") + CORVA_PLAYER_STARTUP_CHILD + "' '" + dataFolder + "' " + mode);
 }
 
 template <class T>
@@ -141,10 +122,10 @@ TEST_F(PlayerStartupTest, StartsLoadsTheFirstSceneRunsFramesAndQuitsLeavingNothi
 {
     Write("mainData", MainData());
     Write("sharedassets0.assets", SharedAssets());
-    const ChildResult child = RunChild(folder);
-    EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_NE(child.output.find("Initialize engine version: 4.5.5p5 ("), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("player ran 100 frames and quit\n"), std::string::npos) << child.output;
+    const CommandRun child = RunChild(folder);
+    EXPECT_EQ(child.status, 0) << child.out;
+    EXPECT_NE(child.out.find("Initialize engine version: 4.5.5p5 ("), std::string::npos) << child.out;
+    EXPECT_NE(child.out.find("player ran 100 frames and quit\n"), std::string::npos) << child.out;
 }
 
 TEST_F(PlayerStartupTest, RefusedDataFoldersPrintTheirLineAndLeaveNoManagerBehind)
@@ -175,9 +156,9 @@ TEST_F(PlayerStartupTest, RefusedDataFoldersPrintTheirLineAndLeaveNoManagerBehin
         DeleteFileOrDirectory(folder);
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         c.prepare(*this);
-        const ChildResult child = RunChild(folder);
-        EXPECT_EQ(child.status, 1) << child.output;
-        EXPECT_NE(child.output.find(c.line), std::string::npos) << child.output;
+        const CommandRun child = RunChild(folder);
+        EXPECT_EQ(child.status, 1) << child.out;
+        EXPECT_NE(child.out.find(c.line), std::string::npos) << child.out;
     }
 }
 } // namespace

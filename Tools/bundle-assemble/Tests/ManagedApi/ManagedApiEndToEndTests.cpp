@@ -5,7 +5,6 @@
 // skipped, naming the call and its owner.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,33 +14,12 @@
 #include <vector>
 
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
+#include "Platform/System/Tests/CommandRun.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-struct ChildRun
-{
-    int status = -1;
-    std::string out;
-};
-
-// The command's status with its output and errors together. Every path is the test's own.
-ChildRun RunCommand(const std::string& command)
-{
-    ChildRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 fs::path Scratch(const std::string& name)
 {
     const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
@@ -93,12 +71,12 @@ struct TopicRun
 
 // The topic's folder bundled with its scripts, then the application on the bundle headless for
 // the frames; the run's output, or a failure of the test.
-ChildRun RunTopic(const TopicRun& topic)
+CommandRun RunTopic(const TopicRun& topic)
 {
     const fs::path folder = Scratch("managed-api-" + topic.topic);
     const fs::path source = fs::path(CORVA_MANAGED_API_SOURCE) / topic.topic;
     const fs::path scripts = fs::path(CORVA_MANAGED_API_BUILD) / topic.topic / "Assembly-CSharp.dll";
-    const ChildRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + source.string() + " " +
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + source.string() + " " +
                                      (folder / "Bundle").string() + " " + CORVA_MANAGED_ENGINE_DLL + " " +
                                      scripts.string());
     EXPECT_EQ(tool.status, 0) << tool.out;
@@ -108,7 +86,7 @@ ChildRun RunTopic(const TopicRun& topic)
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
                                     (folder / "Caches").string() + " ";
-    const ChildRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
+    const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
                                     std::to_string(topic.frames));
     EXPECT_EQ(app.status, 0) << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
@@ -134,7 +112,7 @@ TEST(ManagedApiEndToEnd, Logging)
     const std::string pending = PendingAmong(topic.needs);
     if (!pending.empty())
         GTEST_SKIP() << pending;
-    const ChildRun run = RunTopic(topic);
+    const CommandRun run = RunTopic(topic);
     std::vector<std::string> expected = {"FrameLogger: start"};
     for (int update = 1; update <= PassesOfARun(topic.frames); ++update)
         expected.push_back("FrameLogger: update " + std::to_string(update));
