@@ -18,6 +18,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -223,4 +224,20 @@ MonoObject* CallStatic(MonoClass* klass, const char* method, void** arguments)
     EXPECT_EQ(exception, nullptr) << method;
     return result;
 }
+void ExpectEveryRequiredCommonEntry()
+{
+    MonoManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    for (const CommonClassEntry& entry : kCommonClassEntries)
+    {
+        if (entry.lookup == kCommonOptional)
+            continue;
+        if (entry.methodName)
+            EXPECT_NE(common.*entry.methodMember, nullptr) << entry.className << "." << entry.methodName;
+        else
+            EXPECT_NE(common.*entry.classMember, nullptr) << (entry.className ? entry.className : "special");
+    }
+}
+
 } // namespace MonoTesting

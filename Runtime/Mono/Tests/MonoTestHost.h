@@ -69,4 +69,8 @@ std::vector<std::string> HostTestCallNames();
 Object* MakeTestScriptAsset(MonoClass* klass, const char* className);
 // Whether another thread can take the lock the raising test call holds before it raises.
 bool HostTestLockIsFree();
+
+// Fails the running test for every class or method of the common table that is required and
+// was not found in the loaded engine assembly.
+void ExpectEveryRequiredCommonEntry();
 } // namespace MonoTesting

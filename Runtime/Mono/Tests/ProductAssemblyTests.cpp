@@ -29,16 +29,7 @@ TEST(ProductAssembly, LoadsWithEveryRequiredCommonEntryAndNoMissingType)
         EXPECT_NE(entry.message.rfind("Unable to find", 0), 0u) << entry.message;
     MonoManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    const CommonScriptingClasses& common = manager->GetCommonClasses();
-    for (const CommonClassEntry& entry : kCommonClassEntries)
-    {
-        if (entry.lookup == kCommonOptional)
-            continue;
-        if (entry.methodName)
-            EXPECT_NE(common.*entry.methodMember, nullptr) << entry.className << "." << entry.methodName;
-        else
-            EXPECT_NE(common.*entry.classMember, nullptr) << (entry.className ? entry.className : "special");
-    }
+    ExpectEveryRequiredCommonEntry();
     // Test code stays out of the product.
     EXPECT_EQ(manager->FindClassInAssembly("CorvaEngine.dll", "CorvaEngine", "HostTestCalls"), nullptr);
     EXPECT_EQ(manager->FindClassInAssembly("CorvaEngine.dll", "CorvaEngine", "ShellNotificationLog"), nullptr);

@@ -120,15 +120,7 @@ TEST(MonoStartup, CompleteStandInFillsEveryRequiredCommonEntrySilently)
     EXPECT_NE(common.enumClass, nullptr);
     EXPECT_EQ(common.raycastHit, nullptr);  // optional and absent from the engine assembly
     EXPECT_EQ(common.terrain, nullptr);  // optional and absent from the engine assembly
-    for (const CommonClassEntry& entry : kCommonClassEntries)
-    {
-        if (entry.lookup == kCommonOptional)
-            continue;
-        if (entry.methodName)
-            EXPECT_NE(common.*entry.methodMember, nullptr) << entry.className << "." << entry.methodName;
-        else
-            EXPECT_NE(common.*entry.classMember, nullptr) << (entry.className ? entry.className : "special");
-    }
+    ExpectEveryRequiredCommonEntry();
     for (const std::string& line : StartupLines())
         EXPECT_EQ(line.find("Unable to find"), std::string::npos) << line;
 }
