@@ -22,8 +22,9 @@ namespace CorvaEngine
         public static float Log10(float f) { return (float)Math.Log10(f); }
         public static float Floor(float f) { return (float)Math.Floor(f); }
 
-        // Halves go to the even neighbour. Worked out here rather than through Math.Round: the JIT
-        // folds Math.Round of a constant half away from zero once a caller's literal is inlined.
+        // Halves go to the even neighbour. Worked out here rather than through Math.Round: this
+        // runtime folds Math.Round of a constant half away from zero (2.5 to 3), and inlining can
+        // hand it a caller's literal.
         static double RoundHalfToEven(double d)
         {
             double below = Math.Floor(d);
