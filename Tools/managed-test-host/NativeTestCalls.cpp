@@ -58,6 +58,31 @@ void MatrixTRS(const Vector3f* position, const Quaternionf* rotation, const Vect
     m->SetTRS(*position, *rotation, *scale);
 }
 
+void Vector3CrossCall(const Vector3f* a, const Vector3f* b, Vector3f* cross)
+{
+    *cross = Cross(*a, *b);
+}
+
+float Vector3DotCall(const Vector3f* a, const Vector3f* b)
+{
+    return Dot(*a, *b);
+}
+
+float Vector3MagnitudeCall(const Vector3f* v)
+{
+    return Magnitude(*v);
+}
+
+void Vector3NormalizeCall(const Vector3f* v, Vector3f* normalized)
+{
+    *normalized = Normalize(*v);
+}
+
+void Vector3LerpCall(const Vector3f* a, const Vector3f* b, float t, Vector3f* result)
+{
+    *result = Lerp(*a, *b, t);
+}
+
 bool IsObjectAlive(int instanceID)
 {
     return instanceID != 0 && FindInstanceID(instanceID) != nullptr;
@@ -137,6 +162,11 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::MultiplyMatrices4x4", (const void*)&MultiplyMatrices},
     {"CorvaTests.Native::MultiplyPoint3x4", (const void*)&MultiplyPoint3x4},
     {"CorvaTests.Native::MatrixTRS", (const void*)&MatrixTRS},
+    {"CorvaTests.Native::Vector3Cross", (const void*)&Vector3CrossCall},
+    {"CorvaTests.Native::Vector3Dot", (const void*)&Vector3DotCall},
+    {"CorvaTests.Native::Vector3Magnitude", (const void*)&Vector3MagnitudeCall},
+    {"CorvaTests.Native::Vector3Normalize", (const void*)&Vector3NormalizeCall},
+    {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
     {"CorvaTests.Native::CapturedLogCount", (const void*)&CapturedLogCount},
     {"CorvaTests.Native::CapturedLogMessage", (const void*)&CapturedLogMessage},

@@ -16,6 +16,12 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MultiplyMatrices4x4(ref Matrix4x4 a, ref Matrix4x4 b, out Matrix4x4 product);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MultiplyPoint3x4(ref Matrix4x4 m, ref Vector3 point, out Vector3 result);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MatrixTRS(ref Vector3 position, ref Quaternion rotation, ref Vector3 scale, out Matrix4x4 m);
+        // Vector3f's own arithmetic: Normalize divides by any length, Lerp does not clamp t.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Cross(ref Vector3 a, ref Vector3 b, out Vector3 cross);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern float Vector3Dot(ref Vector3 a, ref Vector3 b);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern float Vector3Magnitude(ref Vector3 v);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Normalize(ref Vector3 v, out Vector3 normalized);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Lerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 result);
 
         // Engine objects: whether an instance ID names a live native object.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);

@@ -1,0 +1,74 @@
+// Exact comparisons for the math tests: floats bit for bit (so -0 and +0 differ), any not-a-number
+// matching any other, and vectors component by component, each failure naming the case and both
+// values in full precision.
+using System;
+using System.Globalization;
+using CorvaEngine;
+
+namespace CorvaTests.MathTests
+{
+    static class Exact
+    {
+        static string Text(float f) { return f.ToString("R", CultureInfo.InvariantCulture); }
+
+        static string Text(params float[] components)
+        {
+            string[] texts = new string[components.Length];
+            for (int i = 0; i < components.Length; ++i)
+                texts[i] = Text(components[i]);
+            return "(" + string.Join(", ", texts) + ")";
+        }
+
+        public static bool Same(float expected, float actual)
+        {
+            if (float.IsNaN(expected) || float.IsNaN(actual))
+                return float.IsNaN(expected) && float.IsNaN(actual);
+            return BitConverter.SingleToInt32Bits(expected) == BitConverter.SingleToInt32Bits(actual);
+        }
+
+        public static string Check(string what, float expected, float actual)
+        {
+            return Same(expected, actual) ? null : what + ": expected " + Text(expected) + ", got " + Text(actual);
+        }
+
+        public static string Check(string what, Vector2 expected, Vector2 actual)
+        {
+            return Same(expected.x, actual.x) && Same(expected.y, actual.y) ? null
+                : what + ": expected " + Text(expected.x, expected.y) + ", got " + Text(actual.x, actual.y);
+        }
+
+        public static string Check(string what, Vector3 expected, Vector3 actual)
+        {
+            return Same(expected.x, actual.x) && Same(expected.y, actual.y) && Same(expected.z, actual.z) ? null
+                : what + ": expected " + Text(expected.x, expected.y, expected.z) + ", got " + Text(actual.x, actual.y, actual.z);
+        }
+
+        public static string Check(string what, Vector4 expected, Vector4 actual)
+        {
+            return Same(expected.x, actual.x) && Same(expected.y, actual.y) && Same(expected.z, actual.z) && Same(expected.w, actual.w) ? null
+                : what + ": expected " + Text(expected.x, expected.y, expected.z, expected.w) + ", got "
+                    + Text(actual.x, actual.y, actual.z, actual.w);
+        }
+
+        public static string Check<T>(string what, T expected, T actual)
+        {
+            return object.Equals(expected, actual) ? null : what + ": expected " + expected + ", got " + actual;
+        }
+
+        // Fails once with every mismatch of a table, so one run shows all of them.
+        public static void All(params string[] failures)
+        {
+            string report = "";
+            int count = 0;
+            foreach (string failure in failures)
+            {
+                if (failure == null)
+                    continue;
+                report += "\n  " + failure;
+                ++count;
+            }
+            if (count > 0)
+                Assert.Fail(count + " of " + failures.Length + " cases differ:" + report);
+        }
+    }
+}
