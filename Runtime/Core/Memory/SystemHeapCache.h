@@ -42,6 +42,9 @@ inline size_t ChunkForUsable(size_t usable)
 // The block Free could not cache: it opens the thread's cache and caches the block there, or
 // gives the block to the system heap.
 [[gnu::noinline]] void FreeUncached(void* block, size_t usable) noexcept;
+// A request of a cached size that the thread's cache could not serve: from the system heap,
+// never a block of another thread's arena (see SystemHeapCache.cpp).
+[[gnu::noinline]] void* AllocateUncached(size_t size) noexcept;
 } // namespace SystemHeapCacheDetail
 
 namespace SystemHeapCache
@@ -59,6 +62,7 @@ namespace SystemHeapCache
             UnpoisonPoolMemory(block, size);
             return block;
         }
+        return AllocateUncached(size);
     }
     return malloc(size);
 }
@@ -79,6 +83,7 @@ namespace SystemHeapCache
     return FreeUncached(block, usable);
 }
 
-// Gives the calling thread's cached blocks back to the system heap; the cache stays open.
+// Gives the calling thread's cached blocks back to the system heap, and those it set aside; the
+// cache stays open.
 void ReturnCurrentThread();
 } // namespace SystemHeapCache

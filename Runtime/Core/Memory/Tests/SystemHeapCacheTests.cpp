@@ -6,7 +6,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -92,17 +94,82 @@ TEST(SystemHeapCache, AThreadCachesOnlyTheBlocksItAllocated)
 #endif
         free(direct);
 
+        // The cache's request does not take the other thread's block from the system heap's
+        // cache (AThreadNeverTakesBlocksOfAnotherThreadsArena), so this one may be larger.
         void* own = allocator.Allocate(size, 16);
+        const size_t ownSize = LargestRequestServedBy(own);
         allocator.Deallocate(own);
         void* fromSystem = malloc(size);
         EXPECT_NE(own, fromSystem) << "the thread's own block waits in its cache";
         free(fromSystem);
-        void* again = allocator.Allocate(size - 8, 16);
+        void* again = allocator.Allocate(ownSize - 8, 16);
         EXPECT_EQ(own, again) << "and serves its next request it fits, 8 bytes smaller too";
         EXPECT_TRUE(allocator.Contains(again)) << "handed out again, marked again";
         allocator.Deallocate(again);
     });
     other.join();
+}
+
+// Blocks another thread allocated and this one freed go back to the system heap, whose own
+// per-thread cache would hand them to this thread's next requests of their size: the cache's
+// requests never take them (they lie among the other thread's blocks, so the two threads would
+// share cache lines for as long as they run); they are set aside until the cache is emptied.
+TEST(SystemHeapCache, AThreadNeverTakesBlocksOfAnotherThreadsArena)
+{
+#ifdef CORVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's heap has no arenas and holds freed blocks back";
+#else
+    constexpr int kBlocks = 6;
+    constexpr size_t kSizes[] = {24, 72, 200};
+    IphoneNewLabelAllocator allocator;
+    for (size_t size : kSizes)
+    {
+        std::vector<void*> theirs;
+        // The other thread runs on while this one frees its blocks, so that it keeps its arena
+        // and no thread started meanwhile takes it over.
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = false;
+        std::thread other([&] {
+            std::unique_lock<std::mutex> guard(lock);
+            for (int i = 0; i < kBlocks; ++i)
+                theirs.push_back(allocator.Allocate(size, 16));
+            changed.notify_all();
+            changed.wait(guard, [&] { return done; });
+        });
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return theirs.size() == kBlocks; });
+        }
+        // A thread of its own, so that the system heap's per-thread cache holds nothing else of
+        // the size.
+        std::thread([&] {
+            for (void* block : theirs)
+                allocator.Deallocate(block);
+            // The system heap itself hands them to this thread: the case the cache avoids. It
+            // may have handed out larger blocks than asked for, so each is asked for by the
+            // size it serves, last freed first.
+            void* direct = malloc(LargestRequestServedBy(theirs.back()));
+            EXPECT_EQ(theirs.back(), direct) << "the system heap's own cache";
+            free(direct);
+            std::vector<void*> mine;
+            for (int i = kBlocks - 1; i >= 0; --i)
+            {
+                mine.push_back(allocator.Allocate(LargestRequestServedBy(theirs[i]), 16));
+                EXPECT_EQ(theirs.end(), std::find(theirs.begin(), theirs.end(), mine.back()))
+                    << "a request of " << size << " bytes got another thread's block";
+            }
+            for (void* block : mine)
+                allocator.Deallocate(block);
+        }).join();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            done = true;
+        }
+        changed.notify_all();
+        other.join();
+    }
+#endif
 }
 
 // A thread frees 32 blocks of 100 bytes, which its cache holds (its next requests of their
