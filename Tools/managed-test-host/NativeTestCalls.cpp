@@ -7,10 +7,13 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/TextAsset.h"
 #include <mono/metadata/appdomain.h>
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 
@@ -141,6 +144,16 @@ MonoString* PendingOwner(MonoString* name)
     return call ? CreateScriptingStringFromStd(call->owner) : nullptr;
 }
 
+// A text asset holding exactly these bytes, unchecked, as a bundle's file would give them.
+MonoObject* MakeTextAsset(MonoArray* content)
+{
+    auto* asset = static_cast<TextAsset*>(CorvaProduceObject<TextAsset, false>(kMemBaseObject, kCreateAndRegister));
+    AssignRuntimeInstanceID(*asset);
+    const int size = content ? ScriptingArrayLength(content) : 0;
+    asset->AssignScript(size ? std::string(ScriptingArrayElements<char>(content), size_t(size)) : std::string());
+    return ScriptingWrapperFor(asset);
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -168,6 +181,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Vector3Normalize", (const void*)&Vector3NormalizeCall},
     {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
+    {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
     {"CorvaTests.Native::CapturedLogCount", (const void*)&CapturedLogCount},
     {"CorvaTests.Native::CapturedLogMessage", (const void*)&CapturedLogMessage},
     {"CorvaTests.Native::CapturedLogMode", (const void*)&CapturedLogMode},

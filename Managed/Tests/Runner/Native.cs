@@ -23,8 +23,10 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Normalize(ref Vector3 v, out Vector3 normalized);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Lerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 result);
 
-        // Engine objects: whether an instance ID names a live native object.
+        // Engine objects: whether an instance ID names a live native object, and text assets to read.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);
+        // A new text asset whose content is exactly these bytes.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
 
         // The log the host captured since the start or the last ClearCapturedLog: entries logged
         // through the engine's log, and console lines.
