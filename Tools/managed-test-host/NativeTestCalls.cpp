@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/TextAsset.h"
+#include "Platform/Preferences/PlayerPrefs.h"
+#include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -154,6 +157,21 @@ MonoObject* MakeTextAsset(MonoArray* content)
     return ScriptingWrapperFor(asset);
 }
 
+// Player preferences from here on live in this SQLite file, kept open until the process exits, as
+// the application keeps its own; null when it opened, else why not.
+MonoString* UsePreferenceFile(MonoString* path)
+{
+    static std::unique_ptr<SQLitePreferenceStore> s_Store;
+    PlayerPrefs::SetStore(nullptr);
+    s_Store.reset();
+    std::string error;
+    s_Store = SQLitePreferenceStore::Open(ScriptingStringToStd(path), error);
+    if (!s_Store)
+        return CreateScriptingStringFromStd(error);
+    PlayerPrefs::SetStore(s_Store.get());
+    return nullptr;
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -182,6 +200,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
     {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
+    {"CorvaTests.Native::UsePreferenceFile", (const void*)&UsePreferenceFile},
     {"CorvaTests.Native::CapturedLogCount", (const void*)&CapturedLogCount},
     {"CorvaTests.Native::CapturedLogMessage", (const void*)&CapturedLogMessage},
     {"CorvaTests.Native::CapturedLogMode", (const void*)&CapturedLogMode},

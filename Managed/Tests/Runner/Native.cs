@@ -27,6 +27,9 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);
         // A new text asset whose content is exactly these bytes.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
+        // Player preferences from here on live in this SQLite file (kept open until the process
+        // exits); null when it opened, else the reason.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string UsePreferenceFile(string path);
 
         // The log the host captured since the start or the last ClearCapturedLog: entries logged
         // through the engine's log, and console lines.
