@@ -14,6 +14,7 @@
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
+#include <sqlite3.h>
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -172,6 +173,30 @@ MonoString* UsePreferenceFile(MonoString* path)
     return nullptr;
 }
 
+// A second connection to a preference file that holds its write lock until released, as another
+// process writing the file would; false when the lock could not be taken.
+sqlite3* g_LockHolder = nullptr;
+
+void ReleasePreferenceFileLock()
+{
+    if (!g_LockHolder)
+        return;
+    sqlite3_exec(g_LockHolder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(g_LockHolder);
+    g_LockHolder = nullptr;
+}
+
+bool LockPreferenceFile(MonoString* path)
+{
+    ReleasePreferenceFileLock();
+    if (sqlite3_open_v2(ScriptingStringToStd(path).c_str(), &g_LockHolder, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(g_LockHolder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    sqlite3_close(g_LockHolder);
+    g_LockHolder = nullptr;
+    return false;
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -201,6 +226,8 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
     {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
     {"CorvaTests.Native::UsePreferenceFile", (const void*)&UsePreferenceFile},
+    {"CorvaTests.Native::LockPreferenceFile", (const void*)&LockPreferenceFile},
+    {"CorvaTests.Native::ReleasePreferenceFileLock", (const void*)&ReleasePreferenceFileLock},
     {"CorvaTests.Native::CapturedLogCount", (const void*)&CapturedLogCount},
     {"CorvaTests.Native::CapturedLogMessage", (const void*)&CapturedLogMessage},
     {"CorvaTests.Native::CapturedLogMode", (const void*)&CapturedLogMode},

@@ -11,7 +11,7 @@ namespace CorvaTests.PreferencesTests
         static readonly string[] kKeys = { "score@1", "nul\0key", "'); DROP TABLE prefs; --", "caf\u00e9 \U0001D11E" };
         static readonly string kLongText = new string('t', 300000) + "\0tail";
 
-        static void Open(bool fresh)
+        static string Open(bool fresh)
         {
             string path = Environment.GetEnvironmentVariable("CORVA_PREFERENCE_FILE");
             Assert.True(!string.IsNullOrEmpty(path), "CORVA_PREFERENCE_FILE names the shared file");
@@ -25,6 +25,7 @@ namespace CorvaTests.PreferencesTests
                 Assert.True(File.Exists(path), path + " was written by the earlier run");
             string error = Native.UsePreferenceFile(path);
             Assert.Equal(null, error, "opening " + path);
+            return path;
         }
 
         [CorvaTest]
@@ -38,6 +39,8 @@ namespace CorvaTests.PreferencesTests
             }
             PlayerPrefs.SetString("replaced", "first");
             PlayerPrefs.SetString("replaced", "second");
+            PlayerPrefs.SetString("guarded text", "old");
+            PlayerPrefs.SetInt("guarded number", 5);
             PlayerPrefs.SetInt("deleted", 3);
             PlayerPrefs.DeleteKey("deleted");
             PlayerPrefs.Save();
@@ -54,6 +57,28 @@ namespace CorvaTests.PreferencesTests
             }
             Assert.Equal("second", PlayerPrefs.GetString("replaced"));
             Assert.False(PlayerPrefs.HasKey("deleted"));
+        }
+
+        // Another process holding the file's write lock before this one wrote anything: the
+        // setters raise and every key keeps what the earlier run stored.
+        [CorvaTest]
+        public static void LockedFileRefusesWritesAndKeepsTheOldValues()
+        {
+            string path = Open(false);
+            Assert.True(Native.LockPreferenceFile(path), "a second connection takes the write lock");
+            try
+            {
+                Assert.Throws<PlayerPrefsException>(delegate { PlayerPrefs.SetString("guarded text", "new"); }, "SetString");
+                Assert.Throws<PlayerPrefsException>(delegate { PlayerPrefs.SetInt("guarded number", 6); }, "SetInt");
+                Assert.Throws<PlayerPrefsException>(delegate { PlayerPrefs.SetInt("guarded fresh", 1); }, "SetInt of a new key");
+            }
+            finally
+            {
+                Native.ReleasePreferenceFileLock();
+            }
+            Assert.Equal("old", PlayerPrefs.GetString("guarded text"));
+            Assert.Equal(5, PlayerPrefs.GetInt("guarded number"));
+            Assert.False(PlayerPrefs.HasKey("guarded fresh"));
         }
     }
 }

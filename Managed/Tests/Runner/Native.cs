@@ -1,6 +1,7 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
-// compare the managed value types against, engine objects tests need, the log the host captured,
-// the runner's report line and pending list, and the last frame of a host started with --gl.
+// compare the managed value types against, engine objects tests need (text assets among them), a
+// preference file, the log the host captured, the runner's report line and pending list, and the
+// last frame of a host started with --gl.
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -30,6 +31,10 @@ namespace CorvaTests
         // Player preferences from here on live in this SQLite file (kept open until the process
         // exits); null when it opened, else the reason.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string UsePreferenceFile(string path);
+        // A second connection to the file takes its write lock, as another process writing it
+        // would, and holds it until released; false when the lock could not be taken.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LockPreferenceFile(string path);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReleasePreferenceFileLock();
 
         // The log the host captured since the start or the last ClearCapturedLog: entries logged
         // through the engine's log, and console lines.
