@@ -35,16 +35,16 @@ std::string MakeKey(const std::string& key)
     return converted;
 }
 
+// The store's answer is passed on: the managed setters raise on false, so a write the store
+// refused (a locked or full file) must not be reported as kept.
 bool TrySetInt(const std::string& key, int value)
 {
-    CurrentStore().Set(MakeKey(key), PreferenceValue::Integer(value, 'i'));
-    return true;
+    return CurrentStore().Set(MakeKey(key), PreferenceValue::Integer(value, 'i'));
 }
 
 bool SetString(const std::string& key, const std::string& value)
 {
-    CurrentStore().Set(MakeKey(key), PreferenceValue::Text(value));
-    return true;
+    return CurrentStore().Set(MakeKey(key), PreferenceValue::Text(value));
 }
 
 int GetInt(const std::string& key, int defaultValue)

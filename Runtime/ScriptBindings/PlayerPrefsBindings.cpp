@@ -12,8 +12,10 @@
 namespace
 {
 // Keys and texts are kept whole, NUL characters included, so the conversion walks every unit
-// itself (the runtime's own conversion stops at a NUL). An unpaired surrogate becomes U+FFFD.
-std::string PreferenceText(MonoString* string)
+// itself (the runtime's own conversion stops at a NUL). An unpaired surrogate has no UTF-8 form:
+// it becomes U+FFFD and clears *whole, so that a setter can refuse the write rather than store a
+// different text than it was given.
+std::string PreferenceText(MonoString* string, bool* whole = nullptr)
 {
     std::string out;
     if (!string)
@@ -27,7 +29,11 @@ std::string PreferenceText(MonoString* string)
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
         else if (c >= 0xD800 && c <= 0xDFFF)
+        {
             c = 0xFFFD;
+            if (whole)
+                *whole = false;
+        }
         if (c < 0x80)
             out += (char)c;
         else if (c < 0x800)
@@ -52,14 +58,20 @@ std::string PreferenceText(MonoString* string)
     return out;
 }
 
+// False, with nothing stored, when the store refuses the write or a text cannot be kept whole.
 unsigned char PlayerPrefs_TrySetInt(MonoString* key, int value)
 {
-    return PlayerPrefs::TrySetInt(PreferenceText(key), value) ? 1 : 0;
+    bool whole = true;
+    const std::string name = PreferenceText(key, &whole);
+    return whole && PlayerPrefs::TrySetInt(name, value) ? 1 : 0;
 }
 
 unsigned char PlayerPrefs_TrySetSetString(MonoString* key, MonoString* value)
 {
-    return PlayerPrefs::SetString(PreferenceText(key), PreferenceText(value)) ? 1 : 0;
+    bool whole = true;
+    const std::string name = PreferenceText(key, &whole);
+    const std::string text = PreferenceText(value, &whole);
+    return whole && PlayerPrefs::SetString(name, text) ? 1 : 0;
 }
 
 int PlayerPrefs_GetInt(MonoString* key, int defaultValue)

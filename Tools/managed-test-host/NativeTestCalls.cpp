@@ -2,15 +2,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/TextAsset.h"
+#include "Platform/Preferences/PlayerPrefs.h"
+#include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
+#include <sqlite3.h>
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 
@@ -141,6 +148,55 @@ MonoString* PendingOwner(MonoString* name)
     return call ? CreateScriptingStringFromStd(call->owner) : nullptr;
 }
 
+// A text asset holding exactly these bytes, unchecked, as a bundle's file would give them.
+MonoObject* MakeTextAsset(MonoArray* content)
+{
+    auto* asset = static_cast<TextAsset*>(CorvaProduceObject<TextAsset, false>(kMemBaseObject, kCreateAndRegister));
+    AssignRuntimeInstanceID(*asset);
+    const int size = content ? ScriptingArrayLength(content) : 0;
+    asset->AssignScript(size ? std::string(ScriptingArrayElements<char>(content), size_t(size)) : std::string());
+    return ScriptingWrapperFor(asset);
+}
+
+// Player preferences from here on live in this SQLite file, kept open until the process exits, as
+// the application keeps its own; null when it opened, else why not.
+MonoString* UsePreferenceFile(MonoString* path)
+{
+    static std::unique_ptr<SQLitePreferenceStore> s_Store;
+    PlayerPrefs::SetStore(nullptr);
+    s_Store.reset();
+    std::string error;
+    s_Store = SQLitePreferenceStore::Open(ScriptingStringToStd(path), error);
+    if (!s_Store)
+        return CreateScriptingStringFromStd(error);
+    PlayerPrefs::SetStore(s_Store.get());
+    return nullptr;
+}
+
+// A second connection to a preference file that holds its write lock until released, as another
+// process writing the file would; false when the lock could not be taken.
+sqlite3* g_LockHolder = nullptr;
+
+void ReleasePreferenceFileLock()
+{
+    if (!g_LockHolder)
+        return;
+    sqlite3_exec(g_LockHolder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(g_LockHolder);
+    g_LockHolder = nullptr;
+}
+
+bool LockPreferenceFile(MonoString* path)
+{
+    ReleasePreferenceFileLock();
+    if (sqlite3_open_v2(ScriptingStringToStd(path).c_str(), &g_LockHolder, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(g_LockHolder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    sqlite3_close(g_LockHolder);
+    g_LockHolder = nullptr;
+    return false;
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -168,6 +224,10 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Vector3Normalize", (const void*)&Vector3NormalizeCall},
     {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
+    {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
+    {"CorvaTests.Native::UsePreferenceFile", (const void*)&UsePreferenceFile},
+    {"CorvaTests.Native::LockPreferenceFile", (const void*)&LockPreferenceFile},
+    {"CorvaTests.Native::ReleasePreferenceFileLock", (const void*)&ReleasePreferenceFileLock},
     {"CorvaTests.Native::CapturedLogCount", (const void*)&CapturedLogCount},
     {"CorvaTests.Native::CapturedLogMessage", (const void*)&CapturedLogMessage},
     {"CorvaTests.Native::CapturedLogMode", (const void*)&CapturedLogMode},

@@ -1,7 +1,6 @@
 // Two floats, 8 bytes with no gap, laid out as native code's Vector2f: native code reads and
 // writes managed values in place.
 using System;
-using System.Globalization;
 
 namespace CorvaEngine
 {
@@ -77,7 +76,7 @@ namespace CorvaEngine
 
         public override string ToString()
         {
-            return string.Format(CultureInfo.InvariantCulture, "({0:F1}, {1:F1})", new object[] { x, y });
+            return TextFormatting.Format("({0:F1}, {1:F1})", new object[] { x, y });
         }
     }
 }

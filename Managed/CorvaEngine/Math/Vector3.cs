@@ -146,7 +146,7 @@ namespace CorvaEngine
 
         public override string ToString()
         {
-            return string.Format(CultureInfo.InvariantCulture, "({0:F1}, {1:F1}, {2:F1})", new object[] { x, y, z });
+            return TextFormatting.Format("({0:F1}, {1:F1}, {2:F1})", new object[] { x, y, z });
         }
     }
 }

@@ -1,7 +1,6 @@
 // Four floats, 16 bytes with no gap, laid out as native code's Vector4f: native code reads and
 // writes managed values in place.
 using System;
-using System.Globalization;
 
 namespace CorvaEngine
 {
@@ -49,7 +48,7 @@ namespace CorvaEngine
 
         public override string ToString()
         {
-            return string.Format(CultureInfo.InvariantCulture, "({0:F1}, {1:F1}, {2:F1}, {3:F1})", new object[] { x, y, z, w });
+            return TextFormatting.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", new object[] { x, y, z, w });
         }
     }
 }

@@ -1,6 +1,7 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
-// compare the managed value types against, engine objects tests need, the log the host captured,
-// the runner's report line and pending list, and the last frame of a host started with --gl.
+// compare the managed value types against, engine objects tests need (text assets among them), a
+// preference file, the log the host captured, the runner's report line and pending list, and the
+// last frame of a host started with --gl.
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -23,8 +24,17 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Normalize(ref Vector3 v, out Vector3 normalized);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Lerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 result);
 
-        // Engine objects: whether an instance ID names a live native object.
+        // Engine objects: whether an instance ID names a live native object, and text assets to read.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);
+        // A new text asset whose content is exactly these bytes.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
+        // Player preferences from here on live in this SQLite file (kept open until the process
+        // exits); null when it opened, else the reason.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string UsePreferenceFile(string path);
+        // A second connection to the file takes its write lock, as another process writing it
+        // would, and holds it until released; false when the lock could not be taken.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LockPreferenceFile(string path);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReleasePreferenceFileLock();
 
         // The log the host captured since the start or the last ClearCapturedLog: entries logged
         // through the engine's log, and console lines.

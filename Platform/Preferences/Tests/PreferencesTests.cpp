@@ -1,6 +1,6 @@
 // Player preferences on the in-memory store and on a real SQLite file: key conversion, the
-// integer type-code rule, kinds, deletion, persistence, hostile keys, refused files and a process
-// killed in the middle of its writes.
+// integer type-code rule, kinds, deletion, refused writes, persistence, hostile keys, refused files
+// and a process killed in the middle of its writes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -157,6 +157,42 @@ TEST_P(PlayerPrefsTest, HostileKeysAndValuesComeBackAsGiven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PlayerPrefsTest, ::testing::Values("memory", "sqlite"));
+
+// A store that keeps what it holds and refuses every write from the moment it is told to, as a
+// full or locked file does.
+class RefusingStore final : public PreferenceStore
+{
+public:
+    bool refuse = false;
+    bool Get(const std::string& key, PreferenceValue& out) const override { return m_Kept.Get(key, out); }
+    bool Set(const std::string& key, const PreferenceValue& value) override
+    {
+        return refuse ? false : m_Kept.Set(key, value);
+    }
+    bool HasKey(const std::string& key) const override { return m_Kept.HasKey(key); }
+    void DeleteKey(const std::string& key) override { m_Kept.DeleteKey(key); }
+    std::vector<std::string> ListKeys() const override { return m_Kept.ListKeys(); }
+    void Sync() override {}
+
+private:
+    MemoryPreferenceStore m_Kept;
+};
+
+TEST(PlayerPrefsRefusedWriteTest, ARefusedWriteReportsFalseAndKeepsTheOldValue)
+{
+    RefusingStore store;
+    PlayerPrefs::SetStore(&store);
+    EXPECT_TRUE(PlayerPrefs::TrySetInt("score", 10));
+    EXPECT_TRUE(PlayerPrefs::SetString("name", "old"));
+    store.refuse = true;
+    EXPECT_FALSE(PlayerPrefs::TrySetInt("score", 11));
+    EXPECT_FALSE(PlayerPrefs::SetString("name", "new"));
+    EXPECT_FALSE(PlayerPrefs::TrySetInt("fresh", 1));
+    EXPECT_EQ(PlayerPrefs::GetInt("score", 0), 10);
+    EXPECT_EQ(PlayerPrefs::GetString("name", "?"), "old");
+    EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
+    PlayerPrefs::SetStore(nullptr);
+}
 
 TEST(SQLitePreferenceStoreTest, ValuesSurviveClosingAndReopening)
 {
