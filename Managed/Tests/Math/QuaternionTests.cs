@@ -73,7 +73,8 @@ namespace CorvaTests.MathTests
                 Close.Check("x (y forward)", new Vector3(1f, 0f, 0f), quarterX * (quarterY * forward), 2 * kTrig));
         }
 
-        // 0.999999 rounds to the float 1 - 17·2^-24; a dot product of 0.9999995 lies above it.
+        // 0.999999 rounds to the float 1 - 17·2^-24, which still counts as unequal; the next float
+        // up, 1 - 16·2^-24, and a dot product of 0.9999995 lie above it.
         [CorvaTest]
         public static void InequalityIsSignedAndTolerantEqualsIsExact()
         {
@@ -85,6 +86,8 @@ namespace CorvaTests.MathTests
                 Inequality("i vs -i", i, minusI, true, false),
                 Inequality("i vs dot 0.9999995", i, nearly, false, false),
                 Inequality("i vs dot 0.999998", i, apart, true, false),
+                Inequality("i vs dot 1 - 17 2^-24", i, new Quaternion(0f, 0f, 0f, 1f - 17f / 16777216f), true, false),
+                Inequality("i vs dot 1 - 16 2^-24", i, new Quaternion(0f, 0f, 0f, 1f - 16f / 16777216f), false, false),
                 Inequality("i vs (-0, 0, 0, 1)", i, new Quaternion(-0f, 0f, 0f, 1f), false, true),
                 Inequality("NaN vs itself", nan, nan, false, true),
                 Inequality("NaN vs i", nan, i, false, false),
