@@ -1,6 +1,6 @@
 // Exact comparisons for the math tests: floats bit for bit (so -0 and +0 differ), any not-a-number
-// matching any other, and vectors component by component, each failure naming the case and both
-// values in full precision.
+// matching any other, and vectors, rotations and matrices component by component, each failure
+// naming the case and both values in full precision.
 using System;
 using System.Globalization;
 using CorvaEngine;
@@ -48,6 +48,31 @@ namespace CorvaTests.MathTests
             return Same(expected.x, actual.x) && Same(expected.y, actual.y) && Same(expected.z, actual.z) && Same(expected.w, actual.w) ? null
                 : what + ": expected " + Text(expected.x, expected.y, expected.z, expected.w) + ", got "
                     + Text(actual.x, actual.y, actual.z, actual.w);
+        }
+
+        public static string Check(string what, Quaternion expected, Quaternion actual)
+        {
+            return Same(expected.x, actual.x) && Same(expected.y, actual.y) && Same(expected.z, actual.z) && Same(expected.w, actual.w) ? null
+                : what + ": expected " + Text(expected.x, expected.y, expected.z, expected.w) + ", got "
+                    + Text(actual.x, actual.y, actual.z, actual.w);
+        }
+
+        static float[] Elements(Matrix4x4 m)
+        {
+            float[] elements = new float[16];
+            for (int i = 0; i < 16; ++i)
+                elements[i] = m[i];
+            return elements;
+        }
+
+        // Element numbers in column order, as the matrix lies in memory.
+        public static string Check(string what, Matrix4x4 expected, Matrix4x4 actual)
+        {
+            float[] e = Elements(expected), a = Elements(actual);
+            for (int i = 0; i < 16; ++i)
+                if (!Same(e[i], a[i]))
+                    return what + ": element " + i + " differs; expected " + Text(e) + ", got " + Text(a);
+            return null;
         }
 
         public static string Check<T>(string what, T expected, T actual)
