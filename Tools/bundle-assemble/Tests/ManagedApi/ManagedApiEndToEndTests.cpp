@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,9 +70,10 @@ struct TopicRun
     std::vector<std::string> needs;
 };
 
-// The topic's folder bundled with its scripts, then the application on the bundle headless for
-// the frames; the run's output, or a failure of the test.
-CommandRun RunTopic(const TopicRun& topic)
+// The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
+// application on it share (its documents, library and caches folders with them); the folder, or
+// empty after a failure of the test.
+fs::path BundleTopic(const TopicRun& topic)
 {
     const fs::path folder = Scratch("managed-api-" + topic.topic);
     const fs::path source = fs::path(CORVA_MANAGED_API_SOURCE) / topic.topic;
@@ -80,8 +82,12 @@ CommandRun RunTopic(const TopicRun& topic)
                                      (folder / "Bundle").string() + " " + CORVA_MANAGED_ENGINE_DLL + " " +
                                      scripts.string());
     EXPECT_EQ(tool.status, 0) << tool.out;
-    if (tool.status != 0)
-        return tool;
+    return tool.status == 0 ? folder : fs::path();
+}
+
+// The application on the bundled folder headless for the topic's frames; the run's output.
+CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
+{
     const std::string environment = "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
@@ -93,6 +99,15 @@ CommandRun RunTopic(const TopicRun& topic)
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
     EXPECT_EQ(app.out.find("MissingMethodException:"), std::string::npos) << app.out;
     return app;
+}
+
+// The topic bundled, then one run of the application on it.
+CommandRun RunTopic(const TopicRun& topic)
+{
+    const fs::path folder = BundleTopic(topic);
+    if (folder.empty())
+        return CommandRun{};
+    return RunBundle(folder, topic);
 }
 
 // The player-loop passes a run of --frames N makes: the first pass presents its own frame, every
@@ -117,4 +132,139 @@ TEST(ManagedApiEndToEnd, Logging)
     for (int update = 1; update <= PassesOfARun(topic.frames); ++update)
         expected.push_back("FrameLogger: update " + std::to_string(update));
     EXPECT_EQ(LinesStartingWith(run.out, "FrameLogger: "), expected) << run.out;
+}
+
+namespace
+{
+std::string VectorText(double x, double y, double z)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", x, y, z);
+    return text;
+}
+
+// The walk's hierarchy as TransformWalk builds it: each transform's parent (an earlier entry, or
+// -1), local position and uniform local scale; only the root turns, half a turn about y, which
+// takes (x, y, z) to (-x, y, -z).
+struct WalkNode
+{
+    const char* name;
+    int parent;
+    double local[3];
+    double scale;
+    bool halfTurn;
+    int depth;
+};
+
+const WalkNode kWalk[] = {
+    {"Base", -1, {1, 2, 3}, 1, true, 0},
+    {"Arm", 0, {2, 1, 4}, 2, false, 1},
+    {"Hand", 1, {0.5, 0.5, 0.5}, 1, false, 2},
+    {"Leg", 0, {-1, -1.5, 1}, 1, false, 1},
+};
+
+// Depth first in sibling order, as the entries are listed: a child's world position is its
+// parent's plus the parent's world turn applied to the parent's world scale times the local one.
+std::vector<std::string> ExpectedWalk()
+{
+    const size_t count = sizeof kWalk / sizeof kWalk[0];
+    std::vector<std::array<double, 3>> world(count);
+    std::vector<double> scale(count);
+    std::vector<bool> turned(count);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const WalkNode& node = kWalk[i];
+        std::array<double, 3> offset = {node.local[0], node.local[1], node.local[2]};
+        std::array<double, 3> origin = {0, 0, 0};
+        double parentScale = 1;
+        bool parentTurned = false;
+        if (node.parent >= 0)
+        {
+            origin = world[node.parent];
+            parentScale = scale[node.parent];
+            parentTurned = turned[node.parent];
+        }
+        for (double& component : offset)
+            component *= parentScale;
+        if (parentTurned)
+        {
+            offset[0] = -offset[0];
+            offset[2] = -offset[2];
+        }
+        world[i] = {origin[0] + offset[0], origin[1] + offset[1], origin[2] + offset[2]};
+        scale[i] = parentScale * node.scale;
+        turned[i] = parentTurned != node.halfTurn;
+        int children = 0;
+        for (const WalkNode& other : kWalk)
+            children += other.parent == int(i) ? 1 : 0;
+        lines.push_back("Foundation.Walk: " + std::to_string(node.depth) + " " + node.name + " " +
+                        VectorText(world[i][0], world[i][1], world[i][2]) + " children " + std::to_string(children));
+    }
+    lines.push_back("Foundation.Walk: found Hand under Arm");
+    return lines;
+}
+
+// The destruction's lines: the call, then one line per late update up to the first "gone". The
+// object must be there in exactly the frames whose clock is short of the call's clock plus the
+// delay, each clock as the script printed it (a float, exactly).
+void CheckDelayedDestroy(const std::vector<std::string>& lines, const std::string& out)
+{
+    ASSERT_FALSE(lines.empty()) << out;
+    const std::string delay = "0.05";
+    const std::string head = "Foundation.Destroy: destroy in " + delay + " at ";
+    const std::string tail = ", there after the call True";
+    ASSERT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
+    ASSERT_GT(lines[0].size(), head.size() + tail.size()) << lines[0];
+    ASSERT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail) << lines[0];
+    const double start = std::strtod(lines[0].substr(head.size(), lines[0].size() - head.size() - tail.size()).c_str(), nullptr);
+    const double due = start + double(std::strtof(delay.c_str(), nullptr));
+    ASSERT_GE(lines.size(), 2u) << out;
+    for (size_t frame = 1; frame < lines.size(); ++frame)
+    {
+        const std::string prefix = "Foundation.Destroy: frame " + std::to_string(frame) + " at ";
+        ASSERT_EQ(lines[frame].rfind(prefix, 0), 0u) << lines[frame];
+        char* end = nullptr;
+        const char* clock = lines[frame].c_str() + prefix.size();
+        const double now = std::strtod(clock, &end);
+        ASSERT_NE(end, clock) << lines[frame];
+        const bool last = frame + 1 == lines.size();
+        const std::string expected = prefix + std::string(clock, size_t(end - clock)) + (now >= due ? " gone" : " there");
+        EXPECT_EQ(lines[frame], expected) << "due at " << due;
+        // The log stops at the first frame the object is gone, and the run lasts until then.
+        EXPECT_EQ(now >= due, last) << lines[frame] << " of " << lines.size() - 1 << " frames; due at " << due;
+    }
+}
+} // namespace
+
+// The foundation of the managed API in one scene, run twice on one preferences store: a walk over
+// a hierarchy the script built (names and world positions through the child enumerator), an
+// object destroyed after a delay (there in exactly the frames before the delay passed), a vector's
+// text, and a preference written by the first run and read by the second.
+TEST(ManagedApiEndToEnd, Foundation)
+{
+    const TopicRun topic{"Foundation", 40,
+                         {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Time::get_time", "CorvaEngine.Object::Destroy",
+                          "CorvaEngine.PlayerPrefs::GetInt", "CorvaEngine.PlayerPrefs::TrySetSetString"}};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun first = RunBundle(folder, topic);
+    const CommandRun second = RunBundle(folder, topic);
+    const std::vector<std::string> walk = ExpectedWalk();
+    const std::vector<std::string> vector = {"Foundation.Vector: " + VectorText(0.3f, -12.04f, 1234.56f)};
+    for (const CommandRun* run : {&first, &second})
+    {
+        EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Walk: "), walk) << run->out;
+        EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Vector: "), vector) << run->out;
+        CheckDelayedDestroy(LinesStartingWith(run->out, "Foundation.Destroy: "), run->out);
+    }
+    EXPECT_EQ(LinesStartingWith(first.out, "Foundation.Preference: "),
+              std::vector<std::string>{"Foundation.Preference: run 1, message none"})
+        << first.out;
+    EXPECT_EQ(LinesStartingWith(second.out, "Foundation.Preference: "),
+              std::vector<std::string>{"Foundation.Preference: run 2, message left by run 1"})
+        << second.out;
 }
