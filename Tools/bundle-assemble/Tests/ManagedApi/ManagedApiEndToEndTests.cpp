@@ -68,6 +68,8 @@ struct TopicRun
     int frames = 1;
     // Internal calls the topic's scripts need the real native side of.
     std::vector<std::string> needs;
+    // Seconds the application's clock moves each frame (--frame-time); 0: the real clock.
+    double frameTime = 0.0;
 };
 
 // The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
@@ -92,8 +94,11 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
                                     (folder / "Caches").string() + " ";
+    char step[64] = "";
+    if (topic.frameTime > 0.0)
+        std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
     const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
-                                    std::to_string(topic.frames));
+                                    std::to_string(topic.frames) + step);
     EXPECT_EQ(app.status, 0) << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
@@ -205,47 +210,40 @@ std::vector<std::string> ExpectedWalk()
     return lines;
 }
 
-// The destruction's lines: the call, then one line per late update up to the first "gone". The
-// object must be there in exactly the frames whose clock is short of the call's clock plus the
-// delay, each clock as the script printed it (a float, exactly).
-void CheckDelayedDestroy(const std::vector<std::string>& lines, const std::string& out)
+// The destruction's lines on a clock that moves 0.02 s a frame: the call in the first frame at 0,
+// due at 0 + 0.05; then one line per late update, where the clock of frame n reads (n - 1) * 0.02,
+// the object still there while the clock is short of the due time, and the log ends at the first
+// frame it is gone (0.04 < 0.05 <= 0.06: frame 4). The clocks are floats whose shortest text is
+// what %g gives.
+std::vector<std::string> ExpectedDestroy(double step)
 {
-    ASSERT_FALSE(lines.empty()) << out;
-    const std::string delay = "0.05";
-    const std::string head = "Foundation.Destroy: destroy in " + delay + " at ";
-    const std::string tail = ", there after the call True";
-    ASSERT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
-    ASSERT_GT(lines[0].size(), head.size() + tail.size()) << lines[0];
-    ASSERT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail) << lines[0];
-    const double start = std::strtod(lines[0].substr(head.size(), lines[0].size() - head.size() - tail.size()).c_str(), nullptr);
-    const double due = start + double(std::strtof(delay.c_str(), nullptr));
-    ASSERT_GE(lines.size(), 2u) << out;
-    for (size_t frame = 1; frame < lines.size(); ++frame)
+    const float delay = 0.05f;
+    char text[128];
+    std::snprintf(text, sizeof(text), "Foundation.Destroy: destroy in %g at 0, there after the call True", double(delay));
+    std::vector<std::string> lines = {text};
+    for (int frame = 1;; ++frame)
     {
-        const std::string prefix = "Foundation.Destroy: frame " + std::to_string(frame) + " at ";
-        ASSERT_EQ(lines[frame].rfind(prefix, 0), 0u) << lines[frame];
-        char* end = nullptr;
-        const char* clock = lines[frame].c_str() + prefix.size();
-        const double now = std::strtod(clock, &end);
-        ASSERT_NE(end, clock) << lines[frame];
-        const bool last = frame + 1 == lines.size();
-        const std::string expected = prefix + std::string(clock, size_t(end - clock)) + (now >= due ? " gone" : " there");
-        EXPECT_EQ(lines[frame], expected) << "due at " << due;
-        // The log stops at the first frame the object is gone, and the run lasts until then.
-        EXPECT_EQ(now >= due, last) << lines[frame] << " of " << lines.size() - 1 << " frames; due at " << due;
+        const float clock = float(double(frame - 1) * step);
+        const bool gone = clock >= 0.0f + delay;
+        std::snprintf(text, sizeof(text), "Foundation.Destroy: frame %d at %g %s", frame, double(clock),
+                      gone ? "gone" : "there");
+        lines.push_back(text);
+        if (gone)
+            return lines;
     }
 }
 } // namespace
 
 // The foundation of the managed API in one scene, run twice on one preferences store: a walk over
 // a hierarchy the script built (names and world positions through the child enumerator), an
-// object destroyed after a delay (there in exactly the frames before the delay passed), a vector's
+// object destroyed after a delay (there in exactly the frames before it is due), a vector's
 // text, and a preference written by the first run and read by the second.
 TEST(ManagedApiEndToEnd, Foundation)
 {
     const TopicRun topic{"Foundation", 40,
                          {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Time::get_time", "CorvaEngine.Object::Destroy",
-                          "CorvaEngine.PlayerPrefs::GetInt", "CorvaEngine.PlayerPrefs::TrySetSetString"}};
+                          "CorvaEngine.PlayerPrefs::GetInt", "CorvaEngine.PlayerPrefs::TrySetSetString"},
+                         0.02};
     const std::string pending = PendingAmong(topic.needs);
     if (!pending.empty())
         GTEST_SKIP() << pending;
@@ -259,7 +257,7 @@ TEST(ManagedApiEndToEnd, Foundation)
     {
         EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Walk: "), walk) << run->out;
         EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Vector: "), vector) << run->out;
-        CheckDelayedDestroy(LinesStartingWith(run->out, "Foundation.Destroy: "), run->out);
+        EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Destroy: "), ExpectedDestroy(topic.frameTime)) << run->out;
     }
     EXPECT_EQ(LinesStartingWith(first.out, "Foundation.Preference: "),
               std::vector<std::string>{"Foundation.Preference: run 1, message none"})
