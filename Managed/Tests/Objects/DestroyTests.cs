@@ -18,7 +18,9 @@ namespace CorvaTests.Objects
         {
             GameObject target = new GameObject("Delayed");
             Counter counter = (Counter)target.AddComponent(typeof(Counter));
-            yield return null;
+            // Past the time manager's first two frames (no step, then a fixed resync step of 0.02 s),
+            // so that every frame from here on moves the clock by the fake clock's 1/60 s.
+            yield return 2;
             // 2.5 is exact in float and in double: the due time is the clock plus 2.5.
             double due = Native.DelayedCallClock() + 2.5;
             CorvaEngine.Object.Destroy(target, 2.5f);
@@ -43,7 +45,7 @@ namespace CorvaTests.Objects
                 Assert.False(counter, "with its script");
                 break;
             }
-            // 2.5 s at 60 frames a second is frame 150, or 151 when the clock's sum of steps rounds
+            // 2.5 s at 60 frames a second is frame 150, or 151 when the clock's sums of 1/60 round
             // the 150th a hair below the due time.
             Assert.True(frames == 150 || frames == 151, "destroyed at frame " + frames + " after " + frames * kFrameSeconds + " s");
         }
