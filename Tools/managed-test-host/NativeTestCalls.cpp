@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/TextAsset.h"
@@ -93,6 +94,12 @@ void Vector3LerpCall(const Vector3f* a, const Vector3f* b, float t, Vector3f* re
 bool IsObjectAlive(int instanceID)
 {
     return instanceID != 0 && FindInstanceID(instanceID) != nullptr;
+}
+
+double DelayedCallClock()
+{
+    const TimeManager* time = GetTimeManager();
+    return time ? time->GetCurTime() : 0.0;
 }
 
 int CapturedLogCount()
@@ -224,6 +231,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Vector3Normalize", (const void*)&Vector3NormalizeCall},
     {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
+    {"CorvaTests.Native::DelayedCallClock", (const void*)&DelayedCallClock},
     {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
     {"CorvaTests.Native::UsePreferenceFile", (const void*)&UsePreferenceFile},
     {"CorvaTests.Native::LockPreferenceFile", (const void*)&LockPreferenceFile},

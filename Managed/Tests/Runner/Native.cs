@@ -24,8 +24,12 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Normalize(ref Vector3 v, out Vector3 normalized);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Lerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 result);
 
-        // Engine objects: whether an instance ID names a live native object, and text assets to read.
+        // Engine objects: whether an instance ID names a live native object, the delayed-call clock, and
+        // text assets to read.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);
+        // The clock delayed calls are due by (the time manager's current time, in double as the
+        // delayed-call manager keeps it): between frames, the time of the last frame.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double DelayedCallClock();
         // A new text asset whose content is exactly these bytes.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
         // Player preferences from here on live in this SQLite file (kept open until the process
