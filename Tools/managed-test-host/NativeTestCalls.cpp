@@ -1,6 +1,7 @@
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 #include <sqlite3.h>
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -204,6 +206,17 @@ bool LockPreferenceFile(MonoString* path)
     return false;
 }
 
+// What the runtime does with an exception nothing caught: the domain's unhandled-exception event
+// runs on this thread. Whatever the handlers do, the process ends here rather than going back into
+// the test.
+void ReportUnhandledException(MonoObject* exception)
+{
+    mono_unhandled_exception(exception);
+    std::fflush(stdout);
+    std::fprintf(stderr, "managed-test-host: the unhandled-exception handlers returned on the main thread\n");
+    std::_Exit(3);
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -245,6 +258,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Report", (const void*)&Report},
     {"CorvaTests.Native::PendingOwner", (const void*)&PendingOwner},
     {"CorvaTests.Native::ReadLastFrame", (const void*)&ReadLastFrame},
+    {"CorvaTests.Native::ReportUnhandledException", (const void*)&ReportUnhandledException},
 };
 } // namespace
 

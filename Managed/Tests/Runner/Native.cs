@@ -1,7 +1,7 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
 // compare the managed value types against, engine objects tests need (text assets among them), a
-// preference file, the log the host captured, the runner's report line and pending list, and the
-// last frame of a host started with --gl.
+// preference file, the log the host captured, the runner's report line and pending list, the
+// last frame of a host started with --gl, and the runtime's report of an unhandled exception.
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -58,5 +58,9 @@ namespace CorvaTests
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);
+
+        // Hands the exception to the runtime as one nothing caught on this thread: the domain's
+        // unhandled-exception event runs here, and the process ends without returning.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReportUnhandledException(object exception);
     }
 }
