@@ -1,7 +1,7 @@
 #pragma once
 // The native side of CorvaTests.Native, the internal calls only the managed test host registers:
 // native math for comparisons, engine objects, text assets, a preference file, the captured log,
-// the runner's report line, the pending list and the last presented frame.
+// the runner's report line, the pending list, the last presented frame and the device description.
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
 // compare the managed value types against, engine objects tests need (text assets among them), a
-// preference file, the log the host captured, the runner's report line and pending list, and the
-// last frame of a host started with --gl.
+// preference file, the log the host captured, the runner's report line and pending list, the
+// last frame of a host started with --gl, and the shell's device description.
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -54,5 +54,13 @@ namespace CorvaTests
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);
+
+        // The description the shell's device-information layer holds, field by field, and a new
+        // one with these names and system (the rest kept).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceSystemName();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceSystemVersion();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceName();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceHardwareModel();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetDeviceNames(string systemName, string systemVersion, string deviceName, string hardwareModel);
     }
 }
