@@ -285,6 +285,7 @@ void AddNativeTestCalls()
         return;
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
+    AddNativeBenchmarkCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)
