@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -217,6 +218,38 @@ void ReportUnhandledException(MonoObject* exception)
     std::_Exit(3);
 }
 
+// The device description the shell's device-information layer holds, field by field.
+MonoString* DeviceSystemName()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().systemName);
+}
+
+MonoString* DeviceSystemVersion()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().systemVersion);
+}
+
+MonoString* DeviceName()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().deviceName);
+}
+
+MonoString* DeviceHardwareModel()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().hardwareModel);
+}
+
+// Replaces the names and system of the description, keeping the rest, as a bundle's record would.
+void SetDeviceNames(MonoString* systemName, MonoString* systemVersion, MonoString* deviceName, MonoString* hardwareModel)
+{
+    DeviceDescription description = GetDeviceDescription();
+    description.systemName = ScriptingStringToStd(systemName);
+    description.systemVersion = ScriptingStringToStd(systemVersion);
+    description.deviceName = ScriptingStringToStd(deviceName);
+    description.hardwareModel = ScriptingStringToStd(hardwareModel);
+    SetDeviceDescription(description);
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -259,6 +292,11 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::PendingOwner", (const void*)&PendingOwner},
     {"CorvaTests.Native::ReadLastFrame", (const void*)&ReadLastFrame},
     {"CorvaTests.Native::ReportUnhandledException", (const void*)&ReportUnhandledException},
+    {"CorvaTests.Native::DeviceSystemName", (const void*)&DeviceSystemName},
+    {"CorvaTests.Native::DeviceSystemVersion", (const void*)&DeviceSystemVersion},
+    {"CorvaTests.Native::DeviceName", (const void*)&DeviceName},
+    {"CorvaTests.Native::DeviceHardwareModel", (const void*)&DeviceHardwareModel},
+    {"CorvaTests.Native::SetDeviceNames", (const void*)&SetDeviceNames},
 };
 } // namespace
 
@@ -269,6 +307,7 @@ void AddNativeTestCalls()
         return;
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
+    AddNativeBenchmarkCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

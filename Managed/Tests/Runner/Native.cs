@@ -1,7 +1,8 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
 // compare the managed value types against, engine objects tests need (text assets among them), a
 // preference file, the log the host captured, the runner's report line and pending list, the
-// last frame of a host started with --gl, and the runtime's report of an unhandled exception.
+// last frame of a host started with --gl, the runtime's report of an unhandled exception, the
+// shell's device description, and the native halves of the managed benchmarks.
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -62,5 +63,25 @@ namespace CorvaTests
         // Hands the exception to the runtime as one nothing caught on this thread: the domain's
         // unhandled-exception event runs here, and the process ends without returning.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReportUnhandledException(object exception);
+
+        // The description the shell's device-information layer holds, field by field, and a new
+        // one with these names and system (the rest kept).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceSystemName();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceSystemVersion();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceName();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceHardwareModel();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetDeviceNames(string systemName, string systemVersion, string deviceName, string hardwareModel);
+
+        // Benchmarks. The inputs are copied into native memory (all arrays of one length; false
+        // otherwise); TimeNativeMath runs passes over them of one operation (the codes of
+        // MathBenchmark.Operation) through Runtime/Core/Math and answers the seconds taken, with
+        // the sum of what the last pass wrote.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool SetMathBenchmarkInputs(Vector3[] a, Vector3[] b, Quaternion[] q, Quaternion[] r, Matrix4x4[] m, Matrix4x4[] k);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeNativeMath(int operation, int passes, out double sum);
+        // Seconds for count reads or writes of the transform's world position by Transform itself.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeTransformGetPosition(Transform transform, int count);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeTransformSetPosition(Transform transform, int count);
+        // Does nothing, with the shape of the position getter: the cost of any internal call.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EmptyCall(Transform transform, out Vector3 value);
     }
 }
