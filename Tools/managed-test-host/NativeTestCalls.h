@@ -1,7 +1,8 @@
 #pragma once
 // The native side of CorvaTests.Native, the internal calls only the managed test host registers:
 // native math for comparisons, engine objects, text assets, a preference file, the captured log,
-// the runner's report line, the pending list and the last presented frame.
+// the runner's report line, the pending list, the last presented frame, test levels, counted
+// operations and coroutine records, a log from a job worker, and the display list and layer.
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,9 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
 // compare the managed value types against, engine objects tests need (text assets among them), a
-// preference file, the log the host captured, the runner's report line and pending list, and the
-// last frame of a host started with --gl.
+// preference file, the log the host captured, the runner's report line and pending list, the last
+// frame of a host started with --gl, test levels, operations and coroutines to finalise, a log
+// entry from a job worker, and the display list and layer.
+using System;
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -54,5 +56,29 @@ namespace CorvaTests
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);
+
+        // Levels: a scene of one active game object of this name, written as the next level file and
+        // added to the build settings; its level index (-1 when it could not be written). Whether an
+        // operation's native side reports done.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int WriteTestLevel(string objectName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AsyncOperationIsDone(AsyncOperation operation);
+        // A managed AsyncOperation over a native operation that counts its deletions, and those that
+        // happened off the main thread; the engine's live coroutine records.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AsyncOperation MakeCountedAsyncOperation();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CountedAsyncOperationsDeleted();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CountedAsyncOperationsDeletedOffMainThread();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveCoroutineCount();
+        // Logs the message from a job on a job-scheduler worker and waits for it; false when no
+        // worker ran it.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LogOnJobWorker(string message);
+
+        // Displays: a new screen list as the engine sends it (the update notification queued for the
+        // next frame, then Display.RecreateDisplayList by name); RecreateDisplayList alone by name
+        // with exactly this array; the main screen as the shell's display layer has it (false
+        // without one); the display manager's own list sent again.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void UpdateDisplayList(IntPtr[] handles);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CallRecreateDisplayList(IntPtr[] handles);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool MainDisplayLayer(out IntPtr screen, out int width, out int height, out IntPtr color, out IntPtr depth);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SendDisplayListAgain();
     }
 }
