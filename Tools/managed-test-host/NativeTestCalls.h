@@ -2,7 +2,9 @@
 // The native side of CorvaTests.Native, the internal calls only the managed test host registers:
 // native math for comparisons, engine objects and the delayed-call clock, text assets, a
 // preference file, the captured log, the runner's report line, the pending list, the last
-// presented frame and the device description; and the native halves of the managed benchmarks.
+// presented frame, the device description, test levels, counted operations and coroutine
+// records, a log from a job worker, and the display list and layer; and the native halves of the
+// managed benchmarks.
 
 #include <cstdint>
 #include <vector>

@@ -29,8 +29,7 @@ namespace CorvaEngine
 
         static void PrintException(string title, Exception e)
         {
-            // As Debug.LogError logs: the error level, no context object.
-            Debug.Internal_Log(2, title + e.ToString(), null);
+            Debug.LogError(title + e.ToString());
             if (e.InnerException != null)
                 PrintException(InnerTitle, e.InnerException);
         }

@@ -2,7 +2,10 @@
 // compare the managed value types against, engine objects tests need (text assets among them), a
 // preference file, the log the host captured, the runner's report line and pending list, the
 // last frame of a host started with --gl, the runtime's report of an unhandled exception, the
-// shell's device description, and the native halves of the managed benchmarks.
+// shell's device description, the native halves of the managed benchmarks, test levels,
+// operations and coroutines to finalise, a log entry from a job worker, and the display list and
+// layer.
+using System;
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -83,5 +86,29 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeTransformSetPosition(Transform transform, int count);
         // Does nothing, with the shape of the position getter: the cost of any internal call.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EmptyCall(Transform transform, out Vector3 value);
+
+        // Levels: a scene of one active game object of this name, written as the next level file and
+        // added to the build settings; its level index (-1 when it could not be written). Whether an
+        // operation's native side reports done.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int WriteTestLevel(string objectName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AsyncOperationIsDone(AsyncOperation operation);
+        // A managed AsyncOperation over a native operation that counts its deletions, and those that
+        // happened off the main thread; the engine's live coroutine records.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AsyncOperation MakeCountedAsyncOperation();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CountedAsyncOperationsDeleted();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CountedAsyncOperationsDeletedOffMainThread();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveCoroutineCount();
+        // Logs the message from a job on a job-scheduler worker and waits for it; false when no
+        // worker ran it.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LogOnJobWorker(string message);
+
+        // Displays: a new screen list as the engine sends it (the update notification queued for the
+        // next frame, then Display.RecreateDisplayList by name); RecreateDisplayList alone by name
+        // with exactly this array; the main screen as the shell's display layer has it (false
+        // without one); the display manager's own list sent again.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void UpdateDisplayList(IntPtr[] handles);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CallRecreateDisplayList(IntPtr[] handles);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool MainDisplayLayer(out IntPtr screen, out int width, out int height, out IntPtr color, out IntPtr depth);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SendDisplayListAgain();
     }
 }

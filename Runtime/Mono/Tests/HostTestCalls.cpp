@@ -71,6 +71,34 @@ void* CreateWrappedNative()
     return new T();
 }
 
+// The screen calls wait for their bindings over the screen manager, which these binaries do not
+// link: until then a screen of no size in portrait whose allowed orientations are bits of one
+// mask (1 portrait, 2 upside down, 4 landscape left, 8 landscape right), as the manager keeps them.
+int g_TestAllowedOrientations = 0;
+
+int ScreenZero()
+{
+    return 0;
+}
+
+int ScreenPortrait()
+{
+    return 1;
+}
+
+template <int kBit>
+int ScreenAllowed()
+{
+    return BoolToScriptingBool((g_TestAllowedOrientations & kBit) != 0);
+}
+
+template <int kBit>
+void ScreenSetAllowed(int allowed)
+{
+    g_TestAllowedOrientations =
+        ScriptingBoolToBool(allowed) ? (g_TestAllowedOrientations | kBit) : (g_TestAllowedOrientations & ~kBit);
+}
+
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -82,6 +110,17 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
+    {"CorvaEngine.Screen::get_width", (const void*)&ScreenZero},
+    {"CorvaEngine.Screen::get_height", (const void*)&ScreenZero},
+    {"CorvaEngine.Screen::get_orientation", (const void*)&ScreenPortrait},
+    {"CorvaEngine.Screen::get_autorotateToPortrait", (const void*)&ScreenAllowed<1>},
+    {"CorvaEngine.Screen::set_autorotateToPortrait", (const void*)&ScreenSetAllowed<1>},
+    {"CorvaEngine.Screen::get_autorotateToPortraitUpsideDown", (const void*)&ScreenAllowed<2>},
+    {"CorvaEngine.Screen::set_autorotateToPortraitUpsideDown", (const void*)&ScreenSetAllowed<2>},
+    {"CorvaEngine.Screen::get_autorotateToLandscapeLeft", (const void*)&ScreenAllowed<4>},
+    {"CorvaEngine.Screen::set_autorotateToLandscapeLeft", (const void*)&ScreenSetAllowed<4>},
+    {"CorvaEngine.Screen::get_autorotateToLandscapeRight", (const void*)&ScreenAllowed<8>},
+    {"CorvaEngine.Screen::set_autorotateToLandscapeRight", (const void*)&ScreenSetAllowed<8>},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);

@@ -1,4 +1,5 @@
-// Interim: a running coroutine; the native record it stands for is released by its finaliser.
+// A running coroutine, made only by the engine; its native record is released when the managed
+// object is finalised (the release itself waits for the main thread).
 using System;
 using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
@@ -9,7 +10,11 @@ namespace CorvaEngine
     public sealed class Coroutine
     {
         internal IntPtr m_Ptr = IntPtr.Zero;
+
+        Coroutine() { }
+
         [MethodImpl(MethodImplOptions.InternalCall)] extern void ReleaseCoroutine();
+
         ~Coroutine() { ReleaseCoroutine(); }
     }
 }
