@@ -11,7 +11,7 @@ using CorvaEngine;
 
 namespace CorvaTests
 {
-    public static class Native
+    public static partial class Native
     {
         // Runtime/Core/Math, as the engine computes it. Euler angles are radians here.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void QuaternionMultiply(ref Quaternion a, ref Quaternion b, out Quaternion product);
