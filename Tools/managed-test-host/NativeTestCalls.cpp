@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Tools/managed-test-host/ScriptedDoubles.h"
 
 namespace
 {
@@ -197,6 +198,11 @@ bool LockPreferenceFile(MonoString* path)
     return false;
 }
 
+MonoString* ScriptedDoubleCallsText()
+{
+    return CreateScriptingStringFromStd(::TakeScriptedDoubleCalls());
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -237,6 +243,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Report", (const void*)&Report},
     {"CorvaTests.Native::PendingOwner", (const void*)&PendingOwner},
     {"CorvaTests.Native::ReadLastFrame", (const void*)&ReadLastFrame},
+    {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace
 
