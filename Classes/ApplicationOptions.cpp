@@ -1,6 +1,7 @@
 #include "Classes/ApplicationOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -20,6 +21,23 @@ bool ParseFrameCount(const char* text, int& frames, std::string& error)
         return false;
     }
     frames = int(value);
+    return true;
+}
+
+// A step the clock can take: finite, above zero, and no longer than an hour, so that a typo cannot
+// make every timer in the game fire at once.
+bool ParseFrameTime(const char* text, double& seconds, std::string& error)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (*text == '\0' || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value <= 0.0 || value > 3600.0 ||
+        text[0] == '+' || text[0] == ' ')
+    {
+        error = std::string("--frame-time needs seconds above 0 and at most 3600, got '") + text + "'";
+        return false;
+    }
+    seconds = value;
     return true;
 }
 
@@ -56,7 +74,7 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
         const std::string argument = argv[i];
         if (argument == "--headless")
             parsed.headless = true;
-        else if (argument == "--frames" || argument == "--png")
+        else if (argument == "--frames" || argument == "--png" || argument == "--frame-time")
         {
             if (i + 1 >= argc)
             {
@@ -67,6 +85,11 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
             if (argument == "--frames")
             {
                 if (!ParseFrameCount(value, parsed.frames, error))
+                    return false;
+            }
+            else if (argument == "--frame-time")
+            {
+                if (!ParseFrameTime(value, parsed.frameTime, error))
                     return false;
             }
             else

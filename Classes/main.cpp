@@ -9,6 +9,7 @@
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/FixedStepClock.h"
 #include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
         ShellLog("%s\n", optionsError.c_str());
         return 2;
     }
+    if (options.frameTime > 0.0)
+        InstallFixedStepClock(options.frameTime);
     // Nothing starts on a record read only in part.
     ConfigurationRecord record;
     std::string recordError;

@@ -1,6 +1,7 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 
 #include "Classes/EnginePlatform/FirstSceneCheck.h"
+#include "Classes/EnginePlatform/FixedStepClock.h"
 #include "Classes/EnginePlatform/GameCenterBindings.h"
 
 #include <algorithm>
@@ -186,6 +187,7 @@ void EngineRunFrame()
     if (IsPlayerPaused() != 0)
         return;
     PlayerLoop(false, true, nullptr);
+    AdvanceFixedStepClock();
     const InputManager* input = GetInputManager();
     if (input && input->ShouldQuit())
     {
@@ -198,6 +200,7 @@ void EngineRunFrame()
 void EngineRunFrameOnResign()
 {
     PlayerLoop(false, true, nullptr);
+    AdvanceFixedStepClock();
 }
 
 void EngineProcessInput()

@@ -73,6 +73,40 @@ TEST(ApplicationOptionsTest, BadFrameCountsAreRefusedWithTheValueNamed)
     EXPECT_EQ(error, "--frames needs a value");
 }
 
+TEST(ApplicationOptionsTest, AFrameTimeIsAStepInSecondsAboveZero)
+{
+    const struct
+    {
+        const char* value;
+        double seconds;
+    } good[] = {{"0.02", 0.02}, {"1", 1.0}, {"1e-3", 0.001}, {"3600", 3600.0}};
+    for (const auto& row : good)
+    {
+        ApplicationOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"--frame-time", row.value}, options, error)) << row.value << ": " << error;
+        EXPECT_EQ(options.frameTime, row.seconds) << row.value;
+    }
+    ApplicationOptions plain;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless"}, plain, error));
+    EXPECT_EQ(plain.frameTime, 0.0) << "the real clock unless asked";
+
+    const char* bad[] = {"0", "-0.02", "abc", "0.02s", "", "nan", "inf", "1e999", "3600.5", "+1", " 1"};
+    for (const char* value : bad)
+    {
+        ApplicationOptions options;
+        options.frameTime = 5.0;
+        EXPECT_FALSE(Parse({"--frame-time", value}, options, error)) << value;
+        EXPECT_NE(error.find(std::string("--frame-time needs seconds above 0 and at most 3600, got '") + value + "'"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(options.frameTime, 5.0) << "nothing taken from a refused line";
+    }
+    EXPECT_FALSE(Parse({"--frame-time"}, plain, error));
+    EXPECT_EQ(error, "--frame-time needs a value");
+}
+
 TEST(ApplicationOptionsTest, APngFolderThatCannotBeWrittenIsRefused)
 {
     const std::string root = TempFolder();

@@ -37,12 +37,15 @@ void MonoBehaviour_Internal_CancelInvokeAll(MonoObject* self)
     CancelAllInvokes(*ScriptingObjectToObjectOrRaise<MonoBehaviour>(self));
 }
 
+// A missing native object raises the null-reference exception as every call here does; a live one
+// that is no script object (only unverified code can pass one) is refused by name, not taken for
+// a missing one.
 MonoBehaviour* CoroutineOwnerOrRaise(MonoObject* self)
 {
-    MonoBehaviour* behaviour = ScriptingObjectToObjectOrRaise<MonoBehaviour>(self);
-    if (behaviour->GetInstanceID() == 0)
+    Object* owner = ScriptingObjectToObjectOrRaise<Object>(self);
+    if (!Object::IsDerivedFrom(owner->GetClassID(), MonoBehaviour::ClassID))
         RaiseArgumentException("Coroutines can only be started from a MonoBehaviour");
-    return behaviour;
+    return static_cast<MonoBehaviour*>(owner);
 }
 
 MonoObject* MonoBehaviour_StartCoroutine_Auto(MonoObject* self, MonoObject* routine)

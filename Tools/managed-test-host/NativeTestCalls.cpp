@@ -1,6 +1,7 @@
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,12 +9,14 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/TextAsset.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 #include <sqlite3.h>
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -94,6 +97,12 @@ void Vector3LerpCall(const Vector3f* a, const Vector3f* b, float t, Vector3f* re
 bool IsObjectAlive(int instanceID)
 {
     return instanceID != 0 && FindInstanceID(instanceID) != nullptr;
+}
+
+double DelayedCallClock()
+{
+    const TimeManager* time = GetTimeManager();
+    return time ? time->GetCurTime() : 0.0;
 }
 
 int CapturedLogCount()
@@ -198,6 +207,17 @@ bool LockPreferenceFile(MonoString* path)
     return false;
 }
 
+// What the runtime does with an exception nothing caught: the domain's unhandled-exception event
+// runs on this thread. Whatever the handlers do, the process ends here rather than going back into
+// the test.
+void ReportUnhandledException(MonoObject* exception)
+{
+    mono_unhandled_exception(exception);
+    std::fflush(stdout);
+    std::fprintf(stderr, "managed-test-host: the unhandled-exception handlers returned on the main thread\n");
+    std::_Exit(3);
+}
+
 MonoString* ScriptedDoubleCallsText()
 {
     return CreateScriptingStringFromStd(::TakeScriptedDoubleCalls());
@@ -230,6 +250,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Vector3Normalize", (const void*)&Vector3NormalizeCall},
     {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
+    {"CorvaTests.Native::DelayedCallClock", (const void*)&DelayedCallClock},
     {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
     {"CorvaTests.Native::UsePreferenceFile", (const void*)&UsePreferenceFile},
     {"CorvaTests.Native::LockPreferenceFile", (const void*)&LockPreferenceFile},
@@ -243,6 +264,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Report", (const void*)&Report},
     {"CorvaTests.Native::PendingOwner", (const void*)&PendingOwner},
     {"CorvaTests.Native::ReadLastFrame", (const void*)&ReadLastFrame},
+    {"CorvaTests.Native::ReportUnhandledException", (const void*)&ReportUnhandledException},
     {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace

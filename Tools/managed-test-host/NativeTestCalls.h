@@ -1,7 +1,8 @@
 #pragma once
 // The native side of CorvaTests.Native, the internal calls only the managed test host registers:
-// native math for comparisons, engine objects, text assets, a preference file, the captured log,
-// the runner's report line, the pending list and the last presented frame.
+// native math for comparisons, engine objects and the delayed-call clock, text assets, a
+// preference file, the captured log, the runner's report line, the pending list and the last
+// presented frame.
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
 // compare the managed value types against, engine objects tests need (text assets among them), a
-// preference file, the log the host captured, the runner's report line and pending list, and the
-// last frame of a host started with --gl.
+// preference file, the log the host captured, the runner's report line and pending list, the
+// last frame of a host started with --gl, and the runtime's report of an unhandled exception.
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -24,8 +24,12 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Normalize(ref Vector3 v, out Vector3 normalized);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Vector3Lerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 result);
 
-        // Engine objects: whether an instance ID names a live native object, and text assets to read.
+        // Engine objects: whether an instance ID names a live native object, the delayed-call clock, and
+        // text assets to read.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsObjectAlive(int instanceID);
+        // The clock delayed calls are due by (the time manager's current time, in double as the
+        // delayed-call manager keeps it): between frames, the time of the last frame.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double DelayedCallClock();
         // A new text asset whose content is exactly these bytes.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
         // Player preferences from here on live in this SQLite file (kept open until the process
@@ -58,5 +62,9 @@ namespace CorvaTests
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);
+
+        // Hands the exception to the runtime as one nothing caught on this thread: the domain's
+        // unhandled-exception event runs here, and the process ends without returning.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReportUnhandledException(object exception);
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,11 +68,14 @@ struct TopicRun
     int frames = 1;
     // Internal calls the topic's scripts need the real native side of.
     std::vector<std::string> needs;
+    // Seconds the application's clock moves each frame (--frame-time); 0: the real clock.
+    double frameTime = 0.0;
 };
 
-// The topic's folder bundled with its scripts, then the application on the bundle headless for
-// the frames; the run's output, or a failure of the test.
-CommandRun RunTopic(const TopicRun& topic)
+// The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
+// application on it share (its documents, library and caches folders with them); the folder, or
+// empty after a failure of the test.
+fs::path BundleTopic(const TopicRun& topic)
 {
     const fs::path folder = Scratch("managed-api-" + topic.topic);
     const fs::path source = fs::path(CORVA_MANAGED_API_SOURCE) / topic.topic;
@@ -80,19 +84,35 @@ CommandRun RunTopic(const TopicRun& topic)
                                      (folder / "Bundle").string() + " " + CORVA_MANAGED_ENGINE_DLL + " " +
                                      scripts.string());
     EXPECT_EQ(tool.status, 0) << tool.out;
-    if (tool.status != 0)
-        return tool;
+    return tool.status == 0 ? folder : fs::path();
+}
+
+// The application on the bundled folder headless for the topic's frames; the run's output.
+CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
+{
     const std::string environment = "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
                                     (folder / "Caches").string() + " ";
+    char step[64] = "";
+    if (topic.frameTime > 0.0)
+        std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
     const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
-                                    std::to_string(topic.frames));
+                                    std::to_string(topic.frames) + step);
     EXPECT_EQ(app.status, 0) << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
     EXPECT_EQ(app.out.find("MissingMethodException:"), std::string::npos) << app.out;
     return app;
+}
+
+// The topic bundled, then one run of the application on it.
+CommandRun RunTopic(const TopicRun& topic)
+{
+    const fs::path folder = BundleTopic(topic);
+    if (folder.empty())
+        return CommandRun{};
+    return RunBundle(folder, topic);
 }
 
 // The player-loop passes a run of --frames N makes: the first pass presents its own frame, every
@@ -117,4 +137,132 @@ TEST(ManagedApiEndToEnd, Logging)
     for (int update = 1; update <= PassesOfARun(topic.frames); ++update)
         expected.push_back("FrameLogger: update " + std::to_string(update));
     EXPECT_EQ(LinesStartingWith(run.out, "FrameLogger: "), expected) << run.out;
+}
+
+namespace
+{
+std::string VectorText(double x, double y, double z)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", x, y, z);
+    return text;
+}
+
+// The walk's hierarchy as TransformWalk builds it: each transform's parent (an earlier entry, or
+// -1), local position and uniform local scale; only the root turns, half a turn about y, which
+// takes (x, y, z) to (-x, y, -z).
+struct WalkNode
+{
+    const char* name;
+    int parent;
+    double local[3];
+    double scale;
+    bool halfTurn;
+    int depth;
+};
+
+const WalkNode kWalk[] = {
+    {"Base", -1, {1, 2, 3}, 1, true, 0},
+    {"Arm", 0, {2, 1, 4}, 2, false, 1},
+    {"Hand", 1, {0.5, 0.5, 0.5}, 1, false, 2},
+    {"Leg", 0, {-1, -1.5, 1}, 1, false, 1},
+};
+
+// Depth first in sibling order, as the entries are listed: a child's world position is its
+// parent's plus the parent's world turn applied to the parent's world scale times the local one.
+std::vector<std::string> ExpectedWalk()
+{
+    const size_t count = sizeof kWalk / sizeof kWalk[0];
+    std::vector<std::array<double, 3>> world(count);
+    std::vector<double> scale(count);
+    std::vector<bool> turned(count);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const WalkNode& node = kWalk[i];
+        std::array<double, 3> offset = {node.local[0], node.local[1], node.local[2]};
+        std::array<double, 3> origin = {0, 0, 0};
+        double parentScale = 1;
+        bool parentTurned = false;
+        if (node.parent >= 0)
+        {
+            origin = world[node.parent];
+            parentScale = scale[node.parent];
+            parentTurned = turned[node.parent];
+        }
+        for (double& component : offset)
+            component *= parentScale;
+        if (parentTurned)
+        {
+            offset[0] = -offset[0];
+            offset[2] = -offset[2];
+        }
+        world[i] = {origin[0] + offset[0], origin[1] + offset[1], origin[2] + offset[2]};
+        scale[i] = parentScale * node.scale;
+        turned[i] = parentTurned != node.halfTurn;
+        int children = 0;
+        for (const WalkNode& other : kWalk)
+            children += other.parent == int(i) ? 1 : 0;
+        lines.push_back("Foundation.Walk: " + std::to_string(node.depth) + " " + node.name + " " +
+                        VectorText(world[i][0], world[i][1], world[i][2]) + " children " + std::to_string(children));
+    }
+    lines.push_back("Foundation.Walk: found Hand under Arm");
+    return lines;
+}
+
+// The destruction's lines on a clock that moves 0.02 s a frame: the call in the first frame at 0,
+// due at 0 + 0.05; then one line per late update, where the clock of frame n reads (n - 1) * 0.02,
+// the object still there while the clock is short of the due time, and the log ends at the first
+// frame it is gone (0.04 < 0.05 <= 0.06: frame 4). The clocks are floats whose shortest text is
+// what %g gives.
+std::vector<std::string> ExpectedDestroy(double step)
+{
+    const float delay = 0.05f;
+    char text[128];
+    std::snprintf(text, sizeof(text), "Foundation.Destroy: destroy in %g at 0, there after the call True", double(delay));
+    std::vector<std::string> lines = {text};
+    for (int frame = 1;; ++frame)
+    {
+        const float clock = float(double(frame - 1) * step);
+        const bool gone = clock >= 0.0f + delay;
+        std::snprintf(text, sizeof(text), "Foundation.Destroy: frame %d at %g %s", frame, double(clock),
+                      gone ? "gone" : "there");
+        lines.push_back(text);
+        if (gone)
+            return lines;
+    }
+}
+} // namespace
+
+// The foundation of the managed API in one scene, run twice on one preferences store: a walk over
+// a hierarchy the script built (names and world positions through the child enumerator), an
+// object destroyed after a delay (there in exactly the frames before it is due), a vector's
+// text, and a preference written by the first run and read by the second.
+TEST(ManagedApiEndToEnd, Foundation)
+{
+    const TopicRun topic{"Foundation", 40,
+                         {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Time::get_time", "CorvaEngine.Object::Destroy",
+                          "CorvaEngine.PlayerPrefs::GetInt", "CorvaEngine.PlayerPrefs::TrySetSetString"},
+                         0.02};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun first = RunBundle(folder, topic);
+    const CommandRun second = RunBundle(folder, topic);
+    const std::vector<std::string> walk = ExpectedWalk();
+    const std::vector<std::string> vector = {"Foundation.Vector: " + VectorText(0.3f, -12.04f, 1234.56f)};
+    for (const CommandRun* run : {&first, &second})
+    {
+        EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Walk: "), walk) << run->out;
+        EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Vector: "), vector) << run->out;
+        EXPECT_EQ(LinesStartingWith(run->out, "Foundation.Destroy: "), ExpectedDestroy(topic.frameTime)) << run->out;
+    }
+    EXPECT_EQ(LinesStartingWith(first.out, "Foundation.Preference: "),
+              std::vector<std::string>{"Foundation.Preference: run 1, message none"})
+        << first.out;
+    EXPECT_EQ(LinesStartingWith(second.out, "Foundation.Preference: "),
+              std::vector<std::string>{"Foundation.Preference: run 2, message left by run 1"})
+        << second.out;
 }

@@ -67,7 +67,7 @@ public class DerivedReceiver : Receiver {}
 // Destroys its own game object from inside a message to it.
 public class Destroyer : MonoBehaviour
 {
-    void Hello() { LifeTrace.log += "destroyer;"; CorvaEngine.Object.DestroyImmediate(gameObject, false); }
+    void Hello() { LifeTrace.log += "destroyer;"; CorvaEngine.Object.DestroyImmediate(gameObject); }
 }
 
 // Update dispatch of the benchmark: an empty one and one that changes a field.

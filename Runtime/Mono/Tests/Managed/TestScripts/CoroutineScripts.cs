@@ -91,9 +91,9 @@ public class Stepper : MonoBehaviour
     {
         try
         {
-            if (which == 0) target.StartCoroutine_Auto(null);
+            if (which == 0) target.StartCoroutine((IEnumerator)null);
             else if (which == 1) target.StartCoroutine((string)null, null);
-            else target.StartCoroutine_Auto(new int[0].GetEnumerator());
+            else target.StartCoroutine(new int[0].GetEnumerator());
             return "none";
         }
         catch (Exception e) { return e.GetType().Name + ":" + e.Message; }

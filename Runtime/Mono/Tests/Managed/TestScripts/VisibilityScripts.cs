@@ -30,7 +30,7 @@ public class VisibilityDestroyer : MonoBehaviour
         string target = m_Destroy;
         m_Destroy = "";
         Object victim = target == "self" ? (Object)InternalGetGameObject() : GameObjectOf(target);
-        Object.DestroyImmediate(victim, false);
+        Object.DestroyImmediate(victim);
     }
 
     public static Object GameObjectOf(string label) { return s_ByLabel[label].InternalGetGameObject(); }
@@ -59,7 +59,7 @@ public class CameraStepDestroyer : MonoBehaviour
             return;
         string target = m_Destroy;
         m_Destroy = "";
-        Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target), false);
+        Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target));
     }
 }
 
@@ -78,6 +78,6 @@ public class PostRenderDestroyer : MonoBehaviour
             return;
         string target = m_Destroy;
         m_Destroy = "";
-        Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target), false);
+        Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target));
     }
 }
