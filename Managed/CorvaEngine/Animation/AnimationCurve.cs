@@ -60,5 +60,21 @@ namespace CorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void SmoothTangents(int index, float weight);
         public extern WrapMode preWrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern WrapMode postWrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+
+        // A straight line between the two keys: each key's inner tangent is the slope, worked in
+        // double and rounded once; equal times give an infinite or NaN slope, as they are.
+        public static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
+        {
+            float tangent = (float)(((double)valueEnd - valueStart) / ((double)timeEnd - timeStart));
+            Keyframe[] keys = { new Keyframe(timeStart, valueStart, 0.0f, tangent), new Keyframe(timeEnd, valueEnd, tangent, 0.0f) };
+            return new AnimationCurve(keys);
+        }
+
+        // Flat tangents at both keys: the curve eases out of the start and into the end.
+        public static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd)
+        {
+            Keyframe[] keys = { new Keyframe(timeStart, valueStart, 0.0f, 0.0f), new Keyframe(timeEnd, valueEnd, 0.0f, 0.0f) };
+            return new AnimationCurve(keys);
+        }
     }
 }

@@ -2,18 +2,11 @@
 // the component owns; alive while that pointer is not 0.
 using System;
 using System.Runtime.CompilerServices;
-using System.Runtime.InteropServices;
 
 namespace CorvaEngine
 {
-    // Until the engine's base of native handles lands, the state holds its pointer itself.
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class AnimationState
+    public sealed class AnimationState : NativeReference
     {
-        internal IntPtr m_Ptr;
-
-        public static implicit operator bool(AnimationState exists) { return (object)exists != null && exists.m_Ptr != IntPtr.Zero; }
-
         public extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern float weight { [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern float normalizedTime { [MethodImpl(MethodImplOptions.InternalCall)] set; }
