@@ -29,7 +29,7 @@ namespace CorvaTests.TransformTests
         // The root's game object and with it the whole hierarchy, at once.
         public static void Remove(Transform root)
         {
-            CorvaEngine.Object.DestroyImmediate(root.gameObject, false);
+            CorvaEngine.Object.DestroyImmediate(root.gameObject);
         }
 
         // A transform whose game object is gone: the wrapper stays, its native object does not.
