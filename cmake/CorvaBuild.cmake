@@ -96,14 +96,20 @@ function(corva_add_csharp_assembly)
     list(APPEND sources ${abs})
   endforeach()
   set(refs)
+  # A referenced assembly given by its path is rebuilt before this one: compiling against a stale
+  # copy would hide a member the new one no longer has.
+  set(ref_files)
   foreach(ref IN LISTS A_REFERENCES)
     list(APPEND refs -r:${ref})
+    if(ref MATCHES "/")
+      list(APPEND ref_files ${ref})
+    endif()
   endforeach()
   get_filename_component(outdir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND ${CORVA_MCS} -nologo -warnaserror+ -target:${kind} -out:${out} ${A_FLAGS} ${refs} ${sources}
-    DEPENDS ${sources} ${A_DEPENDS}
+    DEPENDS ${sources} ${ref_files} ${A_DEPENDS}
     COMMENT "Compiling managed assembly ${A_OUTPUT}"
     VERBATIM)
   add_custom_target(${A_NAME} ALL DEPENDS ${out})

@@ -3,6 +3,7 @@
 #include "Classes/Corva/DisplayBindings.h"
 
 #include "Classes/Corva/DisplayFunctions.h"
+#include "Classes/EnginePlatform/PlatformHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 
@@ -35,11 +36,18 @@ void Display_SetRenderingResolutionImpl(void* screen, int width, int height)
     ShellSetDisplayRenderingResolution(screen, width, height);
 }
 
+// There is one display and it is always active: activating it changes nothing.
+void Display_ActivateDisplayImpl(void*)
+{
+    ActivateDisplayNoOp();
+}
+
 const InternalCallEntry kDisplayCalls[] = {
     {"CorvaEngine.Display::GetSystemExtImpl", (const void*)&Display_GetSystemExtImpl},
     {"CorvaEngine.Display::GetRenderingExtImpl", (const void*)&Display_GetRenderingExtImpl},
     {"CorvaEngine.Display::GetRenderingBuffersImpl", (const void*)&Display_GetRenderingBuffersImpl},
     {"CorvaEngine.Display::SetRenderingResolutionImpl", (const void*)&Display_SetRenderingResolutionImpl},
+    {"CorvaEngine.Display::ActivateDisplayImpl", (const void*)&Display_ActivateDisplayImpl},
 };
 } // namespace
 

@@ -32,6 +32,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GLES20/ShellFrameReportGLES20.h"
 #include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Graphics/BuiltinTexturesAtStartup.h"
 #include "Runtime/Graphics/GLExtensions.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -92,6 +93,7 @@ void InstallEnginePlatformHooks()
     SetShellFrameReporter([](void*) { ReportFrameToShell(); }, nullptr);
     PlayerLoopServices& services = GetPlayerLoopServices();
     services.deliverDeferredScriptNotifications = &DeliverDeferredScriptNotifications;
+    services.processMainThreadReleases = &ProcessMainThreadReleases;
     services.processGameCenterCallbacks = &ProcessGameCenterCallbacks;
     services.screenApplyPendingChanges = &ApplyScreenRequests;
     services.screenGetSize = &GetScreenSize;

@@ -156,6 +156,14 @@ MonoManager::~MonoManager()
 void MonoManager::OnAfterLoad(int)
 {
     m_LastLoadResult = ReloadAssemblies();
+    // Scripts' console output goes to the engine log from before the first script runs. The
+    // console is the process's, so one setup serves every later load.
+    static bool s_ConsoleSetUp = false;
+    if (!s_ConsoleSetUp && GetMonoManagerIfExists() == this && GetEngineImage())
+    {
+        s_ConsoleSetUp = true;
+        CallStaticMethodByClassName("ConsoleSetup", "Init", nullptr);
+    }
 }
 
 int MonoManager::ReloadAssemblies()

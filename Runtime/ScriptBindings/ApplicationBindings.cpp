@@ -16,6 +16,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptionInfo.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -197,6 +198,8 @@ int Application_get_internetReachability()
 // threaded; it never calls it again for an entry written by the hook itself. A thread the runtime
 // does not know is attached through the four-slot table for the call; with no slot free the
 // entry is dropped rather than run managed code on an unattached thread.
+// A handler that throws is reported straight to the console: the logger drops whatever is logged
+// from inside its own hook, and logging it as an entry would hand it to the same handler again.
 void LogToScriptCallback(const char* message, const char* detail, int logType)
 {
     MonoManager* manager = GetMonoManagerIfExists();
@@ -215,10 +218,15 @@ void LogToScriptCallback(const char* message, const char* detail, int logType)
     MonoString* text = CreateScriptingStringFromCString(message ? message : "");
     MonoString* trace = CreateScriptingStringFromCString(detail ? detail : "");
     int type = logType;
-    unsigned char flag = 0;
-    void* arguments[] = {text, trace, &type, &flag};
+    void* arguments[] = {text, trace, &type};
     MonoObject* exception = nullptr;
     mono_runtime_invoke(method->monoMethod, nullptr, arguments, &exception);
+    if (exception)
+    {
+        ScriptingExceptionInfo info;
+        ExtractExceptionInfo(exception, info);
+        PrintfToConsole("The log callback raised %s\n%s\n", info.message.c_str(), info.processedStackTrace.c_str());
+    }
     if (attachedHere)
         DetachScriptingThread();
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -107,6 +108,9 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     quality.ResetToDefaults();
     TimeManager time(kMemBaseObject, kCreateDeferRegistration);
     GraphicsSettings graphics(kMemBaseObject, kCreateDeferRegistration);
+    // The tags and layers of every project: without the manager a player knows no layer name.
+    TagManager::RegisterDefaultTagsAndLayers();
+    TagManager tags(kMemBaseObject, kCreateDeferRegistration);
     FixtureFile file;
     file.objects.push_back(Stored(1, player));
     file.objects.push_back(Stored(2, input));
@@ -114,8 +118,14 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     file.objects.push_back(Stored(4, graphics));
     file.objects.push_back(Stored(5, quality));
     file.objects.push_back(Stored(6, time));
+    // Local IDs ascend through the file: the tag manager's 9 follows the script manager's 7 and the
+    // render settings' 8.
+    const FixtureObject storedTags = Stored(9, tags);
     if (scene == nullptr || (scene->sceneObjects.empty() && scene->scriptAssemblies.empty()))
+    {
+        file.objects.push_back(storedTags);
         return WriteFixtureFile(file);
+    }
 
     // Entry 0 is the engine assembly, entry 1 is never loaded by a player; the scripts' follow.
     MonoManager scripts(kMemManager, kCreateDeferRegistration);
@@ -127,6 +137,7 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     RenderSettings settings(kMemBaseObject, kCreateDeferRegistration);
     settings.SetAmbientLight(scene->ambientLight);
     file.objects.push_back(Stored(8, settings));
+    file.objects.push_back(storedTags);
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

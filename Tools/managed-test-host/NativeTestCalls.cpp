@@ -1,10 +1,25 @@
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "Classes/Corva/DisplayConnection.h"
+#include "Classes/Corva/DisplayManager.h"
+#include "Classes/Corva/GlesHelper.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/DisplayListEntries.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Managers/AsyncOperation.h"
+#include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -16,17 +31,26 @@
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 #include <sqlite3.h>
+#include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
+#include "Runtime/ScriptBindings/AsyncOperationWrapper.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Tools/managed-test-host/ScriptedDoubles.h"
 
 namespace
 {
@@ -246,6 +270,54 @@ bool LockPreferenceFile(MonoString* path)
     return false;
 }
 
+// What the runtime does with an exception nothing caught: the domain's unhandled-exception event
+// runs on this thread. Whatever the handlers do, the process ends here rather than going back into
+// the test.
+void ReportUnhandledException(MonoObject* exception)
+{
+    mono_unhandled_exception(exception);
+    std::fflush(stdout);
+    std::fprintf(stderr, "managed-test-host: the unhandled-exception handlers returned on the main thread\n");
+    std::_Exit(3);
+}
+
+// The device description the shell's device-information layer holds, field by field.
+MonoString* DeviceSystemName()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().systemName);
+}
+
+MonoString* DeviceSystemVersion()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().systemVersion);
+}
+
+MonoString* DeviceName()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().deviceName);
+}
+
+MonoString* DeviceHardwareModel()
+{
+    return CreateScriptingStringFromStd(GetDeviceDescription().hardwareModel);
+}
+
+// Replaces the names and system of the description, keeping the rest, as a bundle's record would.
+void SetDeviceNames(MonoString* systemName, MonoString* systemVersion, MonoString* deviceName, MonoString* hardwareModel)
+{
+    DeviceDescription description = GetDeviceDescription();
+    description.systemName = ScriptingStringToStd(systemName);
+    description.systemVersion = ScriptingStringToStd(systemVersion);
+    description.deviceName = ScriptingStringToStd(deviceName);
+    description.hardwareModel = ScriptingStringToStd(hardwareModel);
+    SetDeviceDescription(description);
+}
+
+MonoString* ScriptedDoubleCallsText()
+{
+    return CreateScriptingStringFromStd(::TakeScriptedDoubleCalls());
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -257,6 +329,168 @@ MonoArray* ReadLastFrame(int* width, int* height)
     *width = *g_FrameWidth;
     *height = *g_FrameHeight;
     return bytes;
+}
+
+// A scene of one active game object (with its transform) of this name, written by the serialized-file
+// test writer as the next level file and added to the build settings; its level index, or -1.
+int WriteTestLevel(MonoString* objectName)
+{
+    BuildSettings* build = GetBuildSettingsIfLoaded();
+    if (!build || build->levels.empty())
+        return -1;
+    const std::string name = ScriptingStringToStd(objectName);
+    auto* gameObject =
+        static_cast<Corva::GameObject*>(Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject->ResetToDefaults();
+    gameObject->SetName(name.c_str());
+    gameObject->SetActiveFlag(true);
+    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    transform->ResetToDefaults();
+    gameObject->AddComponentInternal(*transform);
+    const SerializeTesting::FixtureReferenceTable references = {{gameObject->GetInstanceID(), {0, 1}},
+                                                                {transform->GetInstanceID(), {0, 2}}};
+    SerializeTesting::FixtureFile file;
+    Object* objects[] = {gameObject, transform};
+    for (int i = 0; i < 2; ++i)
+    {
+        SerializeTesting::FixtureObject stored;
+        stored.localID = i + 1;
+        stored.classID = objects[i]->GetDynamicClassID();
+        stored.bytes = SerializeTesting::SerializeObjectBytes(*objects[i], references);
+        file.objects.push_back(stored);
+    }
+    DestroySingleObject(transform);
+    DestroySingleObject(gameObject);
+    const int index = int(build->levels.size());
+    const std::string fileName = "level" + std::to_string(index - 1);
+    if (!SerializeTesting::WriteFileBytes(AppendPathName(MonoTesting::BundleDataFolder(), fileName),
+                                          SerializeTesting::WriteFixtureFile(file)))
+        return -1;
+    build->levels.push_back("Assets/Scenes/" + name + ".scene");
+    build->OnAfterLoad(0);
+    return index;
+}
+
+bool AsyncOperationIsDone(MonoObject* operation)
+{
+    auto* record = operation ? static_cast<AsyncOperation*>(GetHandleObjectRecord(operation)) : nullptr;
+    return record && record->IsDone();
+}
+
+// Operations that count their deletions and note any that happened off the main thread.
+std::atomic<int> g_CountedOperationsDeleted{0};
+std::atomic<int> g_CountedOperationsDeletedOffMain{0};
+
+class CountedOperation : public AsyncOperation
+{
+public:
+    bool IsDone() override { return true; }
+    float GetProgress() override { return 1.0f; }
+    ~CountedOperation() override
+    {
+        ++g_CountedOperationsDeleted;
+        if (!Thread::CurrentThreadIsMainThread())
+            ++g_CountedOperationsDeletedOffMain;
+    }
+};
+
+MonoObject* MakeCountedAsyncOperation()
+{
+    return CreateScriptingAsyncOperation(new CountedOperation());
+}
+
+int CountedAsyncOperationsDeleted()
+{
+    return g_CountedOperationsDeleted.load();
+}
+
+int CountedAsyncOperationsDeletedOffMainThread()
+{
+    return g_CountedOperationsDeletedOffMain.load();
+}
+
+int LiveCoroutineCount()
+{
+    return GetLiveCoroutineCount();
+}
+
+// Logs the message from a job on one of the job scheduler's workers; false when no worker took it
+// (no scheduler, no workers, or the job ended up on this thread).
+struct WorkerLogJob
+{
+    std::string message;
+    std::atomic<bool> done{false};
+    bool offMainThread = false;
+};
+
+void* LogFromWorker(void* data)
+{
+    auto* job = static_cast<WorkerLogJob*>(data);
+    job->offMainThread = !Thread::CurrentThreadIsMainThread();
+    LogEngineMessage(job->message.c_str(), 0, "", 0, kLogModeLog, 0, 0);
+    job->done.store(true);
+    return nullptr;
+}
+
+bool LogOnJobWorker(MonoString* message)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    if (!scheduler || scheduler->GetWorkerCount() == 0)
+        return false;
+    WorkerLogJob job;
+    job.message = ScriptingStringToStd(message);
+    const int group = scheduler->BeginGroup(1);
+    if (group < 0 || !scheduler->SubmitJob(group, &LogFromWorker, &job, nullptr))
+        return false;
+    // The wait would run an unstarted job on this thread: give a worker the time to take it first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!job.done.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    scheduler->WaitForGroup(group);
+    return job.offMainThread;
+}
+
+// As the engine hands a new screen list over: the displays-updated notification queued for the next
+// frame, then Display.RecreateDisplayList with the handles.
+void UpdateDisplayList(MonoArray* handles)
+{
+    std::vector<void*> screens;
+    for (int i = 0; handles && i < ScriptingArrayLength(handles); ++i)
+        screens.push_back(ScriptingArrayElements<void*>(handles)[i]);
+    EngineUpdateDisplayList(screens.data(), int(screens.size()));
+}
+
+// Display.RecreateDisplayList through the engine's by-name method with exactly this array (null too).
+void CallRecreateDisplayList(MonoArray* handles)
+{
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
+    ScriptingMethod* method = scripting ? scripting->GetCommonClasses().displayRecreateDisplayList : nullptr;
+    if (!method)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddArray(handles);
+    invocation.Invoke();
+}
+
+// The main screen as the shell's display layer has it: the screen's address, the layer's size in
+// pixels and the rendering surface's colour and depth buffers. False without a display manager.
+bool MainDisplayLayer(void** screen, int* width, int* height, void** color, void** depth)
+{
+    DisplayManager* manager = DisplayManager::Instance();
+    DisplayConnection* main = manager ? manager->MainDisplay() : nullptr;
+    *screen = main ? main->GetScreen() : nullptr;
+    *width = main ? main->Layer().Width() : 0;
+    *height = main ? main->Layer().Height() : 0;
+    *color = main ? main->Surface().corvaColorBuffer.object : nullptr;
+    *depth = main ? main->Surface().corvaDepthBuffer.object : nullptr;
+    return main != nullptr;
+}
+
+// The screens the display manager would send, in its order.
+void SendDisplayListAgain()
+{
+    if (DisplayManager* manager = DisplayManager::Instance())
+        manager->UpdateDisplayListInCorva();
 }
 
 const InternalCallEntry kNativeTestCalls[] = {
@@ -291,6 +525,24 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Report", (const void*)&Report},
     {"CorvaTests.Native::PendingOwner", (const void*)&PendingOwner},
     {"CorvaTests.Native::ReadLastFrame", (const void*)&ReadLastFrame},
+    {"CorvaTests.Native::ReportUnhandledException", (const void*)&ReportUnhandledException},
+    {"CorvaTests.Native::DeviceSystemName", (const void*)&DeviceSystemName},
+    {"CorvaTests.Native::DeviceSystemVersion", (const void*)&DeviceSystemVersion},
+    {"CorvaTests.Native::DeviceName", (const void*)&DeviceName},
+    {"CorvaTests.Native::DeviceHardwareModel", (const void*)&DeviceHardwareModel},
+    {"CorvaTests.Native::SetDeviceNames", (const void*)&SetDeviceNames},
+    {"CorvaTests.Native::WriteTestLevel", (const void*)&WriteTestLevel},
+    {"CorvaTests.Native::AsyncOperationIsDone", (const void*)&AsyncOperationIsDone},
+    {"CorvaTests.Native::MakeCountedAsyncOperation", (const void*)&MakeCountedAsyncOperation},
+    {"CorvaTests.Native::CountedAsyncOperationsDeleted", (const void*)&CountedAsyncOperationsDeleted},
+    {"CorvaTests.Native::CountedAsyncOperationsDeletedOffMainThread", (const void*)&CountedAsyncOperationsDeletedOffMainThread},
+    {"CorvaTests.Native::LiveCoroutineCount", (const void*)&LiveCoroutineCount},
+    {"CorvaTests.Native::LogOnJobWorker", (const void*)&LogOnJobWorker},
+    {"CorvaTests.Native::UpdateDisplayList", (const void*)&UpdateDisplayList},
+    {"CorvaTests.Native::CallRecreateDisplayList", (const void*)&CallRecreateDisplayList},
+    {"CorvaTests.Native::MainDisplayLayer", (const void*)&MainDisplayLayer},
+    {"CorvaTests.Native::SendDisplayListAgain", (const void*)&SendDisplayListAgain},
+    {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace
 
@@ -301,6 +553,7 @@ void AddNativeTestCalls()
         return;
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
+    AddNativeBenchmarkCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

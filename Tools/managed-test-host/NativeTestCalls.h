@@ -1,16 +1,20 @@
 #pragma once
 // The native side of CorvaTests.Native, the internal calls only the managed test host registers:
 // native math for comparisons, engine objects and the delayed-call clock, text assets, a
-// preference file, the captured log, the runner's report line, the pending list and the last
-// presented frame.
+// preference file, the captured log, the runner's report line, the pending list, the last
+// presented frame, the device description, test levels, counted operations and coroutine
+// records, a log from a job worker, and the display list and layer; and the native halves of the
+// managed benchmarks.
 
 #include <cstdint>
 #include <vector>
 
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
 
-// Adds the table to the start-up registration; before the runtime starts.
+// Adds the tables to the start-up registration; before the runtime starts.
 void AddNativeTestCalls();
+// The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
+void AddNativeBenchmarkCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

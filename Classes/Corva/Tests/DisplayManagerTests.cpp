@@ -1,5 +1,5 @@
 // The displays over a scripted screen list, on real surfaceless GL with the ES 3.0 device and the
-// real managed runtime (the interim Display keeps the last list the shell sent): the list
+// real managed runtime (Display.displays read back through a probe): the list
 // follows connects and disconnects, an external screen's view and surface wait for managed code to
 // ask, its resolution request waits for its next present, pointers coming back from managed code
 // are only looked up, and a disconnect takes the cameras back before the connection goes.
@@ -47,7 +47,7 @@ MonoClass* DisplayClass()
     return MonoTesting::Manager()->FindEngineClass("Display", true);
 }
 
-// What the interim Display recorded, read through its probe.
+// Display's list and calls, read and made through its probe.
 MonoClass* DisplayProbeClass()
 {
     return MonoTesting::Manager()->FindEngineClass("DisplayProbe", true);
@@ -59,10 +59,13 @@ int ManagedInt(const char* method, void** arguments = nullptr)
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
 }
 
-// The screens' addresses in the last list managed code received.
+// The screens' addresses in Display.displays; the main display must be its first element.
 std::vector<const void*> ManagedList()
 {
     std::vector<const void*> list;
+    MonoObject* mainIsFirst = MonoTesting::CallStatic(DisplayProbeClass(), "MainIsFirst", nullptr);
+    EXPECT_TRUE(mainIsFirst != nullptr && *static_cast<MonoBoolean*>(mono_object_unbox(mainIsFirst)) != 0)
+        << "Display.main is not element 0 of Display.displays";
     const int length = ManagedInt("ListLength");
     for (int index = 0; index < length; ++index)
     {
@@ -112,7 +115,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(DisplayClass(), nullptr);
-        ManagedInt("TakeRecreateCalls");
+        ManagedInt("TakeNewList");
         DeliverDeferredScriptNotifications();
         MonoTesting::CallStatic(MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true), "TakeCalls",
                                 nullptr);
@@ -161,7 +164,7 @@ TEST_F(DisplayManagerTest, OnlyTheMainScreenGivesOneConnectionAListOfOneAndNothi
     EXPECT_EQ(mainSink.frames, 1);
 
     manager.UpdateDisplayListInCorva();
-    EXPECT_EQ(ManagedInt("TakeRecreateCalls"), 1);
+    EXPECT_EQ(ManagedInt("TakeNewList"), 1);
     EXPECT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen()}));
 }
 
@@ -178,7 +181,7 @@ TEST_F(DisplayManagerTest, AnExternalScreenJoinsTheListAndGetsItsViewAndSurfaceW
     Screen* tv = screens->Connect(external);
 
     EXPECT_EQ(manager.DisplayCount(), 2);
-    EXPECT_EQ(ManagedInt("TakeRecreateCalls"), 1);
+    EXPECT_EQ(ManagedInt("TakeNewList"), 1);
     EXPECT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen(), tv}));
     DeliverDeferredScriptNotifications();
     MonoObject* calls = MonoTesting::CallStatic(MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true),
@@ -286,7 +289,7 @@ TEST_F(DisplayManagerTest, ADisconnectTakesTheCamerasBackBeforeItsConnectionGoes
     RenderSurfaceHandle color, depth;
     ShellGetDisplayRenderingBuffers(tv, &color, &depth);
     ASSERT_TRUE(color.IsValid());
-    ManagedInt("TakeRecreateCalls");
+    ManagedInt("TakeNewList");
     screens->Disconnect(tv);
     ASSERT_EQ(record.colors.size(), 1u);
     EXPECT_EQ(record.colors[0].object, color.object);
@@ -294,7 +297,7 @@ TEST_F(DisplayManagerTest, ADisconnectTakesTheCamerasBackBeforeItsConnectionGoes
     EXPECT_TRUE(record.connectionStillThere) << "the connection went before the cameras were taken back";
     EXPECT_EQ(manager.Display(tv), nullptr);
     EXPECT_EQ(manager.DisplayCount(), 1);
-    EXPECT_EQ(ManagedInt("TakeRecreateCalls"), 1);
+    EXPECT_EQ(ManagedInt("TakeNewList"), 1);
     EXPECT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen()}));
     g_Fallback = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
 #include "Platform/GameService/GameService.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Tests/ManagedLayout.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
 #include <mono/metadata/class.h>
@@ -75,27 +76,10 @@ TEST_F(GameCenterDeliveryTest, DirectCallsOnTheMainThreadRunBeforeTheyReturn)
 
 namespace
 {
-struct FieldAt
+// The records' managed side lives in the game-centre namespace of the engine assembly.
+void ExpectManagedLayout(const char* className, size_t size, std::initializer_list<MonoTesting::ManagedFieldAt> fields)
 {
-    const char* name;
-    size_t offset;
-};
-
-// Offsets inside the unboxed value as the runtime lays the managed record out.
-void ExpectManagedLayout(const char* className, size_t size, std::initializer_list<FieldAt> fields)
-{
-    SCOPED_TRACE(className);
-    MonoClass* klass =
-        mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter", className);
-    ASSERT_NE(klass, nullptr);
-    uint32_t alignment = 0;
-    EXPECT_EQ((size_t)mono_class_value_size(klass, &alignment), size);
-    for (const FieldAt& field : fields)
-    {
-        MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
-        ASSERT_NE(managed, nullptr) << field.name;
-        EXPECT_EQ(mono_field_get_offset(managed) - sizeof(MonoObject), field.offset) << field.name;
-    }
+    MonoTesting::ExpectManagedLayout("CorvaEngine.SocialPlatforms.GameCenter", className, size, fields);
 }
 } // namespace
 

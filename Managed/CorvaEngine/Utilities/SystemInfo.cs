@@ -4,7 +4,7 @@ using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
-    public sealed class SystemInfo
+    public static class SystemInfo
     {
         // The system's name and version, joined by a blank.
         public static extern string operatingSystem { [MethodImpl(MethodImplOptions.InternalCall)] get; }

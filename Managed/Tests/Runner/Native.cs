@@ -1,13 +1,17 @@
 // Internal calls that only the managed test host registers: the engine's native math that tests
 // compare the managed value types against, engine objects tests need (text assets among them), a
-// preference file, the log the host captured, the runner's report line and pending list, and the
-// last frame of a host started with --gl.
+// preference file, the log the host captured, the runner's report line and pending list, the
+// last frame of a host started with --gl, the runtime's report of an unhandled exception, the
+// shell's device description, the native halves of the managed benchmarks, test levels,
+// operations and coroutines to finalise, a log entry from a job worker, and the display list and
+// layer.
+using System;
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
 namespace CorvaTests
 {
-    public static class Native
+    public static partial class Native
     {
         // Runtime/Core/Math, as the engine computes it. Euler angles are radians here.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void QuaternionMultiply(ref Quaternion a, ref Quaternion b, out Quaternion product);
@@ -62,8 +66,60 @@ namespace CorvaTests
         // The owner of a call on the pending list the host read; null when it is not listed.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string PendingOwner(string name);
 
+        // What the scripted doubles of pending calls were called with since the last take, one
+        // line a call, each ended by "\n"; empties the record.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TakeScriptedDoubleCalls();
+
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);
+
+        // Hands the exception to the runtime as one nothing caught on this thread: the domain's
+        // unhandled-exception event runs here, and the process ends without returning.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReportUnhandledException(object exception);
+
+        // The description the shell's device-information layer holds, field by field, and a new
+        // one with these names and system (the rest kept).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceSystemName();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceSystemVersion();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceName();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string DeviceHardwareModel();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetDeviceNames(string systemName, string systemVersion, string deviceName, string hardwareModel);
+
+        // Benchmarks. The inputs are copied into native memory (all arrays of one length; false
+        // otherwise); TimeNativeMath runs passes over them of one operation (the codes of
+        // MathBenchmark.Operation) through Runtime/Core/Math and answers the seconds taken, with
+        // the sum of what the last pass wrote.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool SetMathBenchmarkInputs(Vector3[] a, Vector3[] b, Quaternion[] q, Quaternion[] r, Matrix4x4[] m, Matrix4x4[] k);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeNativeMath(int operation, int passes, out double sum);
+        // Seconds for count reads or writes of the transform's world position by Transform itself.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeTransformGetPosition(Transform transform, int count);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeTransformSetPosition(Transform transform, int count);
+        // Does nothing, with the shape of the position getter: the cost of any internal call.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EmptyCall(Transform transform, out Vector3 value);
+
+        // Levels: a scene of one active game object of this name, written as the next level file and
+        // added to the build settings; its level index (-1 when it could not be written). Whether an
+        // operation's native side reports done.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int WriteTestLevel(string objectName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AsyncOperationIsDone(AsyncOperation operation);
+        // A managed AsyncOperation over a native operation that counts its deletions, and those that
+        // happened off the main thread; the engine's live coroutine records.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AsyncOperation MakeCountedAsyncOperation();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CountedAsyncOperationsDeleted();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int CountedAsyncOperationsDeletedOffMainThread();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveCoroutineCount();
+        // Logs the message from a job on a job-scheduler worker and waits for it; false when no
+        // worker ran it.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LogOnJobWorker(string message);
+
+        // Displays: a new screen list as the engine sends it (the update notification queued for the
+        // next frame, then Display.RecreateDisplayList by name); RecreateDisplayList alone by name
+        // with exactly this array; the main screen as the shell's display layer has it (false
+        // without one); the display manager's own list sent again.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void UpdateDisplayList(IntPtr[] handles);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CallRecreateDisplayList(IntPtr[] handles);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool MainDisplayLayer(out IntPtr screen, out int width, out int height, out IntPtr color, out IntPtr depth);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SendDisplayListAgain();
     }
 }

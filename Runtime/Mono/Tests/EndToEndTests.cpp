@@ -177,7 +177,7 @@ TEST(ScriptEndToEnd, ASceneScriptRunsThroughThePlayerLoop)
             EXPECT_EQ(entry.modeFlags, 0x20104);
             EXPECT_EQ(entry.context, behaviour->GetInstanceID());
             EXPECT_NE(entry.message.find("update fails %s%n on purpose"), std::string::npos) << entry.message;
-            EXPECT_NE(entry.firstDetail.find("E2EScript:Update"), std::string::npos) << entry.firstDetail;
+            EXPECT_NE(entry.firstDetail.find("E2EScript.Update () (at "), std::string::npos) << entry.firstDetail;
             EXPECT_NE(entry.file.find("E2EScript.cs"), std::string::npos) << entry.file;
             EXPECT_EQ(entry.line, FindThrowLine()) << entry.firstDetail << "|" << entry.secondDetail;
             MonoTesting::ClearCaptured();

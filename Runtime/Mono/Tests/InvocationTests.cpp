@@ -124,9 +124,10 @@ TEST(Invocation, AnExceptionGivesExactlyOneEntryWithTheContext)
     EXPECT_EQ(entry.modeFlags, 0x20104);
     EXPECT_EQ(entry.context, 4242);
     EXPECT_EQ(entry.message, "InvalidOperationException: boom from a script");
-    // The processed trace names the throwing frame first, in the engine's frame form.
-    EXPECT_EQ(entry.firstDetail.rfind("Thrower:Throw () (at ", 0), 0u) << entry.firstDetail;
-    EXPECT_NE(entry.firstDetail.find("Player:Fail () (at "), std::string::npos) << entry.firstDetail;
+    // The processed trace names the throwing frame first, the runtime's frame turned into the
+    // engine's location form.
+    EXPECT_EQ(entry.firstDetail.rfind("Thrower.Throw () (at ", 0), 0u) << entry.firstDetail;
+    EXPECT_NE(entry.firstDetail.find("\nPlayer.Fail () (at "), std::string::npos) << entry.firstDetail;
     EXPECT_FALSE(entry.secondDetail.empty()) << entry.secondDetail;
     // mcs -debug symbols give the file and line of the throw statement.
     EXPECT_NE(entry.file.find("TestScripts.cs"), std::string::npos) << entry.file;

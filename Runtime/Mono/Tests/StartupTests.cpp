@@ -80,10 +80,11 @@ TEST(MonoStartup, LoadsEngineAndScriptsButNeverIndexOne)
     EXPECT_EQ(manager->GetAssemblyIndex("Assembly-CSharp.dll"), 2);
     EXPECT_EQ(manager->GetImageIndex(manager->GetImage(2)), 2);
     EXPECT_EQ(manager->GetAssemblyIndex("Missing.dll"), -1);
-    // The managed handler for unhandled exceptions was installed after the engine assembly loaded.
+    // The managed handler for unhandled exceptions was installed after the engine assembly loaded,
+    // once however often the assemblies were loaded.
     MonoObject* registrations = CallStatic(EngineClass("UnhandledExceptionProbe"), "Registrations", nullptr);
     ASSERT_NE(registrations, nullptr);
-    EXPECT_GE(*static_cast<int*>(mono_object_unbox(registrations)), 1);
+    EXPECT_EQ(*static_cast<int*>(mono_object_unbox(registrations)), 1);
     EXPECT_TRUE(IsScriptingThreadAttached());
 }
 
@@ -338,7 +339,7 @@ TEST(MonoScripts, PostprocessingOnAnUnattachedThreadRunsNothing)
 {
     std::string out = "kept";
     Manager()->PostprocessStacktrace("A:B () (at x:1)", out);
-    EXPECT_EQ(out, "A:B () (at x:1)");
+    EXPECT_EQ(out, "A:B () (at x:1)\n");
     ClearCaptured();
     std::thread foreign([&] { Manager()->PostprocessStacktrace("A:B () (at x:1)", out); });
     foreign.join();

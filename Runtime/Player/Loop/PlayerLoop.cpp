@@ -196,6 +196,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerFrameHook* frameHoo
     Trace(24);
     {
         ScopedPhaseTimer timer(g_FrameTimingStats.scriptUpdate);
+        Run(services.processMainThreadReleases);
         Run(services.behaviourUpdate);
     }
     Trace(25);

@@ -53,6 +53,9 @@ struct PlayerLoopServices
     // The GUI manager's mouse-used flag, passed on to the managed mouse-event sender.
     bool (*guiMouseUsed)() = nullptr;
     void (*sendMouseEvents)(int mouseUsed, int) = nullptr;
+    // Releases the collector's finalisers asked for, carried out on the main thread once a frame
+    // even when no script updates.
+    PlayerLoopHook processMainThreadReleases = nullptr;
     PlayerLoopHook behaviourUpdate = nullptr;
     PlayerLoopHook particlesBeginUpdateAll = nullptr;
     PlayerLoopHook lateBehaviourUpdate = nullptr;

@@ -10,11 +10,6 @@ namespace CorvaEngine
         // that asks it to, which must not come back.
         static List<string> forwarded = new List<string>();
 
-        static ApplicationProbe()
-        {
-            Application.logCallback = Forwarded;
-        }
-
         static void Forwarded(string message, string trace, int type)
         {
             forwarded.Add(type + ":" + message);
@@ -45,7 +40,16 @@ namespace CorvaEngine
         public static void External(string text) { Application.Internal_ExternalCall(text); }
         public static void Open(string url) { Application.OpenURL(url); }
         public static void Shoot(string name, int superSize) { Application.CaptureScreenshot(name, superSize); }
-        public static void LogCallback(bool defined, bool threaded) { Application.SetLogCallbackDefined(defined, threaded); }
+        // The listener registered as scripts register it, or taken off.
+        public static void LogCallback(bool defined, bool threaded)
+        {
+            if (!defined)
+                Application.RegisterLogCallback(null);
+            else if (threaded)
+                Application.RegisterLogCallbackThreaded(Forwarded);
+            else
+                Application.RegisterLogCallback(Forwarded);
+        }
         public static string[] TakeForwarded() { string[] r = forwarded.ToArray(); forwarded.Clear(); return r; }
         public static AsyncOperation Request(int mode) { return Application.RequestUserAuthorization(mode); }
         public static bool Has(int mode) { return Application.HasUserAuthorization(mode); }

@@ -1,22 +1,27 @@
-// The last display list the shell sent and how many it has sent, and Display's calls on one screen
-// with static entries a native test can invoke: sizes come back packed as width << 32 | height,
-// buffers as the addresses the engine answered.
+// Display's list as the shell last sent it (each list arrives as a new array, so a new array is a
+// new list), and Display's calls on one screen with static entries a native test can invoke: sizes
+// come back packed as width << 32 | height, buffers as the addresses the engine answered.
 using System;
 
 namespace CorvaEngine
 {
     public static class DisplayProbe
     {
-        static int TakeRecreateCalls()
+        static Display[] seen = Display.displays;
+
+        // 1 when a list arrived since the last look, else 0.
+        static int TakeNewList()
         {
-            int calls = Display.recreateCalls;
-            Display.recreateCalls = 0;
-            return calls;
+            bool arrived = !ReferenceEquals(Display.displays, seen);
+            seen = Display.displays;
+            return arrived ? 1 : 0;
         }
 
-        static int ListLength() { return Display.lastList.Length; }
+        static int ListLength() { return Display.displays.Length; }
 
-        static long ListEntry(int index) { return Display.lastList[index].ToInt64(); }
+        static long ListEntry(int index) { return Display.displays[index].nativeDisplay.ToInt64(); }
+
+        static bool MainIsFirst() { return ReferenceEquals(Display.main, Display.displays[0]); }
 
         static long Pack(int w, int h) { return ((long)w << 32) | (uint)h; }
 

@@ -1,8 +1,0 @@
-// Interim: a colour as four floats.
-namespace CorvaEngine
-{
-    public struct Color
-    {
-        public float r, g, b, a;
-    }
-}

@@ -1,7 +1,0 @@
-// Interim: a key of an animation curve.
-namespace CorvaEngine
-{
-    public struct Keyframe
-    {
-    }
-}
