@@ -24,7 +24,7 @@ namespace CorvaEngine
         public extern Rigidbody rigidbody { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Camera camera { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Light light { [MethodImpl(MethodImplOptions.InternalCall)] get; }
-        public extern Component animation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Animation animation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Renderer renderer { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern AudioSource audio { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern GUIText guiText { [MethodImpl(MethodImplOptions.InternalCall)] get; }

@@ -38,7 +38,7 @@ namespace CorvaEngine
         public extern Rigidbody2D rigidbody2D { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Camera camera { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Light light { [MethodImpl(MethodImplOptions.InternalCall)] get; }
-        public extern Component animation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Animation animation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern ConstantForce constantForce { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Renderer renderer { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern AudioSource audio { [MethodImpl(MethodImplOptions.InternalCall)] get; }
@@ -72,8 +72,11 @@ namespace CorvaEngine
             return FindGameObjectWithTag(tag);
         }
 
+        // Poses the object's hierarchy as the clip has it at the time.
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void SampleAnimation(AnimationClip clip, float time);
+
         // Both only log that they are no longer supported.
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void PlayAnimation(Object animation);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void PlayAnimation(AnimationClip animation);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopAnimation();
 
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern GameObject CreatePrimitive(int type);
