@@ -1,11 +1,14 @@
-// Interim: a component that can be switched on and off.
-using System;
+// A component with an enabled flag; disabled behaviours get no updates from their managers.
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
     public class Behaviour : Component
     {
+        public Behaviour()
+        {
+        }
+
         public extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
     }
 }

@@ -1,7 +1,0 @@
-// Interim: a 2D body, known by type only.
-namespace CorvaEngine
-{
-    public class Rigidbody2D : Component
-    {
-    }
-}
