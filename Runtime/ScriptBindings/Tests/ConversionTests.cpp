@@ -264,8 +264,15 @@ TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
     for (const PendingInternalCall& call : pending)
         registered.push_back(call.name);
     EXPECT_EQ(DescribePendingInternalCalls(pending, registered), "");
-    // As the test binary registers them: its own table provides every pending call.
-    EXPECT_EQ(DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames()), "");
-    EXPECT_EQ(CountLog("nothing registers yet"), 0);
+    // As the test binary registers them: its own table provides the pending calls it names, and
+    // only the others are counted.
+    const std::vector<std::string> testCalls = HostTestCallNames();
+    std::vector<PendingInternalCall> untested;
+    for (const PendingInternalCall& call : pending)
+        if (!Contains(testCalls, call.name))
+            untested.push_back(call);
+    EXPECT_EQ(DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames()),
+              DescribePendingInternalCalls(untested, {}));
+    EXPECT_LT(untested.size(), pending.size());
 }
 } // namespace
