@@ -1,6 +1,7 @@
 #include "Tools/managed-test-host/ScriptedDoubles.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <mono/metadata/loader.h>
 
@@ -11,6 +12,9 @@ std::vector<InternalCallTable>& Tables()
     static std::vector<InternalCallTable> tables;
     return tables;
 }
+
+std::mutex g_CallsLock;
+std::string g_Calls;
 } // namespace
 
 void AddScriptedDoubleTable(const InternalCallTable& table)
@@ -38,4 +42,19 @@ std::vector<std::string> InstallScriptedDoubles()
         installed.push_back(entry.name);
     }
     return installed;
+}
+
+void RecordScriptedDoubleCall(const std::string& line)
+{
+    std::lock_guard<std::mutex> hold(g_CallsLock);
+    g_Calls += line;
+    g_Calls += '\n';
+}
+
+std::string TakeScriptedDoubleCalls()
+{
+    std::lock_guard<std::mutex> hold(g_CallsLock);
+    std::string calls;
+    calls.swap(g_Calls);
+    return calls;
 }
