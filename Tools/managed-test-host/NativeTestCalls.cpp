@@ -46,6 +46,7 @@
 #include "Runtime/ScriptBindings/AsyncOperationWrapper.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Tools/managed-test-host/ScriptedDoubles.h"
 
 namespace
 {
@@ -272,6 +273,11 @@ void SetDeviceNames(MonoString* systemName, MonoString* systemVersion, MonoStrin
     SetDeviceDescription(description);
 }
 
+MonoString* ScriptedDoubleCallsText()
+{
+    return CreateScriptingStringFromStd(::TakeScriptedDoubleCalls());
+}
+
 MonoArray* ReadLastFrame(int* width, int* height)
 {
     *width = 0;
@@ -492,6 +498,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::CallRecreateDisplayList", (const void*)&CallRecreateDisplayList},
     {"CorvaTests.Native::MainDisplayLayer", (const void*)&MainDisplayLayer},
     {"CorvaTests.Native::SendDisplayListAgain", (const void*)&SendDisplayListAgain},
+    {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace
 
@@ -503,7 +510,6 @@ void AddNativeTestCalls()
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
-    AddNativeScriptedDoublesCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

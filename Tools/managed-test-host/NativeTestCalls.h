@@ -15,8 +15,6 @@
 void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
-// What the scripted doubles recorded (NativeScriptedDoublesCalls.cpp), added with the rest.
-void AddNativeScriptedDoublesCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

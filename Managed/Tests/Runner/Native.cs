@@ -59,6 +59,10 @@ namespace CorvaTests
         // The owner of a call on the pending list the host read; null when it is not listed.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string PendingOwner(string name);
 
+        // What the scripted doubles of pending calls were called with since the last take, one
+        // line a call, each ended by "\n"; empties the record.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TakeScriptedDoubleCalls();
+
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadLastFrame(out int width, out int height);

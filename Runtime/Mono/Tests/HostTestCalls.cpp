@@ -6,12 +6,16 @@
 #include <thread>
 #include <vector>
 
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -99,6 +103,37 @@ void ScreenSetAllowed(int allowed)
         ScriptingBoolToBool(allowed) ? (g_TestAllowedOrientations | kBit) : (g_TestAllowedOrientations & ~kBit);
 }
 
+// The curve's pointer field, which comes first in the managed class.
+void*& CurvePointerField(MonoObject* curve)
+{
+    void* iterator = nullptr;
+    MonoClassField* first = mono_class_get_fields(mono_object_get_class(curve), &iterator);
+    return *reinterpret_cast<void**>(reinterpret_cast<char*>(curve) + mono_field_get_offset(first));
+}
+
+// The managed curve's own native curve with these keys (none for null), as the animation module's
+// "Init" will make it, so that script fields holding curves serialize real keys meanwhile.
+void AnimationCurveInit(MonoObject* self, MonoArray* keys)
+{
+    auto* curve = new AnimationCurve();
+    const int count = keys ? ScriptingArrayLength(keys) : 0;
+    if (count > 0)
+    {
+        const Keyframe* first = ScriptingArrayElements<Keyframe>(keys);
+        curve->GetKeys().assign(first, first + count);
+        curve->InvalidateCache();
+    }
+    CurvePointerField(self) = curve;
+}
+
+// Frees it when the managed curve is finalised.
+void AnimationCurveCleanup(MonoObject* self)
+{
+    void*& field = CurvePointerField(self);
+    delete static_cast<AnimationCurve*>(field);
+    field = nullptr;
+}
+
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -106,7 +141,8 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::RaiseLongMessage", (const void*)&RaiseLongMessage},
     {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
-    {"CorvaEngine.AnimationCurve::Internal_Create", (const void*)&CreateWrappedNative<AnimationCurve>},
+    {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
+    {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
     {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},

@@ -1,4 +1,4 @@
-// Interim: marks a class whose private fields are serialized.
+// Marks a class all of whose private fields are serialized; the host looks it up by name.
 using System;
 
 namespace CorvaEngine

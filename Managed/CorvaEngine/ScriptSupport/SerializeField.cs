@@ -1,4 +1,4 @@
-// Interim: marks a private field that scripts serialize.
+// Marks a private field that script serialization writes and reads; the host looks it up by name.
 using System;
 
 namespace CorvaEngine

@@ -1,4 +1,4 @@
-// Interim: marks a serialized field the inspector does not show.
+// Marks a serialized field the inspector does not show; the scripting host looks it up by name.
 using System;
 
 namespace CorvaEngine
