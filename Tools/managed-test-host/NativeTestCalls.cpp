@@ -510,6 +510,8 @@ void AddNativeTestCalls()
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
+    AddNativeAudioCalls();
+    AddNativeCameraCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

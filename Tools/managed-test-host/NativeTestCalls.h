@@ -15,6 +15,10 @@
 void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
+// The audio topic's table and its AudioSource stand-in class (NativeAudioCalls.cpp), added with the rest.
+void AddNativeAudioCalls();
+// The camera topic's table (NativeCameraCalls.cpp), added with the rest.
+void AddNativeCameraCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

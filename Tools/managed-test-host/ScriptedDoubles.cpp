@@ -5,6 +5,8 @@
 
 #include <mono/metadata/loader.h>
 
+#include "Runtime/Mono/Tests/MonoTestHost.h"
+
 namespace
 {
 std::vector<InternalCallTable>& Tables()
@@ -35,8 +37,15 @@ std::vector<InternalCallEntry> SelectScriptedDoubles(const std::vector<InternalC
 
 std::vector<std::string> InstallScriptedDoubles()
 {
+    // The test variant's own entries for pending calls are no registration by their owner: a
+    // double takes their place.
+    const std::vector<std::string> testCalls = MonoTesting::HostTestCallNames();
+    std::vector<std::string> registered;
+    for (const std::string& name : GetRegisteredInternalCallNames())
+        if (std::find(testCalls.begin(), testCalls.end(), name) == testCalls.end())
+            registered.push_back(name);
     std::vector<std::string> installed;
-    for (const InternalCallEntry& entry : SelectScriptedDoubles(Tables(), GetRegisteredInternalCallNames()))
+    for (const InternalCallEntry& entry : SelectScriptedDoubles(Tables(), registered))
     {
         mono_add_internal_call(entry.name, entry.function);
         installed.push_back(entry.name);

@@ -1,4 +1,4 @@
-// Interim: a 2D rigid body component, known by type only.
+// Interim: a 2D body, known by type only.
 namespace CorvaEngine
 {
     public class Rigidbody2D : Component

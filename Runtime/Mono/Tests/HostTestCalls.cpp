@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/exception.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -134,6 +136,14 @@ void AnimationCurveCleanup(MonoObject* self)
     field = nullptr;
 }
 
+// Calls whose owner has not landed and that need no native value here: as a script calling one of
+// them would, the caller gets a MissingMethodException.
+void PendingCall()
+{
+    mono_raise_exception(mono_exception_from_name_msg(mono_get_corlib(), "System", "MissingMethodException",
+                                                      "the internal call is pending"));
+}
+
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -157,6 +167,49 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.Screen::set_autorotateToLandscapeLeft", (const void*)&ScreenSetAllowed<4>},
     {"CorvaEngine.Screen::get_autorotateToLandscapeRight", (const void*)&ScreenAllowed<8>},
     {"CorvaEngine.Screen::set_autorotateToLandscapeRight", (const void*)&ScreenSetAllowed<8>},
+    {"CorvaEngine.AudioClip::get_length", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_samples", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_channels", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_frequency", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_isReadyToPlay", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::GetData", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::SetData", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::Construct_Internal", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::Init_Internal", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_volume", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_volume", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_pitch", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_pitch", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_clip", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_clip", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_isPlaying", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_loop", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_playOnAwake", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_bypassEffects", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::Play", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::Stop", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::INTERNAL_CALL_Pause", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::PlayOneShot", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::get_isTrigger", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::set_isTrigger", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::INTERNAL_CALL_ClosestPointOnBounds", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::INTERNAL_get_bounds", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_get_center", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_set_center", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_get_size", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_set_size", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::INTERNAL_get_center", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::INTERNAL_set_center", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_radius", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_radius", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_height", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_height", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_direction", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_direction", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},
+    {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&PendingCall},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);

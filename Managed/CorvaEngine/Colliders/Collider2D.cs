@@ -1,4 +1,5 @@
-// Interim: a 2D collider component, with the body it belongs to for the 2D ray-hit record.
+// The base of the 2D colliders: the body it is attached to.
+using System;
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
