@@ -1,5 +1,5 @@
-// The base of the 3D colliders: whether it is a trigger, its world bounds and the point of them
-// nearest a position. Value results come back through a zeroed temporary.
+// The base of the 3D colliders: the body it belongs to, whether it is a trigger, its world bounds
+// and the point of them nearest a position. Value results come back through a zeroed temporary.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -7,6 +7,8 @@ namespace CorvaEngine
 {
     public class Collider : Component
     {
+        // The body whose physics actor holds this collider (on the same object or a parent), or null.
+        public extern Rigidbody attachedRigidbody { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern bool isTrigger { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
 
         public Vector3 ClosestPointOnBounds(Vector3 position)
