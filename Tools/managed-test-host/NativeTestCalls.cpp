@@ -556,6 +556,7 @@ void AddNativeTestCalls()
     AddNativeBenchmarkCalls();
     AddNativeAudioCalls();
     AddNativeCameraCalls();
+    AddNativeRenderingCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

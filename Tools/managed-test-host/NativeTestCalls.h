@@ -19,6 +19,8 @@ void AddNativeBenchmarkCalls();
 void AddNativeAudioCalls();
 // The camera topic's table (NativeCameraCalls.cpp), added with the rest.
 void AddNativeCameraCalls();
+// The rendering tests' table (NativeRenderingCalls.cpp), added with the rest.
+void AddNativeRenderingCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

@@ -24,6 +24,7 @@
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
+#include "Runtime/ScriptBindings/Tests/PendingRenderingCalls.h"
 
 namespace
 {
@@ -231,7 +232,9 @@ TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
     std::vector<PendingInternalCall> pending;
     std::string error;
     ASSERT_TRUE(ReadEnginePendingInternalCalls(pending, error)) << error;
-    const std::vector<std::string> testCalls = HostTestCallNames();
+    std::vector<std::string> testCalls = HostTestCallNames();
+    for (const std::string& name : PendingRenderingCallNames())
+        testCalls.push_back(name);
     std::vector<std::string> registered;
     for (const std::string& name : GetRegisteredInternalCallNames())
         if (!Contains(testCalls, name))

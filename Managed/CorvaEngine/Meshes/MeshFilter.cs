@@ -1,4 +1,4 @@
-// Interim: the component that hands a mesh to its renderer.
+// The component that hands a mesh to its renderer; mesh answers the filter's own copy.
 using System;
 using System.Runtime.CompilerServices;
 

@@ -1,4 +1,5 @@
-// Interim: one mesh of a combine, with its submesh and matrix.
+// One mesh of a combine: the mesh by instance ID (no pointer, so the record is 72 bytes on every
+// platform), its sub-mesh and the matrix applied to it.
 using System.Runtime.InteropServices;
 
 namespace CorvaEngine

@@ -1,4 +1,5 @@
-// Interim: a renderer that deforms its mesh by bones and blend shapes.
+// A renderer that deforms its mesh by bones and blend shapes. Its local bounds come back exactly as
+// native code wrote them into a zeroed record.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -21,5 +22,7 @@ namespace CorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void BakeMesh(Mesh mesh);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern float GetBlendShapeWeight(int index);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void SetBlendShapeWeight(int index, float value);
+        // Normals are always skinned here; the property stays for scripts that set it.
+        public bool skinNormals { get { return true; } set { } }
     }
 }

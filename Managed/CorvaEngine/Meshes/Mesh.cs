@@ -1,4 +1,6 @@
-// Interim: a mesh made or changed from code: its channels, submeshes, bounds and skinning data.
+// A mesh made or changed from code: its vertex channels, sub-meshes and indices, bounds, skinning
+// data, blend shapes and combining. Native code checks every array against the mesh; a refused
+// one is logged and changes nothing.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -8,6 +10,8 @@ namespace CorvaEngine
     {
         public Mesh() { Internal_Create(this); }
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_Create(Mesh mono);
+        // Keeps the vertex channels, so that vertices of another length come back with them.
+        public void Clear() { Clear(true); }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Clear(bool keepVertexLayout);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Optimize();
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void MarkDynamic();
@@ -20,6 +24,8 @@ namespace CorvaEngine
         public extern Vector4[] tangents { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern Vector2[] uv { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern Vector2[] uv2 { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        // The second coordinate channel under the name scripts count from zero by.
+        public Vector2[] uv1 { get { return uv2; } set { uv2 = value; } }
         public extern Color[] colors { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern Color32[] colors32 { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern int[] triangles { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
@@ -41,6 +47,8 @@ namespace CorvaEngine
         public extern int blendShapeCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern string GetBlendShapeName(int index);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetBlendShapeIndex(string blendShapeName);
+        public void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes) { CombineMeshes(combine, mergeSubMeshes, true); }
+        public void CombineMeshes(CombineInstance[] combine) { CombineMeshes(combine, true, true); }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes, bool useMatrices);
     }
 }

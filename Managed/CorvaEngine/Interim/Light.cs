@@ -1,7 +1,0 @@
-// Interim: the type component accessors answer for a light.
-namespace CorvaEngine
-{
-    public class Light : Behaviour
-    {
-    }
-}
