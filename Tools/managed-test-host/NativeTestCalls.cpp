@@ -557,6 +557,7 @@ void AddNativeTestCalls()
     AddNativeAudioCalls();
     AddNativeCameraCalls();
     AddNativeRenderingCalls();
+    AddNativeTexturesCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

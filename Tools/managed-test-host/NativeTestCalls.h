@@ -21,6 +21,8 @@ void AddNativeAudioCalls();
 void AddNativeCameraCalls();
 // The rendering tests' table (NativeRenderingCalls.cpp), added with the rest.
 void AddNativeRenderingCalls();
+// The texture tests' table (NativeTexturesCalls.cpp), added with the rest.
+void AddNativeTexturesCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

@@ -144,6 +144,12 @@ void PendingCall()
                                                       "the internal call is pending"));
 }
 
+// The render texture's size calls wait for their bindings: until then a render texture of no size.
+int RenderTextureNoSize(MonoObject*)
+{
+    return 0;
+}
+
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -156,6 +162,8 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
+    {"CorvaEngine.RenderTexture::Internal_GetWidth", (const void*)&RenderTextureNoSize},
+    {"CorvaEngine.RenderTexture::Internal_GetHeight", (const void*)&RenderTextureNoSize},
     {"CorvaEngine.Screen::get_width", (const void*)&ScreenZero},
     {"CorvaEngine.Screen::get_height", (const void*)&ScreenZero},
     {"CorvaEngine.Screen::get_orientation", (const void*)&ScreenPortrait},
