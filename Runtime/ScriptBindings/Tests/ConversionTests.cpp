@@ -267,9 +267,11 @@ TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
     for (const PendingInternalCall& call : pending)
         registered.push_back(call.name);
     EXPECT_EQ(DescribePendingInternalCalls(pending, registered), "");
-    // As the test binary registers them: its own table provides the pending calls it names, and
+    // As the test binary registers them: its own tables provide the pending calls they name, and
     // only the others are counted.
-    const std::vector<std::string> testCalls = HostTestCallNames();
+    std::vector<std::string> testCalls = HostTestCallNames();
+    for (const std::string& name : PendingRenderingCallNames())
+        testCalls.push_back(name);
     std::vector<PendingInternalCall> untested;
     for (const PendingInternalCall& call : pending)
         if (!Contains(testCalls, call.name))
