@@ -503,6 +503,7 @@ void AddNativeTestCalls()
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
+    AddNativeGraphicsCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

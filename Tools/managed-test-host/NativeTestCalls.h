@@ -15,6 +15,8 @@
 void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
+// The font, gizmo, gradient and texture-drawing topic's table (NativeGraphicsCalls.cpp).
+void AddNativeGraphicsCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

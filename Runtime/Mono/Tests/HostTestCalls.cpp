@@ -12,6 +12,8 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -71,6 +73,26 @@ void* CreateWrappedNative()
     return new T();
 }
 
+// The gradient's own calls wait for their bindings; until then the managed gradient owns a real
+// native one, so that script fields of gradient type keep native values. The finaliser's release
+// runs on the main thread, as every release a finaliser asks for.
+void DeleteGradient(void* gradient)
+{
+    delete static_cast<Gradient*>(gradient);
+}
+
+void GradientInit(MonoObject* self)
+{
+    SetHandleObjectRecord(self, new Gradient());
+}
+
+// The field is left as it is: the finaliser's call is the object's last.
+void GradientCleanup(MonoObject* self)
+{
+    if (void* gradient = GetHandleObjectRecord(self))
+        ReleaseOnMainThread(&DeleteGradient, gradient);
+}
+
 // The screen calls wait for their bindings over the screen manager, which these binaries do not
 // link: until then a screen of no size in portrait whose allowed orientations are bits of one
 // mask (1 portrait, 2 upside down, 4 landscape left, 8 landscape right), as the manager keeps them.
@@ -107,7 +129,8 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Internal_Create", (const void*)&CreateWrappedNative<AnimationCurve>},
-    {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
+    {"CorvaEngine.Gradient::Init", (const void*)&GradientInit},
+    {"CorvaEngine.Gradient::Cleanup", (const void*)&GradientCleanup},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
     {"CorvaEngine.Screen::get_width", (const void*)&ScreenZero},

@@ -264,8 +264,16 @@ TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
     for (const PendingInternalCall& call : pending)
         registered.push_back(call.name);
     EXPECT_EQ(DescribePendingInternalCalls(pending, registered), "");
-    // As the test binary registers them: its own table provides every pending call.
-    EXPECT_EQ(DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames()), "");
-    EXPECT_EQ(CountLog("nothing registers yet"), 0);
+    // As the test binary registers them: the calls its own table provides are not counted, and the
+    // start-up line names the rest (the pending calls native tests never make).
+    const std::vector<std::string> testCalls = HostTestCallNames();
+    size_t leftOut = 0;
+    for (const PendingInternalCall& call : pending)
+        leftOut += !Contains(testCalls, call.name);
+    const std::string described = DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames());
+    EXPECT_EQ(described.find("CorvaEngine.dll declares " + std::to_string(leftOut) + " internal call"),
+              leftOut == 0 ? std::string::npos : 0u)
+        << described;
+    EXPECT_EQ(CountLog("nothing registers yet"), leftOut == 0 ? 0 : 1);
 }
 } // namespace

@@ -1,0 +1,7 @@
+// Interim: a material, as far as fonts and the texture draw record refer to one.
+namespace CorvaEngine
+{
+    public class Material : Object
+    {
+    }
+}
