@@ -5,7 +5,6 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObjectQueries.h"
-#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -31,9 +30,9 @@ void Camera_set_orthographic(MonoObject* self, unsigned char value) { Self(self)
 int Camera_get_cullingMask(MonoObject* self) { return (int)Self(self).GetCullingMask(); }
 int Camera_get_eventMask(MonoObject* self) { return (int)Self(self).GetEventMask(); }
 void Camera_INTERNAL_get_pixelRect(MonoObject* self, Rectf* out) { *out = Self(self).GetScreenViewportRect(true); }
-// Saturating, so a NaN or huge rectangle cannot become undefined integer arithmetic.
-int Camera_get_pixelWidth(MonoObject* self) { return FloatToIntSaturated(Self(self).GetScreenViewportRect(true).width); }
-int Camera_get_pixelHeight(MonoObject* self) { return FloatToIntSaturated(Self(self).GetScreenViewportRect(true).height); }
+// Floats as the rectangle holds them: half of an odd-sized target is a fractional width.
+float Camera_get_pixelWidth(MonoObject* self) { return Self(self).GetScreenViewportRect(true).width; }
+float Camera_get_pixelHeight(MonoObject* self) { return Self(self).GetScreenViewportRect(true).height; }
 MonoObject* Camera_get_targetTexture(MonoObject* self) { return ScriptingWrapperFor(Self(self).GetTargetTexture()); }
 void Camera_INTERNAL_get_worldToCameraMatrix(MonoObject* self, Matrix4x4f* out) { *out = Self(self).GetWorldToCameraMatrix(); }
 void Camera_INTERNAL_CALL_ResetWorldToCameraMatrix(MonoObject* self) { Self(self).ResetWorldToCameraMatrix(); }

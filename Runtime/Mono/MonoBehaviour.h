@@ -139,6 +139,10 @@ void MonoBehaviourPostInitialize();
 void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
 bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
 
+// AttributeHelperEngine.GetRequiredComponents of a script class: an array of types (null entries
+// possible) or null; an exception inside is logged and gives null.
+MonoArray* InvokeGetRequiredComponents(MonoClass* klass);
+
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {

@@ -220,15 +220,20 @@ int MonoBehaviour::GetSupportedMessageMask() const
     return mask;
 }
 
-MonoArray* MonoBehaviour::GetRequiredComponents()
+MonoArray* InvokeGetRequiredComponents(MonoClass* klass)
 {
-    MonoClass* klass = GetScriptClass();
-    ScriptingMethod* method = GetScriptingManager()->GetCommonClasses().getRequiredComponents;
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    ScriptingMethod* method = manager ? manager->GetCommonClasses().getRequiredComponents : nullptr;
     if (!klass || !method)
         return nullptr;
     void* arguments[1] = {ScriptingClassGetTypeObject(klass)};
     MonoObject* exception = nullptr;
     return (MonoArray*)InvokeStaticMethod(method->monoMethod, arguments, &exception);
+}
+
+MonoArray* MonoBehaviour::GetRequiredComponents()
+{
+    return InvokeGetRequiredComponents(GetScriptClass());
 }
 
 bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData&)

@@ -1,11 +1,15 @@
 #include "Runtime/Mono/MonoScriptingComponentHost.h"
 
+#include <mono/metadata/object.h>
+
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -93,6 +97,39 @@ ScriptingClass* MonoScriptingComponentHost::GetScriptClass(Object& object)
 {
     MonoScript* script = AsScript(object);
     return script ? AsScripting(script->GetClass()) : nullptr;
+}
+
+// The engine's own answer to which classes a script class forbids twice and requires comes from
+// the script's attributes, read by the engine assembly's AttributeHelperEngine; an exception there
+// is logged and answers as if nothing were declared.
+ScriptingClass* MonoScriptingComponentHost::GetParentTypeDisallowingMultipleInclusion(ScriptingClass* klass)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    ScriptingMethod* method = manager ? manager->GetCommonClasses().getParentTypeDisallowingMultipleInclusion : nullptr;
+    if (!klass || !method)
+        return nullptr;
+    void* arguments[1] = {ScriptingClassGetTypeObject(AsMono(klass))};
+    MonoObject* exception = nullptr;
+    MonoObject* type = InvokeStaticMethod(method->monoMethod, arguments, &exception);
+    return type ? AsScripting(::ClassFromSystemType(manager->GetTypeRegistry(), type)) : nullptr;
+}
+
+// Null entries stay null, and so does a type object that names no class: the requirement logic
+// skips both.
+bool MonoScriptingComponentHost::GetRequiredComponents(ScriptingClass* klass, std::vector<ScriptingClass*>& out)
+{
+    out.clear();
+    MonoArray* required = InvokeGetRequiredComponents(AsMono(klass));
+    if (!required)
+        return false;
+    ScriptingTypeRegistry& registry = GetScriptingManager()->GetTypeRegistry();
+    const uintptr_t count = mono_array_length(required);
+    for (uintptr_t i = 0; i < count; ++i)
+    {
+        MonoObject* type = mono_array_get(required, MonoObject*, i);
+        out.push_back(type ? AsScripting(::ClassFromSystemType(registry, type)) : nullptr);
+    }
+    return true;
 }
 
 ScriptingClass* MonoScriptingComponentHost::GetClassForNativeClassID(int classID)

@@ -14,6 +14,8 @@ public:
     std::string GetScriptName(Object& script) override;
     std::string GetScriptClassName(Object& script) override;
     ScriptingClass* GetScriptClass(Object& script) override;
+    ScriptingClass* GetParentTypeDisallowingMultipleInclusion(ScriptingClass* klass) override;
+    bool GetRequiredComponents(ScriptingClass* klass, std::vector<ScriptingClass*>& out) override;
     ScriptingClass* GetClassForNativeClassID(int classID) override;
     std::string GetClassNamespace(ScriptingClass* klass) override;
     std::string GetClassName(ScriptingClass* klass) override;

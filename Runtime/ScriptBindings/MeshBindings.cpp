@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingCombineInstance.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 
 namespace
@@ -415,15 +416,6 @@ int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
     Mesh& mesh = Self(self);
     return GetBlendShapeIndex(mesh.GetBlendShapeData(), ScriptingStringToStd(name));
 }
-
-// The managed CombineInstance: mesh instance ID, submesh index and transform, 72 bytes.
-struct ScriptingCombineInstance
-{
-    SInt32 meshInstanceID;
-    SInt32 subMeshIndex;
-    Matrix4x4f transform;
-};
-static_assert(sizeof(ScriptingCombineInstance) == 72, "CombineInstance is 72 bytes");
 
 void Mesh_CombineMeshes(MonoObject* self, MonoArray* instances, int mergeSubMeshes, int useMatrices)
 {

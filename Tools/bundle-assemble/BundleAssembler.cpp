@@ -1,6 +1,7 @@
 #include "Tools/bundle-assemble/BundleAssembler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,7 +133,18 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     scripts.GetAssemblyNames() = {"CorvaEngine.dll", "CorvaEditor.dll"};
     for (const std::string& assembly : scene->scriptAssemblies)
         scripts.GetAssemblyNames().push_back(assembly);
-    FixtureObject storedScripts = Stored(7, scripts);
+    // Every script asset is listed, as a player's script manager lists them, so that a script
+    // class can be found by its asset before any component uses it (a requirement added first).
+    FixtureReferenceTable scriptReferences;
+    for (const auto& script : scene->scriptAssets)
+    {
+        scripts.GetScripts().insert(MonoScriptReference{script.first});
+        scriptReferences[script.first] = {1, script.second};
+    }
+    FixtureObject storedScripts;
+    storedScripts.localID = 7;
+    storedScripts.classID = scripts.GetDynamicClassID();
+    storedScripts.bytes = SerializeObjectBytes(scripts, scriptReferences);
     file.objects.push_back(storedScripts);
     RenderSettings settings(kMemBaseObject, kCreateDeferRegistration);
     settings.SetAmbientLight(scene->ambientLight);
@@ -206,6 +218,32 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
             error = "Could not write " + (bundle / "Data" / file.name).string();
             return false;
         }
+    // The scenes after the first are written as the empty level files the build settings name
+    // ("level0" on, with their shared assets), so that scripts can load them; a description that
+    // asks for objects there is refused rather than dropped.
+    for (size_t i = 1; i < sceneFiles.size(); ++i)
+    {
+        std::string text;
+        if (!ReadText(sceneFiles[i], text))
+        {
+            error = "Could not read " + sceneFiles[i].string();
+            return false;
+        }
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace((unsigned char)c); }), text.end());
+        if (!text.empty() && text != "{}")
+        {
+            error = sceneFiles[i].string() + ": only the first scene can hold objects; a later scene must be empty or {}";
+            return false;
+        }
+        const std::string level = "level" + std::to_string(i - 1);
+        const std::string shared = "sharedassets" + std::to_string(i) + ".assets";
+        for (const std::string& name : {level, shared})
+            if (!WriteFileBytes((bundle / "Data" / name).string(), WriteFixtureFile(FixtureFile())))
+            {
+                error = "Could not write " + (bundle / "Data" / name).string();
+                return false;
+            }
+    }
 
     for (const fs::path& assembly : FilesWithExtension(source / "Managed", ".dll"))
         if (!Copy(assembly, bundle / "Data" / "Managed" / assembly.filename(), error))

@@ -8,7 +8,8 @@
 //   *.png                launch images, copied beside the configuration record
 //   Scenes/*.scene       the scenes' names, in name order; the first is the first scene, whose
 //                        description (SampleScene.h) gives the objects of the main data and the
-//                        first scene's shared assets
+//                        first scene's shared assets; each later scene must be empty ("{}") and
+//                        is written as an empty level file ("level0" on) with empty shared assets
 
 #include <string>
 #include <vector>

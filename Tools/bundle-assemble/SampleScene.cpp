@@ -191,6 +191,8 @@ public:
         for (const PendingObject& object : m_SceneObjects)
             scene.sceneObjects.push_back(Stored(*object.object, object.localID, references));
         scene.scriptAssemblies = m_Assemblies;
+        for (const auto& script : m_Scripts)
+            scene.scriptAssets.push_back({script.second.object->GetInstanceID(), SInt32(script.second.localID)});
         return true;
     }
 

@@ -35,6 +35,9 @@ struct FirstScene
     ColorRGBAf ambientLight = ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
     // The assemblies the script assets name, in the order first named.
     std::vector<std::string> scriptAssemblies;
+    // The script assets as the script manager lists them: the instance ID each had while the
+    // scene was written, and its local ID in the shared assets.
+    std::vector<std::pair<int, SInt32>> scriptAssets;
 };
 
 constexpr SInt64 kFirstSceneLocalID = 100;

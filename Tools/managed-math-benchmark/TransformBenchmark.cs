@@ -94,7 +94,7 @@ namespace CorvaTests.Benchmarks
                            " bytes allocated over " + (2 * kCount) + " calls");
             Figures.Goal(getNs <= kReadGoal * (emptyNs + cppGetNs),
                          "a position read within " + kReadGoal + "x the empty call plus the C++ getter");
-            CorvaEngine.Object.DestroyImmediate(root, false);
+            CorvaEngine.Object.DestroyImmediate(root);
             Figures.FailOnMissedGoals();
         }
     }

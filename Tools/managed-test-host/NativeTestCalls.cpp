@@ -27,6 +27,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/TextAsset.h"
+#include "Runtime/Core/GameObjects/Transform.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include <mono/metadata/appdomain.h>
@@ -36,16 +37,20 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/ScriptBindings/AsyncOperationWrapper.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Tools/managed-test-host/ScriptedDoubles.h"
 
 namespace
 {
@@ -190,6 +195,42 @@ MonoObject* MakeTextAsset(MonoArray* content)
     return ScriptingWrapperFor(asset);
 }
 
+// A transform that belongs to no game object, as the engine can hold one while it builds or
+// takes apart an object.
+MonoObject* MakeDetachedTransform()
+{
+    auto* loose = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    loose->ResetToDefaults();
+    return ScriptingWrapperFor(loose);
+}
+
+// The AttributeHelperEngine methods as the engine calls them: found by name at scripting start,
+// invoked with the class's type object, an exception logged and answered as nothing.
+MonoObject* EngineAttributeHelperCall(ScriptingMethod* CommonScriptingClasses::*which, MonoObject* type)
+{
+    ScriptingMethod* method = GetScriptingManager()->GetCommonClasses().*which;
+    void* arguments[1] = {type};
+    MonoObject* exception = nullptr;
+    return method ? InvokeStaticMethod(method->monoMethod, arguments, &exception) : nullptr;
+}
+
+MonoArray* EngineRequiredComponents(MonoObject* type)
+{
+    MonoClass* klass = type ? ClassFromSystemType(GetScriptingManager()->GetTypeRegistry(), type) : nullptr;
+    return klass ? InvokeGetRequiredComponents(klass) : nullptr;
+}
+
+MonoObject* EngineParentTypeDisallowingMultipleInclusion(MonoObject* type)
+{
+    return EngineAttributeHelperCall(&CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, type);
+}
+
+bool EngineCheckIsEditorScript(MonoObject* type)
+{
+    MonoObject* answer = EngineAttributeHelperCall(&CommonScriptingClasses::checkIsEditorScript, type);
+    return answer && *static_cast<bool*>(mono_object_unbox(answer));
+}
+
 // Player preferences from here on live in this SQLite file, kept open until the process exits, as
 // the application keeps its own; null when it opened, else why not.
 MonoString* UsePreferenceFile(MonoString* path)
@@ -270,6 +311,11 @@ void SetDeviceNames(MonoString* systemName, MonoString* systemVersion, MonoStrin
     description.deviceName = ScriptingStringToStd(deviceName);
     description.hardwareModel = ScriptingStringToStd(hardwareModel);
     SetDeviceDescription(description);
+}
+
+MonoString* ScriptedDoubleCallsText()
+{
+    return CreateScriptingStringFromStd(::TakeScriptedDoubleCalls());
 }
 
 MonoArray* ReadLastFrame(int* width, int* height)
@@ -463,6 +509,10 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
     {"CorvaTests.Native::DelayedCallClock", (const void*)&DelayedCallClock},
     {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
+    {"CorvaTests.Native::MakeDetachedTransform", (const void*)&MakeDetachedTransform},
+    {"CorvaTests.Native::EngineRequiredComponents", (const void*)&EngineRequiredComponents},
+    {"CorvaTests.Native::EngineParentTypeDisallowingMultipleInclusion", (const void*)&EngineParentTypeDisallowingMultipleInclusion},
+    {"CorvaTests.Native::EngineCheckIsEditorScript", (const void*)&EngineCheckIsEditorScript},
     {"CorvaTests.Native::UsePreferenceFile", (const void*)&UsePreferenceFile},
     {"CorvaTests.Native::LockPreferenceFile", (const void*)&LockPreferenceFile},
     {"CorvaTests.Native::ReleasePreferenceFileLock", (const void*)&ReleasePreferenceFileLock},
@@ -492,6 +542,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::CallRecreateDisplayList", (const void*)&CallRecreateDisplayList},
     {"CorvaTests.Native::MainDisplayLayer", (const void*)&MainDisplayLayer},
     {"CorvaTests.Native::SendDisplayListAgain", (const void*)&SendDisplayListAgain},
+    {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace
 
@@ -503,6 +554,10 @@ void AddNativeTestCalls()
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
+    AddNativeAudioCalls();
+    AddNativeCameraCalls();
+    AddNativeRenderingCalls();
+    AddNativeTexturesCalls();
     AddNativeGraphicsCalls();
 }
 

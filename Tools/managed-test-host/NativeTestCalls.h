@@ -15,7 +15,15 @@
 void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
-// The font, gizmo, gradient and texture-drawing topic's table (NativeGraphicsCalls.cpp).
+// The audio topic's table and its AudioSource stand-in class (NativeAudioCalls.cpp), added with the rest.
+void AddNativeAudioCalls();
+// The camera topic's table (NativeCameraCalls.cpp), added with the rest.
+void AddNativeCameraCalls();
+// The rendering tests' table (NativeRenderingCalls.cpp), added with the rest.
+void AddNativeRenderingCalls();
+// The texture tests' table (NativeTexturesCalls.cpp), added with the rest.
+void AddNativeTexturesCalls();
+// The font, gizmo, gradient and texture-drawing topic's table (NativeGraphicsCalls.cpp), added with the rest.
 void AddNativeGraphicsCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);

@@ -1,8 +1,11 @@
 #include "Tools/managed-test-host/ScriptedDoubles.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <mono/metadata/loader.h>
+
+#include "Runtime/Mono/Tests/MonoTestHost.h"
 
 namespace
 {
@@ -11,6 +14,9 @@ std::vector<InternalCallTable>& Tables()
     static std::vector<InternalCallTable> tables;
     return tables;
 }
+
+std::mutex g_CallsLock;
+std::string g_Calls;
 } // namespace
 
 void AddScriptedDoubleTable(const InternalCallTable& table)
@@ -31,11 +37,33 @@ std::vector<InternalCallEntry> SelectScriptedDoubles(const std::vector<InternalC
 
 std::vector<std::string> InstallScriptedDoubles()
 {
+    // The test variant's own entries for pending calls are no registration by their owner: a
+    // double takes their place.
+    const std::vector<std::string> testCalls = MonoTesting::HostTestCallNames();
+    std::vector<std::string> registered;
+    for (const std::string& name : GetRegisteredInternalCallNames())
+        if (std::find(testCalls.begin(), testCalls.end(), name) == testCalls.end())
+            registered.push_back(name);
     std::vector<std::string> installed;
-    for (const InternalCallEntry& entry : SelectScriptedDoubles(Tables(), GetRegisteredInternalCallNames()))
+    for (const InternalCallEntry& entry : SelectScriptedDoubles(Tables(), registered))
     {
         mono_add_internal_call(entry.name, entry.function);
         installed.push_back(entry.name);
     }
     return installed;
+}
+
+void RecordScriptedDoubleCall(const std::string& line)
+{
+    std::lock_guard<std::mutex> hold(g_CallsLock);
+    g_Calls += line;
+    g_Calls += '\n';
+}
+
+std::string TakeScriptedDoubleCalls()
+{
+    std::lock_guard<std::mutex> hold(g_CallsLock);
+    std::string calls;
+    calls.swap(g_Calls);
+    return calls;
 }

@@ -14,6 +14,13 @@ void AddScriptedDoubleTable(const InternalCallTable& table);
 // The entries of the tables whose names are not among the registered ones.
 std::vector<InternalCallEntry> SelectScriptedDoubles(const std::vector<InternalCallTable>& tables,
                                                      const std::vector<std::string>& registered);
-// Installs the doubles the engine's registrations leave room for, after the runtime has started
+// Installs the doubles the engine's registrations leave room for (the test variant's entries for
+// pending calls give way to a double), after the runtime has started
 // and before any test runs; answers the names installed.
 std::vector<std::string> InstallScriptedDoubles();
+
+// What the doubles were called with, one line a call, for the tests to read; any thread (the
+// collector's finaliser thread among them) may record.
+void RecordScriptedDoubleCall(const std::string& line);
+// The lines recorded since the last take, each ended by a line feed; empties the record.
+std::string TakeScriptedDoubleCalls();

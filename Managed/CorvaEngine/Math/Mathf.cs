@@ -17,7 +17,7 @@ namespace CorvaEngine
         public static float Asin(float f) { return (float)Math.Asin(f); }
         public static float Acos(float f) { return (float)Math.Acos(f); }
         public static float Atan2(float y, float x) { return (float)Math.Atan2(y, x); }
-        public static float Sqrt(float f) { return (float)Math.Sqrt(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static float Sqrt(float f) { return (float)Math.Sqrt(f); }
         public static float Pow(float f, float p) { return (float)Math.Pow(f, p); }
         public static float Log10(float f) { return (float)Math.Log10(f); }
         public static float Floor(float f) { return (float)Math.Floor(f); }

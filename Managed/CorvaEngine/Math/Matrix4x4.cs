@@ -116,6 +116,7 @@ namespace CorvaEngine
             return r;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 MultiplyPoint3x4(Vector3 v)
         {
             Vector3 r;
@@ -125,6 +126,7 @@ namespace CorvaEngine
             return r;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 MultiplyVector(Vector3 v)
         {
             Vector3 r;

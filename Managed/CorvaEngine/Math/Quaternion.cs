@@ -21,7 +21,7 @@ namespace CorvaEngine
         public float z;
         public float w;
 
-        public Quaternion(float x, float y, float z, float w) { this.x = x; this.y = y; this.z = z; this.w = w; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public Quaternion(float x, float y, float z, float w) { this.x = x; this.y = y; this.z = z; this.w = w; }
 
         public static Quaternion identity { get { return new Quaternion(0f, 0f, 0f, 1f); } }
 
@@ -121,6 +121,7 @@ namespace CorvaEngine
 
         // The Hamilton product with the native code's order of terms, so both round alike: the
         // result applied to a vector turns it by rhs first, then by lhs.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion operator *(Quaternion lhs, Quaternion rhs)
         {
             return new Quaternion(
@@ -132,6 +133,7 @@ namespace CorvaEngine
 
         // Through the rotation matrix's elements, each intermediate rounded to a float. A non-unit
         // quaternion scales and shears the point as well.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(Quaternion rotation, Vector3 point)
         {
             float x2 = rotation.x * 2f;

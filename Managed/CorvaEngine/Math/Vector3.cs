@@ -2,6 +2,7 @@
 // writes managed values in place.
 using System;
 using System.Globalization;
+using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
@@ -16,7 +17,7 @@ namespace CorvaEngine
         public float y;
         public float z;
 
-        public Vector3(float x, float y, float z) { this.x = x; this.y = y; this.z = z; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public Vector3(float x, float y, float z) { this.x = x; this.y = y; this.z = z; }
         public Vector3(float x, float y) { this.x = x; this.y = y; this.z = 0f; }
 
         public float this[int index]
@@ -51,30 +52,34 @@ namespace CorvaEngine
         public static Vector3 right { get { return new Vector3(1f, 0f, 0f); } }
 
         public float magnitude { get { return Mathf.Sqrt(x * x + y * y + z * z); } }
-        public static float Magnitude(Vector3 v) { return Mathf.Sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static float Magnitude(Vector3 v) { return Mathf.Sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
         public float sqrMagnitude { get { return x * x + y * y + z * z; } }
-        public static float SqrMagnitude(Vector3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static float SqrMagnitude(Vector3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
         public static float Distance(Vector3 a, Vector3 b) { return Mathf.Sqrt(SqrMagnitude(a - b)); }
 
-        public static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Cross(Vector3 a, Vector3 b)
         {
             return new Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
         }
 
-        // A length at or below 1e-05, or not-a-number, gives zero.
+        // A length at or below 1e-05, or not-a-number, gives zero. The length and the division are
+        // written out (the same float operations as Magnitude and the division operator): the
+        // runtime does not inline a chain of calls this deep.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Normalize(Vector3 v)
         {
-            float m = Magnitude(v);
+            float m = (float)Math.Sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
             if (m > 1e-05f)
-                return v / m;
-            return zero;
+                return new Vector3(v.x / m, v.y / m, v.z / m);
+            return new Vector3(0f, 0f, 0f);
         }
 
         public void Normalize() { this = Normalize(this); }
-        public Vector3 normalized { get { return Normalize(this); } }
+        public Vector3 normalized { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Normalize(this); } }
 
         public static Vector3 Lerp(Vector3 a, Vector3 b, float t)
         {
@@ -117,12 +122,12 @@ namespace CorvaEngine
             return new Vector3(Mathf.Max(a.x, b.x), Mathf.Max(a.y, b.y), Mathf.Max(a.z, b.z));
         }
 
-        public static Vector3 operator +(Vector3 a, Vector3 b) { return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }
-        public static Vector3 operator -(Vector3 a, Vector3 b) { return new Vector3(a.x - b.x, a.y - b.y, a.z - b.z); }
-        public static Vector3 operator -(Vector3 a) { return new Vector3(-a.x, -a.y, -a.z); }
-        public static Vector3 operator *(Vector3 a, float d) { return new Vector3(a.x * d, a.y * d, a.z * d); }
-        public static Vector3 operator *(float d, Vector3 a) { return new Vector3(d * a.x, d * a.y, d * a.z); }
-        public static Vector3 operator /(Vector3 a, float d) { return new Vector3(a.x / d, a.y / d, a.z / d); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static Vector3 operator +(Vector3 a, Vector3 b) { return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static Vector3 operator -(Vector3 a, Vector3 b) { return new Vector3(a.x - b.x, a.y - b.y, a.z - b.z); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static Vector3 operator -(Vector3 a) { return new Vector3(-a.x, -a.y, -a.z); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static Vector3 operator *(Vector3 a, float d) { return new Vector3(a.x * d, a.y * d, a.z * d); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static Vector3 operator *(float d, Vector3 a) { return new Vector3(d * a.x, d * a.y, d * a.z); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)] public static Vector3 operator /(Vector3 a, float d) { return new Vector3(a.x / d, a.y / d, a.z / d); }
 
         // Close enough counts as equal; a not-a-number component makes both tests false.
         public static bool operator ==(Vector3 a, Vector3 b) { return SqrMagnitude(a - b) < kEqualSqrDistance; }

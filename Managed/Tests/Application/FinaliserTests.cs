@@ -70,7 +70,7 @@ namespace CorvaTests.ApplicationTests
                 yield return null;
             }
             Assert.Equal(baseline, Native.LiveCoroutineCount(), "records left once the coroutines ended and were finalised");
-            CorvaEngine.Object.DestroyImmediate(holder, false);
+            CorvaEngine.Object.DestroyImmediate(holder);
         }
     }
 }

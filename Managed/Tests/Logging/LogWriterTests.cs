@@ -47,13 +47,29 @@ namespace CorvaTests.LoggingTests
             }
         }
 
+        // The engine routes the console at start-up (ConsoleSetup); a console set to the process's
+        // own output instead keeps text out of the engine log until Init routes it again.
         [CorvaTest]
-        public static void BeforeInitConsoleOutputDoesNotReachTheEngineLog()
+        public static void ConsoleOutputReachesTheEngineLogOnlyThroughTheWriter()
         {
-            Native.ClearCapturedLog();
-            Console.Out.Write("not routed");
-            Console.Out.Flush();
-            Assert.Equal(0, Captured().Length, "nothing captured");
+            TextWriter before = Console.Out;
+            try
+            {
+                Native.ClearCapturedLog();
+                Console.Out.Write("at start-up");
+                Assert.Equal("at start-up", string.Join("|", Captured()), "the engine routed the console at start-up");
+                Console.SetOut(new StreamWriter(Console.OpenStandardOutput()) { AutoFlush = true });
+                Native.ClearCapturedLog();
+                Console.Out.Write("not routed\n");
+                Assert.Equal(0, Captured().Length, "nothing captured");
+                CorvaLogWriter.Init();
+                Console.Out.Write("routed");
+                Assert.Equal("routed", string.Join("|", Captured()), "routed after Init");
+            }
+            finally
+            {
+                Console.SetOut(before);
+            }
         }
     }
 }

@@ -36,6 +36,13 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern double DelayedCallClock();
         // A new text asset whose content is exactly these bytes.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
+        // A transform that belongs to no game object.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern Transform MakeDetachedTransform();
+        // The three AttributeHelperEngine methods called the way the engine calls them: looked up
+        // by name at scripting start and invoked with the type; an exception is logged, giving null.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern System.Type[] EngineRequiredComponents(System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern System.Type EngineParentTypeDisallowingMultipleInclusion(System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool EngineCheckIsEditorScript(System.Type type);
         // Player preferences from here on live in this SQLite file (kept open until the process
         // exits); null when it opened, else the reason.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string UsePreferenceFile(string path);
@@ -58,6 +65,10 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Report(string line);
         // The owner of a call on the pending list the host read; null when it is not listed.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string PendingOwner(string name);
+
+        // What the scripted doubles of pending calls were called with since the last take, one
+        // line a call, each ended by "\n"; empties the record.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TakeScriptedDoubleCalls();
 
         // The last frame the GL device presented, RGBA rows bottom first; null (and 0 x 0) when
         // the host runs without --gl or nothing was presented yet.

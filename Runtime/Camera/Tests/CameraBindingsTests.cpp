@@ -108,6 +108,11 @@ TEST_F(CameraCalls, FieldsAndRectanglesReachTheCamera)
     ExpectNear({50, 50, 100, 50}, Get(camera, "pixelRect"), "pixel rect");
     ExpectNear({100}, Get(camera, "pixelWidth"), "pixel width");
     ExpectNear({50}, Get(camera, "pixelHeight"), "pixel height");
+    // The sizes are floats: half of a 201 x 101 window is 100.5 x 50.5, not a whole pixel count.
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 201, 101));
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 0.5f));
+    EXPECT_EQ(std::vector<float>{100.5f}, Get(camera, "pixelWidth"));
+    EXPECT_EQ(std::vector<float>{50.5f}, Get(camera, "pixelHeight"));
     EXPECT_EQ(nullptr, Call("CameraProbe", "Target", {Wrap(&camera)}));
 }
 

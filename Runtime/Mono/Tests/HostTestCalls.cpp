@@ -6,6 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/exception.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
@@ -13,6 +18,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -121,6 +127,51 @@ void ScreenSetAllowed(int allowed)
         ScriptingBoolToBool(allowed) ? (g_TestAllowedOrientations | kBit) : (g_TestAllowedOrientations & ~kBit);
 }
 
+// The curve's pointer field, which comes first in the managed class.
+void*& CurvePointerField(MonoObject* curve)
+{
+    void* iterator = nullptr;
+    MonoClassField* first = mono_class_get_fields(mono_object_get_class(curve), &iterator);
+    return *reinterpret_cast<void**>(reinterpret_cast<char*>(curve) + mono_field_get_offset(first));
+}
+
+// The managed curve's own native curve with these keys (none for null), as the animation module's
+// "Init" will make it, so that script fields holding curves serialize real keys meanwhile.
+void AnimationCurveInit(MonoObject* self, MonoArray* keys)
+{
+    auto* curve = new AnimationCurve();
+    const int count = keys ? ScriptingArrayLength(keys) : 0;
+    if (count > 0)
+    {
+        const Keyframe* first = ScriptingArrayElements<Keyframe>(keys);
+        curve->GetKeys().assign(first, first + count);
+        curve->InvalidateCache();
+    }
+    CurvePointerField(self) = curve;
+}
+
+// Frees it when the managed curve is finalised.
+void AnimationCurveCleanup(MonoObject* self)
+{
+    void*& field = CurvePointerField(self);
+    delete static_cast<AnimationCurve*>(field);
+    field = nullptr;
+}
+
+// Calls whose owner has not landed and that need no native value here: as a script calling one of
+// them would, the caller gets a MissingMethodException.
+void PendingCall()
+{
+    mono_raise_exception(mono_exception_from_name_msg(mono_get_corlib(), "System", "MissingMethodException",
+                                                      "the internal call is pending"));
+}
+
+// The render texture's size calls wait for their bindings: until then a render texture of no size.
+int RenderTextureNoSize(MonoObject*)
+{
+    return 0;
+}
+
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -128,11 +179,14 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::RaiseLongMessage", (const void*)&RaiseLongMessage},
     {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
-    {"CorvaEngine.AnimationCurve::Internal_Create", (const void*)&CreateWrappedNative<AnimationCurve>},
+    {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
+    {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
     {"CorvaEngine.Gradient::Init", (const void*)&GradientInit},
     {"CorvaEngine.Gradient::Cleanup", (const void*)&GradientCleanup},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
+    {"CorvaEngine.RenderTexture::Internal_GetWidth", (const void*)&RenderTextureNoSize},
+    {"CorvaEngine.RenderTexture::Internal_GetHeight", (const void*)&RenderTextureNoSize},
     {"CorvaEngine.Screen::get_width", (const void*)&ScreenZero},
     {"CorvaEngine.Screen::get_height", (const void*)&ScreenZero},
     {"CorvaEngine.Screen::get_orientation", (const void*)&ScreenPortrait},
@@ -144,6 +198,49 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.Screen::set_autorotateToLandscapeLeft", (const void*)&ScreenSetAllowed<4>},
     {"CorvaEngine.Screen::get_autorotateToLandscapeRight", (const void*)&ScreenAllowed<8>},
     {"CorvaEngine.Screen::set_autorotateToLandscapeRight", (const void*)&ScreenSetAllowed<8>},
+    {"CorvaEngine.AudioClip::get_length", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_samples", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_channels", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_frequency", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_isReadyToPlay", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::GetData", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::SetData", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::Construct_Internal", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::Init_Internal", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_volume", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_volume", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_pitch", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_pitch", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_clip", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_clip", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_isPlaying", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_loop", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_playOnAwake", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_bypassEffects", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::Play", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::Stop", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::INTERNAL_CALL_Pause", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::PlayOneShot", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::get_isTrigger", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::set_isTrigger", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::INTERNAL_CALL_ClosestPointOnBounds", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::INTERNAL_get_bounds", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_get_center", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_set_center", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_get_size", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_set_size", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::INTERNAL_get_center", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::INTERNAL_set_center", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_radius", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_radius", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_height", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_height", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_direction", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_direction", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},
+    {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&PendingCall},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);

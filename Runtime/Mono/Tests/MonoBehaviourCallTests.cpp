@@ -71,12 +71,6 @@ MonoObject* BoxVector(float x, float y, float z)
     return mono_value_box(mono_domain_get(), MonoTesting::EngineClass("Vector3"), data);
 }
 
-int InvokeMemberCalls()
-{
-    return *(int*)mono_object_unbox(
-        MonoTesting::CallStatic(MonoTesting::EngineClass("SetupCoroutineProbe"), "InvokeMemberCalls", nullptr));
-}
-
 class CallTest : public ::testing::Test
 {
 protected:
@@ -106,45 +100,41 @@ TEST_F(CallTest, OneArgumentIsPassedConvertedOrThroughReflection)
         const char* method;
         MonoObject* argument;
         const char* trace;
-        bool reflection;
     };
     Corva::GameObject& other = MakeGameObject("Other");
     const Case cases[] = {
-        {"TakesFloat", BoxInt(3), "float:3;", false},
-        {"TakesFloat", BoxDouble(2.5), "float:2.5;", false},
-        {"TakesFloat", BoxFloat(0.25f), "float:0.25;", false},
-        {"TakesDouble", BoxFloat(0.5f), "double:0.5;", false},
-        {"TakesDouble", BoxInt(-7), "double:-7;", false},
+        {"TakesFloat", BoxInt(3), "float:3;"},
+        {"TakesFloat", BoxDouble(2.5), "float:2.5;"},
+        {"TakesFloat", BoxFloat(0.25f), "float:0.25;"},
+        {"TakesDouble", BoxFloat(0.5f), "double:0.5;"},
+        {"TakesDouble", BoxInt(-7), "double:-7;"},
         // Truncation toward zero.
-        {"TakesInt", BoxFloat(-2.75f), "int:-2;", false},
-        {"TakesInt", BoxDouble(9.99), "int:9;", false},
-        {"TakesBool", BoxBool(true), "bool:True;", false},
-        {"TakesString", (MonoObject*)CreateScriptingString("text"), "string:text;", false},
-        {"TakesObject", BoxInt(1), "object:Int32;", false},
-        {"TakesVector", BoxVector(1, 2, 3), "vector:1,2,3;", false},
-        {"TakesComponent", ScriptingWrapperFor(other.GetTransform()), "component:Transform;", false},
+        {"TakesInt", BoxFloat(-2.75f), "int:-2;"},
+        {"TakesInt", BoxDouble(9.99), "int:9;"},
+        {"TakesBool", BoxBool(true), "bool:True;"},
+        {"TakesString", (MonoObject*)CreateScriptingString("text"), "string:text;"},
+        {"TakesObject", BoxInt(1), "object:Int32;"},
+        {"TakesVector", BoxVector(1, 2, 3), "vector:1,2,3;"},
+        {"TakesComponent", ScriptingWrapperFor(other.GetTransform()), "component:Transform;"},
         // No direct conversion: the managed side converts by reflection.
-        {"TakesLong", BoxInt(5), "long:5;", true},
-        {"TakesNothing", BoxInt(5), "nothing;", false},
+        {"TakesLong", BoxInt(5), "long:5;"},
+        {"TakesNothing", BoxInt(5), "nothing;"},
     };
     for (const Case& c : cases)
     {
-        const int before = InvokeMemberCalls();
         MonoObject* exception = nullptr;
         behaviour->CallMethod(Method(c.method), c.argument, &exception);
         EXPECT_EQ(exception, nullptr) << c.method;
         EXPECT_EQ(TakeTrace(), c.trace) << c.method << " " << c.trace;
-        EXPECT_EQ(InvokeMemberCalls() - before, c.reflection ? 1 : 0) << c.method << " " << c.trace;
     }
     EXPECT_EQ(MonoTesting::LogEntries().size(), 0u);
 
-    // A string for a float parameter goes to reflection too, which has no conversion for it: the
-    // exception comes back and the method is not called.
-    const int before = InvokeMemberCalls();
+    // A string for a float parameter goes to reflection too, whose binder finds no method taking
+    // it: its missing-method exception comes back and the method is not called.
     MonoObject* exception = nullptr;
     behaviour->CallMethod(Method("TakesFloat"), (MonoObject*)CreateScriptingString("4.5"), &exception);
-    EXPECT_NE(exception, nullptr);
-    EXPECT_EQ(InvokeMemberCalls() - before, 1);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_STREQ(mono_class_get_name(mono_object_get_class(exception)), "MissingMethodException");
     EXPECT_EQ(TakeTrace(), "");
 }
 

@@ -119,7 +119,8 @@ TEST(MonoStartup, CompleteStandInFillsEveryRequiredCommonEntrySilently)
     EXPECT_NE(common.gcUserProfileData, nullptr);
     EXPECT_NE(common.floatSingleArray, nullptr);
     EXPECT_NE(common.enumClass, nullptr);
-    EXPECT_EQ(common.raycastHit, nullptr);  // optional and absent from the engine assembly
+    EXPECT_NE(common.raycastHit, nullptr);  // optional, and now in the engine assembly
+    EXPECT_NE(common.raycastHit2D, nullptr);
     EXPECT_EQ(common.terrain, nullptr);  // optional and absent from the engine assembly
     ExpectEveryRequiredCommonEntry();
     for (const std::string& line : StartupLines())

@@ -29,8 +29,9 @@ TEST(ScriptingManagerTables, ClassIDsMapToTheNearestManagedClass)
 {
     MonoManager* manager = Manager();
     EXPECT_EQ(manager->ClassIDToScriptingClass(Transform::ClassID), EngineClass("Transform"));
-    // Light derives from Behaviour and has no managed class of its own in the engine assembly yet.
-    EXPECT_EQ(manager->ClassIDToScriptingClass(Object::ClassNameToID("Light")), EngineClass("Behaviour"));
+    // FlareLayer derives from Behaviour and has no managed class of its own in the engine assembly.
+    EXPECT_EQ(manager->ClassIDToScriptingClass(Object::ClassNameToID("FlareLayer")), EngineClass("Behaviour"));
+    EXPECT_EQ(manager->ClassIDToScriptingClass(Object::ClassNameToID("Light")), EngineClass("Light"));
     EXPECT_EQ(manager->ClassIDToScriptingClass(114), EngineClass("MonoBehaviour"));
     EXPECT_EQ(manager->ClassIDToScriptingClass(-1), nullptr);
     EXPECT_EQ(manager->ClassIDForScriptingClass(EngineClass("Transform")), Transform::ClassID);

@@ -24,6 +24,7 @@
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
+#include "Runtime/ScriptBindings/Tests/PendingRenderingCalls.h"
 
 namespace
 {
@@ -231,7 +232,9 @@ TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
     std::vector<PendingInternalCall> pending;
     std::string error;
     ASSERT_TRUE(ReadEnginePendingInternalCalls(pending, error)) << error;
-    const std::vector<std::string> testCalls = HostTestCallNames();
+    std::vector<std::string> testCalls = HostTestCallNames();
+    for (const std::string& name : PendingRenderingCallNames())
+        testCalls.push_back(name);
     std::vector<std::string> registered;
     for (const std::string& name : GetRegisteredInternalCallNames())
         if (!Contains(testCalls, name))
@@ -264,16 +267,17 @@ TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
     for (const PendingInternalCall& call : pending)
         registered.push_back(call.name);
     EXPECT_EQ(DescribePendingInternalCalls(pending, registered), "");
-    // As the test binary registers them: the calls its own table provides are not counted, and the
-    // start-up line names the rest (the pending calls native tests never make).
-    const std::vector<std::string> testCalls = HostTestCallNames();
-    size_t leftOut = 0;
+    // As the test binary registers them: its own table provides the pending calls it names, and
+    // only the others are counted; the rendering stand-ins are this binary's test entries too.
+    std::vector<std::string> testCalls = HostTestCallNames();
+    for (const std::string& name : PendingRenderingCallNames())
+        testCalls.push_back(name);
+    std::vector<PendingInternalCall> untested;
     for (const PendingInternalCall& call : pending)
-        leftOut += !Contains(testCalls, call.name);
-    const std::string described = DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames());
-    EXPECT_EQ(described.find("CorvaEngine.dll declares " + std::to_string(leftOut) + " internal call"),
-              leftOut == 0 ? std::string::npos : 0u)
-        << described;
-    EXPECT_EQ(CountLog("nothing registers yet"), leftOut == 0 ? 0 : 1);
+        if (!Contains(testCalls, call.name))
+            untested.push_back(call);
+    EXPECT_EQ(DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames()),
+              DescribePendingInternalCalls(untested, {}));
+    EXPECT_LT(untested.size(), pending.size());
 }
 } // namespace

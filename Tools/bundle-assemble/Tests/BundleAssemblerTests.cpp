@@ -109,6 +109,28 @@ TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWr
     EXPECT_NE(tool.out.find("usage:"), std::string::npos) << tool.out;
 }
 
+// The scenes after the first become empty level files named as the build settings name them, with
+// their shared assets; one that asks for objects is refused with its file's name.
+TEST(BundleAssemblerTest, LaterScenesAreWrittenAsEmptyLevelsAndMustBeEmpty)
+{
+    const fs::path folder = Scratch("later-scenes");
+    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
+    WriteText(folder / "Source/Scenes/B.scene", "{}");
+    WriteText(folder / "Source/Scenes/C.scene", " \n");
+    CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                 (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    for (const char* name : {"level0", "sharedassets1.assets", "level1", "sharedassets2.assets"})
+        EXPECT_TRUE(fs::exists(folder / "Bundle/Data" / name)) << name;
+    EXPECT_FALSE(fs::exists(folder / "Bundle/Data/level2"));
+
+    WriteText(folder / "Source/Scenes/D.scene", "{\"objects\": [{\"name\": \"Dropped\"}]}");
+    tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                      (folder / "Bundle").string());
+    EXPECT_EQ(tool.status, 1) << tool.out;
+    EXPECT_NE(tool.out.find("D.scene: only the first scene can hold objects"), std::string::npos) << tool.out;
+}
+
 namespace
 {
 // Width and height from a PNG file's header chunk; 0 when it is not a PNG.

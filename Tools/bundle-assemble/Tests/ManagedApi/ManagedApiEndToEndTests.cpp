@@ -266,3 +266,62 @@ TEST(ManagedApiEndToEnd, Foundation)
               std::vector<std::string>{"Foundation.Preference: run 2, message left by run 1"})
         << second.out;
 }
+
+namespace
+{
+const TopicRun kComponents{"Components", 8,
+                           {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Application::LoadLevelAsync",
+                            "CorvaEngine.Application::get_loadedLevel"}};
+} // namespace
+
+// Components and game objects as a script meets them, over two scenes. The lines are worked from
+// what the script builds: Parent with Child and the inactive Hidden, each holding a Marker; the
+// plural lookups' flags (GetComponents sees an inactive object, the searches without the flag do
+// not; the typed forms make arrays of the type); a broadcast that skips Hidden; byte colours
+// truncated after clamping (0.5 * 255 = 127.5 gives 127, 0.999 * 255 = 254.7 gives 254,
+// 0.25 * 255 = 63.75 gives 63) with a NaN channel as 0; the half-open rectangle; the callback's types 3, 2, 0 for log, warning and
+// error; then the additive load keeping every object and the plain one keeping only the tour,
+// which asked to be kept.
+TEST(ManagedApiEndToEnd, Components)
+{
+    const std::string pending = PendingAmong(kComponents.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(kComponents);
+    const std::vector<std::string> expected = {
+        "Components.Hierarchy: Parent children 2, Hidden active False",
+        "Components.Required: Transform Needed Requirer",
+        "Components.Lookup: GetComponents 1 Component [Hidden]",
+        "Components.Lookup: GetComponents<T> 1 Marker [Hidden]",
+        "Components.Lookup: GetComponentsInChildren 2 Component [Parent Child]",
+        "Components.Lookup: GetComponentsInChildren inactive 3 Marker [Parent Child Hidden]",
+        "Components.Lookup: GetComponentsInParent 1 Component [Parent]",
+        "Components.Lookup: GetComponentsInParent inactive 2 Marker [Hidden Parent]",
+        "Components.Message: Parent heard 7",
+        "Components.Message: Child heard 7",
+        "Components.Color32: 255 127 254 0; 255 0 255 255; 0 63 255 255",
+        "Components.Rect: True False False width -4",
+        "Components.Callback: 3 Components.Heard one, 2 Components.Heard two, 0 Components.Heard three",
+        "Components.Level: after the additive load 0, alive Scenery Tour Parent Child Needy Hidden",
+        "Components.Level: after the plain load 1, alive Tour",
+    };
+    std::vector<std::string> lines;
+    for (const std::string& line : LinesStartingWith(run.out, "Components."))
+        if (line.rfind("Components.Screen: ", 0) != 0 && line.rfind("Components.Heard ", 0) != 0)
+            lines.push_back(line);
+    EXPECT_EQ(lines, expected) << run.out;
+}
+
+// The same run's screen line: the width of the bundle's configured screen, once Screen's calls
+// are registered.
+TEST(ManagedApiEndToEnd, ComponentsScreenWidth)
+{
+    TopicRun topic = kComponents;
+    topic.needs.push_back("CorvaEngine.Screen::get_width");
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    EXPECT_EQ(LinesStartingWith(run.out, "Components.Screen: "), std::vector<std::string>{"Components.Screen: width 320"})
+        << run.out;
+}

@@ -49,11 +49,11 @@ namespace CorvaEngine
             {
                 switch (how)
                 {
-                    case "GameObject.SendMessage": g.SendMessage(methodName, value, options); break;
-                    case "GameObject.SendMessageUpwards": g.SendMessageUpwards(methodName, value, options); break;
-                    case "GameObject.BroadcastMessage": g.BroadcastMessage(methodName, value, options); break;
-                    case "Component.SendMessage": c.SendMessage(methodName, value, options); break;
-                    case "Component.BroadcastMessage": c.BroadcastMessage(methodName, value, options); break;
+                    case "GameObject.SendMessage": g.SendMessage(methodName, value, (SendMessageOptions)options); break;
+                    case "GameObject.SendMessageUpwards": g.SendMessageUpwards(methodName, value, (SendMessageOptions)options); break;
+                    case "GameObject.BroadcastMessage": g.BroadcastMessage(methodName, value, (SendMessageOptions)options); break;
+                    case "Component.SendMessage": c.SendMessage(methodName, value, (SendMessageOptions)options); break;
+                    case "Component.BroadcastMessage": c.BroadcastMessage(methodName, value, (SendMessageOptions)options); break;
                     default: return "unknown";
                 }
                 return "sent";

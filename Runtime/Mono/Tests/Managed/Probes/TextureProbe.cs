@@ -12,7 +12,7 @@ namespace CorvaEngine
         public static Texture2D Make(int width, int height, int format, bool mipmap, bool linear, long nativeTex)
         {
             lastFailure = "";
-            try { return new Texture2D(width, height, format, mipmap, linear, new IntPtr(nativeTex)); }
+            try { return new Texture2D(width, height, (TextureFormat)format, mipmap, linear, new IntPtr(nativeTex)); }
             catch (Exception e) { lastFailure = Failure(e); return null; }
         }
         public static Texture2D MakeDefault(int width, int height) { return new Texture2D(width, height); }

@@ -50,8 +50,8 @@ public class Unmasked : MonoBehaviour
     void OnCollisionEnter() {}
 }
 
-[RequireComponent(typeof(Camera))]
-[RequireComponent(typeof(Collider))]
+[RequiresComponents(typeof(Camera))]
+[RequiresComponents(typeof(Collider))]
 public class NeedsParts : MonoBehaviour {}
 
 public class MadeWithNew : ScriptableObject

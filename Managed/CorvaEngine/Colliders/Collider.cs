@@ -1,0 +1,34 @@
+// The base of the 3D colliders: the body it belongs to, whether it is a trigger, its world bounds
+// and the point of them nearest a position. Value results come back through a zeroed temporary.
+using System;
+using System.Runtime.CompilerServices;
+
+namespace CorvaEngine
+{
+    public class Collider : Component
+    {
+        // The body whose physics actor holds this collider (on the same object or a parent), or null.
+        public extern Rigidbody attachedRigidbody { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern bool isTrigger { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+
+        public Vector3 ClosestPointOnBounds(Vector3 position)
+        {
+            Vector3 value = default(Vector3);
+            INTERNAL_CALL_ClosestPointOnBounds(this, ref position, out value);
+            return value;
+        }
+
+        public Bounds bounds
+        {
+            get
+            {
+                Bounds value = default(Bounds);
+                INTERNAL_get_bounds(out value);
+                return value;
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_ClosestPointOnBounds(Collider self, ref Vector3 position, out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_bounds(out Bounds value);
+    }
+}

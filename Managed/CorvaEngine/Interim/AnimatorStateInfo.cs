@@ -1,7 +1,0 @@
-// Interim: an animator state's record.
-namespace CorvaEngine
-{
-    public struct AnimatorStateInfo
-    {
-    }
-}

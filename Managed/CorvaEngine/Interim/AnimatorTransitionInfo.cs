@@ -1,7 +1,0 @@
-// Interim: an animator transition's record.
-namespace CorvaEngine
-{
-    public struct AnimatorTransitionInfo
-    {
-    }
-}

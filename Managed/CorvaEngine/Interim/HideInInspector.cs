@@ -1,9 +1,0 @@
-// Interim: marks a serialized field the inspector does not show.
-using System;
-
-namespace CorvaEngine
-{
-    public sealed class HideInInspector : Attribute
-    {
-    }
-}

@@ -1,7 +1,0 @@
-// Interim: a bone of a humanoid avatar.
-namespace CorvaEngine
-{
-    public struct HumanBone
-    {
-    }
-}

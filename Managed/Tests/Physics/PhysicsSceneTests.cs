@@ -1,0 +1,262 @@
+// The queries and bodies on the physics layer, in scenes of primitives worked by hand: a unit
+// cube's box collider and a sphere collider hit at the analytic distances, the default mask's
+// layer 2, every hit of RaycastAll, the body's transform for a child collider, a force over one
+// fixed step, a kinematic body that ignores forces, the 2D query filling only the caller's slots,
+// and bad rays answered with no hit. Marked until the physics layers register their calls.
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using CorvaEngine;
+
+namespace CorvaTests.PhysicsTests
+{
+    public static class PhysicsSceneTests
+    {
+        const int kSphere = 0, kCube = 3;
+        const string kRaycast = "CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast";
+
+        // A primitive with its collider at the position; the cube is 1 x 1 x 1, the sphere's
+        // radius 0.5 unless set.
+        static GameObject Make(int shape, Vector3 position)
+        {
+            GameObject made = GameObject.CreatePrimitive(shape);
+            made.transform.position = position;
+            return made;
+        }
+
+        static void Remove(params GameObject[] objects)
+        {
+            foreach (GameObject o in objects)
+                CorvaEngine.Object.DestroyImmediate(o);
+        }
+
+        static void Hits(string what, bool hit, RaycastHit record, float distance, List<string> failures)
+        {
+            if (!hit)
+                failures.Add(what + ": no hit");
+            else if (Math.Abs(record.distance - distance) > 1e-4)
+                failures.Add(what + ": expected distance " + Recorded.Text(distance) + ", got " + Recorded.Text(record.distance));
+        }
+
+        static void Report(List<string> failures)
+        {
+            if (failures.Count > 0)
+                Assert.Fail(string.Join("\n", failures.ToArray()));
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall(kRaycast)]
+        [NeedsInternalCall("CorvaEngine.SphereCollider::set_radius")]
+        public static IEnumerator RaysAndLinesHitABoxAndASphereAtTheAnalyticDistance()
+        {
+            GameObject box = Make(kCube, new Vector3(0, 0, 5));
+            GameObject ball = Make(kSphere, new Vector3(3, 0, 5));
+            ((SphereCollider)ball.collider).radius = 1.5f;
+            yield return null;
+            List<string> failures = new List<string>();
+            RaycastHit hit;
+            // The near face at z = 4.5.
+            Hits("box, straight", Physics.Raycast(new Vector3(0.3f, 0.2f, 0), Vector3.forward, out hit), hit, 4.5f, failures);
+            // Through the near face at height 0.45: 4.5 times the length of (0, 0.1, 1).
+            Hits("box, slanted", Physics.Raycast(new Vector3(0, 0, 0), new Vector3(0, 0.1f, 1), out hit), hit,
+                 4.5f * (float)Math.Sqrt(1.01), failures);
+            // 0.9 off the centre line of a sphere of radius 1.5: 5 - Sqrt(1.5² - 0.9²) = 3.8.
+            Hits("sphere, off centre", Physics.Raycast(new Ray(new Vector3(3, 0.9f, 0), Vector3.forward), out hit), hit, 3.8f, failures);
+            Hits("line through the box", Physics.Linecast(new Vector3(0, 0, 0), new Vector3(0, 0, 10), out hit, -5), hit, 4.5f, failures);
+            Hits("line through the sphere", Physics.Linecast(new Vector3(3, 0, 0), new Vector3(3, 0, 10), out hit, -5), hit, 3.5f,
+                 failures);
+            if (Physics.Linecast(new Vector3(0, 0, 0), new Vector3(0, 0, 4), out hit, -5))
+                failures.Add("a line ending before the box hit it");
+            if (Physics.Linecast(new Vector3(0, 0, 4.5f), new Vector3(0, 0, 4.5f), out hit, -1))
+                failures.Add("a zero-length line hit");
+            Remove(box, ball);
+            Report(failures);
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall(kRaycast)]
+        public static IEnumerator TheDefaultMaskMissesLayer2AndMinusOneHitsIt()
+        {
+            GameObject box = Make(kCube, new Vector3(0, 0, 5));
+            box.layer = 2;
+            yield return null;
+            RaycastHit hit;
+            bool byDefault = Physics.Raycast(Vector3.zero, Vector3.forward, out hit);
+            bool byAll = Physics.Raycast(Vector3.zero, Vector3.forward, out hit, float.PositiveInfinity, -1);
+            Remove(box);
+            Assert.False(byDefault, "the default mask hit layer 2");
+            Assert.True(byAll, "mask -1 missed layer 2");
+            Assert.Near(4.5, hit.distance, 1e-4);
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall("CorvaEngine.Physics::INTERNAL_CALL_RaycastAll")]
+        public static IEnumerator RaycastAllAnswersEveryHitWithItsOwnCollider()
+        {
+            GameObject near = Make(kCube, new Vector3(0, 0, 5));
+            GameObject far = Make(kCube, new Vector3(0, 0, 10));
+            GameObject aside = Make(kCube, new Vector3(4, 0, 7));
+            yield return null;
+            RaycastHit[] hits = Physics.RaycastAll(new Ray(Vector3.zero, Vector3.forward), float.PositiveInfinity, -5);
+            RaycastHit[] none = Physics.RaycastAll(new Ray(Vector3.zero, new Vector3(0, 0, -1)), float.PositiveInfinity, -5);
+            RaycastHit[] shortOnes = Physics.RaycastAll(new Ray(Vector3.zero, Vector3.forward), 6f, -5);
+            List<string> failures = new List<string>();
+            if (hits.Length != 2)
+                failures.Add("expected 2 hits, got " + hits.Length);
+            // The physics layer's report order is kept, whatever it is: each hit belongs to its own box.
+            foreach (RaycastHit h in hits)
+            {
+                float expected = h.collider == near.collider ? 4.5f : h.collider == far.collider ? 9.5f : float.NaN;
+                if (!(Math.Abs(h.distance - expected) <= 1e-4))
+                    failures.Add("a hit at " + Recorded.Text(h.distance) + " on " + (h.collider ? h.collider.gameObject.transform.position.z.ToString() : "null"));
+            }
+            if (hits.Length == 2 && hits[0].collider == hits[1].collider)
+                failures.Add("both hits on one box");
+            if (none.Length != 0)
+                failures.Add("a ray pointing away hit " + none.Length);
+            if (shortOnes.Length != 1)
+                failures.Add("a ray of length 6 hit " + shortOnes.Length + " boxes, expected the near one");
+            Remove(near, far, aside);
+            Report(failures);
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall(kRaycast)]
+        [NeedsInternalCall("CorvaEngine.Collider::get_attachedRigidbody")]
+        [NeedsInternalCall("CorvaEngine.Rigidbody::set_isKinematic")]
+        public static IEnumerator AHitOnAChildColliderReportsTheBodysTransform()
+        {
+            GameObject holder = new GameObject("body");
+            Rigidbody body = (Rigidbody)holder.AddComponent(typeof(Rigidbody));
+            body.isKinematic = true;
+            GameObject child = Make(kCube, new Vector3(0, 0, 5));
+            child.transform.parent = holder.transform;
+            GameObject loose = Make(kCube, new Vector3(3, 0, 5));
+            yield return null;
+            RaycastHit onChild, onLoose;
+            bool hitChild = Physics.Raycast(Vector3.zero, Vector3.forward, out onChild);
+            bool hitLoose = Physics.Raycast(new Vector3(3, 0, 0), Vector3.forward, out onLoose);
+            try
+            {
+                Assert.True(hitChild && hitLoose, "a box was missed");
+                Assert.True(onChild.collider.transform == child.transform, "the child's collider");
+                Assert.True(onChild.rigidbody == body, "the body holding the child's collider");
+                Assert.True(onChild.transform == holder.transform, "the body's transform");
+                Assert.True(onLoose.rigidbody == null, "a collider of no body");
+                Assert.True(onLoose.transform == loose.transform, "the collider's own transform without a body");
+                Assert.Equal(0f, onLoose.textureCoord.x, "a box collider has no texture coordinates");
+                Assert.Equal(0f, onLoose.textureCoord.y, "a box collider has no texture coordinates");
+            }
+            finally
+            {
+                Remove(holder, loose);
+            }
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall("CorvaEngine.Rigidbody::INTERNAL_CALL_AddForce")]
+        [NeedsInternalCall("CorvaEngine.Rigidbody::INTERNAL_get_velocity")]
+        [NeedsInternalCall("CorvaEngine.Rigidbody::set_useGravity")]
+        public static IEnumerator AForceActsForOneFixedStep()
+        {
+            GameObject ball = Make(kSphere, new Vector3(0, 20, 0));
+            Rigidbody body = (Rigidbody)ball.AddComponent(typeof(Rigidbody));
+            body.useGravity = false;
+            yield return null;
+            Assert.Equal(0f, body.velocity.y, "at rest before the force");
+            body.AddForce(0, 10, 0);
+            // The force acts in the next fixed step and is cleared after it, however many steps the
+            // frames run: v = F / m * step, with the default mass of 1 (no member here sets it).
+            for (int frame = 0; frame < 10 && body.velocity.y == 0f; ++frame)
+                yield return null;
+            Vector3 v = body.velocity;
+            Remove(ball);
+            Assert.Near(10.0 / 1.0 * Time.fixedDeltaTime, v.y, 1e-5);
+            Assert.Equal(0f, v.x);
+            Assert.Equal(0f, v.z);
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall("CorvaEngine.Rigidbody::INTERNAL_CALL_AddForce")]
+        [NeedsInternalCall("CorvaEngine.Rigidbody::set_isKinematic")]
+        public static IEnumerator AKinematicBodyIgnoresForces()
+        {
+            GameObject ball = Make(kSphere, new Vector3(0, 20, 0));
+            Rigidbody body = (Rigidbody)ball.AddComponent(typeof(Rigidbody));
+            body.isKinematic = true;
+            yield return null;
+            Vector3 before = body.velocity;
+            body.AddForce(new Vector3(0, 100, 0));
+            body.AddRelativeTorque(new Vector3(5, 0, 0));
+            yield return 3;
+            Vector3 after = body.velocity;
+            Vector3 at = body.position;
+            Remove(ball);
+            Assert.Equal(before.y, after.y, "velocity");
+            Assert.Equal(20f, at.y, "position");
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall("CorvaEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc")]
+        public static IEnumerator The2DQueryFillsOnlyTheCallersSlots()
+        {
+            List<GameObject> boxes = new List<GameObject>();
+            for (int i = 0; i < 5; ++i)
+            {
+                GameObject box = new GameObject("box2D " + i);
+                box.transform.position = new Vector3(2 * i, 0, 0);
+                box.AddComponent("BoxCollider2D");
+                boxes.Add(box);
+            }
+            yield return null;
+            RaycastHit2D[] two = new RaycastHit2D[2];
+            RaycastHit2D[] empty = new RaycastHit2D[0];
+            Ray ray = new Ray(new Vector3(-10, 0, 0), Vector3.right);
+            int filled = Physics2D.GetRayIntersectionNonAlloc(ray, two, float.PositiveInfinity, -1);
+            int none = Physics2D.GetRayIntersectionNonAlloc(ray, empty, float.PositiveInfinity, -1);
+            bool bothSet = two[0].collider != null && two[1].collider != null;
+            Remove(boxes.ToArray());
+            Assert.Equal(2, filled);
+            Assert.True(bothSet, "a slot left empty");
+            Assert.Equal(0, none, "an empty array");
+        }
+
+        // Bad rays and distances answer no hit, never a crash; masks of any int are taken as bit sets.
+        [CorvaTest]
+        [NeedsInternalCall(kRaycast)]
+        [NeedsInternalCall("CorvaEngine.Physics::INTERNAL_CALL_RaycastAll")]
+        [NeedsInternalCall("CorvaEngine.Physics::INTERNAL_CALL_Internal_CapsuleCast")]
+        public static IEnumerator BadRaysAnswerNoHit()
+        {
+            GameObject box = Make(kCube, new Vector3(0, 0, 5));
+            yield return null;
+            Vector3 nan = new Vector3(float.NaN, float.NaN, float.NaN);
+            Vector3 inf = new Vector3(float.PositiveInfinity, 0, 0);
+            Vector3[] directions = { Vector3.zero, nan, inf, Vector3.forward, Vector3.forward, Vector3.forward, Vector3.forward };
+            float[] distances = { float.PositiveInfinity, float.PositiveInfinity, float.PositiveInfinity, float.NaN, -1f,
+                                  float.NegativeInfinity, 0f };
+            List<string> failures = new List<string>();
+            RaycastHit hit;
+            for (int i = 0; i < directions.Length; ++i)
+            {
+                string what = "direction " + Recorded.Text(directions[i]) + ", distance " + Recorded.Text(distances[i]);
+                if (Physics.Raycast(Vector3.zero, directions[i], out hit, distances[i], -1))
+                    failures.Add(what + ": Raycast hit");
+                if (Physics.RaycastAll(Vector3.zero, directions[i], distances[i], -1).Length != 0)
+                    failures.Add(what + ": RaycastAll hit");
+                if (Physics.SphereCast(new Ray(Vector3.zero, directions[i]), 0.25f, out hit, distances[i], -1))
+                    failures.Add(what + ": SphereCast hit");
+            }
+            if (Physics.Linecast(new Vector3(0, 0, 4.5f), new Vector3(0, 0, 4.5f), out hit, -1))
+                failures.Add("a zero-length line hit");
+            // The box is on layer 0: only masks with bit 0 see it.
+            int[] masks = { int.MinValue, int.MaxValue, 0, 1, -2 };
+            bool[] seen = { false, true, false, true, false };
+            for (int i = 0; i < masks.Length; ++i)
+                if (Physics.Raycast(Vector3.zero, Vector3.forward, out hit, 100f, masks[i]) != seen[i])
+                    failures.Add("mask " + masks[i] + ": expected " + (seen[i] ? "a hit" : "no hit"));
+            Remove(box);
+            Report(failures);
+        }
+    }
+}

@@ -1,0 +1,22 @@
+// The rendering tests' native calls: materials over shaders made from text, what a material keeps
+// for a texture property, a renderer's slot count, a skinned renderer's local bounds written and
+// read by native code, and a mesh made unreadable as an imported one is.
+using System;
+using System.Runtime.CompilerServices;
+using CorvaEngine;
+
+namespace CorvaTests
+{
+    public static partial class Native
+    {
+        // A new shader parsed from the text and a new material on it, named after the shader.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern Material MakeMaterial(string shaderText);
+        // What the material keeps for the texture property; false when it keeps nothing for it.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool MaterialTextureScaleOffset(Material material, string property, out Vector2 scale, out Vector2 offset);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int RendererMaterialCount(Renderer renderer);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetRendererMaterialCount(Renderer renderer, int count);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void WriteSkinnedLocalBounds(SkinnedMeshRenderer renderer, ref Bounds bounds);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReadSkinnedLocalBounds(SkinnedMeshRenderer renderer, out Bounds bounds);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetMeshReadable(Mesh mesh, bool readable);
+    }
+}

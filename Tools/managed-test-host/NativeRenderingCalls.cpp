@@ -1,0 +1,85 @@
+// The rendering tests' native calls: materials over shaders made from text, what a material keeps
+// for a texture property, a renderer's slot count, a skinned renderer's local bounds written and
+// read on the native side, and a mesh made unreadable as an imported one is.
+#include <string>
+
+#include <mono/metadata/object.h>
+
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
+#include "Runtime/ScriptBindings/ShaderPropertyIDFromScriptingString.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/managed-test-host/NativeTestCalls.h"
+
+using Corva::Material;
+
+namespace
+{
+// A new shader parsed from the text and a new material on it, named after the shader.
+MonoObject* MakeMaterial(MonoString* shaderText)
+{
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    shader->SetScriptText(ScriptingStringToStd(shaderText), true);
+    return ObjectToScriptingObject(Material::CreateMaterial(*shader, 0));
+}
+
+// The scale and offset the material keeps for the texture property; false when it keeps none.
+unsigned char MaterialTextureScaleOffset(MonoObject* material, MonoString* name, Vector2f* scale, Vector2f* offset)
+{
+    Material& native = *ScriptingObjectToObjectOrRaise<Material>(material);
+    const auto& envs = native.GetSavedProperties().m_TexEnvs;
+    const auto found = envs.find(ShaderPropertyIDFromScriptingString(name));
+    if (found == envs.end())
+        return 0;
+    *scale = found->second.m_Scale;
+    *offset = found->second.m_Offset;
+    return 1;
+}
+
+int RendererMaterialCount(MonoObject* renderer)
+{
+    return ScriptingObjectToObjectOrRaise<Renderer>(renderer)->GetMaterialCount();
+}
+
+void SetRendererMaterialCount(MonoObject* renderer, int count)
+{
+    ScriptingObjectToObjectOrRaise<Renderer>(renderer)->SetMaterialCount(count);
+}
+
+void WriteSkinnedLocalBounds(MonoObject* renderer, const AABB* bounds)
+{
+    ScriptingObjectToObjectOrRaise<SkinnedMeshRenderer>(renderer)->SetLocalAABB(*bounds);
+}
+
+void ReadSkinnedLocalBounds(MonoObject* renderer, AABB* bounds)
+{
+    *bounds = ScriptingObjectToObjectOrRaise<SkinnedMeshRenderer>(renderer)->GetLocalAABB();
+}
+
+void SetMeshReadable(MonoObject* mesh, int readable)
+{
+    ScriptingObjectToObjectOrRaise<Mesh>(mesh)->SetIsReadable(ScriptingBoolToBool(readable));
+}
+
+const InternalCallEntry kNativeRenderingCalls[] = {
+    {"CorvaTests.Native::MakeMaterial", (const void*)&MakeMaterial},
+    {"CorvaTests.Native::MaterialTextureScaleOffset", (const void*)&MaterialTextureScaleOffset},
+    {"CorvaTests.Native::RendererMaterialCount", (const void*)&RendererMaterialCount},
+    {"CorvaTests.Native::SetRendererMaterialCount", (const void*)&SetRendererMaterialCount},
+    {"CorvaTests.Native::WriteSkinnedLocalBounds", (const void*)&WriteSkinnedLocalBounds},
+    {"CorvaTests.Native::ReadSkinnedLocalBounds", (const void*)&ReadSkinnedLocalBounds},
+    {"CorvaTests.Native::SetMeshReadable", (const void*)&SetMeshReadable},
+};
+} // namespace
+
+void AddNativeRenderingCalls()
+{
+    AddInternalCallTable(MakeInternalCallTable(kNativeRenderingCalls));
+}
