@@ -558,6 +558,7 @@ void AddNativeTestCalls()
     AddNativeCameraCalls();
     AddNativeRenderingCalls();
     AddNativeTexturesCalls();
+    AddNativeGraphicsCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)
