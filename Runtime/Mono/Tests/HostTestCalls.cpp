@@ -99,34 +99,6 @@ void GradientCleanup(MonoObject* self)
         ReleaseOnMainThread(&DeleteGradient, gradient);
 }
 
-// The screen calls wait for their bindings over the screen manager, which these binaries do not
-// link: until then a screen of no size in portrait whose allowed orientations are bits of one
-// mask (1 portrait, 2 upside down, 4 landscape left, 8 landscape right), as the manager keeps them.
-int g_TestAllowedOrientations = 0;
-
-int ScreenZero()
-{
-    return 0;
-}
-
-int ScreenPortrait()
-{
-    return 1;
-}
-
-template <int kBit>
-int ScreenAllowed()
-{
-    return BoolToScriptingBool((g_TestAllowedOrientations & kBit) != 0);
-}
-
-template <int kBit>
-void ScreenSetAllowed(int allowed)
-{
-    g_TestAllowedOrientations =
-        ScriptingBoolToBool(allowed) ? (g_TestAllowedOrientations | kBit) : (g_TestAllowedOrientations & ~kBit);
-}
-
 // The curve's pointer field, which comes first in the managed class.
 void*& CurvePointerField(MonoObject* curve)
 {
@@ -187,17 +159,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
     {"CorvaEngine.RenderTexture::Internal_GetWidth", (const void*)&RenderTextureNoSize},
     {"CorvaEngine.RenderTexture::Internal_GetHeight", (const void*)&RenderTextureNoSize},
-    {"CorvaEngine.Screen::get_width", (const void*)&ScreenZero},
-    {"CorvaEngine.Screen::get_height", (const void*)&ScreenZero},
-    {"CorvaEngine.Screen::get_orientation", (const void*)&ScreenPortrait},
-    {"CorvaEngine.Screen::get_autorotateToPortrait", (const void*)&ScreenAllowed<1>},
-    {"CorvaEngine.Screen::set_autorotateToPortrait", (const void*)&ScreenSetAllowed<1>},
-    {"CorvaEngine.Screen::get_autorotateToPortraitUpsideDown", (const void*)&ScreenAllowed<2>},
-    {"CorvaEngine.Screen::set_autorotateToPortraitUpsideDown", (const void*)&ScreenSetAllowed<2>},
-    {"CorvaEngine.Screen::get_autorotateToLandscapeLeft", (const void*)&ScreenAllowed<4>},
-    {"CorvaEngine.Screen::set_autorotateToLandscapeLeft", (const void*)&ScreenSetAllowed<4>},
-    {"CorvaEngine.Screen::get_autorotateToLandscapeRight", (const void*)&ScreenAllowed<8>},
-    {"CorvaEngine.Screen::set_autorotateToLandscapeRight", (const void*)&ScreenSetAllowed<8>},
     {"CorvaEngine.AudioClip::get_length", (const void*)&PendingCall},
     {"CorvaEngine.AudioClip::get_samples", (const void*)&PendingCall},
     {"CorvaEngine.AudioClip::get_channels", (const void*)&PendingCall},
