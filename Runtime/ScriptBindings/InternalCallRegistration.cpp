@@ -62,6 +62,8 @@ void RegisterAllInternalCalls()
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();
+        AddGradientBindings();
+        AddGizmosBindings();
     }
     for (const InternalCallTable& table : Tables())
     {
