@@ -71,6 +71,8 @@ void RegisterAllInternalCalls()
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();
+        AddGradientBindings();
+        AddGizmosBindings();
     }
     for (const InternalCallTable& table : Tables())
     {
