@@ -31,3 +31,6 @@ void AddCameraBindings();
 void AddAssetBundleCreateRequestBindings();
 void AddMeshFilterBindings();
 void AddSkinnedMeshRendererBindings();
+void AddRendererBindings();
+void AddMaterialBindings();
+void AddLightBindings();

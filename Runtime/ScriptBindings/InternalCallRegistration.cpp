@@ -62,6 +62,9 @@ void RegisterAllInternalCalls()
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();
+        AddRendererBindings();
+        AddMaterialBindings();
+        AddLightBindings();
     }
     for (const InternalCallTable& table : Tables())
     {
