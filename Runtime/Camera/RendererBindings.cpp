@@ -32,10 +32,15 @@ void Renderer_set_enabled(MonoObject* self, int enabled)
     Self(self).SetEnabled(ScriptingBoolToBool(enabled));
 }
 
-// The renderer's own copy of slot 0, made on first read and stored in the slot.
+// The renderer's own copy of slot 0, made on first read and stored in the slot. Without slots
+// there is nothing to copy: the instance call would make a slot holding a copy of the default
+// material, which a script asking about an empty renderer must not get.
 MonoObject* Renderer_get_material(MonoObject* self)
 {
-    return ScriptingWrapperFor(Self(self).GetMaterialInstance(0, false));
+    Renderer& renderer = Self(self);
+    if (renderer.GetMaterialCount() == 0)
+        return nullptr;
+    return ScriptingWrapperFor(renderer.GetMaterialInstance(0, false));
 }
 
 MonoObject* Renderer_get_sharedMaterial(MonoObject* self)

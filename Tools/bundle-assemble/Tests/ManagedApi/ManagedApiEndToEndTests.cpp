@@ -4,7 +4,7 @@
 // are checked against lines worked out here. A case needing a call that is still pending is
 // skipped, naming the call and its owner.
 #include <gtest/gtest.h>
-
+#include <png.h>
 
 #include <array>
 #include <cstdio>
@@ -70,6 +70,8 @@ struct TopicRun
     std::vector<std::string> needs;
     // Seconds the application's clock moves each frame (--frame-time); 0: the real clock.
     double frameTime = 0.0;
+    // One PNG per frame into the scratch folder's "frames" (--png).
+    bool png = false;
 };
 
 // The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
@@ -97,8 +99,9 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
     char step[64] = "";
     if (topic.frameTime > 0.0)
         std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
+    const std::string png = topic.png ? " --png " + (folder / "frames").string() : std::string();
     const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
-                                    std::to_string(topic.frames) + step);
+                                    std::to_string(topic.frames) + step + png);
     EXPECT_EQ(app.status, 0) << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
@@ -324,4 +327,82 @@ TEST(ManagedApiEndToEnd, ComponentsScreenWidth)
     const CommandRun run = RunTopic(topic);
     EXPECT_EQ(LinesStartingWith(run.out, "Components.Screen: "), std::vector<std::string>{"Components.Screen: width 320"})
         << run.out;
+}
+
+namespace
+{
+// A frame the application wrote with --png, as 8-bit RGBA rows top first; empty when unreadable.
+struct Frame
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    std::array<int, 4> At(int x, int y) const
+    {
+        const unsigned char* p = &rgba[(size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+Frame ReadFrame(const fs::path& folder, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    Frame picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, (folder / "frames" / name).c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.rgba = std::move(pixels);
+    return picture;
+}
+
+const TopicRun kRendererCalls{"RendererCalls", 4,
+                              {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Renderer::get_material",
+                               "CorvaEngine.Renderer::get_materials", "CorvaEngine.Renderer::set_enabled",
+                               "CorvaEngine.Material::INTERNAL_CALL_SetColor", "CorvaEngine.Light::INTERNAL_set_color",
+                               "CorvaEngine.GameObject::Find", "CorvaEngine.Component::get_renderer"},
+                              0.0, true};
+} // namespace
+
+// A unit cube at the origin seen from 5 in front along +z, lit by the "Sun" (no rotation: it
+// shines along +z, so the face towards the camera gets the full light, N . L = 1) through the
+// sample's ground shader, colour = _Color x (ambient + _LightColor0 x N . L). The script makes the
+// renderer's own copy of "Body" red (1, 0, 0, 1) and the light white at intensity 1 on its first
+// update: red is 1 x (0.2 + 1), clamped to 255, and green and blue are 0 x anything. On its fourth
+// update it switches the renderer off; frame N is written after update N + 1, so frame 2 shows the
+// red cube and frame 4's centre is the camera's clear colour (0.2, 0.4, 0.6) as bytes 51, 102,
+// 153. Before the script the cube is green (0, 1, 0) under a light of 0.1.
+TEST(ManagedApiEndToEnd, RendererCalls)
+{
+    const std::string pending = PendingAmong(kRendererCalls.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(kRendererCalls);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, kRendererCalls);
+    const std::vector<std::string> expected = {
+        "RendererCalls: materials 1",
+        "RendererCalls: material Body (Instance), shared True",
+        "RendererCalls: enabled False",
+    };
+    EXPECT_EQ(LinesStartingWith(run.out, "RendererCalls: "), expected) << run.out;
+
+    const Frame second = ReadFrame(folder, 2);
+    const Frame fourth = ReadFrame(folder, 4);
+    ASSERT_EQ(second.width, 320) << "frame 2 was written at the configured screen size";
+    ASSERT_EQ(fourth.width, 320);
+    const int x = second.width / 2, y = second.height / 2;
+    EXPECT_EQ(second.At(x, y), (std::array<int, 4>{255, 0, 0, 255})) << "frame 2: the cube's own red material";
+    EXPECT_EQ(fourth.At(x, y), (std::array<int, 4>{51, 102, 153, 255})) << "frame 4: the clear colour behind the cube";
+    // The cube spans about a fifth of the frame's height around the centre; well outside it the
+    // clear colour shows in both frames.
+    EXPECT_EQ(second.At(10, 10), (std::array<int, 4>{51, 102, 153, 255}));
 }
