@@ -34,3 +34,5 @@ void AddSkinnedMeshRendererBindings();
 void AddRendererBindings();
 void AddMaterialBindings();
 void AddLightBindings();
+void AddGradientBindings();
+void AddGizmosBindings();

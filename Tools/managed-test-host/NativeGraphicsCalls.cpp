@@ -1,6 +1,6 @@
 // The test calls of the font, gizmo, gradient and texture-drawing topic: what the recording
-// doubles were asked, the last draw record, and the font's texture-rebuilt callback called by
-// name as the font system calls it.
+// doubles were asked, the last draw record, the font's texture-rebuilt callback called by name as
+// the font system calls it, and how many native gradients the managed ones hold.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/ScriptBindings/GradientBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Tools/managed-test-host/Doubles/RecordedDoubleCalls.h"
 #include "Tools/managed-test-host/NativeTestCalls.h"
@@ -46,10 +47,16 @@ int InvokeFontTextureRebuilt(MonoObject* font)
     return 1;
 }
 
+int LiveGradientCount()
+{
+    return GetLiveScriptGradientCount();
+}
+
 const InternalCallEntry kNativeGraphicsCalls[] = {
     {"CorvaTests.Native::TakeDoubleCalls", (const void*)&TakeDoubleCalls},
     {"CorvaTests.Native::LastDrawTexture", (const void*)&LastDrawTexture},
     {"CorvaTests.Native::InvokeFontTextureRebuilt", (const void*)&InvokeFontTextureRebuilt},
+    {"CorvaTests.Native::LiveGradientCount", (const void*)&LiveGradientCount},
 };
 } // namespace
 

@@ -556,6 +556,7 @@ void AddNativeTestCalls()
     AddNativeBenchmarkCalls();
     AddNativeAudioCalls();
     AddNativeCameraCalls();
+    AddNativeInputCalls();
     AddNativeRenderingCalls();
     AddNativeTexturesCalls();
     AddNativeGraphicsCalls();

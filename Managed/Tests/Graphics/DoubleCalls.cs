@@ -1,4 +1,4 @@
-// What the recording doubles of the font, gizmo and draw calls were asked since the last take, as
+// What the recording doubles of the font and draw calls were asked since the last take, as
 // one text, so that a failure shows every call made.
 namespace CorvaTests.GraphicsTests
 {

@@ -1,6 +1,6 @@
-// Gizmos and Graphics.DrawTexture as the native side receives them: the gizmo values by reference,
-// and the texture draw record read in place, references and all (on the recording doubles while
-// the calls are pending).
+// Gizmos, which do nothing in the player, and Graphics.DrawTexture as the native side receives it:
+// the texture draw record read in place, references and all (on the recording double while the
+// call is pending).
 using System.Globalization;
 using System.Runtime.Serialization;
 using CorvaEngine;
@@ -14,22 +14,8 @@ namespace CorvaTests.GraphicsTests
             return string.Format(CultureInfo.InvariantCulture, "({0:R}, {1:R}, {2:R}, {3:R})", r.x, r.y, r.width, r.height);
         }
 
-        [CorvaTest]
-        public static void GizmoCallsPassTheirValues()
-        {
-            DoubleCalls.Clear();
-            Gizmos.DrawLine(new Vector3(1f, 2f, 3f), new Vector3(-4f, 0.5f, 6f));
-            Gizmos.DrawWireCube(new Vector3(0f, -1f, 0.25f), new Vector3(2f, 3f, 4f));
-            Gizmos.color = new Color(0.1f, 0.2f, 0.3f, 0.4f);
-            Assert.Equal("Gizmos.DrawLine((1, 2, 3), (-4, 0.5, 6)); Gizmos.DrawWireCube((0, -1, 0.25), (2, 3, 4)); " +
-                         "Gizmos.color(0.1, 0.2, 0.3, 0.4)", DoubleCalls.Take());
-        }
-
         // Gizmos draw nothing on this system: the calls return and nothing is logged.
         [CorvaTest]
-        [NeedsInternalCall("CorvaEngine.Gizmos::INTERNAL_CALL_DrawLine")]
-        [NeedsInternalCall("CorvaEngine.Gizmos::INTERNAL_CALL_DrawWireCube")]
-        [NeedsInternalCall("CorvaEngine.Gizmos::INTERNAL_set_color")]
         public static void GizmosAreInert()
         {
             Native.ClearCapturedLog();

@@ -1,4 +1,4 @@
-// Recording doubles of the font, gizmo and texture-drawing calls, for the managed overloads and
+// Recording doubles of the font and texture-drawing calls, for the managed overloads and
 // forwarders above them: each call is written down with its arguments as the native side gets
 // them. The font's double has every glyph, at the size and style asked.
 #include <mono/metadata/object.h>
@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Math/ColorRGBA.h"
-#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/IMGUI/DrawTextureArguments.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -23,25 +21,6 @@ DrawTextureArguments g_LastDraw = {};
 bool g_HasDraw = false;
 // The draw record's references, held so that the collector neither frees nor loses them.
 unsigned g_DrawHandles[2] = {0, 0};
-
-// Shortest text that reads back as the same float.
-std::string Text(float value)
-{
-    char text[32];
-    for (int precision = 6; precision <= 9; ++precision)
-    {
-        std::snprintf(text, sizeof(text), "%.*g", precision, (double)value);
-        float back = 0.0f;
-        if (std::sscanf(text, "%f", &back) == 1 && back == value)
-            break;
-    }
-    return text;
-}
-
-std::string Text(const Vector3f& v)
-{
-    return "(" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + ")";
-}
 
 std::string Text(MonoString* text)
 {
@@ -90,22 +69,6 @@ int GetCharacterInfo(MonoObject*, unsigned short ch, CharacterInfoFields* info, 
     return 1;
 }
 
-void DrawLine(const Vector3f* from, const Vector3f* to)
-{
-    g_Calls.push_back("Gizmos.DrawLine(" + Text(*from) + ", " + Text(*to) + ")");
-}
-
-void DrawWireCube(const Vector3f* center, const Vector3f* size)
-{
-    g_Calls.push_back("Gizmos.DrawWireCube(" + Text(*center) + ", " + Text(*size) + ")");
-}
-
-void SetGizmoColor(const ColorRGBAf* color)
-{
-    g_Calls.push_back("Gizmos.color(" + Text(color->r) + ", " + Text(color->g) + ", " + Text(color->b) + ", " +
-                      Text(color->a) + ")");
-}
-
 void DrawTexture(const DrawTextureArguments* arguments)
 {
     g_Calls.push_back("Graphics.DrawTexture");
@@ -122,9 +85,6 @@ const InternalCallEntry kFontAndDrawingDoubles[] = {
     {"CorvaEngine.Font::Internal_CreateFont", (const void*)&CreateFont},
     {"CorvaEngine.Font::RequestCharactersInTexture", (const void*)&RequestCharactersInTexture},
     {"CorvaEngine.Font::GetCharacterInfo", (const void*)&GetCharacterInfo},
-    {"CorvaEngine.Gizmos::INTERNAL_CALL_DrawLine", (const void*)&DrawLine},
-    {"CorvaEngine.Gizmos::INTERNAL_CALL_DrawWireCube", (const void*)&DrawWireCube},
-    {"CorvaEngine.Gizmos::INTERNAL_set_color", (const void*)&SetGizmoColor},
     {"CorvaEngine.Graphics::DrawTexture", (const void*)&DrawTexture},
 };
 

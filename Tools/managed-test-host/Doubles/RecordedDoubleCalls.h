@@ -1,5 +1,5 @@
 #pragma once
-// What the recording doubles of the font, gizmo and texture-drawing calls were asked, for the test
+// What the recording doubles of the font and texture-drawing calls were asked, for the test
 // calls that read it back: one line per call, and the last texture draw record.
 
 #include <string>
