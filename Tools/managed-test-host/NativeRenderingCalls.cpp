@@ -53,6 +53,19 @@ void SetRendererMaterialCount(MonoObject* renderer, int count)
     ScriptingObjectToObjectOrRaise<Renderer>(renderer)->SetMaterialCount(count);
 }
 
+// A slot past slot 0, which no script member sets; and the ID a slot holds, unresolved.
+void SetRendererMaterial(MonoObject* renderer, int index, MonoObject* material)
+{
+    ScriptingObjectToObjectOrRaise<Renderer>(renderer)->SetMaterialEntry(
+        PPtr<Corva::Material>(InstanceIDFromScriptingObject(material)), index);
+}
+
+int RendererMaterialID(MonoObject* renderer, int index)
+{
+    Renderer& native = *ScriptingObjectToObjectOrRaise<Renderer>(renderer);
+    return index >= 0 && index < native.GetMaterialCount() ? native.GetMaterial(index).GetInstanceID() : 0;
+}
+
 void WriteSkinnedLocalBounds(MonoObject* renderer, const AABB* bounds)
 {
     ScriptingObjectToObjectOrRaise<SkinnedMeshRenderer>(renderer)->SetLocalAABB(*bounds);
@@ -73,6 +86,8 @@ const InternalCallEntry kNativeRenderingCalls[] = {
     {"CorvaTests.Native::MaterialTextureScaleOffset", (const void*)&MaterialTextureScaleOffset},
     {"CorvaTests.Native::RendererMaterialCount", (const void*)&RendererMaterialCount},
     {"CorvaTests.Native::SetRendererMaterialCount", (const void*)&SetRendererMaterialCount},
+    {"CorvaTests.Native::SetRendererMaterial", (const void*)&SetRendererMaterial},
+    {"CorvaTests.Native::RendererMaterialID", (const void*)&RendererMaterialID},
     {"CorvaTests.Native::WriteSkinnedLocalBounds", (const void*)&WriteSkinnedLocalBounds},
     {"CorvaTests.Native::ReadSkinnedLocalBounds", (const void*)&ReadSkinnedLocalBounds},
     {"CorvaTests.Native::SetMeshReadable", (const void*)&SetMeshReadable},

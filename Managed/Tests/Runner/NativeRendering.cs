@@ -15,6 +15,9 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool MaterialTextureScaleOffset(Material material, string property, out Vector2 scale, out Vector2 offset);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int RendererMaterialCount(Renderer renderer);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetRendererMaterialCount(Renderer renderer, int count);
+        // Slot index set to the material's instance ID unchecked; the ID a slot holds (0 outside the slots).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetRendererMaterial(Renderer renderer, int index, Material material);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int RendererMaterialID(Renderer renderer, int index);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void WriteSkinnedLocalBounds(SkinnedMeshRenderer renderer, ref Bounds bounds);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReadSkinnedLocalBounds(SkinnedMeshRenderer renderer, out Bounds bounds);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetMeshReadable(Mesh mesh, bool readable);

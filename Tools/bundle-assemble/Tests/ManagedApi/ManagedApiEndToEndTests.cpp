@@ -599,3 +599,59 @@ TEST(ManagedApiEndToEnd, RenderingTextured)
         EXPECT_TRUE(PixelIs(picture, at[0], at[1], Lit(scene, kTexels[i]), 2, "quarter " + std::to_string(i)));
     }
 }
+
+namespace
+{
+const TopicRun kRendererCalls{"RendererCalls", 4,
+                              {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Renderer::get_material",
+                               "CorvaEngine.Renderer::get_materials", "CorvaEngine.Renderer::set_enabled",
+                               "CorvaEngine.Material::INTERNAL_CALL_SetColor", "CorvaEngine.Light::INTERNAL_set_color",
+                               "CorvaEngine.GameObject::Find", "CorvaEngine.Component::get_renderer",
+                               "CorvaEngine.Gradient::Evaluate"},
+                              0.0, true};
+
+std::array<int, 4> PixelAt(const Picture& picture, int x, int y)
+{
+    const unsigned char* p = picture.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+} // namespace
+
+// A unit cube at the origin seen from 5 in front along +z, lit by the "Sun" (no rotation: it
+// shines along +z, so the face towards the camera gets the full light, N . L = 1) through the
+// sample's ground shader, colour = _Color x (ambient + _LightColor0 x N . L). The script makes the
+// renderer's own copy of "Body" red (1, 0, 0, 1) and the light white at intensity 1 on its first
+// update: red is 1 x (0.2 + 1), clamped to 255, and green and blue are 0 x anything. On its fourth
+// update it switches the renderer off; frame N is written after update N + 1, so frame 2 shows the
+// red cube and frame 4's centre is the camera's clear colour (0.2, 0.4, 0.6) as bytes 51, 102,
+// 153. Before the script the cube is green (0, 1, 0) under a light of 0.1. The gradient runs from
+// red at 0 to blue at 0.5 and is read at 0.5: the time and the key's time round to the same 16-bit
+// value, the blend fraction is (t - t0) x 65536 / (t1 - t0) >> 8 = 256, the whole of the second
+// key: blue, with alpha 1 from keys that are 1 throughout.
+TEST(ManagedApiEndToEnd, RendererCalls)
+{
+    const std::string pending = PendingAmong(kRendererCalls.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(kRendererCalls);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, kRendererCalls);
+    const std::vector<std::string> expected = {
+        "RendererCalls: materials 1",
+        "RendererCalls: material Body (Instance), shared True",
+        "RendererCalls: gradient 0 0 1 1",
+        "RendererCalls: enabled False",
+    };
+    EXPECT_EQ(LinesStartingWith(run.out, "RendererCalls: "), expected) << run.out;
+
+    const Picture second = Frame(folder, 2);
+    const Picture fourth = Frame(folder, 4);
+    ASSERT_EQ(second.width, 320) << "frame 2 was written at the configured screen size";
+    ASSERT_EQ(fourth.width, 320);
+    const int x = second.width / 2, y = second.height / 2;
+    EXPECT_EQ(PixelAt(second, x, y), (std::array<int, 4>{255, 0, 0, 255})) << "frame 2: the cube's own red material";
+    EXPECT_EQ(PixelAt(fourth, x, y), (std::array<int, 4>{51, 102, 153, 255})) << "frame 4: the clear colour behind the cube";
+    // The cube spans about a fifth of the frame's height around the centre; well outside it the
+    // clear colour shows.
+    EXPECT_EQ(PixelAt(second, 10, 10), (std::array<int, 4>{51, 102, 153, 255}));
+}
