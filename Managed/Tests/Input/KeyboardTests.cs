@@ -95,6 +95,28 @@ namespace CorvaTests.InputTests
             Assert.Equal(before, Native.KeyboardModelText(), "setters do nothing");
         }
 
+        // Script text of any length, and text that would mean something to a format, reach the
+        // model as they are; a null placeholder reads as empty.
+        [CorvaTest]
+        public static void TextOfAnyLengthIsTakenAsItIs()
+        {
+            var k = TouchScreenKeyboard.Open("", 0, false, false, false, false, null);
+            try
+            {
+                string longText = new string('\u00e9', 100000);
+                k.text = longText;
+                Assert.Equal(longText.Length, Native.KeyboardModelText().Length, "100,000 characters reach the model");
+                Assert.Equal(longText, k.text, "and read back");
+                const string formatLike = "%s %n %x {0} %%";
+                k.text = formatLike;
+                Assert.Equal(formatLike, Native.KeyboardModelText(), "never used as a format");
+            }
+            finally
+            {
+                k.Destroy();
+            }
+        }
+
         [CorvaTest]
         public static void ActiveHidesAndShowsTheKeyboard()
         {
