@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/WWW/Tests/LocalHttpServer.h"
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
 #include "Platform/System/Tests/CommandRun.h"
 
@@ -79,6 +80,8 @@ struct TopicRun
     double frameTime = 0.0;
     // Each frame written as a PNG into the scratch folder's "frames" (--png).
     bool pictures = false;
+    // More of the application's environment: "NAME=value" items separated by spaces.
+    std::string environment = "";
 };
 
 // The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
@@ -102,7 +105,8 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
     const std::string environment = "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
-                                    (folder / "Caches").string() + " ";
+                                    (folder / "Caches").string() + " " +
+                                    (topic.environment.empty() ? std::string() : topic.environment + " ");
     char step[64] = "";
     if (topic.frameTime > 0.0)
         std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
@@ -654,4 +658,48 @@ TEST(ManagedApiEndToEnd, RendererCalls)
     // The cube spans about a fifth of the frame's height around the centre; well outside it the
     // clear colour shows.
     EXPECT_EQ(PixelAt(second, 10, 10), (std::array<int, 4>{51, 102, 153, 255}));
+}
+
+// The device, screen, input and notification calls from a script in the application, and the
+// text a coroutine's WWW fetched from the test server on 127.0.0.1. Worked from the bundle's
+// configuration and the calls' rules: the configured screen of 320 x 480 points at scale 1; the
+// four autorotation flags all set, then the landscape-left one (bit value 4) cleared alone; the
+// model iPhone2,1 is generation 3 in the device table; key code 0 is no key, 570 is past the last
+// (569) and raises; no finger is down headless.
+TEST(ManagedApiEndToEnd, DeviceCalls)
+{
+    const TopicRun base{"DeviceCalls", 5,
+                        {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Screen::get_width",
+                         "CorvaEngine.Screen::set_autorotateToLandscapeLeft", "CorvaEngine.iPhone::get_generation",
+                         "CorvaEngine.Input::GetKeyInt", "CorvaEngine.Input::get_touchCount",
+                         "CorvaEngine.NotificationServices::PresentLocalNotificationNow", "CorvaEngine.WWW::InitWWW"}};
+    const std::string pending = PendingAmong(base.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path files = Scratch("managed-api-DeviceCalls-files");
+    const std::string served = "served to DeviceCalls from 127.0.0.1";
+    std::ofstream(files / "greeting.txt", std::ios::binary) << served;
+    LocalHttpServer::Options options;
+    options.filesFolder = files.string();
+    LocalHttpServer server(options);
+    ASSERT_TRUE(server.IsRunning());
+    TopicRun topic = base;
+    topic.environment = "CORVA_TEST_URL=" + server.URL("/files/greeting.txt");
+    const CommandRun run = RunTopic(topic);
+    const std::vector<std::string> expected = {
+        "DeviceCalls.Screen: 320 x 480",
+        "DeviceCalls.Autorotate: True True True True",
+        "DeviceCalls.Autorotate: True True False True",
+        "DeviceCalls.Generation: 3",
+        "DeviceCalls.Key: False",
+        "DeviceCalls.BadKey: Invalid KeyCode enum.",
+        "DeviceCalls.Touches: 0",
+        "DeviceCalls.Notification: badge 5 presented",
+        "DeviceCalls.Fetched: " + served,
+    };
+    EXPECT_EQ(LinesStartingWith(run.out, "DeviceCalls."), expected) << run.out;
+    // The application's request carried the engine's version header.
+    const std::vector<nlohmann::json> requests = server.ReadRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(LocalHttpServer::HeaderValue(requests[0], "X-Corva-Version"), "4.5.5p5");
 }
