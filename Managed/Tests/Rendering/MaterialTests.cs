@@ -146,13 +146,14 @@ namespace CorvaTests.RenderingTests
 
             Shader own = material.shader;
             Assert.True(own != null && own.name == "Tests/Main", "the material's shader");
-            // The test host loads no built-in resources, so the default shader that stands in for
-            // a missing one is itself missing here: what shows is that the old shader is gone.
+            // The default shader stands in for a missing one: the resource table's error shader.
+            Shader fallback = Native.ProvideDefaultShader();
+            Assert.True(fallback != null && fallback != own, "the default shader exists and is another");
             foreach (Shader none in new Shader[] { null, WrapperOf<Shader>(texture) })
             {
                 material.shader = own;
                 material.shader = none;
-                Assert.True(material.shader != own, "the shader is cleared");
+                Assert.True(material.shader == fallback, "the shader is cleared and the default answers");
             }
         }
 
