@@ -167,6 +167,19 @@ void ByteSourceStream::CheckEndArrived()
     m_NotReady = notReady;
 }
 
+bool ByteSourceStream::Arrived(uint64_t count)
+{
+    unsigned char scratch[4096];
+    const bool notReady = m_NotReady;
+    m_NotReady = false;
+    for (uint64_t position = 0; position < count && !m_NotReady; position += sizeof scratch)
+        if (!ReadAt(position, scratch, count - position < sizeof scratch ? count - position : sizeof scratch))
+            break;
+    const bool arrived = !m_NotReady;
+    m_NotReady = notReady;
+    return arrived;
+}
+
 bool ByteSourceStream::ReadAt(uint64_t position, void* buffer, size_t count)
 {
     m_Held.clear();

@@ -49,6 +49,9 @@ public:
     // and lengths, and would otherwise take the missing end for a broken file.
     void CheckEndArrived();
 
+    // Whether the first count bytes have arrived (or all there are, when fewer).
+    bool Arrived(uint64_t count);
+
     // Reads count bytes at a position of the source's, for a look at a header that libsndfile has
     // already read; libsndfile's own position is kept. False when they cannot all be read.
     bool ReadAt(uint64_t position, void* buffer, size_t count);

@@ -81,6 +81,17 @@ bool OpensBeforeItsEnd(ByteSourceStream& stream)
            std::memcmp(start, "ID3", 3) == 0 || (start[0] == 0xff && (start[1] & 0xe0) == 0xe0);
 }
 
+// libsndfile (1.2) leaks its Vorbis decoder's state when the header packets end early, as they
+// do in a download opened before they have arrived; an Ogg download is opened once its first
+// 64 KiB are there, which holds the header packets of any file but a hostile one.
+constexpr uint64_t OggHeadersArrived = 64 * 1024;
+
+bool IsOgg(ByteSourceStream& stream)
+{
+    unsigned char start[4];
+    return stream.ReadAt(0, start, sizeof start) && std::memcmp(start, "OggS", 4) == 0;
+}
+
 // The answer for what libsndfile opened: 0, or 19 for a container the caller did not name or
 // numbers the bytes cannot back.
 int CheckOpened(const SF_INFO& info, const DecodeRequest& request, bool raw, ByteSourceStream& stream,
@@ -142,6 +153,8 @@ int OpenSoundDecoder(std::unique_ptr<ByteSource> source, const DecodeRequest& re
     stream->CheckEndArrived();
     uint64_t length = 0;
     if (!raw && !stream->Length(length) && !OpensBeforeItsEnd(*stream))
+        return 54;
+    if (!raw && IsOgg(*stream) && !stream->Arrived(OggHeadersArrived))
         return 54;
     stream->ClearNotReady();
     stream->SetOpening(true);

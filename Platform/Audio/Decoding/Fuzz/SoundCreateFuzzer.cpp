@@ -132,13 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto source = std::make_unique<PieceSource>(copy.get(), length, piece);
         source->Arrive(arrived);
         PieceSource* pieces = source.get();
+        // A source that did not open is gone with its answer.
+        const bool complete = pieces->Complete();
         const int result = AudioKit::OpenSoundDecoder(std::move(source), request, decoder);
         if (result == 0)
         {
             ReadEverything(*decoder, pieces);
             return 0;
         }
-        if (result == 54 && pieces->Complete())
+        if (result == 54 && complete)
             __builtin_trap();
         if (result != 54)
             return 0;
