@@ -104,8 +104,14 @@ Bytes Write(int sndfileFormat, int channels, int rate, const std::vector<Sample>
     SNDFILE* handle = sf_open_virtual(&callbacks, SFM_WRITE, &info, &file);
     if (!handle)
         return {};
+    // In blocks: the Vorbis encoder fails on a minute's frames in one call.
     const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
-    const bool complete = write(handle, samples.data(), frames) == frames;
+    bool complete = true;
+    for (sf_count_t frame = 0; complete && frame < frames; frame += 4096)
+    {
+        const sf_count_t count = frames - frame < 4096 ? frames - frame : 4096;
+        complete = write(handle, samples.data() + frame * channels, count) == count;
+    }
     sf_close(handle);
     return complete ? file.bytes : Bytes();
 }
