@@ -152,6 +152,60 @@ TEST(FontFromMemory, StoresTheFaceUnderItsFamilyAndStyle)
     }
 }
 
+unsigned ReadU16(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return (unsigned)bytes[at] << 8 | bytes[at + 1];
+}
+
+unsigned ReadU32(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return ReadU16(bytes, at) << 16 | ReadU16(bytes, at + 2);
+}
+
+// The font with its family names renumbered to an unused name ID, so that it has none.
+std::vector<unsigned char> WithoutFamilyName(std::vector<unsigned char> bytes)
+{
+    const unsigned tables = ReadU16(bytes, 4);
+    for (unsigned t = 0; t < tables; ++t)
+    {
+        const size_t record = 12 + 16 * t;
+        if (std::string(bytes.begin() + record, bytes.begin() + record + 4) != "name")
+            continue;
+        const size_t name = ReadU32(bytes, record + 8);
+        const unsigned count = ReadU16(bytes, name + 2);
+        for (unsigned n = 0; n < count; ++n)
+        {
+            const size_t id = name + 6 + 12 * n + 6;
+            const unsigned nameID = ReadU16(bytes, id);
+            // Family, typographic family and WWS family.
+            if (nameID == 1 || nameID == 16 || nameID == 21)
+            {
+                bytes[id] = 0x01;
+                bytes[id + 1] = 0x2C;
+            }
+        }
+    }
+    return bytes;
+}
+
+TEST(FontFromMemory, AFaceWithoutAFamilyNameIsNamedUnreadeable)
+{
+    FreeTypeModuleFixture module;
+    TestFont font;
+    font.data = WithoutFamilyName(ReadBytes(DejaVuSansPath()));
+    font.names = {"Arial"};
+    LoadFontFromMemory(font);
+    EXPECT_EQ((std::vector<std::string>{"Unreadeable font name.", "Arial"}), font.names);
+    FT_Face face = nullptr;
+    ASSERT_TRUE(font.cache.Find(FontFaceKey("Unreadeable font name.", 0), face));
+    EXPECT_EQ(nullptr, face->family_name);
+    // Its glyphs are found under that name, as the first of the font's names.
+    int width = 0, height = 0, pitch = 0;
+    Rectf vert;
+    float advance = 0;
+    EXPECT_NE(nullptr, RenderGlyphBitmap(font, width, height, pitch, vert, advance, 'R', 16, 0));
+}
+
 TEST(FontFromMemory, BytesThatDoNotOpenAreReported)
 {
     FreeTypeModuleFixture module;
