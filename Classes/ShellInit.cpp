@@ -17,6 +17,7 @@
 #include "Classes/ShellLog.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Text/SystemFontTable.h"
 
 namespace
 {
@@ -96,7 +97,16 @@ void ShellCrashOnUnhandledException()
 void ShellInit(const std::string& systemVersion)
 {
     InstallUncaughtExceptionHandler();
-    SetOSVersionFlags(ComputeOSVersionFlags(systemVersion));
+    const OSVersionFlags flags = ComputeOSVersionFlags(systemVersion);
+    SetOSVersionFlags(flags);
+    // The system font table follows the same release; the engine cannot read the shell's flags.
+    SystemFontOSVersion fontVersion;
+    fontVersion.atLeast4_2 = flags.atLeast4_2;
+    fontVersion.atLeast5_0 = flags.atLeast5_0;
+    fontVersion.atLeast6_0 = flags.atLeast6_0;
+    fontVersion.atLeast7_0 = flags.atLeast7_0;
+    fontVersion.atLeast8_0 = flags.atLeast8_0;
+    SetSystemFontOSVersion(fontVersion);
     // No probe line is written first: the check needs none, and a write to a closed pipe here,
     // before SIGPIPE is ignored, would end the process.
     if (StandardOutputNeedsSystemLog())

@@ -18,6 +18,7 @@
 #include "Classes/ShellLog.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Text/SystemFontTable.h"
 
 namespace
 {
@@ -179,6 +180,32 @@ TEST(ShellInitTest, ConfigurationFolderIsTheDocumentsFolder)
             _exit(ok ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellInitTest, TheSystemFontTableFollowsTheSystemVersion)
+{
+    const struct
+    {
+        const char* version;
+        bool flags[5]; // 4.2, 5.0, 6.0, 7.0, 8.0
+    } rows[] = {{"4.1", {false, false, false, false, false}}, {"4.2.1", {true, false, false, false, false}},
+                {"5.1", {true, true, false, false, false}},   {"6.0", {true, true, true, false, false}},
+                {"7.1.2", {true, true, true, true, false}},   {"8.1", {true, true, true, true, true}},
+                {"10.3", {true, true, true, true, true}}};
+    for (const auto& row : rows)
+    {
+        EXPECT_EXIT(
+            {
+                ShellInit(row.version);
+                const SystemFontOSVersion& version = GetSystemFontOSVersion();
+                const bool ok = version.atLeast4_2 == row.flags[0] && version.atLeast5_0 == row.flags[1] &&
+                                version.atLeast6_0 == row.flags[2] && version.atLeast7_0 == row.flags[3] &&
+                                version.atLeast8_0 == row.flags[4];
+                _exit(ok ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << row.version;
+    }
 }
 
 TEST(ShellInitTest, UncaughtExceptionIsLoggedAndThePreviousHandlerStillRuns)
