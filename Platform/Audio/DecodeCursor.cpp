@@ -39,9 +39,10 @@ int DecodeCursor::Refill(uint64_t frame, const float*& values, CallbackGate& gat
     m_Next = frame + got;
     if (got == 0)
     {
-        m_Count = 0;
+        // Not there yet: the window keeps what it had, and the decoder stays where it stopped.
         if (result == RESULT_NOT_READY)
             return RESULT_NOT_READY;
+        m_Count = 0;
         m_Length = frame;
         return RESULT_FILE_EOF;
     }

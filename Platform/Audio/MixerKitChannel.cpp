@@ -175,7 +175,7 @@ int MixerKit::System_playSound(System self, int channelIndex, Sound sound, bool 
         return RESULT_INVALID_PARAM;
     *channel = Channel();
     SoundObject* object = FindSound(sound);
-    if (!object)
+    if (!object || object->building)
         return RESULT_INVALID_HANDLE;
     return StartChannelLocked(channelIndex, object, nullptr, paused, channel);
 }

@@ -325,7 +325,8 @@ int MixerKit::CreateSoundLocked(const char* nameOrData, unsigned mode, const Cre
         plan.streamBufferBytes = m_StreamBufferSize;
         // Registered first: a user sample's read callback already gets its handle.
         uint32_t generation = 0;
-        uint32_t index = m_Sounds.Add(nullptr, generation);
+        uint32_t index = m_Sounds.Add(object.get(), generation);
+        object->building = true;
         object->self = Sound(this, index, generation);
     }
     // Decoding takes as long as it takes: the mixer goes on meanwhile.
@@ -339,7 +340,7 @@ int MixerKit::CreateSoundLocked(const char* nameOrData, unsigned mode, const Cre
             std::fprintf(stderr, "AudioKit: createSound failed: %s\n", ErrorString(result));
         return result;
     }
-    m_Sounds.Set(object->self.index(), object.get());
+    object->building = false;
     *sound = object->self;
     object.release();
     return RESULT_OK;

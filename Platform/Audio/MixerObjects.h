@@ -36,6 +36,7 @@ struct SoundObject : KitObject
     DecodeCursor* cursor = nullptr;        // streams: the one cursor over the decoder
     Channel streamChannel;                 // the channel playing a stream
     bool released = false;
+    bool building = false; // createSound is still filling it in: not playable yet
 };
 
 struct DSPObject : KitObject
