@@ -46,8 +46,12 @@ void MixerKit::EndChannelLocked(uint32_t index)
 
 void MixerKit::StopChannelLocked(Lock& lock, uint32_t index)
 {
-    EndChannelLocked(index);
+    // A callback in flight finishes with the channel still valid (it may read its user data);
+    // the lock is held from the wait's end, so no new one starts before the channel ends.
+    const uint32_t generation = m_Slots[index].generation;
     WaitForCallbacksLocked(lock, int(index), -1, -1);
+    if (m_Slots[index].inUse && m_Slots[index].generation == generation)
+        EndChannelLocked(index);
 }
 
 int MixerKit::TakeSlotLocked(int channelIndex, int priority, uint32_t& index)
@@ -511,9 +515,12 @@ CHANNEL_GETTER(getReverbProperties, ReverbChannelProperties, slot->reverb)
 int MixerKit::Channel_setUserData(Channel self, void* userData)
 {
     CHANNEL_PROLOGUE();
-    slot->userData = userData;
-    // A callback that may have read the old value finishes before this returns.
+    // A callback that may read the old value finishes first; none starts until it is changed.
     WaitForCallbacksLocked(lock, int(self.index()), -1, -1);
+    slot = FindChannel(self);
+    if (!slot)
+        return RESULT_INVALID_HANDLE;
+    slot->userData = userData;
     return RESULT_OK;
 }
 CHANNEL_GETTER(getUserData, void*, slot->userData)

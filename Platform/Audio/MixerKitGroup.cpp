@@ -73,15 +73,19 @@ void MixerKit::ReleaseGroupLocked(GroupObject* group)
 
 void MixerKit::ReleaseDSPLocked(Lock& lock, DSPObject* dsp)
 {
+    // Its callback in flight finishes with the unit still valid; none starts again after.
+    const DSP handle = dsp->self;
+    WaitForCallbacksLocked(lock, -1, -1, int(handle.index()));
+    if (FindDSP(handle) != dsp)
+        return;
     DetachDSPLocked(dsp);
     for (uint32_t i = 0; i < m_Slots.size(); ++i)
         if (m_Slots[i].inUse && m_Slots[i].playedDSP == dsp)
-            EndChannelLocked(i);
+            StopChannelLocked(lock, i);
     dsp->released = true;
     int index = int(dsp->self.index());
     m_DSPs.Remove(uint32_t(index));
     Retire(dsp);
-    WaitForCallbacksLocked(lock, -1, -1, index);
 }
 
 void MixerKit::FreeRetiredLocked()

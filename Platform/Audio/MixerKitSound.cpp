@@ -354,14 +354,17 @@ int MixerKit::CreateSoundLocked(const char* nameOrData, unsigned mode, const Cre
 
 void MixerKit::ReleaseSoundLocked(Lock& lock, SoundObject* sound)
 {
+    const Sound handle = sound->self;
+    WaitForCallbacksLocked(lock, -1, int(handle.index()), -1);
+    if (FindSound(handle) != sound)
+        return;
     for (uint32_t i = 0; i < m_Slots.size(); ++i)
         if (m_Slots[i].inUse && m_Slots[i].sound == sound)
-            EndChannelLocked(i);
+            StopChannelLocked(lock, i);
     sound->released = true;
     int index = int(sound->self.index());
     m_Sounds.Remove(uint32_t(index));
     Retire(sound);
-    WaitForCallbacksLocked(lock, -1, index, -1);
 }
 
 int MixerKit::Sound_release(Sound self)

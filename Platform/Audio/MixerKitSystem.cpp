@@ -523,6 +523,15 @@ int MixerKit::StartOutputLocked()
 
 void MixerKit::StopOutput(Lock& lock)
 {
+    // The device goes first, while the mixer still feeds it: what it writes last is mixed sound,
+    // never the silence of a stopped ring. Closing waits for the device's callback, which never
+    // waits for the kit's lock.
+    if (m_ActiveOutput == OUTPUTTYPE_DEVICE && m_Device)
+    {
+        lock.unlock();
+        m_Device->Close();
+        lock.lock();
+    }
     if (m_ThreadRunning)
     {
         m_StopThread.store(true);
@@ -532,13 +541,6 @@ void MixerKit::StopOutput(Lock& lock)
         pthread_join(m_Thread, nullptr);
         lock.lock();
         m_ThreadRunning = false;
-    }
-    if (m_ActiveOutput == OUTPUTTYPE_DEVICE && m_Device)
-    {
-        // Closing waits for the device's callback: the ring must not be waited on meanwhile.
-        lock.unlock();
-        m_Device->Close();
-        lock.lock();
     }
     m_OfflineFile.Close();
 }

@@ -1,6 +1,7 @@
 #include "Platform/Audio/OutputRing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace AudioKit
@@ -12,6 +13,7 @@ int OutputRing::Configure(unsigned blockFrames, unsigned blocks)
     m_CapacityFrames = blockFrames * blocks;
     m_Read = m_Held = 0;
     m_Stopped = false;
+    m_Pushed = false;
     m_Taken.store(0);
     return m_Buffer.Allocate(size_t(m_CapacityFrames) * 2, MEMORY_DSP_BUFFER) ? RESULT_OK : RESULT_MEMORY;
 }
@@ -33,15 +35,31 @@ void OutputRing::Push(const float* block)
     std::memcpy(m_Buffer.data() + size_t(write) * 2, block, size_t(first) * 2 * sizeof(float));
     std::memcpy(m_Buffer.data(), block + size_t(first) * 2, size_t(m_BlockFrames - first) * 2 * sizeof(float));
     m_Held += m_BlockFrames;
+    m_Pushed = true;
+    m_Data.notify_one();
 }
 
-unsigned OutputRing::Pop(float* output, unsigned frames)
+unsigned OutputRing::Pop(float* output, unsigned frames, unsigned maxWaitMicroseconds)
 {
     unsigned copied = 0;
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        while (copied < frames && m_Held > 0)
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(maxWaitMicroseconds);
+        while (copied < frames)
         {
+            if (m_Held == 0)
+            {
+                // A device that takes blocks faster than real time (a file) waits for the mixer.
+                m_Space.notify_one();
+                // Until the first block there is nothing to play but what the mixer is about to make.
+                auto ready = [&] { return m_Held > 0 || m_Stopped; };
+                if (!m_Pushed)
+                    m_Data.wait(lock, ready);
+                else
+                    m_Data.wait_until(lock, deadline, ready);
+                if (m_Stopped || m_Held == 0)
+                    break;
+            }
             unsigned run = std::min({frames - copied, m_Held, m_CapacityFrames - m_Read});
             std::memcpy(output + size_t(copied) * 2, m_Buffer.data() + size_t(m_Read) * 2,
                         size_t(run) * 2 * sizeof(float));
@@ -64,6 +82,7 @@ void OutputRing::Stop()
         m_Stopped = true;
     }
     m_Space.notify_all();
+    m_Data.notify_all();
 }
 
 void OutputRing::Restart()

@@ -20,8 +20,9 @@ public:
     // Waits until a whole block fits, or until Stop; false after Stop.
     bool WaitForSpace();
     void Push(const float* block);
-    // Copies up to frames stereo frames out, zero-filling what is not there; returns the frames copied.
-    unsigned Pop(float* output, unsigned frames);
+    // Copies frames stereo frames out, waiting up to maxWaitMicroseconds for the mixer to catch up
+    // and zero-filling what is still not there; returns the frames copied.
+    unsigned Pop(float* output, unsigned frames, unsigned maxWaitMicroseconds = 0);
     void Stop();
     void Restart();
     uint64_t FramesTaken() const { return m_Taken.load(std::memory_order_acquire); }
@@ -30,12 +31,14 @@ public:
 private:
     std::mutex m_Mutex;
     std::condition_variable m_Space;
+    std::condition_variable m_Data;
     KitFloats m_Buffer;
     unsigned m_CapacityFrames = 0;
     unsigned m_BlockFrames = 0;
     unsigned m_Read = 0;
     unsigned m_Held = 0;
     bool m_Stopped = false;
+    bool m_Pushed = false; // a block has come since Configure
     std::atomic<uint64_t> m_Taken{0};
 };
 } // namespace AudioKit

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "Platform/Audio/Tests/AudioKitTestSupport.h"
 
@@ -329,5 +334,58 @@ TEST(ResultTexts, KeptTextsAndUnknownCodes)
         ASSERT_NE(ErrorString(code), nullptr);
         EXPECT_STRNE(ErrorString(code), "Unknown error.") << code;
         EXPECT_STRNE(ErrorString(code), "No errors.") << code;
+    }
+}
+
+TEST(OfflineOutput, TheWavCopyHoldsTheFramesHandedOut)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::string folder = std::string(scratch && *scratch ? scratch : "/tmp");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/offline-copy.wav";
+    std::vector<float> handedOut;
+    {
+        System system;
+        ASSERT_EQ(System_Create(&system), RESULT_OK);
+        ASSERT_EQ(system.setOutput(OUTPUTTYPE_OFFLINE), RESULT_OK);
+        ASSERT_EQ(system.setOfflineFile(path.c_str()), RESULT_OK);
+        ASSERT_EQ(system.init(100, INIT_NORMAL, nullptr), RESULT_OK);
+        Sound sound = MakePcm16Sound(system, Ramp(3000), 1, 22050, MODE_LOOP_NORMAL);
+        Channel channel;
+        ASSERT_EQ(system.playSound(-1, sound, false, &channel), RESULT_OK);
+        ASSERT_EQ(channel.setPan(0.4f), RESULT_OK);
+        for (unsigned frames : {700u, 1500u, 333u})
+        {
+            std::vector<float> out(frames * 2);
+            ASSERT_EQ(system.renderOffline(out.data(), frames), RESULT_OK);
+            handedOut.insert(handedOut.end(), out.begin(), out.end());
+        }
+        system.release();
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << path;
+    std::vector<unsigned char> bytes;
+    int c;
+    while ((c = std::fgetc(file)) != EOF)
+        bytes.push_back(uint8_t(c));
+    std::fclose(file);
+    auto u32 = [&](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24; };
+    auto u16 = [&](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8; };
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 3u) << "IEEE float";
+    EXPECT_EQ(u16(22), 2u);
+    EXPECT_EQ(u32(24), 44100u);
+    EXPECT_EQ(u16(34), 32u);
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    ASSERT_EQ(u32(40), handedOut.size() * 4);
+    ASSERT_EQ(bytes.size(), 44 + handedOut.size() * 4);
+    for (size_t i = 0; i < handedOut.size(); ++i)
+    {
+        float v;
+        std::memcpy(&v, bytes.data() + 44 + 4 * i, 4);
+        ASSERT_EQ(v, handedOut[i]) << i;
     }
 }
