@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include "Classes/ApplicationOptions.h"
-#include "Classes/Corva/DisplayBindings.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -16,6 +15,7 @@
 #include "Classes/ShellLog.h"
 #include "Classes/ShellPlatformServices.h"
 #include "Classes/WWW/iPhoneWWW.h"
+#include "Classes/ShellBindings.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Input/PlatformTouch.h"
@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
         PlayerPrefs::SetStore(preferences.get());
-    // Registered with the others when the runtime starts.
-    AddDisplayBindings();
+    // The shell's calls are registered with the engine's when the runtime starts.
+    AddShellBindings();
     if (EngineInitRuntime(argc, argv) != 1)
         return -1;
     RegisterAotModules();

@@ -2,6 +2,9 @@
 // in the display manager's table, never read (the display functions check it).
 #include "Classes/Corva/DisplayBindings.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Classes/Corva/DisplayFunctions.h"
 #include "Classes/EnginePlatform/PlatformHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -20,15 +23,25 @@ void Display_GetRenderingExtImpl(void* screen, int* width, int* height)
     ShellGetDisplayExtents(screen, width, height);
 }
 
-// The buffers reach managed code as the device's surface records' addresses (0 for none).
-void Display_GetRenderingBuffersImpl(void* screen, void** color, void** depth)
+// The managed RenderBuffer value: a render texture's instance ID, then the buffer handle.
+struct ScriptingRenderBuffer
+{
+    int32_t renderTextureInstanceID;
+    void* bufferHandle;
+};
+static_assert(sizeof(ScriptingRenderBuffer) == 16, "RenderBuffer is 16 bytes");
+static_assert(offsetof(ScriptingRenderBuffer, bufferHandle) == 8, "the buffer handle is at 8");
+
+// The buffers reach managed code as the device's surface records' addresses (0 for none), written
+// into the handle fields alone: the values' instance IDs are the caller's.
+void Display_GetRenderingBuffersImpl(void* screen, ScriptingRenderBuffer* color, ScriptingRenderBuffer* depth)
 {
     RenderSurfaceHandle colorHandle, depthHandle;
     ShellGetDisplayRenderingBuffers(screen, &colorHandle, &depthHandle);
     if (color)
-        *color = colorHandle.object;
+        color->bufferHandle = colorHandle.object;
     if (depth)
-        *depth = depthHandle.object;
+        depth->bufferHandle = depthHandle.object;
 }
 
 void Display_SetRenderingResolutionImpl(void* screen, int width, int height)

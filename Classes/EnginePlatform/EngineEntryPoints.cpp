@@ -2,7 +2,6 @@
 
 #include "Classes/EnginePlatform/FirstSceneCheck.h"
 #include "Classes/EnginePlatform/FixedStepClock.h"
-#include "Classes/EnginePlatform/GameCenterBindings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,8 +116,6 @@ int EngineInitRuntime(int argc, const char* const* argv)
 {
     InstallEnginePlatformHooks();
     RegisterEngineModuleClasses();
-    // The game-center calls join the engine's own when the runtime starts.
-    AddGameCenterBindings();
     PlayerRuntimeInit();
     ParseCommandLine(argc, argv);
     return 1;

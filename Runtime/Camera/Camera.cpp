@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraScriptImageFilters.h"
 
 #include <cmath>
 
@@ -442,6 +443,7 @@ namespace
 void InitializeCameraClass()
 {
     Camera::InitializeClass();
+    InstallCameraScriptImageFilters();
 }
 } // namespace
 

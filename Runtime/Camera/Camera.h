@@ -18,6 +18,7 @@ class IntermediateRendererList;
 class RenderTexture;
 class Shader;
 struct CullingParameters;
+struct ImageFilter;
 struct SceneCullingParameters;
 namespace Corva
 {
@@ -281,6 +282,10 @@ public:
 
     // The loop that draws what this camera's cull found; made with the camera.
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    // The filters of the camera's components (scripts' OnRenderImage), run on its image; the
+    // removal takes every filter of that component and callback.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
 
     // Whether this render uses HDR targets, as the render decided it.
     bool GetUsingHDR() const { return m_UsingHDR; }

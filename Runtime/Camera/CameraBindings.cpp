@@ -72,13 +72,16 @@ int Camera_get_allCamerasCount()
     return GetAllCamerasCount();
 }
 
-// On-screen cameras first; the array must hold every one of them.
+// On-screen cameras first; the array must hold every one of them. A missing array is a null
+// reference, a short one a bad argument.
 int Camera_GetAllCameras(MonoArray* cameras)
 {
+    if (cameras == nullptr)
+        RaiseNullReferenceException("(null)");
     const int count = GetAllCamerasCount();
-    if (cameras == nullptr || (int)mono_array_length(cameras) < count)
-        RaiseCorvaException("Passed in array to fill with cameras is to small to hold the number of cameras. Use "
-                            "Camera.allCamerasCount to get the needed size.");
+    if ((int)mono_array_length(cameras) < count)
+        RaiseArgumentException("Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+                               "Camera.allCamerasCount to get the needed size.");
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return 0;

@@ -2,10 +2,12 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <png.h>
 
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Graphics/ImageDecodeTarget.h"
 #include "Runtime/Graphics/ImageDecoders.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -62,6 +64,21 @@ double FindGammaChunk(const uint8_t* data, size_t size)
     return 0.0;
 }
 
+// Deflate expands at most 1032 to 1 (a 258-byte match for two bits of code), so a file of n bytes
+// cannot inflate to more than 1032 n bytes; the slack covers the fixed cost of a tiny stream.
+constexpr uint64_t kMostInflatedPerByte = 1032;
+constexpr uint64_t kInflateSlack = 4096;
+
+// The fewest bytes the image data must inflate to for the picture the header claims: each row's
+// filter byte and packed samples, or for an interlaced picture at least its samples.
+uint64_t LeastRawBytes(png_uint_32 width, png_uint_32 height, int bitDepth, int channels, int interlace)
+{
+    const uint64_t bitsPerPixel = (uint64_t)bitDepth * (uint64_t)channels;
+    if (interlace != PNG_INTERLACE_NONE)
+        return ((uint64_t)width * height * bitsPerPixel + 7) / 8;
+    return (uint64_t)height * (1 + ((uint64_t)width * bitsPerPixel + 7) / 8);
+}
+
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -74,14 +91,31 @@ struct PngDecodeState
 };
 
 // Runs under the caller's jump point; returns false for pictures this loader refuses.
-bool DecodeRows(PngDecodeState& state, Texture2D& texture, bool compress, double fileGamma, uint8_t** scratch)
+bool DecodeRows(PngDecodeState& state, Texture2D& texture, size_t fileSize, bool compress, double fileGamma,
+                uint8_t** scratch)
 {
     png_structp png = state.png;
     png_infop info = state.info;
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colorType = 0;
-    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+
+    // A header may claim any size up to the texture limit from a hundred bytes; the texture would
+    // be allocated at that size before the first row turned out missing. Bytes that cannot
+    // inflate to the claimed rows are refused first (a size beyond the limit the texture refuses
+    // itself, with its own message).
+    const uint64_t least = LeastRawBytes(width, height, bitDepth, png_get_channels(png, info), interlace);
+    const bool withinLimit = width <= (png_uint_32)Texture2D::kMaxTextureSize && height <= (png_uint_32)Texture2D::kMaxTextureSize;
+    if (withinLimit && least > kMostInflatedPerByte * (uint64_t)fileSize + kInflateSlack)
+    {
+        ErrorStringObject("PNG image for texture '" + std::string(texture.GetName()) + "' claims " +
+                              std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
+                              std::to_string(least) + " bytes of rows), more than its " + std::to_string(fileSize) +
+                              " bytes can inflate to; not decoded",
+                          texture.GetInstanceID());
+        return false;
+    }
 
     png_set_strip_16(png);
     png_set_packing(png);
@@ -138,7 +172,7 @@ bool LoadPNGIntoTexture(Texture2D& texture, const void* data, size_t size, bool 
     // Read after a jump back: volatile so its value survives the longjmp.
     volatile bool ok = false;
     if (setjmp(png_jmpbuf(state.png)) == 0)
-        ok = DecodeRows(state, texture, compress, FindGammaChunk(static_cast<const uint8_t*>(data), size), scratch);
+        ok = DecodeRows(state, texture, size, compress, FindGammaChunk(static_cast<const uint8_t*>(data), size), scratch);
     png_destroy_read_struct(&state.png, &state.info, nullptr);
     return ok;
 }

@@ -19,7 +19,6 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 namespace
 {
 const UInt32 kMetaHide = 16;
-const int kMaxTextureSize = 10000;
 } // namespace
 
 Texture2D::Texture2D(int memoryLabel, ObjectCreationMode mode) : Texture(memoryLabel, mode)

@@ -21,6 +21,9 @@ class Texture2D : public Texture
     CORVA_DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // The largest width or height InitTexture accepts.
+    static constexpr int kMaxTextureSize = 10000;
+
     Texture2D(int memoryLabel, ObjectCreationMode mode);
     ~Texture2D() override;
 

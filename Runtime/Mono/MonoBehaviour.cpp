@@ -391,7 +391,7 @@ void MonoBehaviour::AddToManager()
         if (!IsInstanceAlive() || !GetEnabled())
             return;
     }
-    // The camera image filter joins with the camera's owner; the audio filter is enabled here.
+    RegisterImageFilter();
     SetAudioFilterBypass(false);
 }
 
@@ -403,6 +403,8 @@ void MonoBehaviour::RemoveFromManager()
     m_RenderObjectNode.RemoveFromList();
     if (IScriptGUIHost* gui = GetScriptGUIHost())
         gui->RemoveOnGUIBehaviour(*this);
+    // Before the instance check: a camera must never keep a filter of a behaviour that left.
+    UnregisterImageFilter();
     if (!GetInstance())
         return;
     if (IsInstanceAlive() && m_DidAwake)

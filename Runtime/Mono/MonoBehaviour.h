@@ -90,6 +90,10 @@ public:
     static void* GetAudioFilterForComponent(Corva::Component& component);
     void SetAudioFilterBypass(bool bypass);
 
+    // The camera's image-filter callback: the script's OnRenderImage with the wrappers of the
+    // source and destination, after the start callbacks.
+    static void RenderImageFilter(Corva::Component* component, Object* source, Object* destination);
+
     // Coroutines.
     Coroutine* CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startMethod);
     MonoObject* StartCoroutineManaged(MonoObject* enumerator);
@@ -108,6 +112,9 @@ private:
     void CallAwake();
     void ReleaseGUIState();
     void DestroyAudioFilter();
+    // With the camera of the game object, when the script has OnRenderImage.
+    void RegisterImageFilter();
+    void UnregisterImageFilter();
     bool IsGameObjectActive() const;
     bool IsScriptableObjectType() const;
 

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/Liveness.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -104,6 +105,8 @@ void CleanupScripting()
     mono_jit_cleanup(mono_get_root_domain());
     SetScriptingObjectBridge(nullptr);
     SetOnRenderObjectCaller(nullptr);
+    // Installed with the internal calls; nothing waits for a web request after the runtime.
+    SetCoroutineWebRequestWait(CoroutineWebRequestWait());
     delete g_PlatformSearchPaths;
     g_PlatformSearchPaths = nullptr;
 }

@@ -31,3 +31,5 @@ void AddCameraBindings();
 void AddAssetBundleCreateRequestBindings();
 void AddMeshFilterBindings();
 void AddSkinnedMeshRendererBindings();
+void AddGradientBindings();
+void AddGizmosBindings();

@@ -3,6 +3,8 @@
 #include <mono/metadata/loader.h>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Player/WebRequest/WWWDelayedCall.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
 #include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 
@@ -28,6 +30,13 @@ void AddInternalCallTable(const InternalCallTable& table)
 
 void RegisterAllInternalCalls()
 {
+    // The scripting host cannot link the web request; this is the first place at start-up that
+    // has both, so a coroutine yielding a WWW waits for it from the first script on. The host's
+    // cleanup removes it.
+    CoroutineWebRequestWait webRequestWait;
+    webRequestWait.wait = &WaitForWWW;
+    webRequestWait.waitCallback = &WWWDelayedCallback;
+    SetCoroutineWebRequestWait(webRequestWait);
     static bool builtinAdded = false;
     if (!builtinAdded)
     {
@@ -62,6 +71,8 @@ void RegisterAllInternalCalls()
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();
+        AddGradientBindings();
+        AddGizmosBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

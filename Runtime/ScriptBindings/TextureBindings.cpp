@@ -1,11 +1,12 @@
-// CorvaEngine.Texture and CorvaEngine.Texture2D: sizes, sampler setters and the native texture
-// name; creation from a script, pixel writes, picture loading, upload and PNG encoding behind the
-// readable rule.
+// CorvaEngine.Texture, CorvaEngine.Texture2D and CorvaEngine.RenderTexture: sizes, sampler setters
+// and the native texture name; creation from a script, pixel writes, picture loading, upload and
+// PNG encoding behind the readable rule; a render texture's own stored size.
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Graphics/ImageDecoders.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -88,6 +89,17 @@ MonoArray* Texture2D_EncodeToPNG(MonoObject* self)
                                         (int)buffer.size(), 1);
 }
 
+// The size the render texture was given, whether or not it has been created on the device.
+int RenderTexture_Internal_GetWidth(MonoObject* texture)
+{
+    return ScriptingObjectToObjectOrRaise<RenderTexture>(texture)->GetWidth();
+}
+
+int RenderTexture_Internal_GetHeight(MonoObject* texture)
+{
+    return ScriptingObjectToObjectOrRaise<RenderTexture>(texture)->GetHeight();
+}
+
 const InternalCallEntry kTextureCalls[] = {
     {"CorvaEngine.Texture::Internal_GetWidth", (const void*)&Texture_Internal_GetWidth},
     {"CorvaEngine.Texture::Internal_GetHeight", (const void*)&Texture_Internal_GetHeight},
@@ -100,6 +112,8 @@ const InternalCallEntry kTextureCalls[] = {
     {"CorvaEngine.Texture2D::LoadImage", (const void*)&Texture2D_LoadImage},
     {"CorvaEngine.Texture2D::Apply", (const void*)&Texture2D_Apply},
     {"CorvaEngine.Texture2D::EncodeToPNG", (const void*)&Texture2D_EncodeToPNG},
+    {"CorvaEngine.RenderTexture::Internal_GetWidth", (const void*)&RenderTexture_Internal_GetWidth},
+    {"CorvaEngine.RenderTexture::Internal_GetHeight", (const void*)&RenderTexture_Internal_GetHeight},
 };
 } // namespace
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Classes/Corva/DisplayBindings.h"
+#include "Classes/ShellBindings.h"
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
@@ -132,7 +132,7 @@ bool StartEngine(const std::string& bundle)
     SetApplicationInfo(record.info);
     ShellInit(record.device.systemVersion);
     SetTimeSinceStartupSource(&FakeClock);
-    AddDisplayBindings();
+    AddShellBindings();
     AddNativeTestCalls();
     const char* arguments[] = {"managed-test-host"};
     if (EngineInitRuntime(1, arguments) != 1)

@@ -1,14 +1,21 @@
 // The native halves of the managed benchmarks: the engine's math and a transform's position timed
-// in C++ loops on the data the managed loops use, and an internal call that does nothing, the
-// floor under every call from managed code.
+// in C++ loops on the data the managed loops use, an internal call that does nothing, the floor
+// under every call from managed code, and a second name for an engine call, so that a benchmark
+// calls the very function a wrapper ends in without the wrapper.
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -180,12 +187,39 @@ double TimeTransformSetPosition(MonoObject* transform, int count)
 // The shape of a transform's position getter, doing nothing.
 void EmptyCall(MonoObject*, Vector3f*) {}
 
+// Registers the function behind a registered engine call ("CorvaEngine.Camera::INTERNAL_CALL_...")
+// under a second name as well; true when the engine method exists and has a function. The alias
+// binds when its method is first called, so this runs before the method that calls it is.
+MonoBoolean AliasInternalCall(MonoString* engineCall, MonoString* alias)
+{
+    if (!engineCall || !alias)
+        return 0;
+    char* engineText = mono_string_to_utf8(engineCall);
+    char* aliasText = mono_string_to_utf8(alias);
+    const std::string name(engineText), aliasName(aliasText);
+    mono_free(engineText);
+    mono_free(aliasText);
+    const size_t colons = name.find("::");
+    const size_t dot = name.rfind('.', colons);
+    if (colons == std::string::npos || dot == std::string::npos)
+        return 0;
+    MonoClass* klass = mono_class_from_name(GetMonoManager()->GetEngineImage(), name.substr(0, dot).c_str(),
+                                            name.substr(dot + 1, colons - dot - 1).c_str());
+    MonoMethod* method = klass ? mono_class_get_method_from_name(klass, name.substr(colons + 2).c_str(), -1) : nullptr;
+    const void* function = method ? mono_lookup_internal_call(method) : nullptr;
+    if (!function)
+        return 0;
+    mono_add_internal_call(aliasName.c_str(), function);
+    return 1;
+}
+
 const InternalCallEntry kNativeBenchmarkCalls[] = {
     {"CorvaTests.Native::SetMathBenchmarkInputs", (const void*)&SetMathBenchmarkInputs},
     {"CorvaTests.Native::TimeNativeMath", (const void*)&TimeNativeMath},
     {"CorvaTests.Native::TimeTransformGetPosition", (const void*)&TimeTransformGetPosition},
     {"CorvaTests.Native::TimeTransformSetPosition", (const void*)&TimeTransformSetPosition},
     {"CorvaTests.Native::EmptyCall", (const void*)&EmptyCall},
+    {"CorvaTests.Native::AliasInternalCall", (const void*)&AliasInternalCall},
 };
 } // namespace
 

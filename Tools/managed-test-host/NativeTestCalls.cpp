@@ -556,8 +556,10 @@ void AddNativeTestCalls()
     AddNativeBenchmarkCalls();
     AddNativeAudioCalls();
     AddNativeCameraCalls();
+    AddNativeInputCalls();
     AddNativeRenderingCalls();
     AddNativeTexturesCalls();
+    AddNativeGraphicsCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

@@ -23,6 +23,10 @@ void AddNativeCameraCalls();
 void AddNativeRenderingCalls();
 // The texture tests' table (NativeTexturesCalls.cpp), added with the rest.
 void AddNativeTexturesCalls();
+// The font, gizmo, gradient and texture-drawing topic's table (NativeGraphicsCalls.cpp), added with the rest.
+void AddNativeGraphicsCalls();
+// The input tests' table (NativeInputCalls.cpp), added with the rest.
+void AddNativeInputCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

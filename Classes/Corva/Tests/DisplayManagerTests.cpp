@@ -427,6 +427,7 @@ TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPoint
     EXPECT_EQ(ManagedLong("DepthBuffer", handed),
               int64_t(reinterpret_cast<intptr_t>(connection.Surface().corvaDepthBuffer.object)));
     EXPECT_NE(ManagedLong("ColorBuffer", handed), 0);
+    EXPECT_EQ(ManagedLong("BufferInstanceIDs", handed), Packed(7, 9)) << "the values' instance IDs are kept";
 
     int64_t pointer = int64_t(reinterpret_cast<intptr_t>(handed));
     int width = 320, height = 180;
@@ -441,4 +442,5 @@ TEST_F(DisplayManagerTest, ManagedDisplayCallsReachTheScreenThroughTheListsPoint
     EXPECT_EQ(ManagedLong("SystemExtents", handed), 0);
     EXPECT_EQ(ManagedLong("ColorBuffer", handed), 0);
     EXPECT_EQ(ManagedLong("DepthBuffer", reinterpret_cast<const void*>(uintptr_t(0x10))), 0);
+    EXPECT_EQ(ManagedLong("BufferInstanceIDs", handed), Packed(7, 9)) << "nothing written without a connection";
 }

@@ -1,5 +1,6 @@
-// The base of the 3D colliders: the body it belongs to, whether it is a trigger, its world bounds
-// and the point of them nearest a position. Value results come back through a zeroed temporary.
+// The base of the 3D colliders: the body it belongs to, whether it is a trigger, its world bounds,
+// the point of them nearest a position, and a ray cast against this collider alone. Value results
+// come back through a zeroed temporary.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -28,6 +29,20 @@ namespace CorvaEngine
             }
         }
 
+        // Only this collider is tested, whatever its layer. The caller's own record goes to the
+        // native side, which alone writes it: on a miss it holds what the native side left there.
+        public bool Raycast(Ray ray, out RaycastHit hitInfo, float distance)
+        {
+            return Internal_Raycast(this, ray, out hitInfo, distance);
+        }
+
+        static bool Internal_Raycast(Collider col, Ray ray, out RaycastHit hitInfo, float distance)
+        {
+            return INTERNAL_CALL_Internal_Raycast(col, ref ray, out hitInfo, distance);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_Internal_Raycast(Collider col, ref Ray ray, out RaycastHit hitInfo, float distance);
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_ClosestPointOnBounds(Collider self, ref Vector3 position, out Vector3 value);
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_bounds(out Bounds value);
     }

@@ -43,12 +43,12 @@ namespace CorvaEngine
 
         public RenderBuffer colorBuffer
         {
-            get { IntPtr color, depth; GetRenderingBuffersImpl(nativeDisplay, out color, out depth); return new RenderBuffer(color); }
+            get { RenderBuffer color, depth; GetRenderingBuffersImpl(nativeDisplay, out color, out depth); return color; }
         }
 
         public RenderBuffer depthBuffer
         {
-            get { IntPtr color, depth; GetRenderingBuffersImpl(nativeDisplay, out color, out depth); return new RenderBuffer(depth); }
+            get { RenderBuffer color, depth; GetRenderingBuffersImpl(nativeDisplay, out color, out depth); return depth; }
         }
 
         public void Activate() { ActivateDisplayImpl(nativeDisplay); }
@@ -81,7 +81,7 @@ namespace CorvaEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void GetSystemExtImpl(IntPtr nativeDisplay, out int w, out int h);
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out IntPtr color, out IntPtr depth);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void ActivateDisplayImpl(IntPtr nativeDisplay);
     }

@@ -89,6 +89,34 @@ namespace CorvaTests.PhysicsTests
             Assert.Near(4.5, hit.distance, 1e-4);
         }
 
+        // A collider's own cast sees only that collider: the far box through the near one, on
+        // layer 2 as well, its own distance limit, and nothing beside it.
+        [CorvaTest]
+        [NeedsInternalCall("CorvaEngine.Collider::INTERNAL_CALL_Internal_Raycast")]
+        public static IEnumerator AColliderCastSeesOnlyThatCollider()
+        {
+            GameObject near = Make(kCube, new Vector3(0, 0, 5));
+            GameObject far = Make(kCube, new Vector3(0, 0, 10));
+            far.layer = 2;
+            yield return null;
+            List<string> failures = new List<string>();
+            Ray ahead = new Ray(Vector3.zero, Vector3.forward);
+            RaycastHit hit;
+            bool onFar = far.collider.Raycast(ahead, out hit, float.PositiveInfinity);
+            Hits("the far box through the near one", onFar, hit, 9.5f, failures);
+            if (onFar && hit.collider != far.collider)
+                failures.Add("the far box's cast reported another collider");
+            Hits("the near box", near.collider.Raycast(ahead, out hit, 100f), hit, 4.5f, failures);
+            if (far.collider.Raycast(ahead, out hit, 9f))
+                failures.Add("a cast of 9 reached the far box's face at 9.5");
+            if (near.collider.Raycast(new Ray(new Vector3(2, 0, 0), Vector3.forward), out hit, 100f))
+                failures.Add("a ray beside the near box hit it");
+            if (near.collider.Raycast(new Ray(Vector3.zero, Vector3.zero), out hit, 100f))
+                failures.Add("a zero direction hit");
+            Remove(near, far);
+            Report(failures);
+        }
+
         [CorvaTest]
         [NeedsInternalCall("CorvaEngine.Physics::INTERNAL_CALL_RaycastAll")]
         public static IEnumerator RaycastAllAnswersEveryHitWithItsOwnCollider()

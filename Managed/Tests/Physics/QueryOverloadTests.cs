@@ -1,7 +1,8 @@
 // What each query overload hands the native side, read from the scripted doubles of the pending
 // physics calls: the default distance (positive infinity) and mask (-5, every layer but 2), the
 // ray's normalised direction, the line cast's unnormalised segment with its length, and the sphere
-// cast's capsule with both points at the origin. The single-hit doubles write a distance of 7.25
+// cast's capsule with both points at the origin, and a collider's own cast with the collider, the
+// ray as built and the distance as given. The single-hit doubles write a distance of 7.25
 // into the record they are given, so a caller's own variable shows it was the one passed.
 using System;
 using System.Collections.Generic;
@@ -61,6 +62,9 @@ namespace CorvaTests.PhysicsTests
                 new Row("SphereCast(ray, radius, out hit, distance, mask)",
                         () => Single("SphereCast(5)", Physics.SphereCast(ray, 0.5f, out hit, 10f, 1), hit, failures),
                         "Internal_CapsuleCast 1 2 3 1 2 3 0.5 0 0 1 10 1"),
+                new Row("Collider.Raycast(ray, out hit, distance)",
+                        () => Single("Collider.Raycast", new BoxCollider().Raycast(ray, out hit, 10f), hit, failures),
+                        "Collider.Internal_Raycast collider 1 2 3 0 0 1 10"),
                 new Row("RaycastAll(ray, distance, mask)", () => Physics.RaycastAll(ray, 10f, 1), "RaycastAll 1 2 3 0 0 1 10 1"),
                 new Row("RaycastAll(origin, direction, distance, mask)", () => Physics.RaycastAll(o, d, 10f, 1),
                         "RaycastAll 1 2 3 0 0 2 10 1"),
@@ -92,13 +96,19 @@ namespace CorvaTests.PhysicsTests
                 "Internal_Raycast 0 0 0 0 1 0 -inf 2147483647",
                 "Internal_Raycast 0 0 0 0 1 0 0 0",
                 "RaycastAll 0 0 0 0 1 0 inf -1",
+                // float.NaN has its sign bit set, and comes through bit for bit.
+                "Collider.Internal_Raycast collider 0 0 0 0 1 0 -nan",
+                "Collider.Internal_Raycast collider 0 0 0 0 1 0 -inf",
             };
+            Collider collider = new SphereCollider();
             string calls = Recorded.During(() =>
             {
                 Physics.Raycast(o, d, out hit, -1f, int.MinValue);
                 Physics.Raycast(o, d, out hit, float.NegativeInfinity, int.MaxValue);
                 Physics.Raycast(o, d, out hit, 0f, 0);
                 Physics.RaycastAll(o, d, float.PositiveInfinity, -1);
+                collider.Raycast(new Ray(o, d), out hit, float.NaN);
+                collider.Raycast(new Ray(o, d), out hit, float.NegativeInfinity);
             });
             Assert.Equal(string.Join("\n", expected), calls);
         }

@@ -102,12 +102,15 @@ namespace CorvaTests.TextureTests
 
         // A well-formed PNG of 2 x 2 with its header's size replaced (and the header's checksum
         // made right again), so that the decoder gets past the header and trusts the size.
-        static byte[] PNGClaiming(uint width, uint height)
+        static byte[] PNGClaiming(uint width, uint height, bool interlaced = false)
         {
             byte[] png = TestPNG(Texels.Filled(4, new Texel(1, 2, 3, 4)), 2);
-            // Signature (8), then the header chunk: length (4), "IHDR", width, height, ...
+            // Signature (8), then the header chunk: length (4), "IHDR", width, height, bit depth,
+            // colour type, compression, filter, interlace, checksum.
             BigEndian(png, 16, width);
             BigEndian(png, 20, height);
+            if (interlaced)
+                png[28] = 1;
             BigEndian(png, 29, Crc(png, 12, 17));
             return png;
         }
@@ -143,8 +146,9 @@ namespace CorvaTests.TextureTests
         }
 
         // A picture neither codec reads gives false and the 8 x 8 placeholder; one whose header
-        // claims more than a texture may hold logs that, and the claimed size is never allocated
-        // (the texture allocator's peak does not move).
+        // claims more than a texture may hold logs that, one within the limit whose rows its few
+        // bytes could not inflate to (deflate gives at most 1032 bytes a byte) logs that, and the
+        // claimed size is never allocated (the texture allocator's peak does not move).
         [CorvaTest]
         public static void BytesThatAreNoPictureGiveFalseAndThePlaceholder()
         {
@@ -160,6 +164,13 @@ namespace CorvaTests.TextureTests
                 new { what = "a null array", bytes = (byte[])null, logs = (string)null },
                 new { what = "a PNG claiming 100000 x 100000", bytes = PNGClaiming(100000, 100000), logs = kOutOfRange },
                 new { what = "a PNG claiming 2^31 - 1 x 1", bytes = PNGClaiming(0x7FFFFFFF, 1), logs = (string)null },
+                // 9000 rows of a filter byte and 9000 RGBA pixels: 324,009,000 bytes from about 70.
+                new { what = "a PNG claiming 9000 x 9000", bytes = PNGClaiming(9000, 9000),
+                      logs = "PNG image for texture 'Claimed' claims 9000 x 9000 pixels (324009000 bytes of rows)" },
+                new { what = "an interlaced PNG claiming 9000 x 9000", bytes = PNGClaiming(9000, 9000, true),
+                      logs = "PNG image for texture 'Claimed' claims 9000 x 9000 pixels (324000000 bytes of rows)" },
+                new { what = "a PNG claiming 10000 x 1000", bytes = PNGClaiming(10000, 1000),
+                      logs = "PNG image for texture 'Claimed' claims 10000 x 1000 pixels" },
                 new { what = "a JPEG claiming 65000 x 65000", bytes = JPEGClaiming(65000, 65000), logs = kOutOfRange },
                 new { what = "a JPEG claiming 60000 x 2", bytes = JPEGClaiming(60000, 2), logs = kOutOfRange },
             };
@@ -171,6 +182,7 @@ namespace CorvaTests.TextureTests
             Assert.True(peak >= start + 8 * 1024 * 1024, "the texture allocator's peak follows a 16 MB texture (" + start + " then " + peak + ")");
 
             Texture2D texture = new Texture2D(4, 4);
+            texture.name = "Claimed";
             foreach (var c in cases)
             {
                 CapturedLog.Clear();
@@ -180,6 +192,23 @@ namespace CorvaTests.TextureTests
                     Assert.Equal(1, CapturedLog.CountContaining(c.logs), c.what + ": the error");
                 Assert.Equal(peak, Native.PeakTextureMemory(), c.what + ": nothing of the claimed size was allocated");
             }
+            CorvaEngine.Object.DestroyImmediate(texture);
+        }
+
+        // The inflation bound refuses only what deflate cannot give: a large picture of one colour,
+        // which libpng packs close to deflate's limit, still loads whole.
+        [CorvaTest]
+        public static void APNGPackedCloseToDeflatesLimitStillLoads()
+        {
+            const int side = 1024;
+            byte[] png = TestPNG(Texels.Filled(side * side, new Texel(10, 20, 30, 255)), side);
+            long rows = (long)side * (1 + 4 * side);
+            Assert.True(rows > 200L * png.Length, "the picture inflates more than 200 times (" + png.Length + " bytes)");
+            Texture2D texture = new Texture2D(2, 2);
+            CapturedLog.Clear();
+            Assert.True(texture.LoadImage(png), "loaded");
+            Assert.Equal(side + "x" + side, texture.width + "x" + texture.height, "the picture's size");
+            Assert.Equal(0, CapturedLog.CountContaining("more than its"), "refused as unreal");
             CorvaEngine.Object.DestroyImmediate(texture);
         }
     }

@@ -105,15 +105,17 @@ namespace CorvaTests.ResourceTests
             Assert.True(new Shader() == null, "a shader made with new has no native shader");
         }
 
-        // Through the texture base, a render texture answers its own size.
+        // A render texture answers the size it was given, itself and through the texture base; odd
+        // sides that differ show a swap or a rounding.
         [CorvaTest]
-        [NeedsInternalCall("CorvaEngine.RenderTexture::Internal_GetWidth")]
-        [NeedsInternalCall("CorvaEngine.RenderTexture::Internal_GetHeight")]
         public static void ARenderTextureReportsItsOwnSize()
         {
-            Texture texture = Native.MakeRenderTexture(320, 240);
-            Assert.Equal("320x240", texture.width + "x" + texture.height, "through the texture base");
+            Texture texture = Native.MakeRenderTexture(321, 123);
+            RenderTexture renderTexture = (RenderTexture)texture;
+            Assert.Equal("321x123", renderTexture.width + "x" + renderTexture.height, "as a render texture");
+            Assert.Equal("321x123", texture.width + "x" + texture.height, "through the texture base");
             CorvaEngine.Object.DestroyImmediate(texture);
+            Assert.Throws<NullReferenceException>(() => { int w = renderTexture.width; }, "a destroyed render texture");
         }
     }
 }

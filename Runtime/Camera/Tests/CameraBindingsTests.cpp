@@ -108,10 +108,10 @@ TEST_F(CameraCalls, FieldsAndRectanglesReachTheCamera)
     ExpectNear({50, 50, 100, 50}, Get(camera, "pixelRect"), "pixel rect");
     ExpectNear({100}, Get(camera, "pixelWidth"), "pixel width");
     ExpectNear({50}, Get(camera, "pixelHeight"), "pixel height");
-    // The sizes are floats: half of a 201 x 101 window is 100.5 x 50.5, not a whole pixel count.
-    GetRenderManager().SetWindowRect(Rectf(0, 0, 201, 101));
+    // The sizes are floats: half of a 321 x 101 window is 160.5 x 50.5, not a whole pixel count.
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 321, 101));
     camera.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 0.5f));
-    EXPECT_EQ(std::vector<float>{100.5f}, Get(camera, "pixelWidth"));
+    EXPECT_EQ(std::vector<float>{160.5f}, Get(camera, "pixelWidth"));
     EXPECT_EQ(std::vector<float>{50.5f}, Get(camera, "pixelHeight"));
     EXPECT_EQ(nullptr, Call("CameraProbe", "Target", {Wrap(&camera)}));
 }
@@ -147,6 +147,10 @@ TEST_F(CameraCalls, MatricesAndConversions)
     EXPECT_NEAR(0, ray[3], 1e-4f);
     EXPECT_NEAR(0, ray[4], 1e-4f);
     EXPECT_NEAR(1, ray[5], 1e-4f) << "the ray runs along the camera's forward";
+    // The screen point's z is not the ray's business: 0 and 50 give one ray, off the centre too.
+    const std::vector<float> offCentre = Get(camera, "ScreenPointToRay", {30, 70, 0});
+    EXPECT_EQ(offCentre, Get(camera, "ScreenPointToRay", {30, 70, 50}));
+    EXPECT_GT(std::abs(offCentre[3]), 1e-3f) << "a ray off the centre leans";
 
     // The explicit view set natively goes away through the managed reset.
     Matrix4x4f other;
@@ -172,9 +176,11 @@ TEST_F(CameraCalls, TheCameraListsAndTheMainCamera)
     int two = 2;
     EXPECT_EQ("2 " + ids, Text(Call("CameraProbe", "All", {&two})));
     int one = 1;
-    EXPECT_EQ("CorvaException:Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+    EXPECT_EQ("ArgumentException:Passed in array to fill with cameras is to small to hold the number of cameras. Use "
               "Camera.allCamerasCount to get the needed size.",
               Text(Call("CameraProbe", "All", {&one})));
+    int none = -1;
+    EXPECT_EQ("NullReferenceException:(null)", Text(Call("CameraProbe", "All", {&none})));
     int three = 3;
     EXPECT_EQ("2 " + ids, Text(Call("CameraProbe", "All", {&three}))) << "a longer array takes the cameras there are";
     EXPECT_EQ(nullptr, Call("CameraProbe", "Main")) << "no camera carries the main camera's tag";

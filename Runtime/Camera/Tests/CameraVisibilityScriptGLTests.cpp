@@ -46,6 +46,8 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/ScriptWorld.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -58,6 +60,15 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 constexpr int kSize = 32;
+
+// The camera image script's pass-through: the source copied into the destination, as a filter
+// that changes nothing does.
+void CopyImage(MonoObject* source, MonoObject* destination)
+{
+    BlitCopyToTarget(ScriptingObjectToObject<RenderTexture>(source), ScriptingObjectToObject<RenderTexture>(destination));
+}
+const InternalCallEntry kImageCopyCalls[] = {{"CameraImageDestroyer::CopyImage", (const void*)&CopyImage}};
+const bool g_ImageCopyAdded = (AddInternalCallTable(MakeInternalCallTable(kImageCopyCalls)), true);
 const float kBlack[4] = {0, 0, 0, 1};
 // Before the managed host starts (it builds the class table once): the scene's classes with their
 // factories.
@@ -83,6 +94,7 @@ protected:
     void Prepare()
     {
         (void)g_SceneClassesRegistered;
+        (void)g_ImageCopyAdded;
         // The scene's world first: it numbers the messages afresh, and the script world then installs
         // the delivery of every message to scripts.
         RenderLoopTesting::EnsureWorld();
@@ -208,9 +220,10 @@ protected:
     }
     // The camera's script, destroying the renderer with the label in the step it is told ("prerender",
     // "image").
-    MonoBehaviour& AddCameraScript(const char* when, const char* destroy)
+    MonoBehaviour& AddCameraScript(const char* when, const char* destroy,
+                                   const char* className = "CameraStepDestroyer")
     {
-        MonoBehaviour& script = ScriptWorld::AddScript(*camera->GetGameObject(), "CameraStepDestroyer");
+        MonoBehaviour& script = ScriptWorld::AddScript(*camera->GetGameObject(), className);
         void* arguments[] = {CreateScriptingString(when), CreateScriptingString(destroy)};
         ScriptWorld::CallOn(script, "Setup", arguments);
         camera->GetGameObject()->UpdateSupportedMessages();
@@ -752,13 +765,6 @@ TEST_F(CameraVisibilityScriptGL, RenderersTheFirstEyesScriptsDestroyAreNotDrawnB
     }
 }
 
-// The camera script's "OnRenderImage" as a filter after the opaque queue, passing the image through.
-void CameraScriptFilter(Corva::Component* component, RenderTexture* source, RenderTexture* destination)
-{
-    void* arguments[] = {ScriptingWrapperFor(source), ScriptingWrapperFor(destination)};
-    ScriptWorld::CallOn(*static_cast<MonoBehaviour*>(component), "OnRenderImage", arguments);
-    BlitCopyToTarget(source, destination);
-}
 
 // An opaque blue plane "p" filling the view at z = 1 and two transparent (queue 3000) squares at z = 0, from
 // y = -0.5 to 0.5: "t", red, from x = -0.75 to -0.25 and "u", green, from x = 0.25 to 0.75. The loop lists
@@ -809,9 +815,11 @@ TEST_F(CameraVisibilityScriptGL, TransparentRenderersDestroyedByAnAfterOpaqueFil
                                  -0.25f, 0.5f, "", "");
             MakeScriptedRenderer("u", transparent("TransparentGreen", "(0,1,0,1)"), Vector3f(0, 0, 0), 0.25f, -0.5f,
                                  0.75f, 0.5f, "", "");
-            MonoBehaviour& script = AddCameraScript("image", c.destroy);
-            RenderLoop::GetImageFilters(camera->GetRenderLoop())
-                .AddFilter(ImageFilter{&script, &CameraScriptFilter, false, true});
+            // Its OnRenderImage, marked to run after the opaque queue, registers as the behaviour is added.
+            MonoBehaviour& script = AddCameraScript("image", c.destroy, "CameraImageDestroyer");
+            const dynamic_array<ImageFilter>& opaque = RenderLoop::GetImageFilters(camera->GetRenderLoop()).GetOpaqueFilters();
+            ASSERT_EQ(opaque.size(), 1u) << "the script's filter, after the opaque queue";
+            EXPECT_EQ(opaque[0].component, &script);
             ScriptWorld::TakeTrace();
             GetRenderManager().RenderOffscreenCameras();
             ASSERT_EQ(camera, GetRenderManager().GetCurrentCameraObject()) << "the camera rendered";
@@ -844,6 +852,70 @@ TEST_F(CameraVisibilityScriptGL, TransparentRenderersDestroyedByAnAfterOpaqueFil
                 DestroySingleObject(shader);
             }
         }
+}
+
+// A script with OnRenderImage on the camera's game object registers its filter as it joins its
+// managers, with the flags its method's attributes give (after the opaque queue, not to LDR): each
+// frame calls it once and the frame shows what it passed through. Disabled, it leaves the camera's
+// list and is called no more, and the frame shows the scene; on an object without a camera nothing
+// registers and nothing is called.
+TEST_F(CameraVisibilityScriptGL, AScriptsImageFilterRunsOncePerFrameWhileEnabled)
+{
+    CORVA_DEVICE_TEST_READY();
+    const std::vector<int> blue = {0, 0, 255, 255};
+    auto count = [](const std::string& trace) {
+        int n = 0;
+        for (size_t at = trace.find("camera:image;"); at != std::string::npos; at = trace.find("camera:image;", at + 1))
+            ++n;
+        return n;
+    };
+    auto allBlue = [&](const Bytes& pixels, int) {
+        for (int y : {2, 16, 29})
+            for (int x : {2, 16, 29})
+                EXPECT_EQ(At(pixels, x, y), blue) << "column " << x << ", row " << y;
+    };
+    Prepare();
+    MeshRenderer& plane = MakeScriptedRenderer("p",
+                                               scene->MakeMaterial(scene->MakeShader(
+                                                   "Shader \"Test/OpaqueBlueFilter\" { SubShader { Pass { ZTest Always "
+                                                   "ZWrite Off Cull Off Color (0,0,1,1) } } }")),
+                                               Vector3f(0, 0, 1), -1.5f, -1.5f, 1.5f, 1.5f, "", "");
+    ImageFilters& filters = RenderLoop::GetImageFilters(camera->GetRenderLoop());
+    MonoBehaviour& script = AddCameraScript("", "", "CameraImageDestroyer");
+    ASSERT_EQ(filters.GetOpaqueFilters().size(), 1u);
+    EXPECT_EQ(filters.GetNormalFilters().size(), 0u);
+    EXPECT_EQ(filters.GetOpaqueFilters()[0].component, &script);
+    EXPECT_TRUE(filters.GetOpaqueFilters()[0].afterOpaque);
+    EXPECT_FALSE(filters.GetOpaqueFilters()[0].transformsToLDR);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ScriptWorld::TakeTrace();
+        GetRenderManager().RenderOffscreenCameras();
+        EXPECT_EQ(count(ScriptWorld::TakeTrace()), 1) << "frame " << frame;
+        allBlue(Read(), frame);
+    }
+
+    script.SetEnabled(false);
+    EXPECT_EQ(filters.GetOpaqueFilters().size() + filters.GetNormalFilters().size(), 0u) << "disabled, it leaves";
+    ScriptWorld::TakeTrace();
+    GetRenderManager().RenderOffscreenCameras();
+    EXPECT_EQ(count(ScriptWorld::TakeTrace()), 0) << "not called once disabled";
+    allBlue(Read(), 0);
+
+    // On the plane's object, which has no camera.
+    MonoBehaviour& elsewhere = ScriptWorld::AddScript(*plane.GetGameObject(), "CameraImageDestroyer");
+    EXPECT_TRUE(elsewhere.GetEnabled());
+    EXPECT_EQ(filters.GetOpaqueFilters().size() + filters.GetNormalFilters().size(), 0u) << "no camera, no filter";
+    ScriptWorld::TakeTrace();
+    GetRenderManager().RenderOffscreenCameras();
+    EXPECT_EQ(count(ScriptWorld::TakeTrace()), 0) << "nothing calls it";
+    TearDownScene();
+    if (Corva::Material* copy = GetBlitCopyMaterial())
+    {
+        Shader* shader = copy->GetShader();
+        DestroySingleObject(copy);
+        DestroySingleObject(shader);
+    }
 }
 
 // Shows the light colour of each forward pass, added up, ignoring shadows; it casts.

@@ -67,6 +67,7 @@ public:
         m_CompositionCursorPos[0] = x;
         m_CompositionCursorPos[1] = y;
     }
+    const float* GetCompositionCursorPos() const { return m_CompositionCursorPos; }
 
     bool GetPendingEventFlag() const { return m_TextFieldInput != 0; }
     void SetTextFieldInput(bool value) { m_TextFieldInput = value ? 1 : 0; }

@@ -3,13 +3,16 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Runtime/Core/Hash/CRC32.h"
 
 namespace
 {
 // The names ever initialised (heap copies, in strcmp order) and the next ordinary ID.
-std::map<std::string, int>* g_Names = nullptr;
+// Ordered (IDs by hash are looked up in name order) and transparent, so that a lookup by a C string
+// builds no string of its own.
+std::map<std::string, int, std::less<>>* g_Names = nullptr;
 int g_NextOrdinaryID = 0;
 BuiltinShaderParamNames* g_Builtins = nullptr;
 
@@ -47,9 +50,9 @@ void ShaderPropertyName::Init(const char* name)
     {
         if (g_Builtins)
             g_Builtins->Init();
-        g_Names = new std::map<std::string, int>();
+        g_Names = new std::map<std::string, int, std::less<>>();
     }
-    auto it = g_Names->find(name);
+    auto it = g_Names->find(std::string_view(name));
     if (it != g_Names->end())
     {
         index = it->second;

@@ -13,7 +13,6 @@
 
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
-#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
@@ -77,34 +76,6 @@ void* CreateWrappedNative()
     return new T();
 }
 
-// The screen calls wait for their bindings over the screen manager, which these binaries do not
-// link: until then a screen of no size in portrait whose allowed orientations are bits of one
-// mask (1 portrait, 2 upside down, 4 landscape left, 8 landscape right), as the manager keeps them.
-int g_TestAllowedOrientations = 0;
-
-int ScreenZero()
-{
-    return 0;
-}
-
-int ScreenPortrait()
-{
-    return 1;
-}
-
-template <int kBit>
-int ScreenAllowed()
-{
-    return BoolToScriptingBool((g_TestAllowedOrientations & kBit) != 0);
-}
-
-template <int kBit>
-void ScreenSetAllowed(int allowed)
-{
-    g_TestAllowedOrientations =
-        ScriptingBoolToBool(allowed) ? (g_TestAllowedOrientations | kBit) : (g_TestAllowedOrientations & ~kBit);
-}
-
 // The curve's pointer field, which comes first in the managed class.
 void*& CurvePointerField(MonoObject* curve)
 {
@@ -144,12 +115,6 @@ void PendingCall()
                                                       "the internal call is pending"));
 }
 
-// The render texture's size calls wait for their bindings: until then a render texture of no size.
-int RenderTextureNoSize(MonoObject*)
-{
-    return 0;
-}
-
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -159,22 +124,8 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
     {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
-    {"CorvaEngine.Gradient::Internal_Create", (const void*)&CreateWrappedNative<Gradient>},
     {"CorvaEngine.RectOffset::Internal_Create", (const void*)&CreateWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Internal_Create", (const void*)&CreateWrappedNative<GUIStyle>},
-    {"CorvaEngine.RenderTexture::Internal_GetWidth", (const void*)&RenderTextureNoSize},
-    {"CorvaEngine.RenderTexture::Internal_GetHeight", (const void*)&RenderTextureNoSize},
-    {"CorvaEngine.Screen::get_width", (const void*)&ScreenZero},
-    {"CorvaEngine.Screen::get_height", (const void*)&ScreenZero},
-    {"CorvaEngine.Screen::get_orientation", (const void*)&ScreenPortrait},
-    {"CorvaEngine.Screen::get_autorotateToPortrait", (const void*)&ScreenAllowed<1>},
-    {"CorvaEngine.Screen::set_autorotateToPortrait", (const void*)&ScreenSetAllowed<1>},
-    {"CorvaEngine.Screen::get_autorotateToPortraitUpsideDown", (const void*)&ScreenAllowed<2>},
-    {"CorvaEngine.Screen::set_autorotateToPortraitUpsideDown", (const void*)&ScreenSetAllowed<2>},
-    {"CorvaEngine.Screen::get_autorotateToLandscapeLeft", (const void*)&ScreenAllowed<4>},
-    {"CorvaEngine.Screen::set_autorotateToLandscapeLeft", (const void*)&ScreenSetAllowed<4>},
-    {"CorvaEngine.Screen::get_autorotateToLandscapeRight", (const void*)&ScreenAllowed<8>},
-    {"CorvaEngine.Screen::set_autorotateToLandscapeRight", (const void*)&ScreenSetAllowed<8>},
     {"CorvaEngine.AudioClip::get_length", (const void*)&PendingCall},
     {"CorvaEngine.AudioClip::get_samples", (const void*)&PendingCall},
     {"CorvaEngine.AudioClip::get_channels", (const void*)&PendingCall},

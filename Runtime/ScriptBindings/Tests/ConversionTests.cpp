@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "Classes/Corva/DisplayBindings.h"
-#include "Classes/EnginePlatform/GameCenterBindings.h"
+#include "Classes/ShellBindings.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -34,7 +33,7 @@ using namespace MonoTesting;
 constexpr uint32_t kMethodImplInternalCall = 0x1000;
 
 // The shell's tables, added before the runtime starts as the application adds them.
-const bool g_ShellCallsAdded = (AddDisplayBindings(), AddGameCenterBindings(), true);
+const bool g_ShellCallsAdded = (AddShellBindings(), true);
 
 Object* MakeNative(int classID)
 {

@@ -27,6 +27,7 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/ShellBindings.h"
 #include "Classes/ShellInit.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
@@ -234,6 +235,7 @@ int main(int argc, char** argv)
     SetDeviceDescription(record.device);
     SetApplicationInfo(record.info);
     ShellInit(record.device.systemVersion);
+    AddShellBindings();
     if (EngineInitRuntime(argc, argv) != 1)
         return 1;
     RegisterAotModules();

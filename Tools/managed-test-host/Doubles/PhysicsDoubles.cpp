@@ -79,6 +79,13 @@ MonoBoolean Internal_CapsuleCast(const Vector3f* point1, const Vector3f* point2,
     return Hit(hit);
 }
 
+MonoBoolean ColliderRaycast(MonoObject* collider, const RayRecord* ray, RaycastHitRecord* hit, float distance)
+{
+    RecordScriptedDoubleCall(std::string("Collider.Internal_Raycast ") + (collider ? "collider" : "null") + " " +
+                             Numbers(ray->origin) + " " + Numbers(ray->direction) + " " + Number(distance));
+    return Hit(hit);
+}
+
 // An empty array of the engine's hit record: a miss.
 MonoArray* RaycastAll(const Vector3f* origin, const Vector3f* direction, float distance, int layerMask)
 {
@@ -138,6 +145,7 @@ const InternalCallEntry kPhysicsDoubles[] = {
     {"CorvaEngine.Physics::INTERNAL_CALL_RaycastAll", (const void*)&RaycastAll},
     {"CorvaEngine.RaycastHit::INTERNAL_CALL_CalculateRaycastTexCoord", (const void*)&CalculateRaycastTexCoord},
     {"CorvaEngine.Collider::get_attachedRigidbody", (const void*)&ColliderAttachedRigidbody},
+    {"CorvaEngine.Collider::INTERNAL_CALL_Internal_Raycast", (const void*)&ColliderRaycast},
     {"CorvaEngine.Rigidbody::INTERNAL_CALL_AddForce", (const void*)&AddForce},
     {"CorvaEngine.Rigidbody::INTERNAL_CALL_AddRelativeTorque", (const void*)&AddRelativeTorque},
     {"CorvaEngine.Rigidbody::set_constraints", (const void*)&SetConstraints},

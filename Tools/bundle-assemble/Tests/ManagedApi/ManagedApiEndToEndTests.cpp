@@ -1,18 +1,25 @@
 // The engine's managed API as the application's scripts meet it: per topic folder, the scripts the
 // build compiled against the engine assembly are bundled by the bundle tool and run by the
 // application headless for a number of frames in a child process; the lines the scripts print
-// are checked against lines worked out here. A case needing a call that is still pending is
-// skipped, naming the call and its owner.
+// are checked against lines worked out here, and the frames it wrote (--png) against colours
+// worked from the scene's description. A case needing a call that is still pending is skipped,
+// naming the call and its owner.
 #include <gtest/gtest.h>
 
+#include <png.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
 #include "Platform/System/Tests/CommandRun.h"
@@ -70,6 +77,8 @@ struct TopicRun
     std::vector<std::string> needs;
     // Seconds the application's clock moves each frame (--frame-time); 0: the real clock.
     double frameTime = 0.0;
+    // Each frame written as a PNG into the scratch folder's "frames" (--png).
+    bool pictures = false;
 };
 
 // The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
@@ -97,8 +106,9 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
     char step[64] = "";
     if (topic.frameTime > 0.0)
         std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
+    const std::string pictures = topic.pictures ? " --png " + (folder / "frames").string() : std::string();
     const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
-                                    std::to_string(topic.frames) + step);
+                                    std::to_string(topic.frames) + step + pictures);
     EXPECT_EQ(app.status, 0) << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
@@ -324,4 +334,268 @@ TEST(ManagedApiEndToEnd, ComponentsScreenWidth)
     const CommandRun run = RunTopic(topic);
     EXPECT_EQ(LinesStartingWith(run.out, "Components.Screen: "), std::vector<std::string>{"Components.Screen: width 320"})
         << run.out;
+}
+
+namespace
+{
+using nlohmann::json;
+
+const TopicRun kRendering{"Rendering", 8, {"CorvaEngine.Debug::Internal_Log"}, 0.0, true};
+constexpr double kPi = 3.14159265358979323846;
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba; // top row first
+
+    const unsigned char* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// Read with libpng's own reader, as 8-bit RGBA.
+Picture ReadPng(const std::string& bytes)
+{
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.rgba = std::move(pixels);
+    return picture;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Picture Frame(const fs::path& folder, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return ReadPng(ReadFile(folder / "frames" / name));
+}
+
+// The scene of the topic as its description gives it.
+struct RenderingScene
+{
+    json root;
+
+    static RenderingScene Load()
+    {
+        RenderingScene scene;
+        scene.root = json::parse(ReadFile(fs::path(CORVA_MANAGED_API_SOURCE) / "Rendering/Scenes/Main.scene"));
+        return scene;
+    }
+
+    const json& Object(const std::string& name) const
+    {
+        for (const json& object : root["objects"])
+            if (object["name"] == name)
+                return object;
+        throw std::runtime_error("no object " + name);
+    }
+};
+
+// The quad the script builds, in world space (its object stands at the origin, unturned, unscaled:
+// see the scene): QuadBuilder's centre (0.5, 0.25, 0) and half sizes 1 and 0.5.
+constexpr double kQuadCentre[3] = {0.5, 0.25, 0};
+constexpr double kQuadHalf[2] = {1, 0.5};
+
+// A point's screen position (pixels from the lower left) and depth for the scene's camera: at its
+// position, unturned, looking along +z with its vertical field of view over a target of the
+// picture's size.
+std::array<double, 3> ToScreen(const RenderingScene& scene, const std::array<double, 3>& point, int width, int height)
+{
+    const json& camera = scene.Object("Main Camera");
+    const double x = point[0] - camera["position"][0].get<double>();
+    const double y = point[1] - camera["position"][1].get<double>();
+    const double depth = point[2] - camera["position"][2].get<double>();
+    const double halfHeight = depth * std::tan(camera["camera"]["fieldOfView"].get<double>() * kPi / 360.0);
+    const double halfWidth = halfHeight * double(width) / height;
+    return {(1 + x / halfWidth) / 2 * width, (1 + y / halfHeight) / 2 * height, depth};
+}
+
+// The lit textured shader's colour (Shaders/LitTextured.shader) for a texel:
+//   texel x _Color x (glstate_lightmodel_ambient + _LightColor0 x max (0, N . L)),
+// with glstate_lightmodel_ambient the scene's ambient light x 0.5 (the render settings' ambient),
+// _LightColor0 the light's colour x its intensity, N the quad's normal (0, 0, -1) and L the
+// direction towards the light: its forward +z turned about x by its angle, (0, -sin a, cos a),
+// negated, so N . L = cos a.
+std::array<int, 3> Lit(const RenderingScene& scene, const std::array<double, 3>& texel)
+{
+    const json& sun = scene.Object("Sun");
+    const double lambert = std::max(0.0, std::cos(sun["rotation"]["degrees"].get<double>() * kPi / 180.0));
+    const json& light = sun["light"];
+    const json& albedo = scene.root["materials"][0]["colors"]["_Color"];
+    std::array<int, 3> bytes{};
+    for (int c = 0; c < 3; ++c)
+    {
+        const double lit = scene.root["ambientLight"][c].get<double>() * 0.5 +
+                           light["color"][c].get<double>() * light["intensity"].get<double>() * lambert;
+        bytes[c] = int(std::lround(std::clamp(texel[c] * albedo[c].get<double>() * lit, 0.0, 1.0) * 255.0));
+    }
+    return bytes;
+}
+
+std::string Describe(const unsigned char* pixel)
+{
+    return "(" + std::to_string(pixel[0]) + ", " + std::to_string(pixel[1]) + ", " + std::to_string(pixel[2]) + ")";
+}
+
+std::string Describe(const std::array<int, 3>& colour)
+{
+    return "(" + std::to_string(colour[0]) + ", " + std::to_string(colour[1]) + ", " + std::to_string(colour[2]) + ")";
+}
+
+// The picture's pixel under a screen position (pixels from the lower left), within the tolerance
+// of the colour.
+::testing::AssertionResult PixelIs(const Picture& picture, double x, double y, const std::array<int, 3>& colour,
+                                   int tolerance, const std::string& what)
+{
+    const int column = int(std::floor(x)), row = picture.height - 1 - int(std::floor(y));
+    if (column < 0 || row < 0 || column >= picture.width || row >= picture.height)
+        return ::testing::AssertionFailure() << what << ": (" << x << ", " << y << ") is off the picture";
+    const unsigned char* pixel = picture.At(column, row);
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - colour[c]) > tolerance)
+            return ::testing::AssertionFailure() << what << " at pixel (" << column << ", " << row << "): " << Describe(pixel)
+                                                 << ", expected " << Describe(colour);
+    return ::testing::AssertionSuccess();
+}
+
+std::array<int, 3> ClearColour(const RenderingScene& scene)
+{
+    const json& clear = scene.Object("Main Camera")["camera"]["clearColor"];
+    return {int(std::lround(clear[0].get<double>() * 255)), int(std::lround(clear[1].get<double>() * 255)),
+            int(std::lround(clear[2].get<double>() * 255))};
+}
+
+std::string FromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// The texels QuadBuilder sets, bottom row first: red, green; blue, white.
+const std::array<double, 3> kTexels[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+
+struct RenderingRun
+{
+    fs::path folder;
+    CommandRun run;
+};
+
+RenderingRun RunRendering(const TopicRun& topic)
+{
+    RenderingRun result;
+    result.folder = BundleTopic(topic);
+    if (!result.folder.empty())
+        result.run = RunBundle(result.folder, topic);
+    return result;
+}
+} // namespace
+
+// A script builds a quad mesh and gives it to the scene object's mesh filter in place of its cube;
+// the first frame shows the quad in the material's colour lit by the scene's light around the
+// centre the camera's WorldToScreenPoint logged, and the clear colour beside the quad, where the
+// cube would have been below it and above it. The logged centre is the camera's projection worked
+// here, and the texture the script filled, encoded to PNG and loaded back comes back as the
+// texels it set.
+TEST(ManagedApiEndToEnd, Rendering)
+{
+    const std::string pending = PendingAmong(kRendering.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const RenderingScene scene = RenderingScene::Load();
+    const RenderingRun rendering = RunRendering(kRendering);
+    ASSERT_FALSE(rendering.folder.empty());
+    const Picture picture = Frame(rendering.folder, 1);
+    ASSERT_GT(picture.width, 0) << rendering.run.out;
+
+    const std::vector<std::string> centre = LinesStartingWith(rendering.run.out, "Rendering.Centre: ");
+    ASSERT_EQ(centre.size(), 1u) << rendering.run.out;
+    double logged[3] = {0, 0, 0};
+    ASSERT_EQ(std::sscanf(centre[0].c_str(), "Rendering.Centre: %lf %lf %lf", &logged[0], &logged[1], &logged[2]), 3)
+        << centre[0];
+    const std::array<double, 3> expected =
+        ToScreen(scene, {kQuadCentre[0], kQuadCentre[1], kQuadCentre[2]}, picture.width, picture.height);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(logged[c], expected[c], 1e-3) << "coordinate " << c << " of " << centre[0];
+
+    const std::array<int, 3> plain = Lit(scene, {1, 1, 1});
+    EXPECT_TRUE(PixelIs(picture, logged[0], logged[1], plain, 2, "the quad at the logged centre"));
+    for (const double dx : {-0.8, 0.8})
+        for (const double dy : {-0.4, 0.4})
+        {
+            const std::array<double, 3> at =
+                ToScreen(scene, {kQuadCentre[0] + dx, kQuadCentre[1] + dy, 0}, picture.width, picture.height);
+            EXPECT_TRUE(PixelIs(picture, at[0], at[1], plain, 2, "the quad near a corner"));
+        }
+    const std::array<int, 3> clear = ClearColour(scene);
+    const std::array<double, 3> outside[] = {
+        {kQuadCentre[0] + kQuadHalf[0] + 0.3, kQuadCentre[1], 0}, // right of the quad
+        {kQuadCentre[0] - kQuadHalf[0] - 0.3, kQuadCentre[1], 0}, // left of it
+        {kQuadCentre[0], kQuadCentre[1] + kQuadHalf[1] + 0.3, 0}, // above it
+        {0, kQuadCentre[1] - kQuadHalf[1] - 0.15, -0.5},          // below it, on the cube's front face
+    };
+    for (const std::array<double, 3>& point : outside)
+    {
+        const std::array<double, 3> at = ToScreen(scene, point, picture.width, picture.height);
+        EXPECT_TRUE(PixelIs(picture, at[0], at[1], clear, 1, "the background"));
+    }
+
+    const std::vector<std::string> texture = LinesStartingWith(rendering.run.out, "Rendering.Texture: ");
+    ASSERT_EQ(texture.size(), 1u) << rendering.run.out;
+    const std::string prefix = "Rendering.Texture: loaded True 2x2 ";
+    ASSERT_EQ(texture[0].rfind(prefix, 0), 0u) << texture[0];
+    const Picture texels = ReadPng(FromHex(texture[0].substr(prefix.size())));
+    ASSERT_EQ(texels.width, 2) << texture[0];
+    ASSERT_EQ(texels.height, 2);
+    for (int i = 0; i < 4; ++i)
+    {
+        // The PNG's rows run top first; the texture's row 0 is its bottom.
+        const unsigned char* pixel = texels.At(i % 2, 1 - i / 2);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(int(pixel[c]), int(kTexels[i][c] * 255)) << "texel " << i << " channel " << c;
+        EXPECT_EQ(int(pixel[3]), 255) << "texel " << i << " is opaque";
+    }
+}
+
+// The same quad textured through renderer.material.mainTexture on the fourth update: by the last
+// frame each quarter shows its texel tinted and lit as the plain quad is.
+TEST(ManagedApiEndToEnd, RenderingTextured)
+{
+    TopicRun topic = kRendering;
+    topic.needs.push_back("CorvaEngine.Renderer::get_material");
+    topic.needs.push_back("CorvaEngine.Material::SetTexture");
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const RenderingScene scene = RenderingScene::Load();
+    const RenderingRun rendering = RunRendering(topic);
+    ASSERT_FALSE(rendering.folder.empty());
+    EXPECT_EQ(LinesStartingWith(rendering.run.out, "Rendering.Textured: "),
+              std::vector<std::string>{"Rendering.Textured: set"})
+        << rendering.run.out;
+    const Picture picture = Frame(rendering.folder, topic.frames);
+    ASSERT_GT(picture.width, 0) << rendering.run.out;
+    for (int i = 0; i < 4; ++i)
+    {
+        const double dx = (i % 2 ? 0.5 : -0.5) * kQuadHalf[0], dy = (i / 2 ? 0.5 : -0.5) * kQuadHalf[1];
+        const std::array<double, 3> at =
+            ToScreen(scene, {kQuadCentre[0] + dx, kQuadCentre[1] + dy, 0}, picture.width, picture.height);
+        EXPECT_TRUE(PixelIs(picture, at[0], at[1], Lit(scene, kTexels[i]), 2, "quarter " + std::to_string(i)));
+    }
 }

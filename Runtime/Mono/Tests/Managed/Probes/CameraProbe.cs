@@ -60,12 +60,13 @@ namespace CorvaEngine
         public static Camera Main() { return Camera.main; }
         public static RenderTexture Target(Camera c) { return c.targetTexture; }
 
-        // The instance IDs GetAllCameras fills into an array of the given length, or the exception.
+        // The instance IDs GetAllCameras fills into an array of the given length (a negative length
+        // passes null), or the exception.
         public static string All(int length)
         {
             try
             {
-                Camera[] cameras = new Camera[length];
+                Camera[] cameras = length < 0 ? null : new Camera[length];
                 int count = Camera.GetAllCameras(cameras);
                 string text = count.ToString();
                 for (int i = 0; i < count; ++i)

@@ -39,18 +39,25 @@ namespace CorvaEngine
             return Pack(w, h);
         }
 
-        static long ColorBuffer(long screen)
+        // The buffers written into values whose instance IDs are 7 (colour) and 9 (depth), which the
+        // call is to leave as they are.
+        static RenderBuffer[] Buffers(long screen)
         {
-            IntPtr color, depth;
+            RenderBuffer color = new RenderBuffer(IntPtr.Zero), depth = new RenderBuffer(IntPtr.Zero);
+            color.m_RenderTextureInstanceID = 7;
+            depth.m_RenderTextureInstanceID = 9;
             Display.GetRenderingBuffersImpl(new IntPtr(screen), out color, out depth);
-            return color.ToInt64();
+            return new RenderBuffer[] { color, depth };
         }
 
-        static long DepthBuffer(long screen)
+        static long ColorBuffer(long screen) { return Buffers(screen)[0].m_BufferPtr.ToInt64(); }
+
+        static long DepthBuffer(long screen) { return Buffers(screen)[1].m_BufferPtr.ToInt64(); }
+
+        static long BufferInstanceIDs(long screen)
         {
-            IntPtr color, depth;
-            Display.GetRenderingBuffersImpl(new IntPtr(screen), out color, out depth);
-            return depth.ToInt64();
+            RenderBuffer[] buffers = Buffers(screen);
+            return Pack(buffers[0].m_RenderTextureInstanceID, buffers[1].m_RenderTextureInstanceID);
         }
 
         static void RequestResolution(long screen, int w, int h)

@@ -1,6 +1,7 @@
 // A script on a renderer's game object that notes the camera's visibility calls in the trace and, in
 // the call it is told, destroys its own game object or another script's.
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using CorvaEngine;
 
 public class VisibilityDestroyer : MonoBehaviour
@@ -37,7 +38,8 @@ public class VisibilityDestroyer : MonoBehaviour
 }
 
 // A script on the camera's game object that notes its calls in the camera's render in the trace and,
-// in the one it is told ("prerender" or "image"), destroys a visibility script's game object.
+// in the one it is told ("prerender", or "image" in the image filter below), destroys a visibility
+// script's game object.
 public class CameraStepDestroyer : MonoBehaviour
 {
     string m_When = "";
@@ -50,9 +52,8 @@ public class CameraStepDestroyer : MonoBehaviour
     }
 
     void OnPreRender() { Act("prerender"); }
-    void OnRenderImage(RenderTexture source, RenderTexture destination) { Act("image"); }
 
-    void Act(string when)
+    protected void Act(string when)
     {
         LifeTrace.log += "camera:" + when + ";";
         if (when != m_When || m_Destroy == "")
@@ -60,6 +61,20 @@ public class CameraStepDestroyer : MonoBehaviour
         string target = m_Destroy;
         m_Destroy = "";
         Object.DestroyImmediate(VisibilityDestroyer.GameObjectOf(target));
+    }
+}
+
+// The same as the camera's image filter after the opaque queue, passing the image through with the
+// test's native copy.
+public class CameraImageDestroyer : CameraStepDestroyer
+{
+    [MethodImpl(MethodImplOptions.InternalCall)] static extern void CopyImage(RenderTexture source, RenderTexture destination);
+
+    [ImageEffectOpaque]
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        Act("image");
+        CopyImage(source, destination);
     }
 }
 

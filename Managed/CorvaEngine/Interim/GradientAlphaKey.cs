@@ -1,7 +1,0 @@
-// Interim: an alpha key of a gradient.
-namespace CorvaEngine
-{
-    public struct GradientAlphaKey
-    {
-    }
-}

@@ -1,7 +1,0 @@
-// Interim: a colour key of a gradient.
-namespace CorvaEngine
-{
-    public struct GradientColorKey
-    {
-    }
-}

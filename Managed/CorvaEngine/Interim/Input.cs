@@ -1,0 +1,32 @@
+// Interim: keys, buttons, axes, mouse, typed text, acceleration, touches and the device
+// orientation, all read from the engine's input state of the current frame.
+using System;
+using System.Runtime.CompilerServices;
+
+namespace CorvaEngine
+{
+    public sealed class Input
+    {
+        // Key codes 1..569; 0 is no key and answers false, any other value raises.
+        public static bool GetKey(int key) { return GetKeyInt(key); }
+        public static bool GetKeyDown(int key) { return GetKeyDownInt(key); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool GetKeyInt(int key);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool GetKeyDownInt(int key);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern float GetAxis(string axisName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetButton(string buttonName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetMouseButton(int button);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetMouseButtonDown(int button);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetMouseButtonUp(int button);
+        public static extern Vector3 mousePosition { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string inputString { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string compositionString { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static Vector2 compositionCursorPos { set { INTERNAL_set_compositionCursorPos(ref value); } }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_set_compositionCursorPos(ref Vector2 value);
+        public static extern Vector3 acceleration { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int touchCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        // An index outside 0..touchCount - 1 raises "Index out of bounds.".
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern Touch GetTouch(int index);
+        public static extern int deviceOrientation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
+}

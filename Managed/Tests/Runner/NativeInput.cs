@@ -1,0 +1,52 @@
+// The input tests' internal calls that only the managed test host registers: the shell's input,
+// touch, sensor, keyboard and notification state set as the shell sets it, and read back.
+using System;
+using System.Runtime.CompilerServices;
+using CorvaEngine;
+
+namespace CorvaTests
+{
+    public static partial class Native
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetKeyState(int code, bool down);
+        // The player loop's close of the frame's input.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EndInputFrame();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetMousePosition(float x, float y);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetInputStrings(string typed, string composition);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void GetCompositionCursor(out float x, out float y);
+        // Axes appended after MarkTestAxes, with their value and keys; ClearTestAxes removes them.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void AddTestAxis(string name, float value, int positive, int negative, int altPositive, int altNegative);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void MarkTestAxes();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ClearTestAxes();
+
+        // One finger's event in window points (phase 0 began .. 4 cancelled), the frame's close,
+        // the table's reset, and a slot's record as the table holds it (ten fields as floats).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void TouchEvent(int identity, int phase, float x, float y, int tapCount);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EndTouchFrame();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ClearTouches();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern float[] TouchTableRecord(int index);
+
+        // The scripted motion source's reading handed to the sensors layer with the content in
+        // this orientation (1-4), and its device orientation.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FeedAcceleration(float x, float y, float z, int contentOrientation);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetFakeDeviceOrientation(int orientation);
+
+        // The keyboard's request (type, autocorrection, multiline, secure, alert; null without
+        // one) and the keyboard model: its text, typing, done, cancel, its hidden input.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int[] KeyboardRequestValues(TouchScreenKeyboard keyboard);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string KeyboardModelText();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void KeyboardModelType(string text);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FinishKeyboard();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CancelKeyboard();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool KeyboardModelInputHidden();
+
+        // The platform notification's badge behind a managed one (-1 without one); the center's
+        // scheduled list; notifications received through the shell's entries and the received lists.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int NotificationBadge(LocalNotification notification);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ScheduleTestNotification(int badge);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ScheduledNotificationCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReceiveTestNotifications(int badge);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ReceivedLocalNotificationCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ReceivedRemoteNotificationCount();
+    }
+}
