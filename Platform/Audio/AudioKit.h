@@ -379,7 +379,7 @@ public:
     int get3DMinMaxDistance(float* minDistance, float* maxDistance);
     int set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
     int get3DConeSettings(float* insideAngle, float* outsideAngle, float* outsideVolume);
-    int set3DConeOrientation(Vector* orientation);
+    int set3DConeOrientation(const Vector* orientation);
     int get3DConeOrientation(Vector* orientation);
     int set3DDopplerLevel(float level);
     int get3DDopplerLevel(float* level);

@@ -6,8 +6,12 @@
 
 #include "Platform/Audio/AudioKit.h"
 
-// X(Class, operation, (parameters), argument names...)
-#define AUDIOKIT_OPERATIONS(X) \
+// X(Class, operation, (parameters), argument names...). createSound stands apart: its name argument
+// is text, bytes or the caller's file handle by the mode, which the recording fake logs by hand.
+#define AUDIOKIT_OPERATIONS(X) AUDIOKIT_OTHER_OPERATIONS(X) AUDIOKIT_CREATESOUND_OPERATION(X)
+#define AUDIOKIT_CREATESOUND_OPERATION(X) \
+    X(System, createSound, (const char* nameOrData, unsigned mode, CreateSoundExInfo* exInfo, Sound* sound), nameOrData, mode, exInfo, sound)
+#define AUDIOKIT_OTHER_OPERATIONS(X) \
     X(Sound, release, ()) \
     X(Sound, getLength, (unsigned* length, unsigned lengthType), length, lengthType) \
     X(Sound, getFormat, (int* type, int* format, int* channels, int* bits), type, format, channels, bits) \
@@ -44,7 +48,7 @@
     X(Channel, get3DMinMaxDistance, (float* minDistance, float* maxDistance), minDistance, maxDistance) \
     X(Channel, set3DConeSettings, (float insideAngle, float outsideAngle, float outsideVolume), insideAngle, outsideAngle, outsideVolume) \
     X(Channel, get3DConeSettings, (float* insideAngle, float* outsideAngle, float* outsideVolume), insideAngle, outsideAngle, outsideVolume) \
-    X(Channel, set3DConeOrientation, (Vector* orientation), orientation) \
+    X(Channel, set3DConeOrientation, (const Vector* orientation), orientation) \
     X(Channel, get3DConeOrientation, (Vector* orientation), orientation) \
     X(Channel, set3DDopplerLevel, (float level), level) \
     X(Channel, get3DDopplerLevel, (float* level), level) \
@@ -109,7 +113,6 @@
     X(System, get3DListenerAttributes, (int listener, Vector* position, Vector* velocity, Vector* forward, Vector* up), listener, position, velocity, forward, up) \
     X(System, getMasterChannelGroup, (ChannelGroup* group), group) \
     X(System, createChannelGroup, (const char* name, ChannelGroup* group), name, group) \
-    X(System, createSound, (const char* nameOrData, unsigned mode, CreateSoundExInfo* exInfo, Sound* sound), nameOrData, mode, exInfo, sound) \
     X(System, createDSP, (const DSPDescription* description, DSP* dsp), description, dsp) \
     X(System, createDSPByType, (int type, DSP* dsp), type, dsp) \
     X(System, createReverb, (Reverb* reverb), reverb) \

@@ -457,7 +457,7 @@ int MixerKit::Channel_get3DConeSettings(Channel self, float* insideAngle, float*
     return RESULT_OK;
 }
 
-int MixerKit::Channel_set3DConeOrientation(Channel self, Vector* orientation)
+int MixerKit::Channel_set3DConeOrientation(Channel self, const Vector* orientation)
 {
     CHANNEL_PROLOGUE();
     if (!orientation)
