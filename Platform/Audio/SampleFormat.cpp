@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "Platform/Audio/AudioKit.h"
 
 namespace AudioKit
@@ -15,6 +17,14 @@ int32_t Saturate(double value, double low, double high)
         return 0;
     value = std::nearbyint(value);
     return int32_t(value < low ? low : (value > high ? high : value));
+}
+// Rounds to nearest (the processor's mode) within the bounds; NaN gives 0.
+inline int32_t RoundSaturated(float value, float low, float high)
+{
+    if (!(value == value))
+        return 0;
+    value = value < low ? low : (value > high ? high : value);
+    return _mm_cvt_ss2si(_mm_set_ss(value));
 }
 } // namespace
 
@@ -86,34 +96,47 @@ void SamplesToFloat(const void* source, int format, size_t values, float* destin
 void FloatToSamples(const float* source, size_t values, int format, void* destination)
 {
     unsigned char* bytes = static_cast<unsigned char*>(destination);
-    for (size_t i = 0; i < values; ++i)
+    // One loop per format: this runs over every sample a sound decodes into.
+    switch (format)
     {
-        double x = source[i];
-        switch (format)
+    case SOUND_FORMAT_PCM8:
+        for (size_t i = 0; i < values; ++i)
+            bytes[i] = uint8_t(int8_t(RoundSaturated(source[i] * 128.0f, -128.0f, 127.0f)));
+        break;
+    case SOUND_FORMAT_PCM16:
+    {
+        // Eight at a time: NaN masked to 0, bounded, rounded, packed with saturation.
+        int16_t* out = reinterpret_cast<int16_t*>(bytes);
+        const __m128 scale = _mm_set1_ps(32768.0f), low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+        auto convert = [&](const float* p) {
+            __m128 v = _mm_mul_ps(_mm_loadu_ps(p), scale);
+            v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+            return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v, low), high));
+        };
+        size_t i = 0;
+        for (; i + 8 <= values; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(convert(source + i), convert(source + i + 4)));
+        for (; i < values; ++i)
+            out[i] = int16_t(RoundSaturated(source[i] * 32768.0f, -32768.0f, 32767.0f));
+        break;
+    }
+    case SOUND_FORMAT_PCM24:
+        for (size_t i = 0; i < values; ++i)
         {
-        case SOUND_FORMAT_PCM8: bytes[i] = uint8_t(int8_t(Saturate(x * 128.0, -128, 127))); break;
-        case SOUND_FORMAT_PCM16:
-        {
-            int16_t v = int16_t(Saturate(x * 32768.0, -32768, 32767));
-            std::memcpy(bytes + 2 * i, &v, 2);
-            break;
-        }
-        case SOUND_FORMAT_PCM24:
-        {
-            int32_t v = Saturate(x * 8388608.0, -8388608, 8388607);
+            int32_t v = RoundSaturated(source[i] * 8388608.0f, -8388608.0f, 8388607.0f);
             bytes[3 * i] = uint8_t(v);
             bytes[3 * i + 1] = uint8_t(v >> 8);
             bytes[3 * i + 2] = uint8_t(v >> 16);
-            break;
         }
-        case SOUND_FORMAT_PCM32:
+        break;
+    case SOUND_FORMAT_PCM32:
+        for (size_t i = 0; i < values; ++i)
         {
-            int32_t v = Saturate(x * 2147483648.0, -2147483648.0, 2147483647.0);
+            int32_t v = Saturate(double(source[i]) * 2147483648.0, -2147483648.0, 2147483647.0);
             std::memcpy(bytes + 4 * i, &v, 4);
-            break;
         }
-        default: std::memcpy(bytes + 4 * i, &source[i], 4);
-        }
+        break;
+    default: std::memcpy(bytes, source, values * sizeof(float));
     }
 }
 } // namespace AudioKit

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,7 +106,14 @@ Bytes Write(int sndfileFormat, int channels, int rate, const std::vector<Sample>
     if (!handle)
         return {};
     const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
-    const bool complete = write(handle, samples.data(), frames) == frames;
+    // In pieces: the Vorbis encoder behind libsndfile crashes on one very long write (60 s of stereo).
+    bool complete = true;
+    for (sf_count_t done = 0; done < frames && complete;)
+    {
+        const sf_count_t piece = std::min<sf_count_t>(frames - done, 65536);
+        complete = write(handle, samples.data() + done * channels, piece) == piece;
+        done += piece;
+    }
     sf_close(handle);
     return complete ? file.bytes : Bytes();
 }
