@@ -44,19 +44,18 @@ unsigned OutputRing::Pop(float* output, unsigned frames, unsigned maxWaitMicrose
     unsigned copied = 0;
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(maxWaitMicroseconds);
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::microseconds(maxWaitMicroseconds);
         while (copied < frames)
         {
             if (m_Held == 0)
             {
                 // A device that takes blocks faster than real time (a file) waits for the mixer.
                 m_Space.notify_one();
-                // Until the first block there is nothing to play but what the mixer is about to make.
+                // Until the first block there is nothing to play but what the mixer is about to make:
+                // the device waits for it longer (a second at most).
                 auto ready = [&] { return m_Held > 0 || m_Stopped; };
-                if (!m_Pushed)
-                    m_Data.wait(lock, ready);
-                else
-                    m_Data.wait_until(lock, deadline, ready);
+                m_Data.wait_until(lock, m_Pushed ? deadline : start + std::chrono::seconds(1), ready);
                 if (m_Stopped || m_Held == 0)
                     break;
             }
