@@ -3,11 +3,13 @@
 // device's keyboard; a keyboard whose request is gone answers neutral values and never raises.
 #include "Classes/EnginePlatform/KeyboardBindings.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
 #include "Classes/EnginePlatform/TouchScreenKeyboard.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -23,9 +25,15 @@ KeyboardRequest* Request(MonoObject* self)
     return self ? static_cast<KeyboardRequest*>(GetHandleObjectRecord(self)) : nullptr;
 }
 
+std::atomic<int> g_RequestsFreed{0};
+std::atomic<int> g_RequestsFreedOffMainThread{0};
+
 // The keyboard model is the main thread's; a finaliser's release waits for it there.
 void FreeRequest(void* record)
 {
+    ++g_RequestsFreed;
+    if (!Thread::CurrentThreadIsMainThread())
+        ++g_RequestsFreedOffMainThread;
     DeleteObjectWithLabel(static_cast<KeyboardRequest*>(record), kMemInput);
 }
 
@@ -120,6 +128,16 @@ const InternalCallEntry kKeyboardCalls[] = {
 };
 #undef CORVA_KEYBOARD_CALL
 } // namespace
+
+int GetKeyboardRequestsFreed()
+{
+    return g_RequestsFreed.load();
+}
+
+int GetKeyboardRequestsFreedOffMainThread()
+{
+    return g_RequestsFreedOffMainThread.load();
+}
 
 void AddKeyboardBindings()
 {

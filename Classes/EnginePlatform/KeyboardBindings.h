@@ -16,5 +16,10 @@ struct KeyboardArguments
 };
 static_assert(sizeof(KeyboardArguments) == 20, "the managed keyboard arguments are 20 bytes");
 
+// Requests freed by Destroy since start-up, and how many of those were freed on a thread other
+// than the main one (none should be: a finaliser's Destroy hands the free to the main thread).
+int GetKeyboardRequestsFreed();
+int GetKeyboardRequestsFreedOffMainThread();
+
 // Adds both classes' tables to the start-up registration; before the scripting runtime starts.
 void AddKeyboardBindings();

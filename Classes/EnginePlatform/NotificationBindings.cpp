@@ -3,9 +3,12 @@
 // never made) does nothing: presenting it presents nothing, and setting its badge changes nothing.
 #include "Classes/EnginePlatform/NotificationBindings.h"
 
+#include <atomic>
+
 #include "Classes/EnginePlatform/LocalNotification.h"
 #include "Classes/EnginePlatform/ReceivedNotifications.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -19,9 +22,15 @@ LocalNotificationHolder* Holder(MonoObject* self)
     return self ? static_cast<LocalNotificationHolder*>(GetHandleObjectRecord(self)) : nullptr;
 }
 
+std::atomic<int> g_HoldersReleased{0};
+std::atomic<int> g_HoldersReleasedOffMainThread{0};
+
 // The notification center is the main thread's; a finaliser's release waits for it there.
 void ReleaseHolder(void* record)
 {
+    ++g_HoldersReleased;
+    if (!Thread::CurrentThreadIsMainThread())
+        ++g_HoldersReleasedOffMainThread;
     LocalNotificationHolder* holder = static_cast<LocalNotificationHolder*>(record);
     LocalNotification::Destroy(*holder);
     DeleteObjectWithLabel(holder, kHolderLabel);
@@ -90,6 +99,16 @@ const InternalCallEntry kNotificationCalls[] = {
      (const void*)&NotificationServices_ClearRemoteNotifications},
 };
 } // namespace
+
+int GetNotificationHoldersReleased()
+{
+    return g_HoldersReleased.load();
+}
+
+int GetNotificationHoldersReleasedOffMainThread()
+{
+    return g_HoldersReleasedOffMainThread.load();
+}
 
 void AddNotificationBindings()
 {

@@ -31,5 +31,8 @@ void AddCameraBindings();
 void AddAssetBundleCreateRequestBindings();
 void AddMeshFilterBindings();
 void AddSkinnedMeshRendererBindings();
+void AddRendererBindings();
+void AddMaterialBindings();
+void AddLightBindings();
 void AddGradientBindings();
 void AddGizmosBindings();

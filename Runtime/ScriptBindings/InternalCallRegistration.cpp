@@ -71,6 +71,9 @@ void RegisterAllInternalCalls()
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();
+        AddRendererBindings();
+        AddMaterialBindings();
+        AddLightBindings();
         AddGradientBindings();
         AddGizmosBindings();
     }

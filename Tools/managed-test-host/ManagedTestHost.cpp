@@ -17,6 +17,8 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellInit.h"
+#include "Classes/WWW/iPhoneWWW.h"
+#include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/System/TimeSinceStartup.h"
@@ -59,6 +61,36 @@ public:
     int height = 0;
 };
 LastFrameSink g_LastFrame;
+
+// The shared application the shell's services expect: its run loop turns once before each frame,
+// as the player's loop turns between refreshes, so web requests are pumped and a notification
+// presented now arrives on a later turn. Received notifications reach the engine as the
+// application delegate files them; the rest of the lifecycle is the engine start's own.
+class HostApplicationDelegate : public ApplicationDelegate
+{
+public:
+    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
+    void DidBecomeActive() override {}
+    void WillResignActive() override {}
+    void DidEnterBackground() override {}
+    void WillEnterForeground() override {}
+    void DidReceiveMemoryWarning() override {}
+    void WillTerminate() override {}
+    void DidReceiveLocalNotification(const void* notification) override
+    {
+        EngineOnLocalNotification(static_cast<const ShellLocalNotification*>(notification));
+    }
+    void DidReceiveRemoteNotification(const void* payload) override
+    {
+        EngineOnRemoteNotification(static_cast<const ShellRemotePayload*>(payload));
+    }
+    void DidRegisterForRemoteNotifications(const void*) override {}
+    void DidFailToRegisterForRemoteNotifications(const void*) override {}
+    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    int SupportedInterfaceOrientations() override { return 0; }
+};
+HostApplicationDelegate g_HostDelegate;
+Application g_HostApplication(g_HostDelegate);
 
 // With --gl the application delegate itself starts the graphics and runs the frames, as in the
 // player; its shell callbacks reach it here since no application object owns it.
@@ -134,6 +166,8 @@ bool StartEngine(const std::string& bundle)
     SetTimeSinceStartupSource(&FakeClock);
     AddShellBindings();
     AddNativeTestCalls();
+    InstallIPhoneWWW();
+    SetSharedApplication(&g_HostApplication);
     const char* arguments[] = {"managed-test-host"};
     if (EngineInitRuntime(1, arguments) != 1)
         return false;
@@ -169,11 +203,12 @@ bool StartEngine(const std::string& bundle)
     return true;
 }
 
-// One frame: the delegate's repaint with --gl (input, the player loop and the present), else the
-// player loop alone.
+// One frame: a turn of the run loop, then the delegate's repaint with --gl (input, the player
+// loop and the present), else the player loop alone.
 void RunFrame()
 {
     g_Now += kManagedTestFrameSeconds;
+    g_HostApplication.GetRunLoop().RunTurn(g_Now);
     if (g_Controller)
         g_Controller->repaint();
     else

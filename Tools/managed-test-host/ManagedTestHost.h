@@ -3,7 +3,7 @@
 // assembly, the runner and the test assembly, written by the bundle tool; the engine started on
 // it as the player starts it without graphics (with the headless GL device too for --gl), every
 // internal call registered with the test-only ones, time on a fake clock; then the runner's steps
-// with a player-loop frame between them.
+// with a run-loop turn of the shared application and a player-loop frame between them.
 
 #include <string>
 #include <vector>

@@ -10,8 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "Classes/EnginePlatform/KeyboardBindings.h"
 #include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/EnginePlatform/MotionSensors.h"
+#include "Classes/EnginePlatform/NotificationBindings.h"
 #include "Classes/EnginePlatform/ReceivedNotifications.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/EnginePlatform/TouchInput.h"
@@ -255,9 +257,34 @@ int ReceivedLocalNotificationCount()
     return int(GetReceivedLocalNotifications().size());
 }
 
+// The badge of a received local notification, in arrival order; -1 past the list.
+int ReceivedLocalNotificationBadge(int index)
+{
+    const auto& received = GetReceivedLocalNotifications();
+    if (index < 0 || size_t(index) >= received.size() || !received[size_t(index)]->notification)
+        return -1;
+    return received[size_t(index)]->notification->applicationIconBadgeNumber;
+}
+
 int ReceivedRemoteNotificationCount()
 {
     return int(GetReceivedRemoteNotifications().size());
+}
+
+// Records freed by the keyboard and notification Destroy calls: freed, then freed off the main thread.
+MonoArray* HandleRecordReleases()
+{
+    MonoArray* values = ScriptingArrayNew(mono_get_int32_class(), 4);
+    int* out = ScriptingArrayElements<int>(values);
+    out[0] = GetKeyboardRequestsFreed(), out[1] = GetKeyboardRequestsFreedOffMainThread();
+    out[2] = GetNotificationHoldersReleased(), out[3] = GetNotificationHoldersReleasedOffMainThread();
+    return values;
+}
+
+bool KeyboardModelIsShown()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists();
+    return keyboard && keyboard->Active();
 }
 
 #define CORVA_INPUT_TEST_CALL(name) {"CorvaTests.Native::" #name, (const void*)&name}
@@ -288,6 +315,9 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(ReceiveTestNotifications),
     CORVA_INPUT_TEST_CALL(ReceivedLocalNotificationCount),
     CORVA_INPUT_TEST_CALL(ReceivedRemoteNotificationCount),
+    CORVA_INPUT_TEST_CALL(ReceivedLocalNotificationBadge),
+    CORVA_INPUT_TEST_CALL(HandleRecordReleases),
+    CORVA_INPUT_TEST_CALL(KeyboardModelIsShown),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

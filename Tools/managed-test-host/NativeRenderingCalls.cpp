@@ -1,24 +1,35 @@
 // The rendering tests' native calls: materials over shaders made from text, what a material keeps
 // for a texture property, a renderer's slot count, a skinned renderer's local bounds written and
-// read on the native side, and a mesh made unreadable as an imported one is.
+// read on the native side, and a mesh made unreadable as an imported one is; for the frames the
+// tests read back, a light's type and the scene's ambient colour, which scripts cannot set through
+// the engine's calls, and the default shader the player's resource file would bring.
+#include <cstring>
 #include <string>
 
 #include <mono/metadata/object.h>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 #include "Runtime/ScriptBindings/ShaderPropertyIDFromScriptingString.h"
+#include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 using Corva::Material;
+
+extern "C" const unsigned char corva_internal_error_shader[];
+extern "C" const size_t corva_internal_error_shader_size;
 
 namespace
 {
@@ -53,6 +64,19 @@ void SetRendererMaterialCount(MonoObject* renderer, int count)
     ScriptingObjectToObjectOrRaise<Renderer>(renderer)->SetMaterialCount(count);
 }
 
+// A slot past slot 0, which no script member sets; and the ID a slot holds, unresolved.
+void SetRendererMaterial(MonoObject* renderer, int index, MonoObject* material)
+{
+    ScriptingObjectToObjectOrRaise<Renderer>(renderer)->SetMaterialEntry(
+        PPtr<Corva::Material>(InstanceIDFromScriptingObject(material)), index);
+}
+
+int RendererMaterialID(MonoObject* renderer, int index)
+{
+    Renderer& native = *ScriptingObjectToObjectOrRaise<Renderer>(renderer);
+    return index >= 0 && index < native.GetMaterialCount() ? native.GetMaterial(index).GetInstanceID() : 0;
+}
+
 void WriteSkinnedLocalBounds(MonoObject* renderer, const AABB* bounds)
 {
     ScriptingObjectToObjectOrRaise<SkinnedMeshRenderer>(renderer)->SetLocalAABB(*bounds);
@@ -68,14 +92,55 @@ void SetMeshReadable(MonoObject* mesh, int readable)
     ScriptingObjectToObjectOrRaise<Mesh>(mesh)->SetIsReadable(ScriptingBoolToBool(readable));
 }
 
+void SetLightType(MonoObject* light, int type)
+{
+    ScriptingObjectToObjectOrRaise<Light>(light)->SetType(type);
+}
+
+void SetAmbientLight(const ColorRGBAf* color)
+{
+    if (RenderSettings* settings = GetRenderSettings())
+        settings->SetAmbientLight(*color);
+}
+
+// The default shader is the resource table's error shader, which the player loads from its resource
+// file; no bundle of this project carries that file, so the table's entry is given its object here,
+// under the entry's instance ID as a load would, parsed from the error shader's text the engine
+// carries. Null when the table has no such entry.
+MonoObject* ProvideDefaultShader()
+{
+    for (const BuiltinResource& entry : GetBuiltinResourceManager().GetEntries())
+    {
+        if (entry.classID != Shader::ClassID || std::strcmp(entry.name, Shader::kErrorShaderFileName) != 0)
+            continue;
+        Object* existing = FindInstanceID(entry.instanceID);
+        if (existing == nullptr)
+        {
+            auto* shader = static_cast<Shader*>(
+                Object::Produce(Shader::ClassID, entry.instanceID, kMemShader, kCreateAndRegister));
+            shader->SetScriptText(std::string(reinterpret_cast<const char*>(corva_internal_error_shader),
+                                              corva_internal_error_shader_size),
+                                  true);
+            existing = shader;
+        }
+        return ObjectToScriptingObject(existing);
+    }
+    return nullptr;
+}
+
 const InternalCallEntry kNativeRenderingCalls[] = {
     {"CorvaTests.Native::MakeMaterial", (const void*)&MakeMaterial},
     {"CorvaTests.Native::MaterialTextureScaleOffset", (const void*)&MaterialTextureScaleOffset},
     {"CorvaTests.Native::RendererMaterialCount", (const void*)&RendererMaterialCount},
     {"CorvaTests.Native::SetRendererMaterialCount", (const void*)&SetRendererMaterialCount},
+    {"CorvaTests.Native::SetRendererMaterial", (const void*)&SetRendererMaterial},
+    {"CorvaTests.Native::RendererMaterialID", (const void*)&RendererMaterialID},
     {"CorvaTests.Native::WriteSkinnedLocalBounds", (const void*)&WriteSkinnedLocalBounds},
     {"CorvaTests.Native::ReadSkinnedLocalBounds", (const void*)&ReadSkinnedLocalBounds},
     {"CorvaTests.Native::SetMeshReadable", (const void*)&SetMeshReadable},
+    {"CorvaTests.Native::SetLightType", (const void*)&SetLightType},
+    {"CorvaTests.Native::SetAmbientLight", (const void*)&SetAmbientLight},
+    {"CorvaTests.Native::ProvideDefaultShader", (const void*)&ProvideDefaultShader},
 };
 } // namespace
 

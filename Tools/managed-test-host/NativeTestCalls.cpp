@@ -557,6 +557,7 @@ void AddNativeTestCalls()
     AddNativeAudioCalls();
     AddNativeCameraCalls();
     AddNativeInputCalls();
+    AddNativeWebRequestsCalls();
     AddNativeRenderingCalls();
     AddNativeTexturesCalls();
     AddNativeGraphicsCalls();

@@ -27,6 +27,8 @@ void AddNativeTexturesCalls();
 void AddNativeGraphicsCalls();
 // The input tests' table (NativeInputCalls.cpp), added with the rest.
 void AddNativeInputCalls();
+// The web request tests' table (NativeWebRequestsCalls.cpp), added with the rest.
+void AddNativeWebRequestsCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

@@ -21,5 +21,16 @@ namespace CorvaEngine
         public extern byte[] bytes { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern Object GetAudioClip(bool threeD, bool stream, int audioType);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern Texture2D GetTexture(bool markNonReadable);
+        // A new texture of the received picture on each read; the placeholder picture before the
+        // request is done or when the bytes are no picture.
+        public Texture2D texture { get { return GetTexture(false); } }
+        public string text
+        {
+            get
+            {
+                byte[] data = bytes;
+                return data == null ? "" : System.Text.Encoding.UTF8.GetString(data);
+            }
+        }
     }
 }

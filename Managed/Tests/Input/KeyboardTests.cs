@@ -1,6 +1,7 @@
 // The on-screen keyboard over the shell's keyboard model: the request the constructor makes, the
 // text and state that follow the model, and a released keyboard's neutral answers.
 using System;
+using System.Collections;
 using CorvaEngine;
 
 namespace CorvaTests.InputTests
@@ -94,22 +95,105 @@ namespace CorvaTests.InputTests
             Assert.Equal(before, Native.KeyboardModelText(), "setters do nothing");
         }
 
-        // Dropped keyboards are released by their finalisers, which hand the release to the main
-        // thread; none is released twice (AddressSanitizer).
+        // Script text of any length, and text that would mean something to a format, reach the
+        // model as they are; a null placeholder reads as empty.
         [CorvaTest]
-        public static void DroppedKeyboardsAndNotificationsAreReleasedOnce()
+        public static void TextOfAnyLengthIsTakenAsItIs()
         {
-            for (int round = 0; round < 10; ++round)
+            var k = TouchScreenKeyboard.Open("", 0, false, false, false, false, null);
+            try
             {
-                for (int i = 0; i < 1000; ++i)
-                {
-                    TouchScreenKeyboard.Open("x", 0, false, false, false);
-                    new LocalNotification().applicationIconBadgeNumber = i;
-                }
+                string longText = new string('\u00e9', 100000);
+                k.text = longText;
+                Assert.Equal(longText.Length, Native.KeyboardModelText().Length, "100,000 characters reach the model");
+                Assert.Equal(longText, k.text, "and read back");
+                const string formatLike = "%s %n %x {0} %%";
+                k.text = formatLike;
+                Assert.Equal(formatLike, Native.KeyboardModelText(), "never used as a format");
+            }
+            finally
+            {
+                k.Destroy();
+            }
+        }
+
+        [CorvaTest]
+        public static void ActiveHidesAndShowsTheKeyboard()
+        {
+            var k = TouchScreenKeyboard.Open("shown", 0, false, false, false);
+            try
+            {
+                Assert.True(Native.KeyboardModelIsShown(), "opened");
+                k.active = false;
+                Assert.False(Native.KeyboardModelIsShown(), "hidden by active = false");
+                Assert.False(k.active, "reads as inactive");
+                // The model's hide ends the input as done, never as canceled.
+                Assert.True(k.done, "hiding finishes the input");
+                Assert.False(k.wasCanceled, "hiding does not cancel");
+                k.active = true;
+                Assert.True(Native.KeyboardModelIsShown(), "shown again by active = true");
+                Assert.True(k.active, "reads as active");
+                Assert.False(k.done, "a shown keyboard's input is not done");
+            }
+            finally
+            {
+                k.Destroy();
+            }
+        }
+
+        // Without a reference left in this frame, so that a collection finds them all unreachable.
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.NoInlining)]
+        static void DropKeyboardsAndNotifications(int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                TouchScreenKeyboard.Open("x", 0, false, false, false);
+                new LocalNotification().applicationIconBadgeNumber = i;
+            }
+        }
+
+        const int kDroppedPerRound = 1000;
+        const int kRounds = 10;
+
+        // Dropped keyboards and notifications are released by their finalisers, which hand the
+        // release to the main thread, where a script's update frees them: each record once
+        // (AddressSanitizer sees any second free), none off the main thread.
+        [CorvaTest]
+        public static IEnumerator DroppedKeyboardsAndNotificationsAreReleasedOnceOnTheMainThread()
+        {
+            var holder = new GameObject("Updating");
+            holder.AddComponent(typeof(Updating));
+            int[] before = Native.HandleRecordReleases();
+            for (int round = 0; round < kRounds; ++round)
+            {
+                DropKeyboardsAndNotifications(kDroppedPerRound);
                 GC.Collect();
                 GC.WaitForPendingFinalizers();
                 Native.EndInputFrame();
+                yield return null;
             }
+            // The collector scans stacks conservatively: a few may outlive the rounds; later
+            // collections find them, and nothing is released twice.
+            const int all = kRounds * kDroppedPerRound;
+            int[] after = Native.HandleRecordReleases();
+            for (int extra = 0; extra < 20 && (after[0] - before[0] < all || after[2] - before[2] < all); ++extra)
+            {
+                GC.Collect();
+                GC.WaitForPendingFinalizers();
+                yield return null;
+                after = Native.HandleRecordReleases();
+            }
+            Assert.Equal(all, after[0] - before[0], "keyboard requests freed");
+            Assert.Equal(all, after[2] - before[2], "notifications released");
+            Assert.Equal(0, after[1] - before[1], "keyboard requests freed off the main thread");
+            Assert.Equal(0, after[3] - before[3], "notifications released off the main thread");
+            CorvaEngine.Object.Destroy(holder);
         }
+    }
+
+    // A script in the scene: its update is where the main thread takes the finalisers' releases.
+    public class Updating : MonoBehaviour
+    {
+        void Update() { }
     }
 }

@@ -1,5 +1,6 @@
 // Local notifications over the notification center and the received lists the shell fills.
 using System;
+using System.Collections;
 using CorvaEngine;
 
 namespace CorvaTests.InputTests
@@ -19,6 +20,23 @@ namespace CorvaTests.InputTests
             // A destroyed handle has no record: nothing to set or present.
             n.applicationIconBadgeNumber = 9;
             NotificationServices.PresentLocalNotificationNow(n);
+        }
+
+        // The center hands it to the application on a later turn of the run loop, which files it
+        // among the received ones.
+        [CorvaTest]
+        public static IEnumerator APresentedNotificationArrivesOnALaterTurn()
+        {
+            NotificationServices.ClearLocalNotifications();
+            var n = new LocalNotification();
+            n.applicationIconBadgeNumber = 42;
+            NotificationServices.PresentLocalNotificationNow(n);
+            Assert.Equal(0, Native.ReceivedLocalNotificationCount(), "not in the same turn");
+            yield return null;
+            Assert.Equal(1, Native.ReceivedLocalNotificationCount(), "received after the next turn");
+            Assert.Equal(42, Native.ReceivedLocalNotificationBadge(0), "with its badge number");
+            n.Destroy();
+            NotificationServices.ClearLocalNotifications();
         }
 
         [CorvaTest]

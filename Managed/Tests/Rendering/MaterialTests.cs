@@ -2,6 +2,8 @@
 // "_MainTex", names are converted to the IDs the ID forms take, and a shader without the main
 // colour answers (0, 0, 0, 0). Materials are made over shaders parsed from the texts below.
 using System;
+using System.Reflection;
+using System.Runtime.Serialization;
 using CorvaEngine;
 
 namespace CorvaTests.RenderingTests
@@ -110,6 +112,81 @@ namespace CorvaTests.RenderingTests
             Assert.Throws<NullReferenceException>(() => { Color c = material.color; }, "get color");
             Assert.Throws<NullReferenceException>(() => material.SetTextureScale("_MainTex", new Vector2(1, 1)), "SetTextureScale");
             Assert.Throws<NullReferenceException>(() => new Material(material), "a copy of it");
+        }
+
+        // A wrapper whose instance ID names an object of another class, as field data can hold.
+        static T WrapperOf<T>(CorvaEngine.Object other) where T : CorvaEngine.Object
+        {
+            T wrapper = (T)FormatterServices.GetUninitializedObject(typeof(T));
+            typeof(CorvaEngine.Object).GetField("m_InstanceID", BindingFlags.Instance | BindingFlags.NonPublic)
+                .SetValue(wrapper, other.GetInstanceID());
+            return wrapper;
+        }
+
+        // Null, destroyed and wrong-class textures all clear the property; so do shaders.
+        [CorvaTest]
+        public static void TexturesAndShadersThatAreNotThereConvertToNull()
+        {
+            Material material = Native.MakeMaterial(kMainShader);
+            Texture2D texture = new Texture2D(2, 2);
+            Texture2D gone = new Texture2D(2, 2);
+            CorvaEngine.Object.DestroyImmediate(gone);
+            var textures = new[] {
+                new { what = "null", texture = (Texture)null },
+                new { what = "destroyed", texture = (Texture)gone },
+                new { what = "a material's ID as a texture", texture = (Texture)WrapperOf<Texture>(material) },
+            };
+            foreach (var c in textures)
+            {
+                material.mainTexture = texture;
+                Assert.True(material.mainTexture == texture, c.what + ": the texture to start from");
+                material.SetTexture("_MainTex", c.texture);
+                Assert.True((object)material.GetTexture("_MainTex") == null, c.what + ": no texture after");
+            }
+
+            Shader own = material.shader;
+            Assert.True(own != null && own.name == "Tests/Main", "the material's shader");
+            // The default shader stands in for a missing one: the resource table's error shader.
+            Shader fallback = Native.ProvideDefaultShader();
+            Assert.True(fallback != null && fallback != own, "the default shader exists and is another");
+            foreach (Shader none in new Shader[] { null, WrapperOf<Shader>(texture) })
+            {
+                material.shader = own;
+                material.shader = none;
+                Assert.True(material.shader == fallback, "the shader is cleared and the default answers");
+            }
+        }
+
+        // IDs no name gave (a null name's -1, other negatives, the largest int) and the null name
+        // change nothing and read as absent, on a material that has every named property set.
+        [CorvaTest]
+        public static void IDsNoNameGaveAreNoProperty()
+        {
+            Material material = Native.MakeMaterial(kMainShader);
+            Color before = new Color(0.125f, 0.25f, 0.375f, 0.5f);
+            material.color = before;
+            foreach (int id in new int[] { -1, -2, -12345, int.MinValue, int.MaxValue })
+                material.SetColor(id, new Color(1, 1, 1, 1));
+            Assert.False(material.HasProperty(null), "null name: HasProperty after setting ID -1");
+            material.SetColor(null, new Color(1, 1, 1, 1));
+            ExpectColor(new Color(0, 0, 0, 0), material.GetColor(null), "null name: colour");
+            material.SetTextureOffset(null, new Vector2(5, 5));
+            material.SetTextureScale(null, new Vector2(5, 5));
+            ExpectColor(before, material.color, "the named colour is untouched");
+            Vector2 scale, offset;
+            Native.MaterialTextureScaleOffset(material, "_MainTex", out scale, out offset);
+            Assert.True(scale.x == 1 && scale.y == 1 && offset.x == 0 && offset.y == 0, "the texture placement is untouched");
+        }
+
+        // The copy is what a renderer's shared slot then holds.
+        [CorvaTest]
+        public static void ACopyIsWhatTheRendererIsGiven()
+        {
+            Material source = Native.MakeMaterial(kMainShader);
+            Material copy = new Material(source);
+            Renderer renderer = new GameObject("Given").AddComponent("MeshRenderer") as Renderer;
+            renderer.sharedMaterial = copy;
+            Assert.True(renderer.sharedMaterial == copy && copy != source, "the copy itself");
         }
     }
 }

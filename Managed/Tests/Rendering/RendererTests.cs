@@ -2,6 +2,8 @@
 // in slot 0; the material setters give a renderer without slots one and keep a renderer's three.
 // Lights keep the colour a script gives them.
 using System;
+using System.Reflection;
+using System.Runtime.Serialization;
 using CorvaEngine;
 
 namespace CorvaTests.RenderingTests
@@ -81,14 +83,98 @@ namespace CorvaTests.RenderingTests
             Assert.True(renderer.enabled, "and on again");
         }
 
+        // Every member, each raising the empty NullReferenceException of a missing native object.
         [CorvaTest]
         public static void ADestroyedRendererRaisesTheNullReferenceError()
         {
             Renderer renderer = MakeRenderer("Gone");
+            Material a = Native.MakeMaterial(MaterialTests.kMainShader);
             CorvaEngine.Object.DestroyImmediate(renderer);
-            Assert.Throws<NullReferenceException>(() => { Material m = renderer.material; }, "material");
-            Assert.Throws<NullReferenceException>(() => { renderer.sharedMaterial = null; }, "set sharedMaterial");
-            Assert.Throws<NullReferenceException>(() => { bool e = renderer.enabled; }, "enabled");
+            var members = new[] {
+                new { what = "get enabled", call = (Action)(() => { bool e = renderer.enabled; }) },
+                new { what = "set enabled", call = (Action)(() => { renderer.enabled = true; }) },
+                new { what = "get material", call = (Action)(() => { Material m = renderer.material; }) },
+                new { what = "set material", call = (Action)(() => { renderer.material = a; }) },
+                new { what = "get sharedMaterial", call = (Action)(() => { Material m = renderer.sharedMaterial; }) },
+                new { what = "set sharedMaterial", call = (Action)(() => { renderer.sharedMaterial = null; }) },
+                new { what = "get materials", call = (Action)(() => { Material[] m = renderer.materials; }) },
+                new { what = "get bounds", call = (Action)(() => { Bounds b = renderer.bounds; }) },
+            };
+            foreach (var member in members)
+            {
+                NullReferenceException e = Assert.Throws<NullReferenceException>(member.call, member.what);
+                Assert.Equal("", e.Message, member.what + ": the message is empty");
+            }
+        }
+
+        [CorvaTest]
+        public static void ARendererWithoutSlotsHasNoMaterials()
+        {
+            Renderer renderer = MakeRenderer("Empty");
+            Native.SetRendererMaterialCount(renderer, 0);
+            Assert.True((object)renderer.sharedMaterial == null, "sharedMaterial");
+            Assert.True((object)renderer.material == null, "material");
+            Material[] all = renderer.materials;
+            Assert.True(all != null && all.Length == 0, "materials is an empty array");
+            Assert.Equal(0, Native.RendererMaterialCount(renderer), "reading made no slot");
+        }
+
+        // Three slots holding a, b, a: reading the array gives each slot a copy of its own, the
+        // sources untouched, and reading again answers the same copies.
+        [CorvaTest]
+        public static void MaterialsGivesACopyPerSlot()
+        {
+            Renderer renderer = MakeRenderer("Three");
+            Material a = Native.MakeMaterial(MaterialTests.kMainShader);
+            Material b = Native.MakeMaterial(MaterialTests.kMainShader);
+            b.name = "Second";
+            Native.SetRendererMaterialCount(renderer, 3);
+            renderer.sharedMaterial = a;
+            Native.SetRendererMaterial(renderer, 1, b);
+            Native.SetRendererMaterial(renderer, 2, a);
+            Material[] all = renderer.materials;
+            Assert.Equal(3, all.Length, "one element per slot");
+            Assert.True(all[0] != a && all[1] != b && all[2] != a, "copies, not the shared materials");
+            Assert.True(all[0] != all[2], "a slot's copy is its own even where the sources are one");
+            Assert.Equal("Tests/Main (Instance)|Second (Instance)|Tests/Main (Instance)",
+                         all[0].name + "|" + all[1].name + "|" + all[2].name, "named after their sources");
+            Assert.True(renderer.sharedMaterial == all[0], "the copies fill the slots");
+            Material[] again = renderer.materials;
+            for (int i = 0; i < 3; ++i)
+                Assert.True(again[i] == all[i], "read again, slot " + i + " answers the same copy");
+            Assert.Equal("Tests/Main", a.name, "the source keeps its name");
+        }
+
+        // A wrapper whose instance ID names an object of another class, as field data can hold.
+        static T WrapperOf<T>(CorvaEngine.Object other) where T : CorvaEngine.Object
+        {
+            T wrapper = (T)FormatterServices.GetUninitializedObject(typeof(T));
+            typeof(CorvaEngine.Object).GetField("m_InstanceID", BindingFlags.Instance | BindingFlags.NonPublic)
+                .SetValue(wrapper, other.GetInstanceID());
+            return wrapper;
+        }
+
+        // The setters store the wrapper's instance ID unchecked: a destroyed material, or an ID of
+        // another class, leaves a slot that reads back as null and is still a slot.
+        [CorvaTest]
+        public static void GoneOrWrongMaterialsAreStoredByIDAndReadAsNull()
+        {
+            Renderer renderer = MakeRenderer("Stale");
+            Material gone = Native.MakeMaterial(MaterialTests.kMainShader);
+            CorvaEngine.Object.DestroyImmediate(gone);
+            renderer.sharedMaterial = gone;
+            Assert.Equal(1, Native.RendererMaterialCount(renderer), "the slot was made");
+            Assert.Equal(gone.GetInstanceID(), Native.RendererMaterialID(renderer, 0), "holding the destroyed material's ID");
+            Assert.True((object)renderer.sharedMaterial == null, "which reads back as null");
+
+            Texture2D texture = new Texture2D(2, 2);
+            renderer.material = WrapperOf<Material>(texture);
+            Assert.Equal(texture.GetInstanceID(), Native.RendererMaterialID(renderer, 0), "a texture's ID as a material");
+            Assert.True((object)renderer.sharedMaterial == null, "is no material");
+            // Copying a slot that resolves to nothing copies the engine's default material.
+            Material[] all = renderer.materials;
+            Assert.True(all.Length == 1 && all[0] != null && all[0].name.EndsWith(" (Instance)"), "materials: a copy for the slot");
+            Assert.True(renderer.sharedMaterial == all[0], "which fills the slot");
         }
 
         [CorvaTest]

@@ -39,6 +39,10 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FinishKeyboard();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CancelKeyboard();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool KeyboardModelInputHidden();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool KeyboardModelIsShown();
+        // Records freed by Destroy since start-up: keyboard requests, those freed off the main
+        // thread, notification holders, those released off the main thread.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int[] HandleRecordReleases();
 
         // The platform notification's badge behind a managed one (-1 without one); the center's
         // scheduled list; notifications received through the shell's entries and the received lists.
@@ -48,5 +52,7 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReceiveTestNotifications(int badge);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ReceivedLocalNotificationCount();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ReceivedRemoteNotificationCount();
+        // A received local notification's badge in arrival order; -1 past the list.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ReceivedLocalNotificationBadge(int index);
     }
 }

@@ -50,13 +50,28 @@ SF_VIRTUAL_IO& ByteSourceStream::Callbacks()
     return callbacks;
 }
 
+// A header walked past what has arrived this many times is not being read ahead: it is walked to
+// the end of the file.
+constexpr int MostNotYetWhileOpening = 64;
+
+void ByteSourceStream::NotYet()
+{
+    m_NotReady = true;
+    if (!m_Opening || ++m_NotYetWhileOpening <= MostNotYetWhileOpening)
+        return;
+    m_Held.clear();
+    m_HeldStart = 0;
+    m_Position = static_cast<uint64_t>(FileLength());
+    m_SeekPending = true;
+}
+
 bool ByteSourceStream::MakePendingSeek()
 {
     if (!m_SeekPending)
         return true;
     const int result = m_Source->Seek(m_Position);
     if (result == 54)
-        m_NotReady = true;
+        NotYet();
     if (result != 0)
         return false;
     m_SeekPending = false;
@@ -90,7 +105,9 @@ size_t ByteSourceStream::ReadBytes(void* buffer, size_t count)
     }
     if (notYet && have < count)
     {
-        m_NotReady = true;
+        NotYet();
+        if (m_SeekPending)
+            return 0;
         if (!m_Partial)
         {
             // Everything read now starts at the position: it is all held for the next try.
@@ -150,6 +167,19 @@ void ByteSourceStream::CheckEndArrived()
     m_NotReady = notReady;
 }
 
+bool ByteSourceStream::Arrived(uint64_t count)
+{
+    unsigned char scratch[4096];
+    const bool notReady = m_NotReady;
+    m_NotReady = false;
+    for (uint64_t position = 0; position < count && !m_NotReady; position += sizeof scratch)
+        if (!ReadAt(position, scratch, count - position < sizeof scratch ? count - position : sizeof scratch))
+            break;
+    const bool arrived = !m_NotReady;
+    m_NotReady = notReady;
+    return arrived;
+}
+
 bool ByteSourceStream::ReadAt(uint64_t position, void* buffer, size_t count)
 {
     m_Held.clear();
@@ -204,7 +234,8 @@ sf_count_t ByteSourceStream::FileLength() const
         return length > static_cast<uint64_t>(std::numeric_limits<sf_count_t>::max())
                    ? std::numeric_limits<sf_count_t>::max()
                    : static_cast<sf_count_t>(length);
-    // A download of unknown length so far: as long as it may grow.
-    return std::numeric_limits<sf_count_t>::max();
+    // A download of unknown length so far: as long as a 32-bit size can say, as a download's
+    // estimate does at most. Never more: libsndfile walks some headers to the end of the file.
+    return 0xffffffff;
 }
 } // namespace AudioKit

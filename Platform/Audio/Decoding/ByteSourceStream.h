@@ -38,10 +38,19 @@ public:
     // bytes never meets "not yet" inside its frame, where it would lose its place.
     int ReadAhead(size_t bytes);
 
+    // While a header is read, many reads that meet "not yet" end the bytes: the position moves to
+    // the end. Some headers are walked block by block to the end of the file, which for a download
+    // of unknown length would never come; the few of a header read ahead to its first frames keep
+    // their place.
+    void SetOpening(bool opening) { m_Opening = opening; }
+
     // Looks for the last byte of a source that knows its length. A download whose end has not
     // arrived yet is opened as one of unknown length: libsndfile looks at a file's end for tags
     // and lengths, and would otherwise take the missing end for a broken file.
     void CheckEndArrived();
+
+    // Whether the first count bytes have arrived (or all there are, when fewer).
+    bool Arrived(uint64_t count);
 
     // Reads count bytes at a position of the source's, for a look at a header that libsndfile has
     // already read; libsndfile's own position is kept. False when they cannot all be read.
@@ -57,6 +66,7 @@ public:
 
 private:
     bool MakePendingSeek();
+    void NotYet();
     size_t HeldCount() const { return m_Held.size() - m_HeldStart; }
 
     std::unique_ptr<ByteSource> m_Source;
@@ -70,5 +80,7 @@ private:
     bool m_NotReady = false;
     bool m_Partial = false;
     bool m_EndMissing = false;
+    bool m_Opening = false;
+    int m_NotYetWhileOpening = 0;
 };
 } // namespace AudioKit

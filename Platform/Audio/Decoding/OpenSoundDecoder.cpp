@@ -64,6 +64,34 @@ bool ClaimedDataBytes(ByteSourceStream& stream, int container, uint64_t dataStar
     return false;
 }
 
+// Whether the bytes start as one of the containers a download may be opened in before its end has
+// arrived: those whose headers come first and are read up to their samples. Other headers are
+// walked to the end of the file, and wait for it.
+bool OpensBeforeItsEnd(ByteSourceStream& stream)
+{
+    unsigned char start[12];
+    if (!stream.ReadAt(0, start, sizeof start))
+        return false;
+    const bool riff = std::memcmp(start, "RIFF", 4) == 0 || std::memcmp(start, "RIFX", 4) == 0 ||
+                      std::memcmp(start, "RF64", 4) == 0;
+    const bool form = std::memcmp(start, "FORM", 4) == 0;
+    return (riff && std::memcmp(start + 8, "WAVE", 4) == 0) ||
+           (form && (std::memcmp(start + 8, "AIFF", 4) == 0 || std::memcmp(start + 8, "AIFC", 4) == 0)) ||
+           std::memcmp(start, "OggS", 4) == 0 || std::memcmp(start, "fLaC", 4) == 0 ||
+           std::memcmp(start, "ID3", 3) == 0 || (start[0] == 0xff && (start[1] & 0xe0) == 0xe0);
+}
+
+// libsndfile (1.2) leaks its Vorbis decoder's state when the header packets end early, as they
+// do in a download opened before they have arrived; an Ogg download is opened once its first
+// 64 KiB are there, which holds the header packets of any file but a hostile one.
+constexpr uint64_t OggHeadersArrived = 64 * 1024;
+
+bool IsOgg(ByteSourceStream& stream)
+{
+    unsigned char start[4];
+    return stream.ReadAt(0, start, sizeof start) && std::memcmp(start, "OggS", 4) == 0;
+}
+
 // The answer for what libsndfile opened: 0, or 19 for a container the caller did not name or
 // numbers the bytes cannot back.
 int CheckOpened(const SF_INFO& info, const DecodeRequest& request, bool raw, ByteSourceStream& stream,
@@ -123,7 +151,15 @@ int OpenSoundDecoder(std::unique_ptr<ByteSource> source, const DecodeRequest& re
 
     auto stream = std::make_unique<ByteSourceStream>(std::move(source));
     stream->CheckEndArrived();
+    uint64_t length = 0;
+    if (!raw && !stream->Length(length) && !OpensBeforeItsEnd(*stream))
+        return 54;
+    if (!raw && IsOgg(*stream) && !stream->Arrived(OggHeadersArrived))
+        return 54;
+    stream->ClearNotReady();
+    stream->SetOpening(true);
     SNDFILE* file = sf_open_virtual(&ByteSourceStream::Callbacks(), SFM_READ, &info, stream.get());
+    stream->SetOpening(false);
     // A header not all there yet: the caller opens again once more has arrived. A read past what has
     // arrived that libsndfile took for the end and opened all the same was a look beyond the header
     // (for chunks after the samples, a tag at the end), which a download has not reached yet.

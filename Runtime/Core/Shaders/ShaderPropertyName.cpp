@@ -95,6 +95,18 @@ const char* ShaderPropertyName::GetName() const
     return kNotInitialised;
 }
 
+bool ShaderPropertyName::IsGivenID(int id)
+{
+    if (id == -1)
+        return false;
+    const UInt32 kind = (UInt32)id & kShaderPropertyKindMask;
+    if (kind == kShaderPropertyOrdinary)
+        return id < g_NextOrdinaryID;
+    ShaderPropertyName name;
+    name.index = id;
+    return name.GetName() != kNotInitialised;
+}
+
 int ShaderPropertyName::FindByHash(UInt32 hash)
 {
     if (!g_Names)

@@ -22,6 +22,9 @@ struct ShaderPropertyName
     const char* GetName() const;
     // The ID of the last name (in name order) whose hash matches, -1 when none does.
     static int FindByHash(UInt32 hash);
+    // Whether Init ever answered this ID: an ordinary number already handed out, or a built-in
+    // table's index that names an entry. Scripts pass IDs as plain integers.
+    static bool IsGivenID(int id);
     // Frees the name table and the graphics layer's built-in tables. The counter keeps counting.
     static void Cleanup();
 };

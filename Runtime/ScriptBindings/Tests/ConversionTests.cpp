@@ -23,7 +23,6 @@
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/EnginePendingInternalCalls.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
-#include "Runtime/ScriptBindings/Tests/PendingRenderingCalls.h"
 
 namespace
 {
@@ -231,9 +230,7 @@ TEST(Conversions, EveryInternalCallOfTheEngineAssemblyIsRegistered)
     std::vector<PendingInternalCall> pending;
     std::string error;
     ASSERT_TRUE(ReadEnginePendingInternalCalls(pending, error)) << error;
-    std::vector<std::string> testCalls = HostTestCallNames();
-    for (const std::string& name : PendingRenderingCallNames())
-        testCalls.push_back(name);
+    const std::vector<std::string> testCalls = HostTestCallNames();
     std::vector<std::string> registered;
     for (const std::string& name : GetRegisteredInternalCallNames())
         if (!Contains(testCalls, name))
@@ -268,9 +265,7 @@ TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
     EXPECT_EQ(DescribePendingInternalCalls(pending, registered), "");
     // As the test binary registers them: its own tables provide the pending calls they name, and
     // only the others are counted.
-    std::vector<std::string> testCalls = HostTestCallNames();
-    for (const std::string& name : PendingRenderingCallNames())
-        testCalls.push_back(name);
+    const std::vector<std::string> testCalls = HostTestCallNames();
     std::vector<PendingInternalCall> untested;
     for (const PendingInternalCall& call : pending)
         if (!Contains(testCalls, call.name))

@@ -212,10 +212,14 @@ void Arrive(Arrival& arrival, size_t piece)
 } // namespace
 
 // Each "not yet" hands out what could be decoded and nothing is lost or repeated: the frames read
-// in pieces are the frames of the whole file. Pieces of 777 bytes split samples and codec frames.
+// in pieces are the frames of the whole file. Pieces of 777 bytes split samples and codec frames;
+// noise makes the Ogg file longer than the 64 KiB an Ogg download waits for before it opens.
 TEST(ByteSources, ADownloadArrivingInPiecesDecodesAsTheWholeFile)
 {
-    const std::vector<float> tone = Tone(30000, 2, 44100, 440.0, 0.4);
+    std::vector<float> tone = Tone(300000, 2, 44100, 440.0, 0.4);
+    Numbers numbers(17);
+    for (float& sample : tone)
+        sample += static_cast<float>(numbers.Next() / 4294967296.0 - 0.5) * 0.2f;
     struct Case
     {
         const char* name;
@@ -237,6 +241,8 @@ TEST(ByteSources, ADownloadArrivingInPiecesDecodesAsTheWholeFile)
                 continue;
             }
             arrival.lengthKnown = lengthKnown;
+            if (item.sndfileFormat == (SF_FORMAT_OGG | SF_FORMAT_VORBIS))
+                ASSERT_GT(arrival.bytes.size(), 80u * 1024);
             DecodedFormat wholeFormat;
             std::vector<float> whole;
             ASSERT_EQ(DecodeAll(arrival.bytes, DecodeRequest(), wholeFormat, whole), 0);

@@ -2,7 +2,6 @@
 
 #include <sndfile.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,14 +104,13 @@ Bytes Write(int sndfileFormat, int channels, int rate, const std::vector<Sample>
     SNDFILE* handle = sf_open_virtual(&callbacks, SFM_WRITE, &info, &file);
     if (!handle)
         return {};
+    // In blocks: the Vorbis encoder fails on a minute's frames in one call.
     const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
-    // In pieces: the Vorbis encoder behind libsndfile crashes on one very long write (60 s of stereo).
     bool complete = true;
-    for (sf_count_t done = 0; done < frames && complete;)
+    for (sf_count_t frame = 0; complete && frame < frames; frame += 4096)
     {
-        const sf_count_t piece = std::min<sf_count_t>(frames - done, 65536);
-        complete = write(handle, samples.data() + done * channels, piece) == piece;
-        done += piece;
+        const sf_count_t count = frames - frame < 4096 ? frames - frame : 4096;
+        complete = write(handle, samples.data() + frame * channels, count) == count;
     }
     sf_close(handle);
     return complete ? file.bytes : Bytes();

@@ -129,11 +129,16 @@ void TestScene::FillNodes(CullResults& results, const std::vector<MeshRenderer*>
 }
 RenderTexture* MakeTarget(int size)
 {
+    return MakeTarget(size, size);
+}
+
+RenderTexture* MakeTarget(int width, int height)
+{
     auto* target =
         static_cast<RenderTexture*>(Object::Produce(RenderTexture::ClassID, 0, kMemTexture, kCreateAndRegister));
     target->ResetToDefaults();
-    target->SetWidth(size);
-    target->SetHeight(size);
+    target->SetWidth(width);
+    target->SetHeight(height);
     target->SetColorFormat(0);
     target->SetDepthFormat(2);
     target->GetSettings().m_FilterMode = 0;

@@ -68,6 +68,8 @@ private:
 // A size x size target of colour format 0 with depth format 2 and point filtering, made and
 // registered; the caller destroys it.
 RenderTexture* MakeTarget(int size);
+// The same width x height.
+RenderTexture* MakeTarget(int width, int height);
 // The texture's pixels into out, RGBA bottom row first, read once it is made active (an empty
 // clear applies the pending target first); false when the device could not read them.
 bool ReadPixels(GfxDevice& device, RenderTexture* texture, std::vector<uint8_t>& out);

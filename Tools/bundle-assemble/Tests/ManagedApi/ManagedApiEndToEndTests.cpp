@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/WWW/Tests/LocalHttpServer.h"
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
 #include "Platform/System/Tests/CommandRun.h"
 
@@ -79,6 +80,8 @@ struct TopicRun
     double frameTime = 0.0;
     // Each frame written as a PNG into the scratch folder's "frames" (--png).
     bool pictures = false;
+    // More of the application's environment: "NAME=value" items separated by spaces.
+    std::string environment = "";
 };
 
 // The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
@@ -102,7 +105,8 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
     const std::string environment = "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
-                                    (folder / "Caches").string() + " ";
+                                    (folder / "Caches").string() + " " +
+                                    (topic.environment.empty() ? std::string() : topic.environment + " ");
     char step[64] = "";
     if (topic.frameTime > 0.0)
         std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
@@ -598,4 +602,104 @@ TEST(ManagedApiEndToEnd, RenderingTextured)
             ToScreen(scene, {kQuadCentre[0] + dx, kQuadCentre[1] + dy, 0}, picture.width, picture.height);
         EXPECT_TRUE(PixelIs(picture, at[0], at[1], Lit(scene, kTexels[i]), 2, "quarter " + std::to_string(i)));
     }
+}
+
+namespace
+{
+const TopicRun kRendererCalls{"RendererCalls", 4,
+                              {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Renderer::get_material",
+                               "CorvaEngine.Renderer::get_materials", "CorvaEngine.Renderer::set_enabled",
+                               "CorvaEngine.Material::INTERNAL_CALL_SetColor", "CorvaEngine.Light::INTERNAL_set_color",
+                               "CorvaEngine.GameObject::Find", "CorvaEngine.Component::get_renderer",
+                               "CorvaEngine.Gradient::Evaluate"},
+                              0.0, true};
+
+std::array<int, 4> PixelAt(const Picture& picture, int x, int y)
+{
+    const unsigned char* p = picture.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+} // namespace
+
+// A unit cube at the origin seen from 5 in front along +z, lit by the "Sun" (no rotation: it
+// shines along +z, so the face towards the camera gets the full light, N . L = 1) through the
+// sample's ground shader, colour = _Color x (ambient + _LightColor0 x N . L). The script makes the
+// renderer's own copy of "Body" red (1, 0, 0, 1) and the light white at intensity 1 on its first
+// update: red is 1 x (0.2 + 1), clamped to 255, and green and blue are 0 x anything. On its fourth
+// update it switches the renderer off; frame N is written after update N + 1, so frame 2 shows the
+// red cube and frame 4's centre is the camera's clear colour (0.2, 0.4, 0.6) as bytes 51, 102,
+// 153. Before the script the cube is green (0, 1, 0) under a light of 0.1. The gradient runs from
+// red at 0 to blue at 0.5 and is read at 0.5: the time and the key's time round to the same 16-bit
+// value, the blend fraction is (t - t0) x 65536 / (t1 - t0) >> 8 = 256, the whole of the second
+// key: blue, with alpha 1 from keys that are 1 throughout.
+TEST(ManagedApiEndToEnd, RendererCalls)
+{
+    const std::string pending = PendingAmong(kRendererCalls.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(kRendererCalls);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, kRendererCalls);
+    const std::vector<std::string> expected = {
+        "RendererCalls: materials 1",
+        "RendererCalls: material Body (Instance), shared True",
+        "RendererCalls: gradient 0 0 1 1",
+        "RendererCalls: enabled False",
+    };
+    EXPECT_EQ(LinesStartingWith(run.out, "RendererCalls: "), expected) << run.out;
+
+    const Picture second = Frame(folder, 2);
+    const Picture fourth = Frame(folder, 4);
+    ASSERT_EQ(second.width, 320) << "frame 2 was written at the configured screen size";
+    ASSERT_EQ(fourth.width, 320);
+    const int x = second.width / 2, y = second.height / 2;
+    EXPECT_EQ(PixelAt(second, x, y), (std::array<int, 4>{255, 0, 0, 255})) << "frame 2: the cube's own red material";
+    EXPECT_EQ(PixelAt(fourth, x, y), (std::array<int, 4>{51, 102, 153, 255})) << "frame 4: the clear colour behind the cube";
+    // The cube spans about a fifth of the frame's height around the centre; well outside it the
+    // clear colour shows.
+    EXPECT_EQ(PixelAt(second, 10, 10), (std::array<int, 4>{51, 102, 153, 255}));
+}
+
+// The device, screen, input and notification calls from a script in the application, and the
+// text a coroutine's WWW fetched from the test server on 127.0.0.1. Worked from the bundle's
+// configuration and the calls' rules: the configured screen of 320 x 480 points at scale 1; the
+// four autorotation flags all set, then the landscape-left one (bit value 4) cleared alone; the
+// model iPhone2,1 is generation 3 in the device table; key code 0 is no key, 570 is past the last
+// (569) and raises; no finger is down headless.
+TEST(ManagedApiEndToEnd, DeviceCalls)
+{
+    const TopicRun base{"DeviceCalls", 5,
+                        {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Screen::get_width",
+                         "CorvaEngine.Screen::set_autorotateToLandscapeLeft", "CorvaEngine.iPhone::get_generation",
+                         "CorvaEngine.Input::GetKeyInt", "CorvaEngine.Input::get_touchCount",
+                         "CorvaEngine.NotificationServices::PresentLocalNotificationNow", "CorvaEngine.WWW::InitWWW"}};
+    const std::string pending = PendingAmong(base.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path files = Scratch("managed-api-DeviceCalls-files");
+    const std::string served = "served to DeviceCalls from 127.0.0.1";
+    std::ofstream(files / "greeting.txt", std::ios::binary) << served;
+    LocalHttpServer::Options options;
+    options.filesFolder = files.string();
+    LocalHttpServer server(options);
+    ASSERT_TRUE(server.IsRunning());
+    TopicRun topic = base;
+    topic.environment = "CORVA_TEST_URL=" + server.URL("/files/greeting.txt");
+    const CommandRun run = RunTopic(topic);
+    const std::vector<std::string> expected = {
+        "DeviceCalls.Screen: 320 x 480",
+        "DeviceCalls.Autorotate: True True True True",
+        "DeviceCalls.Autorotate: True True False True",
+        "DeviceCalls.Generation: 3",
+        "DeviceCalls.Key: False",
+        "DeviceCalls.BadKey: Invalid KeyCode enum.",
+        "DeviceCalls.Touches: 0",
+        "DeviceCalls.Notification: badge 5 presented",
+        "DeviceCalls.Fetched: " + served,
+    };
+    EXPECT_EQ(LinesStartingWith(run.out, "DeviceCalls."), expected) << run.out;
+    // The application's request carried the engine's version header.
+    const std::vector<nlohmann::json> requests = server.ReadRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(LocalHttpServer::HeaderValue(requests[0], "X-Corva-Version"), "4.5.5p5");
 }

@@ -1,0 +1,1 @@
+../../../../Sample/Shaders/Ground.shader
