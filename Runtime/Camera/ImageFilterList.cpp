@@ -1,6 +1,7 @@
 // A camera's image filters: the two ordered lists, the temporaries the camera renders into and the
 // chaining of the filters from the rendered image to the destination.
 
+#include <algorithm>
 #include <utility>
 
 #include "Runtime/Camera/ImageFilters.h"
@@ -58,6 +59,16 @@ void Erase(dynamic_array<ImageFilter>& list, const ImageFilter& filter)
         if (list[i].component != filter.component || list[i].callback != filter.callback)
             list[kept++] = list[i];
     list.resize_uninitialized(kept);
+}
+
+// Whether the filter is still in the list: a callback that disables or destroys a behaviour
+// removes its record, and a record gone from the list may name a component that no longer exists.
+bool StillRegistered(const dynamic_array<ImageFilter>& list, const ImageFilter& filter)
+{
+    for (const ImageFilter& held : list)
+        if (held.component == filter.component && held.callback == filter.callback)
+            return true;
+    return false;
 }
 
 void Release(RenderTexture* texture)
@@ -164,14 +175,49 @@ void ImageFilters::Run(RenderTexture* destination, bool opaqueNeedsTarget, bool 
     s_BlitState.destination = finalOutput;
     s_BlitState.source = source;
 
-    const dynamic_array<ImageFilter>& list = afterOpaque ? m_OpaqueFilters : m_NormalFilters;
+    // The filters' callbacks run scripts that may enable, disable or destroy filter behaviours, and
+    // so change the live list under the loop. The run goes over the list as it was when it started:
+    // the last of those writes the final output, one removed meanwhile is passed over (a copy stands
+    // in for it when it was the last) and one added meanwhile runs from the next frame on.
+    const dynamic_array<ImageFilter>& live = afterOpaque ? m_OpaqueFilters : m_NormalFilters;
+    constexpr size_t kInlineFilters = 8;
+    ImageFilter inlineFilters[kInlineFilters];
+    dynamic_array<ImageFilter> manyFilters(kMemRenderer);
+    const size_t count = live.size();
+    const ImageFilter* list = inlineFilters;
+    if (count > kInlineFilters)
+    {
+        manyFilters.assign(live.begin(), live.end());
+        list = manyFilters.data();
+    }
+    else
+        std::copy(live.begin(), live.end(), inlineFilters);
+
     bool runningHDR = hdr;
     RenderTexture* spare = nullptr;
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
     {
         const ImageFilter& filter = list[i];
+        const bool last = i + 1 == count;
+        if (!StillRegistered(live, filter))
+        {
+            if (!last)
+                continue;
+            // The filters that ran have left their image in the source; the final output still
+            // has to receive it.
+            if (finalOutput != nullptr && !finalOutput->IsCreated())
+                finalOutput->Create();
+            if (source != nullptr)
+            {
+                BlitCopyToTarget(source, finalOutput);
+                RenderTexture::CorrectVerticalTexelSize(source, true);
+                spare = source;
+            }
+            source = finalOutput;
+            continue;
+        }
         RenderTexture* output;
-        if (i + 1 == list.size())
+        if (last)
             output = finalOutput;
         else
         {
@@ -218,12 +264,12 @@ void ImageFilters::Run(RenderTexture* destination, bool opaqueNeedsTarget, bool 
         source = output;
     }
 
-    if (!afterOpaque && o && m_NormalFilters.empty())
+    if (!afterOpaque && o && count == 0)
     {
         BlitCopyToTarget(source, destination);
         m_FinalTarget = destination;
     }
-    else if (!list.empty())
+    else if (count != 0)
         m_FinalTarget = finalOutput;
 
     if (spare != finalOutput)

@@ -366,4 +366,61 @@ TEST_F(CameraScriptImageFilterGL, UnderAnHDRCameraAToLDRFilterWritesALowRangeTex
         TearDownScene();
     }
 }
+
+// A filter whose script, inside its OnRenderImage, disables or destroys another filter's behaviour
+// or its own, or enables one, changes the camera's filters while the camera runs them. That frame
+// runs the filters it began with, less those gone by their turn (a destroyed one is never called);
+// the camera's target still receives the image of the filters that ran, each reading what the one
+// before it wrote; one enabled meanwhile runs from the next frame on. Every filter inverts its
+// source, so an odd number of filters run shows the scene inverted and an even number shows it as
+// drawn.
+TEST_F(CameraScriptImageFilterGL, AFilterThatChangesTheFiltersWhileTheyRunLeavesTheFrameWhole)
+{
+    CORVA_DEVICE_TEST_READY();
+    struct Case
+    {
+        const char* changer;
+        const char* other;
+        bool otherEnabled;
+        // The filters called in the first frame and in the next, by the names they trace.
+        std::vector<std::string> frames[2];
+        size_t filtersLeft;
+    };
+    const Case cases[] = {
+        {"DisablingImageFilterScript", "SecondImageFilterScript", true, {{"disabling"}, {"disabling"}}, 1},
+        {"DestroyingImageFilterScript", "SecondImageFilterScript", true, {{"destroying"}, {"destroying"}}, 1},
+        {"SelfDisablingImageFilterScript", "SecondImageFilterScript", true, {{"self-disabling", "second"}, {"second"}}, 1},
+        {"EnablingImageFilterScript", "ThirdImageFilterScript", false, {{"enabling"}, {"enabling", "third"}}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.changer);
+        Prepare();
+        AddScript(*camera->GetGameObject(), c.changer);
+        ScriptWorld::AddScript(*camera->GetGameObject(), c.other, c.otherEnabled);
+        camera->GetGameObject()->UpdateSupportedMessages();
+        ASSERT_EQ(FilterCount(), c.otherEnabled ? 2u : 1u);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const std::string trace = RenderFrame();
+            std::vector<std::string> called;
+            for (size_t start = 0; start < trace.size();)
+            {
+                const size_t end = trace.find(';', start);
+                ASSERT_NE(end, std::string::npos) << trace;
+                const std::string entry = trace.substr(start, end - start);
+                called.push_back(entry.substr(0, entry.find(' ')));
+                start = end + 1;
+            }
+            EXPECT_EQ(called, c.frames[frame]) << trace;
+            EXPECT_EQ(g_Calls.size(), c.frames[frame].size());
+            for (size_t i = 1; i < g_Calls.size(); ++i)
+                EXPECT_EQ(g_Calls[i].source, g_Calls[i - 1].destination) << "filter " << i << " reads the one before";
+            EXPECT_EQ(FilterCount(), c.filtersLeft);
+            ExpectFrame(c.frames[frame].size() % 2 == 1);
+        }
+        TearDownScene();
+    }
+}
 } // namespace

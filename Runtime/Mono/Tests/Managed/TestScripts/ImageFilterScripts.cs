@@ -43,3 +43,65 @@ public class OpaqueToLDRImageFilterScript : MonoBehaviour
     [ImageEffectTransformsToLDR]
     void OnRenderImage(RenderTexture source, RenderTexture destination) { ImageFilterScript.Filter(source, destination); }
 }
+
+// Filters that change the camera's filters from inside their own OnRenderImage, after filtering:
+// each notes its name in the trace before its textures, so that the trace shows which filters ran.
+public class SecondImageFilterScript : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        LifeTrace.log += "second ";
+        ImageFilterScript.Filter(source, destination);
+    }
+}
+
+public class ThirdImageFilterScript : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        LifeTrace.log += "third ";
+        ImageFilterScript.Filter(source, destination);
+    }
+}
+
+public class DisablingImageFilterScript : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        LifeTrace.log += "disabling ";
+        ImageFilterScript.Filter(source, destination);
+        GetComponent<SecondImageFilterScript>().enabled = false;
+    }
+}
+
+public class DestroyingImageFilterScript : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        LifeTrace.log += "destroying ";
+        ImageFilterScript.Filter(source, destination);
+        SecondImageFilterScript second = GetComponent<SecondImageFilterScript>();
+        if (second != null)
+            DestroyImmediate(second);
+    }
+}
+
+public class SelfDisablingImageFilterScript : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        LifeTrace.log += "self-disabling ";
+        ImageFilterScript.Filter(source, destination);
+        enabled = false;
+    }
+}
+
+public class EnablingImageFilterScript : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        LifeTrace.log += "enabling ";
+        ImageFilterScript.Filter(source, destination);
+        GetComponent<ThirdImageFilterScript>().enabled = true;
+    }
+}
