@@ -1,6 +1,6 @@
-// Seeds of AudioKitSoundCreateFuzzer: every container and codec libsndfile writes here (WAV of each PCM
+// Seeds of SoundCreateFuzzer: every container and codec libsndfile writes here (WAV of each PCM
 // depth and float, AIFF, FLAC, Ogg Vorbis, MPEG layer III) and raw PCM, each behind the fuzzer's
-// six header bytes in each creation mode. Usage: AudioKitSoundFuzzSeeds FOLDER
+// six header bytes in each creation mode. Usage: SoundCreateFuzzSeeds FOLDER
 #include <sndfile.h>
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Writes the sound fuzzer's seeds: every major format and encoding libsndfile writes, mono and
 // stereo, detected and under their own type, and raw PCM in each sample format (all but Sound
 // Designer 2, below).
-// Usage: SoundFuzzSeeds FOLDER
+// Usage: SoundDecoderFuzzSeeds FOLDER
 
 #include <sndfile.h>
 
