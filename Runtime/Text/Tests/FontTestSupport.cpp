@@ -53,7 +53,9 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    // An empty file is written too; fwrite must not see an empty vector's null data.
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 }
 
