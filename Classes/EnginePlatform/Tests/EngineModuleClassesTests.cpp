@@ -32,6 +32,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FreeTypeLibrary.h"
 
 namespace
 {
@@ -74,6 +76,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(Object::IsDerivedFrom(HaloManager::ClassID, LevelGameManager::ClassID));
     EXPECT_TRUE(ProducesItsOwnClass<FlareLayer>()) << "class 124";
     EXPECT_TRUE(Object::IsDerivedFrom(FlareLayer::ClassID, Behaviour::ClassID));
+    // Fonts, with FreeType started as the font class's initialisation.
+    EXPECT_TRUE(ProducesItsOwnClass<Font>()) << "class 128";
+    EXPECT_NE(GetFreeTypeLibrary(), nullptr);
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
