@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Text/Font.h"
 
 void RegisterEngineModuleClasses()
 {
@@ -40,4 +41,6 @@ void RegisterEngineModuleClasses()
     // The level's halo manager and the flare layer of cameras that draw lens flares.
     RegisterHaloManagerClass();
     RegisterFlareLayerClass();
+    // Fonts read from files, with FreeType started and stopped as the font class's own.
+    RegisterFontClass();
 }
