@@ -124,6 +124,10 @@ struct GraphicsCaps
     bool hasTransformFeedbackSkinning = false;
     // The current frame can be copied into a render texture (grab passes need it).
     bool hasScreenGrab = false;
+    // Textures that change piece by piece (a dynamic font's glyphs) keep their pixel copy and are
+    // uploaded whole instead of by sub-image uploads. No device probe sets it; tests do, to reach
+    // that path.
+    bool disableSubTextureUpload = false;
 
     bool IsTextureFormatSupported(int format) const
     {

@@ -108,6 +108,8 @@ void ProbeCapabilitiesGLES20(GraphicsCaps& caps, const DeviceInfoAnswersGLES20& 
     caps.hasDepth24 = Has("GL_OES_depth24");
     caps.hasNativeShadowMap = Has("GL_EXT_shadow_samplers");
     caps.disableSoftShadows = true;
+    // Sub-image uploads work on every ES device: dynamic textures never need their pixel copy.
+    caps.disableSubTextureUpload = false;
     caps.hasVertexHalfFloat = Has("GL_OES_vertex_half_float");
     caps.hasSRGB = Has("GL_EXT_sRGB") && Has("GL_NV_sRGB_formats");
     caps.hasNonLinearDepth = Has("GL_NV_depth_nonlinear");

@@ -91,6 +91,8 @@ void ProbeCapabilitiesGLES30(GraphicsCaps& caps)
     caps.hasNativeDepthTexture = caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
     caps.disableSoftShadows = false;
+    // Sub-image uploads work on every ES device: dynamic textures never need their pixel copy.
+    caps.disableSubTextureUpload = false;
     caps.hasVertexHalfFloat = true;
     caps.has3DTexture = true;
     caps.hasSRGB = false;

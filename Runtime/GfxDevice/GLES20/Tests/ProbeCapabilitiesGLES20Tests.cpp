@@ -57,6 +57,7 @@ TEST_F(ProbeCapabilitiesGLES20Test, FieldsFollowTheExtensionTextAndLimits)
         {"partialColorMaskWorkaround (no device information yet)", caps.partialColorMaskWorkaround, false},
         {"streamVerticesFromClientMemory", caps.streamVerticesFromClientMemory, true},
         {"clearPendingOnDiscard", caps.clearPendingOnDiscard, true},
+        {"disableSubTextureUpload", caps.disableSubTextureUpload, false},
         {"hasRenderToTexture", caps.hasRenderToTexture, true},
     };
     for (const auto& flag : flags)

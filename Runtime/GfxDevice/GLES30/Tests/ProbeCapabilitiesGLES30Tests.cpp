@@ -75,6 +75,7 @@ TEST_F(ProbeCapabilitiesGLES30Test, CoreFeaturesAreOnWithoutTheirExtensions)
         {"hasNativeShadowMap", caps.hasNativeShadowMap, true},
         {"hasVertexHalfFloat", caps.hasVertexHalfFloat, true},
         {"hasSRGB", caps.hasSRGB, false},
+        {"disableSubTextureUpload", caps.disableSubTextureUpload, false},
         {"hasAnisoFilter", caps.hasAnisoFilter, Has("GL_EXT_texture_filter_anisotropic")},
         {"hasTransformFeedbackSkinning", caps.hasTransformFeedbackSkinning, true},
         {"useUniformBufferSkinning (llvmpipe is not Adreno)", caps.useUniformBufferSkinning, true},
