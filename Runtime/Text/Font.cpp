@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -47,7 +50,10 @@ FontFaceOwner* FindBuiltinFont()
     Object* font = GetBuiltinResourceManager().GetResource(Font::ClassID, "Arial.ttf");
     if (font == nullptr || !Object::IsDerivedFrom(font->GetClassID(), Font::ClassID))
         return nullptr;
-    return static_cast<Font*>(font);
+    // It stands in for "Arial" whatever family its embedded file is.
+    Font* builtin = static_cast<Font*>(font);
+    builtin->AnswerForAllFamilyNames();
+    return builtin;
 }
 } // namespace
 
@@ -117,6 +123,11 @@ int Font::ClampRequestedFontSize(double size)
 
 void Font::ApplySizeAndStyleOverride(int& size, int& style) const
 {
+    // As the texture code stores them: no size below the font's own or above the largest glyph.
+    if (size < 0 || size > kLargestFontSize)
+        size = ClampRequestedFontSize((double)size);
+    else if (size > GetGraphicsCaps().maxTextureSize)
+        size = GetGraphicsCaps().maxTextureSize;
     if (size == m_FontSize)
         size = 0;
     if (!IsDynamic() && (size != 0 || style != 0))
@@ -185,6 +196,25 @@ bool Font::IsCharacterCached(int code, int size, int style)
         return false;
     m_CharacterRects[(size_t)position].lastUsedFrame = GetPlayerFrameCount();
     return true;
+}
+
+void Font::AnswerForAllFamilyNames()
+{
+    FT_Library library = GetFreeTypeLibrary();
+    FT_Face face = nullptr;
+    // Only when the embedded file opened: its family is then the first name, under the regular style.
+    if (!IsDynamic() || library == nullptr || m_FontNames.empty() ||
+        !m_FaceCache.Find(FontFaceKey(m_FontNames.front(), 0), face) || face == nullptr)
+        return;
+    for (size_t i = 1; i < m_FontNames.size(); ++i)
+    {
+        const FontFaceKey key(m_FontNames[i], 0);
+        if (m_FaceCache.Find(key, face))
+            continue;
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()), (FT_Long)m_FontData.size(),
+                               0, &face) == 0)
+            m_FaceCache.Store(key, face);
+    }
 }
 
 bool Font::HasCharacter(int code, int size, int style)

@@ -153,6 +153,10 @@ public:
     size_t GetFallbackFontCount() const override { return m_FallbackFonts.size(); }
     FontFaceCache* GetLoadedFallbackFaceCache(size_t index) const override;
 
+    // The embedded file's regular face also answers for the other family names the font was
+    // given, so that the built-in font draws for whoever asks for the family it stands in for.
+    void AnswerForAllFamilyNames();
+
     // Position in m_CharacterRects of the record for the key, or -1. Index above 255, or a size
     // or style other than 0, goes to the glyph cache.
     int FindCharacterRecord(UInt32 index, int size, int style) const;

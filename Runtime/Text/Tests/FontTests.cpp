@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -404,5 +405,21 @@ TEST_F(FontAsset, RequestedSizesSaturateAndStayWithinTheTextureLimit)
         caps.maxTextureSize = c.maxTextureSize;
         EXPECT_EQ(Font::ClampRequestedFontSize(c.size), c.expected) << c.size << " under " << c.maxTextureSize;
     }
+
+    // The queries see sizes the same way, so that what the texture stored under a clamped size is
+    // found again.
+    caps.maxTextureSize = 2048;
+    Font& font = objects.MakeFont();
+    font.SetConvertCase(Font::kDynamicFont);
+    font.SetFontSize(16);
+    font.GetCharacterRects().push_back(Record('A', 5.0f));
+    font.GetCharacterRects().push_back(Record('A', 7.0f, 2048, 1));
+    font.RebuildCharacterLookup();
+    EXPECT_EQ(font.GetCharacterWidth('A', -40, 0), 5.0f);
+    EXPECT_EQ(font.GetCharacterWidth('A', INT_MIN, 0), 5.0f);
+    EXPECT_EQ(font.GetCharacterWidth('A', 5000, 1), 7.0f);
+    EXPECT_EQ(font.GetCharacterWidth('A', INT_MAX, 1), 7.0f);
+    EXPECT_TRUE(font.IsCharacterCached('A', 3000, 1));
+    EXPECT_EQ(font.GetCharacterWidth('A', 2047, 1), 0.0f);
     caps.maxTextureSize = saved;
 }
