@@ -26,7 +26,12 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
-CORVA_IMPLEMENT_OBJECT_CLASS(Corva::Material, false)
+// Inside the namespace, so that the class registers as "Material", the name files and the
+// built-in resource table know it by.
+namespace Corva
+{
+CORVA_IMPLEMENT_OBJECT_CLASS(Material, false)
+}
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Corva::Material)
 
 namespace Corva

@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Shaders/GraphicsSettings.h"
+#include "Tools/bundle-assemble/DefaultResources.h"
 #include "Tools/bundle-assemble/SampleScene.h"
 
 namespace fs = std::filesystem;
@@ -218,6 +219,15 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
             error = "Could not write " + (bundle / "Data" / file.name).string();
             return false;
         }
+    // The engine's built-in resources: the font every text falls back to.
+    std::vector<UInt8> defaultResources;
+    if (!DefaultResourcesFileBytes(CORVA_BUILTIN_FONT_FILE, defaultResources, error))
+        return false;
+    if (!WriteFileBytes((bundle / "Data" / "corva default resources").string(), defaultResources))
+    {
+        error = "Could not write " + (bundle / "Data" / "corva default resources").string();
+        return false;
+    }
     // The scenes after the first are written as the empty level files the build settings name
     // ("level0" on, with their shared assets), so that scripts can load them; a description that
     // asks for objects there is refused rather than dropped.

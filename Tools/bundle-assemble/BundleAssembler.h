@@ -1,7 +1,7 @@
 #pragma once
 // Assembles a bundle folder the application starts from: "Configuration.json", "Data/mainData"
 // with the managers the start preloads and the first scene, "Data/sharedassets0.assets" with the
-// first scene's shared assets, "Data/Managed/" with the managed assemblies, and the launch images.
+// first scene's shared assets, "Data/corva default resources" with the built-in font, "Data/Managed/" with the managed assemblies, and the launch images.
 // No editor makes these files here; the source folder gives what it has:
 //   Configuration.json   the configuration record (checked; "{}" when absent)
 //   Managed/*.dll        the managed assemblies (with those the caller names, which are built)

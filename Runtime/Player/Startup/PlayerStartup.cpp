@@ -76,6 +76,12 @@ void PlayerStaticTeardown()
     MemoryManagerThreadCleanup();
 }
 
+void RemapDefaultResources(PersistentManager& persistent, const std::string& applicationFolder)
+{
+    persistent.SetPathRemap("library/corva default resources",
+                            AppendPathName(applicationFolder, "Data/corva default resources"));
+}
+
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {
     if (!IsFileCreated(AppendPathName(dataFolder, "mainData")))
@@ -86,8 +92,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     PersistentManager* persistent = InitPathNamePersistentManager();
     InstallPlayerManagerFileSource(*persistent);
     SetApplicationFolder(dataFolder);
-    persistent->SetPathRemap("library/corva default resources",
-                             AppendPathName(applicationFolder, "Data/corva default resources"));
+    RemapDefaultResources(*persistent, applicationFolder);
     persistent->SetPathRemap(ToLower("Resources/corva_builtin_extra"), "Resources/corva_builtin_extra");
     if (!InitializeEngine())
     {

@@ -11,6 +11,10 @@ void PlayerStaticTeardown();
 // dataFolder holds "mainData"; relative paths resolve against it from now on. False, with the
 // reason printed, when the data cannot start the engine; no manager is left in a slot then.
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
+// Where the engine's built-in resources are read from: "Data/corva default resources" of the
+// application folder stands for "Library/corva default resources".
+class PersistentManager;
+void RemapDefaultResources(PersistentManager& persistent, const std::string& applicationFolder);
 bool PlayerInitEngineGraphics();
 // Loads "mainData" as the first scene and returns once it is integrated.
 void PlayerLoadFirstScene();

@@ -1,0 +1,148 @@
+#include "Tools/bundle-assemble/DefaultResources.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/Font.h"
+
+extern "C" const unsigned char corva_builtin_font_shader[];
+extern "C" const size_t corva_builtin_font_shader_size;
+
+namespace
+{
+using namespace SerializeTesting;
+
+constexpr SInt64 kFontMaterialID = 10100;
+constexpr SInt64 kFontShaderID = 10101;
+constexpr SInt64 kFontID = 10102;
+constexpr SInt64 kFontTextureID = 10103;
+// The size the built-in font is made for, and the side of its first glyph texture (the packer's
+// starting size, so that the first rebuild keeps it).
+constexpr int kFontSize = 16;
+constexpr int kTextureSize = 256;
+
+// The engine's own objects, gone when the file is written.
+class Objects
+{
+public:
+    ~Objects()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroySingleObject(*it);
+    }
+    template <class T>
+    T* Make(int memoryLabel)
+    {
+        T* object = static_cast<T*>(Object::Produce(T::ClassID, 0, memoryLabel, kCreateAndRegister));
+        object->ResetToDefaults();
+        m_Objects.push_back(object);
+        return object;
+    }
+
+private:
+    std::vector<Object*> m_Objects;
+};
+
+// The line height and the distance from a line's top to its baseline at the font's size, as the
+// renderer places glyphs at run time: FreeType's scaled metrics at 72 dots per inch.
+bool MetricsAtFontSize(const std::vector<char>& data, const std::string& fontFile, float& ascent,
+                       float& lineSpacing, std::string& error)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "FreeType could not be started to measure " + fontFile;
+        return false;
+    }
+    FT_Face face = nullptr;
+    bool measured = false;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), (FT_Long)data.size(), 0, &face) != 0)
+        error = fontFile + " is not a font file FreeType can open";
+    else if (FT_Set_Char_Size(face, 0, kFontSize * 64, 72, 72) != 0)
+        error = fontFile + " cannot be scaled to " + std::to_string(kFontSize) + " pixels";
+    else
+    {
+        ascent = (float)face->size->metrics.ascender / 64.0f;
+        lineSpacing = (float)face->size->metrics.height / 64.0f;
+        measured = true;
+    }
+    if (face != nullptr)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return measured;
+}
+} // namespace
+
+bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& bytes, std::string& error)
+{
+    std::ifstream in(fontFile, std::ios::binary);
+    if (!in)
+    {
+        error = "The built-in font's file " + fontFile + " cannot be read";
+        return false;
+    }
+    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    float ascent = 0.0f, lineSpacing = 0.0f;
+    if (!MetricsAtFontSize(data, fontFile, ascent, lineSpacing, error))
+        return false;
+
+    Objects objects;
+    auto* shader = objects.Make<Shader>(kMemShader);
+    shader->AssignScript(std::string(reinterpret_cast<const char*>(corva_builtin_font_shader),
+                                     corva_builtin_font_shader_size));
+    shader->SetName("Font");
+
+    auto* texture = objects.Make<Texture2D>(kMemTexture);
+    texture->SetName("Font Texture");
+    if (!texture->InitTexture(kTextureSize, kTextureSize, kTexFormatAlpha8, 0, 1))
+    {
+        error = "The built-in font's texture could not be made";
+        return false;
+    }
+
+    auto* material = objects.Make<Corva::Material>(kMemShader);
+    material->SetName("Font Material");
+    material->SetShader(shader);
+    ShaderPropertyName mainTexture;
+    mainTexture.Init("_MainTex");
+    material->GetSavedProperties().m_TexEnvs[mainTexture.index].m_Texture = PPtr<Texture>(texture);
+
+    auto* font = objects.Make<Font>(kMemFont);
+    font->SetName("Arial");
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(kFontSize);
+    font->SetAscent(ascent);
+    font->SetLineSpacing(lineSpacing);
+    font->GetFontNames() = {"Arial"};
+    font->GetFontDataArray().assign(data.data(), data.data() + data.size());
+    font->SetTexture(PPtr<Texture>(texture));
+    font->SetMaterial(PPtr<Corva::Material>(material));
+
+    const FixtureReferenceTable references = {{shader->GetInstanceID(), {0, (SInt32)kFontShaderID}},
+                                              {texture->GetInstanceID(), {0, (SInt32)kFontTextureID}},
+                                              {material->GetInstanceID(), {0, (SInt32)kFontMaterialID}},
+                                              {font->GetInstanceID(), {0, (SInt32)kFontID}}};
+    FixtureFile file;
+    const std::pair<SInt64, Object*> stored[] = {
+        {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font}, {kFontTextureID, texture}};
+    for (const auto& entry : stored)
+    {
+        FixtureObject object;
+        object.localID = entry.first;
+        object.classID = entry.second->GetDynamicClassID();
+        object.bytes = SerializeObjectBytes(*entry.second, references);
+        file.objects.push_back(object);
+    }
+    bytes = WriteFixtureFile(file);
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The engine's default resources file ("Data/corva default resources", which the player start-up
+// maps "Library/corva default resources" to): the built-in font under the built-in table's local
+// IDs. 10102 the dynamic font "Arial.ttf", whose embedded file is the given font file, 10103 its
+// glyph texture (one alpha byte per texel), 10100 its material on 10101, the font shader.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseTypes.h"
+
+// False with an error naming the font file and what was wrong with it.
+bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& bytes, std::string& error);
