@@ -28,6 +28,7 @@ void AddMeshBindings();
 void AddTextureBindings();
 void AddShaderBindings();
 void AddCameraBindings();
+void AddFontBindings();
 void AddAssetBundleCreateRequestBindings();
 void AddMeshFilterBindings();
 void AddSkinnedMeshRendererBindings();

@@ -68,6 +68,7 @@ void RegisterAllInternalCalls()
         AddTextureBindings();
         AddShaderBindings();
         AddCameraBindings();
+        AddFontBindings();
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();

@@ -1,6 +1,6 @@
 // The font's managed side: the vertex bound, the overloads' defaults as the native side receives
-// them (on the recording doubles while the font calls are pending), and the texture-rebuilt
-// callback as the font system calls it by name.
+// them (on the recording doubles while the font's texture calls are pending), the texture-rebuilt
+// callback as the font system calls it by name, and the font's own calls on a real native font.
 using System;
 using System.Reflection;
 using CorvaEngine;
@@ -20,13 +20,12 @@ namespace CorvaTests.GraphicsTests
             Assert.Throws<NullReferenceException>(() => Font.GetMaxVertsForString(null), "null text");
         }
 
+        // The name goes to the native font, which scripts read back through the object's name.
         [CorvaTest]
-        public static void ConstructorsHandTheNameToTheNativeFont()
+        public static void ConstructorsNameTheNativeFont()
         {
-            DoubleCalls.Clear();
-            new Font();
-            new Font("Serif Bold");
-            Assert.Equal("Font.Internal_CreateFont(null); Font.Internal_CreateFont(Serif Bold)", DoubleCalls.Take());
+            Assert.Equal("", new Font().name, "no name");
+            Assert.Equal("Serif Bold", new Font("Serif Bold").name, "named");
         }
 
         // Size 0 and style 0 fill in for the arguments left out.
@@ -109,6 +108,90 @@ namespace CorvaTests.GraphicsTests
             Font font = new Font();
             Assert.True(font != null, "live");
             Assert.NotEqual(0, font.GetInstanceID(), "instance ID");
+        }
+
+        const string kFontShader = @"Shader ""Tests/FontText"" {
+    Properties { _MainTex (""Font Texture"", 2D) = ""white"" { } _Color (""Text Color"", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Color [_Color] SetTexture [_MainTex] { combine texture * primary } } }
+}";
+
+        [CorvaTest]
+        public static void TheMaterialIsTheFontsDefaultMaterial()
+        {
+            Font font = new Font();
+            Assert.True(font.material == null, "none at first");
+            Material material = Native.MakeMaterial(kFontShader);
+            font.material = material;
+            Assert.True(font.material == material, "the one set");
+            font.material = null;
+            Assert.True(font.material == null, "cleared");
+        }
+
+        // A font made by a script has a glyph table and no font file: it is not dynamic, and its
+        // family names cannot be set.
+        [CorvaTest]
+        public static void AScriptFontIsStaticAndKeepsItsEmptyFamilyNames()
+        {
+            Font font = new Font("Fixed");
+            Assert.False(font.dynamic, "not dynamic");
+            Assert.Equal(0, font.fontNames.Length, "no family names");
+            font.fontNames = new string[] { "Arial", "Helvetica" };
+            Assert.Equal(0, font.fontNames.Length, "still none after setting them");
+        }
+
+        static CharacterInfo Glyph(int index, float width, bool flipped)
+        {
+            CharacterInfo info = new CharacterInfo();
+            info.index = index;
+            info.uv = new Rect(0.25f, 0.5f, 0.125f, -0.0625f);
+            info.vert = new Rect(1, -2, 8, -10);
+            info.width = width;
+            info.size = 0;
+            info.style = 0;
+            info.flipped = flipped;
+            return info;
+        }
+
+        // Records cross field by field; one without an index takes its position in the array, and
+        // the font answers for what the records hold.
+        [CorvaTest]
+        public static void GlyphRecordsAreReplacedAndReadBack()
+        {
+            Font font = new Font();
+            Assert.Equal(0, font.characterInfo.Length, "none at first");
+            font.characterInfo = new CharacterInfo[] { Glyph('A', 9, true), Glyph(-1, 4.5f, false), Glyph(0x141, 7, false) };
+            CharacterInfo[] read = font.characterInfo;
+            Assert.Equal(3, read.Length, "three records");
+            Assert.Equal(65, read[0].index, "first index");
+            Assert.Equal(1, read[1].index, "an index of -1 becomes the position");
+            Assert.Equal(0x141, read[2].index, "a code beyond the ASCII table");
+            Assert.True(read[0].uv.x == 0.25f && read[0].uv.y == 0.5f && read[0].uv.width == 0.125f &&
+                        read[0].uv.height == -0.0625f, "uv " + read[0].uv);
+            Assert.True(read[0].vert.x == 1 && read[0].vert.y == -2 && read[0].vert.width == 8 && read[0].vert.height == -10,
+                        "vert " + read[0].vert);
+            Assert.True(read[0].width == 9 && read[1].width == 4.5f, "advances");
+            Assert.True(read[0].flipped && !read[1].flipped, "flipped flags");
+            Assert.True(font.HasCharacter('A'), "'A'");
+            Assert.True(font.HasCharacter((char)1), "the record that took index 1");
+            Assert.True(font.HasCharacter('\u0141'), "U+0141 through the glyph cache");
+            Assert.False(font.HasCharacter('B'), "'B'");
+            font.characterInfo = new CharacterInfo[0];
+            Assert.False(font.HasCharacter('A'), "gone with the records");
+        }
+
+        [CorvaTest]
+        public static void ADestroyedFontRaisesTheNullReferenceError()
+        {
+            Font font = new Font();
+            CorvaEngine.Object.DestroyImmediate(font);
+            Assert.Throws<NullReferenceException>(() => { Material m = font.material; }, "get material");
+            Assert.Throws<NullReferenceException>(() => { font.material = null; }, "set material");
+            Assert.Throws<NullReferenceException>(() => { string[] n = font.fontNames; }, "get fontNames");
+            Assert.Throws<NullReferenceException>(() => { font.fontNames = new string[0]; }, "set fontNames");
+            Assert.Throws<NullReferenceException>(() => { CharacterInfo[] c = font.characterInfo; }, "get characterInfo");
+            Assert.Throws<NullReferenceException>(() => { font.characterInfo = new CharacterInfo[0]; }, "set characterInfo");
+            Assert.Throws<NullReferenceException>(() => { bool d = font.dynamic; }, "dynamic");
+            Assert.Throws<NullReferenceException>(() => font.HasCharacter('A'), "HasCharacter");
         }
     }
 }
