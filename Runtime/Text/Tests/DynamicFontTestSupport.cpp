@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFaceSearch.h"
@@ -48,6 +49,20 @@ GlyphReference RenderReferenceGlyph(int code, int size, int style)
     return reference;
 }
 
+void EnsureDynamicFontClassesRegistered()
+{
+    static const bool registered = [] {
+        RegisterTextureClasses();
+        RegisterMaterialClass();
+        RegisterShaderClasses();
+        RegisterFontClass();
+        RegisterEngineClassCallbacks();
+        Object::InitializeAllClasses();
+        return true;
+    }();
+    (void)registered;
+}
+
 DynamicFontFixture::DynamicFontFixture(int padding, float ascent)
 {
     static int fixtureCount = 0;
@@ -56,15 +71,7 @@ DynamicFontFixture::DynamicFontFixture(int padding, float ascent)
     CopyFile(DejaVuSansBoldPath(), folder + "/DejaVuSans-Bold.ttf");
     module = std::make_unique<FreeTypeModuleFixture>(std::vector<std::string>{folder});
 
-    static const bool registered = [] {
-        RegisterTextureClasses();
-        RegisterMaterialClass();
-        RegisterFontClass();
-        RegisterEngineClassCallbacks();
-        Object::InitializeAllClasses();
-        return true;
-    }();
-    (void)registered;
+    EnsureDynamicFontClassesRegistered();
     m_Font = static_cast<Font*>(Object::Produce(Font::ClassID, 0, kMemFont, kCreateAndRegister));
     m_Font->ResetToDefaults();
     m_Font->SetConvertCase(Font::kDynamicFont);
@@ -210,4 +217,64 @@ RichText& RichText::Close(int flags)
     change.length = (int)tag.size();
     changes.push_back(change);
     return Plain(tag.c_str());
+}
+
+Paragraph& Paragraph::Run(const char16_t* characters, int size, int style)
+{
+    for (const char16_t* c = characters; *c; ++c)
+    {
+        rich.text.push_back((UInt16)*c);
+        if (*c >= 32)
+            keys.insert({(int)*c, size == 16 ? 0 : size, style});
+    }
+    return *this;
+}
+
+Paragraph MixedParagraph()
+{
+    Paragraph p;
+    p.Run(u"Corva ", 0, 0);
+    p.rich.Open(kFormatBold);
+    p.Run(u"Arcade", 0, 1);
+    p.rich.Close(kFormatBold);
+    p.Run(u" ~=- ", 0, 0);
+    p.rich.Open(kFormatSize, 30);
+    p.Run(u"big ", 30, 0);
+    p.rich.Open(kFormatItalic);
+    p.Run(u"slanted \u00e9\u0416_", 30, 2);
+    p.rich.Open(kFormatBold);
+    p.Run(u"Both", 30, 3);
+    p.rich.Close(kFormatBold);
+    p.rich.Close(kFormatItalic);
+    p.rich.Close(kFormatSize);
+    p.Run(u"\tsmall\n", 0, 0);
+    p.rich.Open(kFormatSize, 9);
+    p.Run(u"tiny WM", 9, 0);
+    p.rich.Close(kFormatSize);
+    return p;
+}
+
+
+// Distinct letters of Latin, Latin-1, Greek and Cyrillic, from the given one on.
+std::vector<UInt16> Letters(size_t count, size_t skip)
+{
+    std::vector<UInt16> all;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        all.push_back((UInt16)c);
+    for (int c = 'a'; c <= 'z'; ++c)
+        all.push_back((UInt16)c);
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        if (c != 0xD7 && c != 0xF7)
+            all.push_back((UInt16)c);
+    for (int c = 0x391; c <= 0x3A9; ++c)
+        if (c != 0x3A2)
+            all.push_back((UInt16)c);
+    for (int c = 0x3B1; c <= 0x3C9; ++c)
+        all.push_back((UInt16)c);
+    for (int c = 0x410; c <= 0x44F; ++c)
+        all.push_back((UInt16)c);
+    for (int c = 0x100; c <= 0x17F; ++c)
+        all.push_back((UInt16)c);
+    EXPECT_LE(skip + count, all.size());
+    return std::vector<UInt16>(all.begin() + (ptrdiff_t)skip, all.begin() + (ptrdiff_t)(skip + count));
 }

@@ -5,6 +5,8 @@
 // built from those references.
 
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct GlyphReference
 // the style: bold alone is the bold file as it is; otherwise the regular file, stretched for bold
 // and sheared for italic. Rendering mode 0 (no hinting).
 GlyphReference RenderReferenceGlyph(int code, int size, int style);
+
+// The font, texture, material and shader classes with their factories, once per test binary.
+void EnsureDynamicFontClassesRegistered();
 
 class DynamicFontFixture
 {
@@ -70,3 +75,19 @@ struct RichText
     RichText& Open(int flags, int size = 0);
     RichText& Close(int flags);
 };
+
+// A paragraph of plain, bold, italic and sized runs, each character's size and style written
+// down as the text is built, so that the set of glyphs the cache must hold is known.
+struct Paragraph
+{
+    RichText rich;
+    std::set<std::tuple<int, int, int>> keys; // code, size (0 = the font's 16), style
+    Paragraph& Run(const char16_t* characters, int size, int style);
+};
+// Plain, bold, sized, italic and bold italic runs at 16, 30 and 9 pixels, with glyphs wider than
+// tall, letters beyond ASCII and control characters.
+Paragraph MixedParagraph();
+
+// Distinct letters DejaVu Sans draws (Latin, Latin-1, Greek, Cyrillic, Latin Extended-A), from
+// the skip-th on.
+std::vector<UInt16> Letters(size_t count, size_t skip = 0);

@@ -152,49 +152,6 @@ protected:
     std::unique_ptr<DynamicFontFixture> fixture;
 };
 
-// A paragraph of plain, bold, italic and sized runs, each character's size and style written
-// down as the text is built, so that the set of glyphs the cache must hold is known.
-struct Paragraph
-{
-    RichText rich;
-    std::set<std::tuple<int, int, int>> keys; // code, size (0 = the font's), style
-
-    Paragraph& Run(const char16_t* characters, int size, int style)
-    {
-        for (const char16_t* c = characters; *c; ++c)
-        {
-            rich.text.push_back((UInt16)*c);
-            if (*c >= 32)
-                keys.insert({(int)*c, size == 16 ? 0 : size, style});
-        }
-        return *this;
-    }
-};
-
-Paragraph MixedParagraph()
-{
-    Paragraph p;
-    p.Run(u"Corva ", 0, 0);
-    p.rich.Open(kFormatBold);
-    p.Run(u"Arcade", 0, 1);
-    p.rich.Close(kFormatBold);
-    p.Run(u" ~=- ", 0, 0);
-    p.rich.Open(kFormatSize, 30);
-    p.Run(u"big ", 30, 0);
-    p.rich.Open(kFormatItalic);
-    p.Run(u"slanted \u00e9\u0416_", 30, 2);
-    p.rich.Open(kFormatBold);
-    p.Run(u"Both", 30, 3);
-    p.rich.Close(kFormatBold);
-    p.rich.Close(kFormatItalic);
-    p.rich.Close(kFormatSize);
-    p.Run(u"\tsmall\n", 0, 0);
-    p.rich.Open(kFormatSize, 9);
-    p.Run(u"tiny WM", 9, 0);
-    p.rich.Close(kFormatSize);
-    return p;
-}
-
 std::set<std::tuple<int, int, int>> RecordKeys(Font& font)
 {
     std::set<std::tuple<int, int, int>> keys;
@@ -302,30 +259,6 @@ TEST_F(FontTextureTest, ACharacterNoFaceDrawsIsRecordedOnceUntilTheNextRebuild)
 
 namespace
 {
-// Distinct letters of Latin, Latin-1, Greek and Cyrillic, from the given one on.
-std::vector<UInt16> Letters(size_t count, size_t skip = 0)
-{
-    std::vector<UInt16> all;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        all.push_back((UInt16)c);
-    for (int c = 'a'; c <= 'z'; ++c)
-        all.push_back((UInt16)c);
-    for (int c = 0xC0; c <= 0xFF; ++c)
-        if (c != 0xD7 && c != 0xF7)
-            all.push_back((UInt16)c);
-    for (int c = 0x391; c <= 0x3A9; ++c)
-        if (c != 0x3A2)
-            all.push_back((UInt16)c);
-    for (int c = 0x3B1; c <= 0x3C9; ++c)
-        all.push_back((UInt16)c);
-    for (int c = 0x410; c <= 0x44F; ++c)
-        all.push_back((UInt16)c);
-    for (int c = 0x100; c <= 0x17F; ++c)
-        all.push_back((UInt16)c);
-    EXPECT_LE(skip + count, all.size());
-    return std::vector<UInt16>(all.begin() + (ptrdiff_t)skip, all.begin() + (ptrdiff_t)(skip + count));
-}
-
 constexpr const char* kTooLarge = "Failed to generate dynamic font texture, because all the needed characters do not fit "
                                   "onto a single texture. Try using less text or a smaller font size.";
 
