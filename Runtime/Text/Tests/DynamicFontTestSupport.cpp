@@ -49,13 +49,18 @@ GlyphReference RenderReferenceGlyph(int code, int size, int style)
     return reference;
 }
 
+void RegisterDynamicFontClasses()
+{
+    RegisterTextureClasses();
+    RegisterMaterialClass();
+    RegisterShaderClasses();
+    RegisterFontClass();
+}
+
 void EnsureDynamicFontClassesRegistered()
 {
     static const bool registered = [] {
-        RegisterTextureClasses();
-        RegisterMaterialClass();
-        RegisterShaderClasses();
-        RegisterFontClass();
+        RegisterDynamicFontClasses();
         RegisterEngineClassCallbacks();
         Object::InitializeAllClasses();
         return true;

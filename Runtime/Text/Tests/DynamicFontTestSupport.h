@@ -35,6 +35,8 @@ GlyphReference RenderReferenceGlyph(int code, int size, int style);
 
 // The font, texture, material and shader classes with their factories, once per test binary.
 void EnsureDynamicFontClassesRegistered();
+// Only their registration, for a binary whose host initialises the classes itself.
+void RegisterDynamicFontClasses();
 
 class DynamicFontFixture
 {
