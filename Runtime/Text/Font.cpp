@@ -330,13 +330,14 @@ void Font::OnAfterLoad(int mode)
         RefreshAllTextMeshesHook();
 }
 
-// The dynamic texture is built where its packer and uploads live; until then nothing is drawn.
+// The dynamic texture's code lives beside its packer and uploads (FontDynamicTexture.cpp).
 bool Font::RebuildTextureHook()
 {
-    return true;
+    return RebuildTexture();
 }
 
 // Text meshes are refreshed by the dynamic texture's code, which also refreshes them after rebuilds.
 void Font::RefreshAllTextMeshesHook()
 {
+    RefreshAllTextMeshes();
 }

@@ -18,8 +18,10 @@
 #include "Runtime/Serialize/Transfers/SerializeTraits.h"
 #include "Runtime/Text/FontFaceCache.h"
 #include "Runtime/Text/FontFaceOwner.h"
+#include "Runtime/Text/FontTexturePacker.h"
 
 class Texture;
+struct FormatChange;
 namespace Corva
 {
 class Material;
@@ -105,6 +107,34 @@ public:
     // Refills both lookups from m_CharacterRects; records without an index take their position.
     void RebuildCharacterLookup();
 
+    // The dynamic glyph texture. Makes sure every renderable character of the text has a glyph
+    // at the size and style it is drawn with (size 0 is the font's own; the format changes, in
+    // text order, switch bold, italic and size), rebuilding and growing the texture when it is
+    // full. False only when a needed rebuild fails. Static fonts answer true at once.
+    bool CacheFontForText(const UInt16* characters, int count, int size, int style, const FormatChange* changes,
+                          size_t changeCount);
+    // Drops every glyph and clears the texture at the packer's size. False when the size passed
+    // the device's limit (the texture is then held at the limit), without a glyph texture, or
+    // when the texture cannot be made.
+    bool RebuildTexture();
+    // Renders, places, uploads and records one glyph; false when the texture is full.
+    bool AddCharacterToTexture(int code, int size, int style);
+    void GrowTexture(int largestSize);
+    // The characters of the request (size and style -1: from the text's format) followed by
+    // those of every glyph used in this frame, with their own size and style.
+    void CollectCharactersInUse(const UInt16* characters, int count, std::vector<UInt16>& outCharacters,
+                                std::vector<int>& outSizes, std::vector<int>& outStyles) const;
+    void ResetGlyphPacker() { m_GlyphPacker.Reset(); }
+    bool IsGlyphRectFree(const FontPackerRect& rect) const
+    {
+        return m_GlyphPacker.IsRectFree(rect.x, rect.y, rect.width, rect.height);
+    }
+    void AddCharacterRecord(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,
+                            int style);
+    const FontTexturePacker& GetGlyphPacker() const { return m_GlyphPacker; }
+    // Every text mesh (class 102) regenerates its mesh from the font's new glyphs.
+    static void RefreshAllTextMeshes();
+
     // A size handed in from scripts, styles or rich text as a font size: saturated into int, a
     // negative one is 0 (the font's own), one above min(the device's largest texture, 4096) is
     // clamped to that, since no glyph larger than the texture can be stored.
@@ -183,6 +213,9 @@ private:
     // The dynamic texture's work, filled in where the texture is built.
     bool RebuildTextureHook();
     void RefreshAllTextMeshesHook();
+    // A glyph already recorded for the request, found even when it is the empty record of a
+    // character no face draws (which counts as absent for drawing); stamps it as used.
+    bool IsCharacterRecorded(int code, int size, int style);
 
     template <class TransferFunction>
     void TransferRead(TransferFunction& transfer);
@@ -209,6 +242,7 @@ private:
     float m_Ascent = 0.0f;
     int m_FontRenderingMode = 0;
     FontFaceCache m_FaceCache;
+    FontTexturePacker m_GlyphPacker;
 };
 
 // The registration the engine's module list calls: class 128 with FreeType's start and stop as

@@ -72,13 +72,28 @@ bool FontTexturePacker::Place(int width, int height, int& textureX, int& texture
         found = FindFreeCandidate(width, height);
     }
 
-    // Slide into the open space left and above; the slide stops at column and row 1.
+    // Slide into the open space left and above, one texel at a time while the rectangle stays
+    // free; the slide stops at column and row 1. The position is free, so the first texel that
+    // would collide is the right (lower) edge of the nearest rectangle beside (above) it: found in
+    // one pass over the rectangles instead of one pass per texel.
     int x = found->x;
     int y = found->y;
-    while (x >= 2 && IsRectFree(x - 1, y, width, height))
-        --x;
-    while (y >= 2 && IsRectFree(x, y - 1, width, height))
-        --y;
+    if (x >= 2)
+    {
+        int stop = 1;
+        for (const FontPackerRect& p : m_Placed)
+            if (p.y + p.height > y && p.y < y + height && p.x + p.width <= x)
+                stop = std::max(stop, p.x + p.width);
+        x = stop;
+    }
+    if (y >= 2)
+    {
+        int stop = 1;
+        for (const FontPackerRect& p : m_Placed)
+            if (p.x + p.width > x && p.x < x + width && p.y + p.height <= y)
+                stop = std::max(stop, p.y + p.height);
+        y = stop;
+    }
 
     m_Placed.push_back(FontPackerRect{x, y, width, height});
     m_Cursor = std::next(found);
