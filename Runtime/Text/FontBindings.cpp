@@ -1,5 +1,5 @@
 // CorvaEngine.Font: creating fonts from scripts, their material, family names, glyph records and
-// queries. Requests that render glyphs into the texture are the dynamic texture's.
+// queries, and requests for glyphs in the font's texture.
 #include "Runtime/Text/FontBindings.h"
 
 #include <mono/metadata/appdomain.h>
@@ -128,6 +128,36 @@ void Font_set_characterInfo(MonoObject* self, MonoArray* values)
     font.RebuildCharacterLookup();
 }
 
+// The request goes to the glyph texture as a text without format changes.
+void Font_RequestCharactersInTexture(MonoObject* self, MonoString* characters, int size, int style)
+{
+    Font& font = Self(self);
+    const int count = characters != nullptr ? (int)mono_string_length(characters) : 0;
+    const UInt16* units = characters != nullptr ? (const UInt16*)mono_string_chars(characters) : nullptr;
+    font.CacheFontForText(units, count, Font::ClampRequestedFontSize(size), style, nullptr, 0);
+}
+
+// Only a glyph the texture holds is described; otherwise the output stays as the caller had it.
+int Font_GetCharacterInfo(MonoObject* self, unsigned short character, ScriptingCharacterInfo* info, int size,
+                          int style)
+{
+    Font& font = Self(self);
+    size = Font::ClampRequestedFontSize(size);
+    if (!font.IsCharacterCached(character, size, style))
+        return 0;
+    Rectf vert, uv;
+    bool flipped = false;
+    font.GetCharacterRenderInfo(character, size, style, vert, uv, flipped);
+    info->index = character;
+    info->uv = uv;
+    info->vert = vert;
+    info->width = font.GetCharacterWidth(character, size, style);
+    info->size = size;
+    info->style = style;
+    info->flipped = flipped ? 1 : 0;
+    return 1;
+}
+
 int Font_get_dynamic(MonoObject* self)
 {
     return BoolToScriptingBool(Self(self).IsDynamic());
@@ -143,6 +173,8 @@ const InternalCallEntry kFontCalls[] = {
     {"CorvaEngine.Font::get_characterInfo", (const void*)&Font_get_characterInfo},
     {"CorvaEngine.Font::set_characterInfo", (const void*)&Font_set_characterInfo},
     {"CorvaEngine.Font::get_dynamic", (const void*)&Font_get_dynamic},
+    {"CorvaEngine.Font::RequestCharactersInTexture", (const void*)&Font_RequestCharactersInTexture},
+    {"CorvaEngine.Font::GetCharacterInfo", (const void*)&Font_GetCharacterInfo},
 };
 } // namespace
 

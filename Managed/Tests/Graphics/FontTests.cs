@@ -1,6 +1,6 @@
-// The font's managed side: the vertex bound, the overloads' defaults as the native side receives
-// them (on the recording doubles while the font's texture calls are pending), the texture-rebuilt
-// callback as the font system calls it by name, and the font's own calls on a real native font.
+// The font's managed side: the vertex bound, the overloads' defaults, the texture-rebuilt callback
+// as the font system calls it by name, and the font's calls on real native fonts, their glyphs
+// against FreeType's.
 using System;
 using System.Reflection;
 using CorvaEngine;
@@ -28,37 +28,84 @@ namespace CorvaTests.GraphicsTests
             Assert.Equal("Serif Bold", new Font("Serif Bold").name, "named");
         }
 
-        // Size 0 and style 0 fill in for the arguments left out.
+        // Size 0 and style 0 fill in for the arguments left out: each overload caches the glyph at
+        // the size and style the matching GetCharacterInfo overload asks for, and no other.
         [CorvaTest]
-        public static void RequestOverloadsDefaultSizeAndStyleToZero()
+        public static void OverloadsDefaultSizeAndStyleToZero()
         {
-            Font font = new Font();
-            DoubleCalls.Clear();
-            font.RequestCharactersInTexture("abc");
-            font.RequestCharactersInTexture("abc", 14);
-            font.RequestCharactersInTexture("abc", 14, 2);
-            font.RequestCharactersInTexture("", 0, 1);
-            Assert.Equal("Font.RequestCharactersInTexture(abc, 0, 0); Font.RequestCharactersInTexture(abc, 14, 0); " +
-                         "Font.RequestCharactersInTexture(abc, 14, 2); Font.RequestCharactersInTexture(, 0, 1)",
-                         DoubleCalls.Take());
+            Font font = Native.MakeDynamicFont(15);
+            CharacterInfo info;
+            Assert.False(font.GetCharacterInfo('a', out info), "nothing requested yet");
+            font.RequestCharactersInTexture("a");
+            Assert.True(font.GetCharacterInfo('a', out info), "size 0, style 0");
+            Assert.Equal("97 0 0", info.index + " " + info.size + " " + info.style, "record of 'a'");
+            Assert.True(font.GetCharacterInfo('a', out info, 16), "the font's own size is size 0");
+            Assert.False(font.GetCharacterInfo('a', out info, 14), "not at 14");
+
+            font.RequestCharactersInTexture("b", 14);
+            Assert.True(font.GetCharacterInfo('b', out info, 14), "size 14, style 0");
+            Assert.Equal("98 14 0", info.index + " " + info.size + " " + info.style, "record of 'b'");
+            Assert.False(font.GetCharacterInfo('b', out info), "not at the font's own size");
+            Assert.False(font.GetCharacterInfo('b', out info, 14, 2), "not in italic");
+
+            font.RequestCharactersInTexture("\u00e9", 14, 2);
+            Assert.True(font.GetCharacterInfo('\u00e9', out info, 14, 2), "size 14, italic");
+            Assert.Equal("233 14 2", info.index + " " + info.size + " " + info.style, "record of e acute");
+            Assert.False(font.GetCharacterInfo('\u00e9', out info, 14), "not upright");
         }
 
-        // The double has every glyph and writes the character, size and style it was asked for into
-        // the record, so the record seen here is the one the native side filled.
+        // A glyph never requested leaves the record as the caller had it.
         [CorvaTest]
-        public static void CharacterInfoOverloadsDefaultSizeAndStyleToZero()
+        public static void AGlyphNeverRequestedLeavesTheRecordUntouched()
         {
-            Font font = new Font();
-            DoubleCalls.Clear();
-            CharacterInfo a, b, c;
-            Assert.True(font.GetCharacterInfo('A', out a), "two arguments");
-            Assert.True(font.GetCharacterInfo('\u00e9', out b, 12), "three arguments");
-            Assert.True(font.GetCharacterInfo('z', out c, 12, 2), "four arguments");
-            Assert.Equal("Font.GetCharacterInfo(U+0041, 0, 0); Font.GetCharacterInfo(U+00E9, 12, 0); " +
-                         "Font.GetCharacterInfo(U+007A, 12, 2)", DoubleCalls.Take());
-            Assert.Equal("65 0 0", a.index + " " + a.size + " " + a.style, "record of 'A'");
-            Assert.Equal("233 12 0", b.index + " " + b.size + " " + b.style, "record of e acute");
-            Assert.Equal("122 12 2", c.index + " " + c.size + " " + c.style, "record of 'z'");
+            Font font = Native.MakeDynamicFont(15);
+            CharacterInfo info = new CharacterInfo();
+            info.index = 12345;
+            info.width = 7.5f;
+            Assert.False(font.GetCharacterInfo('Q', out info, 20, 1), "not in the texture");
+            Assert.Equal(12345, info.index, "index untouched");
+            Assert.True(info.width == 7.5f, "advance untouched");
+        }
+
+        // Each glyph of a requested text is in the texture as FreeType renders it: the advance,
+        // the quad relative to the pen and the line's top, and the texels at its uvs (transposed
+        // when the record says flipped).
+        [CorvaTest]
+        public static void RequestedGlyphsHoldFreeTypesBitmapsAtTheirUvs()
+        {
+            const float ascent = 15;
+            const int size = 32;
+            const string text = "Corva Arcade";
+            Font font = Native.MakeDynamicFont(ascent);
+            font.RequestCharactersInTexture(text, size, 0);
+            int[] m = new int[5];
+            foreach (char c in text)
+            {
+                string what = "'" + c + "'";
+                byte[] bitmap = Native.FreeTypeGlyph(c, size, m);
+                int w = m[0], rows = m[1], left = m[2], top = m[3];
+                CharacterInfo info;
+                Assert.True(font.GetCharacterInfo(c, out info, size, 0), what + " is in the texture");
+                Assert.Equal((int)c, info.index, what + " index");
+                Assert.Equal(size, info.size, what + " size");
+                Assert.True(info.width == (float)Math.Floor(m[4] / 64.0 + 0.5), what + " advance " + info.width);
+                if (w * rows == 0)
+                    continue;
+                Assert.True(info.vert.x == left && info.vert.y == top - ascent && info.vert.width == w &&
+                            info.vert.height == -rows, what + " quad " + info.vert);
+                int tx = (int)Math.Round(info.uv.x * 256), ty = (int)Math.Round((info.uv.y + info.uv.height) * 256);
+                int storedWidth = (int)Math.Round(info.uv.width * 256), storedHeight = (int)Math.Round(-info.uv.height * 256);
+                Assert.Equal(info.flipped ? rows : w, storedWidth, what + " stored width");
+                Assert.Equal(info.flipped ? w : rows, storedHeight, what + " stored height");
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < w; ++x)
+                    {
+                        int texel = info.flipped ? Native.FontTexel(font, tx + rows - 1 - y, ty + w - 1 - x)
+                                                 : Native.FontTexel(font, tx + x, ty + y);
+                        if (texel != bitmap[y * w + x])
+                            Assert.Fail(what + " texel " + x + "," + y + ": " + texel + " in the texture, FreeType " + bitmap[y * w + x]);
+                    }
+            }
         }
 
         static void AddToEvent(Font font, Font.FontTextureRebuildCallback handler, bool add)
@@ -192,6 +239,9 @@ namespace CorvaTests.GraphicsTests
             Assert.Throws<NullReferenceException>(() => { font.characterInfo = new CharacterInfo[0]; }, "set characterInfo");
             Assert.Throws<NullReferenceException>(() => { bool d = font.dynamic; }, "dynamic");
             Assert.Throws<NullReferenceException>(() => font.HasCharacter('A'), "HasCharacter");
+            Assert.Throws<NullReferenceException>(() => font.RequestCharactersInTexture("A", 16, 0), "RequestCharactersInTexture");
+            CharacterInfo gone;
+            Assert.Throws<NullReferenceException>(() => font.GetCharacterInfo('A', out gone, 16, 0), "GetCharacterInfo");
         }
     }
 }

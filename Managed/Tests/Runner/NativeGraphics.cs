@@ -1,10 +1,12 @@
 // Test calls of the font, gizmo, gradient and texture-drawing topic: the lines the recording
-// doubles of the font and draw calls wrote since the last take ("Font.GetCharacterInfo(U+0041,
-// 12, 0)"), the last record Graphics.DrawTexture received (false when none; take it into a local,
+// double of the draw call wrote since the last take ("Graphics.DrawTexture"), the last record
+// Graphics.DrawTexture received (false when none; take it into a local,
 // as the native side writes the references without the collector's barrier), and the font's
 // texture-rebuilt callback called by name through the engine's method cache (false without one),
 // and the native gradients not yet freed (a finaliser's release is counted once the main thread
-// has run it).
+// has run it); a dynamic font over DejaVu Sans (size 16, the given ascent, a 256 x 256 alpha
+// texture kept as a pixel copy), a texel of its texture (-1 outside), and FreeType's own glyph
+// (metrics: width, rows, left, top, 26.6 advance; coverage rows top to bottom).
 using System.Runtime.CompilerServices;
 using CorvaEngine;
 
@@ -16,5 +18,8 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LastDrawTexture(out DrawTextureArguments arguments);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool InvokeFontTextureRebuilt(Font font);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveGradientCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern Font MakeDynamicFont(float ascent);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int FontTexel(Font font, int x, int y);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] FreeTypeGlyph(char c, int size, int[] metrics);
     }
 }
