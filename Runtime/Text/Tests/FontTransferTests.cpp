@@ -354,6 +354,30 @@ TEST_F(FontFile, CountsBeyondTheBytesLeftAreRefusedAndTheLoadedFontStaysAsItWas)
             EXPECT_EQ(SerializeTesting::WriteObjectToBytes(font), goodBytes);
         }
     }
+    // A count is weighed by the fewest bytes its elements take, so one that would fit as bytes but
+    // not as records, pairs, names or references is refused by name before anything is made.
+    struct Weighed
+    {
+        const char* field;
+        size_t at;
+        size_t elementSize;
+    };
+    const Weighed weighed[] = {{"m_CharacterRects", recordsAt, 44}, {"m_KerningValues", pairsAt, 8},
+                               {"m_FontData", dataAt, 1},         {"m_FontNames", namesAt, 4},
+                               {"m_FallbackFonts", fallbacksAt, 8}};
+    for (const Weighed& w : weighed)
+    {
+        SCOPED_TRACE(w.field);
+        const size_t left = goodBytes.size() - (w.at + 4);
+        const UInt32 value = (UInt32)(left / w.elementSize + 1);
+        std::vector<UInt8> bad = goodBytes;
+        memcpy(bad.data() + w.at, &value, 4);
+        Font& font = objects.MakeFont();
+        CoreTesting::LogCapture log;
+        EXPECT_FALSE(SerializeTesting::ReadObjectFromBytes(font, bad, true));
+        EXPECT_TRUE(log.Contains(std::string("Refusing field '") + w.field + "'")) << value << " of " << left;
+    }
+
     // Every cut of the file is refused the same way.
     for (size_t length = 0; length < goodBytes.size(); length += 7)
     {
