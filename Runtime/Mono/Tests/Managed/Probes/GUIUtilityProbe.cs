@@ -1,9 +1,16 @@
-// What the GUI pass was told, and whether an exception counts as the GUI's own way out.
+// What the GUI pass's managed entries kept of their last call (the skin mode and the owner), and
+// what the layout steps were asked, as read after the engine's DoGUI.
 namespace CorvaEngine
 {
     public static class GUIUtilityProbe
     {
-        public static string Take() { string s = GUIUtility.calls; GUIUtility.calls = ""; return s; }
-        public static void SetExitException(bool exit) { GUIUtility.exitException = exit; }
+        public static string Take()
+        {
+            string s = "skinMode=" + GUIUtility.s_SkinMode + ",owner=" + GUIUtility.s_OriginalID + ";" + GUILayoutUtility.calls;
+            GUIUtility.s_SkinMode = 0;
+            GUIUtility.s_OriginalID = 0;
+            GUILayoutUtility.calls = "";
+            return s;
+        }
     }
 }

@@ -85,6 +85,32 @@ public class ThrowingGUI : MonoBehaviour
     void OnGUI() { LifeTrace.log += "OnGUI;"; throw new InvalidOperationException("gui fails"); }
 }
 
+// Leave the pass through the GUI's own exit, directly and wrapped once or twice.
+public abstract class ExitGUIBase : MonoBehaviour
+{
+    protected abstract int Wrapping { get; }
+    void OnGUI()
+    {
+        LifeTrace.log += "OnGUI;";
+        try
+        {
+            GUIUtility.ExitGUI();
+        }
+        catch (GUIExitException exit)
+        {
+            if (Wrapping == 0)
+                throw;
+            Exception wrapped = new InvalidOperationException("wrapped once", exit);
+            if (Wrapping == 1)
+                throw wrapped;
+            throw new InvalidOperationException("wrapped twice", wrapped);
+        }
+    }
+}
+public class ExitingGUI : ExitGUIBase { protected override int Wrapping { get { return 0; } } }
+public class ExitWrappedOnceGUI : ExitGUIBase { protected override int Wrapping { get { return 1; } } }
+public class ExitWrappedTwiceGUI : ExitGUIBase { protected override int Wrapping { get { return 2; } } }
+
 public class AudioScript : MonoBehaviour
 {
     void OnAudioFilterRead(float[] data, int channels) {}

@@ -1,0 +1,16 @@
+// Where a style places its content in the rectangle: rows top to bottom, columns left to right.
+namespace CorvaEngine
+{
+    public enum TextAnchor
+    {
+        UpperLeft = 0,
+        UpperCenter = 1,
+        UpperRight = 2,
+        MiddleLeft = 3,
+        MiddleCenter = 4,
+        MiddleRight = 5,
+        LowerLeft = 6,
+        LowerCenter = 7,
+        LowerRight = 8,
+    }
+}

@@ -1,0 +1,34 @@
+// Interim: the four layout steps of a GUI pass, which do nothing until automatic layout lands. What
+// they were asked is recorded for the tests of the pass's order, and a layout step can be made to
+// fail, as a real one may.
+using System;
+using System.Globalization;
+
+namespace CorvaEngine
+{
+    internal static class GUILayoutUtility
+    {
+        internal static string calls = "";
+        internal static Exception layoutFault = null;
+
+        internal static void SelectCache(int id, bool forWindow)
+        {
+            calls += string.Format(CultureInfo.InvariantCulture, "SelectCache({0},{1});", id, forWindow);
+        }
+
+        internal static void BeginOwnerLayout(int ownerId)
+        {
+            calls += string.Format(CultureInfo.InvariantCulture, "BeginOwnerLayout({0});", ownerId);
+        }
+
+        internal static void RunLayoutPass() { LayoutStep("RunLayoutPass;"); }
+        internal static void RunScreenLayoutPass() { LayoutStep("RunScreenLayoutPass;"); }
+
+        static void LayoutStep(string call)
+        {
+            calls += call;
+            if (layoutFault != null)
+                throw layoutFault;
+        }
+    }
+}
