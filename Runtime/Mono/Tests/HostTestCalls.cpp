@@ -1,7 +1,6 @@
-// The native side of the test internal calls of the engine assembly's test
-// variant, registered like the engine's own tables before the runtime starts,
-// with native values for the wrapped classes whose own registration is still
-// pending.
+// The native side of the test internal calls of the engine assembly's test variant, registered like
+// the engine's own tables before the runtime starts, with native values for the wrapped classes whose
+// own registration is still pending.
 #include <cstring>
 #include <string>
 #include <thread>
@@ -25,207 +24,209 @@
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 
-namespace {
+namespace
+{
 Mutex g_TestLock;
 std::string g_LastEcho;
 
-int Noop(int value) { return value; }
-
-MonoString *EchoString(MonoString *text) {
-  g_LastEcho = ScriptingStringToStd(text);
-  return CreateScriptingStringFromStd(g_LastEcho);
+int Noop(int value)
+{
+    return value;
 }
 
-void RaiseAfterStringAndLock(MonoString *text) {
-  size_t length = 0;
-  {
-    // The engine string and the lock end with this scope, before the raise.
-    std::string copy = ScriptingStringToStd(text);
-    Mutex::AutoLock lock(g_TestLock);
-    length = copy.size();
-  }
-  RaiseCorvaException("refused a string of %d characters", (int)length);
+MonoString* EchoString(MonoString* text)
+{
+    g_LastEcho = ScriptingStringToStd(text);
+    return CreateScriptingStringFromStd(g_LastEcho);
 }
 
-void RaiseLongMessage(int length, unsigned short fill) {
-  static char text[8192];
-  if (length < 0 || length >= (int)sizeof(text))
-    RaiseArgumentException("length %d out of range", length);
-  std::memset(text, (char)fill, (size_t)length);
-  text[length] = '\0';
-  RaiseCorvaException("%s", text);
+void RaiseAfterStringAndLock(MonoString* text)
+{
+    size_t length = 0;
+    {
+        // The engine string and the lock end with this scope, before the raise.
+        std::string copy = ScriptingStringToStd(text);
+        Mutex::AutoLock lock(g_TestLock);
+        length = copy.size();
+    }
+    RaiseCorvaException("refused a string of %d characters", (int)length);
 }
 
-int TransformInstanceID(MonoObject *transform) {
-  return ScriptingObjectToObjectOrRaise<Transform>(transform)->GetInstanceID();
+void RaiseLongMessage(int length, unsigned short fill)
+{
+    static char text[8192];
+    if (length < 0 || length >= (int)sizeof(text))
+        RaiseArgumentException("length %d out of range", length);
+    std::memset(text, (char)fill, (size_t)length);
+    text[length] = '\0';
+    RaiseCorvaException("%s", text);
 }
 
-int BoolToInt(int value) {
-  return BoolToScriptingBool(ScriptingBoolToBool(value));
+int TransformInstanceID(MonoObject* transform)
+{
+    return ScriptingObjectToObjectOrRaise<Transform>(transform)->GetInstanceID();
 }
 
-// The wrapped classes' own records, as the GUI's "Init" and "Cleanup" will make
-// and free them, so that script fields holding styles and offsets serialize
-// real values meanwhile. The finaliser thread frees nothing: the release waits
-// for the main thread.
-template <class T> void DeleteWrappedNative(void *record) {
-  DeleteObjectWithLabel(static_cast<T *>(record), kMemScriptManager);
+int BoolToInt(int value)
+{
+    return BoolToScriptingBool(ScriptingBoolToBool(value));
 }
 
-template <class T> void InitWrappedNative(MonoObject *self) {
-  SetHandleObjectRecord(self, NewObjectWithLabel<T>(kMemScriptManager));
+// The wrapped classes' own records, as the GUI's "Init" and "Cleanup" will make and free them, so
+// that script fields holding styles and offsets serialize real values meanwhile. The finaliser
+// thread frees nothing: the release waits for the main thread.
+template <class T>
+void DeleteWrappedNative(void* record)
+{
+    DeleteObjectWithLabel(static_cast<T*>(record), kMemScriptManager);
 }
 
-template <class T> void CleanupWrappedNative(MonoObject *self) {
-  void *record = GetHandleObjectRecord(self);
-  if (!record)
-    return;
-  SetHandleObjectRecord(self, nullptr);
-  ReleaseOnMainThread(&DeleteWrappedNative<T>, record);
+template <class T>
+void InitWrappedNative(MonoObject* self)
+{
+    SetHandleObjectRecord(self, NewObjectWithLabel<T>(kMemScriptManager));
+}
+
+template <class T>
+void CleanupWrappedNative(MonoObject* self)
+{
+    void* record = GetHandleObjectRecord(self);
+    if (!record)
+        return;
+    SetHandleObjectRecord(self, nullptr);
+    ReleaseOnMainThread(&DeleteWrappedNative<T>, record);
 }
 
 // Calls of the GUI whose native side has no effect in this system.
 void NoEffect() {}
 
 // The curve's pointer field, which comes first in the managed class.
-void *&CurvePointerField(MonoObject *curve) {
-  void *iterator = nullptr;
-  MonoClassField *first =
-      mono_class_get_fields(mono_object_get_class(curve), &iterator);
-  return *reinterpret_cast<void **>(reinterpret_cast<char *>(curve) +
-                                    mono_field_get_offset(first));
+void*& CurvePointerField(MonoObject* curve)
+{
+    void* iterator = nullptr;
+    MonoClassField* first = mono_class_get_fields(mono_object_get_class(curve), &iterator);
+    return *reinterpret_cast<void**>(reinterpret_cast<char*>(curve) + mono_field_get_offset(first));
 }
 
-// The managed curve's own native curve with these keys (none for null), as the
-// animation module's "Init" will make it, so that script fields holding curves
-// serialize real keys meanwhile.
-void AnimationCurveInit(MonoObject *self, MonoArray *keys) {
-  auto *curve = new AnimationCurve();
-  const int count = keys ? ScriptingArrayLength(keys) : 0;
-  if (count > 0) {
-    const Keyframe *first = ScriptingArrayElements<Keyframe>(keys);
-    curve->GetKeys().assign(first, first + count);
-    curve->InvalidateCache();
-  }
-  CurvePointerField(self) = curve;
+// The managed curve's own native curve with these keys (none for null), as the animation module's
+// "Init" will make it, so that script fields holding curves serialize real keys meanwhile.
+void AnimationCurveInit(MonoObject* self, MonoArray* keys)
+{
+    auto* curve = new AnimationCurve();
+    const int count = keys ? ScriptingArrayLength(keys) : 0;
+    if (count > 0)
+    {
+        const Keyframe* first = ScriptingArrayElements<Keyframe>(keys);
+        curve->GetKeys().assign(first, first + count);
+        curve->InvalidateCache();
+    }
+    CurvePointerField(self) = curve;
 }
 
 // Frees it when the managed curve is finalised.
-void AnimationCurveCleanup(MonoObject *self) {
-  void *&field = CurvePointerField(self);
-  delete static_cast<AnimationCurve *>(field);
-  field = nullptr;
+void AnimationCurveCleanup(MonoObject* self)
+{
+    void*& field = CurvePointerField(self);
+    delete static_cast<AnimationCurve*>(field);
+    field = nullptr;
 }
 
-// Calls whose owner has not landed and that need no native value here: as a
-// script calling one of them would, the caller gets a MissingMethodException.
-void PendingCall() {
-  mono_raise_exception(mono_exception_from_name_msg(
-      mono_get_corlib(), "System", "MissingMethodException",
-      "the internal call is pending"));
+// Calls whose owner has not landed and that need no native value here: as a script calling one of
+// them would, the caller gets a MissingMethodException.
+void PendingCall()
+{
+    mono_raise_exception(mono_exception_from_name_msg(mono_get_corlib(), "System", "MissingMethodException",
+                                                      "the internal call is pending"));
 }
 
 const InternalCallEntry kHostTestCalls[] = {
-    {"CorvaEngine.HostTestCalls::Noop", (const void *)&Noop},
-    {"CorvaEngine.HostTestCalls::EchoString", (const void *)&EchoString},
-    {"CorvaEngine.HostTestCalls::RaiseAfterStringAndLock",
-     (const void *)&RaiseAfterStringAndLock},
-    {"CorvaEngine.HostTestCalls::RaiseLongMessage",
-     (const void *)&RaiseLongMessage},
-    {"CorvaEngine.HostTestCalls::TransformInstanceID",
-     (const void *)&TransformInstanceID},
-    {"CorvaEngine.HostTestCalls::BoolToInt", (const void *)&BoolToInt},
-    {"CorvaEngine.AnimationCurve::Init", (const void *)&AnimationCurveInit},
-    {"CorvaEngine.AnimationCurve::Cleanup",
-     (const void *)&AnimationCurveCleanup},
-    {"CorvaEngine.RectOffset::Init",
-     (const void *)&InitWrappedNative<RectOffset>},
-    {"CorvaEngine.RectOffset::Cleanup",
-     (const void *)&CleanupWrappedNative<RectOffset>},
-    {"CorvaEngine.GUIStyle::Init", (const void *)&InitWrappedNative<GUIStyle>},
-    {"CorvaEngine.GUIStyle::Cleanup",
-     (const void *)&CleanupWrappedNative<GUIStyle>},
-    {"CorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection",
-     (const void *)&NoEffect},
-    {"CorvaEngine.GUIUtility::Internal_ExitGUI", (const void *)&NoEffect},
-    {"CorvaEngine.AudioClip::get_length", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::get_samples", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::get_channels", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::get_frequency", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::get_isReadyToPlay", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::GetData", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::SetData", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::Construct_Internal", (const void *)&PendingCall},
-    {"CorvaEngine.AudioClip::Init_Internal", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::get_volume", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::set_volume", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::get_pitch", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::set_pitch", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::get_clip", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::set_clip", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::get_isPlaying", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::set_loop", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::set_playOnAwake", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::set_bypassEffects", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::Play", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::Stop", (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::INTERNAL_CALL_Pause",
-     (const void *)&PendingCall},
-    {"CorvaEngine.AudioSource::PlayOneShot", (const void *)&PendingCall},
-    {"CorvaEngine.Collider::get_isTrigger", (const void *)&PendingCall},
-    {"CorvaEngine.Collider::set_isTrigger", (const void *)&PendingCall},
-    {"CorvaEngine.Collider::INTERNAL_CALL_ClosestPointOnBounds",
-     (const void *)&PendingCall},
-    {"CorvaEngine.Collider::INTERNAL_get_bounds", (const void *)&PendingCall},
-    {"CorvaEngine.BoxCollider::INTERNAL_get_center",
-     (const void *)&PendingCall},
-    {"CorvaEngine.BoxCollider::INTERNAL_set_center",
-     (const void *)&PendingCall},
-    {"CorvaEngine.BoxCollider::INTERNAL_get_size", (const void *)&PendingCall},
-    {"CorvaEngine.BoxCollider::INTERNAL_set_size", (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::INTERNAL_get_center",
-     (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::INTERNAL_set_center",
-     (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::get_radius", (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::set_radius", (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::get_height", (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::set_height", (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::get_direction", (const void *)&PendingCall},
-    {"CorvaEngine.CapsuleCollider::set_direction", (const void *)&PendingCall},
-    {"CorvaEngine.CharacterController::INTERNAL_CALL_Move",
-     (const void *)&PendingCall},
-    {"CorvaEngine.CharacterController::get_isGrounded",
-     (const void *)&PendingCall},
-    {"CorvaEngine.CharacterController::INTERNAL_get_velocity",
-     (const void *)&PendingCall},
-    {"CorvaEngine.Collider2D::get_attachedRigidbody",
-     (const void *)&PendingCall},
+    {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
+    {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
+    {"CorvaEngine.HostTestCalls::RaiseAfterStringAndLock", (const void*)&RaiseAfterStringAndLock},
+    {"CorvaEngine.HostTestCalls::RaiseLongMessage", (const void*)&RaiseLongMessage},
+    {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
+    {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
+    {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
+    {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
+    {"CorvaEngine.RectOffset::Init", (const void*)&InitWrappedNative<RectOffset>},
+    {"CorvaEngine.RectOffset::Cleanup", (const void*)&CleanupWrappedNative<RectOffset>},
+    {"CorvaEngine.GUIStyle::Init", (const void*)&InitWrappedNative<GUIStyle>},
+    {"CorvaEngine.GUIStyle::Cleanup", (const void*)&CleanupWrappedNative<GUIStyle>},
+    {"CorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", (const void*)&NoEffect},
+    {"CorvaEngine.GUIUtility::Internal_ExitGUI", (const void*)&NoEffect},
+    {"CorvaEngine.AudioClip::get_length", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_samples", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_channels", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_frequency", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::get_isReadyToPlay", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::GetData", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::SetData", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::Construct_Internal", (const void*)&PendingCall},
+    {"CorvaEngine.AudioClip::Init_Internal", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_volume", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_volume", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_pitch", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_pitch", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_clip", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_clip", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::get_isPlaying", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_loop", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_playOnAwake", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::set_bypassEffects", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::Play", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::Stop", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::INTERNAL_CALL_Pause", (const void*)&PendingCall},
+    {"CorvaEngine.AudioSource::PlayOneShot", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::get_isTrigger", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::set_isTrigger", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::INTERNAL_CALL_ClosestPointOnBounds", (const void*)&PendingCall},
+    {"CorvaEngine.Collider::INTERNAL_get_bounds", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_get_center", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_set_center", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_get_size", (const void*)&PendingCall},
+    {"CorvaEngine.BoxCollider::INTERNAL_set_size", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::INTERNAL_get_center", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::INTERNAL_set_center", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_radius", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_radius", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_height", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_height", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::get_direction", (const void*)&PendingCall},
+    {"CorvaEngine.CapsuleCollider::set_direction", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
+    {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},
+    {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&PendingCall},
 };
 
-const bool g_Added =
-    (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);
+const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);
 } // namespace
 
-namespace MonoTesting {
-bool HostTestLockIsFree() {
-  bool free = false;
-  std::thread other([&] {
-    free = g_TestLock.TryLock();
-    if (free)
-      g_TestLock.Unlock();
-  });
-  other.join();
-  return free;
+namespace MonoTesting
+{
+bool HostTestLockIsFree()
+{
+    bool free = false;
+    std::thread other([&] {
+        free = g_TestLock.TryLock();
+        if (free)
+            g_TestLock.Unlock();
+    });
+    other.join();
+    return free;
 }
 
 // Referenced by the host so that the static registration above is linked in.
-bool HostTestCallsAdded() { return g_Added; }
+bool HostTestCallsAdded()
+{
+    return g_Added;
+}
 
-std::vector<std::string> HostTestCallNames() {
-  std::vector<std::string> names;
-  for (const InternalCallEntry &entry : kHostTestCalls)
-    names.push_back(entry.name);
-  return names;
+std::vector<std::string> HostTestCallNames()
+{
+    std::vector<std::string> names;
+    for (const InternalCallEntry& entry : kHostTestCalls)
+        names.push_back(entry.name);
+    return names;
 }
 } // namespace MonoTesting
