@@ -3,10 +3,12 @@
 #include <string>
 
 #include "Classes/EnginePlatform/GameControllers.h"
+#include "Classes/EnginePlatform/KeyInput.h"
 #include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/EnginePlatform/TouchInput.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/Input/SDLInputPump.h"
+#include "Platform/Input/SDLKeyTranslator.h"
 #include "Platform/Input/SDLTouchTranslator.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
@@ -17,6 +19,11 @@ void DeliverTouches(const PlatformTouchEvent& event, void*)
     ProcessTouchEvent(event);
 }
 
+void DeliverKey(const PlatformKeyEvent& key, void*)
+{
+    QueueGUIKeyEvent(key);
+}
+
 void DeliverText(const std::string& utf8, void*)
 {
     if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists())
@@ -25,13 +32,15 @@ void DeliverText(const std::string& utf8, void*)
 
 struct InstalledPump
 {
-    explicit InstalledPump(const PlatformView& view) : touches(view, &DeliverTouches, nullptr)
+    explicit InstalledPump(const PlatformView& view) : touches(view, &DeliverTouches, nullptr), keys(&DeliverKey, nullptr)
     {
         pump.SetTouchTranslator(&touches);
+        pump.SetKeyTranslator(&keys);
         pump.SetGameControllers(&GetPlatformGameControllers());
         pump.SetTextHandler(&DeliverText, nullptr);
     }
     SDLTouchTranslator touches;
+    SDLKeyTranslator keys;
     SDLInputPump pump;
 };
 } // namespace

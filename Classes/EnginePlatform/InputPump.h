@@ -1,7 +1,7 @@
 #pragma once
 // The window system's input into the engine: each turn of the main run loop drains SDL's events
-// into the touch table (fingers and the mouse on the game view), the platform's game controllers
-// (pause presses) and the on-screen keyboard (typed text).
+// into the touch table (fingers and the mouse on the game view), the GUI's event queue (keys and the
+// wheel), the platform's game controllers (pause presses) and the on-screen keyboard (typed text).
 
 class RunLoop;
 struct PlatformView;

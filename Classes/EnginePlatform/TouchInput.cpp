@@ -212,6 +212,8 @@ void ApplyTouch(const PlatformTouch& touch, uint32_t frame)
     slot->timestamp = (float)(timestamp > 0.0 ? timestamp : 0.0);
 }
 
+} // namespace
+
 void InitMouseEventFromTouches(InputEvent& event)
 {
     event = InputEvent();
@@ -231,6 +233,8 @@ void InitMouseEventFromTouches(InputEvent& event)
             event.clickCount = record.tapCount;
 }
 
+namespace
+{
 void QueueMouseButtonEvent(int button, bool down)
 {
     InputEvent event;

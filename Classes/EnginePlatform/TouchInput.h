@@ -7,6 +7,8 @@
 
 #include "Platform/Input/PlatformTouch.h"
 
+struct InputEvent;
+
 // The public part of a slot, as scripts receive it (the managed Touch value): 40 bytes.
 struct TouchRecord
 {
@@ -56,6 +58,9 @@ void ProcessTouchEvent(const PlatformTouchEvent& event);
 // Closes the frame, simulates the mouse and reads the game controllers.
 void AdvanceTouchFrame();
 void SimulateMouseWithTouches();
+// A GUI event at the simulated mouse: its position in GUI coordinates (y down), its delta, pressure
+// 1 and the highest tap count of the live touches as the click count.
+void InitMouseEventFromTouches(InputEvent& event);
 
 uint32_t GetActiveTouchCount();
 bool GetTouch(unsigned index, TouchRecord& record);

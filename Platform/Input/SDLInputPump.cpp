@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Platform/Input/SDLGameControllerSource.h"
+#include "Platform/Input/SDLKeyTranslator.h"
 #include "Platform/Input/SDLTouchTranslator.h"
 
 int SDLInputPump::Pump()
@@ -26,6 +27,8 @@ bool SDLInputPump::HandleEvent(const SDL_Event& event)
         m_Controllers->HandleEvent(event);
         return true;
     }
+    if (m_Keys && m_Keys->HandleEvent(event))
+        return true;
     if (m_TextHandler && event.type == SDL_TEXTINPUT)
     {
         m_TextHandler(std::string(event.text.text), m_TextUserData);

@@ -1,10 +1,12 @@
 #pragma once
 // Drains SDL's event queue once per run-loop turn and hands each input event to the backend that
 // reads it: fingers and the mouse to the touch translator, controller buttons to the controller
-// source, typed text to the text handler. Events no backend reads are dropped.
+// source, keys and the wheel to the key translator, typed text to the text handler (a key press
+// reads the text behind it first). Events no backend reads are dropped.
 
 #include <string>
 
+class SDLKeyTranslator;
 class SDLTouchTranslator;
 class SDLGameControllerSource;
 union SDL_Event;
@@ -16,6 +18,7 @@ public:
 
     void SetTouchTranslator(SDLTouchTranslator* translator) { m_Touches = translator; }
     void SetGameControllers(SDLGameControllerSource* controllers) { m_Controllers = controllers; }
+    void SetKeyTranslator(SDLKeyTranslator* keys) { m_Keys = keys; }
     void SetTextHandler(TextHandler handler, void* userData)
     {
         m_TextHandler = handler;
@@ -30,6 +33,7 @@ public:
 private:
     SDLTouchTranslator* m_Touches = nullptr;
     SDLGameControllerSource* m_Controllers = nullptr;
+    SDLKeyTranslator* m_Keys = nullptr;
     TextHandler m_TextHandler = nullptr;
     void* m_TextUserData = nullptr;
 };
