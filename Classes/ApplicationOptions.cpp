@@ -74,7 +74,7 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
         const std::string argument = argv[i];
         if (argument == "--headless")
             parsed.headless = true;
-        else if (argument == "--frames" || argument == "--png" || argument == "--frame-time")
+        else if (argument == "--frames" || argument == "--png" || argument == "--frame-time" || argument == "--input")
         {
             if (i + 1 >= argc)
             {
@@ -91,6 +91,15 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
             {
                 if (!ParseFrameTime(value, parsed.frameTime, error))
                     return false;
+            }
+            else if (argument == "--input")
+            {
+                if (*value == '\0')
+                {
+                    error = "--input needs a file";
+                    return false;
+                }
+                parsed.inputFile = value;
             }
             else
             {

@@ -1,7 +1,8 @@
 #pragma once
 // The application's own command-line options: a headless run on surfaceless EGL, a run that ends by
 // itself after a number of frames, each presented frame written as a PNG file, and a clock that moves
-// by a fixed step each frame so timed behaviour happens at known frames. Arguments it does not know
+// by a fixed step each frame so timed behaviour happens at known frames, and scripted input read from
+// a file. Arguments it does not know
 // are left for the engine.
 
 #include <string>
@@ -15,6 +16,8 @@ struct ApplicationOptions
     std::string pngFolder;
     // Seconds the clock moves each frame; 0: the real clock.
     double frameTime = 0.0;
+    // Scripted input (Classes/ScriptedInput.h); empty: none. Its content is checked before the run.
+    std::string inputFile;
 };
 
 // False with the error naming the option and the value when an option is unusable; the PNG folder

@@ -14,6 +14,7 @@
 #include "Classes/ShellInit.h"
 #include "Classes/ShellLog.h"
 #include "Classes/ShellPlatformServices.h"
+#include "Classes/ScriptedInput.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Classes/ShellBindings.h"
 #include "Platform/AppHost/Application.h"
@@ -27,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -77,6 +79,17 @@ int main(int argc, char** argv)
         ShellLog("%s\n", optionsError.c_str());
         return 2;
     }
+    // Scripted input is outside input: all of it is checked before the run.
+    std::vector<ScriptedInputEvent> scriptedInput;
+    if (!options.inputFile.empty())
+    {
+        std::string inputError;
+        if (!ReadScriptedInput(options.inputFile, scriptedInput, inputError))
+        {
+            ShellLog("%s\n", inputError.c_str());
+            return 2;
+        }
+    }
     if (options.frameTime > 0.0)
         InstallFixedStepClock(options.frameTime);
     // Nothing starts on a record read only in part.
@@ -121,7 +134,8 @@ int main(int argc, char** argv)
             ShellLog("%s\n", windowError.c_str());
     }
     if (options.headless || window)
-        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get(), window.get()});
+        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get(), window.get(),
+                                             !scriptedInput.empty()});
     CorvaAppController controller;
     std::unique_ptr<SDLEventPump> pump;
     if (window)
@@ -135,6 +149,16 @@ int main(int argc, char** argv)
         gameView.width = screen.screenWidth;
         gameView.height = screen.screenHeight;
         pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
+        InstallShellInputAtLaunch(std::move(scriptedInput), gameView, false, &GetPresentedFrameCount);
+    }
+    else if (options.headless)
+    {
+        // Headless, the same drain of SDL's queue runs on the application's loop for the game view.
+        static PlatformView headlessView;
+        const DeviceDescription& screen = GetDeviceDescription();
+        headlessView.width = screen.screenWidth;
+        headlessView.height = screen.screenHeight;
+        InstallShellInputAtLaunch(std::move(scriptedInput), headlessView, true, &GetPresentedFrameCount);
     }
     // The keyboard's host, the ad and movie environments and the game service run on the
     // application's loop, so they are made once it has launched.

@@ -148,3 +148,17 @@ TEST(ApplicationOptionsTest, APngFolderThatCannotBeWrittenIsRefused)
     rmdir(readOnly.c_str());
     rmdir(root.c_str());
 }
+
+TEST(ApplicationOptionsTest, AnInputFileIsTakenAsGivenAndNeedsAName)
+{
+    ApplicationOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--input", "/tmp/session.txt"}, options, error)) << error;
+    EXPECT_EQ(options.inputFile, "/tmp/session.txt");
+    ApplicationOptions plain;
+    EXPECT_FALSE(Parse({"--input"}, plain, error));
+    EXPECT_EQ(error, "--input needs a value");
+    EXPECT_FALSE(Parse({"--input", ""}, plain, error));
+    EXPECT_EQ(error, "--input needs a file");
+    EXPECT_TRUE(plain.inputFile.empty());
+}

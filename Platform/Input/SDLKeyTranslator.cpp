@@ -143,8 +143,10 @@ bool SDLKeyTranslator::HandleEvent(const SDL_Event& event)
     {
         key.kind = kPlatformWheel;
         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        key.wheelX = flip * float(event.wheel.x);
-        key.wheelY = flip * float(event.wheel.y);
+        // SDL's precise turn when it gives one (a fraction of a notch), else its whole notches.
+        const bool precise = event.wheel.preciseX != 0.0f || event.wheel.preciseY != 0.0f;
+        key.wheelX = flip * (precise ? event.wheel.preciseX : float(event.wheel.x));
+        key.wheelY = flip * (precise ? event.wheel.preciseY : float(event.wheel.y));
         key.modifiers = Modifiers(SDL_GetModState(), 0);
         break;
     }

@@ -1,0 +1,436 @@
+#include "Classes/ScriptedInput.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <SDL.h>
+
+#include "Classes/EnginePlatform/InputPump.h"
+#include "Classes/ShellLog.h"
+#include "Platform/AppHost/Application.h"
+#include "Platform/AppHost/NotificationCenter.h"
+#include "Platform/Input/PlatformTouch.h"
+
+namespace
+{
+struct KindRow
+{
+    const char* name;
+    ScriptedInputKind kind;
+    // Arguments after the kind; a rest-of-line kind takes all that follows as one.
+    int minArguments;
+    int maxArguments;
+    bool restOfLine;
+};
+
+const KindRow kKinds[] = {
+    {"mouse-move", kScriptedMouseMove, 2, 2, false},   {"mouse-down", kScriptedMouseDown, 2, 3, false},
+    {"mouse-up", kScriptedMouseUp, 2, 3, false},       {"wheel", kScriptedWheel, 1, 1, false},
+    {"finger-down", kScriptedFingerDown, 3, 3, false}, {"finger-move", kScriptedFingerMove, 3, 3, false},
+    {"finger-up", kScriptedFingerUp, 1, 1, false},     {"key-down", kScriptedKeyDown, 1, 1, true},
+    {"key-up", kScriptedKeyUp, 1, 1, true},            {"text", kScriptedText, 1, 1, true},
+};
+
+SDL_Keycode KeyFromName(const std::string& name);
+
+// The largest mouse button the engine has (mouse 0 to 6).
+constexpr int kMaxMouseButton = 6;
+
+bool ParseNumber(const std::string& text, double& value)
+{
+    if (text.empty() || text[0] == '+')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+bool ParseWhole(const std::string& text, long long low, long long high, long long& value)
+{
+    if (text.empty() || text[0] == '+')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' && errno != ERANGE && value >= low && value <= high;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (stream >> word)
+        words.push_back(word);
+    return words;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// The text after the first n words of a line.
+std::string AfterWords(const std::string& line, int n)
+{
+    size_t at = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        at = line.find_first_not_of(" \t", at);
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos)
+            return "";
+    }
+    return Trimmed(line.substr(at));
+}
+
+// One line; false with what was wrong with it.
+bool ParseLine(const std::string& line, ScriptedInputEvent& event, std::string& what)
+{
+    const std::vector<std::string> words = Words(line);
+    if (words.size() < 2)
+    {
+        what = "a line needs a frame and a kind";
+        return false;
+    }
+    long long frame = 0;
+    if (!ParseWhole(words[0], 1, 0x7fffffff, frame))
+    {
+        what = "the frame '" + words[0] + "' is not a whole number of 1 or more";
+        return false;
+    }
+    event.frame = int(frame);
+    const KindRow* row = nullptr;
+    for (const KindRow& candidate : kKinds)
+    {
+        if (words[1] == candidate.name)
+            row = &candidate;
+    }
+    if (!row)
+    {
+        what = "unknown kind '" + words[1] + "'";
+        return false;
+    }
+    event.kind = row->kind;
+    std::vector<std::string> arguments(words.begin() + 2, words.end());
+    if (row->restOfLine && !arguments.empty())
+        arguments = {AfterWords(line, 2)};
+    const int count = int(arguments.size());
+    if (count < row->minArguments || count > row->maxArguments)
+    {
+        what = std::string(row->name) + " takes " + std::to_string(row->minArguments) +
+               (row->maxArguments != row->minArguments ? " or " + std::to_string(row->maxArguments) : "") +
+               " argument" + (row->maxArguments == 1 ? "" : "s") + ", got " + std::to_string(count);
+        return false;
+    }
+    // Coordinates come last for the finger kinds, first for the mouse.
+    const bool fingered = row->kind == kScriptedFingerDown || row->kind == kScriptedFingerMove || row->kind == kScriptedFingerUp;
+    if (fingered)
+    {
+        long long finger = 0;
+        if (!ParseWhole(arguments[0], 0, 0x7fffffffffffffffLL, finger))
+        {
+            what = "the finger '" + arguments[0] + "' is not a whole number of 0 or more";
+            return false;
+        }
+        event.finger = finger;
+    }
+    const size_t firstCoordinate = fingered ? 1 : 0;
+    switch (row->kind)
+    {
+    case kScriptedMouseMove:
+    case kScriptedMouseDown:
+    case kScriptedMouseUp:
+    case kScriptedFingerDown:
+    case kScriptedFingerMove:
+        if (!ParseNumber(arguments[firstCoordinate], event.x) || !ParseNumber(arguments[firstCoordinate + 1], event.y))
+        {
+            what = "the position '" + arguments[firstCoordinate] + " " + arguments[firstCoordinate + 1] +
+                   "' is not two finite numbers";
+            return false;
+        }
+        if (count == 3 && !fingered)
+        {
+            long long button = 0;
+            if (!ParseWhole(arguments[2], 0, kMaxMouseButton, button))
+            {
+                what = "the button '" + arguments[2] + "' is not 0 to " + std::to_string(kMaxMouseButton);
+                return false;
+            }
+            event.button = int(button);
+        }
+        break;
+    case kScriptedWheel:
+        if (!ParseNumber(arguments[0], event.y))
+        {
+            what = "the wheel turn '" + arguments[0] + "' is not a finite number";
+            return false;
+        }
+        break;
+    case kScriptedKeyDown:
+    case kScriptedKeyUp:
+        event.key = KeyFromName(arguments[0]);
+        if (event.key == SDLK_UNKNOWN)
+        {
+            what = "no key is named '" + arguments[0] + "'";
+            return false;
+        }
+        break;
+    case kScriptedText:
+        event.text = arguments[0];
+        break;
+    case kScriptedFingerUp:
+        break;
+    }
+    return true;
+}
+
+// SDL's key of an SDL key name. SDL answers from the keyboard's keymap, which only a video start
+// fills; without one the key comes from its scancode as SDL's default keymap has it.
+SDL_Keycode KeyFromName(const std::string& name)
+{
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key != SDLK_UNKNOWN)
+        return key;
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
+    switch (scancode)
+    {
+    case SDL_SCANCODE_UNKNOWN: return SDLK_UNKNOWN;
+    case SDL_SCANCODE_RETURN: return SDLK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return SDLK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return SDLK_BACKSPACE;
+    case SDL_SCANCODE_TAB: return SDLK_TAB;
+    case SDL_SCANCODE_SPACE: return SDLK_SPACE;
+    case SDL_SCANCODE_DELETE: return SDLK_DELETE;
+    default: break;
+    }
+    // Printable keys are named by their character, which SDL_GetKeyFromName reads itself.
+    if (scancode < SDL_SCANCODE_CAPSLOCK)
+        return SDLK_UNKNOWN;
+    return SDL_SCANCODE_TO_KEYCODE(scancode);
+}
+
+// The modifier an SDL key holds while it is down.
+Uint16 ModifierOfKey(SDL_Keycode key)
+{
+    switch (key)
+    {
+    case SDLK_LSHIFT: return KMOD_LSHIFT;
+    case SDLK_RSHIFT: return KMOD_RSHIFT;
+    case SDLK_LCTRL: return KMOD_LCTRL;
+    case SDLK_RCTRL: return KMOD_RCTRL;
+    case SDLK_LALT: return KMOD_LALT;
+    case SDLK_RALT: return KMOD_RALT;
+    case SDLK_LGUI: return KMOD_LGUI;
+    case SDLK_RGUI: return KMOD_RGUI;
+    default: return KMOD_NONE;
+    }
+}
+
+// The length of the longest start of the text that fits an SDL text event and ends on a whole
+// UTF-8 character.
+size_t TextChunk(const std::string& text, size_t from)
+{
+    const size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    size_t end = from + room < text.size() ? from + room : text.size();
+    while (end > from && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end - from;
+}
+} // namespace
+
+bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file)
+    {
+        error = path + ": the input file cannot be read";
+        return false;
+    }
+    std::vector<ScriptedInputEvent> read;
+    std::string line;
+    int number = 0;
+    int lastFrame = 0;
+    while (std::getline(file, line))
+    {
+        ++number;
+        const size_t comment = line.find('#');
+        if (comment != std::string::npos)
+            line.erase(comment);
+        if (Trimmed(line).empty())
+            continue;
+        ScriptedInputEvent event;
+        std::string what;
+        if (!ParseLine(line, event, what))
+        {
+            error = path + ":" + std::to_string(number) + ": " + what;
+            return false;
+        }
+        if (event.frame < lastFrame)
+        {
+            error = path + ":" + std::to_string(number) + ": frame " + std::to_string(event.frame) +
+                    " comes after frame " + std::to_string(lastFrame);
+            return false;
+        }
+        lastFrame = event.frame;
+        read.push_back(event);
+    }
+    events = std::move(read);
+    return true;
+}
+
+ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view)
+    : m_Events(std::move(events)), m_ViewWidth(view.width > 0.0f ? view.width : 1.0f),
+      m_ViewHeight(view.height > 0.0f ? view.height : 1.0f)
+{
+}
+
+int ScriptedInputFeeder::PushDue(int presentedFrames)
+{
+    int pushed = 0;
+    while (m_Next < m_Events.size() && m_Events[m_Next].frame <= presentedFrames + 1)
+    {
+        Push(m_Events[m_Next++]);
+        ++pushed;
+    }
+    return pushed;
+}
+
+void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
+{
+    SDL_Event event{};
+    switch (scripted.kind)
+    {
+    case kScriptedMouseMove:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = int(std::lround(scripted.x));
+        event.motion.y = int(std::lround(scripted.y));
+        event.motion.xrel = int(std::lround(scripted.x - m_MouseX));
+        event.motion.yrel = int(std::lround(scripted.y - m_MouseY));
+        event.motion.state = m_Buttons;
+        m_MouseX = float(scripted.x);
+        m_MouseY = float(scripted.y);
+        break;
+    case kScriptedMouseDown:
+    case kScriptedMouseUp:
+    {
+        const bool down = scripted.kind == kScriptedMouseDown;
+        // SDL numbers left 1, middle 2, right 3; the engine left 0, right 1, middle 2.
+        static const Uint8 kSDLButton[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
+                                           SDL_BUTTON_X2, 6, 7};
+        const Uint8 button = kSDLButton[scripted.button];
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = button;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = int(std::lround(scripted.x));
+        event.button.y = int(std::lround(scripted.y));
+        if (down)
+            m_Buttons |= SDL_BUTTON(button);
+        else
+            m_Buttons &= ~SDL_BUTTON(button);
+        m_MouseX = float(scripted.x);
+        m_MouseY = float(scripted.y);
+        break;
+    }
+    case kScriptedWheel:
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = int(std::lround(scripted.y));
+        event.wheel.preciseY = float(scripted.y);
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        break;
+    case kScriptedFingerDown:
+    case kScriptedFingerMove:
+    case kScriptedFingerUp:
+        event.type = scripted.kind == kScriptedFingerDown ? SDL_FINGERDOWN
+                     : scripted.kind == kScriptedFingerMove ? SDL_FINGERMOTION
+                                                            : SDL_FINGERUP;
+        event.tfinger.fingerId = SDL_FingerID(scripted.finger);
+        // SDL's fingers are normalised to the view.
+        event.tfinger.x = float(scripted.x) / m_ViewWidth;
+        event.tfinger.y = float(scripted.y) / m_ViewHeight;
+        event.tfinger.pressure = scripted.kind == kScriptedFingerUp ? 0.0f : 1.0f;
+        break;
+    case kScriptedKeyDown:
+    case kScriptedKeyUp:
+    {
+        const bool down = scripted.kind == kScriptedKeyDown;
+        const Uint16 held = ModifierOfKey(scripted.key);
+        if (down)
+            m_Modifiers |= held;
+        else
+            m_Modifiers &= Uint16(~held);
+        SDL_SetModState(SDL_Keymod(m_Modifiers));
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = scripted.key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(scripted.key);
+        event.key.keysym.mod = m_Modifiers;
+        break;
+    }
+    case kScriptedText:
+        // Long texts go as several events, each ending on a whole character.
+        for (size_t from = 0; from < scripted.text.size();)
+        {
+            size_t length = TextChunk(scripted.text, from);
+            if (length == 0)
+                length = 1;
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            SDL_memcpy(text.text.text, scripted.text.data() + from, length);
+            text.text.text[length] = '\0';
+            SDL_PushEvent(&text);
+            from += length;
+        }
+        return;
+    }
+    SDL_PushEvent(&event);
+}
+
+void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const PlatformView& gameView, bool withInputPump,
+                               int (*presentedFrames)())
+{
+    struct Pending
+    {
+        std::vector<ScriptedInputEvent> events;
+        const PlatformView* view;
+        bool withInputPump;
+        int (*presentedFrames)();
+    };
+    // Taken once, at launch; the feeder then lives as long as the run loop's hooks.
+    static Pending* s_Pending = nullptr;
+    s_Pending = new Pending{std::move(events), &gameView, withInputPump, presentedFrames};
+    GetDefaultNotificationCenter().AddObserver(
+        kApplicationDidFinishLaunchingNotification, nullptr, [](const Notification& notification) {
+            auto* application = static_cast<Application*>(const_cast<void*>(notification.sender));
+            if (!application || !s_Pending)
+                return;
+            std::unique_ptr<Pending> pending(s_Pending);
+            s_Pending = nullptr;
+            RunLoop& runLoop = application->GetRunLoop();
+            if (!pending->events.empty())
+            {
+                auto* feeder = new ScriptedInputFeeder(std::move(pending->events), *pending->view);
+                int (*presented)() = pending->presentedFrames;
+                runLoop.AddPumpHook([feeder, presented] { feeder->PushDue(presented ? presented() : 0); });
+            }
+            if (!pending->withInputPump)
+                return;
+            // Without a window nothing has started SDL's events yet.
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+            {
+                ShellLog("no input pump: SDL's events cannot start: %s\n", SDL_GetError());
+                return;
+            }
+            InstallInputPump(runLoop, *pending->view);
+        });
+}

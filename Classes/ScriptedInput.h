@@ -1,0 +1,78 @@
+#pragma once
+// Scripted input for test runs (--input FILE): one event a line, "FRAME KIND ARGS", pushed into
+// SDL's queue before the input pump of the turn that makes that frame (frames count from 1, as the
+// written PNG files do), so that it takes the path real input takes. Kinds: mouse-move X Y,
+// mouse-down X Y [BUTTON], mouse-up X Y [BUTTON], wheel DY, finger-down ID X Y, finger-move ID X Y,
+// finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
+// points; '#' starts a comment (so a text cannot hold one). The file is outside input: all of it is checked before the run.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlatformView;
+
+enum ScriptedInputKind
+{
+    kScriptedMouseMove,
+    kScriptedMouseDown,
+    kScriptedMouseUp,
+    kScriptedWheel,
+    kScriptedFingerDown,
+    kScriptedFingerMove,
+    kScriptedFingerUp,
+    kScriptedKeyDown,
+    kScriptedKeyUp,
+    kScriptedText,
+};
+
+struct ScriptedInputEvent
+{
+    int frame = 0;
+    ScriptedInputKind kind = kScriptedMouseMove;
+    double x = 0.0;
+    double y = 0.0;
+    // Mouse buttons as the engine numbers them: 0 left, 1 right, 2 middle.
+    int button = 0;
+    int64_t finger = 0;
+    // An SDL key code.
+    int32_t key = 0;
+    // UTF-8.
+    std::string text;
+};
+
+// False with "FILE:LINE: what was wrong" (or "FILE: ..." for a file that cannot be read) when any
+// line is unusable: a malformed line, an unknown kind, a wrong argument count, a number that does not
+// parse or is not finite, an unknown key name, or a frame before the one above it.
+bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error);
+
+// Pushes the events of a script into SDL's queue as their frames come.
+class ScriptedInputFeeder
+{
+public:
+    ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view);
+
+    // Called before each turn's input pump with the frames presented so far: pushes the events of
+    // every frame up to the next one that were not pushed yet. Answers how many it pushed.
+    int PushDue(int presentedFrames);
+    bool Finished() const { return m_Next >= m_Events.size(); }
+
+private:
+    void Push(const ScriptedInputEvent& event);
+
+    std::vector<ScriptedInputEvent> m_Events;
+    size_t m_Next = 0;
+    float m_ViewWidth;
+    float m_ViewHeight;
+    float m_MouseX = 0.0f;
+    float m_MouseY = 0.0f;
+    uint32_t m_Buttons = 0;
+    uint16_t m_Modifiers = 0;
+};
+
+// Once the application has launched: the script's feeder (when it has events) as a pump hook on the
+// application's run loop, then, for a run without a window, the input pump over SDL's queue for the
+// game view, so that scripted input takes one path headless and windowed. The presented-frame count
+// is read through the given function. The view must live to the process's end.
+void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const PlatformView& gameView, bool withInputPump,
+                               int (*presentedFrames)());

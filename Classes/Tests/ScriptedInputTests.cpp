@@ -1,0 +1,199 @@
+// Scripted input files: what a good file holds, every way a line is refused (naming the file and
+// the line), and the events pushed into SDL's queue as the frames come.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "Classes/ScriptedInput.h"
+#include "Platform/Input/PlatformTouch.h"
+
+namespace
+{
+class ScriptedInputFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/corva-scripted-input-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        folder = made;
+        path = folder + "/input.txt";
+    }
+    void TearDown() override
+    {
+        std::remove(path.c_str());
+        rmdir(folder.c_str());
+    }
+    void Write(const std::string& content)
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(content.c_str(), f);
+        std::fclose(f);
+    }
+    std::string folder;
+    std::string path;
+};
+
+std::vector<SDL_Event> Drain()
+{
+    std::vector<SDL_Event> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        events.push_back(event);
+    return events;
+}
+} // namespace
+
+TEST_F(ScriptedInputFile, AGoodFileHoldsEveryKindInOrder)
+{
+    Write("# a session\n"
+          "1 mouse-move 10 20\n"
+          "\n"
+          "2 mouse-down 10.5 20 # left\n"
+          "2 mouse-up 11 21 1\n"
+          "3 wheel -1.5\n"
+          "3 finger-down 7 100 200\n"
+          "4 finger-move 7 110 210\n"
+          "4 finger-up 7\n"
+          "5 key-down Left Shift\n"
+          "5 key-down a\n"
+          "5 text A b\n"
+          "6 key-up Left Shift\n"
+          "6 key-down Keypad 5\n"
+          "6 key-down Return\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    ASSERT_EQ(events.size(), 13u);
+    EXPECT_EQ(events[0].kind, kScriptedMouseMove);
+    EXPECT_EQ(events[0].frame, 1);
+    EXPECT_DOUBLE_EQ(events[0].y, 20.0);
+    EXPECT_EQ(events[1].kind, kScriptedMouseDown);
+    EXPECT_DOUBLE_EQ(events[1].x, 10.5);
+    EXPECT_EQ(events[1].button, 0);
+    EXPECT_EQ(events[2].button, 1);
+    EXPECT_EQ(events[3].kind, kScriptedWheel);
+    EXPECT_DOUBLE_EQ(events[3].y, -1.5);
+    EXPECT_EQ(events[4].finger, 7);
+    EXPECT_DOUBLE_EQ(events[4].x, 100.0);
+    EXPECT_EQ(events[6].kind, kScriptedFingerUp);
+    EXPECT_EQ(events[7].key, SDLK_LSHIFT);
+    EXPECT_EQ(events[8].key, SDLK_a);
+    EXPECT_EQ(events[9].text, "A b");
+    EXPECT_EQ(events[11].key, SDLK_KP_5);
+    EXPECT_EQ(events[12].key, SDLK_RETURN);
+}
+
+TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
+{
+    const struct
+    {
+        const char* content;
+        const char* says;
+    } cases[] = {
+        {"1\n", ":1: a line needs a frame and a kind"},
+        {"1 mouse-move 1 2\nx mouse-move 1 2\n", ":2: the frame 'x' is not a whole number of 1 or more"},
+        {"0 mouse-move 1 2\n", ":1: the frame '0'"},
+        {"+3 mouse-move 1 2\n", ":1: the frame '+3'"},
+        {"99999999999 mouse-move 1 2\n", ":1: the frame '99999999999'"},
+        {"1 jump 1 2\n", ":1: unknown kind 'jump'"},
+        {"1 mouse-move 1\n", ":1: mouse-move takes 2 arguments, got 1"},
+        {"1 mouse-down 1 2 0 4\n", ":1: mouse-down takes 2 or 3 arguments, got 4"},
+        {"1 wheel\n", ":1: wheel takes 1 argument, got 0"},
+        {"1 finger-up\n", ":1: finger-up takes 1 argument, got 0"},
+        {"1 key-down\n", ":1: key-down takes 1 argument, got 0"},
+        {"1 text\n", ":1: text takes 1 argument, got 0"},
+        {"1 mouse-move 1 nan\n", ":1: the position '1 nan' is not two finite numbers"},
+        {"1 mouse-move inf 2\n", ":1: the position 'inf 2'"},
+        {"1 mouse-move 1e999 2\n", ":1: the position '1e999 2'"},
+        {"1 mouse-move 1x 2\n", ":1: the position '1x 2'"},
+        {"1 wheel nan\n", ":1: the wheel turn 'nan' is not a finite number"},
+        {"1 mouse-down 1 2 7\n", ":1: the button '7' is not 0 to 6"},
+        {"1 finger-down -1 1 2\n", ":1: the finger '-1' is not a whole number of 0 or more"},
+        {"1 key-down Hyper Shift\n", ":1: no key is named 'Hyper Shift'"},
+        {"2 mouse-move 1 2\n1 mouse-move 1 2\n", ":2: frame 1 comes after frame 2"},
+    };
+    for (const auto& c : cases)
+    {
+        Write(c.content);
+        std::vector<ScriptedInputEvent> events(1);
+        std::string error;
+        EXPECT_FALSE(ReadScriptedInput(path, events, error)) << c.content;
+        EXPECT_EQ(error.find(path + c.says), 0u) << c.content << " -> " << error;
+        EXPECT_EQ(events.size(), 1u) << "nothing is taken from a bad file";
+    }
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ReadScriptedInput(folder + "/missing.txt", events, error));
+    EXPECT_EQ(error, folder + "/missing.txt: the input file cannot be read");
+}
+
+TEST_F(ScriptedInputFile, EventsArePushedIntoSDLsQueueAsTheirFramesCome)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Write("1 mouse-move 10 20\n"
+          "1 mouse-down 12 24\n"
+          "3 mouse-move 20 30\n"
+          "3 key-down Left Ctrl\n"
+          "3 key-down x\n"
+          "3 text \xC3\xA9" "0123456789012345678901234567890123\n"
+          "4 wheel 2\n"
+          "4 finger-down 3 160 240\n"
+          "4 key-up Left Ctrl\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    const PlatformView view{0.0f, 0.0f, 320.0f, 480.0f};
+    ScriptedInputFeeder feeder(events, view);
+
+    // Before the first frame: frame 1's events.
+    EXPECT_EQ(feeder.PushDue(0), 2);
+    std::vector<SDL_Event> got = Drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, SDL_MOUSEMOTION);
+    EXPECT_EQ(got[0].motion.x, 10);
+    EXPECT_EQ(got[0].motion.xrel, 10);
+    EXPECT_EQ(got[1].type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(got[1].button.button, SDL_BUTTON_LEFT);
+    EXPECT_EQ(got[1].button.y, 24);
+    // A turn that makes no new frame pushes nothing again; frame 2 has nothing.
+    EXPECT_EQ(feeder.PushDue(0), 0);
+    EXPECT_EQ(feeder.PushDue(1), 0);
+    // Frame 3: the move drags with the held button, the key carries the held control.
+    EXPECT_EQ(feeder.PushDue(2), 4);
+    got = Drain();
+    ASSERT_EQ(got.size(), 5u) << "the long text goes as two events";
+    EXPECT_EQ(got[0].motion.xrel, 8);
+    EXPECT_EQ(got[0].motion.state, SDL_BUTTON_LMASK);
+    EXPECT_EQ(got[1].type, SDL_KEYDOWN);
+    EXPECT_EQ(got[1].key.keysym.sym, SDLK_LCTRL);
+    EXPECT_EQ(got[2].key.keysym.sym, SDLK_x);
+    EXPECT_EQ(got[2].key.keysym.mod, KMOD_LCTRL);
+    EXPECT_EQ(got[3].type, SDL_TEXTINPUT);
+    EXPECT_EQ(got[4].type, SDL_TEXTINPUT);
+    EXPECT_EQ(std::string(got[3].text.text) + got[4].text.text, "\xC3\xA9" "0123456789012345678901234567890123");
+    EXPECT_EQ(std::string(got[3].text.text).size(), 31u) << "the 2-byte character fits whole";
+    EXPECT_EQ(SDL_GetModState() & KMOD_LCTRL, KMOD_LCTRL);
+    // Frame 4.
+    EXPECT_EQ(feeder.PushDue(3), 3);
+    got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].type, SDL_MOUSEWHEEL);
+    EXPECT_EQ(got[0].wheel.y, 2);
+    EXPECT_FLOAT_EQ(got[0].wheel.preciseY, 2.0f);
+    EXPECT_EQ(got[1].type, SDL_FINGERDOWN);
+    EXPECT_FLOAT_EQ(got[1].tfinger.x, 0.5f);
+    EXPECT_FLOAT_EQ(got[1].tfinger.y, 0.5f);
+    EXPECT_EQ(got[2].type, SDL_KEYUP);
+    EXPECT_EQ(got[2].key.keysym.mod, KMOD_NONE);
+    EXPECT_TRUE(feeder.Finished());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
