@@ -1,5 +1,6 @@
 // Writes the seeds of ScriptFieldReadFuzzer into a folder: the script fields of the all-kinds script
-// as a new instance has them and after Fill, which gives every kind of field a value.
+// as a new instance has them and after Fill, which gives every kind of field a value, and those of
+// a GUI skin, new and with custom styles and settings.
 // Usage: ScriptFieldFuzzSeeds FOLDER
 
 #include <cstdio>
@@ -53,6 +54,18 @@ int main(int argc, char** argv)
     void* arguments[] = {target.GetInstance()};
     ScriptSerializationTesting::CallMethod(behaviour.GetInstance(), "Fill", arguments);
     if (!WriteSeed(ScriptSerializationTesting::WriteScriptFields(behaviour), folder + "/filled.fields"))
+        return 1;
+    MonoBehaviour& skin = ScriptSerializationTesting::MakeEngineScriptBehaviour("GUISkin");
+    if (!skin.GetInstance())
+    {
+        std::fprintf(stderr, "ScriptFieldFuzzSeeds: the skin did not load\n");
+        return 1;
+    }
+    if (!WriteSeed(ScriptSerializationTesting::WriteScriptFields(skin), folder + "/skin-new.fields"))
+        return 1;
+    void* skinArguments[] = {skin.GetInstance()};
+    MonoTesting::CallStatic(ScriptSerializationTesting::ClassOf("SkinFill"), "Fill", skinArguments);
+    if (!WriteSeed(ScriptSerializationTesting::WriteScriptFields(skin), folder + "/skin-filled.fields"))
         return 1;
     return 0;
 }

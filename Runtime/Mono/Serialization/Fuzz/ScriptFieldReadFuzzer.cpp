@@ -1,5 +1,6 @@
-// Reads random bytes into a behaviour of the all-kinds script: every count, length, reference and
-// keyframe the script's fields take from a file. The runtime starts once, in the initialiser.
+// Reads random bytes into a behaviour of the all-kinds script and into a GUI skin with custom
+// styles: every count, length, reference, keyframe and style the fields take from a file. The
+// runtime starts once, in the initialiser.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 namespace
 {
 MonoBehaviour* g_Behaviour = nullptr;
+MonoBehaviour* g_Skin = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -31,6 +33,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     void* arguments[] = {target.GetInstance()};
     ScriptSerializationTesting::CallMethod(g_Behaviour->GetInstance(), "Fill", arguments);
+    g_Skin = &ScriptSerializationTesting::MakeEngineScriptBehaviour("GUISkin");
+    if (!g_Skin->GetInstance())
+    {
+        fprintf(stderr, "ScriptFieldReadFuzzer: the skin did not load\n");
+        abort();
+    }
+    void* skin[] = {g_Skin->GetInstance()};
+    MonoTesting::CallStatic(ScriptSerializationTesting::ClassOf("SkinFill"), "Fill", skin);
     return 0;
 }
 
@@ -40,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScriptSerializationTesting::ReadScriptFields(*g_Behaviour, bytes);
     // What was read must write again.
     ScriptSerializationTesting::WriteScriptFields(*g_Behaviour);
+    ScriptSerializationTesting::ReadScriptFields(*g_Skin, bytes);
+    ScriptSerializationTesting::WriteScriptFields(*g_Skin);
     // The host keeps every logged error for tests to count; refused counts log one per input, and
     // kept they would outgrow the fuzzer's memory limit within a few minutes.
     MonoTesting::ClearCaptured();

@@ -42,6 +42,18 @@ MonoBehaviour& MakeScriptBehaviour(const char* className)
     return *behaviour;
 }
 
+MonoBehaviour& MakeEngineScriptBehaviour(const char* className)
+{
+    MonoClass* klass = MonoTesting::EngineClass(className);
+    EXPECT_NE(klass, nullptr) << className;
+    Object* script = MonoTesting::MakeTestScriptAsset(klass, className);
+    auto* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    behaviour->SetScript(script->GetInstanceID(), nullptr);
+    EXPECT_NE(behaviour->GetInstance(), nullptr) << className;
+    return *behaviour;
+}
+
 MonoObject* InstanceOf(MonoBehaviour& behaviour)
 {
     return behaviour.GetInstance();

@@ -15,6 +15,8 @@ namespace ScriptSerializationTesting
 {
 // A script component without a game object, with a fresh instance of the script class.
 MonoBehaviour& MakeScriptBehaviour(const char* className);
+// The same for a script object class of the engine assembly (a skin).
+MonoBehaviour& MakeEngineScriptBehaviour(const char* className);
 MonoObject* InstanceOf(MonoBehaviour& behaviour);
 MonoClass* ClassOf(const char* className);
 

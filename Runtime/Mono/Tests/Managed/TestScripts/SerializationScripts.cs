@@ -4,6 +4,7 @@
 #pragma warning disable 169, 414, 649
 using System;
 using System.Collections.Generic;
+using System.Reflection;
 using System.Text;
 using CorvaEngine;
 
@@ -501,4 +502,26 @@ public class FiveBools : MonoBehaviour
 {
     public bool[] flags = new bool[] { true, false, true, true, false };
     public int after = 9;
+}
+
+// A skin's custom styles and settings set as a loaded file sets them: straight into the fields,
+// leaving the style table to OnEnable.
+public static class SkinFill
+{
+    public static void Fill(GUISkin skin)
+    {
+        FieldInfo field = typeof(GUISkin).GetField("m_CustomStyles", BindingFlags.Instance | BindingFlags.NonPublic);
+        field.SetValue(skin, new GUIStyle[] { new GUIStyle(), null, new GUIStyle() });
+        GUISettings settings = skin.settings;
+        settings.selectWordOnDoubleClick = false;
+        settings.cursorColor = new Color(0.25f, 0.5f, 0.75f, 1f);
+        settings.cursorFlashSpeed = 0.75f;
+    }
+
+    public static GUIStyle[] CustomStyles(GUISkin skin)
+    {
+        return (GUIStyle[])typeof(GUISkin).GetField("m_CustomStyles", BindingFlags.Instance | BindingFlags.NonPublic).GetValue(skin);
+    }
+
+    public static float FlashSpeed(GUISkin skin) { return skin.settings.cursorFlashSpeed; }
 }
