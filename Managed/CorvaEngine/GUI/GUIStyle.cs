@@ -163,11 +163,13 @@ namespace CorvaEngine
 
         public extern FontStyle fontStyle { [MethodImpl(MethodImplOptions.InternalCall)] set; }
 
-        // Whole pixels, halves to even.
         public float lineHeight
         {
-            get { return (float)Math.Round(Internal_GetLineHeight(m_Ptr), MidpointRounding.ToEven); }
+            get { return RoundLineHeight(Internal_GetLineHeight(m_Ptr)); }
         }
+
+        // Whole pixels, halves to even.
+        internal static float RoundLineHeight(float height) { return (float)Math.Round(height, MidpointRounding.ToEven); }
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern float Internal_GetLineHeight(IntPtr target);
 
@@ -238,10 +240,19 @@ namespace CorvaEngine
             if (speed == 0f)
                 return settings.cursorColor;
             float elapsed = Time.realtimeSinceStartup - Internal_GetCursorFlashOffset();
+            return CursorShown(elapsed, speed) ? settings.cursorColor : new Color(0f, 0f, 0f, 0f);
+        }
+
+        // Whether the cursor shows this far into its blink: the first half of each period; always
+        // for a period of 0.
+        internal static bool CursorShown(float elapsed, float speed)
+        {
+            if (speed == 0f)
+                return true;
             float phase = (elapsed % speed) / speed;
             if (phase < 0f)
                 phase += 1f;
-            return phase < 0.5f ? settings.cursorColor : new Color(0f, 0f, 0f, 0f);
+            return phase < 0.5f;
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern float Internal_GetCursorFlashOffset();
