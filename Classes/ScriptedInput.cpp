@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include <SDL.h>
@@ -14,6 +13,8 @@
 #include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/PlatformTouch.h"
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 
 namespace
 {
@@ -294,10 +295,10 @@ ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events,
 {
 }
 
-int ScriptedInputFeeder::PushDue(int presentedFrames)
+int ScriptedInputFeeder::PushDue(int passesRun)
 {
     int pushed = 0;
-    while (m_Next < m_Events.size() && m_Events[m_Next].frame <= presentedFrames + 1)
+    while (m_Next < m_Events.size() && m_Events[m_Next].frame <= passesRun + 1)
     {
         Push(m_Events[m_Next++]);
         ++pushed;
@@ -396,34 +397,39 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
     SDL_PushEvent(&event);
 }
 
-void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const PlatformView& gameView, bool withInputPump,
-                               int (*presentedFrames)())
+void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const PlatformView& gameView, bool withInputPump)
 {
     struct Pending
     {
+        bool armed = false;
         std::vector<ScriptedInputEvent> events;
-        const PlatformView* view;
-        bool withInputPump;
-        int (*presentedFrames)();
+        const PlatformView* view = nullptr;
+        bool withInputPump = false;
     };
-    // Taken once, at launch; the feeder then lives as long as the run loop's hooks.
-    static Pending* s_Pending = nullptr;
-    s_Pending = new Pending{std::move(events), &gameView, withInputPump, presentedFrames};
+    // Taken once, at launch.
+    static Pending s_Pending;
+    s_Pending.armed = true;
+    s_Pending.events = std::move(events);
+    s_Pending.view = &gameView;
+    s_Pending.withInputPump = withInputPump;
     GetDefaultNotificationCenter().AddObserver(
         kApplicationDidFinishLaunchingNotification, nullptr, [](const Notification& notification) {
             auto* application = static_cast<Application*>(const_cast<void*>(notification.sender));
-            if (!application || !s_Pending)
+            if (!application || !s_Pending.armed)
                 return;
-            std::unique_ptr<Pending> pending(s_Pending);
-            s_Pending = nullptr;
+            s_Pending.armed = false;
             RunLoop& runLoop = application->GetRunLoop();
-            if (!pending->events.empty())
+            if (!s_Pending.events.empty())
             {
-                auto* feeder = new ScriptedInputFeeder(std::move(pending->events), *pending->view);
-                int (*presented)() = pending->presentedFrames;
-                runLoop.AddPumpHook([feeder, presented] { feeder->PushDue(presented ? presented() : 0); });
+                // Lives as long as the run loop's hooks, which are never removed.
+                auto* feeder = NewObjectWithLabel<ScriptedInputFeeder>(kMemInput, std::move(s_Pending.events),
+                                                                       *s_Pending.view);
+                runLoop.AddPumpHook([feeder] {
+                    const TimeManager* time = GetTimeManager();
+                    feeder->PushDue(time ? time->GetFrameCount() : 0);
+                });
             }
-            if (!pending->withInputPump)
+            if (!s_Pending.withInputPump)
                 return;
             // Without a window nothing has started SDL's events yet.
             if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
@@ -431,6 +437,6 @@ void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const Pla
                 ShellLog("no input pump: SDL's events cannot start: %s\n", SDL_GetError());
                 return;
             }
-            InstallInputPump(runLoop, *pending->view);
+            InstallInputPump(runLoop, *s_Pending.view);
         });
 }

@@ -134,8 +134,7 @@ int main(int argc, char** argv)
             ShellLog("%s\n", windowError.c_str());
     }
     if (options.headless || window)
-        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get(), window.get(),
-                                             !scriptedInput.empty()});
+        InitializeMainDisplay(MainDisplayRun{options.frames, options.pngFolder, window.get(), window.get(), window.get()});
     CorvaAppController controller;
     std::unique_ptr<SDLEventPump> pump;
     if (window)
@@ -149,7 +148,7 @@ int main(int argc, char** argv)
         gameView.width = screen.screenWidth;
         gameView.height = screen.screenHeight;
         pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
-        InstallShellInputAtLaunch(std::move(scriptedInput), gameView, false, &GetPresentedFrameCount);
+        InstallShellInputAtLaunch(std::move(scriptedInput), gameView, false);
     }
     else if (options.headless)
     {
@@ -158,7 +157,7 @@ int main(int argc, char** argv)
         const DeviceDescription& screen = GetDeviceDescription();
         headlessView.width = screen.screenWidth;
         headlessView.height = screen.screenHeight;
-        InstallShellInputAtLaunch(std::move(scriptedInput), headlessView, true, &GetPresentedFrameCount);
+        InstallShellInputAtLaunch(std::move(scriptedInput), headlessView, true);
     }
     // The keyboard's host, the ad and movie environments and the game service run on the
     // application's loop, so they are made once it has launched.

@@ -62,8 +62,6 @@ public:
                 input->QuitApplication();
     }
 
-    int Count() const { return m_Count; }
-
 private:
     MainDisplayRun m_Run;
     int m_Count = 0;
@@ -117,7 +115,7 @@ void CreateView()
     g_Main->view = std::make_unique<CorvaView>(screen.screenWidth, screen.screenHeight, contentScale);
     g_Main->view->SetContentScale(screen.screenScale);
     // Frames are read back only when a run counts or writes them.
-    if (g_Main->run.frames > 0 || !g_Main->run.pngFolder.empty() || g_Main->run.countFrames)
+    if (g_Main->run.frames > 0 || !g_Main->run.pngFolder.empty())
         g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
     g_Main->connection.Layer().SetWindowPresenter(g_Main->run.window);
 }
@@ -375,9 +373,4 @@ WindowLayoutListener& GetMainDisplayLayoutListener()
 DisplayConnection* GetMainDisplay()
 {
     return g_Main != nullptr ? &g_Main->connection : nullptr;
-}
-
-int GetPresentedFrameCount()
-{
-    return g_Main != nullptr ? g_Main->sink.Count() : 0;
 }

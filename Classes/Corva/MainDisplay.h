@@ -23,14 +23,10 @@ struct MainDisplayRun
     WindowShape* windowShape = nullptr;
     // The window the splash shows in (not owned); null: headless, the splash is only recorded.
     WindowSplash* windowSplash = nullptr;
-    // Count the presented frames even when none is written and the run has no limit (scripted input).
-    bool countFrames = false;
 };
 
 // Made once; installs the start-up provider and the shell's display operations.
 void InitializeMainDisplay(const MainDisplayRun& run);
 DisplayConnection* GetMainDisplay();
-// The frames presented so far; counted only by a run that limits, writes or counts its frames.
-int GetPresentedFrameCount();
 // Hears the window's resizes as the game view's layout passes (window sizes are in points).
 WindowLayoutListener& GetMainDisplayLayoutListener();

@@ -82,6 +82,8 @@ struct TopicRun
     bool pictures = false;
     // More of the application's environment: "NAME=value" items separated by spaces.
     std::string environment = "";
+    // Scripted input (--input), a file of the topic's folder; empty: none.
+    std::string input = "";
 };
 
 // The topic's folder bundled with its scripts into a fresh scratch folder, which the runs of the
@@ -111,8 +113,11 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
     if (topic.frameTime > 0.0)
         std::snprintf(step, sizeof(step), " --frame-time %.17g", topic.frameTime);
     const std::string pictures = topic.pictures ? " --png " + (folder / "frames").string() : std::string();
+    const std::string input =
+        topic.input.empty() ? std::string()
+                            : " --input " + (fs::path(CORVA_MANAGED_API_SOURCE) / topic.topic / topic.input).string();
     const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
-                                    std::to_string(topic.frames) + step + pictures);
+                                    std::to_string(topic.frames) + step + pictures + input);
     EXPECT_EQ(app.status, 0) << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
@@ -702,4 +707,35 @@ TEST(ManagedApiEndToEnd, DeviceCalls)
     const std::vector<nlohmann::json> requests = server.ReadRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(LocalHttpServer::HeaderValue(requests[0], "X-Corva-Version"), "4.5.5p5");
+}
+
+// Scripted input takes the path real input takes, headless too: a press, a drag and a release of the
+// left button reach the touch table and the simulated mouse in the passes their lines name, and the
+// keys, text and wheel of the same file (which go to the GUI's event queue) disturb none of it.
+TEST(ManagedApiEndToEnd, ScriptedInput)
+{
+    TopicRun topic;
+    topic.topic = "ScriptedInput";
+    topic.frames = 10;
+    topic.input = "Input.txt";
+    topic.needs = {"CorvaEngine.Input::get_mousePosition", "CorvaEngine.Input::get_touchCount",
+                   "CorvaEngine.Input::GetMouseButton", "CorvaEngine.Time::get_frameCount"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    std::vector<std::string> expected;
+    // A 320 x 480 screen at scale 1: window point (x, y) is mouse (x, 480 - y). Pressed at (100, 80)
+    // in pass 3, dragged to (150, 120) in pass 5, released in pass 7, where the ended touch is still
+    // counted.
+    for (int pass = 1; pass <= PassesOfARun(topic.frames); ++pass)
+    {
+        const int x = pass < 3 ? 0 : pass < 5 ? 100 : 150;
+        const int y = pass < 3 ? 0 : pass < 5 ? 480 - 80 : 480 - 120;
+        const int held = pass >= 3 && pass < 7 ? 1 : 0;
+        const int touches = pass >= 3 && pass <= 7 ? 1 : 0;
+        expected.push_back("input " + std::to_string(pass) + ": mouse " + std::to_string(x) + " " + std::to_string(y) +
+                           " held " + std::to_string(held) + " touches " + std::to_string(touches));
+    }
+    EXPECT_EQ(LinesStartingWith(run.out, "input "), expected) << run.out;
 }
