@@ -16,18 +16,38 @@
 #include "Platform/Input/SDLKeyTranslator.h"
 #include "Runtime/IMGUI/InputEvent.h"
 
-TEST(InputPumpTest, EventsReachTheTouchTableAndTheKeyboardOnTheNextTurn)
+namespace
 {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    ResetIOSScreenState();
-    InitScreenManager();
-    SetRenderingSize(640, 960);
-    static const PlatformView gameView{0.0f, 0.0f, 320.0f, 480.0f};
+// SDL's events under the offscreen driver, a 320 x 480 game view at scale 2 and the pump on a loop.
+class InputPumpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ResetIOSScreenState();
+        InitScreenManager();
+        SetRenderingSize(640, 960);
+        static const PlatformView gameView{0.0f, 0.0f, 320.0f, 480.0f};
+        InstallInputPump(runLoop, gameView);
+        InitTouchInput();
+    }
+    void TearDown() override
+    {
+        ShellKeyboardHide();
+        ResetTouches();
+        SetTouchGameView(nullptr);
+        ReleaseScreenManager();
+        ResetIOSScreenState();
+        SDL_Quit();
+    }
     RunLoop runLoop;
-    InstallInputPump(runLoop, gameView);
-    InitTouchInput();
+};
+} // namespace
 
+TEST_F(InputPumpTest, EventsReachTheTouchTableAndTheKeyboardOnTheNextTurn)
+{
     ShellKeyboardShow(0, true, false, false, false, "abc", "");
     RunQueuedKeyboardCalls();
 
@@ -52,13 +72,6 @@ TEST(InputPumpTest, EventsReachTheTouchTableAndTheKeyboardOnTheNextTurn)
     EXPECT_FLOAT_EQ(record.positionX, 320.0f);
     EXPECT_FLOAT_EQ(record.positionY, 960.0f - 720.0f);
     EXPECT_EQ(ShellKeyboardGetText(), "abcd");
-
-    ShellKeyboardHide();
-    ResetTouches();
-    SetTouchGameView(nullptr);
-    ReleaseScreenManager();
-    ResetIOSScreenState();
-    SDL_Quit();
 }
 
 namespace
@@ -99,17 +112,8 @@ SDL_Event WheelEvent(int x, int y)
 }
 } // namespace
 
-TEST(InputPumpTest, KeysAndTheWheelBecomeGUIEventsWithTheTextThatFollowsAKeyPress)
+TEST_F(InputPumpTest, KeysAndTheWheelBecomeGUIEventsWithTheTextThatFollowsAKeyPress)
 {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    ResetIOSScreenState();
-    InitScreenManager();
-    SetRenderingSize(640, 960);
-    static const PlatformView gameView{0.0f, 0.0f, 320.0f, 480.0f};
-    RunLoop runLoop;
-    InstallInputPump(runLoop, gameView);
-    InitTouchInput();
     ShellKeyboardShow(0, true, false, false, false, "", "");
     RunQueuedKeyboardCalls();
     g_Pushed.clear();
@@ -161,15 +165,9 @@ TEST(InputPumpTest, KeysAndTheWheelBecomeGUIEventsWithTheTextThatFollowsAKeyPres
     EXPECT_EQ(ShellKeyboardGetText(), "A5\xC3\xA9\xF0\x9F\x98\x80");
 
     g_Pushed.clear();
-    ShellKeyboardHide();
-    ResetTouches();
-    SetTouchGameView(nullptr);
-    ReleaseScreenManager();
-    ResetIOSScreenState();
-    SDL_Quit();
 }
 
-TEST(InputPumpTest, SDLKeysTakeTheEnginesKeyCodes)
+TEST(SDLKeyTranslatorTest, SDLKeysTakeTheEnginesKeyCodes)
 {
     const struct
     {

@@ -30,9 +30,10 @@ MonoClass* ClassOf(const char* className)
     return MonoTesting::ScriptClass("", className);
 }
 
-MonoBehaviour& MakeScriptBehaviour(const char* className)
+namespace
 {
-    MonoClass* klass = ClassOf(className);
+MonoBehaviour& MakeBehaviourOfClass(MonoClass* klass, const char* className)
+{
     EXPECT_NE(klass, nullptr) << className;
     Object* script = MonoTesting::MakeTestScriptAsset(klass, className);
     auto* behaviour =
@@ -41,17 +42,16 @@ MonoBehaviour& MakeScriptBehaviour(const char* className)
     EXPECT_NE(behaviour->GetInstance(), nullptr) << className;
     return *behaviour;
 }
+} // namespace
+
+MonoBehaviour& MakeScriptBehaviour(const char* className)
+{
+    return MakeBehaviourOfClass(ClassOf(className), className);
+}
 
 MonoBehaviour& MakeEngineScriptBehaviour(const char* className)
 {
-    MonoClass* klass = MonoTesting::EngineClass(className);
-    EXPECT_NE(klass, nullptr) << className;
-    Object* script = MonoTesting::MakeTestScriptAsset(klass, className);
-    auto* behaviour =
-        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    behaviour->SetScript(script->GetInstanceID(), nullptr);
-    EXPECT_NE(behaviour->GetInstance(), nullptr) << className;
-    return *behaviour;
+    return MakeBehaviourOfClass(MonoTesting::EngineClass(className), className);
 }
 
 MonoObject* InstanceOf(MonoBehaviour& behaviour)
