@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/Serialization/Tests/ScriptSerializationTestSupport.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -55,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The host keeps every logged error for tests to count; refused counts log one per input, and
     // kept they would outgrow the fuzzer's memory limit within a few minutes.
     MonoTesting::ClearCaptured();
+    // The styles and offsets that inputs replaced are finalised on the collector's thread, which
+    // leaves their native records to the main thread: freed here, they do not add up either.
+    ProcessMainThreadReleases();
     return 0;
 }
