@@ -41,6 +41,18 @@ bool ParseFrameTime(const char* text, double& seconds, std::string& error)
     return true;
 }
 
+// The scripted input's file; what it holds is checked before the run (Classes/ScriptedInput.h).
+bool TakeInputFile(const char* text, ApplicationOptions& options, std::string& error)
+{
+    if (*text == '\0')
+    {
+        error = "--input needs a file";
+        return false;
+    }
+    options.inputFile = text;
+    return true;
+}
+
 bool EnsureWritableFolder(const std::string& folder, std::string& error)
 {
     struct stat info{};
@@ -94,12 +106,8 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
             }
             else if (argument == "--input")
             {
-                if (*value == '\0')
-                {
-                    error = "--input needs a file";
+                if (!TakeInputFile(value, parsed, error))
                     return false;
-                }
-                parsed.inputFile = value;
             }
             else
             {
