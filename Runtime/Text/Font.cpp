@@ -180,7 +180,13 @@ void Font::GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Re
 
 bool Font::IsCharacterCached(int code, int size, int style)
 {
-    ApplySizeAndStyleOverride(size, style);
+    // Text asks at the font's own size and style far more often than not, and then there is
+    // nothing to override unless the font is larger than the texture can hold.
+    if (style == 0 &&
+        (size == 0 || (size == m_FontSize && size <= kLargestFontSize && size <= GetGraphicsCaps().maxTextureSize)))
+        size = 0;
+    else
+        ApplySizeAndStyleOverride(size, style);
     const UInt32 index = GetCharacterIndex(code);
     int position = -1;
     if (index < kAsciiTableSize && size == 0 && style == 0)
