@@ -49,7 +49,7 @@ namespace
 {
 [[noreturn]] void FailStart(const char* what)
 {
-    PrintfToConsole("   %s\n", what);
+    PrintfErrorToConsole("   %s\n", what);
     std::exit(1);
 }
 
@@ -163,11 +163,11 @@ void EngineLoadFirstScene()
     // A scene that loaded only in part would be drawn as something else than was made.
     const std::vector<std::string> problems = FindFirstSceneProblems();
     for (const std::string& problem : problems)
-        PrintfToConsole("%s\n", problem.c_str());
+        PrintfErrorToConsole("%s\n", problem.c_str());
     if (!problems.empty())
     {
         // The engine is all up by now: it goes down as it does when the player quits.
-        PrintfToConsole("   first scene failed to load\n");
+        PrintfErrorToConsole("   first scene failed to load\n");
         PlayerQuitAndCleanup(true, true);
         PlayerStaticTeardown();
         std::exit(1);
