@@ -2,6 +2,7 @@
 // application delegate.
 #include <signal.h>
 
+#include "Classes/ApplicationLog.h"
 #include "Classes/ApplicationOptions.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
@@ -24,7 +25,9 @@
 #include "Platform/Views/SDLEventPump.h"
 #include "Platform/Views/SDLGLWindow.h"
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Player/Engine/EngineInitialization.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -43,6 +46,11 @@ void NotifyPresent(const CorvaFrameStats&)
 {
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackPresent();
+}
+
+void AnnounceFirstScene(const char* scene)
+{
+    ApplicationLog::Get().AnnounceStart(GetApplicationContentsPath(), scene);
 }
 
 void NotifyFramerateChange(int framesPerSecond)
@@ -69,14 +77,25 @@ std::unique_ptr<SQLitePreferenceStore> OpenPreferences()
 
 int main(int argc, char** argv)
 {
-    // A bad option stops the run before anything starts.
+    // A bad option stops the run before anything starts, as do help and the version.
     ApplicationOptions options;
     std::string optionsError;
     if (!ParseApplicationOptions(argc, argv, options, optionsError))
     {
-        ShellLog("%s\n", optionsError.c_str());
-        return 2;
+        std::fprintf(stderr, "corva-arcade: %s; see corva-arcade --help\n", optionsError.c_str());
+        return kExitBadInput;
     }
+    if (options.help)
+    {
+        std::fputs(ApplicationHelpText().c_str(), stdout);
+        return kExitRunEnded;
+    }
+    if (options.version)
+    {
+        std::printf("corva-arcade %s\n", EngineVersionText().c_str());
+        return kExitRunEnded;
+    }
+    ApplicationLog::Get().Start(options);
     if (options.frameTime > 0.0)
         InstallFixedStepClock(options.frameTime);
     // Nothing starts on a record read only in part.
@@ -85,7 +104,7 @@ int main(int argc, char** argv)
     if (!ReadConfigurationRecord(GetApplicationContentsPath(), record, recordError))
     {
         ShellLog("%s\n", recordError.c_str());
-        return 1;
+        return kExitCouldNotStart;
     }
     SetDeviceDescription(record.device);
     SetApplicationInfo(record.info);
@@ -96,9 +115,9 @@ int main(int argc, char** argv)
     // The shell's calls are registered with the engine's when the runtime starts.
     AddShellBindings();
     if (EngineInitRuntime(argc, argv) != 1)
-        return -1;
+        return kExitCouldNotStart;
     RegisterAotModules();
-    ShellLog("-> registered mono modules %p\n", static_cast<const void*>(&kRegisteredModulesMarker));
+    ShellLogInfo("-> registered mono modules %p\n", static_cast<const void*>(&kRegisteredModulesMarker));
     signal(SIGPIPE, SIG_IGN);
 
     ShellCallbacks callbacks;
@@ -106,6 +125,7 @@ int main(int argc, char** argv)
     callbacks.framerateChanged = &NotifyFramerateChange;
     callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
+    callbacks.firstSceneLoading = &AnnounceFirstScene;
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     // Windowed, the main screen is a window of its size in points; the frame of its size in pixels
@@ -144,5 +164,5 @@ int main(int argc, char** argv)
     services.gameService = record.gameService;
     InstallShellPlatformServicesAtLaunch(services);
     RunApplication(argc, argv, controller, pump.get());
-    return 0;
+    return kExitRunEnded;
 }

@@ -25,6 +25,7 @@
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
@@ -159,6 +160,8 @@ void EngineInitGraphics()
 
 void EngineLoadFirstScene()
 {
+    const BuildSettings* settings = GetBuildSettingsIfLoaded();
+    ShellNotifyFirstSceneLoading(settings && !settings->levels.empty() ? settings->levels.front().c_str() : "");
     PlayerLoadFirstScene();
     // A scene that loaded only in part would be drawn as something else than was made.
     const std::vector<std::string> problems = FindFirstSceneProblems();
