@@ -1,16 +1,23 @@
 // The application's options: what each gives, and bad command lines refused with the option and what
-// was wrong named, before anything starts. The table is the one --help prints.
+// was wrong named, before anything starts. The table is the one --help and the README print; which
+// log lines the terminal shows beside a log file.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Classes/ApplicationLog.h"
 #include "Classes/ApplicationOptions.h"
+#include "Runtime/Core/Logging/EngineLog.h"
 
 namespace
 {
@@ -313,4 +320,72 @@ TEST(ApplicationOptionsTest, TheHelpComesFromTheTables)
         EXPECT_LE(end - start, 110u) << help.substr(start, end - start);
         start = end + 1;
     }
+}
+
+// The README's copy of the help is the help the table gives, whole.
+TEST(ApplicationOptionsTest, TheReadmeListsTheOptionsOfTheTable)
+{
+    const char* source = std::getenv("CORVA_SOURCE_DIR");
+    ASSERT_TRUE(source && *source) << "CORVA_SOURCE_DIR names the source tree in the tests' environment";
+    std::ifstream in(std::string(source) + "/README.md");
+    ASSERT_TRUE(in) << source;
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(readme.find("```text\n" + ApplicationHelpText() + "```\n"), std::string::npos)
+        << "README.md's help block differs from corva-arcade --help, which now reads:\n"
+        << ApplicationHelpText();
+}
+
+// Every environment variable the application's own code reads is in the help's list.
+TEST(ApplicationOptionsTest, TheHelpNamesEveryEnvironmentVariableTheCodeReads)
+{
+    namespace fs = std::filesystem;
+    const char* source = std::getenv("CORVA_SOURCE_DIR");
+    ASSERT_TRUE(source && *source);
+    std::set<std::string> listed;
+    for (const ApplicationHelpRow& row : ApplicationEnvironmentTable())
+        listed.insert(row.name);
+    const std::regex read(R"((getenv|Environment|XdgFolder)\("([A-Z_][A-Z0-9_]*)\")");
+    std::set<std::string> found;
+    for (const char* folder : {"Classes", "Platform", "Runtime", "Assets"})
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(source) / folder))
+        {
+            const std::string path = entry.path().string();
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
+                path.find("/Tests/") != std::string::npos || path.find("/Benchmarks/") != std::string::npos ||
+                path.find("/Fuzz/") != std::string::npos)
+                continue;
+            std::ifstream in(path);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it)
+            {
+                found.insert((*it)[2].str());
+                EXPECT_EQ(listed.count((*it)[2].str()), 1u) << path << " reads " << (*it)[2].str();
+            }
+        }
+    // The scan itself finds what it looks for.
+    EXPECT_EQ(found.count("CORVA_LIBRARY_DIR"), 1u);
+    EXPECT_EQ(found.count("MONO_THREADS_SUSPEND"), 1u);
+}
+
+// Beside a log file the terminal shows the engine's warnings, errors, asserts and script exceptions
+// (a script exception has the console kind of a plain log line) and plain console output of the
+// error kind; nothing else.
+TEST(ApplicationLogTest, TheTerminalShowsProblemsOnly)
+{
+    struct Row
+    {
+        int logType;
+        int kind;
+        bool shown;
+    } rows[] = {
+        {kLogTypeError, 0, true},          {kLogTypeAssert, 1, true},
+        {kLogTypeWarning, 2, true},        {kLogTypeException, 3, true},
+        {kLogTypeException, 0, true},      {kLogTypeLog, 3, false},
+        {kLogTypeLog, 0, false},           {kLogTypeNone, kConsoleKindPrintf, false},
+        {kLogTypeNone, kConsoleKindError, true}, {kLogTypeNone, kConsoleKindDetail, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ApplicationLog::ShowsOnTerminal(row.logType, row.kind), row.shown)
+            << "log type " << row.logType << ", kind " << row.kind;
 }

@@ -1,5 +1,5 @@
-// The application binary with bad options: a clear error and a non-zero exit before anything starts
-// (no lifecycle line, no runtime).
+// The application binary with bad options: a one-line error naming the option, status 2, before
+// anything starts (no lifecycle line, no runtime).
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,13 +39,21 @@ TEST(ApplicationRunTest, BadOptionsStopTheRunBeforeAnythingStarts)
                  {"--headless --frames -2", "got '-2'"},
                  {"--headless --frames", "--frames needs a value"},
                  {"--headless --png " + file, "--png folder '" + file + "' is not a folder"},
-                 {"--headless --png " + file + "/frames", "cannot be made"}};
+                 {"--headless --png " + file + "/frames", "cannot be made"},
+                 {"--headless --frames 2 --bogus", "unknown option '--bogus'"},
+                 {"--headless -batchmode", "unknown option '-batchmode'"},
+                 {"--headless --log " + folder + "/a.log --log " + folder + "/b.log", "--log is given more than once"},
+                 {"$(printf '\\055\\055fr\\377\\001')", "unknown option '--fr\\xff\\x01'"},
+                 {"--frames $(head -c 100000 /dev/zero | tr '\\0' 7)", "--frames needs a whole number of 1 or more"}};
     for (const Case& c : cases)
     {
         int status = -1;
         const std::string out = RunApp(c.arguments, status);
-        EXPECT_NE(status, 0) << c.arguments << "\n" << out;
+        EXPECT_EQ(status, 2) << c.arguments << "\n" << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << c.arguments << "\n" << out;
+        // One line, which says where to look.
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+        EXPECT_NE(out.find("; see corva-arcade --help\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("-> applicationDidFinishLaunching()"), std::string::npos) << out;
         EXPECT_EQ(out.find("Mono path"), std::string::npos) << out;
     }
