@@ -106,7 +106,8 @@ bool ApplicationLog::RedirectInto(const std::string& path, const std::string& pr
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
     {
-        error = "the log file '" + PrintableArgument(path) + "' cannot be written: " + std::strerror(errno);
+        error = "the log file '" + PrintableArgument(path, kPrintablePathLength) + "' cannot be written: " +
+                std::strerror(errno);
         return false;
     }
     const int terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -114,7 +115,8 @@ bool ApplicationLog::RedirectInto(const std::string& path, const std::string& pr
     std::fflush(stderr);
     if (dup2(file, STDOUT_FILENO) < 0 || dup2(file, STDERR_FILENO) < 0)
     {
-        error = "the log file '" + PrintableArgument(path) + "' cannot take the output: " + std::strerror(errno);
+        error = "the log file '" + PrintableArgument(path, kPrintablePathLength) + "' cannot take the output: " +
+                std::strerror(errno);
         close(file);
         if (terminal >= 0)
         {

@@ -13,12 +13,9 @@
 
 namespace
 {
-// A quoted word is cut after this many characters of its printable form: a message stays one line.
-constexpr size_t kPrintableLength = 80;
-
-std::string Quoted(const char* text)
+std::string Quoted(const char* text, size_t limit = kPrintableWordLength)
 {
-    return "'" + PrintableArgument(text) + "'";
+    return "'" + PrintableArgument(text, limit) + "'";
 }
 
 bool ParseFrameCount(const char* text, ApplicationOptions& options, std::string& error)
@@ -101,7 +98,7 @@ bool SetVersion(const char*, ApplicationOptions& options, std::string&)
 
 bool EnsureWritableFolder(const std::string& folder, std::string& error)
 {
-    const std::string quoted = Quoted(folder.c_str());
+    const std::string quoted = Quoted(folder.c_str(), kPrintablePathLength);
     struct stat info{};
     if (stat(folder.c_str(), &info) != 0)
     {
@@ -224,13 +221,13 @@ const std::vector<ApplicationHelpRow>& ApplicationExitStatusTable()
     return table;
 }
 
-std::string PrintableArgument(const std::string& text)
+std::string PrintableArgument(const std::string& text, size_t limit)
 {
     std::string printable;
     size_t shown = 0;
     for (size_t at = 0; at < text.size();)
     {
-        if (shown == kPrintableLength)
+        if (shown == limit)
             return printable + "...";
         const unsigned char c = static_cast<unsigned char>(text[at]);
         const size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;

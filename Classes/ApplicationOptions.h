@@ -69,5 +69,7 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
 std::string ApplicationHelpText();
 
 // A command-line word as a message can quote it: valid UTF-8 kept, other bytes and control characters
-// as \xNN, cut after 80 characters.
-std::string PrintableArgument(const std::string& text);
+// as \xNN, cut after the limit's characters (paths get a longer one).
+constexpr size_t kPrintableWordLength = 80;
+constexpr size_t kPrintablePathLength = 4096;
+std::string PrintableArgument(const std::string& text, size_t limit = kPrintableWordLength);
