@@ -61,11 +61,21 @@ CommandRun Assemble(const fs::path& source, const fs::path& bundle)
                       CORVA_SAMPLE_ENGINE_DLL + " " + CORVA_SAMPLE_SCRIPTS_DLL);
 }
 
-std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& arguments)
+// The application writes its whole log to the file --log names, one of the run's own.
+std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& arguments,
+                       const fs::path& log)
 {
     return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
            " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " +
-           CORVA_APP_BINARY + " " + arguments;
+           CORVA_APP_BINARY + " --log " + Quoted(log) + " " + arguments;
+}
+
+// The run's terminal, then its log.
+CommandRun RunLogged(const std::string& command, const fs::path& log)
+{
+    CommandRun run = RunCommand(command);
+    run.out += ReadText(log);
+    return run;
 }
 
 fs::path FramePath(const fs::path& folder, int frame)
@@ -483,9 +493,11 @@ protected:
         s_Folder = Scratch("first-scene");
         s_Tool = Assemble(CORVA_SAMPLE_SOURCE, s_Folder / "Bundle");
         if (s_Tool.status == 0)
-            s_App = RunCommand("timeout 120 " + AppCommand(s_Folder, s_Folder / "Bundle",
-                                                           "--headless --frames " + std::to_string(kFrames) + " --png " +
-                                                               Quoted(s_Folder / "frames")));
+            s_App = RunLogged("timeout 120 " + AppCommand(s_Folder, s_Folder / "Bundle",
+                                                          "--headless --frames " + std::to_string(kFrames) + " --png " +
+                                                              Quoted(s_Folder / "frames"),
+                                                          s_Folder / "app.log"),
+                              s_Folder / "app.log");
     }
 
     void SetUp() override
@@ -621,7 +633,8 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
     // which is taken from the X server once frame 30 is out.
     const int frames = kFrames * 3;
     const std::string app = AppCommand(folder, s_Folder / "Bundle",
-                                       "--frames " + std::to_string(frames) + " --png " + Quoted(folder / "frames"));
+                                       "--frames " + std::to_string(frames) + " --png " + Quoted(folder / "frames"),
+                                       folder / "app.log");
     const std::string script = "SDL_VIDEODRIVER=x11 " + app + " > " + Quoted(folder / "app.txt") +
                                " 2>&1 & pid=$!; while [ ! -e " + Quoted(FramePath(folder / "frames", kFrames + 1)) +
                                " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
@@ -633,7 +646,7 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
     // display of its own (and CTest keeps the Xvfb tests apart).
     const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
                                     quoted + "'");
-    const std::string appOut = ReadText(folder / "app.txt");
+    const std::string appOut = ReadText(folder / "app.txt") + ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << appOut;
     for (int frame = 1; frame <= kFrames; ++frame)
         EXPECT_EQ(ReadText(FramePath(folder / "frames", frame)), ReadText(FramePath(s_Folder / "frames", frame)))
@@ -721,7 +734,10 @@ TEST(FirstSceneBadBundle, EachStopsTheApplicationWithTheFileNamedANonZeroStatusA
             bad.spoil(bad.bundle);
         }
         const fs::path frames = folder / (std::string("frames-") + bad.bundle.filename().string());
-        const CommandRun app = RunCommand("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames)));
+        const fs::path log = folder / ("log-" + bad.bundle.filename().string());
+        const CommandRun app =
+            RunLogged("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames), log),
+                      log);
         EXPECT_NE(app.status, 0) << app.out;
         EXPECT_NE(app.status, -1) << "the application died of a signal or hung: " << app.out;
         for (const std::string& message : bad.messages)
