@@ -287,6 +287,30 @@ TEST_F(CommandLineRun, ALogFileThatCannotBeWrittenIsReportedAndTheLogGoesToTheTe
     }
 }
 
+// Beside a log file the terminal shows a script's warnings, errors and exceptions, not its plain
+// lines; the log holds all of them.
+TEST_F(CommandLineRun, TheTerminalShowsAScriptsWarningsErrorsAndExceptionsOnly)
+{
+    const fs::path folder = Scratch("command-line-script-problems");
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(CORVA_SCRIPT_PROBLEMS_SOURCE) + " " +
+                                       Quoted(folder / "Bundle") + " " + CORVA_SAMPLE_ENGINE_DLL + " " +
+                                       CORVA_SCRIPT_PROBLEMS_SCRIPTS_DLL);
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const CommandRun run = RunApp(folder, folder / "Bundle", "--headless --frames 4 --log " + Quoted(folder / "run.log"));
+    const std::string log = ReadText(folder / "run.log");
+    EXPECT_EQ(run.status, 0) << run.out << log;
+    for (const char* line : {"Complainer: a warning", "Complainer: an error"})
+    {
+        EXPECT_TRUE(HasLineStartingWith(run.out, line)) << line << "\n" << run.out;
+        EXPECT_TRUE(HasLineStartingWith(log, line)) << line << "\n" << log;
+    }
+    const std::string thrown = "InvalidOperationException: Complainer: thrown in its second update";
+    EXPECT_NE(run.out.find(thrown), std::string::npos) << run.out;
+    EXPECT_NE(log.find(thrown), std::string::npos) << log;
+    EXPECT_TRUE(HasLineStartingWith(log, "Complainer: a plain line")) << log;
+    EXPECT_FALSE(HasLineStartingWith(run.out, "Complainer: a plain line")) << run.out;
+}
+
 // A bundle that cannot start ends with status 1 and its message on the terminal, which also says
 // where the whole log is.
 TEST_F(CommandLineRun, ABadBundleFolderEndsWithStatusOneAndItsMessageOnTheTerminal)
