@@ -65,7 +65,7 @@ public:
     };
 
     // font null: the built-in "Arial.ttf". anchor 9 matches any anchor; alignment 3 is the
-    // anchor's column. Never null.
+    // anchor's column. Null only when there is no font at all (no built-in one either).
     static Entry* Get(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth, float tabSize,
                       float lineSpacing, bool richText, bool pixelSnapping, ColorRGBA32 color, int fontSize,
                       int fontStyle);
