@@ -47,6 +47,9 @@ public:
         UTF16String text;
         // The laid-out text, owned; y points down like the layout's.
         Mesh* mesh = nullptr;
+        // The mesh's instance ID, so that an entry outliving its mesh (destroyed with every object
+        // at shutdown) does not destroy it twice.
+        int meshInstanceID = 0;
         // The layout's caret positions, one more than the characters laid out.
         dynamic_array<Vector2f> caretPositions{kMemFont};
         // Frame count of the last request or draw.
