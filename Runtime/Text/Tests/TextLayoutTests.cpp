@@ -578,3 +578,23 @@ TEST_F(TextLayoutDejaVu, WrapsAParagraphWhereTheWordsStopFitting)
     EXPECT_EQ(cut->layout->GetVertexCount(), 4 * expectedStarts[3]);
     EXPECT_EQ(cut->LineStarts(), std::vector<int>(expectedStarts.begin(), expectedStarts.begin() + 3));
 }
+
+TEST_F(TextLayoutFixtureFont, LayingOutAgainGivesTheSameResult)
+{
+    dynamic_array<UIVertex> vertices(kMemFont);
+    TextLayoutContext layout(Text(u"ab cc WWW\nc"), font, ColorRGBA32(255, 255, 255, 255), 0, Vector2f(20, FLT_MAX),
+                             false, 0, 1.0f, 1, 16, true, 1.0f, 0, vertices);
+    ASSERT_TRUE(layout.Generate(false));
+    const std::vector<UIVertex> first(vertices.begin(), vertices.end());
+    const std::vector<int> lines(layout.GetLineStarts().begin(), layout.GetLineStarts().end());
+    const size_t indices = layout.GetIndexCount(0);
+    const Rectf bounds = layout.GetBounds();
+    // Layout alone prepares again.
+    ASSERT_TRUE(layout.Layout());
+    ASSERT_EQ(vertices.size(), first.size());
+    for (size_t v = 0; v < first.size(); ++v)
+        EXPECT_EQ(vertices[v].position, first[v].position) << v;
+    EXPECT_EQ(std::vector<int>(layout.GetLineStarts().begin(), layout.GetLineStarts().end()), lines);
+    EXPECT_EQ(layout.GetIndexCount(0), indices);
+    EXPECT_EQ(layout.GetBounds(), bounds);
+}
