@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUITextMeshCache.h"
 
 void RegisterEngineModuleClasses()
 {
@@ -43,4 +44,6 @@ void RegisterEngineModuleClasses()
     RegisterFlareLayerClass();
     // Fonts read from files, with FreeType started and stopped as the font class's own.
     RegisterFontClass();
+    // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
+    GUITextMeshCache::InstallPlayerLoopServices();
 }

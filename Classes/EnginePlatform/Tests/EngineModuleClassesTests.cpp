@@ -34,6 +34,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
+#include "Runtime/Text/GUITextMeshCache.h"
 
 namespace
 {
@@ -79,6 +80,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     // Fonts, with FreeType started as the font class's initialisation.
     EXPECT_TRUE(ProducesItsOwnClass<Font>()) << "class 128";
     EXPECT_NE(GetFreeTypeLibrary(), nullptr);
+    // The GUI's text-mesh cache: trimmed by the loop, cleared at level loads and cleanup.
+    EXPECT_EQ(GetPlayerLoopServices().textMeshCacheTrim, &GUITextMeshCache::Cleanup);
+    EXPECT_EQ(GetPlayerLoopServices().textMeshCacheClear, &GUITextMeshCache::Clear);
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
