@@ -16,6 +16,7 @@
 #include "Runtime/IMGUI/GUIElementClasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUITextMeshCache.h"
 
 void RegisterEngineModuleClasses()
 {
@@ -46,4 +47,6 @@ void RegisterEngineModuleClasses()
     RegisterFontClass();
     // The screen-space GUI elements and the layer that draws them for its camera.
     RegisterGUIElementClasses();
+    // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
+    GUITextMeshCache::InstallPlayerLoopServices();
 }

@@ -33,6 +33,14 @@ bool KeyLess(const A& a, const B& b)
     return a.style < b.style;
 }
 
+// Kerning order: the whole first code, then the whole second.
+bool PairLess(const FontKerningPair& a, const FontKerningPair& b)
+{
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second < b.second;
+}
+
 struct GlyphKey
 {
     UInt32 index;
@@ -67,7 +75,7 @@ void RegisterFontClass()
 }
 
 Font::Font(int memoryLabel, ObjectCreationMode mode)
-    : NamedObject(memoryLabel, mode), m_KerningValues(kMemFont), m_CharacterRects(kMemFont),
+    : NamedObject(memoryLabel, mode), m_KerningValues(kMemFont), m_KerningLookup(kMemFont), m_CharacterRects(kMemFont),
       m_GlyphCache(kMemFont), m_FontData(kMemFont)
 {
     std::fill(m_AsciiTable, m_AsciiTable + kAsciiTableSize, -1);
@@ -273,6 +281,18 @@ void Font::RebuildCharacterLookup()
             m_CharacterRects[i].index = (UInt32)i;
         AddCharacterToLookups(i);
     }
+    m_KerningLookup.assign(m_KerningValues.begin(), m_KerningValues.end());
+    std::stable_sort(m_KerningLookup.begin(), m_KerningLookup.end(), PairLess);
+}
+
+bool Font::FindKerningPair(UInt16 first, UInt16 second, float& value) const
+{
+    const FontKerningPair key{first, second, 0.0f};
+    const FontKerningPair* found = std::lower_bound(m_KerningLookup.begin(), m_KerningLookup.end(), key, PairLess);
+    if (found == m_KerningLookup.end() || PairLess(key, *found))
+        return false;
+    value = found->value;
+    return true;
 }
 
 void Font::SetFontNames(const std::vector<std::string>& names)
