@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
 
 namespace
@@ -28,5 +29,7 @@ void RegisterGUIElementClasses()
     if (!Object::HasClassCallbacks(GUITexture::ClassID))
         Object::RegisterClassCallbacks(GUITexture::ClassID, &GUITexture::RegisterClass, &NothingToStart, nullptr,
                                        &GUITexture::CleanupClass);
+    if (!Object::HasClassCallbacks(GUIText::ClassID))
+        Object::RegisterClassCallbacks(GUIText::ClassID, &GUIText::RegisterClass, nullptr, nullptr, nullptr);
     Camera::SetGUILayerStep(&RenderGUILayerOfCamera);
 }

@@ -130,14 +130,14 @@ void BindGUITextureToSheet(Lumacrest::PropertySheet& sheet, Texture& texture, in
     if (texture.GetDimension() == Lumacrest::kTexDim2D && !(IsPowerOfTwo(width) && IsPowerOfTwo(height)) &&
         !texture.IsNonPowerOfTwoAllowed())
     {
-        // The texture sits in the lower-left part of its padded storage; with mip levels skipped
-        // both sizes shrink by the same shift.
+        // The unscaled copy holds the texture in the lower-left part of its padded storage; with
+        // mip levels skipped both sizes shrink by the same shift.
         int shift = texture.HasMipMap() ? (Texture::GetMasterTextureLimit() & 0xFF) : 0;
         shift = std::min(shift, 31);
         const float fx = TextureSizeRatio(texture.GetDataWidth(), texture.GetGLWidth(), shift);
         const float fy = TextureSizeRatio(texture.GetDataHeight(), texture.GetGLHeight(), shift);
         const float u = fx * texture.GetUVScaleX(), v = fy * texture.GetUVScaleY();
-        sheet.SetTextureFromID(id, texture.GetTextureID(), texture.GetGLWidth(), texture.GetGLHeight(),
+        sheet.SetTextureFromID(id, texture.GetUnscaledTextureID(), texture.GetGLWidth(), texture.GetGLHeight(),
                                texture.GetTexelSizeX(), texture.GetTexelSizeY(), u, v);
         scaleOffset[0] = u;
         scaleOffset[1] = v;

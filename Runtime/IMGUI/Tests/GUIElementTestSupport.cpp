@@ -1,6 +1,10 @@
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
 
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -36,22 +40,32 @@ void EnsureGUIWorld()
 {
     static const bool ready = [] {
         RegisterCameraClass();
+        RegisterLightClass();
         RegisterTextureClasses();
+        RegisterRenderTextureClass();
         RegisterMaterialClass();
         RegisterShaderClasses();
+        RegisterFontClass();
         RegisterGUIElementClasses();
         Object::RegisterClassCallbacks(RecordingGUIElement::ClassID, &RecordingGUIElement::RegisterClass, nullptr,
                                        nullptr, nullptr);
         GameObjectTesting::EnsureEngineInitialized();
+        // The harness numbers the messages after the class start-up: the camera's and the
+        // lights' handlers are registered again.
+        Camera::InitializeClass();
+        if (GetLightManager() == nullptr)
+            Light::InitializeClass();
+        GetMessageHandler()->Initialize();
         return true;
     }();
     (void)ready;
 }
 
-GUIScene::GUIScene()
+GUIScene::GUIScene(bool ownsRenderManager) : m_OwnsRenderManager(ownsRenderManager)
 {
     EnsureGUIWorld();
-    CreateRenderManager();
+    if (m_OwnsRenderManager)
+        CreateRenderManager();
     Draws().clear();
     DrawRects().clear();
 }
@@ -63,7 +77,8 @@ GUIScene::~GUIScene()
     // The removals of the destroyed elements, taken as a draw would take them.
     if (GUIElementSet* set = GUIElementSet::Get())
         set->ApplyPendingChanges();
-    DestroyRenderManager();
+    if (m_OwnsRenderManager)
+        DestroyRenderManager();
 }
 
 Corva::GameObject& GUIScene::MakeObject(const char* name, float x, float y, float z, unsigned layer)

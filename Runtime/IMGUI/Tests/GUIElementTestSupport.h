@@ -38,7 +38,8 @@ void EnsureGUIWorld();
 class GUIScene
 {
 public:
-    GUIScene();
+    // With ownsRenderManager the scene makes the render manager and destroys it at its end.
+    explicit GUIScene(bool ownsRenderManager = true);
     ~GUIScene();
 
     // An active game object at local position (x, y, z) in the layer.
@@ -61,5 +62,6 @@ public:
 
 private:
     std::vector<Corva::GameObject*> m_Objects;
+    bool m_OwnsRenderManager;
 };
 } // namespace GUIElementTesting
