@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
 
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -46,6 +47,7 @@ void EnsureGUIWorld()
         RegisterMaterialClass();
         RegisterShaderClasses();
         RegisterFontClass();
+        Mesh::RegisterClassCallbacks();
         RegisterGUIElementClasses();
         Object::RegisterClassCallbacks(RecordingGUIElement::ClassID, &RecordingGUIElement::RegisterClass, nullptr,
                                        nullptr, nullptr);

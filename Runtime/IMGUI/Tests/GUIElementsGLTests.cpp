@@ -28,10 +28,21 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUITextMeshCache.h"
+#include "Runtime/Text/Tests/DynamicFontTestSupport.h"
+#include "Runtime/Text/UTF16String.h"
+
+extern "C" const unsigned char corva_test_font_shader[];
+extern "C" const size_t corva_test_font_shader_size;
 
 namespace
 {
@@ -328,4 +339,67 @@ TEST_F(GUIElementsGL, MissingAndZeroSizedTexturesAndWildBordersDrawNothingWrong)
     wild.SetBorders(-1000000, 2000000000, -2000000000, 7);
     camera.StandaloneRender(0, nullptr, "");
     EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(GUIElementsGL, APixelCorrectTextDrawsInsideItsScreenRectangleAtItsSnappedPosition)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    DynamicFontFixture fonts;
+    // The fixture leaves the line spacing to the test; the bundle's font has its own.
+    fonts.font().SetLineSpacing(19.0f);
+    Shader* shader = CreateEmbeddedShader(corva_test_font_shader, corva_test_font_shader_size);
+    ASSERT_NE(nullptr, shader);
+    Corva::Material* material = Corva::Material::CreateMaterial(*shader, kHideFlagsInternal);
+    material->SetTexture(GUIMainTexPropertyID(), &fonts.texture());
+    fonts.font().SetMaterial(PPtr<Corva::Material>(material));
+    assets.push_back(material);
+    assets.push_back(shader);
+
+    Camera& camera = MakeCamera("camera", ~0u, Rectf(0, 0, 1, 1));
+    Corva::GameObject& holder = scene->MakeObject("title", 0.25f, 0.75f, 0);
+    GUIText& text = scene->AddComponent<GUIText>(holder);
+    text.SetText("HI");
+    text.SetFont(&fonts.font());
+    text.SetPixelOffset(Vector2f(3.0f, -2.4f));
+    camera.StandaloneRender(0, nullptr, "");
+
+    // The same request the element makes gives the text's size; its top-left corner goes to
+    // floor(64 x 0.25 + 3 + 0.5) = 19, floor(64 x 0.75 - 2.4 + 0.5) = 46 (anchor 0: offset 0, 0).
+    const UTF16String units("HI");
+    GUITextMeshCache::Entry* entry = GUITextMeshCache::Get(units, &fonts.font(), 0, 0, 0.0f, 4.0f, 1.0f, true, true,
+                                                           ColorRGBA32(255, 255, 255, 255), 0, 0);
+    ASSERT_NE(nullptr, entry);
+    const float w = entry->bounds.width, h = entry->bounds.height;
+    ASSERT_GT(w, 8.0f);
+    ASSERT_GT(h, 8.0f);
+    const Rectf rect = text.GetScreenRect(Rectf(0, 0, (float)kSize, (float)kSize));
+    EXPECT_EQ(Rectf(19, 46 - h, w, h), rect);
+
+    // Every lit pixel lies inside the rectangle.
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const std::vector<int> pixel = Pixel(x, y);
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
+                continue;
+            ++lit;
+            EXPECT_TRUE(x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height)
+                << "lit pixel " << x << ", " << y << " outside the rectangle";
+        }
+    EXPECT_GT(lit, 20);
+    // The H, the first glyph, is FreeType's coverage in white over black: its bitmap's left edge
+    // at the pen (x 19) plus its bearing, its top row the fixture's ascent (15) below the line's
+    // top (row 46) plus its height above the baseline.
+    const GlyphReference glyph = RenderReferenceGlyph('H', 16, 0);
+    ASSERT_GT(glyph.rows, 0);
+    const int x0 = 19 + glyph.left, topRow = 46 - 1 - (15 - glyph.top);
+    for (int r = 0; r < glyph.rows; ++r)
+        for (int c = 0; c < glyph.width; ++c)
+        {
+            const int coverage = glyph.bytes[(size_t)(r * glyph.width + c)];
+            const std::vector<int> pixel = Pixel(x0 + c, topRow - r);
+            EXPECT_NEAR(coverage, pixel[0], 1) << "H row " << r << " column " << c;
+        }
 }
