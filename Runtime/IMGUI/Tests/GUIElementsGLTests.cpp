@@ -4,6 +4,7 @@
 // element placed pixel-correct inside its screen rectangle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -275,6 +276,32 @@ TEST_F(GUIElementsGL, DrawGUITexturePutsTheSourcesBottomOnTheRectanglesBottomEdg
         "source rows in place", 1);
 }
 
+TEST_F(GUIElementsGL, DrawGUITexturesBordersKeepTheirTexelsAtTheirPixelSize)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // 32 texels across: the left 4 red, the right 4 blue, green between; borders of 4 put the
+    // inner u at 4 / 32 = 0.125 and 1 - 0.125 = 0.875.
+    Texture2D& texture = MakeTexture(32, 4, [](int x, int) {
+        return x < 4 ? ColorRGBAf(1, 0, 0, 1) : x >= 28 ? ColorRGBAf(0, 0, 1, 1) : ColorRGBAf(0, 1, 0, 1);
+    });
+    ResetSceneState(*device, kSize, kSize);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(kGfxClearAll, black, 1.0f, 0);
+    Matrix4x4f projection;
+    projection.SetOrtho(0, (float)kSize, (float)kSize, 0, -1, 100);
+    device->SetProjectionMatrix(projection);
+    DrawGUITextureWithBorders(Rectf(10, 20, 40, 8), &texture, 4, 4, 4, 4, ColorRGBA32(128, 128, 128, 128), nullptr);
+    ExpectFrame(
+        [](int x, int y) {
+            const int guiY = kSize - 1 - y;
+            if (guiY < 20 || guiY >= 28 || x < 10 || x >= 50)
+                return kBlack;
+            return x < 14 ? kRed : x >= 46 ? kBlue : kGreen;
+        },
+        "borders of 4 pixels at both ends", 1);
+}
+
 TEST_F(GUIElementsGL, WithoutNonPowerOfTwoSupportThePaddedTexturesPartIsWhatIsDrawn)
 {
     CORVA_DEVICE_TEST_READY();
@@ -402,4 +429,16 @@ TEST_F(GUIElementsGL, APixelCorrectTextDrawsInsideItsScreenRectangleAtItsSnapped
             const std::vector<int> pixel = Pixel(x0 + c, topRow - r);
             EXPECT_NEAR(coverage, pixel[0], 1) << "H row " << r << " column " << c;
         }
+
+    // Loaded values out of range draw without a fault: no anchor offset, no alignment shift.
+    text.SetAnchor(-7);
+    text.SetAlignment(99);
+    text.SetPixelOffset(Vector2f(1e30f, -1e30f));
+    camera.StandaloneRender(0, nullptr, "");
+    text.SetAnchor(9);
+    text.SetAlignment(3);
+    text.SetPixelOffset(Vector2f(0, 0));
+    camera.StandaloneRender(0, nullptr, "");
+    const Rectf wild = text.GetScreenRect(Rectf(0, 0, (float)kSize, (float)kSize));
+    EXPECT_TRUE(std::isfinite(wild.x) && std::isfinite(wild.width)) << "anchor 9 and alignment 3";
 }
