@@ -47,7 +47,7 @@ CacheState& GetState()
 
 void DestroyEntryNow(GUITextMeshCache::Entry* entry)
 {
-    if (entry->mesh != nullptr)
+    if (entry->mesh != nullptr && PPtr<Mesh>(entry->meshInstanceID).Resolve() == entry->mesh)
         DestroySingleObject(entry->mesh);
     DeleteObjectWithLabel(entry, kMemFont);
 }
@@ -95,6 +95,7 @@ void FillMesh(GUITextMeshCache::Entry& entry, TextLayoutContext& layout, const d
     mesh->OnAfterLoad(4);
     mesh->SetHideFlags(kHideFlagsInternal);
     entry.mesh = mesh;
+    entry.meshInstanceID = mesh->GetInstanceID();
 
     const UInt32 count = (UInt32)layout.GetVertexCount();
     const UInt32 channels = (1u << kChannelPosition) | (1u << kChannelColor) | (1u << kChannelUV);

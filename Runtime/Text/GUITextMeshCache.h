@@ -47,6 +47,9 @@ public:
         UTF16String text;
         // The laid-out text, owned; y points down like the layout's.
         Mesh* mesh = nullptr;
+        // The mesh's instance ID, so that an entry outliving its mesh (destroyed with every object
+        // at shutdown) does not destroy it twice.
+        int meshInstanceID = 0;
         // The layout's caret positions, one more than the characters laid out.
         dynamic_array<Vector2f> caretPositions{kMemFont};
         // Frame count of the last request or draw.
@@ -65,7 +68,7 @@ public:
     };
 
     // font null: the built-in "Arial.ttf". anchor 9 matches any anchor; alignment 3 is the
-    // anchor's column. Never null.
+    // anchor's column. Null only when there is no font at all (no built-in one either).
     static Entry* Get(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth, float tabSize,
                       float lineSpacing, bool richText, bool pixelSnapping, ColorRGBA32 color, int fontSize,
                       int fontStyle);

@@ -151,9 +151,20 @@ bool TextLayoutContext::Prepare()
     m_BaseLineHeight = LineHeightAtSize(std::min(m_PixelSize, smallestSize));
     m_CurrentLineHeight = m_BaseLineHeight;
 
+    // Everything a previous layout left behind goes, so that a context can be laid out again.
     m_CharacterLineHeights.clear();
     m_CursorX = 0.0f;
     m_CursorY = 0.0f;
+    m_LineStart = m_WordStart = m_FirstSpaceIndex = 0;
+    m_CurrentLineWidth = m_CurrentWordWidth = m_EndOfLastWordX = m_StartOfCurrentWordX = 0.0f;
+    m_PendingSpaces = m_WidestLineWidth = m_FirstLineAscentAdjustment = 0.0f;
+    m_FirstLine = true;
+    m_PreviousCharacter = -1;
+    m_LineStarts.clear();
+    m_LineHeights.clear();
+    for (TextIndexList& list : m_Indices)
+        list.Truncate(0);
+    m_FormatStack.resize(1);
     m_CharacterCount = std::min(length, kMaxCharacters);
     const size_t positions = (size_t)m_CharacterCount + 1;
     m_CharacterPositions.resize_initialized(positions, Vector2f(0.0f, 0.0f));
@@ -164,6 +175,7 @@ bool TextLayoutContext::Prepare()
     blank.uv = Vector2f(0.0f, 0.0f);
     m_Vertices.resize_initialized(4 * positions, blank);
     m_VertexCount = 0;
+    m_Prepared = true;
     return m_MaxHeight >= m_BaseLineHeight;
 }
 
@@ -176,6 +188,9 @@ bool TextLayoutContext::Generate(bool force)
 
 bool TextLayoutContext::Layout()
 {
+    if (!m_Prepared)
+        Prepare();
+    m_Prepared = false;
     const int n = m_CharacterCount;
     for (int i = 0; i <= n; ++i)
     {

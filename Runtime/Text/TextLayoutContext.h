@@ -66,7 +66,7 @@ public:
 
     // Markup, materials, glyph caching and sizing; true when the first line fits the max height.
     bool Prepare();
-    // True when the whole text fits.
+    // True when the whole text fits. Prepares first when Prepare has not run since the last layout.
     bool Layout();
     bool Generate(bool force);
     Rectf GetBounds() const;
@@ -164,6 +164,7 @@ private:
     int m_PreviousCharacter = -1;
     dynamic_array<float> m_CharacterLineHeights;
     int m_VertexCount = 0;
+    bool m_Prepared = false;
 
     // Outputs.
     dynamic_array<Vector2f> m_CharacterPositions;

@@ -38,6 +38,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
+#include "Runtime/Text/GUITextMeshCache.h"
 
 namespace
 {
@@ -92,6 +93,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     EXPECT_TRUE(Object::IsDerivedFrom(GUIText::ClassID, GUIElement::ClassID));
     EXPECT_TRUE(Object::IsDerivedFrom(GUIElement::ClassID, Behaviour::ClassID));
     EXPECT_NE(GUIElementSet::Get(), nullptr);
+    // The GUI's text-mesh cache: trimmed by the loop, cleared at level loads and cleanup.
+    EXPECT_EQ(GetPlayerLoopServices().textMeshCacheTrim, &GUITextMeshCache::Cleanup);
+    EXPECT_EQ(GetPlayerLoopServices().textMeshCacheClear, &GUITextMeshCache::Clear);
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
