@@ -29,6 +29,7 @@ void AddTextureBindings();
 void AddShaderBindings();
 void AddCameraBindings();
 void AddFontBindings();
+void AddGUIElementBindings();
 void AddAssetBundleCreateRequestBindings();
 void AddMeshFilterBindings();
 void AddSkinnedMeshRendererBindings();

@@ -69,6 +69,7 @@ void RegisterAllInternalCalls()
         AddShaderBindings();
         AddCameraBindings();
         AddFontBindings();
+        AddGUIElementBindings();
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();

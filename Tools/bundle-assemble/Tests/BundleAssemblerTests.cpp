@@ -207,6 +207,21 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
          "objects[0].light.type must be \"directional\", got \"spot\""},
         {"position not three numbers", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
          "objects[0].position must be a list of 3 numbers"},
+        {"GUI layer not a flag", R"({"objects": [{"name": "A", "camera": {"fieldOfView": 60, "near": 1, "far": 9,
+                                     "clearColor": [0, 0, 0, 1], "guiLayer": 1}}]})",
+         "objects[0].camera.guiLayer must be true or false"},
+        {"GUI text without its text", R"({"objects": [{"name": "A", "guiText": {"fontSize": 9, "anchor": 0,
+                                          "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
+         "objects[0].guiText.text must be a text"},
+        {"GUI text anchor out of range", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9,
+                                             "anchor": 9, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
+         "objects[0].guiText.anchor must be a whole number from 0 to 8"},
+        {"GUI text size not whole", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9.5,
+                                        "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
+         "objects[0].guiText.fontSize must be a whole number from 0 to 500"},
+        {"GUI text offset not two numbers", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9,
+                                               "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0]}}]})",
+         "objects[0].guiText.pixelOffset must be a list of 2 numbers"},
     };
     for (const auto& bad : cases)
     {
