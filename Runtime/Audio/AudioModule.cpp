@@ -14,10 +14,10 @@ namespace
 {
 AudioClip* NewRuntimeClip()
 {
+    // Produced without an instance ID, the clip gets a runtime one.
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::ClassID, 0, kMemAudio, kCreateAndRegister));
     if (!clip)
         return nullptr;
-    AssignRuntimeInstanceID(*clip);
     clip->ResetToDefaults();
     return clip;
 }
