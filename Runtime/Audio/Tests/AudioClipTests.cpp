@@ -205,6 +205,22 @@ TEST_F(AudioClipOffline, SampleAccessClipsOversizedRequestsWithItsWarnings)
     DestroyClip(clip);
 }
 
+TEST_F(AudioClipOffline, AReadPastTheEndTakesTheKitsSecondRegionFromTheStart)
+{
+    std::vector<int32_t> samples;
+    for (int i = 0; i < 10; ++i)
+        samples.push_back(i * 1000);
+    AudioClip* clip = ClipFromBytes(PcmWav(1, 8000, 16, samples), AudioKit::SOUND_TYPE_WAV, 0, false);
+    ASSERT_EQ(clip->GetSampleCount(), 10u);
+    // Frames 8 and 9, then the kit's second region from the start: frames 0 and 1.
+    float read[4] = {};
+    clip->GetData(read, 4, 8);
+    const float expected[4] = {8000 / 32768.0f, 9000 / 32768.0f, 0.0f, 1000 / 32768.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(read[i], expected[i]) << i;
+    DestroyClip(clip);
+}
+
 TEST_F(AudioClipOffline, StreamsRefuseSampleAccessAndPlayOnOneInstancePerChannel)
 {
     std::vector<float> tone = SoundTestBytes::Tone(4000, 1, 8000, 440.0, 0.5);
