@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "Platform/Audio/Decoding/Tests/SoundTestBytes.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
@@ -402,8 +403,9 @@ TEST(AudioClipLayout, InlineDataReadsAndWritesAsTheFixture)
 TEST(AudioClipLayout, AStreamedClipReferencesItsResourceImageWithinTheFile)
 {
     AudioTesting::EnsureAudioClassesInitialized();
-    const std::string path = std::string(getenv("CORVA_TEST_SCRATCH") ? getenv("CORVA_TEST_SCRATCH") : "/tmp") +
-                             "/clip.resS";
+    const std::string folder = getenv("CORVA_TEST_SCRATCH") ? getenv("CORVA_TEST_SCRATCH") : "/tmp";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/clip.resS";
     {
         FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
