@@ -320,6 +320,20 @@ TEST_F(AudioManagerFake, AwakeFromLoadInitialisesAppliesVolumeAndThreeDSettingsA
     EXPECT_EQ(manager->GetLastErrorCode(), RESULT_CHANNEL_ALLOC);
 }
 
+TEST_F(AudioManagerFake, SettingsThatAreNotFiniteNeverReachTheKit)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    const float nan = std::nanf("");
+    std::vector<UInt8> bytes = ManagerTesting::WriteObject(*manager);
+    float values[4] = {nan, INFINITY, 347.0f, -INFINITY};
+    std::memcpy(bytes.data(), values, sizeof values);
+    ASSERT_TRUE(ManagerTesting::ReadObject(*manager, bytes));
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.CallsOf("ChannelGroup::setVolume").front(), "ChannelGroup::setVolume(ChannelGroup#3, 0)");
+    EXPECT_EQ(kit.CallsOf("System::set3DSettings").back(), "System::set3DSettings(System#0, 0, 1, 1)");
+}
+
 TEST_F(AudioManagerFake, ResultsFromNinetySixUpAreUnknownErrors)
 {
     ScopedAudioManager manager(false);
@@ -434,12 +448,21 @@ TEST(AudioManagerLayout, SettingsFromFilesAreClampedBeforeTheyReachTheKit)
     CoreTesting::LogCapture log;
     manager->CheckConsistency();
     EXPECT_EQ(manager->GetVolume(), 0.0f) << "NaN takes the lower bound";
-    EXPECT_TRUE(std::isfinite(manager->GetRolloffScale()));
-    EXPECT_TRUE(std::isfinite(manager->GetSpeedOfSound()));
+    EXPECT_EQ(manager->GetRolloffScale(), 1.0f) << "+infinity takes the default";
+    EXPECT_EQ(manager->GetSpeedOfSound(), 0.0f);
     EXPECT_EQ(manager->GetDopplerFactor(), 0.0f);
     EXPECT_EQ(manager->GetDefaultSpeakerMode(), 2) << "outside 0 .. 8: the stereo fallback";
     EXPECT_EQ(manager->GetDSPBufferSize(), 0);
     EXPECT_EQ(log.Count("m_DSPBufferSize -5"), 1);
+
+    // Finite settings stay as the file gives them.
+    ASSERT_TRUE(ManagerTesting::ReadObject(*manager, SettingsBytes(1.5f, 3.0f, 10.0f, 2.0f, 7, 20000, false, false)));
+    manager->CheckConsistency();
+    EXPECT_EQ(manager->GetVolume(), 1.5f);
+    EXPECT_EQ(manager->GetRolloffScale(), 3.0f);
+    EXPECT_EQ(manager->GetDefaultSpeakerMode(), 7);
+    EXPECT_EQ(manager->GetDSPBufferSize(), 0);
+    EXPECT_EQ(log.Count("m_DSPBufferSize 20000"), 1);
 }
 
 TEST(AudioModuleLink, TheModuleReplacesTheWeakDefaultAndFillsTheAudioSlot)
