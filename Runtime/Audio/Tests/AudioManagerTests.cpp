@@ -532,3 +532,155 @@ TEST_F(AudioManagerFake, FiltersMakeTheirUnitOnDemandBypassWhenDisabledAndSkipTh
     EXPECT_EQ(kit.calls, removed) << "without a unit the parameters go nowhere";
     EXPECT_FALSE(filter.GetDSPIfExists());
 }
+
+namespace
+{
+// Stands in for a source: the manager only hands sources to the member calls, which give back
+// its links, channel and flags.
+struct FakeSource
+{
+    FakeSource(RecordingAudioKit& kit, uint32_t channel)
+        : links(reinterpret_cast<AudioSource*>(this)), channel(&kit, channel, 1)
+    {
+    }
+    AudioSourceManagerLinks links;
+    AudioKit::Channel channel;
+    bool paused = false;
+    bool playing = true;
+    bool scheduledStart = false;
+    UInt64 resumedWithTicks = 0;
+    int oneShotsUnpaused = 0;
+};
+
+FakeSource& Fake(AudioSource& source)
+{
+    return *reinterpret_cast<FakeSource*>(&source);
+}
+
+// Installs member calls over FakeSource for the scope; the manager's own walks do the rest.
+struct ScopedFakeSourceCalls
+{
+    ScopedFakeSourceCalls()
+    {
+        AudioMemberCalls& calls = GetAudioMemberCalls();
+        saved = calls;
+        calls.sourceLinks = [](AudioSource& s) -> AudioSourceManagerLinks& { return Fake(s).links; };
+        calls.sourceMainChannel = [](AudioSource& s) { return Fake(s).channel; };
+        calls.sourceIsPaused = [](AudioSource& s) { return Fake(s).paused; };
+        calls.sourceIsPlaying = [](AudioSource& s) { return Fake(s).playing; };
+        calls.sourceMarkScheduledStart = [](AudioSource& s) { Fake(s).scheduledStart = true; };
+        calls.sourcePauseForGlobalPause = [](AudioSource& s) {
+            Fake(s).paused = true;
+            Fake(s).channel.setPaused(true);
+        };
+        calls.sourceResumeFromGlobalPause = [](AudioSource& s, UInt64 ticks) {
+            Fake(s).paused = false;
+            Fake(s).resumedWithTicks = ticks;
+            GetAudioManager().MoveSourceToList(&s, false);
+        };
+        calls.sourceUnpauseOneShots = [](AudioSource& s) { ++Fake(s).oneShotsUnpaused; };
+    }
+    ~ScopedFakeSourceCalls() { GetAudioMemberCalls() = saved; }
+    AudioMemberCalls saved;
+};
+
+AudioSource* AsSource(FakeSource& fake)
+{
+    return reinterpret_cast<AudioSource*>(&fake);
+}
+} // namespace
+
+TEST_F(AudioManagerFake, ScheduledStartsUseTheClockAndTheGlobalPauseShiftsThem)
+{
+    ScriptDriver(kit, 2);
+    UInt64 clock = 1000;
+    kit.On<System, unsigned*, unsigned*>("System::getDSPClock", [&clock](System, unsigned* hi, unsigned* lo) {
+        *hi = (unsigned)(clock >> 32);
+        *lo = (unsigned)clock;
+        return RESULT_OK;
+    });
+    kit.On<System, int*, int*, int*, int*, int*, int*>(
+        "System::getSoftwareFormat", [](System, int* rate, int*, int*, int*, int*, int*) {
+            *rate = 44100;
+            return RESULT_OK;
+        });
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    ScopedFakeSourceCalls calls;
+    FakeSource relative(kit, 21), absolute(kit, 22), now(kit, 23);
+    manager->ScheduleSource(AsSource(relative), -1.0);
+    manager->ScheduleSource(AsSource(absolute), 2.0);
+    manager->ScheduleSource(AsSource(now), 0.0);
+    manager->ScheduleSource(AsSource(relative), -0.5) ;
+    EXPECT_EQ(manager->GetScheduledSources().size_slow(), 3) << "scheduling again moves the source to the end";
+    kit.calls.clear();
+    manager->Update();
+    const std::vector<std::string> delays = kit.CallsOf("Channel::setDelay");
+    const std::vector<std::string> expected = {
+        "Channel::setDelay(Channel#22, 1, 0, 88200)",         // absolute: 2 s on the pause-free clock
+        "Channel::setDelay(Channel#21, 1, 0, 23050)",         // relative: now + 0.5 s
+    };
+    EXPECT_EQ(delays, expected);
+    EXPECT_TRUE(absolute.scheduledStart);
+    EXPECT_FALSE(now.scheduledStart) << "no delay, no scheduled start";
+    EXPECT_EQ(kit.CallsOf("Channel::setPaused").size(), 3u);
+    EXPECT_TRUE(manager->GetScheduledSources().empty());
+    EXPECT_EQ(manager->GetPlayingSources().size_slow(), 3);
+    EXPECT_EQ(kit.calls.back(), "System::update(System#0)");
+
+    // A two-second pause: every playing source is held, then resumed with the ticks it spent.
+    clock = 5000;
+    manager->SetPause(true);
+    EXPECT_EQ(manager->GetPausedSources().size_slow(), 3);
+    EXPECT_TRUE(manager->GetPlayingSources().empty());
+    EXPECT_TRUE(relative.paused);
+    clock = 5000 + 88200;
+    manager->SetPause(false);
+    EXPECT_EQ(manager->GetAccumulatedPauseTicks(), 88200u);
+    EXPECT_EQ(relative.resumedWithTicks, 88200u);
+    EXPECT_EQ(absolute.resumedWithTicks, 88200u);
+    EXPECT_EQ(manager->GetPlayingSources().size_slow(), 3);
+    EXPECT_EQ(absolute.oneShotsUnpaused, 1);
+
+    // An absolute time keeps its meaning: the pause's ticks are added.
+    manager->ScheduleSource(AsSource(absolute), 2.0);
+    kit.calls.clear();
+    manager->Update();
+    EXPECT_EQ(kit.CallsOf("Channel::setDelay"), std::vector<std::string>{"Channel::setDelay(Channel#22, 1, 0, 176400)"});
+
+    // Scheduled during the global pause: started paused, into the paused list.
+    manager->SetPause(true);
+    FakeSource late(kit, 24);
+    late.paused = false;
+    manager->ScheduleSource(AsSource(late), 0.0);
+    kit.calls.clear();
+    manager->Update();
+    EXPECT_EQ(kit.CallsOf("Channel::setPaused"), std::vector<std::string>{"Channel::setPaused(Channel#24, true)"});
+    EXPECT_TRUE(late.links.node.IsInList());
+    manager->RemoveSource(AsSource(late));
+    EXPECT_FALSE(late.links.node.IsInList());
+    manager->SetPause(false);
+    for (FakeSource* s : {&relative, &absolute, &now})
+        manager->RemoveSource(AsSource(*s));
+}
+
+TEST_F(AudioManagerFake, AChangedSpeakerModeRebuildsTheKitOnLoadAndListenerAttributesKeepTheirOrder)
+{
+    ScriptDriver(kit, 8);
+    ScopedAudioManager manager(false);
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.Count("System::init"), 1);
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.Count("System::init"), 1) << "the same mode: nothing is rebuilt";
+    manager->SetDefaultSpeakerMode(5);
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.Count("System::close"), 1);
+    EXPECT_EQ(kit.Count("System::init"), 2);
+    EXPECT_EQ(kit.CallsOf("System::setSpeakerMode").back(), "System::setSpeakerMode(System#0, 5)");
+    EXPECT_EQ(manager->GetActiveSpeakerMode(), 5);
+
+    manager->UpdateListenerAttributes(Vector3f(1, 2, 3), Vector3f(4, 5, 6), Vector3f(0, 1, 0), Vector3f(0, 0, 1));
+    EXPECT_EQ(kit.CallsOf("System::set3DListenerAttributes").back(),
+              "System::set3DListenerAttributes(System#0, 0, (1, 2, 3), (4, 5, 6), (0, 0, 1), (0, 1, 0))")
+        << "position, velocity, forward, up";
+}
