@@ -16,6 +16,8 @@
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfers/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
 
 using namespace AudioTesting;
 using SoundTestBytes::Bytes;
@@ -387,6 +389,24 @@ TEST(AudioClipLayout, InlineDataReadsAndWritesAsTheFixture)
     ASSERT_EQ(clip->GetAudioData().size(), 5u);
     EXPECT_EQ(clip->GetAudioData()[4], 5);
     EXPECT_EQ(ManagerTesting::WriteObject(*clip), fixture);
+
+    TypeTree tree;
+    ManagerTesting::BuildObjectTypeTree(*clip, tree);
+    EXPECT_EQ(tree.m_Version, 4);
+    const char* names[] = {"m_Name", "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData"};
+    ASSERT_EQ(tree.m_Children.size(), 7u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(tree.m_Children[i]->m_Name, names[i]);
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(tree.m_Children[i]->m_MetaFlag & 16u, 16u) << names[i];
+    EXPECT_NE(tree.m_Children[4]->m_MetaFlag & (UInt32)kMetaAlignBytes, 0u) << "aligned after the two bools";
+    const TypeTree& data = *tree.m_Children[6];
+    EXPECT_EQ(data.m_Type, "vector");
+    ASSERT_EQ(data.m_Children.size(), 1u);
+    EXPECT_EQ(data.m_Children[0]->m_Name, "Array");
+    ASSERT_EQ(data.m_Children[0]->m_Children.size(), 2u);
+    EXPECT_EQ(data.m_Children[0]->m_Children[1]->m_Name, "data");
+    EXPECT_EQ(data.m_Children[0]->m_Children[1]->m_Type, "UInt8");
 
     // A count beyond the object's bytes is refused by name.
     Bytes bad = ClipFields(2, 20, true, false, 0);
