@@ -455,8 +455,12 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source)
     if (!manager)
         return AudioKit::Channel();
     AudioKit::Channel channel;
-    const unsigned clipMode = GetMode();
-    if (!(clipMode & AudioKit::MODE_CREATESTREAM) && !m_WWWStreamed && !m_UseHardware)
+    // The sound's own mode where there is one: a finished download is a sample although the
+    // clip opens it through the web callbacks.
+    unsigned mode = GetMode();
+    if (m_Sound)
+        m_Sound.getMode(&mode);
+    if (!(mode & AudioKit::MODE_CREATESTREAM) && !m_WWWStreamed)
     {
         if (m_Sound)
             channel = manager->PlaySound(m_Sound, true);
