@@ -684,3 +684,76 @@ TEST_F(AudioManagerFake, AChangedSpeakerModeRebuildsTheKitOnLoadAndListenerAttri
               "System::set3DListenerAttributes(System#0, 0, (1, 2, 3), (4, 5, 6), (0, 0, 1), (0, 1, 0))")
         << "position, velocity, forward, up";
 }
+
+TEST_F(AudioManagerFake, SoundCreationConvertsPathsRetriesWithTheSoftwareDecoderAndKeepsFailures)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    std::vector<std::string> names;
+    std::vector<int> types;
+    std::vector<int> policies;
+    kit.On<System, const char*, unsigned, CreateSoundExInfo*, Sound*>(
+        "System::createSound", [&](System, const char* name, unsigned mode, CreateSoundExInfo* info, Sound* sound) {
+            if (mode & MODE_UNICODE)
+            {
+                std::string text;
+                for (const UInt16* c = reinterpret_cast<const UInt16*>(name); *c; ++c)
+                    text += (char)*c;
+                names.push_back(text);
+            }
+            types.push_back(info->suggestedSoundType);
+            policies.push_back(info->audioQueuePolicy);
+            *sound = Sound(&kit, 40 + (int)types.size(), 1);
+            return types.size() == 1 ? RESULT_UNSUPPORTED_FORMAT : RESULT_OK;
+        });
+    CreateSoundExInfo info;
+    info.suggestedSoundType = SOUND_TYPE_MPEG;
+    Sound sound = manager->CreateFMODSound("Data/clip.resS", info, MODE_CREATESTREAM | MODE_3D, false);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(names, (std::vector<std::string>{"Data/clip.resS", "Data/clip.resS"}));
+    EXPECT_EQ(types, (std::vector<int>{SOUND_TYPE_AUDIOQUEUE, SOUND_TYPE_MPEG})) << "the hardware decoder, then MPEG";
+    EXPECT_EQ(policies, (std::vector<int>{1, 1})) << "software only without use-hardware";
+    EXPECT_EQ(kit.CallsOf("Sound::setMode").back(), "Sound::setMode(Sound#42, 1)") << "loop off";
+
+    kit.On<System, const char*, unsigned, CreateSoundExInfo*, Sound*>(
+        "System::createSound", [](System, const char*, unsigned, CreateSoundExInfo*, Sound*) { return RESULT_FORMAT; });
+    EXPECT_FALSE(manager->CreateFMODSound("x", info, MODE_OPENMEMORY, false));
+    EXPECT_EQ(manager->GetLastErrorCode(), RESULT_FORMAT);
+    EXPECT_EQ(manager->GetLastError(), FMODErrorString(RESULT_FORMAT));
+}
+
+TEST_F(AudioManagerFake, WebSoundsOpenWithTheirTypesModeAndTheRequestsFileCallbacks)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    struct Case
+    {
+        bool threeD;
+        int type;
+        bool stream;
+        unsigned mode;
+    };
+    const unsigned base = 0x2 | 0x4000000;
+    const Case cases[] = {
+        {true, 13, false, base | 0x50 | 0x8000 | 0x100 | 0x4000},
+        {false, 13, true, base | 0x48 | 0x8000 | 0x80},
+        {true, 20, false, base | 0x50 | 0x2000000 | 0x100},
+        {false, 16, true, base | 0x1000 | 0x48 | 0x2000000 | 0x80},
+    };
+    for (const Case& c : cases)
+    {
+        kit.calls.clear();
+        char request[1];
+        manager->CreateFMODSoundFromWWW(reinterpret_cast<WWW*>(request), c.threeD, c.type, 2, 22050, 1, c.stream);
+        const std::vector<std::string> created = kit.CallsOf("System::createSound");
+        ASSERT_EQ(created.size(), 1u);
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "0x%X", c.mode);
+        EXPECT_NE(created[0].find(std::string(", ") + mode + ", "), std::string::npos) << created[0];
+        EXPECT_NE(created[0].find("frequency=22050, format=2, type=" + std::to_string(c.type) + ", decode=16384, pcm=false, files=true"),
+                  std::string::npos)
+            << created[0];
+    }
+}
