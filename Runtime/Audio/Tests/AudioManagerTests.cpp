@@ -757,3 +757,41 @@ TEST_F(AudioManagerFake, WebSoundsOpenWithTheirTypesModeAndTheRequestsFileCallba
             << created[0];
     }
 }
+
+TEST_F(AudioManagerFake, TheDeviceCallbackMovesToTheNewDefaultDeviceAndSaysWhenItCannot)
+{
+    ScriptDriver(kit, 2);
+    SystemCallback callback = nullptr;
+    kit.On<System, SystemCallback>("System::setCallback", [&callback](System, SystemCallback given) {
+        callback = given;
+        return RESULT_OK;
+    });
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    ASSERT_NE(callback, nullptr);
+    CoreTesting::LogCapture log;
+    kit.calls.clear();
+    EXPECT_EQ(callback(kit.system(), 1, nullptr, nullptr), RESULT_OK);
+    EXPECT_TRUE(kit.calls.empty()) << "other callback types do nothing";
+
+    EXPECT_EQ(callback(kit.system(), 0, nullptr, nullptr), RESULT_OK);
+    EXPECT_EQ(kit.CallsOf("System::setDriver"), std::vector<std::string>{"System::setDriver(System#0, 0)"});
+
+    kit.Answer("System::setDriver", RESULT_OUTPUT_INIT);
+    EXPECT_EQ(callback(kit.system(), 0, nullptr, nullptr), RESULT_OK);
+    EXPECT_EQ(log.Count(std::string("Default audio device was changed, but the audio system failed to initialize it (") +
+                        FMODErrorString(RESULT_OUTPUT_INIT) + ")."),
+              1);
+
+    RecordingAudioKit none;
+    none.Install();
+    none.Answer("System::getNumDrivers", RESULT_INVALID_PARAM);
+    EXPECT_EQ(callback(none.system(), 0, nullptr, nullptr), RESULT_INVALID_PARAM) << "the failure is handed back";
+    none.On<System, int*>("System::getNumDrivers", [](System, int* count) {
+        *count = 0;
+        return RESULT_OK;
+    });
+    EXPECT_EQ(callback(none.system(), 0, nullptr, nullptr), RESULT_OK);
+    EXPECT_EQ(none.Count("System::setDriver"), 0) << "no driver to move to";
+    kit.Install();
+}
