@@ -66,7 +66,9 @@ void LoopbackMasterServer::Print(const std::string& line)
 
 int LoopbackMasterServer::Pump()
 {
-    m_Peer.SetMaximumIncomingConnections(refuseConnections ? 0 : 64);
+    m_Peer.SetConnectionRefusal(claimAlreadyConnected ? Datagram::kRefusedAlreadyConnected
+                                : refuseConnections   ? Datagram::kRefusedNoRoom
+                                                      : -1);
     int handled = 0;
     // Bounded: a client that keeps sending cannot hold the server here.
     for (int i = 0; i < 10000; ++i)

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-enum MessageIdentifier : uint8_t
+enum NetMessageID : uint8_t
 {
     kIdConnectionRequestAccepted = 14,
     kIdConnectionAttemptFailed = 15,

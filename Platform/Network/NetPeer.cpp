@@ -54,7 +54,10 @@ void NetPeer::SetClock(Clock clock)
 
 bool NetPeer::Startup(uint16_t maxConnections, int, const SocketDescriptor* descriptors, unsigned descriptorCount, int)
 {
-    if (IsActive() || maxConnections == 0)
+    // Starting a started peer changes nothing and is no failure.
+    if (IsActive())
+        return true;
+    if (maxConnections == 0)
         return false;
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -228,6 +231,8 @@ void NetPeer::HandleConnectRequest(const SystemAddress& from, uint32_t nonce, co
             Drop(from, "a connection request crossing our own");
         return;
     }
+    if (m_Refusal >= 0)
+        return SendRaw(from, Datagram::ConnectRefused((Datagram::RefusalReason)m_Refusal));
     if (m_Banned.count(from.binaryAddress))
         return SendRaw(from, Datagram::ConnectRefused(Datagram::kRefusedBanned));
     uint16_t incoming = 0;

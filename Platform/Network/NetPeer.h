@@ -72,7 +72,7 @@ public:
     NetPeer& operator=(const NetPeer&) = delete;
 
     // Opens the socket of the first descriptor (port 0: any free port). False when a socket
-    // cannot be opened or bound, or when already started.
+    // cannot be opened or bound; true at once when already started.
     bool Startup(uint16_t maxConnections, int threadSleepTimer, const SocketDescriptor* descriptors,
                  unsigned descriptorCount, int threadPriority = -99999);
     // Starts connecting; the outcome arrives as packet 14, 15, 16 or 22. False when the peer is not
@@ -108,7 +108,8 @@ public:
     void DetachPlugin(NetPlugin* plugin);
     // Connection requests from the address are refused with "banned".
     void AddToBanList(const char* dottedAddress);
-    // Requests from addresses already connected with another handshake are refused as "already connected".
+    // Every connection request is refused with this reason (a Datagram::RefusalReason; -1: none).
+    void SetConnectionRefusal(int reason) { m_Refusal = reason; }
     void SetTimeoutTime(uint32_t timeoutMs) { m_TimeoutMs = timeoutMs; }
 
     void SetClock(Clock clock);
@@ -175,4 +176,5 @@ private:
     LogSink m_Log;
     DatagramFilter m_Filter;
     uint32_t m_NonceSeed;
+    int m_Refusal = -1;
 };
