@@ -66,6 +66,9 @@ void LoopbackMasterServer::Print(const std::string& line)
 
 int LoopbackMasterServer::Pump()
 {
+    // A silent server neither reads nor sends: not even the peer's keep-alives leave.
+    if (silent)
+        return 0;
     m_Peer.SetConnectionRefusal(claimAlreadyConnected ? Datagram::kRefusedAlreadyConnected
                                 : refuseConnections   ? Datagram::kRefusedNoRoom
                                                       : -1);

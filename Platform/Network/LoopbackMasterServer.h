@@ -47,7 +47,7 @@ public:
     std::string queryPassword;           // a query without this password gets 80
     bool refuseConnections = false;      // connection requests get a refusal (15 at the client)
     bool claimAlreadyConnected = false;  // connection requests are refused as already connected (16)
-    bool silent = false;                 // nothing is read or answered
+    bool silent = false;                 // nothing is read, answered or kept alive
     unsigned dropEveryNthData = 0;       // every Nth data datagram that arrives is lost (0: none)
     uint32_t nextRowID = 1;
     void Ban(const char* dottedAddress) { m_Peer.AddToBanList(dottedAddress); }

@@ -55,6 +55,8 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
                      "abrupt disconnection.");
         SendMasterServerEvent(kOnFailedToConnectToMasterServer, 16);
         m_QueryPending = false;
+        // The connection this registration waited for will not come.
+        m_RegistrationPending = false;
         return;
     case kIdDisconnectionNotification:
         NetworkInfo("Disconnected from master server");
@@ -79,6 +81,9 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
     case kIdConnectionBanned:
         ErrorString("Temporarily banned from the master server");
         SendMasterServerEvent(kOnFailedToConnectToMasterServer, 22);
+        // Neither waiting connection will come: left set, they would hold back every later try.
+        m_QueryPending = false;
+        m_RegistrationPending = false;
         return;
     case kIdDatabaseQueryReply:
     {
