@@ -24,6 +24,7 @@
 #include "Platform/Views/SDLEventPump.h"
 #include "Platform/Views/SDLGLWindow.h"
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Network/MasterServerInterface.h"
 
 #include <memory>
 #include <string>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     }
     SetDeviceDescription(record.device);
     SetApplicationInfo(record.info);
+    MasterServerInterface::SetDefaultMasterServerHost(record.masterServerHost);
     ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 
@@ -43,4 +44,6 @@ void RegisterEngineModuleClasses()
     RegisterFlareLayerClass();
     // Fonts read from files, with FreeType started and stopped as the font class's own.
     RegisterFontClass();
+    // The master-server client of global slot 14, idle until asked.
+    RegisterMasterServerInterfaceClass();
 }
