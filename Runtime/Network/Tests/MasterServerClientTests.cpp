@@ -96,7 +96,7 @@ TEST_F(MasterServerClientTest, RegistrationRefusalsRaiseTheirEventsAndKeepTheSto
     client->RegisterHost("", "name", "c");
     client->RegisterHost("type", "", "c");
     client->RegisterHost("type", "name", "c");  // no network manager: no server port
-    NetworkManagerDouble network;
+    TestNetworkManager network;
     SetNetworkManager(&network);
     client->RegisterHost("type", "name", "c");  // its game peer is not started
     EXPECT_EQ(Events(), (std::vector<std::string>{"OnMasterServerEvent 0", "OnMasterServerEvent 1",
@@ -129,7 +129,7 @@ TEST_F(MasterServerClientTest, AnAddressThatDoesNotResolveIsNeverConnectedTo)
     EXPECT_EQ(client->GetQueryPeer().NumberOfConnections(), 0);
     EXPECT_FALSE(client->IsQueryPending()) << "a later query must not be held back";
 
-    NetworkManagerDouble network;
+    TestNetworkManager network;
     ASSERT_TRUE(network.Start());
     SetNetworkManager(&network);
     client->RegisterHost("Arcade", "Host", "");
@@ -141,7 +141,7 @@ TEST_F(MasterServerClientTest, AnAddressThatDoesNotResolveIsNeverConnectedTo)
 
 TEST_F(MasterServerClientTest, TheHostRowCountsTheHostUnlessDedicatedAndKeepsTenNonLoopbackSlots)
 {
-    NetworkManagerDouble network;
+    TestNetworkManager network;
     ASSERT_TRUE(network.Start());
     network.connectionCount = 3;
     network.maxConnections = 8;
@@ -174,7 +174,7 @@ TEST_F(MasterServerClientTest, TheHostRowCountsTheHostUnlessDedicatedAndKeepsTen
 
 TEST_F(MasterServerClientTest, TheInterfaceListIsReadOncePerSecondAndAFailedReadGivesNoAddress)
 {
-    NetworkManagerDouble network;
+    TestNetworkManager network;
     ASSERT_TRUE(network.Start());
     SetNetworkManager(&network);
     ASSERT_TRUE(client->BuildHostRow());
@@ -361,7 +361,7 @@ TEST_F(MasterServerClientTest, MessagesFromAnyoneButTheMasterServerAreDropped)
     client->SetMasterServerAddress(master);
     SystemAddress player = master;
     player.port = 40001;
-    NetworkManagerDouble network;
+    TestNetworkManager network;
     network.debugLevel = 2;
     SetNetworkManager(&network);
     CoreTesting::LogCapture log;

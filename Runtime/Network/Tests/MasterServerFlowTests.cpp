@@ -193,7 +193,7 @@ protected:
 
     LoopbackMasterServer server;
     LoopbackMasterServer second;
-    NetworkManagerDouble network;
+    TestNetworkManager network;
     MasterServerInterface* client = nullptr;
 };
 

@@ -10,50 +10,6 @@
 
 namespace NetworkTesting
 {
-NetworkManagerDouble::NetworkManagerDouble()
-{
-    peer.SetClock(PeerClock());
-}
-
-bool NetworkManagerDouble::Start()
-{
-    SocketDescriptor local;
-    local.hostAddress = "127.0.0.1";
-    if (!peer.Startup(16, 0, &local, 1))
-        return false;
-    peer.SetMaximumIncomingConnections(8);
-    return true;
-}
-
-void NetworkManagerDouble::Pump(MasterServerInterface& client)
-{
-    for (int i = 0; i < 1000; ++i)
-    {
-        Packet* packet = peer.Receive();
-        if (!packet)
-            return;
-        const int identifier = packet->data[0];
-        if ((identifier >= kIdConnectionRequestAccepted && identifier <= kIdConnectionBanned) ||
-            identifier == kIdMasterServerRowIdentifier || identifier == kIdMasterServerRedirect)
-            client.ProcessPacket(*packet);
-        else
-            others.push_back(identifier);
-        peer.DeallocatePacket(packet);
-    }
-}
-
-bool NetworkManagerDouble::IsPasswordProtected()
-{
-    int length = 0;
-    peer.GetIncomingPassword(nullptr, &length);
-    return length > 0;
-}
-
-int NetworkManagerDouble::GetServerPort()
-{
-    return peer.IsActive() ? peer.GetInternalID().port : 0;
-}
-
 int64_t& WallNow()
 {
     static int64_t now = 100000;

@@ -10,42 +10,19 @@
 
 #include "Platform/Network/HostAddresses.h"
 #include "Platform/Network/NetPeer.h"
-#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/TestSupport/NetworkManagerDouble.h"
 
 class MasterServerInterface;
 
 namespace NetworkTesting
 {
-class NetworkManagerDouble : public NetworkManager
+NetPeer::Clock PeerClock();
+
+// The double with its game peer on the fake peer clock.
+class TestNetworkManager : public NetworkManagerDouble
 {
 public:
-    NetworkManagerDouble();
-    // Starts the game peer on 127.0.0.1 with a free port; it then has a server port.
-    bool Start();
-    // Hands the game peer's packets with the identifiers a network manager passes on (14 to 22,
-    // 200, 201) to the client; everything else is kept in `others`.
-    void Pump(MasterServerInterface& client);
-
-    NetPeer* GetPeer() override { return &peer; }
-    bool IsServer() override { return isServer; }
-    bool GetUseNat() override { return useNat; }
-    int GetConnectionCount() override { return connectionCount; }
-    int GetMaxConnections() override { return maxConnections; }
-    bool IsPasswordProtected() override;
-    int GetServerPort() override;
-    void SetFacilitatorAddress(const SystemAddress& address) override { facilitator = address; }
-    void SetOldMasterServerAddress(const SystemAddress& address) override { oldMasterServer = address; }
-    int GetDebugLevel() override { return debugLevel; }
-
-    NetPeer peer;
-    bool isServer = true;
-    bool useNat = false;
-    int connectionCount = 0;
-    int maxConnections = 8;
-    int debugLevel = 0;
-    SystemAddress facilitator;
-    SystemAddress oldMasterServer;
-    std::vector<int> others;
+    TestNetworkManager() { peer.SetClock(PeerClock()); }
 };
 
 // The fake clocks: every peer made by the tests and the client's own peer read PeerNow().
