@@ -17,8 +17,18 @@ void BitStream::WriteBit(bool bit)
 
 void BitStream::WriteBits(uint64_t value, int bits)
 {
-    for (int bit = bits - 1; bit >= 0; --bit)
-        WriteBit(((value >> bit) & 1u) != 0);
+    int left = bits;
+    while (left > 0)
+    {
+        if (m_BitsUsed % 8 == 0)
+            m_Data.push_back(0);
+        const int free = 8 - (int)(m_BitsUsed % 8);
+        const int take = free < left ? free : left;
+        const unsigned chunk = (unsigned)(value >> (left - take)) & ((1u << take) - 1u);
+        m_Data[m_BitsUsed / 8] |= (uint8_t)(chunk << (free - take));
+        m_BitsUsed += (size_t)take;
+        left -= take;
+    }
 }
 
 void BitStream::WriteBytes(const void* data, size_t count)
@@ -63,12 +73,18 @@ bool BitStream::ReadBits(uint64_t& value, int bits)
 {
     if (bits < 0 || bits > 64 || GetNumberOfUnreadBits() < (size_t)bits)
         return false;
+    // A byte's worth of bits at a time: the part of the current byte that is left, or less.
     uint64_t result = 0;
-    for (int i = 0; i < bits; ++i)
+    int left = bits;
+    while (left > 0)
     {
-        const bool bit = (m_Data[m_ReadOffset / 8] & (0x80u >> (m_ReadOffset % 8))) != 0;
-        result = (result << 1) | (bit ? 1u : 0u);
-        ++m_ReadOffset;
+        const int bitInByte = (int)(m_ReadOffset % 8);
+        const int available = 8 - bitInByte;
+        const int take = available < left ? available : left;
+        const unsigned chunk = ((unsigned)m_Data[m_ReadOffset / 8] >> (available - take)) & ((1u << take) - 1u);
+        result = (result << take) | chunk;
+        m_ReadOffset += (size_t)take;
+        left -= take;
     }
     value = result;
     return true;
