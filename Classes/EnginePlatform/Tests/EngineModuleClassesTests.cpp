@@ -34,6 +34,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Network/MasterServerInterface.h"
 
 namespace
 {
@@ -79,6 +81,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     // Fonts, with FreeType started as the font class's initialisation.
     EXPECT_TRUE(ProducesItsOwnClass<Font>()) << "class 128";
     EXPECT_NE(GetFreeTypeLibrary(), nullptr);
+    // The master-server client is a manager of slot 14, made when main data does not hold one.
+    EXPECT_TRUE(ProducesItsOwnClass<MasterServerInterface>()) << "class 155";
+    EXPECT_EQ(GetGlobalManagerSlots().classIDs[kMasterServerInterfaceSlot], MasterServerInterface::ClassID);
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
