@@ -243,6 +243,21 @@ TEST_F(MasterServerFlowTest, ARowThatChangesEverySecondIsSentAboutEveryElevenSec
     EXPECT_EQ(log.Count("Sent host update to master server with identifier 7"), 2);
 }
 
+TEST_F(MasterServerFlowTest, ARegistrationUnderANewNameReplacesTheNameInTheRow)
+{
+    ASSERT_TRUE(Register());
+    client->RegisterHost("Arcade", "Renamed", "hi");
+    Frames(3);
+    EXPECT_EQ(server.ReceivedWith(76).size(), 1u) << "within 2 seconds of the last update nothing is sent";
+    WallNow() += 2;
+    client->RegisterHost("Arcade", "Renamed", "hi");
+    ASSERT_TRUE(Run([&] { return server.ReceivedWith(76).size() == 2; }));
+    EXPECT_EQ(client->GetHostRow()[1].cell.Text(), "Renamed");
+    EXPECT_EQ(client->GetHostRow()[1].cell.number, 8) << "length plus 1";
+    EXPECT_EQ(server.ReceivedWith(76)[1].bytes,
+              ExpectedRowUpdate(false, 0, "Arcade", "Renamed", 4, 9, network.GetServerPort(), "hi"));
+}
+
 TEST_F(MasterServerFlowTest, AnUnchangedRowIsNotResentAndAOneCharacterNameNeverIs)
 {
     ASSERT_TRUE(Register("X"));
