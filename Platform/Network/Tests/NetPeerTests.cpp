@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "Platform/Network/BitStream.h"
@@ -238,6 +239,26 @@ TEST_F(NetPeerTest, MessagesThroughALossyReceiverArriveOnceWholeAndInOrder)
         ++index;
     }
     EXPECT_GT(dataSeen, (unsigned)kMessages) << "the filter must have lost some";
+}
+
+TEST_F(NetPeerTest, ReorderedAndDuplicatedDatagramsAreDeliveredOnceInSequenceOrder)
+{
+    ASSERT_TRUE(ConnectClient());
+    const SystemAddress from = atServer[0].from;
+    auto data = [](uint32_t sequence, uint8_t flags, const char* text) {
+        return Datagram::Data(sequence, flags, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+    };
+    // Message "ab" in two fragments, then "c"; they arrive as 2, 1, 0, 1, 2, 0.
+    const std::vector<std::vector<uint8_t>> arrivals = {data(2, 1, "c"), data(1, 1, "b"), data(0, 0, "a"),
+                                                        data(1, 1, "b"), data(2, 1, "c"), data(0, 0, "a")};
+    for (const auto& datagram : arrivals)
+        server.InjectDatagram(from, datagram.data(), datagram.size());
+    Take(server, atServer);
+    std::vector<std::string> messages;
+    for (const Received& r : atServer)
+        if (r.identifier != kIdNewIncomingConnection)
+            messages.emplace_back(r.bytes.begin(), r.bytes.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{"ab", "c"}));
 }
 
 TEST_F(NetPeerTest, GarbageAndStrangersAreDroppedWithALineNamingTheSender)
