@@ -15,6 +15,7 @@
 
 #include "Platform/Network/BitStream.h"
 #include "Platform/Network/Datagram.h"
+#include "Platform/Network/HostAddresses.h"
 #include "Platform/Network/MessageIdentifiers.h"
 #include "Platform/Network/NetPeer.h"
 
@@ -307,5 +308,26 @@ TEST_F(NetPeerTest, TheLocalAddressAndThePasswordAreReported)
     server.Shutdown(0);
     EXPECT_FALSE(server.IsActive());
     EXPECT_EQ(server.GetInternalID(), kUnassignedSystemAddress);
+}
+} // namespace
+
+namespace
+{
+// Numeric names only: getaddrinfo parses them without a lookup, so no name server is asked.
+TEST(HostAddresses, ANumericNameResolvesToItselfAndAnEmptyOneToNothing)
+{
+    EXPECT_EQ(SocketLayer::DomainNameToIP("127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(SocketLayer::DomainNameToIP(""), "");
+    EXPECT_EQ(SocketLayer::DomainNameToIP(nullptr), "");
+}
+
+TEST(HostAddresses, TheSystemsInterfaceListHasTheLoopbackAddressUp)
+{
+    std::vector<InterfaceAddress> list;
+    ASSERT_TRUE(ReadSystemInterfaceList(list));
+    bool loopback = false;
+    for (const InterfaceAddress& entry : list)
+        loopback = loopback || (entry.ipv4 && entry.up && SystemAddress(entry.address, 0).ToString(false) == "127.0.0.1");
+    EXPECT_TRUE(loopback);
 }
 } // namespace
