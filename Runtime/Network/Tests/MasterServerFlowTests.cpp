@@ -216,6 +216,15 @@ TEST_F(MasterServerFlowTest, ARegistrationSendsTheRowAndTheServersIdentifierCome
     EXPECT_TRUE(client->IsRegistered());
     EXPECT_FALSE(client->IsRegistrationPending());
     EXPECT_EQ(Events(), std::vector<std::string>{"OnMasterServerEvent 3"});
+
+    // Quitting forgets the registration but keeps the time of the last update.
+    const int64_t updated = client->GetLastHostUpdateTime();
+    ASSERT_NE(updated, 0);
+    client->NetworkShutdown();
+    EXPECT_EQ(client->GetLastHostUpdateTime(), updated);
+    EXPECT_FALSE(client->IsRegistered());
+    EXPECT_EQ(client->GetRowIdentifier(), -1);
+    EXPECT_EQ(client->GetGameName(), "");
 }
 
 TEST_F(MasterServerFlowTest, ARowThatChangesEverySecondIsSentAboutEveryElevenSecondsWithTheIdentifier)
