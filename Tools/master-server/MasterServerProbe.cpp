@@ -1,9 +1,11 @@
 // master-server-probe ADDRESS:PORT register GAMETYPE NAME [COMMENT] | list GAMETYPE
 //                     [--seconds S] [--debug LEVEL]
-// Starts the engine headless far enough for the master-server client (class registry, script
-// messages, the global manager of slot 14, one active game object listening to the client's
-// events) with the network-manager double as its game peer, then registers a host or lists a
-// game type against the master server at the dotted address, printing every event and the list.
+// Starts the engine headless as the player's launch does without graphics (runtime, then engine:
+// every class, the script messages, the global manager slots), makes the master-server client of
+// slot 14 as the manager loading does when main data holds none, and one active game object that
+// listens to the client's events; with the network-manager double as its game peer it then
+// registers a host or lists a game type against the master server at the dotted address, calling
+// NetworkUpdate once a frame as the player loop does, and prints every event and the list.
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -20,10 +23,10 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
-#include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/TestSupport/NetworkManagerDouble.h"
+#include "Runtime/Player/Engine/EngineInitialization.h"
 
 namespace
 {
@@ -69,18 +72,18 @@ int Usage()
 
 MasterServerInterface* StartEngine()
 {
-    RegisterMasterServerInterfaceClass();
+    // The listener's class joins the registry before the engine builds it.
     Object::RegisterClassCallbacks(ProbeListener::ClassID, &ProbeListener::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterEngineClassCallbacks();
-    Object::InitializeAllClasses();
-    MessageHandler::StaticInitialize();
+    const char* arguments[] = {"master-server-probe"};
+    if (EngineInitRuntime(1, arguments) != 1 || !InitializeEngine())
+        return nullptr;
     RegisterMessageCallback(ProbeListener::ClassID, kOnMasterServerEvent, &OnEvent, kParamInt);
     RegisterMessageCallback(ProbeListener::ClassID, kOnFailedToConnectToMasterServer, &OnFailed, kParamInt);
     RegisterMessageCallback(ProbeListener::ClassID, kOnDisconnectedFromMasterServer, &OnDisconnected, kParamInt);
     GetMessageHandler()->Initialize();
-    BuildGlobalManagerClassIDs();
-    Object::CallClassInitCallbacks();
-    GameManager* manager = CreateGameManagerFromCode(MasterServerInterface::ClassID);
+    GameManager* manager = CreateGameManagerFromCode(GetGlobalManagerSlots().classIDs[kMasterServerInterfaceSlot]);
+    if (!manager || manager->GetClassID() != MasterServerInterface::ClassID)
+        return nullptr;
     SetGlobalManager(kMasterServerInterfaceSlot, manager);
 
     auto* listener = static_cast<Corva::GameObject*>(
@@ -149,6 +152,11 @@ int main(int argc, char** argv)
     master.port = (uint16_t)port;
 
     MasterServerInterface* client = StartEngine();
+    if (!client)
+    {
+        std::fprintf(stderr, "master-server-probe: the engine did not start\n");
+        return 1;
+    }
     NetworkManagerDouble network;
     network.debugLevel = (int)debug;
     if (registering && !network.Start())
