@@ -26,6 +26,7 @@
 #include "Platform/Views/SDLGLWindow.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
+#include "Runtime/Network/MasterServerInterface.h"
 
 #include <cstdio>
 #include <memory>
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     }
     SetDeviceDescription(record.device);
     SetApplicationInfo(record.info);
+    MasterServerInterface::SetDefaultMasterServerHost(record.masterServerHost);
     ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)

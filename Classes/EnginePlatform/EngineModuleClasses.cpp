@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUITextMeshCache.h"
@@ -49,4 +50,6 @@ void RegisterEngineModuleClasses()
     RegisterGUIElementClasses();
     // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
     GUITextMeshCache::InstallPlayerLoopServices();
+    // The master-server client of global slot 14, idle until asked.
+    RegisterMasterServerInterfaceClass();
 }

@@ -39,6 +39,8 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Text/GUITextMeshCache.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Network/MasterServerInterface.h"
 
 namespace
 {
@@ -96,6 +98,9 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     // The GUI's text-mesh cache: trimmed by the loop, cleared at level loads and cleanup.
     EXPECT_EQ(GetPlayerLoopServices().textMeshCacheTrim, &GUITextMeshCache::Cleanup);
     EXPECT_EQ(GetPlayerLoopServices().textMeshCacheClear, &GUITextMeshCache::Clear);
+    // The master-server client is a manager of slot 14, made when main data does not hold one.
+    EXPECT_TRUE(ProducesItsOwnClass<MasterServerInterface>()) << "class 155";
+    EXPECT_EQ(GetGlobalManagerSlots().classIDs[kMasterServerInterfaceSlot], MasterServerInterface::ClassID);
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);
