@@ -17,6 +17,7 @@
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
+#include "Classes/EnginePlatform/ShellAudioBridgeImpl.h"
 #include "Classes/EnginePlatform/RenderTextureHooks.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
@@ -115,6 +116,7 @@ void InstallEnginePlatformHooks()
 int EngineInitRuntime(int argc, const char* const* argv)
 {
     InstallEnginePlatformHooks();
+    InstallShellAudioBridge();
     RegisterEngineModuleClasses();
     PlayerRuntimeInit();
     ParseCommandLine(argc, argv);

@@ -292,13 +292,12 @@ bool AudioManager::InitNormal()
                          "FMOD failed to get driver capabilities ... "))
         return false;
 
-    // A default outside the kit's modes takes the stereo fallback below.
-    int wanted = m_DefaultSpeakerMode;
-    if (wanted < AudioKit::SPEAKERMODE_RAW || wanted > AudioKit::SPEAKERMODE_MAX)
-        wanted = -1;
-    int mode = (m_DriverSpeakerMode >= wanted || wanted == 7) ? wanted : m_DriverSpeakerMode;
+    // A default outside the kit's modes (0 .. 8) is not asked for: it takes the stereo fallback.
+    const int wanted = m_DefaultSpeakerMode;
+    const bool known = wanted >= AudioKit::SPEAKERMODE_RAW && wanted <= AudioKit::SPEAKERMODE_MAX;
+    const int mode = (m_DriverSpeakerMode >= wanted || wanted == 7) ? wanted : m_DriverSpeakerMode;
     m_ActiveSpeakerMode = mode;
-    int result = m_FMODSystem.setSpeakerMode(mode);
+    int result = known ? m_FMODSystem.setSpeakerMode(mode) : AudioKit::RESULT_INVALID_PARAM;
     if (result != AudioKit::RESULT_OK)
     {
         ErrorString("FMOD could not set speaker mode to the one specified in the project settings. Falling back to "
