@@ -17,7 +17,6 @@ AudioClip* NewRuntimeClip()
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::ClassID, 0, kMemAudio, kCreateAndRegister));
     if (!clip)
         return nullptr;
-    AssignRuntimeInstanceID(*clip);
     clip->ResetToDefaults();
     return clip;
 }

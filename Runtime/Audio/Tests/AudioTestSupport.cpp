@@ -30,7 +30,6 @@ ScopedAudioManager::ScopedAudioManager(bool offline)
     EnsureAudioClassesInitialized();
     SetAudioSystemFactory(offline ? &OfflineSystemFactory : nullptr);
     m_Manager = static_cast<AudioManager*>(Object::Produce(AudioManager::ClassID, 0, kMemManager, kCreateAndRegister));
-    AssignRuntimeInstanceID(*m_Manager);
     SetGlobalManager(kAudioManagerSlot, m_Manager);
     if (offline)
         m_Manager->OnAfterLoad(0);
@@ -47,7 +46,6 @@ AudioClip* NewClip()
 {
     EnsureAudioClassesInitialized();
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::ClassID, 0, kMemAudio, kCreateAndRegister));
-    AssignRuntimeInstanceID(*clip);
     clip->ResetToDefaults();
     return clip;
 }
