@@ -37,3 +37,4 @@ void AddMaterialBindings();
 void AddLightBindings();
 void AddGradientBindings();
 void AddGizmosBindings();
+void AddAudioBindings();

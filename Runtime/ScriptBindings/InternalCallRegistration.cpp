@@ -77,6 +77,7 @@ void RegisterAllInternalCalls()
         AddLightBindings();
         AddGradientBindings();
         AddGizmosBindings();
+        AddAudioBindings();
     }
     for (const InternalCallTable& table : Tables())
     {
