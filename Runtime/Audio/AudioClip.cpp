@@ -295,9 +295,19 @@ AudioKit::Sound AudioClip::CreateSound()
 bool AudioClip::LoadSound()
 {
     ReleaseSounds();
+    const bool hasBytes = !m_AudioData.empty() || !m_ResourcePath.empty() || m_UserGenerated ||
+                          (m_StreamData && (m_WWWStreamed || m_StreamData->GetIsDone()));
     AudioKit::Sound sound = CreateSound();
     if (!sound)
+    {
+        // Bad bytes leave the clip silent; the kit's answer says what was wrong with them.
+        AudioManager* manager = GetAudioManagerIfExists();
+        if (hasBytes && manager && manager->GetFMODSystem() && manager->GetLastErrorCode() != AudioKit::RESULT_NOT_READY)
+            ErrorStringObject("AudioClip '" + std::string(GetName()) + "': no sound could be made of its audio data (" +
+                                  manager->GetLastError() + ")",
+                              GetInstanceID());
         return false;
+    }
     m_Sound = sound;
     m_LoadState = kLoaded;
     unsigned mode = 0;

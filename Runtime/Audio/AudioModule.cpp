@@ -17,6 +17,7 @@ namespace
 {
 AudioClip* NewRuntimeClip()
 {
+    // Produced without an instance ID, the clip gets a runtime one.
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::ClassID, 0, kMemAudio, kCreateAndRegister));
     if (!clip)
         return nullptr;

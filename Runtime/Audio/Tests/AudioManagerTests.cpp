@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Platform/Audio/RecordingAudioKit.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitMemory.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Core/Files/CommandLine.h"
@@ -463,4 +464,48 @@ TEST(AudioModuleLink, TheModuleReplacesTheWeakDefaultAndFillsTheAudioSlot)
     EXPECT_TRUE(filter->isAbstract);
     EXPECT_EQ(Object::GetSuperClassID(181), 8);
     EXPECT_EQ(Object::GetSuperClassID(83), 130);
+}
+
+namespace
+{
+// A filter of the family with one parameter, as the six filters will be.
+class OneParameterFilter final : public AudioFilter
+{
+public:
+    OneParameterFilter() : AudioFilter(kMemAudio, kCreateDeferRegistration) {}
+    void SetType(int type) { m_DSPType = type; }
+
+protected:
+    void ApplyParameters(AudioKit::DSP dsp) override { dsp.setParameter(0, 5.0f); }
+};
+} // namespace
+
+TEST_F(AudioManagerFake, FiltersMakeTheirUnitOnDemandBypassWhenDisabledAndSkipTheNoneType)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    {
+        OneParameterFilter none;
+        kit.calls.clear();
+        none.AddToManager();
+        none.Update();
+        EXPECT_FALSE(none.GetDSP()) << "type 0x10000 never makes a unit";
+        EXPECT_TRUE(kit.calls.empty());
+    }
+    OneParameterFilter filter;
+    filter.SetType(6);
+    kit.calls.clear();
+    filter.AddToManager();
+    const std::vector<std::string> added = {"System::createDSPByType(System#0, 6, out)",
+                                            "DSP::setBypass(DSP#1, false)", "DSP::setParameter(DSP#1, 0, 5)",
+                                            "DSP::setBypass(DSP#1, false)"};
+    EXPECT_EQ(kit.calls, added);
+    kit.calls.clear();
+    filter.RemoveFromManager();
+    filter.ReleaseDSP();
+    filter.Update();
+    const std::vector<std::string> removed = {"DSP::setBypass(DSP#1, true)", "DSP::release(DSP#1)"};
+    EXPECT_EQ(kit.calls, removed) << "without a unit the parameters go nowhere";
+    EXPECT_FALSE(filter.GetDSPIfExists());
 }

@@ -14,6 +14,8 @@
 #include "Runtime/Serialize/Transfers/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
+static_assert(sizeof(Keyframe) == 16, "keyframes travel as one block of four floats each");
+
 namespace
 {
 bool ReadKeyframes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, dynamic_array<Keyframe>& keys)
@@ -72,8 +74,8 @@ void WriteWrappedValue(BinaryWriteTransfer& transfer, AnimationCurve& value)
     stream.Write((SInt32)keys.size());
     if (!keys.empty())
         stream.WriteDirect(keys.data(), keys.size() * sizeof(Keyframe));
-    stream.Write(StoredCurveWrapMode(value.GetPreInfinity()));
-    stream.Write(StoredCurveWrapMode(value.GetPostInfinity()));
+    stream.Write(AnimationCurveStoredWrapMode(value.GetPreInfinity()));
+    stream.Write(AnimationCurveStoredWrapMode(value.GetPostInfinity()));
 }
 
 void WriteWrappedValue(BinaryWriteTransfer& transfer, Gradient& value)
@@ -98,8 +100,8 @@ bool ReadWrappedValue(BinaryReadTransfer& transfer, const ScriptFieldCommand& co
     SInt32 pre = 2, post = 2;
     transfer.GetStream().Read(pre);
     transfer.GetStream().Read(post);
-    value.SetPreInfinity(ManagedCurveWrapMode(pre));
-    value.SetPostInfinity(ManagedCurveWrapMode(post));
+    value.SetPreInfinity(AnimationCurveManagedWrapMode(pre));
+    value.SetPostInfinity(AnimationCurveManagedWrapMode(post));
     value.InvalidateCache();
     return !transfer.HasFailed();
 }
