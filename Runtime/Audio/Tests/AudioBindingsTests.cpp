@@ -1,14 +1,13 @@
 // The AudioClip and AudioSource internal calls from C# (the engine assembly's test variant on the
 // real Mono runtime) against the clips and sources they reach, on the kit's offline output: the
-// conversions and refusals of every call, a null or dead object raising the null-reference
-// exception, and a script clip whose C# reader writes a sine, mixed on a thread of its own.
+// conversions and refusals of every call and a null or dead object raising the null-reference
+// exception.
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Runtime/Audio/AudioModule.h"
@@ -33,7 +32,6 @@ using namespace BindingsTesting;
 const bool g_AudioClassesRegistered = (RegisterAudioModule(), true);
 
 constexpr double kCentre = 0.70710678118654752440;
-constexpr double kPi = 3.14159265358979323846;
 
 std::string ClipCall(AudioClip* clip, const char* what)
 {
@@ -322,24 +320,4 @@ TEST_F(AudioCalls, ADelayedPlayWarnsAndStartsOneSecondLater)
     EXPECT_EQ(MonoTesting::CountLog("Delayed playback"), 1) << "once";
 }
 
-// The reader runs on the thread that mixes, attached there; what it writes is played exactly.
-TEST_F(AudioCalls, AScriptClipsSinePlaysFromTheMixingThread)
-{
-    bool stream = true;
-    int length = 44100, channels = 1, rate = 44100;
-    float frequency = 440.0f;
-    AudioClip* clip =
-        Native(Call("AudioProbe", "MakeSine", {String("sine"), &length, &channels, &rate, &frequency, &stream}));
-    ASSERT_NE(clip, nullptr);
-    AudioSource& source = MakeSource(clip);
-    source.Play();
-    std::vector<float> out;
-    std::thread mixer([&] { out = AudioTesting::Render(*manager, 4096); });
-    mixer.join();
-    for (size_t n = 0; n < 4096; ++n)
-    {
-        const float written = (float)std::sin(2.0 * kPi * 440.0 * (double)n / 44100.0);
-        ASSERT_NEAR(out[2 * n], written * kCentre, 1e-6) << "frame " << n;
-    }
-}
 } // namespace

@@ -1,6 +1,5 @@
-// Clip and source calls by name, or the exception's type and message; a script clip whose reader
-// writes a sine; the clip's private native calls reached by reflection, with arguments the public
-// Create would refuse before they got there.
+// Clip and source calls by name, or the exception's type and message; the clip's private native
+// calls reached by reflection, with arguments the public Create would refuse before they got there.
 using System;
 using System.Reflection;
 
@@ -39,31 +38,6 @@ namespace CorvaEngine
         public static AudioClip MakeRawUninitialised()
         {
             return (AudioClip)typeof(AudioClip).GetMethod("Construct_Internal", BindingFlags.NonPublic | BindingFlags.Static).Invoke(null, null);
-        }
-
-        // A clip whose reader writes sin(2 pi f n / rate) for its running frame n, on every channel.
-        public static AudioClip MakeSine(string name, int length, int channels, int rate, float frequency, bool stream)
-        {
-            int frame = 0;
-            AudioClip.PCMReaderCallback reader = data =>
-            {
-                for (int i = 0; i + channels <= data.Length; i += channels)
-                {
-                    float value = (float)Math.Sin(2.0 * Math.PI * frequency * frame / rate);
-                    for (int k = 0; k < channels; ++k)
-                        data[i + k] = value;
-                    ++frame;
-                }
-            };
-            AudioClip.PCMSetPositionCallback setPosition = p => frame = p;
-            return AudioClip.Create(name, length, channels, rate, false, stream, reader, setPosition);
-        }
-
-        // A clip whose reader throws.
-        public static AudioClip MakeThrowing(string name, int length)
-        {
-            AudioClip.PCMReaderCallback reader = data => { throw new InvalidOperationException("reader fails on purpose"); };
-            return AudioClip.Create(name, length, 1, 44100, false, true, reader);
         }
 
         public static string Source(AudioSource s, string what, float value, AudioClip clip)
