@@ -160,6 +160,58 @@ TEST_F(AudioSourceOffline, RolloffModesGiveTheirGainsByDistance)
         }
 }
 
+// The listener hands its position and orientation to the kit: turned a quarter about y, its right
+// is -z, so a source at (0, 0, -1) plays on the right only (3D pan 1 at pan level 1, spread 0).
+TEST_F(AudioSourceOffline, TheListenersOrientationPansThreeDimensionalSources)
+{
+    AudioListener& listener = Listener(Vector3f(0.0f, 0.0f, 0.0f));
+    const float half = std::sqrt(0.5f);
+    GameObjectTesting::TransformOf(*listener.GetGameObject()).SetRotation(Quaternionf(0.0f, half, 0.0f, half));
+    AudioSource& source = Source(Clip(Constant(4096, 16384), 44100, true), Vector3f(0.0f, 0.0f, -1.0f));
+    source.Play();
+    manager->Update();
+    AudioKit::Vector position, velocity, forward, up;
+    manager->GetFMODSystem().get3DListenerAttributes(0, &position, &velocity, &forward, &up);
+    EXPECT_NEAR(forward.x, 1.0f, 1e-6);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-6);
+    EXPECT_NEAR(up.y, 1.0f, 1e-6);
+    EXPECT_EQ(velocity.x, 0.0f) << "no clock: no velocity";
+    const std::vector<float> out = Render(*manager, kBlock);
+    EXPECT_NEAR(out[100], 0.0f, 1e-6) << "left";
+    EXPECT_NEAR(out[101], 0.5f, 1e-6) << "right";
+}
+
+// Pan level comes from the curve by distance while there is a listener; without one the channel
+// keeps what it had.
+TEST_F(AudioSourceOffline, WithoutAListenerPanLevelAndSpreadKeepTheirLastValues)
+{
+    AudioListener& listener = Listener();
+    AudioSource& source = Source(Clip(Constant(4096, 16384), 44100, true), Vector3f(0.0f, 0.0f, 2.0f));
+    AnimationCurve& panLevel = source.GetCustomPanLevelCurve();
+    panLevel.GetKeys().clear();
+    panLevel.AddKey(Keyframe(0.0f, 0.3f));
+    AnimationCurve& spread = source.GetCustomSpreadCurve();
+    spread.GetKeys().clear();
+    spread.AddKey(Keyframe(0.0f, 0.25f));
+    source.Play();
+    manager->Update();
+    AudioKit::Channel channel = source.GetMainChannel();
+    float level = 0.0f, angle = 0.0f;
+    channel.get3DPanLevel(&level);
+    channel.get3DSpread(&angle);
+    EXPECT_FLOAT_EQ(level, 0.3f);
+    EXPECT_FLOAT_EQ(angle, 90.0f) << "a quarter of 360";
+    listener.SetEnabled(false);
+    EXPECT_EQ(manager->GetFirstListener(), nullptr);
+    panLevel.GetKeys()[0].value = 0.9f;
+    spread.GetKeys()[0].value = 0.5f;
+    manager->Update();
+    channel.get3DPanLevel(&level);
+    channel.get3DSpread(&angle);
+    EXPECT_FLOAT_EQ(level, 0.3f);
+    EXPECT_FLOAT_EQ(angle, 90.0f);
+}
+
 TEST_F(AudioSourceOffline, LogarithmicRolloffScalesTheDistanceBeyondTheMinimum)
 {
     AudioSource& source = Source(nullptr);
