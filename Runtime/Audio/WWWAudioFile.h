@@ -4,6 +4,8 @@
 // progress. Every access to the request's bytes is made under its partial-data lock, and no read
 // goes past the downloaded size whatever the progress says.
 
+#include <cstddef>
+
 #include "Platform/Audio/AudioKit.h"
 
 int WWWAudioFileOpen(const char* name, int unicode, unsigned* fileSize, void** handle, void** userData);
