@@ -1,5 +1,5 @@
 #pragma once
-// A little-endian PCM WAV file in memory ("RIFF", "fmt " of 16 bytes, "data"), for clips the tests
+// 16-bit samples as a PCM WAV file in memory (the decoding tests' WAV writer), for clips the tests
 // load from bytes as a file would give them.
 
 #include <cstdint>
