@@ -69,11 +69,6 @@ std::string LowerCaseExtension(const std::string& pathOrURL)
         c = (char)std::tolower((unsigned char)c);
     return extension;
 }
-
-void LogWarning(const std::string& message, int instanceID)
-{
-    LogEngineMessage(message, 0, "", __LINE__, kLogModeWarning, instanceID, 0);
-}
 } // namespace
 
 int AudioClip::SoundTypeFromExtension(const std::string& pathOrURL)
@@ -229,7 +224,7 @@ unsigned AudioClip::GetMode() const
     if (m_IsWWWAudioClip)
         mode |= AudioKit::MODE_CREATESTREAM;
     else if (m_UserGenerated)
-        mode |= AudioKit::MODE_OPENUSER | (m_UserIsStream ? AudioKit::MODE_CREATESTREAM : 0);
+        mode |= AudioKit::MODE_OPENUSER | (m_UserIsStream ? (unsigned)AudioKit::MODE_CREATESTREAM : 0u);
     else if (!m_ResourcePath.empty())
         mode |= AudioKit::MODE_CREATESTREAM;
     else if (m_Stream == kCompressedInMemory || m_Stream == kStreamFromDisk)
@@ -455,8 +450,12 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source)
     if (!manager)
         return AudioKit::Channel();
     AudioKit::Channel channel;
-    const unsigned clipMode = GetMode();
-    if (!(clipMode & AudioKit::MODE_CREATESTREAM) && !m_WWWStreamed && !m_UseHardware)
+    // The sound's own mode where there is one: a finished download is a sample although the
+    // clip opens it through the web callbacks.
+    unsigned mode = GetMode();
+    if (m_Sound)
+        m_Sound.getMode(&mode);
+    if (!(mode & AudioKit::MODE_CREATESTREAM) && !m_WWWStreamed)
     {
         if (m_Sound)
             channel = manager->PlaySound(m_Sound, true);

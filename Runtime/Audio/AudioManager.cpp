@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
@@ -174,19 +175,18 @@ AudioManager::~AudioManager()
 
 void AudioManager::CheckConsistency()
 {
-    // Numbers from files: what is not finite never reaches the kit.
-    auto finiteOr = [](float& value, float fallback, float low, float high) {
-        if (!(value >= low))
-            value = low;
-        else if (value > high)
-            value = high;
-        if (!std::isfinite(value))
-            value = fallback;
+    // Numbers from files: what is not finite never reaches the kit. NaN and -infinity take the
+    // lower bound 0, +infinity the setting's default; finite values stay as they are.
+    auto finiteOr = [](float& value, float fallback) {
+        if (!(value >= 0.0f) && !(value < 0.0f))
+            value = 0.0f;
+        else if (std::isinf(value))
+            value = value < 0.0f ? 0.0f : fallback;
     };
-    finiteOr(m_Volume, 1.0f, 0.0f, 1.0f);
-    finiteOr(m_RolloffScale, 1.0f, 0.0f, 1.0e6f);
-    finiteOr(m_DopplerFactor, 1.0f, 0.0f, 1.0e6f);
-    finiteOr(m_SpeedOfSound, 347.0f, 0.0f, 1.0e9f);
+    finiteOr(m_Volume, 1.0f);
+    finiteOr(m_RolloffScale, 1.0f);
+    finiteOr(m_DopplerFactor, 1.0f);
+    finiteOr(m_SpeedOfSound, 347.0f);
     if (m_DefaultSpeakerMode < AudioKit::SPEAKERMODE_RAW || m_DefaultSpeakerMode > AudioKit::SPEAKERMODE_MAX)
         m_DefaultSpeakerMode = AudioKit::SPEAKERMODE_STEREO;
     // The kit takes buffer lengths up to 16,384 frames; 0 keeps its default.
@@ -335,6 +335,8 @@ bool AudioManager::InitNormal()
 void AudioManager::OnAfterLoad(int mode)
 {
     Super::OnAfterLoad(mode);
+    // The settings come from a file: their checks run before anything reaches the kit.
+    CheckConsistency();
     if (!m_FMODSystem)
     {
         InitFMOD();

@@ -13,9 +13,13 @@
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/Tests/ManagerTestSupport.h"
+#include "Runtime/Serialize/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfers/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
 
 using namespace AudioTesting;
 using SoundTestBytes::Bytes;
@@ -388,6 +392,24 @@ TEST(AudioClipLayout, InlineDataReadsAndWritesAsTheFixture)
     EXPECT_EQ(clip->GetAudioData()[4], 5);
     EXPECT_EQ(ManagerTesting::WriteObject(*clip), fixture);
 
+    TypeTree tree;
+    ManagerTesting::BuildObjectTypeTree(*clip, tree);
+    EXPECT_EQ(tree.m_Version, 4);
+    const char* names[] = {"m_Name", "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData"};
+    ASSERT_EQ(tree.m_Children.size(), 7u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(tree.m_Children[i]->m_Name, names[i]);
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(tree.m_Children[i]->m_MetaFlag & 16u, 16u) << names[i];
+    EXPECT_NE(tree.m_Children[4]->m_MetaFlag & (UInt32)kMetaAlignBytes, 0u) << "aligned after the two bools";
+    const TypeTree& data = *tree.m_Children[6];
+    EXPECT_EQ(data.m_Type, "vector");
+    ASSERT_EQ(data.m_Children.size(), 1u);
+    EXPECT_EQ(data.m_Children[0]->m_Name, "Array");
+    ASSERT_EQ(data.m_Children[0]->m_Children.size(), 2u);
+    EXPECT_EQ(data.m_Children[0]->m_Children[1]->m_Name, "data");
+    EXPECT_EQ(data.m_Children[0]->m_Children[1]->m_Type, "UInt8");
+
     // A count beyond the object's bytes is refused by name.
     Bytes bad = ClipFields(2, 20, true, false, 0);
     SoundTestBytes::PutLE(bad, 1000, 4);
@@ -438,5 +460,58 @@ TEST(AudioClipLayout, AStreamedClipReferencesItsResourceImageWithinTheFile)
     SoundTestBytes::PutLE(inline_, 0, 4);
     EXPECT_TRUE(ReadWithImages(*clip, inline_, nullptr));
     EXPECT_TRUE(clip->GetResourcePath().empty());
+    DestroyClip(clip);
+}
+
+TEST_F(AudioClipOffline, AStreamedClipInAFileWithItsImagePlaysFromTheImagesRange)
+{
+    const std::string folder = std::string(getenv("CORVA_TEST_SCRATCH") ? getenv("CORVA_TEST_SCRATCH") : "/tmp") +
+                               "/streamed-clip";
+    std::filesystem::create_directories(folder);
+    const std::string assets = folder + "/sharedassets1.assets";
+    const std::string image = assets + ".resS";
+    // The image: 300 bytes of something else, then the clip's WAV.
+    std::vector<int32_t> samples;
+    for (int i = 0; i < 1000; ++i)
+        samples.push_back((int32_t)(16000.0 * std::sin(i * 2.0 * M_PI / 50.0)));
+    const Bytes wav = PcmWav(1, 44100, 16, samples);
+    Bytes imageBytes(300, 0xAB);
+    imageBytes.insert(imageBytes.end(), wav.begin(), wav.end());
+    ASSERT_TRUE(SerializeTesting::WriteFileBytes(image, imageBytes));
+
+    Bytes clipBytes = ClipFields(0, AudioKit::SOUND_TYPE_WAV, false, false, AudioClip::kStreamFromDisk);
+    SoundTestBytes::PutLE(clipBytes, (uint32_t)wav.size(), 4);
+    SoundTestBytes::PutLE(clipBytes, 300, 4);
+    SerializeTesting::FixtureFile file;
+    SerializeTesting::FixtureObject object;
+    object.localID = 2;
+    object.classID = AudioClip::ClassID;
+    object.bytes = clipBytes;
+    file.objects.push_back(object);
+    ASSERT_TRUE(SerializeTesting::WriteFileBytes(assets, SerializeTesting::WriteFixtureFile(file)));
+
+    ResourceImage streamed(image, true);
+    ResourceImage* images[3] = {nullptr, nullptr, &streamed};
+    SerializedFile serialized;
+    ASSERT_TRUE(serialized.InitializeRead(assets, images, 4096, 4, 0));
+    Object* read = nullptr;
+    bool typeTree = false;
+    serialized.ReadObject(2, 0, kCreateAndRegister, false, typeTree, read);
+    ASSERT_NE(read, nullptr);
+    AudioClip* clip = static_cast<AudioClip*>(read);
+    EXPECT_EQ(clip->GetResourcePath(), image);
+    EXPECT_EQ(clip->GetResourceOffset(), 300u);
+    EXPECT_EQ(clip->GetResourceSize(), (UInt32)wav.size());
+    clip->OnAfterLoad(0);
+    ASSERT_TRUE(clip->GetSound());
+    EXPECT_TRUE(clip->IsStream()) << "read from the file at the offset";
+    EXPECT_EQ(clip->GetSampleCount(), 1000u);
+    AudioKit::Channel channel = clip->CreateChannel(nullptr);
+    ASSERT_TRUE(channel);
+    channel.setPaused(false);
+    const std::vector<float> mixed = Render(*manager, 900);
+    const float side = (float)std::cos(M_PI / 4);
+    for (int i = 0; i < 900; ++i)
+        ASSERT_NEAR(mixed[(size_t)i * 2], samples[(size_t)i] / 32768.0f * side, 1e-6f) << i;
     DestroyClip(clip);
 }

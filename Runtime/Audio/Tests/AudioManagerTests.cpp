@@ -320,6 +320,20 @@ TEST_F(AudioManagerFake, AwakeFromLoadInitialisesAppliesVolumeAndThreeDSettingsA
     EXPECT_EQ(manager->GetLastErrorCode(), RESULT_CHANNEL_ALLOC);
 }
 
+TEST_F(AudioManagerFake, SettingsThatAreNotFiniteNeverReachTheKit)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    const float nan = std::nanf("");
+    std::vector<UInt8> bytes = ManagerTesting::WriteObject(*manager);
+    float values[4] = {nan, INFINITY, 347.0f, -INFINITY};
+    std::memcpy(bytes.data(), values, sizeof values);
+    ASSERT_TRUE(ManagerTesting::ReadObject(*manager, bytes));
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.CallsOf("ChannelGroup::setVolume").front(), "ChannelGroup::setVolume(ChannelGroup#3, 0)");
+    EXPECT_EQ(kit.CallsOf("System::set3DSettings").back(), "System::set3DSettings(System#0, 0, 1, 1)");
+}
+
 TEST_F(AudioManagerFake, ResultsFromNinetySixUpAreUnknownErrors)
 {
     ScopedAudioManager manager(false);
@@ -434,12 +448,21 @@ TEST(AudioManagerLayout, SettingsFromFilesAreClampedBeforeTheyReachTheKit)
     CoreTesting::LogCapture log;
     manager->CheckConsistency();
     EXPECT_EQ(manager->GetVolume(), 0.0f) << "NaN takes the lower bound";
-    EXPECT_TRUE(std::isfinite(manager->GetRolloffScale()));
-    EXPECT_TRUE(std::isfinite(manager->GetSpeedOfSound()));
+    EXPECT_EQ(manager->GetRolloffScale(), 1.0f) << "+infinity takes the default";
+    EXPECT_EQ(manager->GetSpeedOfSound(), 0.0f);
     EXPECT_EQ(manager->GetDopplerFactor(), 0.0f);
     EXPECT_EQ(manager->GetDefaultSpeakerMode(), 2) << "outside 0 .. 8: the stereo fallback";
     EXPECT_EQ(manager->GetDSPBufferSize(), 0);
     EXPECT_EQ(log.Count("m_DSPBufferSize -5"), 1);
+
+    // Finite settings stay as the file gives them.
+    ASSERT_TRUE(ManagerTesting::ReadObject(*manager, SettingsBytes(1.5f, 3.0f, 10.0f, 2.0f, 7, 20000, false, false)));
+    manager->CheckConsistency();
+    EXPECT_EQ(manager->GetVolume(), 1.5f);
+    EXPECT_EQ(manager->GetRolloffScale(), 3.0f);
+    EXPECT_EQ(manager->GetDefaultSpeakerMode(), 7);
+    EXPECT_EQ(manager->GetDSPBufferSize(), 0);
+    EXPECT_EQ(log.Count("m_DSPBufferSize 20000"), 1);
 }
 
 TEST(AudioModuleLink, TheModuleReplacesTheWeakDefaultAndFillsTheAudioSlot)
@@ -508,4 +531,267 @@ TEST_F(AudioManagerFake, FiltersMakeTheirUnitOnDemandBypassWhenDisabledAndSkipTh
     const std::vector<std::string> removed = {"DSP::setBypass(DSP#1, true)", "DSP::release(DSP#1)"};
     EXPECT_EQ(kit.calls, removed) << "without a unit the parameters go nowhere";
     EXPECT_FALSE(filter.GetDSPIfExists());
+}
+
+namespace
+{
+// Stands in for a source: the manager only hands sources to the member calls, which give back
+// its links, channel and flags.
+struct FakeSource
+{
+    FakeSource(RecordingAudioKit& kit, uint32_t channel)
+        : links(reinterpret_cast<AudioSource*>(this)), channel(&kit, channel, 1)
+    {
+    }
+    AudioSourceManagerLinks links;
+    AudioKit::Channel channel;
+    bool paused = false;
+    bool playing = true;
+    bool scheduledStart = false;
+    UInt64 resumedWithTicks = 0;
+    int oneShotsUnpaused = 0;
+};
+
+FakeSource& Fake(AudioSource& source)
+{
+    return *reinterpret_cast<FakeSource*>(&source);
+}
+
+// Installs member calls over FakeSource for the scope; the manager's own walks do the rest.
+struct ScopedFakeSourceCalls
+{
+    ScopedFakeSourceCalls()
+    {
+        AudioMemberCalls& calls = GetAudioMemberCalls();
+        saved = calls;
+        calls.sourceLinks = [](AudioSource& s) -> AudioSourceManagerLinks& { return Fake(s).links; };
+        calls.sourceMainChannel = [](AudioSource& s) { return Fake(s).channel; };
+        calls.sourceIsPaused = [](AudioSource& s) { return Fake(s).paused; };
+        calls.sourceIsPlaying = [](AudioSource& s) { return Fake(s).playing; };
+        calls.sourceMarkScheduledStart = [](AudioSource& s) { Fake(s).scheduledStart = true; };
+        calls.sourcePauseForGlobalPause = [](AudioSource& s) {
+            Fake(s).paused = true;
+            Fake(s).channel.setPaused(true);
+        };
+        calls.sourceResumeFromGlobalPause = [](AudioSource& s, UInt64 ticks) {
+            Fake(s).paused = false;
+            Fake(s).resumedWithTicks = ticks;
+            GetAudioManager().MoveSourceToList(&s, false);
+        };
+        calls.sourceUnpauseOneShots = [](AudioSource& s) { ++Fake(s).oneShotsUnpaused; };
+    }
+    ~ScopedFakeSourceCalls() { GetAudioMemberCalls() = saved; }
+    AudioMemberCalls saved;
+};
+
+AudioSource* AsSource(FakeSource& fake)
+{
+    return reinterpret_cast<AudioSource*>(&fake);
+}
+} // namespace
+
+TEST_F(AudioManagerFake, ScheduledStartsUseTheClockAndTheGlobalPauseShiftsThem)
+{
+    ScriptDriver(kit, 2);
+    UInt64 clock = 1000;
+    kit.On<System, unsigned*, unsigned*>("System::getDSPClock", [&clock](System, unsigned* hi, unsigned* lo) {
+        *hi = (unsigned)(clock >> 32);
+        *lo = (unsigned)clock;
+        return RESULT_OK;
+    });
+    kit.On<System, int*, int*, int*, int*, int*, int*>(
+        "System::getSoftwareFormat", [](System, int* rate, int*, int*, int*, int*, int*) {
+            *rate = 44100;
+            return RESULT_OK;
+        });
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    ScopedFakeSourceCalls calls;
+    FakeSource relative(kit, 21), absolute(kit, 22), now(kit, 23);
+    manager->ScheduleSource(AsSource(relative), -1.0);
+    manager->ScheduleSource(AsSource(absolute), 2.0);
+    manager->ScheduleSource(AsSource(now), 0.0);
+    manager->ScheduleSource(AsSource(relative), -0.5) ;
+    EXPECT_EQ(manager->GetScheduledSources().size_slow(), 3) << "scheduling again moves the source to the end";
+    kit.calls.clear();
+    manager->Update();
+    const std::vector<std::string> delays = kit.CallsOf("Channel::setDelay");
+    const std::vector<std::string> expected = {
+        "Channel::setDelay(Channel#22, 1, 0, 88200)",         // absolute: 2 s on the pause-free clock
+        "Channel::setDelay(Channel#21, 1, 0, 23050)",         // relative: now + 0.5 s
+    };
+    EXPECT_EQ(delays, expected);
+    EXPECT_TRUE(absolute.scheduledStart);
+    EXPECT_FALSE(now.scheduledStart) << "no delay, no scheduled start";
+    EXPECT_EQ(kit.CallsOf("Channel::setPaused").size(), 3u);
+    EXPECT_TRUE(manager->GetScheduledSources().empty());
+    EXPECT_EQ(manager->GetPlayingSources().size_slow(), 3);
+    EXPECT_EQ(kit.calls.back(), "System::update(System#0)");
+
+    // A two-second pause: every playing source is held, then resumed with the ticks it spent.
+    clock = 5000;
+    manager->SetPause(true);
+    EXPECT_EQ(manager->GetPausedSources().size_slow(), 3);
+    EXPECT_TRUE(manager->GetPlayingSources().empty());
+    EXPECT_TRUE(relative.paused);
+    clock = 5000 + 88200;
+    manager->SetPause(false);
+    EXPECT_EQ(manager->GetAccumulatedPauseTicks(), 88200u);
+    EXPECT_EQ(relative.resumedWithTicks, 88200u);
+    EXPECT_EQ(absolute.resumedWithTicks, 88200u);
+    EXPECT_EQ(manager->GetPlayingSources().size_slow(), 3);
+    EXPECT_EQ(absolute.oneShotsUnpaused, 1);
+
+    // An absolute time keeps its meaning: the pause's ticks are added.
+    manager->ScheduleSource(AsSource(absolute), 2.0);
+    kit.calls.clear();
+    manager->Update();
+    EXPECT_EQ(kit.CallsOf("Channel::setDelay"), std::vector<std::string>{"Channel::setDelay(Channel#22, 1, 0, 176400)"});
+
+    // Scheduled during the global pause: started paused, into the paused list.
+    manager->SetPause(true);
+    FakeSource late(kit, 24);
+    late.paused = false;
+    manager->ScheduleSource(AsSource(late), 0.0);
+    kit.calls.clear();
+    manager->Update();
+    EXPECT_EQ(kit.CallsOf("Channel::setPaused"), std::vector<std::string>{"Channel::setPaused(Channel#24, true)"});
+    EXPECT_TRUE(late.links.node.IsInList());
+    manager->RemoveSource(AsSource(late));
+    EXPECT_FALSE(late.links.node.IsInList());
+    manager->SetPause(false);
+    for (FakeSource* s : {&relative, &absolute, &now})
+        manager->RemoveSource(AsSource(*s));
+}
+
+TEST_F(AudioManagerFake, AChangedSpeakerModeRebuildsTheKitOnLoadAndListenerAttributesKeepTheirOrder)
+{
+    ScriptDriver(kit, 8);
+    ScopedAudioManager manager(false);
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.Count("System::init"), 1);
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.Count("System::init"), 1) << "the same mode: nothing is rebuilt";
+    manager->SetDefaultSpeakerMode(5);
+    manager->OnAfterLoad(0);
+    EXPECT_EQ(kit.Count("System::close"), 1);
+    EXPECT_EQ(kit.Count("System::init"), 2);
+    EXPECT_EQ(kit.CallsOf("System::setSpeakerMode").back(), "System::setSpeakerMode(System#0, 5)");
+    EXPECT_EQ(manager->GetActiveSpeakerMode(), 5);
+
+    manager->UpdateListenerAttributes(Vector3f(1, 2, 3), Vector3f(4, 5, 6), Vector3f(0, 1, 0), Vector3f(0, 0, 1));
+    EXPECT_EQ(kit.CallsOf("System::set3DListenerAttributes").back(),
+              "System::set3DListenerAttributes(System#0, 0, (1, 2, 3), (4, 5, 6), (0, 0, 1), (0, 1, 0))")
+        << "position, velocity, forward, up";
+}
+
+TEST_F(AudioManagerFake, SoundCreationConvertsPathsRetriesWithTheSoftwareDecoderAndKeepsFailures)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    std::vector<std::string> names;
+    std::vector<int> types;
+    std::vector<int> policies;
+    kit.On<System, const char*, unsigned, CreateSoundExInfo*, Sound*>(
+        "System::createSound", [&](System, const char* name, unsigned mode, CreateSoundExInfo* info, Sound* sound) {
+            if (mode & MODE_UNICODE)
+            {
+                std::string text;
+                for (const UInt16* c = reinterpret_cast<const UInt16*>(name); *c; ++c)
+                    text += (char)*c;
+                names.push_back(text);
+            }
+            types.push_back(info->suggestedSoundType);
+            policies.push_back(info->audioQueuePolicy);
+            *sound = Sound(&kit, 40 + (int)types.size(), 1);
+            return types.size() == 1 ? RESULT_UNSUPPORTED_FORMAT : RESULT_OK;
+        });
+    CreateSoundExInfo info;
+    info.suggestedSoundType = SOUND_TYPE_MPEG;
+    Sound sound = manager->CreateFMODSound("Data/clip.resS", info, MODE_CREATESTREAM | MODE_3D, false);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(names, (std::vector<std::string>{"Data/clip.resS", "Data/clip.resS"}));
+    EXPECT_EQ(types, (std::vector<int>{SOUND_TYPE_AUDIOQUEUE, SOUND_TYPE_MPEG})) << "the hardware decoder, then MPEG";
+    EXPECT_EQ(policies, (std::vector<int>{1, 1})) << "software only without use-hardware";
+    EXPECT_EQ(kit.CallsOf("Sound::setMode").back(), "Sound::setMode(Sound#42, 1)") << "loop off";
+
+    kit.On<System, const char*, unsigned, CreateSoundExInfo*, Sound*>(
+        "System::createSound", [](System, const char*, unsigned, CreateSoundExInfo*, Sound*) { return RESULT_FORMAT; });
+    EXPECT_FALSE(manager->CreateFMODSound("x", info, MODE_OPENMEMORY, false));
+    EXPECT_EQ(manager->GetLastErrorCode(), RESULT_FORMAT);
+    EXPECT_EQ(manager->GetLastError(), FMODErrorString(RESULT_FORMAT));
+}
+
+TEST_F(AudioManagerFake, WebSoundsOpenWithTheirTypesModeAndTheRequestsFileCallbacks)
+{
+    ScriptDriver(kit, 2);
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    struct Case
+    {
+        bool threeD;
+        int type;
+        bool stream;
+        unsigned mode;
+    };
+    const unsigned base = 0x2 | 0x4000000;
+    const Case cases[] = {
+        {true, 13, false, base | 0x50 | 0x8000 | 0x100 | 0x4000},
+        {false, 13, true, base | 0x48 | 0x8000 | 0x80},
+        {true, 20, false, base | 0x50 | 0x2000000 | 0x100},
+        {false, 16, true, base | 0x1000 | 0x48 | 0x2000000 | 0x80},
+    };
+    for (const Case& c : cases)
+    {
+        kit.calls.clear();
+        char request[1];
+        manager->CreateFMODSoundFromWWW(reinterpret_cast<WWW*>(request), c.threeD, c.type, 2, 22050, 1, c.stream);
+        const std::vector<std::string> created = kit.CallsOf("System::createSound");
+        ASSERT_EQ(created.size(), 1u);
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "0x%X", c.mode);
+        EXPECT_NE(created[0].find(std::string(", ") + mode + ", "), std::string::npos) << created[0];
+        EXPECT_NE(created[0].find("frequency=22050, format=2, type=" + std::to_string(c.type) + ", decode=16384, pcm=false, files=true"),
+                  std::string::npos)
+            << created[0];
+    }
+}
+
+TEST_F(AudioManagerFake, TheDeviceCallbackMovesToTheNewDefaultDeviceAndSaysWhenItCannot)
+{
+    ScriptDriver(kit, 2);
+    SystemCallback callback = nullptr;
+    kit.On<System, SystemCallback>("System::setCallback", [&callback](System, SystemCallback given) {
+        callback = given;
+        return RESULT_OK;
+    });
+    ScopedAudioManager manager(false);
+    ASSERT_TRUE(manager->InitFMOD());
+    ASSERT_NE(callback, nullptr);
+    CoreTesting::LogCapture log;
+    kit.calls.clear();
+    EXPECT_EQ(callback(kit.system(), 1, nullptr, nullptr), RESULT_OK);
+    EXPECT_TRUE(kit.calls.empty()) << "other callback types do nothing";
+
+    EXPECT_EQ(callback(kit.system(), 0, nullptr, nullptr), RESULT_OK);
+    EXPECT_EQ(kit.CallsOf("System::setDriver"), std::vector<std::string>{"System::setDriver(System#0, 0)"});
+
+    kit.Answer("System::setDriver", RESULT_OUTPUT_INIT);
+    EXPECT_EQ(callback(kit.system(), 0, nullptr, nullptr), RESULT_OK);
+    EXPECT_EQ(log.Count(std::string("Default audio device was changed, but the audio system failed to initialize it (") +
+                        FMODErrorString(RESULT_OUTPUT_INIT) + ")."),
+              1);
+
+    RecordingAudioKit none;
+    none.Install();
+    none.Answer("System::getNumDrivers", RESULT_INVALID_PARAM);
+    EXPECT_EQ(callback(none.system(), 0, nullptr, nullptr), RESULT_INVALID_PARAM) << "the failure is handed back";
+    none.On<System, int*>("System::getNumDrivers", [](System, int* count) {
+        *count = 0;
+        return RESULT_OK;
+    });
+    EXPECT_EQ(callback(none.system(), 0, nullptr, nullptr), RESULT_OK);
+    EXPECT_EQ(none.Count("System::setDriver"), 0) << "no driver to move to";
+    kit.Install();
 }

@@ -10,13 +10,17 @@
 #include <cmath>
 #include <thread>
 
+#include "Platform/Audio/Decoding/Tests/SoundTestBytes.h"
 #include "Runtime/Audio/AudioScratchArrays.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
+#include "Runtime/Player/WebRequest/WWW.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
 
 namespace
 {
@@ -166,4 +170,90 @@ TEST(ScriptClip, ScratchArraysArePinnedOncePerLengthAndSizedFromTheKit)
     manager->CloseFMOD();
     ASSERT_NE(manager->GetScratchArrays(), nullptr);
     EXPECT_EQ(manager->GetScratchArrays()->GetPinnedCount(0), 0);
+}
+
+namespace
+{
+// A request that has its whole download the moment it is made: a WAV of a 441 Hz tone, or, as a
+// cached request, bytes only the asset-bundle property may read.
+class DoneWWW final : public WWW
+{
+public:
+    DoneWWW(std::string url, int type) : WWW(false, 0, 0), m_Url(std::move(url)), m_Type(type)
+    {
+        SoundTestBytes::Bytes data;
+        for (int i = 0; i < 4410; ++i)
+            SoundTestBytes::PutLE(data, (uint64_t)(uint16_t)(int16_t)(16384.0 * std::sin(2 * M_PI * i / 100.0)), 2);
+        m_Bytes = SoundTestBytes::MakeWav(1, 1, 44100, 16, data);
+    }
+    const uint8_t* GetData() override { return m_Bytes.data(); }
+    const uint8_t* GetPartialData() const override { return m_Bytes.data(); }
+    size_t GetSize() override { return m_Bytes.size(); }
+    size_t GetPartialSize() const override { return m_Bytes.size(); }
+    double GetETA() const override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() const override { return 1.0f; }
+    float GetUploadProgress() const override { return 0.0f; }
+    const char* GetUrl() const override { return m_Url.c_str(); }
+    bool IsDataReady() const override { return true; }
+    void StopWebStreamThread() override {}
+    int GetType() const override { return m_Type; }
+    bool IsDownloadingDone() const override { return true; }
+
+private:
+    std::string m_Url;
+    int m_Type;
+    SoundTestBytes::Bytes m_Bytes;
+};
+
+int g_RequestType = 1;
+
+WWW* DoneFactory(const char* url, const void*, int, const WWW::WWWHeaders&, bool, int, uint32_t)
+{
+    return new DoneWWW(url, g_RequestType);
+}
+
+MonoObject* ScriptClipOfRequest(const char* url)
+{
+    SetWWWRequestFactory(&DoneFactory);
+    void* make[] = {CreateScriptingString(url), nullptr, nullptr};
+    MonoObject* request = MonoTesting::CallStatic(MonoTesting::EngineClass("WebProbe"), "Make", make);
+    EXPECT_NE(request, nullptr);
+    bool threeD = false;
+    void* clip[] = {request, &threeD};
+    MonoClass* probe = MonoTesting::Manager()->FindClassInAssembly(kScriptsAssembly, "", "WebClipProbe");
+    return MonoTesting::CallStatic(probe, "Clip", clip);
+}
+} // namespace
+
+TEST(WebClipScript, GetAudioClipOnAFinishedWavDownloadPlaysAndACachedRequestGivesNone)
+{
+    AudioTesting::ScopedAudioManager manager(true);
+    g_RequestType = 1;
+    MonoObject* managed = ScriptClipOfRequest("http://example.test/tone.wav?token=1");
+    ASSERT_NE(managed, nullptr);
+    AudioClip* clip = static_cast<AudioClip*>(ScriptingObjectToObjectOfClass(managed, AudioClip::ClassID));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetSampleCount(), 4410u);
+    EXPECT_FALSE(clip->Is3D());
+    AudioKit::Channel channel = clip->CreateChannel(nullptr);
+    ASSERT_TRUE(channel);
+    channel.setPaused(false);
+    const std::vector<float> mixed = AudioTesting::Render(*manager, 1024);
+    const float side = (float)std::cos(M_PI / 4);
+    for (int i = 0; i < 1024; ++i)
+    {
+        const float sample = (float)(int16_t)(16384.0 * std::sin(2 * M_PI * i / 100.0)) / 32768.0f;
+        ASSERT_NEAR(mixed[(size_t)i * 2], sample * side, 1e-6f) << i;
+    }
+    AudioTesting::DestroyClip(clip);
+
+    g_RequestType = 2;
+    MonoTesting::ClearCaptured();
+    EXPECT_EQ(ScriptClipOfRequest("http://example.test/tone.wav"), nullptr);
+    EXPECT_EQ(MonoTesting::CountLog("WWWCached data can only be accessed using the assetBundle property!"), 1);
+    g_RequestType = 1;
+    SetWWWRequestFactory(nullptr);
 }

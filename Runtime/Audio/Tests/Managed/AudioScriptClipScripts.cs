@@ -56,3 +56,9 @@ public static class ScriptClipReader
         s_Position = position;
     }
 }
+
+// The web request's clip, as a script asks for it.
+public static class WebClipProbe
+{
+    public static CorvaEngine.Object Clip(WWW request, bool threeD) { return request.GetAudioClip(threeD, false, 0); }
+}
