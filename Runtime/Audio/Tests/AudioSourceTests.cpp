@@ -398,6 +398,35 @@ TEST_F(AudioSourceOffline, ASourceStartedInTheGlobalPauseSoundsWhenItEnds)
         EXPECT_NEAR(out[2 * i], (samples[2 * kBlock + i] + second[i]) / 32768.0 * kCentre, 1e-6) << i;
 }
 
+// A start scheduled a second ahead, then a pause of two seconds of the clock: the resume moves the
+// start by the pause's ticks and adds them to the pause total.
+TEST_F(AudioSourceOffline, AResumeShiftsAScheduledStartByThePausesLength)
+{
+    AudioSource& source = Source(Clip(Ramp(4096)));
+    Render(*manager, kBlock);
+    source.Play(-1.0);
+    manager->Update();
+    ASSERT_TRUE(source.HasScheduledStart());
+    unsigned hi = 0, lo = 0;
+    AudioKit::Channel(source.GetMainChannel()).getDelay(AudioKit::DELAYTYPE_DSPCLOCK_START, &hi, &lo);
+    const UInt64 scheduled = ((UInt64)hi << 32) | lo;
+    EXPECT_EQ(scheduled, kBlock + 44100u);
+    manager->SetPause(true);
+    Render(*manager, 88200);
+    manager->SetPause(false);
+    // The clock mixed whole blocks: the pause lasted from the first block's end to the last one's.
+    UInt64 clock = 0;
+    {
+        unsigned clockHi = 0, clockLo = 0;
+        manager->GetFMODSystem().getDSPClock(&clockHi, &clockLo);
+        clock = ((UInt64)clockHi << 32) | clockLo;
+    }
+    const UInt64 paused = clock - kBlock;
+    EXPECT_EQ(manager->GetAccumulatedPauseTicks(), paused);
+    AudioKit::Channel(source.GetMainChannel()).getDelay(AudioKit::DELAYTYPE_DSPCLOCK_START, &hi, &lo);
+    EXPECT_EQ(((UInt64)hi << 32) | lo, scheduled + paused) << "the start moved by the pause";
+}
+
 TEST_F(AudioSourceOffline, ChangingTheClipStopsEverythingAndTheSameClipDoesNot)
 {
     AudioClip* clip = Clip(Ramp(4096));
