@@ -427,6 +427,28 @@ TEST_F(AudioSourceOffline, AResumeShiftsAScheduledStartByThePausesLength)
     EXPECT_EQ(((UInt64)hi << 32) | lo, scheduled + paused) << "the start moved by the pause";
 }
 
+// Play on awake: enabled on an active game object, the source plays; disabled, it stops with its
+// one-shots; enabled again, it plays again.
+TEST_F(AudioSourceOffline, PlayOnAwakeFollowsTheEnabledState)
+{
+    AudioClip* clip = Clip(Ramp(4096));
+    Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("awake");
+    auto* source = static_cast<AudioSource*>(Object::Produce(AudioSource::ClassID, 0, kMemAudio, kCreateAndRegister));
+    source->ResetToDefaults();
+    source->SetAudioClip(clip);
+    gameObject.AddComponentInternal(*source);
+    components.push_back(source);
+    EXPECT_TRUE(source->GetPlayOnAwake()) << "the default";
+    EXPECT_TRUE(source->IsPlaying()) << "added to an active game object";
+    source->PlayOneShot(*clip, 1.0f);
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(source->GetOneShots().empty());
+    EXPECT_TRUE(manager->GetPlayingSources().empty());
+    source->SetEnabled(true);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST_F(AudioSourceOffline, ChangingTheClipStopsEverythingAndTheSameClipDoesNot)
 {
     AudioClip* clip = Clip(Ramp(4096));
