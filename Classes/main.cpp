@@ -2,6 +2,7 @@
 // application delegate.
 #include <signal.h>
 
+#include "Classes/ApplicationLog.h"
 #include "Classes/ApplicationOptions.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
@@ -25,7 +26,10 @@
 #include "Platform/Views/SDLEventPump.h"
 #include "Platform/Views/SDLGLWindow.h"
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Player/Engine/EngineInitialization.h"
+#include "Runtime/Network/MasterServerInterface.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +49,11 @@ void NotifyPresent(const CorvaFrameStats&)
 {
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackPresent();
+}
+
+void AnnounceFirstScene(const char* scene)
+{
+    ApplicationLog::Get().AnnounceStart(GetApplicationContentsPath(), scene);
 }
 
 void NotifyFramerateChange(int framesPerSecond)
@@ -71,25 +80,37 @@ std::unique_ptr<SQLitePreferenceStore> OpenPreferences()
 
 int main(int argc, char** argv)
 {
-    // A bad option stops the run before anything starts.
+    // A bad option stops the run before anything starts, as do help and the version.
     ApplicationOptions options;
     std::string optionsError;
     if (!ParseApplicationOptions(argc, argv, options, optionsError))
     {
-        ShellLog("%s\n", optionsError.c_str());
-        return 2;
+        std::fprintf(stderr, "corva-arcade: %s; see corva-arcade --help\n", optionsError.c_str());
+        return kExitBadInput;
     }
-    // Scripted input is outside input: all of it is checked before the run.
+    if (options.help)
+    {
+        std::fputs(ApplicationHelpText().c_str(), stdout);
+        return kExitRunEnded;
+    }
+    if (options.version)
+    {
+        std::printf("corva-arcade %s\n", EngineVersionText().c_str());
+        return kExitRunEnded;
+    }
+    // Scripted input is outside input: all of it is checked before the run, and a bad file stops it
+    // before anything starts, the log file included.
     std::vector<ScriptedInputEvent> scriptedInput;
     if (!options.inputFile.empty())
     {
         std::string inputError;
         if (!ReadScriptedInput(options.inputFile, scriptedInput, inputError))
         {
-            ShellLog("%s\n", inputError.c_str());
-            return 2;
+            std::fprintf(stderr, "corva-arcade: %s\n", PrintableArgument(inputError, kPrintablePathLength).c_str());
+            return kExitBadInput;
         }
     }
+    ApplicationLog::Get().Start(options);
     if (options.frameTime > 0.0)
         InstallFixedStepClock(options.frameTime);
     // Nothing starts on a record read only in part.
@@ -98,10 +119,11 @@ int main(int argc, char** argv)
     if (!ReadConfigurationRecord(GetApplicationContentsPath(), record, recordError))
     {
         ShellLog("%s\n", recordError.c_str());
-        return 1;
+        return kExitCouldNotStart;
     }
     SetDeviceDescription(record.device);
     SetApplicationInfo(record.info);
+    MasterServerInterface::SetDefaultMasterServerHost(record.masterServerHost);
     ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
@@ -109,9 +131,9 @@ int main(int argc, char** argv)
     // The shell's calls are registered with the engine's when the runtime starts.
     AddShellBindings();
     if (EngineInitRuntime(argc, argv) != 1)
-        return -1;
+        return kExitCouldNotStart;
     RegisterAotModules();
-    ShellLog("-> registered mono modules %p\n", static_cast<const void*>(&kRegisteredModulesMarker));
+    ShellLogInfo("-> registered mono modules %p\n", static_cast<const void*>(&kRegisteredModulesMarker));
     signal(SIGPIPE, SIG_IGN);
 
     ShellCallbacks callbacks;
@@ -119,6 +141,7 @@ int main(int argc, char** argv)
     callbacks.framerateChanged = &NotifyFramerateChange;
     callbacks.present = &NotifyPresent;
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
+    callbacks.firstSceneLoading = &AnnounceFirstScene;
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     // Windowed, the main screen is a window of its size in points; the frame of its size in pixels
@@ -167,5 +190,5 @@ int main(int argc, char** argv)
     services.gameService = record.gameService;
     InstallShellPlatformServicesAtLaunch(services);
     RunApplication(argc, argv, controller, pump.get());
-    return 0;
+    return kExitRunEnded;
 }

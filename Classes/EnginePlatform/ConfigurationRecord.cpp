@@ -225,6 +225,7 @@ bool ParseConfigurationRecord(const std::string& text, const std::string& fileNa
         ReadInfo(*info, fileName, read.info, error);
     if (const Json* gameService = top.Object("gameService"))
         ReadGameService(*gameService, fileName, read.gameService, error);
+    top.Text("masterServerHost", read.masterServerHost);
     if (!error.empty())
         return false;
     record = read;

@@ -37,6 +37,9 @@ struct ConfigurationRecord
     DeviceDescription device;
     ApplicationInfo info;
     GameServiceRecord gameService;
+    // The master server's host name, resolved when no address is set ("masterServerHost"). The
+    // default is a name that never resolves, so that a fresh install sends nothing.
+    std::string masterServerHost = "masterserver.invalid";
 };
 
 constexpr const char* kConfigurationRecordFileName = "Configuration.json";

@@ -17,6 +17,7 @@
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
+#include "Classes/EnginePlatform/ShellAudioBridgeImpl.h"
 #include "Classes/EnginePlatform/RenderTextureHooks.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Managers/BuildSettings.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
@@ -49,7 +51,7 @@ namespace
 {
 [[noreturn]] void FailStart(const char* what)
 {
-    PrintfToConsole("   %s\n", what);
+    PrintfErrorToConsole("   %s\n", what);
     std::exit(1);
 }
 
@@ -115,6 +117,7 @@ void InstallEnginePlatformHooks()
 int EngineInitRuntime(int argc, const char* const* argv)
 {
     InstallEnginePlatformHooks();
+    InstallShellAudioBridge();
     RegisterEngineModuleClasses();
     PlayerRuntimeInit();
     ParseCommandLine(argc, argv);
@@ -159,15 +162,17 @@ void EngineInitGraphics()
 
 void EngineLoadFirstScene()
 {
+    const BuildSettings* settings = GetBuildSettingsIfLoaded();
+    ShellNotifyFirstSceneLoading(settings && !settings->levels.empty() ? settings->levels.front().c_str() : "");
     PlayerLoadFirstScene();
     // A scene that loaded only in part would be drawn as something else than was made.
     const std::vector<std::string> problems = FindFirstSceneProblems();
     for (const std::string& problem : problems)
-        PrintfToConsole("%s\n", problem.c_str());
+        PrintfErrorToConsole("%s\n", problem.c_str());
     if (!problems.empty())
     {
         // The engine is all up by now: it goes down as it does when the player quits.
-        PrintfToConsole("   first scene failed to load\n");
+        PrintfErrorToConsole("   first scene failed to load\n");
         PlayerQuitAndCleanup(true, true);
         PlayerStaticTeardown();
         std::exit(1);

@@ -13,8 +13,11 @@
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/GUIElementClasses.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUITextMeshCache.h"
 
 void RegisterEngineModuleClasses()
 {
@@ -43,4 +46,10 @@ void RegisterEngineModuleClasses()
     RegisterFlareLayerClass();
     // Fonts read from files, with FreeType started and stopped as the font class's own.
     RegisterFontClass();
+    // The screen-space GUI elements and the layer that draws them for its camera.
+    RegisterGUIElementClasses();
+    // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
+    GUITextMeshCache::InstallPlayerLoopServices();
+    // The master-server client of global slot 14, idle until asked.
+    RegisterMasterServerInterfaceClass();
 }

@@ -35,6 +35,12 @@ void ShellNotifyGfxInited()
         g_Callbacks.gfxInited();
 }
 
+void ShellNotifyFirstSceneLoading(const char* scene)
+{
+    if (g_Callbacks.firstSceneLoading)
+        g_Callbacks.firstSceneLoading(scene ? scene : "");
+}
+
 void ShellNotifyFramerateChange(int framesPerSecond)
 {
     if (g_Callbacks.framerateChanged)

@@ -36,12 +36,16 @@ struct ShellCallbacks
     void (*present)(const CorvaFrameStats& stats) = nullptr;
     // The shell's trap for an unhandled managed exception; does not return.
     void (*unhandledException)() = nullptr;
+    // The first scene is about to load: the name the build settings give it (empty when they name
+    // none).
+    void (*firstSceneLoading)(const char* scene) = nullptr;
 };
 void SetShellCallbacks(const ShellCallbacks& callbacks);
 const ShellCallbacks* GetShellCallbacks();
 void ShellNotifyGfxInited();
 void ShellNotifyFramerateChange(int framesPerSecond);
 void ShellNotifyUnhandledException();
+void ShellNotifyFirstSceneLoading(const char* scene);
 
 // The audio manager's hand-over of the audio device to another player and back; installed by the
 // audio system, not owned.

@@ -1,5 +1,5 @@
-// The application binary with bad options: a clear error and a non-zero exit before anything starts
-// (no lifecycle line, no runtime).
+// The application binary with bad options: a one-line error naming the option, status 2, before
+// anything starts (no lifecycle line, no runtime).
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,13 +39,21 @@ TEST(ApplicationRunTest, BadOptionsStopTheRunBeforeAnythingStarts)
                  {"--headless --frames -2", "got '-2'"},
                  {"--headless --frames", "--frames needs a value"},
                  {"--headless --png " + file, "--png folder '" + file + "' is not a folder"},
-                 {"--headless --png " + file + "/frames", "cannot be made"}};
+                 {"--headless --png " + file + "/frames", "cannot be made"},
+                 {"--headless --frames 2 --bogus", "unknown option '--bogus'"},
+                 {"--headless -batchmode", "unknown option '-batchmode'"},
+                 {"--headless --log " + folder + "/a.log --log " + folder + "/b.log", "--log is given more than once"},
+                 {"$(printf '\\055\\055fr\\377\\001')", "unknown option '--fr\\xff\\x01'"},
+                 {"--frames $(head -c 100000 /dev/zero | tr '\\0' 7)", "--frames needs a whole number of 1 or more"}};
     for (const Case& c : cases)
     {
         int status = -1;
         const std::string out = RunApp(c.arguments, status);
-        EXPECT_NE(status, 0) << c.arguments << "\n" << out;
+        EXPECT_EQ(status, 2) << c.arguments << "\n" << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << c.arguments << "\n" << out;
+        // One line, which says where to look.
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+        EXPECT_NE(out.find("; see corva-arcade --help\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("-> applicationDidFinishLaunching()"), std::string::npos) << out;
         EXPECT_EQ(out.find("Mono path"), std::string::npos) << out;
     }
@@ -60,6 +68,7 @@ TEST(ApplicationRunTest, ABadInputFileStopsTheRunWithStatus2NamingTheFileAndLine
     ASSERT_NE(made, nullptr);
     const std::string folder = made;
     const std::string file = folder + "/input.txt";
+    const std::string log = folder + "/run.log";
     const struct
     {
         const char* content;
@@ -77,14 +86,18 @@ TEST(ApplicationRunTest, ABadInputFileStopsTheRunWithStatus2NamingTheFileAndLine
         std::fputs(c.content, f);
         std::fclose(f);
         int status = -1;
-        const std::string out = RunApp("--headless --frames 3 --input " + file, status);
+        const std::string out = RunApp("--headless --frames 3 --log " + log + " --input " + file, status);
         EXPECT_EQ(status, 2) << c.content << "\n" << out;
+        // One line on the terminal, and the log file never made: the check comes before anything starts.
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+        EXPECT_EQ(out.rfind("corva-arcade: ", 0), 0u) << out;
+        EXPECT_NE(access(log.c_str(), F_OK), 0) << c.content;
         EXPECT_NE(out.find(c.says), std::string::npos) << c.content << "\n" << out;
         EXPECT_EQ(out.find("-> applicationDidFinishLaunching()"), std::string::npos) << out;
         EXPECT_EQ(out.find("Mono path"), std::string::npos) << out;
     }
     int status = -1;
-    const std::string out = RunApp("--headless --input " + folder + "/none.txt", status);
+    const std::string out = RunApp("--headless --log " + log + " --input " + folder + "/none.txt", status);
     EXPECT_EQ(status, 2) << out;
     EXPECT_NE(out.find(folder + "/none.txt: the input file cannot be read"), std::string::npos) << out;
     std::remove(file.c_str());

@@ -1,5 +1,6 @@
 // The application binary in child processes: the start-up failure line and status, the
-// registration line on standard error, and a closed standard-output pipe not ending the process.
+// registration line (in the log file, or on standard error with --verbose), and a closed
+// standard-output pipe not ending the process.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,6 +20,8 @@ struct ChildResult
     int status = -1;
     std::string out;
     std::string err;
+    // The run's log file (--log in its folder); empty with --verbose.
+    std::string log;
 };
 
 std::string ReadAll(int fd)
@@ -50,10 +53,12 @@ std::string ScratchFolder(const char* name, const char* record = "{}")
     return folder;
 }
 
-// Runs the application on the bundle of the folder; closeStdout gives it a pipe whose reading end
-// is already closed. A preloaded library, when given, joins the child.
+// Runs the application on the bundle of the folder, its log in the folder's "app.log"; closeStdout
+// gives it a pipe whose reading end is already closed, and the log on it (--verbose). A preloaded
+// library, when given, joins the child.
 ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe, const char* preload = nullptr)
 {
+    const std::string log = folder + "/app.log";
     int outPipe[2], errPipe[2];
     EXPECT_EQ(pipe(outPipe), 0);
     EXPECT_EQ(pipe(errPipe), 0);
@@ -79,7 +84,10 @@ ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe, con
             setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
             setenv("XDG_CONFIG_HOME", "/inherited/configuration", 1);
         }
-        execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
+        if (closedStdoutPipe)
+            execl(CORVA_APP_BINARY, CORVA_APP_BINARY, "--verbose", static_cast<char*>(nullptr));
+        else
+            execl(CORVA_APP_BINARY, CORVA_APP_BINARY, "--log", log.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(outPipe[1]);
@@ -94,6 +102,11 @@ ChildResult RunApplication(const std::string& folder, bool closedStdoutPipe, con
         close(outPipe[0]);
     close(errPipe[0]);
     waitpid(child, &result.status, 0);
+    if (FILE* file = std::fopen(log.c_str(), "rb"))
+    {
+        result.log = ReadAll(fileno(file));
+        std::fclose(file);
+    }
     return result;
 }
 } // namespace
@@ -103,10 +116,12 @@ TEST(ShellProcessTest, BundleWithoutMainDataStopsWithTheEngineFailureAndStatusOn
     const ChildResult result = RunApplication(ScratchFolder("no-main-data"), false);
     ASSERT_TRUE(WIFEXITED(result.status)) << result.err;
     EXPECT_EQ(WEXITSTATUS(result.status), 1);
-    EXPECT_NE(result.out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\n   engine intialization failed\n"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("-> applicationDidBecomeActive()"), std::string::npos) << result.out;
-    EXPECT_NE(result.err.find("-> registered mono modules 0x"), std::string::npos) << result.err;
+    EXPECT_NE(result.log.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find("\n   engine intialization failed\n"), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find("-> applicationDidBecomeActive()"), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find("-> registered mono modules 0x"), std::string::npos) << result.log;
+    // The failure is on the terminal too.
+    EXPECT_NE(result.err.find("   engine intialization failed\n"), std::string::npos) << result.err;
 }
 
 TEST(ShellProcessTest, WritesToAClosedStandardOutputDoNotEndTheProcess)
@@ -140,8 +155,9 @@ TEST(ShellProcessTest, AConfigurationRecordThatCannotBeReadWholeStopsTheStart)
         ASSERT_TRUE(WIFEXITED(result.status)) << c.name;
         EXPECT_EQ(WEXITSTATUS(result.status), 1) << c.name;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
-        EXPECT_EQ(result.out.find("-> applicationDidFinishLaunching()"), std::string::npos) << c.name;
-        EXPECT_EQ(result.err.find("-> registered mono modules"), std::string::npos) << c.name << ": the engine started";
+        EXPECT_NE(result.log.find(c.message), std::string::npos) << c.name << ": " << result.log;
+        EXPECT_EQ(result.log.find("-> applicationDidFinishLaunching()"), std::string::npos) << c.name;
+        EXPECT_EQ(result.log.find("-> registered mono modules"), std::string::npos) << c.name << ": the engine started";
     }
 }
 
@@ -151,8 +167,9 @@ TEST(ShellProcessTest, TheConfigurationFolderOfTheApplicationIsItsDocumentsFolde
     const ChildResult result = RunApplication(folder, false, CORVA_ENVIRONMENT_AT_EXIT_LIBRARY);
     ASSERT_TRUE(WIFEXITED(result.status)) << result.err;
     EXPECT_EQ(WEXITSTATUS(result.status), 1) << "the bundle has no engine data";
-    EXPECT_NE(result.err.find("\nXDG_CONFIG_HOME at exit: " + folder + "/Documents\n"), std::string::npos)
-        << result.err;
+    // Standard error is the log file by then.
+    EXPECT_NE(result.log.find("\nXDG_CONFIG_HOME at exit: " + folder + "/Documents\n"), std::string::npos)
+        << result.log;
 }
 
 TEST(ShellProcessTest, AnInfoKeyOfTheWrongTypeDoesNotStopTheStart)
@@ -161,11 +178,11 @@ TEST(ShellProcessTest, AnInfoKeyOfTheWrongTypeDoesNotStopTheStart)
         ScratchFolder("info-key-wrong-type", R"({"info": {"UISupportedInterfaceOrientations": "portrait"}})"), false);
     ASSERT_TRUE(WIFEXITED(result.status)) << result.err;
     EXPECT_EQ(WEXITSTATUS(result.status), 1) << "the bundle has no engine data";
-    const std::string all = result.out + result.err;
+    const std::string all = result.log;
     EXPECT_NE(all.find("/Bundle/Configuration.json: key \"info.UISupportedInterfaceOrientations\" must be a list "
                        "of texts; it is treated as absent"),
               std::string::npos)
         << all;
-    EXPECT_NE(result.out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\n   engine intialization failed\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.log.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find("\n   engine intialization failed\n"), std::string::npos) << result.log;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Classes/OSVersionFlags.h"
 #include "Classes/ShellInit.h"
@@ -225,4 +226,51 @@ TEST(ShellInitTest, UncaughtExceptionIsLoggedAndThePreviousHandlerStillRuns)
 TEST(ShellInitTest, UnhandledManagedExceptionEndsTheProcessByASignal)
 {
     EXPECT_EXIT(ShellCrashOnUnhandledException(), ::testing::KilledBySignal(SIGILL), "");
+}
+
+namespace
+{
+std::vector<std::string> g_TerminalLines;
+std::vector<std::string> g_SystemLines;
+
+void RecordTerminal(const char* line)
+{
+    g_TerminalLines.push_back(line);
+}
+
+void RecordSystemLog(const char* line)
+{
+    g_SystemLines.push_back(line);
+}
+} // namespace
+
+// The shell's lines are problems and reach the terminal beside a log file, each with one line feed;
+// the start's informational line does not. Both reach the system log; its console route drops the
+// log file's detail lines.
+TEST(ShellConsoleRouteTest, ShellLinesReachTheTerminalSinkButTheInformationalOne)
+{
+    g_TerminalLines.clear();
+    g_SystemLines.clear();
+    SetShellSystemLogSink(&RecordSystemLog);
+    SetShellTerminalSink(&RecordTerminal);
+    testing::internal::CaptureStderr();
+    ShellLog("%s\n", "the window could not open");
+    ShellLog("no line feed %d", 2);
+    ShellLogInfo("-> registered mono modules %p\n", static_cast<const void*>(&g_TerminalLines));
+    PrintfDetailToConsole("  GL_EXT_%s\n", "detail");
+    SetConsoleOutputHook(&LogToSystemLog);
+    PrintfDetailToConsole("  GL_EXT_%s\n", "detail");
+    PrintfToConsole("plain %s\n", "console");
+    SetConsoleOutputHook(nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetShellTerminalSink(nullptr);
+    SetShellSystemLogSink(nullptr);
+    EXPECT_EQ(g_TerminalLines, (std::vector<std::string>{"the window could not open\n", "no line feed 2\n",
+                                                         "plain console\n"}));
+    ASSERT_EQ(g_SystemLines.size(), 4u);
+    EXPECT_EQ(g_SystemLines[0], "the window could not open\n");
+    EXPECT_EQ(g_SystemLines[2].rfind("-> registered mono modules 0x", 0), 0u) << g_SystemLines[2];
+    EXPECT_EQ(g_SystemLines[3], "plain console\n");
+    EXPECT_NE(err.find("-> registered mono modules 0x"), std::string::npos) << err;
+    EXPECT_EQ(err.find("GL_EXT_detail"), std::string::npos) << err;
 }

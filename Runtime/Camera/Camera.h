@@ -272,6 +272,11 @@ public:
     // the camera, and without that class no camera carries a flare layer. Null draws none.
     using LensFlareStep = void (*)(Camera& camera);
     static void SetLensFlareStep(LensFlareStep step);
+    // The GUI layer drawn after the image filters, unless the render replaces shaders, when the
+    // render is standalone or the camera enabled. The GUI element classes install it: the camera
+    // never links them. Null draws none.
+    using GUILayerStep = void (*)(Camera& camera);
+    static void SetGUILayerStep(GUILayerStep step);
 
     // An enabled skybox component's material on the camera's game object, else the render
     // settings' skybox material; null for none.

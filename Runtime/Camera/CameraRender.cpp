@@ -27,6 +27,7 @@
 namespace
 {
 Camera::LensFlareStep g_LensFlareStep = nullptr;
+Camera::GUILayerStep g_GUILayerStep = nullptr;
 
 void SendToGameObject(Camera& camera, const MessageIdentifier& message)
 {
@@ -50,6 +51,11 @@ IntermediateRendererList& Camera::GetIntermediateRenderers()
 void Camera::SetLensFlareStep(LensFlareStep step)
 {
     g_LensFlareStep = step;
+}
+
+void Camera::SetGUILayerStep(GUILayerStep step)
+{
+    g_GUILayerStep = step;
 }
 
 void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
@@ -119,7 +125,9 @@ void Camera::Render(CullResults& results, int renderFlags)
     }
     m_CurrentTarget = GetTargetTexture();
     m_IsRendering = false;
-    // A GUI layer component would draw here; this system has none.
+    // The GUI layer draws over the finished image, never in a replacement render.
+    if (scripted && postRender && g_GUILayerStep != nullptr)
+        g_GUILayerStep(*this);
 
     if ((renderFlags & kRenderFlagDontClearIntermediateRenderers) == 0 && m_IntermediateRenderers != nullptr)
         m_IntermediateRenderers->Resize(0);

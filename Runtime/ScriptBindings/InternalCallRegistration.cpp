@@ -69,6 +69,7 @@ void RegisterAllInternalCalls()
         AddShaderBindings();
         AddCameraBindings();
         AddFontBindings();
+        AddGUIElementBindings();
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();
@@ -77,6 +78,7 @@ void RegisterAllInternalCalls()
         AddLightBindings();
         AddGradientBindings();
         AddGizmosBindings();
+        AddAudioBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Graphics/ImageDecoders.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -138,10 +139,22 @@ MonoObject* WWW_GetTexture(MonoObject* self, int markNonReadable)
     return ScriptingWrapperFor(texture);
 }
 
-// There is no audio module in this build: null at once, before the request is looked at.
-MonoObject* WWW_GetAudioClip(MonoObject*, int, int, int)
+// Without an audio module: null at once, before the request is looked at. A cached request's data
+// is the asset bundle's only; otherwise the audio module's new clip of the request, or null.
+MonoObject* WWW_GetAudioClip(MonoObject* self, int threeD, int stream, int audioType)
 {
-    return nullptr;
+    IAudio* audio = GetIAudio();
+    if (!audio)
+        return nullptr;
+    WWW* request = Request(self);
+    if (request->GetType() == 2)
+    {
+        ErrorString(kCachedDataMessage);
+        return nullptr;
+    }
+    Object* clip = audio->CreateAudioClipFromWWW(*request, ScriptingBoolToBool(threeD), ScriptingBoolToBool(stream),
+                                                 audioType);
+    return clip ? ScriptingWrapperFor(clip) : nullptr;
 }
 
 const InternalCallEntry kWWWCalls[] = {

@@ -33,6 +33,14 @@ bool KeyLess(const A& a, const B& b)
     return a.style < b.style;
 }
 
+// Kerning order: the whole first code, then the whole second.
+bool PairLess(const FontKerningPair& a, const FontKerningPair& b)
+{
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second < b.second;
+}
+
 struct GlyphKey
 {
     UInt32 index;
@@ -67,7 +75,7 @@ void RegisterFontClass()
 }
 
 Font::Font(int memoryLabel, ObjectCreationMode mode)
-    : NamedObject(memoryLabel, mode), m_KerningValues(kMemFont), m_CharacterRects(kMemFont),
+    : NamedObject(memoryLabel, mode), m_KerningValues(kMemFont), m_KerningLookup(kMemFont), m_CharacterRects(kMemFont),
       m_GlyphCache(kMemFont), m_FontData(kMemFont)
 {
     std::fill(m_AsciiTable, m_AsciiTable + kAsciiTableSize, -1);
@@ -180,7 +188,13 @@ void Font::GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Re
 
 bool Font::IsCharacterCached(int code, int size, int style)
 {
-    ApplySizeAndStyleOverride(size, style);
+    // Text asks at the font's own size and style far more often than not, and then there is
+    // nothing to override unless the font is larger than the texture can hold.
+    if (style == 0 &&
+        (size == 0 || (size == m_FontSize && size <= kLargestFontSize && size <= GetGraphicsCaps().maxTextureSize)))
+        size = 0;
+    else
+        ApplySizeAndStyleOverride(size, style);
     const UInt32 index = GetCharacterIndex(code);
     int position = -1;
     if (index < kAsciiTableSize && size == 0 && style == 0)
@@ -273,6 +287,18 @@ void Font::RebuildCharacterLookup()
             m_CharacterRects[i].index = (UInt32)i;
         AddCharacterToLookups(i);
     }
+    m_KerningLookup.assign(m_KerningValues.begin(), m_KerningValues.end());
+    std::stable_sort(m_KerningLookup.begin(), m_KerningLookup.end(), PairLess);
+}
+
+bool Font::FindKerningPair(UInt16 first, UInt16 second, float& value) const
+{
+    const FontKerningPair key{first, second, 0.0f};
+    const FontKerningPair* found = std::lower_bound(m_KerningLookup.begin(), m_KerningLookup.end(), key, PairLess);
+    if (found == m_KerningLookup.end() || PairLess(key, *found))
+        return false;
+    value = found->value;
+    return true;
 }
 
 void Font::SetFontNames(const std::vector<std::string>& names)

@@ -104,8 +104,13 @@ public:
     float ScaleFromLineSpacing(float value) const;
     // Dynamic fonts only; a different list rebuilds the texture.
     void SetFontNames(const std::vector<std::string>& names);
-    // Refills both lookups from m_CharacterRects; records without an index take their position.
+    // Refills both lookups from m_CharacterRects (records without an index take their position)
+    // and the kerning lookup from m_KerningValues.
     void RebuildCharacterLookup();
+    // The kerning of the pair, matched on both full 16-bit codes, from the lookup the last
+    // RebuildCharacterLookup built (the first stored pair wins).
+    bool FindKerningPair(UInt16 first, UInt16 second, float& value) const;
+    bool HasKerningPairs() const { return !m_KerningLookup.empty(); }
 
     // The dynamic glyph texture. Makes sure every renderable character of the text has a glyph
     // at the size and style it is drawn with (size 0 is the font's own; the format changes, in
@@ -221,6 +226,8 @@ private:
     void TransferRead(TransferFunction& transfer);
 
     dynamic_array<FontKerningPair> m_KerningValues;
+    // m_KerningValues sorted by (first, second); m_KerningValues itself stays in stored order.
+    dynamic_array<FontKerningPair> m_KerningLookup;
     float m_Kerning = 0.0f;
     float m_LineSpacing = 0.0f;
     int m_CharacterSpacing = 1;

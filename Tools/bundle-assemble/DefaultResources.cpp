@@ -17,11 +17,15 @@
 
 extern "C" const unsigned char corva_builtin_font_shader[];
 extern "C" const size_t corva_builtin_font_shader_size;
+// The GUI elements' texture shader, embedded with the GUI element library the engine links.
+extern "C" const unsigned char corva_builtin_gui_texture_shader[];
+extern "C" const size_t corva_builtin_gui_texture_shader_size;
 
 namespace
 {
 using namespace SerializeTesting;
 
+constexpr SInt64 kGUITextureShaderID = 9002;
 constexpr SInt64 kFontMaterialID = 10100;
 constexpr SInt64 kFontShaderID = 10101;
 constexpr SInt64 kFontID = 10102;
@@ -102,6 +106,11 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
                                      corva_builtin_font_shader_size));
     shader->SetName("Font");
 
+    auto* guiTextureShader = objects.Make<Shader>(kMemShader);
+    guiTextureShader->AssignScript(std::string(reinterpret_cast<const char*>(corva_builtin_gui_texture_shader),
+                                               corva_builtin_gui_texture_shader_size));
+    guiTextureShader->SetName("Internal-GUITexture");
+
     auto* texture = objects.Make<Texture2D>(kMemTexture);
     texture->SetName("Font Texture");
     if (!texture->InitTexture(kTextureSize, kTextureSize, kTexFormatAlpha8, 0, 1))
@@ -131,10 +140,12 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     const FixtureReferenceTable references = {{shader->GetInstanceID(), {0, (SInt32)kFontShaderID}},
                                               {texture->GetInstanceID(), {0, (SInt32)kFontTextureID}},
                                               {material->GetInstanceID(), {0, (SInt32)kFontMaterialID}},
-                                              {font->GetInstanceID(), {0, (SInt32)kFontID}}};
+                                              {font->GetInstanceID(), {0, (SInt32)kFontID}},
+                                              {guiTextureShader->GetInstanceID(), {0, (SInt32)kGUITextureShaderID}}};
     FixtureFile file;
     const std::pair<SInt64, Object*> stored[] = {
-        {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font}, {kFontTextureID, texture}};
+        {kGUITextureShaderID, guiTextureShader}, {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font},
+        {kFontTextureID, texture}};
     for (const auto& entry : stored)
     {
         FixtureObject object;

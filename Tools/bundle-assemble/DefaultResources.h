@@ -2,7 +2,8 @@
 // The engine's default resources file ("Data/corva default resources", which the player start-up
 // maps "Library/corva default resources" to): the built-in font under the built-in table's local
 // IDs. 10102 the dynamic font "Arial.ttf", whose embedded file is the given font file, 10103 its
-// glyph texture (one alpha byte per texel), 10100 its material on 10101, the font shader.
+// glyph texture (one alpha byte per texel), 10100 its material on 10101, the font shader; 9002
+// the GUI elements' texture shader "Internal-GUITexture.shader".
 
 #include <string>
 #include <vector>

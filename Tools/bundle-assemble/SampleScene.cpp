@@ -15,6 +15,9 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Core/Math/FloatConversion.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -443,6 +446,8 @@ private:
             return false;
         if (entry.contains("mesh") && !RendererFrom(entry, where, *gameObject))
             return false;
+        if (entry.contains("guiText") && !GUITextFrom(entry["guiText"], where + ".guiText", *gameObject))
+            return false;
         if (entry.contains("script"))
         {
             auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
@@ -473,6 +478,62 @@ private:
         camera->SetClearFlags(kCameraClearSolidColor);
         camera->SetBackgroundColor(ColorRGBAf(clear[0], clear[1], clear[2], clear[3]));
         camera->SetEnabled(true);
+        if (entry.contains("guiLayer"))
+        {
+            if (!entry["guiLayer"].is_boolean())
+                return m_Description.Fail(where + ".guiLayer", "must be true or false");
+            if (entry["guiLayer"].get<bool>())
+            {
+                auto* layer = SceneObject<GUILayer>(kMemBaseObject);
+                layer->ResetToDefaults();
+                gameObject.AddComponentInternal(*layer);
+                layer->SetEnabled(true);
+            }
+        }
+        return true;
+    }
+
+    // A whole number in [low, high], given as a JSON number.
+    bool WholeNumber(const json& parent, const char* key, const std::string& where, int low, int high, int& out)
+    {
+        float value = 0;
+        if (!m_Description.Number(parent, key, where, value))
+            return false;
+        const int whole = FloatToIntSaturated(value);
+        if ((float)whole != value || whole < low || whole > high)
+            return m_Description.Fail(where + "." + key, "must be a whole number from " + std::to_string(low) + " to " +
+                                                            std::to_string(high));
+        out = whole;
+        return true;
+    }
+
+    // The text element: its text in the built-in font at a size, with a colour (0-1 per channel),
+    // an anchor (0-8), an alignment (0-2) and a pixel offset from the object's viewport position.
+    bool GUITextFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        std::string text;
+        int fontSize = 0, anchor = 0, alignment = 0;
+        float color[4] = {1, 1, 1, 1}, offset[2] = {0, 0};
+        if (!m_Description.Text(entry, "text", where, text) ||
+            !WholeNumber(entry, "fontSize", where, 0, 500, fontSize) ||
+            !WholeNumber(entry, "anchor", where, 0, 8, anchor) || !WholeNumber(entry, "alignment", where, 0, 2, alignment))
+            return false;
+        if (!entry.contains("color") || !m_Description.Floats(entry["color"], where + ".color", 4, color))
+            return m_Description.Fail(where + ".color", "must be a list of 4 numbers");
+        if (!entry.contains("pixelOffset") || !m_Description.Floats(entry["pixelOffset"], where + ".pixelOffset", 2, offset))
+            return m_Description.Fail(where + ".pixelOffset", "must be a list of 2 numbers");
+        auto* element = SceneObject<GUIText>(kMemBaseObject);
+        element->ResetToDefaults();
+        gameObject.AddComponentInternal(*element);
+        element->SetText(text);
+        element->SetFontSize(fontSize);
+        element->SetColor(ColorRGBAfToRGBA32(ColorRGBAf(color[0], color[1], color[2], color[3])));
+        element->SetAnchor(anchor);
+        element->SetAlignment(alignment);
+        element->SetPixelOffset(Vector2f(offset[0], offset[1]));
+        element->SetEnabled(true);
         return true;
     }
 

@@ -11,9 +11,13 @@
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly
 //   "assemblies": ["<file>.dll"]                        more assemblies the script manager loads
 //   "objects":   [{"name", "position": [x, y, z], "rotation": {"axis": [x, y, z], "degrees"},
-//                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor"},
+//                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor", "guiLayer": true},
 //                  "light": {"type": "directional", "color", "intensity"},
-//                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>"}]
+//                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>",
+//                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
+//                              "pixelOffset": [x, y]}}]
+//                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
+//                placed by the object's position in the viewport (0 to 1) plus the pixel offset
 // The scene's objects go into the main data beside the managers; the assets it uses into the
 // first scene's shared assets file. Everything is written by the objects' own write transfers.
 

@@ -22,7 +22,8 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
         "info": {"UIStatusBarHidden": true, "UIStatusBarStyle": "UIStatusBarStyleLightContent",
                  "UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait"],
                  "Corva_LoadingActivityIndicatorStyle": 2},
-        "gameService": {"playerAlias": "Ana", "playerID": "P:17", "achievementDescriptions": "Data/achievements.json"}})",
+        "gameService": {"playerAlias": "Ana", "playerID": "P:17", "achievementDescriptions": "Data/achievements.json"},
+        "masterServerHost": "127.0.0.1"})",
                                          "Configuration.json", record, error))
         << error;
     EXPECT_EQ(record.device.systemVersion, "6.1.3");
@@ -43,6 +44,7 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
     EXPECT_EQ(record.gameService.playerAlias, "Ana");
     EXPECT_EQ(record.gameService.playerID, "P:17");
     EXPECT_EQ(record.gameService.achievementDescriptions, "Data/achievements.json");
+    EXPECT_EQ(record.masterServerHost, "127.0.0.1");
 
     // An empty record: OS 8.1 on the phone model the device tables know, with its screen.
     ConfigurationRecord defaults;
@@ -56,6 +58,7 @@ TEST(ConfigurationRecord, ReadsEveryFieldAndKeepsTheDefaultsOfThoseLeftOut)
     EXPECT_EQ(defaults.gameService.playerAlias, "Player");
     EXPECT_EQ(defaults.gameService.playerID, "local-player");
     EXPECT_EQ(defaults.gameService.achievementDescriptions, "AchievementDescriptions.json");
+    EXPECT_EQ(defaults.masterServerHost, "masterserver.invalid") << "a name that never resolves";
 }
 
 struct BadRecord
@@ -85,6 +88,7 @@ const BadRecord kBadRecords[] = {
      "field \"gameService.achievementDescriptions\" must name a file inside the bundle"},
     {"descriptions above the bundle", R"({"gameService": {"achievementDescriptions": "Data/../../x.json"}})",
      "gameService.achievementDescriptions"},
+    {"master server host a number", R"({"masterServerHost": 23466})", "field \"masterServerHost\" must be a text"},
     {"descriptions a bare parent step", R"({"gameService": {"achievementDescriptions": ".."}})",
      "gameService.achievementDescriptions"},
 };

@@ -20,6 +20,10 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/IMGUI/GUIElementSet.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
+#include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -34,6 +38,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
+#include "Runtime/Text/GUITextMeshCache.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Network/MasterServerInterface.h"
 
 namespace
 {
@@ -79,6 +86,21 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     // Fonts, with FreeType started as the font class's initialisation.
     EXPECT_TRUE(ProducesItsOwnClass<Font>()) << "class 128";
     EXPECT_NE(GetFreeTypeLibrary(), nullptr);
+    // The screen-space GUI: the layer, the texture and text elements on their abstract base, and
+    // the element set the layer class's start made.
+    EXPECT_TRUE(ProducesItsOwnClass<GUILayer>()) << "class 92";
+    EXPECT_TRUE(ProducesItsOwnClass<GUITexture>()) << "class 131";
+    EXPECT_TRUE(ProducesItsOwnClass<GUIText>()) << "class 132";
+    EXPECT_EQ(Object::Produce(GUIElement::ClassID, 0, kMemBaseObject, kCreateAndRegister), nullptr) << "class 133 is abstract";
+    EXPECT_TRUE(Object::IsDerivedFrom(GUIText::ClassID, GUIElement::ClassID));
+    EXPECT_TRUE(Object::IsDerivedFrom(GUIElement::ClassID, Behaviour::ClassID));
+    EXPECT_NE(GUIElementSet::Get(), nullptr);
+    // The GUI's text-mesh cache: trimmed by the loop, cleared at level loads and cleanup.
+    EXPECT_EQ(GetPlayerLoopServices().textMeshCacheTrim, &GUITextMeshCache::Cleanup);
+    EXPECT_EQ(GetPlayerLoopServices().textMeshCacheClear, &GUITextMeshCache::Clear);
+    // The master-server client is a manager of slot 14, made when main data does not hold one.
+    EXPECT_TRUE(ProducesItsOwnClass<MasterServerInterface>()) << "class 155";
+    EXPECT_EQ(GetGlobalManagerSlots().classIDs[kMasterServerInterfaceSlot], MasterServerInterface::ClassID);
     // The LOD group class's start made the manager with its reserved record.
     ASSERT_NE(GetLODGroupManager(), nullptr);
     EXPECT_EQ(GetLODGroupManager()->GetRecordCount(), 1);

@@ -1,7 +1,17 @@
-// Interim: the type component accessors answer for a screen-space GUI element.
+// Interim: a screen-space GUI element, as much as the component accessors and the element's
+// internal call need. HitTest asks whether a screen point lies in the element's rectangle for the
+// whole window (no camera).
+using System.Runtime.CompilerServices;
+
 namespace CorvaEngine
 {
     public class GUIElement : Behaviour
     {
+        public bool HitTest(Vector3 screenPosition)
+        {
+            return INTERNAL_CALL_HitTest(this, ref screenPosition, null);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool INTERNAL_CALL_HitTest(GUIElement self, ref Vector3 screenPosition, Camera camera);
     }
 }

@@ -15,12 +15,15 @@ struct LogState
     bool scriptHookOffMainThread = false;
     ConsoleOutputHook consoleHook = nullptr;
     LogPreprocessCallback preprocessHook = nullptr;
+    ConsoleLineObserver lineObserver = nullptr;
 };
 
 LogState g_Log;
 
 // Set while this thread is inside WriteLogMessage: a hook that logs again must not recurse.
 thread_local bool t_InsideLog = false;
+// The log type of the message this thread's WriteLogMessage is writing, for the line observer.
+thread_local int t_LineLogType = kLogTypeNone;
 
 void WriteToConsole(int consoleKind, const char* format, ...)
 {
@@ -93,6 +96,7 @@ void WriteLogMessage(const char* message, const char* firstDetail, const char* s
     }
 
     const int kind = ConsoleKindForModeFlags(modeFlags);
+    t_LineLogType = logType;
     const bool multiLine = text.find('\n') != std::string::npos;
     if (multiLine)
     {
@@ -111,6 +115,7 @@ void WriteLogMessage(const char* message, const char* firstDetail, const char* s
             WriteToConsole(kind, "%s (Filename: %s Line: %li)\n", text.c_str(), file, (long)line);
     }
 
+    t_LineLogType = kLogTypeNone;
     t_InsideLog = false;
 }
 
@@ -130,8 +135,30 @@ void SetConsoleOutputHook(ConsoleOutputHook hook)
     g_Log.consoleHook = hook;
 }
 
+void SetConsoleLineObserver(ConsoleLineObserver observer)
+{
+    g_Log.lineObserver = observer;
+}
+
 void WriteToConsoleV(int consoleKind, const char* format, va_list args)
 {
+    if (g_Log.lineObserver)
+    {
+        va_list measure;
+        va_copy(measure, args);
+        const int length = vsnprintf(nullptr, 0, format, measure);
+        va_end(measure);
+        if (length > 0)
+        {
+            std::string text(size_t(length) + 1, '\0');
+            va_list observed;
+            va_copy(observed, args);
+            vsnprintf(text.data(), text.size(), format, observed);
+            va_end(observed);
+            text.resize(size_t(length));
+            g_Log.lineObserver(t_LineLogType, consoleKind, text.c_str());
+        }
+    }
     if (g_Log.consoleHook)
     {
         va_list hookArgs;
@@ -151,6 +178,22 @@ void PrintfToConsole(const char* format, ...)
     va_list args;
     va_start(args, format);
     WriteToConsoleV(kConsoleKindPrintf, format, args);
+    va_end(args);
+}
+
+void PrintfErrorToConsole(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    WriteToConsoleV(kConsoleKindError, format, args);
+    va_end(args);
+}
+
+void PrintfDetailToConsole(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    WriteToConsoleV(kConsoleKindDetail, format, args);
     va_end(args);
 }
 

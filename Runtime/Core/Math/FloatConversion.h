@@ -47,3 +47,23 @@ inline uint32_t FloatToUInt32Saturated(float f)
         return UINT32_MAX;
     return static_cast<uint32_t>(f);
 }
+
+// Truncates towards zero; saturates at 0 and UINT32_MAX; NaN gives 0 (sizes estimated from rates).
+inline uint32_t DoubleToUInt32Saturated(double d)
+{
+    if (!(d > 0.0))
+        return 0;
+    if (d >= 4294967296.0)
+        return UINT32_MAX;
+    return static_cast<uint32_t>(d);
+}
+
+// Truncates towards zero; saturates at 0 and UINT64_MAX; NaN gives 0 (sample-clock times).
+inline uint64_t DoubleToUInt64Saturated(double d)
+{
+    if (!(d > 0.0))
+        return 0;
+    if (d >= 18446744073709551616.0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(d);
+}

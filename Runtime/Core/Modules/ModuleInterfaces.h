@@ -10,6 +10,7 @@
 
 class Object;
 class Matrix4x4f;
+class WWW;
 
 class IAudio
 {
@@ -20,6 +21,13 @@ public:
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
+    // The web request's audio clip (a new clip, or null when the request's data cannot make one).
+    virtual Object* CreateAudioClipFromWWW(WWW& request, bool threeD, bool stream, int soundType) { return nullptr; }
+    // A clip of the request's downloaded Ogg Vorbis bytes, or null.
+    virtual Object* CreateOggAudioClipFromWWWData(WWW& request) { return nullptr; }
+    // Whether a file of this path's type can be played from a web request.
+    virtual bool IsFormatSupported(const char* path) { return false; }
+    virtual void AudioManagerAwakeFromLoad(int loadMode) {}
     // The custom filters that feed a script's OnAudioFilterRead. The audio module overrides these;
     // the defaults are what an audio module without script filters answers.
     // The filter's DSP, created on first use.
@@ -45,6 +53,9 @@ public:
     virtual void CapsuleColliderSetHeight(Object* collider, float height) = 0;
     // Gives a skinned cloth its renderer's skinned vertices (normals and tangents may be null).
     virtual void SetSkinnedClothVertices(Object& cloth, void* vertices, void* normals, void* tangents, int stride) {}
+    // The rigid body's velocity in world space; a module that does not simulate bodies answers
+    // none, so that what asks (audio sources' Doppler) hears a body at rest.
+    virtual Vector3f GetRigidbodyVelocity(Object& rigidbody) { return Vector3f::zero; }
 
 protected:
     ~IPhysics() = default;

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -115,9 +118,19 @@ void ReadGLStringsAndLimits(GraphicsCaps& caps)
     PrintfToConsole("Renderer: %s\n", caps.rendererString.c_str());
     PrintfToConsole("Vendor:   %s\n", caps.vendorString.c_str());
     PrintfToConsole("Version:  %s\n", caps.versionString.c_str());
+    // Some 4 KB on one line are no use to a reader: the count, then one extension a line for the log
+    // file (a terminal drops detail lines).
     const GLubyte* extensions = GL().GetString(GL_EXTENSIONS);
     if (extensions != nullptr)
-        PrintLongMessageByLines(reinterpret_cast<const char*>(extensions), -1);
+    {
+        std::vector<std::string> names;
+        std::istringstream words(reinterpret_cast<const char*>(extensions));
+        for (std::string name; words >> name;)
+            names.push_back(name);
+        PrintfToConsole("Extensions: %zu\n", names.size());
+        for (const std::string& name : names)
+            PrintfDetailToConsole("  %s\n", name.c_str());
+    }
     else
         PrintfToConsole("glGetString(GL_EXTENSIONS) - failure");
 }

@@ -97,13 +97,17 @@ bool InitializeEngine()
     return true;
 }
 
+std::string EngineVersionText()
+{
+    return std::string(kCorvaEngineVersion) + " (" CORVA_BUILD_COMMIT ")";
+}
+
 bool InitializeEngineGraphics()
 {
     if (g_EngineGraphicsInitialized)
         return true;
     const PlayerLoopServices& services = GetPlayerLoopServices();
-    const std::string version = std::string(kCorvaEngineVersion) + " (" CORVA_BUILD_COMMIT ")";
-    PrintfToConsole("Initialize engine version: %s\n", version.c_str());
+    PrintfToConsole("Initialize engine version: %s\n", EngineVersionText().c_str());
     CreateJobSchedulerForProcessors(g_ProcessorCount());
     Run(services.shaderPropertyStateInit);
     Object::CallClassPostInitCallbacks();

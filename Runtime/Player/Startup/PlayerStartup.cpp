@@ -86,7 +86,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 {
     if (!IsFileCreated(AppendPathName(dataFolder, "mainData")))
     {
-        PrintfToConsole("No mainData file was found, quitting player!\n");
+        PrintfErrorToConsole("No mainData file was found, quitting player!\n");
         return false;
     }
     PersistentManager* persistent = InitPathNamePersistentManager();

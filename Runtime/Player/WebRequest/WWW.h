@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+class AudioClip;
 class WebStream;
 
 class WWW
@@ -61,6 +62,9 @@ public:
     // The web file's total size once its header is known, else 0.
     size_t GetWebStreamSize() const;
     bool IsHeaderExamined() const { return m_HeaderExamined; }
+    // The clip streaming from this request (it holds a reference), or null.
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
     int GetThreadPriority() const { return m_ThreadPriority; }
 
     // Seconds until received reaches total at the rate seen since startTime (on the
@@ -76,6 +80,7 @@ protected:
 
 private:
     WebStream* m_WebStream = nullptr;
+    AudioClip* m_AudioClip = nullptr;
     bool m_HeaderExamined = false;
     size_t m_BytesFed = 0;
     std::string m_Error;

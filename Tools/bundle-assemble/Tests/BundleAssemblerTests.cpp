@@ -41,6 +41,15 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The application's run with its log in the file given (--log, one of the run's own): the
+// terminal, then the log.
+CommandRun RunLogged(const std::string& command, const fs::path& log)
+{
+    CommandRun run = RunCommand(command + " --log " + log.string());
+    run.out += ReadText(log);
+    return run;
+}
+
 std::string AppEnvironment(const fs::path& folder)
 {
     return "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
@@ -62,8 +71,9 @@ TEST(BundleAssemblerTest, TheApplicationRunsHeadlessOnTheBundleTheToolMakes)
     EXPECT_TRUE(fs::is_directory(folder / "Bundle/Data/Managed"));
     EXPECT_EQ(ReadText(folder / "Bundle/Configuration.json"), ReadText(folder / "Source/Configuration.json"));
 
-    const CommandRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
-                               " --headless --frames 2 --png " + (folder / "frames").string());
+    const CommandRun app = RunLogged("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+                                         " --headless --frames 2 --png " + (folder / "frames").string(),
+                                     folder / "app.log");
     EXPECT_EQ(app.status, 0) << app.out;
     EXPECT_EQ(app.out.find("intialization failed"), std::string::npos) << app.out;
     EXPECT_TRUE(fs::is_regular_file(folder / "frames/frame-00001.png")) << app.out;
@@ -160,8 +170,9 @@ TEST(BundleAssemblerTest, APhoneWhoseNativeScaleDiffersRendersFromTheNativeSizeO
     const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                      (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
-    const CommandRun app = RunCommand("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
-                                    " --headless --frames 3 --png " + (folder / "frames").string());
+    const CommandRun app = RunLogged("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+                                         " --headless --frames 3 --png " + (folder / "frames").string(),
+                                     folder / "app.log");
     ASSERT_EQ(app.status, 0) << app.out;
     EXPECT_NE(app.out.find("Requesting Resolution: 1079x1919\n"), std::string::npos) << app.out;
     EXPECT_EQ(app.out.find("Requesting Resolution: 1242x2208\n"), std::string::npos) << app.out;
@@ -196,6 +207,21 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
          "objects[0].light.type must be \"directional\", got \"spot\""},
         {"position not three numbers", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
          "objects[0].position must be a list of 3 numbers"},
+        {"GUI layer not a flag", R"({"objects": [{"name": "A", "camera": {"fieldOfView": 60, "near": 1, "far": 9,
+                                     "clearColor": [0, 0, 0, 1], "guiLayer": 1}}]})",
+         "objects[0].camera.guiLayer must be true or false"},
+        {"GUI text without its text", R"({"objects": [{"name": "A", "guiText": {"fontSize": 9, "anchor": 0,
+                                          "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
+         "objects[0].guiText.text must be a text"},
+        {"GUI text anchor out of range", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9,
+                                             "anchor": 9, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
+         "objects[0].guiText.anchor must be a whole number from 0 to 8"},
+        {"GUI text size not whole", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9.5,
+                                        "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
+         "objects[0].guiText.fontSize must be a whole number from 0 to 500"},
+        {"GUI text offset not two numbers", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9,
+                                               "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0]}}]})",
+         "objects[0].guiText.pixelOffset must be a list of 2 numbers"},
     };
     for (const auto& bad : cases)
     {
@@ -229,8 +255,9 @@ TEST(BundleAssemblerTest, AScriptsFrameRateTargetPacesAHeadlessRun)
     for (int target : {30, 60})
     {
         SCOPED_TRACE("target " + std::to_string(target));
-        const CommandRun app = RunCommand("timeout 90 env CORVA_FRAME_PACING_TARGET=" + std::to_string(target) + " " +
-                                        AppEnvironment(folder) + CORVA_APP_BINARY + " --headless");
+        const CommandRun app = RunLogged("timeout 90 env CORVA_FRAME_PACING_TARGET=" + std::to_string(target) + " " +
+                                             AppEnvironment(folder) + CORVA_APP_BINARY + " --headless",
+                                         folder / ("app-" + std::to_string(target) + ".log"));
         ASSERT_EQ(app.status, 0) << app.out;
         std::smatch found;
         ASSERT_TRUE(std::regex_search(app.out, found, counted)) << app.out;

@@ -133,6 +133,12 @@ TEST_F(DefaultResources, TheBuiltinFontIsDejaVuSansStandingInForArial)
     ShaderPropertyName mainTexture;
     mainTexture.Init("_MainTex");
     EXPECT_EQ(material->GetTexture(mainTexture.index), texture);
+
+    // The GUI elements' texture shader is the engine's own text.
+    auto* guiShader =
+        dynamic_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::ClassID, "Internal-GUITexture.shader"));
+    ASSERT_NE(guiShader, nullptr);
+    EXPECT_NE(guiShader->GetScript().find("Shader \"Hidden/Internal-GUITexture\""), std::string::npos);
 }
 
 TEST_F(DefaultResources, AFontWhoseNamesFindNoFaceDrawsWithTheBuiltinFont)

@@ -22,6 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Platform/System/Tests/CommandRun.h"
 
@@ -61,11 +64,21 @@ CommandRun Assemble(const fs::path& source, const fs::path& bundle)
                       CORVA_SAMPLE_ENGINE_DLL + " " + CORVA_SAMPLE_SCRIPTS_DLL);
 }
 
-std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& arguments)
+// The application writes its whole log to the file --log names, one of the run's own.
+std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& arguments,
+                       const fs::path& log)
 {
     return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
            " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " +
-           CORVA_APP_BINARY + " " + arguments;
+           CORVA_APP_BINARY + " --log " + Quoted(log) + " " + arguments;
+}
+
+// The run's terminal, then its log.
+CommandRun RunLogged(const std::string& command, const fs::path& log)
+{
+    CommandRun run = RunCommand(command);
+    run.out += ReadText(log);
+    return run;
 }
 
 fs::path FramePath(const fs::path& folder, int frame)
@@ -473,6 +486,130 @@ void ExpectCubeSilhouette(const Picture& picture, const std::vector<Point2>& cor
     EXPECT_GT(covered, 100) << what;
 }
 
+
+// --- the title, from the description and the built-in font's file ------------------------------
+
+// The title's rectangle in the picture (top row first) and the colour each of its pixels must have:
+// the clear colour with the title colour laid over it by FreeType's coverage of each glyph of
+// DejaVu Sans (the built-in font's file) at the description's size, glyph after glyph. The layout
+// is the engine's GUI text: pens at the running sum of the glyphs' advances rounded to pixels,
+// each glyph's top its bitmap top below the font's ascent (taken at the font's own 16 pixels) plus
+// the first line's ascent adjustment, the line as high as the line spacing at the size; the
+// element's corner at its viewport position in the window plus its pixel offset, rounded.
+struct TitleExpectation
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::array<double, 3>> colours;  // width x height, top row first
+    std::string error;
+
+    const std::array<double, 3>& At(int x, int y) const { return colours[size_t(y - top) * width + (x - left)]; }
+};
+
+TitleExpectation ExpectedTitle(const json& object, const std::array<int, 3>& clear, int windowWidth, int windowHeight)
+{
+    TitleExpectation title;
+    const json& text = object["guiText"];
+    const std::string characters = text["text"].get<std::string>();
+    const int size = text["fontSize"].get<int>();
+    const std::array<int, 3> colour = Bytes(text["color"]);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, CORVA_BUILTIN_FONT_FILE, 0, &face) != 0)
+    {
+        title.error = "FreeType cannot open " + std::string(CORVA_BUILTIN_FONT_FILE);
+        return title;
+    }
+    FT_Set_Char_Size(face, 0, 16 * 64, 72, 72);
+    const double ascent = double(face->size->metrics.ascender) / 64.0;
+    const double spacing = double(face->size->metrics.height) / 64.0;
+    const double lineHeight = std::floor(spacing * size / 16.0 + 0.5);
+    const double adjustment = std::floor(ascent * (lineHeight / spacing - 1.0) + 0.5);
+    FT_Set_Char_Size(face, 0, size * 64, 72, 72);
+
+    struct Glyph
+    {
+        int x, y, width, rows;
+        std::vector<unsigned char> coverage;
+    };
+    std::vector<Glyph> glyphs;
+    int pen = 0;
+    for (unsigned char c : characters)
+    {
+        if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
+        {
+            title.error = std::string("FreeType cannot render '") + char(c) + "'";
+            break;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        Glyph glyph{pen + slot->bitmap_left, int(adjustment + ascent) - slot->bitmap_top, int(slot->bitmap.width),
+                    int(slot->bitmap.rows), {}};
+        for (int r = 0; r < glyph.rows; ++r)
+            for (int x = 0; x < glyph.width; ++x)
+                glyph.coverage.push_back(slot->bitmap.buffer[r * slot->bitmap.pitch + x]);
+        glyphs.push_back(glyph);
+        pen += int(std::floor(double(slot->advance.x) / 64.0 + 0.5));
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    // The element's corner: the window's (bottom-up) row floor(H x y + offset + 0.5) is the text's
+    // top edge, so the picture's rows start H - that row below its top.
+    const double px = object["position"][0].get<double>(), py = object["position"][1].get<double>();
+    const double ox = text["pixelOffset"][0].get<double>(), oy = text["pixelOffset"][1].get<double>();
+    const int cornerX = int(std::floor(windowWidth * px + ox + 0.5));
+    const int cornerY = int(std::floor(windowHeight * py + oy + 0.5));
+    title.left = cornerX;
+    title.top = windowHeight - cornerY;
+    title.width = pen;
+    title.height = int(lineHeight);
+    title.colours.assign(size_t(title.width) * title.height, {double(clear[0]), double(clear[1]), double(clear[2])});
+    for (const Glyph& glyph : glyphs)
+        for (int r = 0; r < glyph.rows; ++r)
+            for (int x = 0; x < glyph.width; ++x)
+            {
+                const int column = glyph.x + x, row = glyph.y + r;
+                if (column < 0 || column >= title.width || row < 0 || row >= title.height)
+                    continue;
+                const double a = glyph.coverage[size_t(r) * glyph.width + x] / 255.0;
+                std::array<double, 3>& pixel = title.colours[size_t(row) * title.width + column];
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] = colour[c] * a + pixel[c] * (1.0 - a);
+            }
+    return title;
+}
+
+// Every pixel of the title's rectangle within 2 of what it must be, and the glyphs really there.
+void ExpectTitle(const Picture& picture, const TitleExpectation& title, const std::array<int, 3>& clear, const std::string& what)
+{
+    ASSERT_TRUE(title.error.empty()) << title.error;
+    ASSERT_GT(title.width, 50) << what;
+    ASSERT_TRUE(title.left >= 0 && title.top >= 0 && title.left + title.width <= picture.width &&
+                title.top + title.height <= picture.height)
+        << what << ": the title's rectangle is outside the picture";
+    int wrong = 0, lit = 0;
+    std::string first;
+    for (int y = title.top; y < title.top + title.height; ++y)
+        for (int x = title.left; x < title.left + title.width; ++x)
+        {
+            const std::array<double, 3>& want = title.At(x, y);
+            std::array<int, 3> rounded{};
+            for (int c = 0; c < 3; ++c)
+                rounded[c] = int(std::lround(want[c]));
+            if (!Near(picture.At(x, y), rounded, 2) && wrong++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Describe(picture.At(x, y)) +
+                        ", expected (" + std::to_string(rounded[0]) + ", " + std::to_string(rounded[1]) + ", " +
+                        std::to_string(rounded[2]) + ")";
+            lit += !Near(picture.At(x, y), clear, 8);
+        }
+    EXPECT_EQ(wrong, 0) << what << ": title pixels that differ; first " << first;
+    EXPECT_GT(lit, 100) << what << ": the title's glyphs";
+}
+
+bool InsideTitle(const TitleExpectation& title, int x, int y)
+{
+    return x >= title.left && x < title.left + title.width && y >= title.top && y < title.top + title.height;
+}
+
 // --- the headless run, shared by the checks of its frames ------------------------------------------
 
 class FirstSceneRun : public ::testing::Test
@@ -483,9 +620,11 @@ protected:
         s_Folder = Scratch("first-scene");
         s_Tool = Assemble(CORVA_SAMPLE_SOURCE, s_Folder / "Bundle");
         if (s_Tool.status == 0)
-            s_App = RunCommand("timeout 120 " + AppCommand(s_Folder, s_Folder / "Bundle",
-                                                           "--headless --frames " + std::to_string(kFrames) + " --png " +
-                                                               Quoted(s_Folder / "frames")));
+            s_App = RunLogged("timeout 120 " + AppCommand(s_Folder, s_Folder / "Bundle",
+                                                          "--headless --frames " + std::to_string(kFrames) + " --png " +
+                                                              Quoted(s_Folder / "frames"),
+                                                          s_Folder / "app.log"),
+                              s_Folder / "app.log");
     }
 
     void SetUp() override
@@ -528,10 +667,28 @@ TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheClearColourWhereNothingIsDrawn)
         SCOPED_TRACE("frame " + std::to_string(frame));
         const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
         ASSERT_GT(picture.width, 0);
-        // The top rows: the ground's far edge is below them and nothing stands that high.
-        for (int y : {2, picture.height / 8})
-            for (int x : {2, picture.width / 2, picture.width - 3})
-                EXPECT_TRUE(Near(picture.At(x, y), clear, 1)) << "at (" << x << ", " << y << "): " << Describe(picture.At(x, y));
+        const TitleExpectation title = ExpectedTitle(scene.Object("Title"), clear, picture.width, picture.height);
+        // The top rows: the ground's far edge is below them and nothing stands that high; only the
+        // title's rectangle shows something else.
+        int wrong = 0;
+        for (int y : {2, title.top + title.height / 2, picture.height / 8})
+            for (int x = 0; x < picture.width; ++x)
+                if (!InsideTitle(title, x, y) && !Near(picture.At(x, y), clear, 1) && wrong++ < 4)
+                    ADD_FAILURE() << "at (" << x << ", " << y << "): " << Describe(picture.At(x, y));
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheTitleAtTheTopLeft)
+{
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> clear = Bytes(scene.Object("Main Camera")["camera"]["clearColor"]);
+    for (int frame : {1, kFrames})
+    {
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        ExpectTitle(picture, ExpectedTitle(scene.Object("Title"), clear, picture.width, picture.height), clear,
+                    "frame " + std::to_string(frame));
     }
 }
 
@@ -572,11 +729,14 @@ TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheS
     const Picture last = ReadPng(FramePath(s_Folder / "frames", kFrames));
     ASSERT_GT(first.width, 0);
     ASSERT_GT(last.width, 0);
+    // The title stands over the clear colour at the top left, far above the cube: left out.
+    const TitleExpectation title = ExpectedTitle(scene.Object("Title"), clear, last.width, last.height);
     auto cubePixels = [&](const Picture& picture) {
         std::vector<bool> mask(size_t(picture.width) * picture.height);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width / 2; ++x)  // the cube's half; the ball is on the right
-                mask[size_t(y) * picture.width + x] = !Near(picture.At(x, y), clear, 3) && !Near(picture.At(x, y), ground, 3);
+                mask[size_t(y) * picture.width + x] = !InsideTitle(title, x, y) && !Near(picture.At(x, y), clear, 3) &&
+                                                      !Near(picture.At(x, y), ground, 3);
         return mask;
     };
     EXPECT_NE(cubePixels(first), cubePixels(last)) << "the cube did not turn";
@@ -590,7 +750,8 @@ TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheS
             {
                 bool inside = false;
                 const double distance = OutlineDistance(hull, Point2{x + 0.5, y + 0.5}, inside);
-                const bool isCube = !Near(last.At(x, y), clear, 3) && !Near(last.At(x, y), ground, 3);
+                const bool isCube = !InsideTitle(title, x, y) && !Near(last.At(x, y), clear, 3) &&
+                                    !Near(last.At(x, y), ground, 3);
                 misfits += distance > 1.0 && inside != isCube;
             }
         if (steps == 29)
@@ -621,7 +782,8 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
     // which is taken from the X server once frame 30 is out.
     const int frames = kFrames * 3;
     const std::string app = AppCommand(folder, s_Folder / "Bundle",
-                                       "--frames " + std::to_string(frames) + " --png " + Quoted(folder / "frames"));
+                                       "--frames " + std::to_string(frames) + " --png " + Quoted(folder / "frames"),
+                                       folder / "app.log");
     const std::string script = "SDL_VIDEODRIVER=x11 " + app + " > " + Quoted(folder / "app.txt") +
                                " 2>&1 & pid=$!; while [ ! -e " + Quoted(FramePath(folder / "frames", kFrames + 1)) +
                                " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
@@ -633,11 +795,20 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
     // display of its own (and CTest keeps the Xvfb tests apart).
     const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
                                     quoted + "'");
-    const std::string appOut = ReadText(folder / "app.txt");
+    const std::string appOut = ReadText(folder / "app.txt") + ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << appOut;
     for (int frame = 1; frame <= kFrames; ++frame)
         EXPECT_EQ(ReadText(FramePath(folder / "frames", frame)), ReadText(FramePath(s_Folder / "frames", frame)))
             << "frame " << frame << " differs from the headless run's";
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> clear = Bytes(scene.Object("Main Camera")["camera"]["clearColor"]);
+    for (int frame : {1, kFrames})
+    {
+        const Picture picture = ReadPng(FramePath(folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        ExpectTitle(picture, ExpectedTitle(scene.Object("Title"), clear, picture.width, picture.height), clear,
+                    "window frame " + std::to_string(frame));
+    }
 
     // The window is the frame's size in points: each window pixel is the frame scaled down by two,
     // linearly, the average of its 2 x 2 block. The picture shows one of the frames after 30.
@@ -721,7 +892,10 @@ TEST(FirstSceneBadBundle, EachStopsTheApplicationWithTheFileNamedANonZeroStatusA
             bad.spoil(bad.bundle);
         }
         const fs::path frames = folder / (std::string("frames-") + bad.bundle.filename().string());
-        const CommandRun app = RunCommand("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames)));
+        const fs::path log = folder / ("log-" + bad.bundle.filename().string());
+        const CommandRun app =
+            RunLogged("timeout 60 " + AppCommand(folder, bad.bundle, "--headless --frames 3 --png " + Quoted(frames), log),
+                      log);
         EXPECT_NE(app.status, 0) << app.out;
         EXPECT_NE(app.status, -1) << "the application died of a signal or hung: " << app.out;
         for (const std::string& message : bad.messages)

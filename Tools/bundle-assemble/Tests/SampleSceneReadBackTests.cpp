@@ -26,6 +26,8 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -280,6 +282,29 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
             EXPECT_FALSE(camera->GetOrthographic());
             EXPECT_EQ(camera->GetClearFlags(), UInt32(kCameraClearSolidColor));
             ExpectColour(camera->GetBackgroundColor(), described["camera"]["clearColor"], "clear colour");
+        }
+        GUILayer* layer = Component<GUILayer>(*gameObject);
+        EXPECT_EQ(layer != nullptr, camera != nullptr && described["camera"].value("guiLayer", false));
+        if (layer)
+            EXPECT_TRUE(layer->GetEnabled());
+        GUIText* text = Component<GUIText>(*gameObject);
+        EXPECT_EQ(text != nullptr, described.contains("guiText"));
+        if (text)
+        {
+            const json& expected = described["guiText"];
+            EXPECT_EQ(text->GetText(), expected["text"].get<std::string>());
+            EXPECT_EQ(text->GetFontSize(), expected["fontSize"].get<int>());
+            EXPECT_EQ(text->GetAnchor(), expected["anchor"].get<int>());
+            EXPECT_EQ(text->GetAlignment(), expected["alignment"].get<int>());
+            EXPECT_EQ(text->GetPixelOffset(), Vector2f(expected["pixelOffset"][0].get<float>(),
+                                                      expected["pixelOffset"][1].get<float>()));
+            const ColorRGBA32 colour = text->GetColor();
+            const int bytes[4] = {colour.r, colour.g, colour.b, colour.a};
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(bytes[c], (int)std::lround(expected["color"][c].get<double>() * 255.0)) << "channel " << c;
+            EXPECT_TRUE(text->GetPixelCorrect());
+            EXPECT_EQ(text->GetFontInstanceID(), 0) << "the built-in font";
+            EXPECT_TRUE(text->GetEnabled());
         }
         Light* light = Component<Light>(*gameObject);
         EXPECT_EQ(light != nullptr, described.contains("light"));

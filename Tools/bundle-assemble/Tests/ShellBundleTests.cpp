@@ -38,8 +38,40 @@ struct Child
     int out = -1;
 };
 
+// The run's log file (--log), in its folder.
+std::string LogPath(const std::string& folder)
+{
+    return folder + "/app.log";
+}
+
+std::string ReadLog(const std::string& folder)
+{
+    std::string text;
+    if (FILE* file = std::fopen(LogPath(folder).c_str(), "rb"))
+    {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// The application (or the command of the arguments, which ends with the application and its
+// options) with its log in the folder's log file.
 Child Start(const std::string& folder, const char* const* arguments = nullptr)
 {
+    const std::string log = LogPath(folder);
+    std::vector<const char*> command;
+    if (arguments)
+        for (const char* const* argument = arguments; *argument; ++argument)
+            command.push_back(*argument);
+    else
+        command.push_back(CORVA_APP_BINARY);
+    command.push_back("--log");
+    command.push_back(log.c_str());
+    command.push_back(nullptr);
     int outPipe[2];
     EXPECT_EQ(pipe(outPipe), 0);
     Child child;
@@ -54,10 +86,7 @@ Child Start(const std::string& folder, const char* const* arguments = nullptr)
         setenv("CORVA_DOCUMENTS_DIR", (folder + "/Documents").c_str(), 1);
         setenv("CORVA_LIBRARY_DIR", (folder + "/Library").c_str(), 1);
         setenv("CORVA_CACHES_DIR", (folder + "/Caches").c_str(), 1);
-        if (arguments)
-            execv(arguments[0], const_cast<char* const*>(arguments));
-        else
-            execl(CORVA_APP_BINARY, CORVA_APP_BINARY, static_cast<char*>(nullptr));
+        execv(command[0], const_cast<char* const*>(command.data()));
         _exit(127);
     }
     close(outPipe[1]);
@@ -66,13 +95,16 @@ Child Start(const std::string& folder, const char* const* arguments = nullptr)
 }
 
 // Reads until the child closes its output or the bound passes; true when it closed. With `enough`,
-// reading also stops (answering false) once the output holds that text.
-bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound, const char* enough = nullptr)
+// reading also stops (answering false) once the log file of the folder holds that text.
+bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound, const char* enough = nullptr,
+                     const std::string& folder = std::string())
 {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     char buffer[4096];
     while (std::chrono::steady_clock::now() < giveUp)
     {
+        if (enough != nullptr && ReadLog(folder).find(enough) != std::string::npos)
+            return false;
         pollfd ready = {fd, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0)
             continue;
@@ -80,8 +112,6 @@ bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound, cons
         if (got <= 0)
             return true;
         text.append(buffer, size_t(got));
-        if (enough != nullptr && text.find(enough) != std::string::npos)
-            return false;
     }
     return false;
 }
@@ -100,7 +130,8 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
     std::string out;
     // Without a device the start ends at once; with one (in a window) the application runs on past
     // its first frames, and a terminate request ends it.
-    const bool ended = ReadUntilClosed(child.out, out, std::chrono::seconds(60), "-> applicationDidBecomeActive()\n");
+    const bool ended =
+        ReadUntilClosed(child.out, out, std::chrono::seconds(60), "-> applicationDidBecomeActive()\n", folder);
     if (!ended)
     {
         kill(child.pid, SIGTERM);
@@ -109,6 +140,8 @@ TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarA
     close(child.out);
     int status = 0;
     waitpid(child.pid, &status, 0);
+    // The terminal, then the whole log.
+    out += ReadLog(folder);
 
     EXPECT_NE(out.find("-> applicationDidFinishLaunching()\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Mono path[0] = '" + folder + "/Bundle/Data/Managed'\n"), std::string::npos) << out;
@@ -152,6 +185,8 @@ void ExpectARunEndsAfterThreeFramesWithOnePictureEach(const std::string& name, s
     close(child.out);
     int status = 0;
     waitpid(child.pid, &status, 0);
+    // The terminal, then the whole log.
+    out += ReadLog(folder);
 
     ASSERT_TRUE(ended) << "the run did not end by itself after its frames:\n" << out;
     ASSERT_TRUE(WIFEXITED(status)) << out;
@@ -214,6 +249,8 @@ TEST(ShellBundleTest, AWindowedRunWithoutAVideoDriverStopsAtTheDevicesFailure)
     close(child.out);
     int status = 0;
     waitpid(child.pid, &status, 0);
+    // The terminal, then the whole log.
+    out += ReadLog(folder);
     ASSERT_TRUE(ended) << out;
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ protected:
         SetConsoleOutputHook(nullptr);
         SetLogToScriptCallback(nullptr, false);
         SetLogPreprocessCallback(nullptr);
+        SetConsoleLineObserver(nullptr);
     }
 };
 
@@ -208,5 +210,54 @@ TEST_F(EngineLogTest, LongMessagesAreSplitIntoLines)
     for (const ConsoleLine& line : g_Lines)
         texts.push_back(line.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"firs\n", "t\n", "seco\n", "nd\n", "abcd\n", "efgh\n"}));
+}
+struct ObservedLine
+{
+    int logType;
+    int kind;
+    std::string text;
+};
+
+std::vector<ObservedLine> g_Observed;
+
+void ObserveLine(int logType, int kind, const char* text)
+{
+    g_Observed.push_back({logType, kind, text});
+}
+
+// The observer is told each line with the log type of its message, which the console kind alone
+// does not carry (a script exception has the kind of a plain log line), and sees lines the console
+// hook then consumes.
+TEST_F(EngineLogTest, TheLineObserverSeesEachLineWithItsLogTypeAndKindBeforeTheHook)
+{
+    g_Observed.clear();
+    g_HookAnswer = 0;
+    SetConsoleLineObserver(ObserveLine);
+    LogEngineMessage("boom", 0, "", 7, kLogModeScriptException, 0, 0);
+    LogEngineMessage("said", 0, "", 8, kLogModeScriptLog, 0, 0);
+    LogEngineMessage("careful", 0, "", 9, kLogModeWarning, 0, 0);
+    LogEngineMessage("wrong", 0, "", 10, kLogModeError, 0, 0);
+    PrintfToConsole("plain %d\n", 1);
+    PrintfErrorToConsole("   %s\n", "failed");
+    PrintfDetailToConsole("GL_EXT_%s\n", "one");
+    const ObservedLine expected[] = {
+        {kLogTypeException, 3, "boom\n \n(Filename:  Line: 7)\n\n"},
+        {kLogTypeLog, 3, "said\n \n(Filename:  Line: 8)\n\n"},
+        {kLogTypeWarning, 2, "careful\n \n(Filename:  Line: 9)\n\n"},
+        {kLogTypeError, 0, "wrong\n \n(Filename:  Line: 10)\n\n"},
+        {kLogTypeNone, kConsoleKindPrintf, "plain 1\n"},
+        {kLogTypeNone, kConsoleKindError, "   failed\n"},
+        {kLogTypeNone, kConsoleKindDetail, "GL_EXT_one\n"},
+    };
+    ASSERT_EQ(g_Observed.size(), std::size(expected));
+    ASSERT_EQ(g_Lines.size(), std::size(expected)) << "the hook saw every line as well";
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(g_Observed[i].logType, expected[i].logType) << i;
+        EXPECT_EQ(g_Observed[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(g_Observed[i].text, expected[i].text) << i;
+        EXPECT_EQ(g_Lines[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(g_Lines[i].text, expected[i].text) << i;
+    }
 }
 } // namespace

@@ -132,9 +132,11 @@ TEST_F(GLEntryPointsTest, StringsLimitsAndConsoleLinesComeFromTheContext)
     CORVA_GL_TEST_READY();
     GraphicsCaps caps;
     std::vector<std::string> console;
+    std::vector<int> kinds;
     {
         CoreTesting::LogCapture log;
         InitSharedGLCapsGLES20(caps);
+        kinds = log.Kinds();
         console = log.Take();
     }
 
@@ -173,14 +175,27 @@ TEST_F(GLEntryPointsTest, StringsLimitsAndConsoleLinesComeFromTheContext)
     EXPECT_FALSE(caps.useUniformBuffers);
     EXPECT_TRUE(caps.clearPendingOnDiscard);
 
-    ASSERT_GE(console.size(), 4u);
-    EXPECT_EQ(console[0], "Renderer: " + GLText(GL_RENDERER) + "\n");
-    EXPECT_EQ(console[1], "Vendor:   " + GLText(GL_VENDOR) + "\n");
-    EXPECT_EQ(console[2], "Version:  " + version + "\n");
-    std::string printed;
-    for (size_t line = 3; line < console.size(); ++line)
-        printed += console[line];
-    EXPECT_NE(printed.find("GL_KHR_debug"), std::string::npos);
+    // The extension string as the context's words: a count line, then one detail line each.
+    std::vector<std::string> expected = {"Renderer: " + GLText(GL_RENDERER) + "\n",
+                                         "Vendor:   " + GLText(GL_VENDOR) + "\n", "Version:  " + version + "\n"};
+    std::vector<std::string> names;
+    const std::string extensions = GLText(GL_EXTENSIONS);
+    for (size_t start = 0; start < extensions.size();)
+    {
+        const size_t end = std::min(extensions.find(' ', start), extensions.size());
+        if (end > start)
+            names.push_back(extensions.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_GT(names.size(), 10u);
+    expected.push_back("Extensions: " + std::to_string(names.size()) + "\n");
+    for (const std::string& name : names)
+        expected.push_back("  " + name + "\n");
+    EXPECT_EQ(console, expected);
+    ASSERT_EQ(kinds.size(), expected.size());
+    for (size_t line = 0; line < kinds.size(); ++line)
+        EXPECT_EQ(kinds[line], line < 4 ? kConsoleKindPrintf : kConsoleKindDetail) << console[line];
+    EXPECT_NE(std::find(console.begin(), console.end(), "  GL_KHR_debug\n"), console.end());
 }
 
 TEST_F(GLEntryPointsTest, GpuFamilyFlagsFollowTheRendererText)

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,9 +102,12 @@ fs::path BundleTopic(const TopicRun& topic)
     return tool.status == 0 ? folder : fs::path();
 }
 
-// The application on the bundled folder headless for the topic's frames; the run's output.
+// The application on the bundled folder headless for the topic's frames; the run's log (--log, a file
+// of this run's own in the folder), what it printed on the terminal shown where a check fails.
 CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
 {
+    static int runs = 0;
+    const fs::path log = folder / ("app-" + std::to_string(++runs) + ".log");
     const std::string environment = "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
                                     (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" +
                                     (folder / "Library").string() + " CORVA_CACHES_DIR=" +
@@ -116,9 +120,12 @@ CommandRun RunBundle(const fs::path& folder, const TopicRun& topic)
     const std::string input =
         topic.input.empty() ? std::string()
                             : " --input " + (fs::path(CORVA_MANAGED_API_SOURCE) / topic.topic / topic.input).string();
-    const CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --headless --frames " +
-                                    std::to_string(topic.frames) + step + pictures + input);
-    EXPECT_EQ(app.status, 0) << app.out;
+    CommandRun app = RunCommand("timeout 120 env " + environment + CORVA_APP_BINARY + " --log " + log.string() +
+                              " --headless --frames " + std::to_string(topic.frames) + step + pictures + input);
+    const std::string terminal = app.out;
+    std::ifstream in(log, std::ios::binary);
+    app.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_EQ(app.status, 0) << terminal << app.out;
     // A call the scripts make that nothing registers and the case does not name as pending (the
     // exception as logged, "MissingMethodException: ...", not the start-up count of pending calls).
     EXPECT_EQ(app.out.find("MissingMethodException:"), std::string::npos) << app.out;

@@ -1,0 +1,126 @@
+#include "Runtime/Audio/AudioModule.h"
+
+#include <string>
+
+#include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/Core/Objects/ObjectMemory.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Player/WebRequest/WWW.h"
+
+namespace
+{
+AudioClip* NewRuntimeClip()
+{
+    // Produced without an instance ID, the clip gets a runtime one.
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::ClassID, 0, kMemAudio, kCreateAndRegister));
+    if (!clip)
+        return nullptr;
+    clip->ResetToDefaults();
+    return clip;
+}
+
+std::string LastPathComponent(const std::string& url)
+{
+    const std::string path = url.substr(0, std::min(url.find('?'), url.find('#')));
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+void AudioModule::SetPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->SetPause(paused);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->Update();
+}
+
+Object* AudioModule::CreateAudioClipFromWWW(WWW& request, bool threeD, bool stream, int soundType)
+{
+    AudioClip* clip = NewRuntimeClip();
+    if (!clip)
+        return nullptr;
+    clip->Set3D(threeD);
+    if (clip->InitStream(&request, stream, soundType))
+        return clip;
+    DestroySingleObject(clip);
+    return nullptr;
+}
+
+Object* AudioModule::CreateOggAudioClipFromWWWData(WWW& request)
+{
+    AudioClip* clip = NewRuntimeClip();
+    if (!clip)
+        return nullptr;
+    clip->SetName(LastPathComponent(request.GetUrl() ? request.GetUrl() : "").c_str());
+    const uint8_t* data = request.GetData();
+    const size_t size = data ? request.GetSize() : 0;
+    if (size > 0 && clip->InitFromMemory(data, size, false, false, AudioClip::kCompressedInMemory, false,
+                                         AudioKit::SOUND_TYPE_OGGVORBIS, AudioKit::SOUND_FORMAT_PCM16))
+        return clip;
+    DestroySingleObject(clip);
+    return nullptr;
+}
+
+bool AudioModule::IsFormatSupported(const char* path)
+{
+    const int type = AudioClip::SoundTypeFromExtension(path ? path : "");
+    return type != AudioKit::SOUND_TYPE_UNKNOWN && type != AudioKit::SOUND_TYPE_OGGVORBIS;
+}
+
+void AudioModule::AudioManagerAwakeFromLoad(int loadMode)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->OnAfterLoad(loadMode);
+}
+
+namespace
+{
+// The start-up callback runs once the classes are registered (message handlers among them).
+void RegisterClassOnce(int classID, ClassCallback registerClass, ClassCallback initialize = nullptr)
+{
+    if (!Object::HasClassCallbacks(classID))
+        Object::RegisterClassCallbacks(classID, registerClass, initialize, nullptr, nullptr);
+}
+
+AudioModule g_AudioModule;
+} // namespace
+
+void RegisterAudioClasses()
+{
+    // Each class registers its base first when that is not registered yet.
+    RegisterClassOnce(AudioManager::ClassID, &AudioManager::RegisterClass);
+    RegisterClassOnce(AudioListener::ClassID, &AudioListener::RegisterClass, &AudioListener::InitializeClass);
+    RegisterClassOnce(AudioSource::ClassID, &AudioSource::RegisterClass, &AudioSource::InitializeClass);
+    RegisterClassOnce(AudioClip::ClassID, &AudioClip::RegisterClass);
+    RegisterClassOnce(AudioBehaviour::ClassID, &AudioBehaviour::RegisterClass);
+    // Then the filters and the reverb zone: AudioReverbFilter (164),
+    // AudioHighPassFilter (165), AudioChorusFilter (166), AudioReverbZone (167), AudioEchoFilter (168),
+    // AudioLowPassFilter (169), AudioDistortionFilter (170).
+    RegisterClassOnce(AudioFilter::ClassID, &AudioFilter::RegisterClass);
+    // WebCamTexture (158) comes with the video textures.
+}
+
+void RegisterAudioModule()
+{
+    RegisterAudioClasses();
+    // Its cleanup has nothing to do.
+    RuntimeInitCleanupRegistry::Add({&RegisterAudioClasses, nullptr});
+    SetIAudio(&g_AudioModule);
+}
