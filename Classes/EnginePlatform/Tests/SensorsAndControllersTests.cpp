@@ -153,10 +153,11 @@ TEST_F(MotionSensorTest, TheMotionThreadWritesWholeSamplesWhileTheMainThreadRead
     Settings().accelerometerFrequency = 1000;
     StartMotionSensors();
     ASSERT_TRUE(MotionSensorsRunning());
-    // Reads until the thread has written twenty samples; the wait is only bounded so that a dead
-    // thread fails the test instead of hanging it.
+    // Reads until the thread has written twenty samples and this thread has seen one of them (on a
+    // loaded machine the twenty can all land while this thread sleeps); the wait is only bounded
+    // so that a dead thread fails the test instead of hanging it.
     int nonZero = 0;
-    for (int round = 0; round < 100000 && source.Reads() < 20; ++round)
+    for (int round = 0; round < 100000 && (source.Reads() < 20 || nonZero == 0); ++round)
     {
         for (int i = 0; i < 100; ++i)
         {
