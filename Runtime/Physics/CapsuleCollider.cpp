@@ -20,6 +20,13 @@ namespace
 // The float 1e-5 (0x3727C5AC): no kit capsule is thinner or shorter.
 constexpr float kMinimumDimension = 0.00001f;
 
+// The lower bound, except that a value that is not a number stays one, so that the shape's
+// descriptor test refuses it instead of the kit getting a tiny shape.
+float AtLeastMinimum(float value)
+{
+    return std::isnan(value) ? value : std::max(kMinimumDimension, value);
+}
+
 // Turns the kit capsule's own Y axis onto the collider's axis.
 PhysicsKit::Quat DirectionRotation(int direction)
 {
@@ -89,7 +96,7 @@ float CapsuleCollider::GetScaledRadius()
 {
     Transform* transform = GetTransform();
     Vector3f s = transform ? transform->GetLossyScale() : Vector3f(1, 1, 1);
-    return std::max(kMinimumDimension, m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+    return AtLeastMinimum(m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
 }
 
 float CapsuleCollider::GetScaledHeight()
@@ -97,7 +104,7 @@ float CapsuleCollider::GetScaledHeight()
     Transform* transform = GetTransform();
     Vector3f s = transform ? transform->GetLossyScale() : Vector3f(1, 1, 1);
     float rs = m_Radius * std::max(std::fabs(s.x), std::fabs(s.z));
-    return std::max(kMinimumDimension, std::max(kMinimumDimension, std::fabs(m_Height * s.y)) - 2 * rs);
+    return AtLeastMinimum(AtLeastMinimum(std::fabs(m_Height * s.y)) - 2 * rs);
 }
 
 PhysicsKit::Pose CapsuleCollider::GetWorldPose()

@@ -18,6 +18,13 @@ namespace
 {
 // The float 1e-5 (0x3727C5AC): no kit sphere or capsule is thinner.
 constexpr float kMinimumDimension = 0.00001f;
+
+// The lower bound, except that a value that is not a number stays one, so that the shape's
+// descriptor test refuses it instead of the kit getting a tiny shape.
+float AtLeastMinimum(float value)
+{
+    return std::isnan(value) ? value : std::max(kMinimumDimension, value);
+}
 } // namespace
 
 template <class TransferFunction>
@@ -70,7 +77,7 @@ float SphereCollider::GetScaledRadius()
     Transform* transform = GetTransform();
     Vector3f s = transform ? transform->GetLossyScale() : Vector3f(1, 1, 1);
     float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return std::max(kMinimumDimension, std::fabs(m_Radius * largest));
+    return AtLeastMinimum(std::fabs(m_Radius * largest));
 }
 
 PhysicsKit::Pose SphereCollider::GetWorldPose()
