@@ -30,6 +30,9 @@ Vec3 Negated(const Vec3& v)
 
 bool RaySphereD(const D3& o, const D3& d, double radius, double& t, D3& normal, bool& inside)
 {
+    // The direction is unit only to float precision; far from the sphere b * b - c cancels, so
+    // the quadratic keeps its leading coefficient.
+    double a = Dot(d, d);
     double b = Dot(o, d);
     double c = Dot(o, o) - radius * radius;
     inside = c <= 0;
@@ -38,10 +41,10 @@ bool RaySphereD(const D3& o, const D3& d, double radius, double& t, D3& normal, 
         t = 0;
         return true;
     }
-    double disc = b * b - c;
+    double disc = b * b - a * c;
     if (disc < 0)
         return false;
-    t = -b - std::sqrt(disc);
+    t = (-b - std::sqrt(disc)) / a;
     if (t < 0)
         return false;
     normal = D3{(o.x + t * d.x) / radius, (o.y + t * d.y) / radius, (o.z + t * d.z) / radius};
@@ -114,7 +117,9 @@ bool RaySphere(const Vec3& origin, const Vec3& direction, float radius, float ma
     if (td > maxDistance)
         return false;
     t = float(td);
-    normal = Vec3{float(n.x), float(n.y), float(n.z)};
+    // The point lies on the sphere only to the precision of the ray's float inputs: renormalised.
+    double length = std::sqrt(Dot(n, n));
+    normal = Vec3{float(n.x / length), float(n.y / length), float(n.z / length)};
     return true;
 }
 
