@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
@@ -43,4 +44,7 @@ void RegisterEngineModuleClasses()
     RegisterFlareLayerClass();
     // Fonts read from files, with FreeType started and stopped as the font class's own.
     RegisterFontClass();
+    // 3D physics: the manager, materials, rigid bodies and colliders. Scripting's start puts the
+    // same registration into the runtime init table; tools that never start scripting get it here.
+    RegisterPhysicsClasses();
 }
