@@ -16,10 +16,7 @@
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
-#include "Platform/Physics/Actor.h"
-#include "Platform/Physics/Material.h"
-#include "Platform/Physics/Scene.h"
-#include "Platform/Physics/SDK.h"
+#include "Platform/Physics/PhysicsKit.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
