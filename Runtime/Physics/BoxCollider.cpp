@@ -7,7 +7,6 @@
 #include "Platform/Physics/ShapeGeometry.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
-#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/Vector3fSerialize.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
@@ -69,9 +68,7 @@ Vector3f BoxCollider::GetScaledHalfExtents()
 PhysicsKit::Pose BoxCollider::GetWorldPose()
 {
     Transform* transform = GetTransform();
-    if (!transform)
-        return PhysicsKit::Pose{};
-    return PhysicsKit::Pose{ToKit(transform->GetRotation()), ToKit(transform->TransformPoint(m_Center))};
+    return transform ? CentredPose(*transform, m_Center) : PhysicsKit::Pose{};
 }
 
 void BoxCollider::Create(Rigidbody* ignore)
@@ -94,17 +91,7 @@ void BoxCollider::ScaleChanged()
 
 bool BoxCollider::ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose)
 {
-    Vector3f bodyPosition;
-    Quaternionf bodyRotation;
-    bodyTransform.GetPositionAndRotation(bodyPosition, bodyRotation);
-    PhysicsKit::Pose world{ToKit(colliderTransform.GetRotation()), ToKit(colliderTransform.TransformPoint(m_Center))};
-    pose = PhysicsKit::Compose(PhysicsKit::Inverse(PhysicsKit::Pose{ToKit(bodyRotation), ToKit(bodyPosition)}), world);
-    if (!PhysicsKit::IsFinite(pose))
-    {
-        ErrorStringObject("Invalid parameter because it was infinity or nan.", GetInstanceID());
-        return false;
-    }
-    return true;
+    return PoseRelativeToBody(CentredPose(colliderTransform, m_Center), bodyTransform, pose);
 }
 
 void BoxCollider::TransformChanged(int changeMask)

@@ -8,7 +8,6 @@
 #include "Platform/Physics/ShapeGeometry.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
-#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/Vector3fSerialize.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
@@ -110,10 +109,9 @@ float CapsuleCollider::GetScaledHeight()
 PhysicsKit::Pose CapsuleCollider::GetWorldPose()
 {
     Transform* transform = GetTransform();
-    if (!transform)
-        return PhysicsKit::Pose{DirectionRotation(m_Direction), PhysicsKit::Vec3{}};
-    return PhysicsKit::Pose{PhysicsKit::Multiply(ToKit(transform->GetRotation()), DirectionRotation(m_Direction)),
-                            ToKit(transform->TransformPoint(m_Center))};
+    PhysicsKit::Pose pose = transform ? CentredPose(*transform, m_Center) : PhysicsKit::Pose{};
+    pose.rotation = PhysicsKit::Multiply(pose.rotation, DirectionRotation(m_Direction));
+    return pose;
 }
 
 void CapsuleCollider::Create(Rigidbody* ignore)
@@ -138,18 +136,9 @@ void CapsuleCollider::ScaleChanged()
 
 bool CapsuleCollider::ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose)
 {
-    Vector3f bodyPosition;
-    Quaternionf bodyRotation;
-    bodyTransform.GetPositionAndRotation(bodyPosition, bodyRotation);
-    PhysicsKit::Pose world{PhysicsKit::Multiply(ToKit(colliderTransform.GetRotation()), DirectionRotation(m_Direction)),
-                           ToKit(colliderTransform.TransformPoint(m_Center))};
-    pose = PhysicsKit::Compose(PhysicsKit::Inverse(PhysicsKit::Pose{ToKit(bodyRotation), ToKit(bodyPosition)}), world);
-    if (!PhysicsKit::IsFinite(pose))
-    {
-        ErrorStringObject("Invalid parameter because it was infinity or nan.", GetInstanceID());
-        return false;
-    }
-    return true;
+    PhysicsKit::Pose world = CentredPose(colliderTransform, m_Center);
+    world.rotation = PhysicsKit::Multiply(world.rotation, DirectionRotation(m_Direction));
+    return PoseRelativeToBody(world, bodyTransform, pose);
 }
 
 void CapsuleCollider::TransformChanged(int changeMask)

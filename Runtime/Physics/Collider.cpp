@@ -372,18 +372,29 @@ bool Collider::ComputeLocalPose(Transform& colliderTransform, Transform& bodyTra
         pose = PhysicsKit::Pose{};
         return true;
     }
-    Vector3f position, bodyPosition;
-    Quaternionf rotation, bodyRotation;
+    Vector3f position;
+    Quaternionf rotation;
     colliderTransform.GetPositionAndRotation(position, rotation);
+    return PoseRelativeToBody(PhysicsKit::Pose{ToKit(rotation), ToKit(position)}, bodyTransform, pose);
+}
+
+bool Collider::PoseRelativeToBody(const PhysicsKit::Pose& world, Transform& bodyTransform, PhysicsKit::Pose& pose)
+{
+    Vector3f bodyPosition;
+    Quaternionf bodyRotation;
     bodyTransform.GetPositionAndRotation(bodyPosition, bodyRotation);
-    pose = PhysicsKit::Compose(PhysicsKit::Inverse(PhysicsKit::Pose{ToKit(bodyRotation), ToKit(bodyPosition)}),
-                               PhysicsKit::Pose{ToKit(rotation), ToKit(position)});
+    pose = PhysicsKit::Compose(PhysicsKit::Inverse(PhysicsKit::Pose{ToKit(bodyRotation), ToKit(bodyPosition)}), world);
     if (!PhysicsKit::IsFinite(pose))
     {
         ErrorStringObject("Invalid parameter because it was infinity or nan.", GetInstanceID());
         return false;
     }
     return true;
+}
+
+PhysicsKit::Pose Collider::CentredPose(Transform& transform, const Vector3f& centre)
+{
+    return PhysicsKit::Pose{ToKit(transform.GetRotation()), ToKit(transform.TransformPoint(centre))};
 }
 
 void Collider::SetPoseFromTransform()

@@ -77,6 +77,11 @@ protected:
     // The shared part of the kinds' transform reaction: the shape follows the transform.
     void FollowTransform(int changeMask);
     Transform* GetTransform() const;
+    // The world pose relative to the body transform (its scale ignored); false, with the error
+    // logged, when the result is not finite.
+    bool PoseRelativeToBody(const PhysicsKit::Pose& world, Transform& bodyTransform, PhysicsKit::Pose& pose);
+    // The transform's world rotation at its transform of the local point: a centred kind's pose.
+    static PhysicsKit::Pose CentredPose(Transform& transform, const Vector3f& centre);
 
     PPtr<PhysicMaterial> m_Material;
     PhysicsKit::Shape* m_Shape = nullptr;

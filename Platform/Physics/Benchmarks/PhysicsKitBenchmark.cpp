@@ -17,17 +17,15 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "Platform/Physics/PhysicsKit.h"
+#include "Platform/Physics/Tests/KitTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/TimeManager.h"
-#include "Runtime/Core/Messages/MessageHandler.h"
-#include "Runtime/Core/Objects/EngineClassTable.h"
-#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
 
 namespace
 {
@@ -95,19 +93,6 @@ struct DirectWorld
     }
 };
 
-struct PlainAllocator : PhysicsKit::Allocator
-{
-    void* Allocate(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void Free(void* block) override { std::free(block); }
-};
-
-struct QuietOutput : PhysicsKit::OutputStream
-{
-    void ReportError(int, const char*, const char*, int) override {}
-    int ReportAssertionViolation(const char*, const char*, int) override { return 0; }
-    void Print(const char*) override {}
-};
-
 PhysicsKit::Pose ToPose(const btTransform& t)
 {
     btQuaternion q = t.getRotation();
@@ -167,8 +152,8 @@ BENCHMARK(PileDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PileThroughTheKit(benchmark::State& state)
 {
-    PlainAllocator allocator;
-    QuietOutput output;
+    PhysicsKitTest::CountingAllocator allocator;
+    PhysicsKitTest::RecordingOutput output;
     PhysicsKit::SDK* sdk = PhysicsKit::CreatePhysicsSDK(allocator, output);
     SetKitParameters(*sdk);
     for (auto _ : state)
@@ -195,18 +180,11 @@ struct Engine
 {
     Engine()
     {
-        RegisterPhysicsClasses();
-        RegisterEngineClassCallbacks();
-        Object::InitializeAllClasses();
-        MessageHandler::StaticInitialize();
-        Object::CallClassInitCallbacks();
-        GetMessageHandler()->Initialize();
-        BuildGlobalManagerClassIDs();
-        time = static_cast<TimeManager*>(Object::Produce(TimeManager::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        PhysicsTesting::EnsurePhysicsEngine();
+        time = PhysicsTesting::Produce<TimeManager>();
         SetGlobalManager(kTimeManagerSlot, time);
         time->SetFixedDeltaTime(kStep);
-        manager =
-            static_cast<PhysicsManager*>(Object::Produce(PhysicsManager::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        manager = PhysicsTesting::Produce<PhysicsManager>();
         SetGlobalManager(kPhysicsManagerSlot, manager);
         manager->OnAfterLoad(0);
         manager->SetSolverIterationCount(kIterations);
@@ -215,42 +193,24 @@ struct Engine
     template <class T>
     T& Add(Corva::GameObject& gameObject)
     {
-        T* component = static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        T* component = PhysicsTesting::Produce<T>();
         component->ResetToDefaults();
         gameObject.AddComponentInternal(*component);
         return *component;
     }
     Corva::GameObject& Make(const btTransform& t)
     {
-        auto* gameObject =
-            static_cast<Corva::GameObject*>(Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        gameObject->ResetToDefaults();
-        auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        transform->ResetToDefaults();
-        gameObject->AddComponentInternal(*transform);
-        gameObject->OnAfterLoad(0);
+        Corva::GameObject& gameObject = PhysicsTesting::MakeGameObject(
+            "body", Vector3f(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()));
         btQuaternion q = t.getRotation();
-        transform->SetPositionAndRotation(Vector3f(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()),
-                                          Quaternionf(q.x(), q.y(), q.z(), q.w()));
-        gameObject->Activate();
-        objects.push_back(gameObject);
-        return *gameObject;
+        gameObject.GetTransform()->SetRotation(Quaternionf(q.x(), q.y(), q.z(), q.w()));
+        objects.push_back(&gameObject);
+        return gameObject;
     }
     void DestroyAll()
     {
         for (Corva::GameObject* gameObject : objects)
-        {
-            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-                gameObject->GetComponentAtIndex(i).Deactivate(kWillDestroyGameObjectDeactivate);
-            gameObject->PrepareForDestruction();
-            while (gameObject->GetComponentCount() > 0)
-            {
-                Corva::Component* component = &gameObject->GetComponentAtIndex(0);
-                gameObject->RemoveComponentAtIndex(0);
-                DestroySingleObject(component);
-            }
-            DestroySingleObject(gameObject);
-        }
+            GameObjectTesting::DestroyHierarchy(*gameObject);
         objects.clear();
     }
     TimeManager* time;

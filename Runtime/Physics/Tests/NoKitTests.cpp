@@ -7,40 +7,22 @@
 #include <cstring>
 
 #include "Platform/Physics/SDK.h"
+#include "Platform/Physics/Tests/KitTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
-#include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
-#include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/PhysicsModuleRegistration.h"
+#include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 
 namespace
 {
-struct SilentAllocator : PhysicsKit::Allocator
-{
-    void* Allocate(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void Free(void* block) override { std::free(block); }
-};
-
-struct SilentOutput : PhysicsKit::OutputStream
-{
-    void ReportError(int, const char*, const char*, int) override {}
-    int ReportAssertionViolation(const char*, const char*, int) override { return 0; }
-    void Print(const char*) override {}
-};
-
-template <class T>
-T* Produce()
-{
-    return static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
+using namespace PhysicsTesting;
 
 float F32At(const std::vector<UInt8>& bytes, size_t offset)
 {
@@ -52,17 +34,12 @@ float F32At(const std::vector<UInt8>& bytes, size_t offset)
 
 TEST(PhysicsWithoutKit, EverythingAnswersNothingAndTheFileKeepsItsShape)
 {
-    SilentAllocator allocator;
-    SilentOutput output;
+    PhysicsKitTest::CountingAllocator allocator;
+    PhysicsKitTest::RecordingOutput output;
     PhysicsKit::SDK* other = PhysicsKit::CreatePhysicsSDK(allocator, output);
     ASSERT_NE(other, nullptr);
     CoreTesting::LogCapture log;
-    RegisterPhysicsClasses();
-    RegisterEngineClassCallbacks();
-    Object::InitializeAllClasses();
-    MessageHandler::StaticInitialize();
-    Object::CallClassInitCallbacks();
-    GetMessageHandler()->Initialize();
+    EnsurePhysicsEngine();
     EXPECT_EQ(log.Count("Couldn't load physics"), 1);
     EXPECT_EQ(GetPhysicsSDK(), nullptr);
     EXPECT_EQ(GetDynamicsScene(), nullptr);
@@ -80,13 +57,7 @@ TEST(PhysicsWithoutKit, EverythingAnswersNothingAndTheFileKeepsItsShape)
     EXPECT_EQ(F32At(bytes, 36), 1.0f) << "m_MinPenetrationForPenalty without a kit";
     EXPECT_TRUE(SerializeTesting::ReadObjectFromBytes(*manager, bytes, true));
 
-    auto* gameObject = Produce<Corva::GameObject>();
-    gameObject->ResetToDefaults();
-    auto* transform = Produce<Transform>();
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    gameObject->Activate();
+    Corva::GameObject* gameObject = &MakeGameObject("crate");
     auto* box = Produce<BoxCollider>();
     box->ResetToDefaults();
     gameObject->AddComponentInternal(*box);
@@ -104,6 +75,7 @@ TEST(PhysicsWithoutKit, EverythingAnswersNothingAndTheFileKeepsItsShape)
     IRaycast::HitInfo info;
     EXPECT_FALSE(GetIRaycast()->Raycast(Vector3f(0, 0, -5), Vector3f(0, 0, 1), 100, -1, info));
 
+    GameObjectTesting::DestroyHierarchy(*gameObject);
     SetGlobalManager(kPhysicsManagerSlot, nullptr);
     DestroySingleObject(manager);
     PhysicsKit::ReleasePhysicsSDK(other);

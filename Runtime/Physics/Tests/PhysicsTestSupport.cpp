@@ -1,54 +1,10 @@
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 
 #include "Runtime/Core/Managers/GlobalManagers.h"
-#include "Runtime/Core/Messages/MessageHandler.h"
-#include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
-#include "Runtime/Physics/PhysicsModuleRegistration.h"
 
 namespace PhysicsTesting
 {
-void EnsurePhysicsEngine()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterPhysicsClasses();
-    RegisterEngineClassCallbacks();
-    Object::InitializeAllClasses();
-    MessageHandler::StaticInitialize();
-    Object::CallClassInitCallbacks();
-    GetMessageHandler()->Initialize();
-    BuildGlobalManagerClassIDs();
-}
-
-namespace
-{
-void DestroyHierarchy(Corva::GameObject& gameObject)
-{
-    Transform& transform = *gameObject.GetTransform();
-    while (transform.GetChildCount() > 0)
-    {
-        Transform* child = transform.GetChild(0);
-        Corva::GameObject* childObject = child->GetGameObject();
-        child->RemoveFromParent();
-        DestroyHierarchy(*childObject);
-    }
-    transform.RemoveFromParent();
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        gameObject.GetComponentAtIndex(i).Deactivate(kWillDestroyGameObjectDeactivate);
-    gameObject.PrepareForDestruction();
-    while (gameObject.GetComponentCount() > 0)
-    {
-        Corva::Component* component = &gameObject.GetComponentAtIndex(0);
-        gameObject.RemoveComponentAtIndex(0);
-        DestroySingleObject(component);
-    }
-    DestroySingleObject(&gameObject);
-}
-} // namespace
-
 void PhysicsWorld::SetUp()
 {
     EnsurePhysicsEngine();
@@ -67,7 +23,7 @@ void PhysicsWorld::TearDown()
         Transform* transform = gameObject->GetTransform();
         // Children go with their root.
         if (transform && !transform->GetParent())
-            DestroyHierarchy(*gameObject);
+            GameObjectTesting::DestroyHierarchy(*gameObject);
     }
     objects.clear();
     SetGlobalManager(kPhysicsManagerSlot, nullptr);
@@ -78,20 +34,9 @@ void PhysicsWorld::TearDown()
 
 Corva::GameObject& PhysicsWorld::MakeObject(const char* name, const Vector3f& position, Transform* parent, bool active)
 {
-    auto* gameObject = Produce<Corva::GameObject>();
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = Produce<Transform>();
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    if (parent)
-        transform->SetParent(parent);
-    transform->SetPosition(position);
-    if (active)
-        gameObject->Activate();
-    objects.push_back(gameObject);
-    return *gameObject;
+    Corva::GameObject& gameObject = MakeGameObject(name, position, parent, active);
+    objects.push_back(&gameObject);
+    return gameObject;
 }
 
 void PhysicsWorld::Step(int n)

@@ -1,6 +1,6 @@
 #pragma once
-// An engine with the physics classes started (kit, scenes, modules), a time manager and a physics
-// manager in their slots, and game objects made from code that the fixture destroys afterwards.
+// A time manager and a physics manager in their slots of an engine with physics started, and game
+// objects made from code that the fixture destroys afterwards.
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,10 @@
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
 
 namespace PhysicsTesting
 {
-// Registers every class and runs the class starts once per process.
-void EnsurePhysicsEngine();
-
-template <class T>
-T* Produce()
-{
-    EnsurePhysicsEngine();
-    return static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
-
 class PhysicsWorld : public ::testing::Test
 {
 protected:

@@ -20,6 +20,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHitScripting.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
 
 namespace
 {
@@ -50,24 +51,6 @@ void CollectEverything(int)
     ++g_Collections;
 }
 
-template <class T>
-T* Produce()
-{
-    return static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
-
-Corva::GameObject& MakeObject(const Vector3f& position)
-{
-    auto* gameObject = Produce<Corva::GameObject>();
-    gameObject->ResetToDefaults();
-    auto* transform = Produce<Transform>();
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    transform->SetPosition(position);
-    gameObject->Activate();
-    return *gameObject;
-}
 } // namespace
 
 TEST(RaycastHitScripting, TheRuntimeRegisteredThePhysicsModule)
@@ -81,16 +64,16 @@ TEST(RaycastHitScripting, TheRuntimeRegisteredThePhysicsModule)
 
 TEST(RaycastHitScripting, EveryElementCarriesItsColliderWrapperThroughCollections)
 {
-    auto* time = Produce<TimeManager>();
+    auto* time = PhysicsTesting::Produce<TimeManager>();
     SetGlobalManager(kTimeManagerSlot, time);
-    auto* manager = Produce<PhysicsManager>();
+    auto* manager = PhysicsTesting::Produce<PhysicsManager>();
     SetGlobalManager(kPhysicsManagerSlot, manager);
     manager->OnAfterLoad(0);
     std::vector<Corva::GameObject*> objects;
     for (int i = 0; i < 8; ++i)
     {
-        Corva::GameObject& object = MakeObject(Vector3f(0, 0, 5.0f + 3.0f * float(i)));
-        Collider* collider = i % 2 ? static_cast<Collider*>(Produce<SphereCollider>()) : Produce<BoxCollider>();
+        Corva::GameObject& object = PhysicsTesting::MakeGameObject("target", Vector3f(0, 0, 5.0f + 3.0f * float(i)));
+        Collider* collider = i % 2 ? static_cast<Collider*>(PhysicsTesting::Produce<SphereCollider>()) : PhysicsTesting::Produce<BoxCollider>();
         collider->ResetToDefaults();
         object.AddComponentInternal(*collider);
         objects.push_back(&object);
@@ -133,6 +116,8 @@ TEST(RaycastHitScripting, EveryElementCarriesItsColliderWrapperThroughCollection
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(ScriptingArrayLength(empty), 0);
 
+    for (Corva::GameObject* object : objects)
+        GameObjectTesting::DestroyHierarchy(*object);
     mono_gchandle_free(keepArray);
     mono_gchandle_free(keepIDs);
     mono_gchandle_free(keepDistances);

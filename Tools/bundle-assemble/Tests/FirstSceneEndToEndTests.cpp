@@ -7,7 +7,7 @@
 // application cannot show stop it with the file named and a status that is not 0.
 #include <gtest/gtest.h>
 
-#include "Tools/bundle-assemble/Tests/SceneGeometry.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 #include <png.h>
 
@@ -32,30 +32,10 @@ using nlohmann::json;
 
 namespace
 {
-using namespace SceneGeometry;
+using namespace EndToEnd;
 constexpr int kFrames = 30;
 // Spinner.DegreesPerFrame in Sample/Scripts/Spinner.cs.
 constexpr double kScriptDegreesPerFrame = 2.0;
-
-fs::path Scratch(const char* name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 CommandRun Assemble(const fs::path& source, const fs::path& bundle)
 {
@@ -68,13 +48,6 @@ std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std
     return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
            " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " +
            CORVA_APP_BINARY + " " + arguments;
-}
-
-fs::path FramePath(const fs::path& folder, int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-    return folder / name;
 }
 
 // --- pictures -----------------------------------------------------------------------------------

@@ -13,43 +13,16 @@
 #include <string>
 
 #include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/SceneGeometry.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;
-using namespace SceneGeometry;
+using namespace EndToEnd;
 
 namespace
 {
 constexpr int kFrames = 120;
 constexpr double kStep = 0.02;
 constexpr double kGravity = 9.81;
-
-fs::path Scratch(const char* name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
-fs::path FramePath(const fs::path& folder, int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-    return folder / name;
-}
 
 CommandRun RunApp(const fs::path& folder, const fs::path& bundle, const fs::path& frames)
 {

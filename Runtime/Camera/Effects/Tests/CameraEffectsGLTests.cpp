@@ -156,6 +156,20 @@ protected:
         GfxDeviceGLTest::TearDown();
     }
 
+    // One red element of size 20 (half extent 2 units at depth 10) on the light itself.
+    Flare RedQuadAtTheLight() const
+    {
+        Flare flare;
+        flare.texture = white;
+        flare.textureLayout = kFlareLayout1x1;
+        FlareElement atLight;
+        atLight.position = 0.0f;
+        atLight.size = 20.0f;
+        atLight.color = ColorRGBAf(1, 0, 0, 1);
+        flare.elements = {atLight};
+        return flare;
+    }
+
     Texture2D* MakeWhiteTexture()
     {
         auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
@@ -505,15 +519,8 @@ TEST_F(CameraEffectsGL, ACamerasRenderDrawsTheFlaresOfItsEnabledFlareLayer)
     layer->AddToManager();
     FlareManager& flares = GetFlareManager();
 
-    Flare flare;
-    flare.texture = white;
-    flare.textureLayout = kFlareLayout1x1;
     // A red quad of half extent 2 units at the light, straight ahead: it covers the screen's centre.
-    FlareElement atLight;
-    atLight.position = 0.0f;
-    atLight.size = 20.0f;
-    atLight.color = ColorRGBAf(1, 0, 0, 1);
-    flare.elements = {atLight};
+    const Flare flare = RedQuadAtTheLight();
     const int index = flares.AddFlare();
     flares.UpdateFlare(index, &flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6);
 
@@ -554,14 +561,7 @@ TEST_F(CameraEffectsGL, AFlareBehindABoxColliderIsNotDrawnMovedAsideItIs)
     cameraObject->AddComponentInternal(*layer);
     layer->AddToManager();
     FlareManager& flares = GetFlareManager();
-    Flare flare;
-    flare.texture = white;
-    flare.textureLayout = kFlareLayout1x1;
-    FlareElement atLight;
-    atLight.position = 0.0f;
-    atLight.size = 20.0f;
-    atLight.color = ColorRGBAf(1, 0, 0, 1);
-    flare.elements = {atLight};
+    const Flare flare = RedQuadAtTheLight();
     const int index = flares.AddFlare();
     flares.UpdateFlare(index, &flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6);
 

@@ -1,22 +1,57 @@
 #pragma once
-// What the end-to-end tests of the bundle tool's scenes share: frames read back from PNG files, and
-// a scene description's geometry (placements, the camera's world-to-clip matrix, projected points
-// and their convex hulls), worked out from the description alone.
+// What the end-to-end tests of the bundle tool's scenes share: scratch folders, files as text and
+// frame file names; frames read back from PNG files; and a scene description's geometry
+// (placements, the camera's world-to-clip matrix, projected points and their convex hulls), worked
+// out from the description alone.
 
 #include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace SceneGeometry
+namespace EndToEnd
 {
 using nlohmann::json;
 constexpr double kPi = 3.14159265358979323846;
+
+// A new, empty folder of the test's scratch space.
+inline std::filesystem::path Scratch(const char* name)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::filesystem::path folder = std::filesystem::path(scratch && *scratch ? scratch : "/tmp") / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string Quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// The application's name of frame n of a --png folder.
+inline std::filesystem::path FramePath(const std::filesystem::path& folder, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return folder / name;
+}
 
 struct Picture
 {
@@ -211,4 +246,4 @@ inline std::vector<Point2> Hull(std::vector<Point2> points)
     return hull;
 }
 
-} // namespace SceneGeometry
+} // namespace EndToEnd
