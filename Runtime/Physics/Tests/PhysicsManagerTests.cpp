@@ -363,3 +363,40 @@ TEST_F(Manager, TheModuleRegistrationOverridesTheEmptyDefault)
     EXPECT_TRUE(Object::HasClassCallbacks(Rigidbody::ClassID));
     EXPECT_TRUE(Object::FindClassRecord(BoxCollider::ClassID)->factory != nullptr);
 }
+
+TEST_F(Manager, LayersCollideAsTheUpperTriangleSays)
+{
+    // (i, j, word i's bit j, word j's bit i): a ball on layer j dropped onto a box on layer i rests on
+    // it exactly when bit j of word min(i, j) is set.
+    struct Case
+    {
+        int groundLayer, ballLayer;
+        bool upperBit, lowerBit;
+    };
+    const Case cases[] = {{2, 9, true, false}, {2, 9, false, true}, {9, 2, true, false}, {9, 2, false, true},
+                          {5, 5, false, false}, {5, 5, true, true}, {0, 31, false, true}, {0, 31, true, false}};
+    float x = 0;
+    for (const Case& c : cases)
+    {
+        const int low = std::min(c.groundLayer, c.ballLayer), high = std::max(c.groundLayer, c.ballLayer);
+        std::vector<UInt32> words(32, 0xFFFFFFFFu);
+        if (!c.upperBit)
+            words[size_t(low)] &= ~(1u << high);
+        if (!c.lowerBit)
+            words[size_t(high)] &= ~(1u << low);
+        manager->GetLayerCollisionMatrix() = words;
+        manager->ApplyLayerCollisionMatrix();
+        Corva::GameObject& ground = MakeObject("ground", Vector3f(x, -1, 0));
+        ground.SetLayer(unsigned(c.groundLayer));
+        Add<BoxCollider>(ground).SetSize(Vector3f(4, 2, 4));
+        Corva::GameObject& ball = MakeObject("ball", Vector3f(x, 1, 0));
+        ball.SetLayer(unsigned(c.ballLayer));
+        Add<SphereCollider>(ball);
+        Rigidbody& body = Add<Rigidbody>(ball);
+        Step(60);
+        const bool rests = body.GetPosition().y > 0;
+        EXPECT_EQ(rests, c.upperBit) << c.groundLayer << " under " << c.ballLayer << ", upper bit " << c.upperBit
+                                     << ", lower bit " << c.lowerBit;
+        x += 10;
+    }
+}
