@@ -26,10 +26,6 @@ enum
     kObjectTrigger = 1
 };
 
-Vec3 Scaled(const Vec3& v, float s)
-{
-    return Vec3{v.x * s, v.y * s, v.z * s};
-}
 } // namespace
 
 Actor::Actor(Scene& scene, const ActorDesc& desc) : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body)

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -128,8 +129,8 @@ UInt16 Collider::GetMaterialIndex() const
 void Collider::SetMaterial(PPtr<PhysicMaterial> material)
 {
     if (!SupportsMaterial())
-        ErrorStringObject(std::string("Setting the Material property is not supported for Colliders of type ") +
-                              Object::GetClassName(*this) + ".",
+        ErrorStringObject(FormatString("Setting the Material property is not supported for Colliders of type %s.",
+                                       Object::GetClassName(*this).c_str()),
                           GetInstanceID());
     m_Material = material;
     if (m_Shape)
