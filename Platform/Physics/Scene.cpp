@@ -499,6 +499,12 @@ struct SweepCallback : public btCollisionWorld::ClosestConvexResultCallback
 bool Scene::linearCapsuleSweep(const Vec3& p0, const Vec3& p1, float radius, const Vec3& motion, ShapesType shapesType,
                                uint32_t groups, SweepHit& hit) const
 {
+    const float values[] = {p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, motion.x, motion.y, motion.z, radius};
+    for (float value : values)
+    {
+        if (!std::isfinite(value))
+            return false;
+    }
     if (!(radius > 0) || groups == 0)
         return false;
     btVector3 a = ToBt(p0), b = ToBt(p1), m = ToBt(motion);
@@ -531,6 +537,12 @@ bool Scene::linearCapsuleSweep(const Vec3& p0, const Vec3& p1, float radius, con
 int Scene::overlapAABBShapes(const Bounds& bounds, ShapesType shapesType, int maxShapes, Shape** shapes,
                              uint32_t groups) const
 {
+    const float values[] = {bounds.min.x, bounds.min.y, bounds.min.z, bounds.max.x, bounds.max.y, bounds.max.z};
+    for (float value : values)
+    {
+        if (!std::isfinite(value))
+            return 0;
+    }
     std::vector<Actor*> actors;
     BoxCandidates callback;
     callback.collector.actors = &actors;

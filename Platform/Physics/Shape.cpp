@@ -160,6 +160,11 @@ void Shape::getWorldBounds(Bounds& bounds) const
 
 bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 {
+    // A ray without a direction (or with one that is not finite) crosses nothing.
+    const Vec3& d0 = ray.direction;
+    const float length2 = d0.x * d0.x + d0.y * d0.y + d0.z * d0.z;
+    if (!(length2 > 1e-12f) || !std::isfinite(length2) || !(maxDistance >= 0))
+        return false;
     Pose pose = getGlobalPose();
     Quat inverse = Conjugate(pose.rotation);
     Vec3 relative{ray.origin.x - pose.position.x, ray.origin.y - pose.position.y, ray.origin.z - pose.position.z};

@@ -168,6 +168,10 @@ TEST(KitQueries, AllHitsComeByDistanceAndMasksSelectGroups)
     ASSERT_NE(far, nullptr);
     EXPECT_FLOAT_EQ(hit.distance, 29);
     EXPECT_EQ(world.scene->raycastClosestShape(ray, kDynamicShapes, hit, 0xFFFFFFFFu, 100), nullptr);
+    // No direction, or none that is finite: nothing, also from inside a shape.
+    for (Vec3 direction : {Vec3{0, 0, 0}, Vec3{0, NAN, 1}, Vec3{INFINITY, 0, 0}})
+        for (Vec3 origin : {Vec3{0, 0, 0}, Vec3{0, 0, 10}})
+            EXPECT_EQ(world.scene->raycastClosestShape(Ray{origin, direction}, kAllShapes, hit, ~0u, 100), nullptr);
 }
 
 TEST(KitQueries, RaysSkipShapesThatDisableRaycasting)
@@ -208,6 +212,10 @@ TEST(KitQueries, CapsuleSweepsStopAtPlaneAndSphere)
     EXPECT_NEAR(hit.t * 20, 7.5f, 1e-3);
     EXPECT_FALSE(spheres.scene->linearCapsuleSweep(Vec3{0, 0, 0}, Vec3{1, 0, 0}, 0.5f, Vec3{20, 0, 0}, kStaticShapes,
                                                    ~0u, hit));
+    EXPECT_FALSE(spheres.scene->linearCapsuleSweep(Vec3{0, NAN, 0}, Vec3{1, 0, 0}, 0.5f, Vec3{20, 0, 0}, kAllShapes, ~0u,
+                                                   hit));
+    EXPECT_FALSE(spheres.scene->linearCapsuleSweep(Vec3{0, 0, 0}, Vec3{1, 0, 0}, 0.5f, Vec3{INFINITY, 0, 0}, kAllShapes,
+                                                   ~0u, hit));
 }
 
 TEST(KitQueries, BoxOverlapFindsExactBoundsInCreationOrder)
@@ -223,4 +231,5 @@ TEST(KitQueries, BoxOverlapFindsExactBoundsInCreationOrder)
     EXPECT_EQ(found[0], boxes[1]->getShapes()[0]);
     EXPECT_EQ(found[1], boxes[2]->getShapes()[0]);
     EXPECT_EQ(world.scene->overlapAABBShapes(bounds, kStaticShapes, 1, found, ~0u), 1);
+    EXPECT_EQ(world.scene->overlapAABBShapes(Bounds{Vec3{NAN, 0, 0}, Vec3{7, 1, 1}}, kAllShapes, 8, found, ~0u), 0);
 }
