@@ -19,6 +19,11 @@ namespace PhysicsKit
 {
 namespace
 {
+bool Finite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // Collision objects tell the kit what they are through their user index.
 enum
 {
@@ -261,7 +266,7 @@ void Actor::ApplyPendingTarget()
 
 void Actor::setLinearVelocity(const Vec3& velocity)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(velocity))
         return;
     m_Body->setLinearVelocity(ToBt(velocity));
     if (velocity.x != 0 || velocity.y != 0 || velocity.z != 0)
@@ -270,7 +275,7 @@ void Actor::setLinearVelocity(const Vec3& velocity)
 
 void Actor::setAngularVelocity(const Vec3& velocity)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(velocity))
         return;
     m_Body->setAngularVelocity(ToBt(velocity));
     if (velocity.x != 0 || velocity.y != 0 || velocity.z != 0)
@@ -289,7 +294,7 @@ Vec3 Actor::getAngularVelocity() const
 
 void Actor::addForce(const Vec3& force, int mode, bool wake)
 {
-    if (!m_Dynamic || (m_BodyFlags & kBodyKinematic))
+    if (!m_Dynamic || (m_BodyFlags & kBodyKinematic) || !Finite(force))
         return;
     btVector3 f = ToBt(force);
     switch (mode)
@@ -318,7 +323,7 @@ void Actor::addLocalForce(const Vec3& force, int mode, bool wake)
 
 void Actor::addTorque(const Vec3& torque, int mode, bool wake)
 {
-    if (!m_Dynamic || (m_BodyFlags & kBodyKinematic))
+    if (!m_Dynamic || (m_BodyFlags & kBodyKinematic) || !Finite(torque))
         return;
     btVector3 t = ToBt(torque);
     switch (mode)
@@ -411,7 +416,7 @@ void Actor::SetCenterOfMassFrame(const Pose& frame)
 
 void Actor::setCMassOffsetLocalPosition(const Vec3& position)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(position))
         return;
     Pose frame = m_CenterOfMass;
     frame.position = position;
@@ -425,7 +430,7 @@ Vec3 Actor::getCMassLocalPosition() const
 
 void Actor::setMassSpaceInertiaTensor(const Vec3& inertia)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(inertia))
         return;
     m_Inertia = inertia;
     ApplyMassProperties();

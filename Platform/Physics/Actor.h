@@ -52,6 +52,7 @@ public:
     void setAngularVelocity(const Vec3& velocity);
     Vec3 getLinearVelocity() const;
     Vec3 getAngularVelocity() const;
+    // Vectors that are not finite are refused, here and in every setter below.
     // mode 0 force, 1 impulse, 2 velocity change, 3 acceleration (the kit's numbering).
     void addForce(const Vec3& force, int mode = 0, bool wakeUp = true);
     void addLocalForce(const Vec3& force, int mode = 0, bool wakeUp = true);
@@ -66,9 +67,18 @@ public:
     void setMassSpaceInertiaTensor(const Vec3& inertia);
     Vec3 getMassSpaceInertiaTensor() const { return m_Inertia; }
 
-    void setLinearDamping(float damping) { m_LinearDamping = damping; }
+    // Damping below 0 or not finite is refused.
+    void setLinearDamping(float damping)
+    {
+        if (damping >= 0 && damping < 3.4e38f)
+            m_LinearDamping = damping;
+    }
     float getLinearDamping() const { return m_LinearDamping; }
-    void setAngularDamping(float damping) { m_AngularDamping = damping; }
+    void setAngularDamping(float damping)
+    {
+        if (damping >= 0 && damping < 3.4e38f)
+            m_AngularDamping = damping;
+    }
     float getAngularDamping() const { return m_AngularDamping; }
 
     void raiseBodyFlag(uint32_t flag);

@@ -184,3 +184,28 @@ TEST(KitIntegration, EveryLibraryBlockGoesThroughTheAllocatorAndComesBack)
     }
     EXPECT_GT(total, 10);
 }
+
+TEST(KitIntegration, NonFiniteInputsLeaveTheBodyAsItWas)
+{
+    KitWorld world(Vec3{0, 0, 0});
+    Actor* ball = world.Ball(Vec3{0, 0, 0}, 0.5f);
+    ball->setLinearVelocity(Vec3{1, 0, 0});
+    const float nan = std::nanf("");
+    ball->setLinearVelocity(Vec3{nan, 0, 0});
+    ball->setAngularVelocity(Vec3{0, INFINITY, 0});
+    ball->addForce(Vec3{0, nan, 0});
+    ball->addTorque(Vec3{nan, 0, 0});
+    ball->setLinearDamping(nan);
+    ball->setAngularDamping(-1);
+    ball->setMass(nan);
+    ball->setGlobalPosition(Vec3{nan, 0, 0});
+    ball->setMassSpaceInertiaTensor(Vec3{INFINITY, 1, 1});
+    world.Step(0.02f, 5);
+    Vec3 p = ball->getGlobalPosition();
+    EXPECT_NEAR(p.x, 0.1f, 1e-5);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(ball->getAngularVelocity().y, 0);
+    EXPECT_EQ(ball->getLinearDamping(), 0);
+    EXPECT_EQ(ball->getAngularDamping(), 0);
+    EXPECT_EQ(ball->getMass(), 1);
+}
