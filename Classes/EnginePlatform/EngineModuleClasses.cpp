@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -52,4 +53,7 @@ void RegisterEngineModuleClasses()
     GUITextMeshCache::InstallPlayerLoopServices();
     // The master-server client of global slot 14, idle until asked.
     RegisterMasterServerInterfaceClass();
+    // 3D physics: the manager, materials, rigid bodies and colliders. Scripting's start puts the
+    // same registration into the runtime init table; tools that never start scripting get it here.
+    RegisterPhysicsClasses();
 }

@@ -20,6 +20,9 @@
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Managers/TimeManager.h"
+#include "Platform/Physics/SDK.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -80,6 +83,46 @@ void EnsureToolClasses()
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();
+}
+
+// The physics manager of a scene with physics, written by its own transfer: the thresholds it keeps
+// in the kit's parameters are set there first.
+FixtureObject StoredPhysicsManager(const FirstScene::Physics& physics)
+{
+    if (!GetPhysicsSDK())
+        PhysicsManager::InitClass();
+    PhysicsManager manager(kMemBaseObject, kCreateDeferRegistration);
+    manager.SetGravity(Vector3f(physics.gravity[0], physics.gravity[1], physics.gravity[2]));
+    manager.SetSolverIterationCount(physics.solverIterationCount);
+    manager.SetRaycastsHitTriggers(physics.raycastsHitTriggers);
+    manager.GetLayerCollisionMatrix() = physics.layerCollisionMatrix;
+    if (PhysicsKit::SDK* sdk = GetPhysicsSDK())
+    {
+        const struct
+        {
+            float value;
+            int parameter;
+            bool squared, negated;
+        } kitValues[] = {{physics.bounceThreshold, PhysicsKit::kParamBounceThreshold, false, true},
+                         {physics.sleepVelocity, PhysicsKit::kParamSleepLinearVelocitySquared, true, false},
+                         {physics.sleepAngularVelocity, PhysicsKit::kParamSleepAngularVelocitySquared, true, false},
+                         {physics.maxAngularVelocity, PhysicsKit::kParamMaxAngularVelocity, false, false},
+                         {physics.minPenetrationForPenalty, PhysicsKit::kParamSkinWidth, false, false}};
+        for (const auto& kit : kitValues)
+            if (!std::isnan(kit.value))
+                sdk->setParameter(kit.parameter, (kit.negated ? -1 : 1) * (kit.squared ? kit.value * kit.value : kit.value));
+    }
+    FixtureReferenceTable references;
+    if (physics.defaultMaterialInstanceID != 0)
+    {
+        manager.SetDefaultMaterialReference(PPtr<PhysicMaterial>(physics.defaultMaterialInstanceID));
+        references[physics.defaultMaterialInstanceID] = {1, physics.defaultMaterialLocalID};
+    }
+    FixtureObject stored;
+    stored.localID = 10;
+    stored.classID = PhysicsManager::ClassID;
+    stored.bytes = SerializeObjectBytes(manager, references);
+    return stored;
 }
 
 // Regular files of the folder with the extension, in name order; none when the folder is absent.
@@ -151,6 +194,8 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     settings.SetAmbientLight(scene->ambientLight);
     file.objects.push_back(Stored(8, settings));
     file.objects.push_back(storedTags);
+    if (scene->physics.present)
+        file.objects.push_back(StoredPhysicsManager(scene->physics));
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

@@ -32,6 +32,12 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/bundle-assemble/SampleMeshes.h"
@@ -175,8 +181,10 @@ public:
                 return false;
             scene.ambientLight = ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
         }
-        if (!Textures(root) || !Materials(root) || !Scripts(root) || !Assemblies(root) || !Objects(root))
+        if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
+            !Objects(root) || !PhysicsSettings(root, scene.physics))
             return false;
+        scene.physics.present = scene.physics.present || m_UsesPhysics;
 
         FixtureReferenceTable shared;
         for (const PendingObject& asset : m_Assets)
@@ -196,6 +204,10 @@ public:
         scene.scriptAssemblies = m_Assemblies;
         for (const auto& script : m_Scripts)
             scene.scriptAssets.push_back({script.second.object->GetInstanceID(), SInt32(script.second.localID)});
+        if (scene.physics.defaultMaterialInstanceID != 0)
+            for (const PendingObject& asset : m_Assets)
+                if (asset.object->GetInstanceID() == scene.physics.defaultMaterialInstanceID)
+                    scene.physics.defaultMaterialLocalID = SInt32(asset.localID);
         return true;
     }
 
@@ -371,6 +383,217 @@ private:
         return true;
     }
 
+    // The kit runs in the tool as in the player: the components write what it holds.
+    void UsePhysics()
+    {
+        if (!GetPhysicsSDK())
+            PhysicsManager::InitClass();
+        m_UsesPhysics = true;
+    }
+
+    bool OptionalNumber(const json& parent, const char* key, const std::string& where, float& out)
+    {
+        return !parent.contains(key) || m_Description.Number(parent, key, where, out);
+    }
+
+    bool OptionalFlag(const json& parent, const char* key, const std::string& where, bool& out)
+    {
+        if (!parent.contains(key))
+            return true;
+        if (!parent[key].is_boolean())
+            return m_Description.Fail(where + "." + key, "must be true or false");
+        out = parent[key].get<bool>();
+        return true;
+    }
+
+    bool OptionalChoice(const json& parent, const char* key, const std::string& where, int lowest, int highest, int& out)
+    {
+        if (!parent.contains(key))
+            return true;
+        if (!parent[key].is_number_integer() || parent[key].get<int>() < lowest || parent[key].get<int>() > highest)
+            return m_Description.Fail(where + "." + key,
+                                      "must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest));
+        out = parent[key].get<int>();
+        return true;
+    }
+
+    bool PhysicMaterials(const json& root)
+    {
+        const json& materials = List(root, "physicMaterials");
+        if (!materials.is_array())
+            return m_Description.Fail("physicMaterials", "must be a list");
+        for (size_t i = 0; i < materials.size(); ++i)
+        {
+            const std::string where = "physicMaterials[" + std::to_string(i) + "]";
+            const json& entry = materials[i];
+            std::string name;
+            if (!m_Description.Text(entry, "name", where, name))
+                return false;
+            UsePhysics();
+            auto* material = Asset<PhysicMaterial>(kMemPhysics);
+            material->ResetToDefaults();
+            material->SetName(name.c_str());
+            float dynamicFriction = material->GetDynamicFriction(), staticFriction = material->GetStaticFriction();
+            float bounciness = material->GetBounciness();
+            int frictionCombine = 0, bounceCombine = 0;
+            if (!OptionalNumber(entry, "dynamicFriction", where, dynamicFriction) ||
+                !OptionalNumber(entry, "staticFriction", where, staticFriction) ||
+                !OptionalNumber(entry, "bounciness", where, bounciness) ||
+                !OptionalChoice(entry, "frictionCombine", where, 0, 3, frictionCombine) ||
+                !OptionalChoice(entry, "bounceCombine", where, 0, 3, bounceCombine))
+                return false;
+            material->SetDynamicFriction(dynamicFriction);
+            material->SetStaticFriction(staticFriction);
+            material->SetBounciness(bounciness);
+            material->SetFrictionCombine(frictionCombine);
+            material->SetBounceCombine(bounceCombine);
+            m_PhysicMaterials[name] = material;
+        }
+        return true;
+    }
+
+    bool PhysicsSettings(const json& root, FirstScene::Physics& physics)
+    {
+        if (!root.contains("physics"))
+            return true;
+        const json& entry = root["physics"];
+        const std::string where = "physics";
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        UsePhysics();
+        physics.present = true;
+        if (entry.contains("gravity") && !m_Description.Floats(entry["gravity"], where + ".gravity", 3, physics.gravity))
+            return false;
+        float iterations = float(physics.solverIterationCount);
+        if (!OptionalNumber(entry, "bounceThreshold", where, physics.bounceThreshold) ||
+            !OptionalNumber(entry, "sleepVelocity", where, physics.sleepVelocity) ||
+            !OptionalNumber(entry, "sleepAngularVelocity", where, physics.sleepAngularVelocity) ||
+            !OptionalNumber(entry, "maxAngularVelocity", where, physics.maxAngularVelocity) ||
+            !OptionalNumber(entry, "minPenetrationForPenalty", where, physics.minPenetrationForPenalty) ||
+            !OptionalNumber(entry, "solverIterationCount", where, iterations) ||
+            !OptionalFlag(entry, "raycastsHitTriggers", where, physics.raycastsHitTriggers))
+            return false;
+        physics.solverIterationCount = int(iterations);
+        if (entry.contains("defaultMaterial"))
+        {
+            auto found = entry["defaultMaterial"].is_string() ? m_PhysicMaterials.find(entry["defaultMaterial"].get<std::string>())
+                                                                : m_PhysicMaterials.end();
+            if (found == m_PhysicMaterials.end())
+                return m_Description.Fail(where + ".defaultMaterial", "must name a physic material of the description");
+            physics.defaultMaterialInstanceID = found->second->GetInstanceID();
+        }
+        if (entry.contains("layerCollisionMatrix"))
+        {
+            const json& words = entry["layerCollisionMatrix"];
+            if (!words.is_array())
+                return m_Description.Fail(where + ".layerCollisionMatrix", "must be a list of 32-bit words");
+            physics.layerCollisionMatrix.clear();
+            for (const json& word : words)
+            {
+                if (!word.is_number_unsigned() || word.get<unsigned long long>() > 0xFFFFFFFFull)
+                    return m_Description.Fail(where + ".layerCollisionMatrix", "must be a list of 32-bit words");
+                physics.layerCollisionMatrix.push_back(UInt32(word.get<unsigned long long>()));
+            }
+        }
+        return true;
+    }
+
+    bool ColliderFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        std::string type;
+        if (!entry.is_object() || !m_Description.Text(entry, "type", where, type))
+            return m_Description.Fail(where, "must be an object with a type");
+        UsePhysics();
+        float center[3] = {0, 0, 0};
+        if (entry.contains("center") && !m_Description.Floats(entry["center"], where + ".center", 3, center))
+            return false;
+        Collider* collider = nullptr;
+        if (type == "box")
+        {
+            auto* box = SceneObject<BoxCollider>(kMemPhysics);
+            box->ResetToDefaults();
+            float size[3] = {1, 1, 1};
+            if (entry.contains("size") && !m_Description.Floats(entry["size"], where + ".size", 3, size))
+                return false;
+            box->SetSize(Vector3f(size[0], size[1], size[2]));
+            box->SetCenter(Vector3f(center[0], center[1], center[2]));
+            collider = box;
+        }
+        else if (type == "sphere")
+        {
+            auto* sphere = SceneObject<SphereCollider>(kMemPhysics);
+            sphere->ResetToDefaults();
+            float radius = sphere->GetRadius();
+            if (!OptionalNumber(entry, "radius", where, radius))
+                return false;
+            sphere->SetRadius(radius);
+            sphere->SetCenter(Vector3f(center[0], center[1], center[2]));
+            collider = sphere;
+        }
+        else if (type == "capsule")
+        {
+            auto* capsule = SceneObject<CapsuleCollider>(kMemPhysics);
+            capsule->ResetToDefaults();
+            float radius = capsule->GetRadius(), height = capsule->GetHeight();
+            int direction = capsule->GetDirection();
+            if (!OptionalNumber(entry, "radius", where, radius) || !OptionalNumber(entry, "height", where, height) ||
+                !OptionalChoice(entry, "direction", where, 0, 2, direction))
+                return false;
+            capsule->SetRadius(radius);
+            capsule->SetHeight(height);
+            capsule->SetDirection(direction);
+            capsule->SetCenter(Vector3f(center[0], center[1], center[2]));
+            collider = capsule;
+        }
+        else
+            return m_Description.Fail(where + ".type", "must be \"box\", \"sphere\" or \"capsule\", got \"" + type + "\"");
+        bool trigger = false;
+        if (!OptionalFlag(entry, "isTrigger", where, trigger))
+            return false;
+        if (entry.contains("material"))
+        {
+            auto found = entry["material"].is_string() ? m_PhysicMaterials.find(entry["material"].get<std::string>())
+                                                         : m_PhysicMaterials.end();
+            if (found == m_PhysicMaterials.end())
+                return m_Description.Fail(where + ".material", "must name a physic material of the description");
+            collider->SetMaterial(PPtr<PhysicMaterial>(found->second));
+        }
+        collider->SetIsTrigger(trigger);
+        gameObject.AddComponentInternal(*collider);
+        return true;
+    }
+
+    bool RigidbodyFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        UsePhysics();
+        auto* body = SceneObject<Rigidbody>(kMemPhysics);
+        body->ResetToDefaults();
+        float mass = 1, drag = 0, angularDrag = 0.05f;
+        bool useGravity = true, kinematic = false;
+        int interpolate = 0, constraints = 0, detection = 0;
+        if (!OptionalNumber(entry, "mass", where, mass) || !OptionalNumber(entry, "drag", where, drag) ||
+            !OptionalNumber(entry, "angularDrag", where, angularDrag) || !OptionalFlag(entry, "useGravity", where, useGravity) ||
+            !OptionalFlag(entry, "isKinematic", where, kinematic) ||
+            !OptionalChoice(entry, "interpolate", where, 0, 2, interpolate) ||
+            !OptionalChoice(entry, "constraints", where, 0, 126, constraints) ||
+            !OptionalChoice(entry, "collisionDetection", where, 0, 2, detection))
+            return false;
+        if (!(mass > 0))
+            return m_Description.Fail(where + ".mass", "must be above 0");
+        body->SetMass(mass);
+        body->SetDrag(drag);
+        body->SetAngularDrag(angularDrag);
+        body->SetUseGravity(useGravity);
+        body->SetIsKinematic(kinematic);
+        body->SetInterpolation(interpolate);
+        body->SetConstraints(constraints);
+        body->SetCollisionDetectionMode(detection);
+        gameObject.AddComponentInternal(*body);
+        return true;
+    }
+
     // Assemblies the script manager loads although no script asset names them (test assemblies
     // whose code the host calls by name), after those the scripts name.
     bool Assemblies(const json& root)
@@ -447,6 +670,10 @@ private:
         if (entry.contains("mesh") && !RendererFrom(entry, where, *gameObject))
             return false;
         if (entry.contains("guiText") && !GUITextFrom(entry["guiText"], where + ".guiText", *gameObject))
+            return false;
+        if (entry.contains("collider") && !ColliderFrom(entry["collider"], where + ".collider", *gameObject))
+            return false;
+        if (entry.contains("rigidbody") && !RigidbodyFrom(entry["rigidbody"], where + ".rigidbody", *gameObject))
             return false;
         if (entry.contains("script"))
         {
@@ -597,6 +824,8 @@ private:
     std::map<std::string, Mesh*> m_Meshes;
     std::map<std::string, PendingObject> m_Scripts;
     std::vector<std::string> m_Assemblies;
+    std::map<std::string, PhysicMaterial*> m_PhysicMaterials;
+    bool m_UsesPhysics = false;
 };
 } // namespace
 

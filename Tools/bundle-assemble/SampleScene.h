@@ -15,12 +15,26 @@
 //                  "light": {"type": "directional", "color", "intensity"},
 //                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>",
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
-//                              "pixelOffset": [x, y]}}]
+//                              "pixelOffset": [x, y]},
+//                  "collider": {"type": "box" | "sphere" | "capsule", "center": [x, y, z],
+//                               "size": [x, y, z] (box), "radius" (sphere, capsule), "height" and
+//                               "direction": 0 | 1 | 2 (capsule), "isTrigger": bool,
+//                               "material": "<physic material>"},
+//                  "rigidbody": {"mass", "drag", "angularDrag", "useGravity": bool, "isKinematic": bool,
+//                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2}}]
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
 //                placed by the object's position in the viewport (0 to 1) plus the pixel offset
+//   "physicMaterials": [{"name", "dynamicFriction", "staticFriction", "bounciness",
+//                        "frictionCombine": 0-3, "bounceCombine": 0-3}]  (each field but the name optional)
+//   "physics":   {"gravity": [x, y, z], "bounceThreshold", "sleepVelocity", "sleepAngularVelocity",
+//                 "maxAngularVelocity", "minPenetrationForPenalty", "solverIterationCount",
+//                 "raycastsHitTriggers": bool, "defaultMaterial": "<physic material>",
+//                 "layerCollisionMatrix": [32-bit words]}  the physics manager's settings (each optional);
+//                a scene with any physics gets a physics manager in the main data
 // The scene's objects go into the main data beside the managers; the assets it uses into the
 // first scene's shared assets file. Everything is written by the objects' own write transfers.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +56,21 @@ struct FirstScene
     // The script assets as the script manager lists them: the instance ID each had while the
     // scene was written, and its local ID in the shared assets.
     std::vector<std::pair<int, SInt32>> scriptAssets;
+    // The physics manager's settings, when the scene has any physics; NaN fields keep the kit's.
+    struct Physics
+    {
+        bool present = false;
+        float gravity[3] = {0, -9.81f, 0};
+        float bounceThreshold = NAN, sleepVelocity = NAN, sleepAngularVelocity = NAN;
+        float maxAngularVelocity = NAN, minPenetrationForPenalty = NAN;
+        int solverIterationCount = 6;
+        bool raycastsHitTriggers = true;
+        // The default material's instance ID while the scene was written and its local ID in the
+        // shared assets (0: none).
+        int defaultMaterialInstanceID = 0;
+        SInt32 defaultMaterialLocalID = 0;
+        std::vector<UInt32> layerCollisionMatrix = std::vector<UInt32>(32, 0xFFFFFFFFu);
+    } physics;
 };
 
 constexpr SInt64 kFirstSceneLocalID = 100;

@@ -8,11 +8,14 @@
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
+constexpr int kColliderClassID = 56;
+
 struct PrimitiveShape
 {
     const char* name;
@@ -42,8 +45,16 @@ Corva::GameObject* CreatePrimitive(unsigned type)
             mesh = GetBuiltinResourceManager().GetResource(Mesh::ClassID, shape.mesh);
         filter->SetSharedMesh(PPtr<Mesh>(mesh ? mesh->GetInstanceID() : 0));
     }
-    // No physics module and no collider classes exist in this engine: the colliders were refused by
-    // name above, so there is nothing to fit to the mesh or to give a capsule height.
+    // The collider fits itself to the mesh once the mesh is there; the capsule of "Capsule" and
+    // "Cylinder" is 2 high. Mesh colliders ("Plane", "Quad") are not part of this build: refused by
+    // name above.
+    if (Corva::Component* collider = gameObject.GetComponentDerivedFrom(kColliderClassID))
+    {
+        collider->ResetWithContext();
+        if (std::string(shape.collider) == "CapsuleCollider")
+            if (IPhysics* physics = GetIPhysics())
+                physics->CapsuleColliderSetHeight(collider, 2.0f);
+    }
     if (auto* renderer = static_cast<Renderer*>(gameObject.GetComponentDerivedFrom(Renderer::ClassID)))
         if (Corva::Material* material = Corva::Material::GetDefaultDiffuseMaterial())
             renderer->SetMaterialEntry(PPtr<Corva::Material>(material->GetInstanceID()), 0);

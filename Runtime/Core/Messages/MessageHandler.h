@@ -42,6 +42,18 @@ public:
         return (unsigned)classID < (unsigned)m_ClassCount && (unsigned)messageIndex < (unsigned)m_MessageCount &&
                ((m_Matrix[bit >> 5] >> (bit & 31)) & 1u);
     }
+    // Switches one (class, message) bit of the matrix on or off, leaving the handlers as they are:
+    // physics silences a class's transform messages while it writes poses itself.
+    void SetMessageCallbackBit(int classID, int messageIndex, bool enabled)
+    {
+        const unsigned bit = (unsigned)messageIndex * (unsigned)m_ClassCount + (unsigned)classID;
+        if ((unsigned)classID >= (unsigned)m_ClassCount || (unsigned)messageIndex >= (unsigned)m_MessageCount)
+            return;
+        if (enabled)
+            m_Matrix[bit >> 5] |= 1u << (bit & 31);
+        else
+            m_Matrix[bit >> 5] &= ~(1u << (bit & 31));
+    }
     // Calls the class's handler; the receiver is not touched after the call returns.
     void HandleMessage(Object* receiver, int classID, int messageIndex, MessageData& data) const;
     bool WillHandleMessage(Object* receiver, int classID, int messageIndex) const;

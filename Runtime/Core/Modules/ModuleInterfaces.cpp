@@ -45,8 +45,9 @@ MinMaxAABB SegmentBoundsUnion(const RaycastSegment* segments, int count)
     MinMaxAABB bounds;
     for (int i = 0; i < count; ++i)
     {
-        bounds.m_Min = Min(bounds.m_Min, segments[i].minimum);
-        bounds.m_Max = Max(bounds.m_Max, segments[i].maximum);
+        // Both ends count on every axis: a segment may run from its larger to its smaller end.
+        bounds.m_Min = Min(bounds.m_Min, Min(segments[i].minimum, segments[i].maximum));
+        bounds.m_Max = Max(bounds.m_Max, Max(segments[i].minimum, segments[i].maximum));
     }
     return bounds;
 }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Math/MeshCollisionData.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 class Object;
@@ -51,6 +52,19 @@ public:
     IPhysics(const IPhysics&) = delete;
     IPhysics& operator=(const IPhysics&) = delete;
     virtual void CapsuleColliderSetHeight(Object* collider, float height) = 0;
+    // A rigid body's pose and velocities, exchanged as one 52-byte record.
+    struct RigidbodyState
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+    };
+    virtual void SetRigidbodyState(Object& rigidbody, const RigidbodyState& state) {}
+    virtual void GetRigidbodyState(Object& rigidbody, RigidbodyState& state) {}
+    virtual Vector3f GetGravity() { return Vector3f(0, 0, 0); }
+    // The collider's material reference (an instance ID, 0 for none).
+    virtual int GetColliderMaterial(Object& collider) { return 0; }
     // Gives a skinned cloth its renderer's skinned vertices (normals and tangents may be null).
     virtual void SetSkinnedClothVertices(Object& cloth, void* vertices, void* normals, void* tangents, int stride) {}
     // The rigid body's velocity in world space; a module that does not simulate bodies answers
@@ -60,6 +74,8 @@ public:
 protected:
     ~IPhysics() = default;
 };
+
+struct RaycastSegment;
 
 class IRaycast
 {
@@ -80,6 +96,18 @@ public:
     // layerMask; true with hit filled when something was hit.
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, int layerMask,
                          HitInfo& hit) = 0;
+    // One result per segment that hit something (its index in the array, then the nearest hit);
+    // results has room for count entries. Answers the number of results.
+    struct SegmentHit
+    {
+        int segmentIndex;
+        HitInfo hit;
+    };
+    virtual int IntersectSegments(const RaycastSegment* segments, int count, SegmentHit* results, int layerMask,
+                                  bool staticOnly)
+    {
+        return 0;
+    }
 
 protected:
     ~IRaycast() = default;
@@ -143,7 +171,8 @@ void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
 ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* terrain);
 
-// The raycast module's batch query helpers, over segment records.
+// The raycast module's batch query helpers, over segment records. A segment runs from minimum
+// (its start) to maximum (its end); neither needs to be the smaller on any axis.
 struct RaycastSegment
 {
     int index;

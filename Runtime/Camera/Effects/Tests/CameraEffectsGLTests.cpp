@@ -1,8 +1,14 @@
 // Halos and lens flares drawn on the binary's real GL ES device for a real camera, pixels read back:
 // the halo strip as the dynamic buffer received it (a pass-through buffer copies each released
 // chunk), the culling mask and the 3120 cap, the lit square on screen; the flare visibility fade
-// with a test raycast module, and the element quads at the screen positions the camera gives.
+// with a test raycast module, and the element quads at the screen positions the camera gives; a
+// flare hidden by a box collider through the physics raycast module.
 #include <gtest/gtest.h>
+
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModuleRegistration.h"
 
 #include <cmath>
 #include <cstring>
@@ -75,6 +81,8 @@ public:
     int draws = 0;
 };
 
+IRaycast* g_PhysicsRaycast = nullptr;
+
 // Answers every ray with the configured result and remembers the rays.
 class TestRaycast : public IRaycast
 {
@@ -116,7 +124,10 @@ protected:
             RegisterHaloManagerClass();
             RegisterFlareLayerClass();
             RegisterLightClass();
+            RegisterPhysicsClasses();
             GameObjectTesting::EnsureEngineInitialized();
+            // The physics classes' start installed the real raycast module; each test chooses.
+            g_PhysicsRaycast = GetIRaycast();
             ShaderTesting::EnsureShaderClassesRegistered();
             Lumacrest::InitShaderSystem();
             return true;
@@ -143,6 +154,20 @@ protected:
             DestroyRenderManager();
         }
         GfxDeviceGLTest::TearDown();
+    }
+
+    // One red element of size 20 (half extent 2 units at depth 10) on the light itself.
+    Flare RedQuadAtTheLight() const
+    {
+        Flare flare;
+        flare.texture = white;
+        flare.textureLayout = kFlareLayout1x1;
+        FlareElement atLight;
+        atLight.position = 0.0f;
+        atLight.size = 20.0f;
+        atLight.color = ColorRGBAf(1, 0, 0, 1);
+        flare.elements = {atLight};
+        return flare;
     }
 
     Texture2D* MakeWhiteTexture()
@@ -494,15 +519,8 @@ TEST_F(CameraEffectsGL, ACamerasRenderDrawsTheFlaresOfItsEnabledFlareLayer)
     layer->AddToManager();
     FlareManager& flares = GetFlareManager();
 
-    Flare flare;
-    flare.texture = white;
-    flare.textureLayout = kFlareLayout1x1;
     // A red quad of half extent 2 units at the light, straight ahead: it covers the screen's centre.
-    FlareElement atLight;
-    atLight.position = 0.0f;
-    atLight.size = 20.0f;
-    atLight.color = ColorRGBAf(1, 0, 0, 1);
-    flare.elements = {atLight};
+    const Flare flare = RedQuadAtTheLight();
     const int index = flares.AddFlare();
     flares.UpdateFlare(index, &flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6);
 
@@ -519,4 +537,48 @@ TEST_F(CameraEffectsGL, ACamerasRenderDrawsTheFlaresOfItsEnabledFlareLayer)
     EXPECT_EQ(Pixel(kSize / 2, kSize / 2)[0], 0) << "a switched-off layer draws no flare";
     flares.DeleteFlare(index);
     DestroyCullingScene();
+}
+
+// The real raycast module: a flare straight ahead is hidden by a box collider between it and the
+// camera, and drawn again once the box's centre moves aside.
+TEST_F(CameraEffectsGL, AFlareBehindABoxColliderIsNotDrawnMovedAsideItIs)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    ASSERT_NE(g_PhysicsRaycast, nullptr);
+    SetIRaycast(g_PhysicsRaycast);
+    auto* physics = static_cast<PhysicsManager*>(Object::Produce(PhysicsManager::ClassID, 0, kMemManager, kCreateAndRegister));
+    SetGlobalManager(kPhysicsManagerSlot, physics);
+    Corva::GameObject& wall = GameObjectTesting::MakeGameObject("wall");
+    wall.GetTransform()->SetPosition(Vector3f(0, 0, 5));
+    auto* box = static_cast<BoxCollider*>(Object::Produce(BoxCollider::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    box->ResetToDefaults();
+    box->SetSize(Vector3f(2, 2, 2));
+    wall.AddComponentInternal(*box);
+    ASSERT_NE(box->GetShape(), nullptr);
+
+    auto* layer = static_cast<FlareLayer*>(Object::Produce(FlareLayer::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    cameraObject->AddComponentInternal(*layer);
+    layer->AddToManager();
+    FlareManager& flares = GetFlareManager();
+    const Flare flare = RedQuadAtTheLight();
+    const int index = flares.AddFlare();
+    flares.UpdateFlare(index, &flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6);
+
+    StartScene();
+    flares.RenderFlaresForCamera(*camera);
+    EXPECT_EQ((*flares.GetBrightness(*camera))[index], 0.0f) << "the box is on the ray to the light";
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2)[0], 0) << "an occluded flare is not drawn";
+
+    box->SetCenter(Vector3f(5, 0, 0));
+    StartScene();
+    flares.RenderFlaresForCamera(*camera);
+    EXPECT_NEAR((*flares.GetBrightness(*camera))[index], 1.0f, 1e-6) << "nothing on the ray any more";
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2)[0], 255) << "the flare is drawn";
+
+    flares.DeleteFlare(index);
+    layer->RemoveFromManager();
+    GameObjectTesting::DestroyHierarchy(wall);
+    SetGlobalManager(kPhysicsManagerSlot, nullptr);
+    DestroySingleObject(physics);
 }

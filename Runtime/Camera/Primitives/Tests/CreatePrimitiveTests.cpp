@@ -1,6 +1,7 @@
 // Primitives made with the real mesh filter and mesh renderer classes: the built-in mesh of each
 // shape's file name from the engine's resource table, the default diffuse material in slot 0, and
-// the parts that do not exist here (colliders, physics) skipped without harm.
+// real colliders for the cube, sphere, capsule and cylinder, and the mesh colliders that do not exist
+// here skipped without harm.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -16,6 +17,11 @@
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Platform/Physics/Shape.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicsModuleRegistration.h"
+#include "Runtime/Physics/SphereCollider.h"
 
 namespace
 {
@@ -25,6 +31,7 @@ protected:
     void SetUp() override
     {
         static const bool once = [] {
+            RegisterPhysicsClasses();
             RegisterShaderClasses();
             RegisterMaterialClass();
             return true;
@@ -119,4 +126,42 @@ TEST_F(Primitives, ATypeAboveFiveMakesNothing)
     EXPECT_EQ(CreatePrimitive(6), nullptr);
     EXPECT_EQ(CreatePrimitive(0xFFFFFFFFu), nullptr);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(Primitives, SolidShapesGetRealCollidersWithCapsulesTwoHigh)
+{
+    struct Case
+    {
+        unsigned type;
+        int colliderClass;
+    };
+    const Case cases[] = {{0, SphereCollider::ClassID}, {1, CapsuleCollider::ClassID}, {2, CapsuleCollider::ClassID},
+                          {3, BoxCollider::ClassID}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        Corva::GameObject* gameObject = CreatePrimitive(c.type);
+        ASSERT_NE(gameObject, nullptr);
+        made.push_back(gameObject);
+        auto* collider = static_cast<Collider*>(gameObject->GetComponentDerivedFrom(Collider::ClassID));
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->GetClassID(), c.colliderClass);
+        ASSERT_NE(collider->GetShape(), nullptr) << "an active primitive collides at once";
+        if (c.colliderClass == CapsuleCollider::ClassID)
+        {
+            auto* capsule = static_cast<CapsuleCollider*>(collider);
+            EXPECT_FLOAT_EQ(capsule->GetHeight(), 2);
+            EXPECT_FLOAT_EQ(capsule->GetRadius(), 0.5f);
+            EXPECT_FLOAT_EQ(collider->GetShape()->getHeight(), 1) << "the cylinder part between the caps";
+        }
+        else if (c.colliderClass == SphereCollider::ClassID)
+            EXPECT_FLOAT_EQ(static_cast<SphereCollider*>(collider)->GetRadius(), 0.5f);
+        else
+            EXPECT_FLOAT_EQ(static_cast<BoxCollider*>(collider)->GetSize().y, 1);
+    }
+    // The flat shapes would take mesh colliders, which this build does not have.
+    CoreTesting::LogCapture log;
+    Corva::GameObject* plane = CreatePrimitive(4);
+    made.push_back(plane);
+    EXPECT_EQ(plane->GetComponentDerivedFrom(Collider::ClassID), nullptr);
 }

@@ -81,6 +81,13 @@ TEST(ModuleInterfaces, EmptySlotsAndSegmentHelpers)
     EXPECT_EQ(bounds.m_Min.y, 0);
     EXPECT_EQ(bounds.m_Max.y, 4);
     EXPECT_EQ(bounds.m_Max.z, 5);
+    // A segment whose end lies below its start on some axis still spans both ends.
+    const RaycastSegment reversed[] = {{2, Vector3f(3, 1, -1), Vector3f(-3, 2, -4)}};
+    const MinMaxAABB spanned = SegmentBoundsUnion(reversed, 1);
+    EXPECT_EQ(spanned.m_Min.x, -3);
+    EXPECT_EQ(spanned.m_Max.x, 3);
+    EXPECT_EQ(spanned.m_Min.z, -4);
+    EXPECT_EQ(spanned.m_Max.z, -1);
     const MinMaxAABB none = SegmentBoundsUnion(segments, 0);
     EXPECT_TRUE(std::isinf(none.m_Min.x) && none.m_Min.x > 0);
 

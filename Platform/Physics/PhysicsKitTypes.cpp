@@ -1,0 +1,36 @@
+#include "Platform/Physics/PhysicsKitTypes.h"
+
+#include <cmath>
+
+#include "Platform/Physics/ShapeGeometry.h"
+
+namespace PhysicsKit
+{
+namespace
+{
+// Beyond this a dimension is a mistake, not a size: the library's arithmetic would lose the shape.
+constexpr float kLargestDimension = 1e18f;
+
+bool Usable(float value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestDimension;
+}
+} // namespace
+
+bool ShapeDesc::IsValid() const
+{
+    if (group >= 32 || !IsFinite(localPose))
+        return false;
+    switch (type)
+    {
+    case kShapeBox:
+        return Usable(halfExtents.x) && Usable(halfExtents.y) && Usable(halfExtents.z) && halfExtents.x >= 0 &&
+               halfExtents.y >= 0 && halfExtents.z >= 0;
+    case kShapeSphere:
+        return Usable(radius) && radius > 0;
+    case kShapeCapsule:
+        return Usable(radius) && Usable(height) && radius > 0 && height >= 0;
+    }
+    return false;
+}
+} // namespace PhysicsKit

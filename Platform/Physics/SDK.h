@@ -1,0 +1,51 @@
+#pragma once
+// The kit's SDK: numbered parameters, scenes and continuous-collision skeletons. Every block the
+// simulation library allocates goes through the allocator given at creation (16-byte aligned),
+// and the kit's errors go to the given output stream. One SDK exists at a time.
+
+#include <vector>
+
+#include "Platform/Physics/PhysicsKitTypes.h"
+
+namespace PhysicsKit
+{
+class Scene;
+struct SceneDesc;
+
+class SDK
+{
+public:
+    SDK(Allocator& allocator, OutputStream& output);
+    ~SDK();
+    SDK(const SDK&) = delete;
+    SDK& operator=(const SDK&) = delete;
+
+    // Unknown parameters are refused with an invalid-parameter error.
+    bool setParameter(int parameter, float value);
+    float getParameter(int parameter) const;
+
+    Scene* createScene(const SceneDesc& desc);
+    void releaseScene(Scene& scene);
+    int getNbScenes() const { return int(m_Scenes.size()); }
+
+    // triangles: three indices each.
+    CCDSkeleton* createCCDSkeleton(const Vec3* points, int pointCount, const uint32_t* triangles, int triangleCount);
+    void releaseCCDSkeleton(CCDSkeleton& skeleton);
+
+    Allocator& GetAllocator() const { return m_Allocator; }
+    OutputStream& GetOutputStream() const { return m_Output; }
+    void ReportError(int code, const char* message, const char* file, int line) const;
+
+private:
+    Allocator& m_Allocator;
+    OutputStream& m_Output;
+    float m_Parameters[kParamCount] = {};
+    std::vector<Scene*> m_Scenes;
+};
+
+// Null when an SDK already exists.
+SDK* CreatePhysicsSDK(Allocator& allocator, OutputStream& output);
+void ReleasePhysicsSDK(SDK* sdk);
+// Blocks the simulation library currently holds through the kit's allocator.
+long long GetKitLiveBlocks();
+} // namespace PhysicsKit

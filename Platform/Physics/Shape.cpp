@@ -1,0 +1,214 @@
+#include "Platform/Physics/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "Platform/Physics/Actor.h"
+#include "Platform/Physics/ShapeGeometry.h"
+
+namespace PhysicsKit
+{
+Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Desc(desc)
+{
+    RebuildBulletShape();
+}
+
+Shape::~Shape()
+{
+    delete m_BulletShape;
+}
+
+void Shape::RebuildBulletShape()
+{
+    delete m_BulletShape;
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+    {
+        const Vec3& h = m_Desc.halfExtents;
+        btBoxShape* box = new btBoxShape(btVector3(h.x, h.y, h.z));
+        // The margin lies inside the box; a thin box needs a thinner one.
+        float smallest = std::min({h.x, h.y, h.z});
+        box->setMargin(std::min(0.04f, std::max(0.0f, smallest * 0.2f)));
+        m_BulletShape = box;
+        break;
+    }
+    case kShapeSphere:
+        m_BulletShape = new btSphereShape(m_Desc.radius);
+        break;
+    case kShapeCapsule:
+        m_BulletShape = new btCapsuleShape(m_Desc.radius, m_Desc.height);
+        break;
+    }
+    m_BulletShape->setUserPointer(this);
+}
+
+void Shape::setGroup(uint16_t group)
+{
+    if (group >= 32 || group == m_Desc.group)
+        return;
+    m_Desc.group = group;
+    m_Actor.ShapeChanged(*this, false);
+}
+
+void Shape::setFlag(uint32_t flag, bool value)
+{
+    uint32_t flags = value ? (m_Desc.flags | flag) : (m_Desc.flags & ~flag);
+    if (flags == m_Desc.flags)
+        return;
+    m_Desc.flags = flags;
+    m_Actor.ShapeChanged(*this, false);
+}
+
+void Shape::setLocalPose(const Pose& pose)
+{
+    if (!IsFinite(pose))
+        return;
+    m_Desc.localPose = pose;
+    m_Actor.ShapeChanged(*this, false);
+}
+
+void Shape::setGlobalPose(const Pose& pose)
+{
+    if (!IsFinite(pose))
+        return;
+    if (!m_Actor.isDynamic())
+    {
+        // A static actor's shape: move the actor so that the shape lands on the pose.
+        m_Actor.setGlobalPose(Compose(pose, Inverse(m_Desc.localPose)));
+        return;
+    }
+    setLocalPose(Compose(Inverse(m_Actor.getGlobalPose()), pose));
+}
+
+Pose Shape::getGlobalPose() const
+{
+    return Compose(m_Actor.getGlobalPose(), m_Desc.localPose);
+}
+
+void Shape::setDimensions(const Vec3& halfExtents)
+{
+    ShapeDesc changed = m_Desc;
+    changed.halfExtents = halfExtents;
+    if (m_Desc.type != kShapeBox || !changed.IsValid())
+        return;
+    m_Desc = changed;
+    m_Actor.ShapeChanged(*this, true);
+}
+
+void Shape::setRadius(float radius)
+{
+    ShapeDesc changed = m_Desc;
+    changed.radius = radius;
+    if (m_Desc.type == kShapeBox || !changed.IsValid())
+        return;
+    m_Desc = changed;
+    m_Actor.ShapeChanged(*this, true);
+}
+
+void Shape::setHeight(float height)
+{
+    ShapeDesc changed = m_Desc;
+    changed.height = height;
+    if (m_Desc.type != kShapeCapsule || !changed.IsValid())
+        return;
+    m_Desc = changed;
+    m_Actor.ShapeChanged(*this, true);
+}
+
+void Shape::setCCDSkeleton(CCDSkeleton* skeleton)
+{
+    m_Desc.ccdSkeleton = skeleton;
+    m_Actor.ShapeChanged(*this, false);
+}
+
+void Shape::getWorldBounds(Bounds& bounds) const
+{
+    Pose pose = getGlobalPose();
+    Vec3 extent;
+    Vec3 centre = pose.position;
+    const Quat& q = pose.rotation;
+    // Columns of the rotation matrix.
+    Vec3 ax = Rotate(q, Vec3{1, 0, 0}), ay = Rotate(q, Vec3{0, 1, 0}), az = Rotate(q, Vec3{0, 0, 1});
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+    {
+        const Vec3& h = m_Desc.halfExtents;
+        extent.x = std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y + std::fabs(az.x) * h.z;
+        extent.y = std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y + std::fabs(az.y) * h.z;
+        extent.z = std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z;
+        break;
+    }
+    case kShapeSphere:
+        extent = Vec3{m_Desc.radius, m_Desc.radius, m_Desc.radius};
+        break;
+    case kShapeCapsule:
+    {
+        float hh = m_Desc.height * 0.5f, r = m_Desc.radius;
+        extent = Vec3{std::fabs(ay.x) * hh + r, std::fabs(ay.y) * hh + r, std::fabs(ay.z) * hh + r};
+        break;
+    }
+    }
+    bounds.min = Vec3{centre.x - extent.x, centre.y - extent.y, centre.z - extent.z};
+    bounds.max = Vec3{centre.x + extent.x, centre.y + extent.y, centre.z + extent.z};
+}
+
+bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
+{
+    // A ray without a direction (or with one that is not finite) crosses nothing.
+    const Vec3& d0 = ray.direction;
+    const float length2 = d0.x * d0.x + d0.y * d0.y + d0.z * d0.z;
+    if (!(length2 > 1e-12f) || !std::isfinite(length2) || !(maxDistance >= 0))
+        return false;
+    Pose pose = getGlobalPose();
+    Quat inverse = Conjugate(pose.rotation);
+    Vec3 relative{ray.origin.x - pose.position.x, ray.origin.y - pose.position.y, ray.origin.z - pose.position.z};
+    Vec3 o = Rotate(inverse, relative);
+    Vec3 d = Rotate(inverse, ray.direction);
+    float t = 0;
+    Vec3 normal;
+    bool found = false;
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+        found = RayBox(o, d, m_Desc.halfExtents, maxDistance, t, normal);
+        break;
+    case kShapeSphere:
+        found = RaySphere(o, d, m_Desc.radius, maxDistance, t, normal);
+        break;
+    case kShapeCapsule:
+        found = RayCapsule(o, d, m_Desc.radius, m_Desc.height * 0.5f, maxDistance, t, normal);
+        break;
+    }
+    if (!found)
+        return false;
+    hit.shape = const_cast<Shape*>(this);
+    hit.distance = t;
+    hit.worldImpact = Vec3{ray.origin.x + ray.direction.x * t, ray.origin.y + ray.direction.y * t,
+                           ray.origin.z + ray.direction.z * t};
+    hit.worldNormal = Rotate(pose.rotation, normal);
+    hit.faceID = 0;
+    hit.u = hit.v = 0;
+    return true;
+}
+
+float Shape::GetVolume() const
+{
+    const float pi = 3.14159265f;
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+        return 8 * m_Desc.halfExtents.x * m_Desc.halfExtents.y * m_Desc.halfExtents.z;
+    case kShapeSphere:
+        return 4.0f / 3.0f * pi * m_Desc.radius * m_Desc.radius * m_Desc.radius;
+    case kShapeCapsule:
+        return pi * m_Desc.radius * m_Desc.radius * (m_Desc.height + 4.0f / 3.0f * m_Desc.radius);
+    }
+    return 0;
+}
+} // namespace PhysicsKit

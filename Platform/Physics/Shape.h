@@ -1,0 +1,78 @@
+#pragma once
+// One collision shape of an actor: a box, sphere or capsule (the capsule's axis is its own Y axis,
+// height the cylinder part between the cap centres). Its pose is relative to the actor's body
+// frame. A trigger shape is a no-response object of its own that follows the actor; every other
+// shape is a child of the actor's compound. Rays against shapes are answered in closed form.
+
+#include "Platform/Physics/KitMemory.h"
+#include "Platform/Physics/PhysicsKitTypes.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace PhysicsKit
+{
+class Actor;
+
+class Shape : public KitObject
+{
+public:
+    Shape(Actor& actor, const ShapeDesc& desc);
+    ~Shape();
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+
+    void* userData = nullptr;
+
+    Actor& getActor() const { return m_Actor; }
+    ShapeType getType() const { return m_Desc.type; }
+    bool isTrigger() const { return (m_Desc.flags & kShapeTriggerMask) != 0; }
+
+    void setGroup(uint16_t group);
+    uint16_t getGroup() const { return m_Desc.group; }
+    void setFlag(uint32_t flag, bool value);
+    bool getFlag(uint32_t flag) const { return (m_Desc.flags & flag) != 0; }
+    uint32_t getFlags() const { return m_Desc.flags; }
+    void setMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+    uint16_t getMaterial() const { return m_Desc.materialIndex; }
+
+    void setLocalPose(const Pose& pose);
+    const Pose& getLocalPose() const { return m_Desc.localPose; }
+    // A static actor's shape moves its actor; a body's shape moves relative to the body.
+    void setGlobalPose(const Pose& pose);
+    Pose getGlobalPose() const;
+
+    // Box.
+    void setDimensions(const Vec3& halfExtents);
+    Vec3 getDimensions() const { return m_Desc.halfExtents; }
+    // Sphere and capsule.
+    void setRadius(float radius);
+    float getRadius() const { return m_Desc.radius; }
+    // Capsule.
+    void setHeight(float height);
+    float getHeight() const { return m_Desc.height; }
+
+    CCDSkeleton* getCCDSkeleton() const { return m_Desc.ccdSkeleton; }
+    void setCCDSkeleton(CCDSkeleton* skeleton);
+
+    // The exact world box around the shape.
+    void getWorldBounds(Bounds& bounds) const;
+    // The first crossing of the ray within maxDistance, from outside; a ray starting inside hits at
+    // distance 0 with the normal against the ray.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+    float GetVolume() const;
+
+    // Kit internals.
+    btCollisionShape* GetBulletShape() const { return m_BulletShape; }
+    btCollisionObject* GetTriggerObject() const { return m_TriggerObject; }
+    void SetTriggerObject(btCollisionObject* object) { m_TriggerObject = object; }
+    void RebuildBulletShape();
+    const ShapeDesc& GetDesc() const { return m_Desc; }
+
+private:
+    Actor& m_Actor;
+    ShapeDesc m_Desc;
+    btCollisionShape* m_BulletShape = nullptr;
+    btCollisionObject* m_TriggerObject = nullptr;
+};
+} // namespace PhysicsKit

@@ -1,0 +1,55 @@
+#pragma once
+// A kit with a counting allocator and an output stream that keeps what it was told, and helpers
+// that build the bodies the tests drop, slide and shoot at.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Physics/Actor.h"
+#include "Platform/Physics/Material.h"
+#include "Platform/Physics/Scene.h"
+#include "Platform/Physics/SDK.h"
+#include "Platform/Physics/Shape.h"
+
+namespace PhysicsKitTest
+{
+using namespace PhysicsKit;
+
+struct CountingAllocator : public Allocator
+{
+    void* Allocate(size_t size) override;
+    void Free(void* block) override;
+    long long live = 0;
+    long long total = 0;
+};
+
+struct RecordingOutput : public OutputStream
+{
+    void ReportError(int code, const char* message, const char* file, int line) override;
+    int ReportAssertionViolation(const char* message, const char* file, int line) override;
+    void Print(const char* message) override;
+    std::vector<std::string> errors;
+};
+
+class KitWorld
+{
+public:
+    explicit KitWorld(Vec3 gravity = Vec3{0, -9.81f, 0});
+    ~KitWorld();
+
+    Actor* StaticBox(Vec3 centre, Vec3 halfExtents, uint16_t group = 0, uint16_t material = 0);
+    Actor* Body(Vec3 position, const ShapeDesc& shape, float mass = 1);
+    Actor* Ball(Vec3 position, float radius, uint16_t group = 0, uint16_t material = 0);
+    void Step(float dt, int count = 1);
+
+    CountingAllocator allocator;
+    RecordingOutput output;
+    SDK* sdk = nullptr;
+    Scene* scene = nullptr;
+};
+
+ShapeDesc BoxDesc(Vec3 halfExtents, uint16_t group = 0, uint16_t material = 0);
+ShapeDesc SphereDesc(float radius, uint16_t group = 0, uint16_t material = 0);
+ShapeDesc CapsuleDesc(float radius, float height, uint16_t group = 0, uint16_t material = 0);
+} // namespace PhysicsKitTest

@@ -1,0 +1,26 @@
+#pragma once
+// The physics module other subsystems reach 3D physics through (IPhysics): body state, gravity,
+// the capsule height of built-in primitives and a collider's material. Mesh operations answer
+// nothing until mesh colliders exist.
+
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
+
+class PhysicsModule final : public IPhysics
+{
+public:
+    void SetRigidbodyState(Object& rigidbody, const RigidbodyState& state) override;
+    void GetRigidbodyState(Object& rigidbody, RigidbodyState& state) override;
+    Vector3f GetGravity() override;
+    Vector3f GetRigidbodyVelocity(Object& rigidbody) override;
+    void CapsuleColliderSetHeight(Object* collider, float height) override;
+    int GetColliderMaterial(Object& collider) override;
+
+    void* CreateMeshFromStream(int kind, void* stream) override { return nullptr; }
+    void ReleaseTriangleMesh(void* mesh) override {}
+    void ReleaseConvexMesh(void* mesh) override {}
+    void* CreateMeshFromMesh(Mesh* mesh, int kind, const Matrix4x4f& transform, int flags) override { return nullptr; }
+    void* CookMeshToNewStream(Mesh* mesh, int kind) override { return nullptr; }
+    void ReleaseStream(void* stream) override {}
+};
+
+static_assert(sizeof(IPhysics::RigidbodyState) == 52, "a rigid body's state is 52 bytes");

@@ -1,0 +1,40 @@
+#include "Runtime/Physics/PhysicsModuleRegistration.h"
+
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+
+namespace
+{
+void Register(int classID, ClassCallback registerFunction, ClassCallback init, ClassCallback cleanup)
+{
+    if (!Object::HasClassCallbacks(classID))
+        Object::RegisterClassCallbacks(classID, registerFunction, init, nullptr, cleanup);
+}
+} // namespace
+
+void RegisterPhysicsClasses()
+{
+    // In class-ID order, as the module lists them; the classes of later work keep the table's
+    // stand-ins until they exist.
+    Register(Rigidbody::ClassID, &Rigidbody::RegisterClass, &Rigidbody::InitClass, nullptr);
+    Register(PhysicsManager::ClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitClass,
+             &PhysicsManager::CleanupClass);
+    Register(Collider::ClassID, &Collider::RegisterClass, &Collider::InitClass, nullptr);
+    Register(BoxCollider::ClassID, &BoxCollider::RegisterClass, nullptr, nullptr);
+    Register(PhysicMaterial::ClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitClass, nullptr);
+    Register(SphereCollider::ClassID, &SphereCollider::RegisterClass, nullptr, nullptr);
+    Register(CapsuleCollider::ClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr);
+}
+
+// Overrides the registry's weak default, which adds an empty pair.
+void RegisterPhysicsModule()
+{
+    RuntimeInitCleanupRegistry::Add({&RegisterPhysicsClasses, &RegisterPhysicsClasses});
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The hit record of the scene queries, laid out as the scripts' RaycastHit value type: point,
+// normal, face ID, distance, barycentric (u, v) and the collider (a native pointer here, the
+// managed wrapper's handle once handed to scripts).
+
+#include <cstddef>
+
+#include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+class Collider;
+
+namespace PhysicsKit
+{
+struct RaycastHit;
+}
+
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    UInt32 faceID;
+    float distance;
+    Vector2f barycentric;
+    Collider* collider;
+};
+
+static_assert(sizeof(RaycastHit) == 48, "the managed RaycastHit is 48 bytes on 64-bit");
+static_assert(offsetof(RaycastHit, collider) == 40, "the managed RaycastHit keeps its collider at byte 40");
+
+// A kit hit as the engine's record: the collider is the hit shape's user data.
+void ConvertRaycastHit(const PhysicsKit::RaycastHit& kitHit, RaycastHit& hit);

@@ -1,0 +1,48 @@
+#include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
+
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/EngineClassTable.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModuleRegistration.h"
+
+namespace PhysicsTesting
+{
+void EnsurePhysicsEngine()
+{
+    static bool done = false;
+    // A binary whose own start brought the kit up (the scripting host's) is started already.
+    if (done || GetPhysicsSDK())
+    {
+        done = true;
+        return;
+    }
+    done = true;
+    RegisterPhysicsClasses();
+    RegisterEngineClassCallbacks();
+    Object::InitializeAllClasses();
+    MessageHandler::StaticInitialize();
+    Object::CallClassInitCallbacks();
+    GetMessageHandler()->Initialize();
+    BuildGlobalManagerClassIDs();
+}
+
+Corva::GameObject& MakeGameObject(const char* name, const Vector3f& position, Transform* parent, bool active)
+{
+    auto* gameObject = Produce<Corva::GameObject>();
+    gameObject->ResetToDefaults();
+    gameObject->SetName(name);
+    auto* transform = Produce<Transform>();
+    transform->ResetToDefaults();
+    gameObject->AddComponentInternal(*transform);
+    gameObject->OnAfterLoad(0);
+    if (parent)
+        transform->SetParent(parent);
+    transform->SetPosition(position);
+    if (active)
+        gameObject->Activate();
+    return *gameObject;
+}
+
+} // namespace PhysicsTesting

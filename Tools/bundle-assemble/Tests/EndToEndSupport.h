@@ -1,0 +1,249 @@
+#pragma once
+// What the end-to-end tests of the bundle tool's scenes share: scratch folders, files as text and
+// frame file names; frames read back from PNG files; and a scene description's geometry
+// (placements, the camera's world-to-clip matrix, projected points and their convex hulls), worked
+// out from the description alone.
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace EndToEnd
+{
+using nlohmann::json;
+constexpr double kPi = 3.14159265358979323846;
+
+// A new, empty folder of the test's scratch space.
+inline std::filesystem::path Scratch(const char* name)
+{
+    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
+    const std::filesystem::path folder = std::filesystem::path(scratch && *scratch ? scratch : "/tmp") / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string Quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// The application's name of frame n of a --png folder.
+inline std::filesystem::path FramePath(const std::filesystem::path& folder, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return folder / name;
+}
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;  // top row first
+
+    const unsigned char* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// Read with libpng's own reader, as 8-bit RGBA.
+inline Picture ReadPng(const std::filesystem::path& path)
+{
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.rgba = std::move(pixels);
+    return picture;
+}
+
+struct Vec3
+{
+    double x, y, z;
+};
+
+struct Mat4
+{
+    double m[4][4];  // m[row][column]; points are columns
+
+    static Mat4 Identity()
+    {
+        Mat4 r{};
+        for (int i = 0; i < 4; ++i)
+            r.m[i][i] = 1;
+        return r;
+    }
+    Mat4 operator*(const Mat4& b) const
+    {
+        Mat4 r{};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k)
+                    r.m[i][j] += m[i][k] * b.m[k][j];
+        return r;
+    }
+    std::array<double, 4> Apply(const Vec3& p) const
+    {
+        std::array<double, 4> r{};
+        for (int i = 0; i < 4; ++i)
+            r[i] = m[i][0] * p.x + m[i][1] * p.y + m[i][2] * p.z + m[i][3];
+        return r;
+    }
+};
+
+inline Mat4 Translation(const Vec3& t)
+{
+    Mat4 r = Mat4::Identity();
+    r.m[0][3] = t.x;
+    r.m[1][3] = t.y;
+    r.m[2][3] = t.z;
+    return r;
+}
+
+inline Mat4 Scale(const Vec3& s)
+{
+    Mat4 r = Mat4::Identity();
+    r.m[0][0] = s.x;
+    r.m[1][1] = s.y;
+    r.m[2][2] = s.z;
+    return r;
+}
+
+// The rotation of a unit quaternion (axis sin(a/2), cos(a/2)), as its matrix.
+inline Mat4 Rotation(Vec3 axis, double degrees)
+{
+    const double length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const double half = degrees * kPi / 360.0, s = std::sin(half) / length;
+    const double x = axis.x * s, y = axis.y * s, z = axis.z * s, w = std::cos(half);
+    Mat4 r = Mat4::Identity();
+    r.m[0][0] = 1 - 2 * (y * y + z * z);
+    r.m[0][1] = 2 * (x * y - z * w);
+    r.m[0][2] = 2 * (x * z + y * w);
+    r.m[1][0] = 2 * (x * y + z * w);
+    r.m[1][1] = 1 - 2 * (x * x + z * z);
+    r.m[1][2] = 2 * (y * z - x * w);
+    r.m[2][0] = 2 * (x * z - y * w);
+    r.m[2][1] = 2 * (y * z + x * w);
+    r.m[2][2] = 1 - 2 * (x * x + y * y);
+    return r;
+}
+
+inline Mat4 Transposed3(const Mat4& a)
+{
+    Mat4 r = Mat4::Identity();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = a.m[j][i];
+    return r;
+}
+
+inline Vec3 VecOf(const json& node)
+{
+    return Vec3{node[0].get<double>(), node[1].get<double>(), node[2].get<double>()};
+}
+
+struct Placement
+{
+    Vec3 position{0, 0, 0};
+    Vec3 axis{0, 1, 0};
+    double degrees = 0;
+    Vec3 scale{1, 1, 1};
+};
+
+inline Placement PlacementOf(const json& object)
+{
+    Placement p;
+    if (object.contains("position"))
+        p.position = VecOf(object["position"]);
+    if (object.contains("rotation"))
+    {
+        p.axis = VecOf(object["rotation"]["axis"]);
+        p.degrees = object["rotation"]["degrees"].get<double>();
+    }
+    if (object.contains("scale"))
+        p.scale = VecOf(object["scale"]);
+    return p;
+}
+
+// The camera's world-to-clip matrix: the inverse of its placement with the view looking down -Z
+// (the camera's forward +Z turned around), then the perspective projection of its field of view.
+inline Mat4 WorldToClip(const json& cameraObject, double aspect)
+{
+    const Placement p = PlacementOf(cameraObject);
+    const json& camera = cameraObject["camera"];
+    const double fov = camera["fieldOfView"].get<double>(), nearClip = camera["near"].get<double>();
+    const double farClip = camera["far"].get<double>();
+    const Mat4 view = Scale(Vec3{1, 1, -1}) * Transposed3(Rotation(p.axis, p.degrees)) *
+                      Translation(Vec3{-p.position.x, -p.position.y, -p.position.z});
+    const double f = 1.0 / std::tan(fov * kPi / 360.0);
+    Mat4 projection{};
+    projection.m[0][0] = f / aspect;
+    projection.m[1][1] = f;
+    projection.m[2][2] = (farClip + nearClip) / (nearClip - farClip);
+    projection.m[2][3] = 2.0 * farClip * nearClip / (nearClip - farClip);
+    projection.m[3][2] = -1.0;
+    return projection * view;
+}
+
+struct Point2
+{
+    double x, y;  // pixels, from the top left corner
+};
+
+inline Point2 ToPixels(const Mat4& worldToClip, const Vec3& world, int width, int height)
+{
+    const std::array<double, 4> clip = worldToClip.Apply(world);
+    return Point2{(clip[0] / clip[3] + 1.0) * 0.5 * width, (1.0 - clip[1] / clip[3]) * 0.5 * height};
+}
+
+inline double Cross(const Point2& o, const Point2& a, const Point2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Convex hull, counter-clockwise in the picture's axes.
+inline std::vector<Point2> Hull(std::vector<Point2> points)
+{
+    std::sort(points.begin(), points.end(), [](const Point2& a, const Point2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Point2> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+} // namespace EndToEnd
