@@ -1,4 +1,4 @@
-// The physics module as other subsystems reach it: a body's whole state in and out, the gravity,
+// The physics module as other subsystems reach it: a body's whole state in and out, its velocity, the gravity,
 // a capsule's height and a collider's material, and nothing done to objects of other classes.
 
 #include <cmath>
@@ -40,6 +40,12 @@ TEST_F(Module, BodyStateGravityHeightAndMaterial)
     EXPECT_NEAR(out.rotation.w, s, 1e-6);
     EXPECT_FLOAT_EQ(out.velocity.y, 5);
     EXPECT_FLOAT_EQ(out.angularVelocity.x, 0.5f);
+    // The velocity alone, as a sound source on the body asks for it.
+    const Vector3f velocity = physics->GetRigidbodyVelocity(body);
+    EXPECT_FLOAT_EQ(velocity.x, 4);
+    EXPECT_FLOAT_EQ(velocity.y, 5);
+    EXPECT_FLOAT_EQ(velocity.z, 6);
+    EXPECT_EQ(physics->GetRigidbodyVelocity(*crate.GetTransform()).y, 0) << "not a body";
     // Not a body: nothing is read or written.
     IPhysics::RigidbodyState untouched{Vector3f(9, 9, 9), Quaternionf(0, 0, 0, 1), Vector3f(), Vector3f()};
     physics->GetRigidbodyState(*crate.GetTransform(), untouched);
