@@ -43,6 +43,7 @@ public:
     IPhysics(const IPhysics&) = delete;
     IPhysics& operator=(const IPhysics&) = delete;
     virtual void CapsuleColliderSetHeight(Object* collider, float height) = 0;
+    virtual Vector3f GetGravity() { return Vector3f(0, 0, 0); }
     // Gives a skinned cloth its renderer's skinned vertices (normals and tangents may be null).
     virtual void SetSkinnedClothVertices(Object& cloth, void* vertices, void* normals, void* tangents, int stride) {}
 
