@@ -3,6 +3,7 @@
 // particle's seed plus the module's own offset, so a particle draws the same values from a module
 // on every step.
 
+#include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Math/Rand.h"
 
 // The module offsets (32-bit, added with wrap-around).
