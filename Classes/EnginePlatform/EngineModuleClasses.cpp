@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Particles/ParticleSystemPasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 
@@ -43,4 +44,6 @@ void RegisterEngineModuleClasses()
     RegisterFlareLayerClass();
     // Fonts read from files, with FreeType started and stopped as the font class's own.
     RegisterFontClass();
+    // The particle passes run every frame; no particle class is registered, so their list stays empty.
+    InstallParticleSystemPasses();
 }
