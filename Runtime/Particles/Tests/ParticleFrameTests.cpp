@@ -209,7 +209,14 @@ TEST_F(ParticleFrameTest, ADeactivatedSystemLeavesAndTheEntryMovedIntoItsSlotIsS
         DestroySystem(*system);
 }
 
-TEST_F(ParticleFrameTest, DeathEventsAreQueuedInTheJobAndDeliveredAfterIt)
+// Jobs run at submission: what a job left behind can be read as soon as UpdateAll returns.
+class ParticleFrameInlineTest : public ParticleFrameTest
+{
+protected:
+    int WorkerCount() const override { return 0; }
+};
+
+TEST_F(ParticleFrameInlineTest, DeathEventsAreQueuedInTheJobAndDeliveredAfterIt)
 {
     ParticleSystem& child = MakeSystem("child");
     ParticleTesting::SetConstantEmission(child, 0.0f, 10.0f, 1.0f);
@@ -234,7 +241,9 @@ TEST_F(ParticleFrameTest, DeathEventsAreQueuedInTheJobAndDeliveredAfterIt)
     Frame();
     ASSERT_EQ(parent.particles.GetCount(), 2);
     ParticleSystem::UpdateAll();
-    EXPECT_EQ(child.particles.GetCount(), 0) << "nothing reaches the sub-system while the jobs may run";
+    EXPECT_EQ(parent.runtime.eventCount, 2) << "one event per death, queued in the parent";
+    EXPECT_EQ(child.particles.GetCount() + child.pendingParticles.GetCount(), 0)
+        << "nothing reaches the sub-system from inside a job";
     EXPECT_EQ(child.liveIndex, -1);
     ParticleSystem::SyncAll();
     EXPECT_EQ(parent.particles.GetCount(), 0);
