@@ -270,3 +270,32 @@ TEST_F(ParticleFrameTest, TheLevelLoadPassUpdatesAndSynchronisesOnceMore)
     DestroySystem(system);
 }
 } // namespace
+
+namespace
+{
+using namespace ParticleFrameTesting;
+
+TEST_F(ParticleFrameInlineTest, AFullEventArrayDropsFurtherRequestsOfTheFrame)
+{
+    ParticleSystem& child = ParticleTesting::MakeSystem("child");
+    ParticleTesting::SetConstantEmission(child, 0.0f, 10.0f, 1.0f);
+    child.start.maxParticles = 100000;
+    child.emission.burstCount = 1;
+    child.emission.burstCounts[0] = 1;
+    ParticleSystem& parent = ParticleTesting::MakeSystem("parent");
+    ParticleTesting::SetConstantEmission(parent, 0.0f, 0.001f, 1.0f);
+    parent.start.maxParticles = 100000;
+    parent.subEmitters.enabled = 1;
+    parent.subEmitters.systems[kSubEmitterDeath][0] = PPtr<ParticleSystem>(&child);
+    parent.BeginPlayback();
+    ParticleSystem::EmitParticles(parent, parent.particles, 0.0f, 0.0f, 0, 2000, 0.0f);
+    ParticleSystem::UpdateAll();
+    EXPECT_EQ(parent.runtime.eventCapacity, 1024) << "the snapshot count times the estimate, capped";
+    EXPECT_EQ(parent.runtime.eventCount, 1024);
+    ParticleSystem::SyncAll();
+    EXPECT_EQ(parent.particles.GetCount(), 0);
+    EXPECT_EQ(child.particles.GetCount(), 1024) << "2000 deaths, 1024 delivered";
+    ParticleTesting::DestroySystem(parent);
+    ParticleTesting::DestroySystem(child);
+}
+} // namespace

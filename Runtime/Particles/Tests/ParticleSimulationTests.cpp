@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Particles/ParticleTime.h"
 #include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
@@ -340,6 +341,67 @@ TEST(ParticleSimulation, NaNStartValuesNeitherCrashNorHang)
     for (int f = 0; f < 5; ++f)
         ParticleSystem::Update(system, system.particles, 0.05f, 0, 0, 0);
     EXPECT_EQ(system.particles.GetCount(), 0);
+    DestroySystem(system);
+}
+} // namespace
+
+namespace
+{
+TEST(ParticleHierarchy, ChildrenWithoutTheirOwnRendererJoinTheRootsBoundsAndCounts)
+{
+    ParticleSystem& root = MakeSystem("root", true);
+    ParticleSystem& plainChild = MakeSystem("plain child");
+    ParticleSystem& drawnChild = MakeSystem("drawn child", true);
+    root.GetOwnerTransform()->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    plainChild.GetOwnerTransform()->SetParent(root.GetOwnerTransform());
+    drawnChild.GetOwnerTransform()->SetParent(root.GetOwnerTransform());
+    root.runtime.bounds = {Vector3f(9, -1, -1), Vector3f(11, 1, 1)};
+    plainChild.runtime.bounds = {Vector3f(10, 0, 0), Vector3f(12, 1, 1)};
+    drawnChild.runtime.bounds = {Vector3f(-100, -100, -100), Vector3f(100, 100, 100)};
+    MinMaxAABB box;
+    ParticleSystem::GatherHierarchyBounds(root, box, true, root.GetRenderer()->GetTransform());
+    EXPECT_FLOAT_EQ(box.m_Min.x, -1.0f) << "in the root renderer's space";
+    EXPECT_FLOAT_EQ(box.m_Max.x, 2.0f);
+    EXPECT_FLOAT_EQ(box.m_Max.y, 1.0f);
+    EXPECT_FLOAT_EQ(box.m_Min.z, -1.0f);
+    root.particles.Resize(3);
+    plainChild.particles.Resize(2);
+    drawnChild.particles.Resize(5);
+    int total = 0;
+    ParticleSystem::CountHierarchyParticles(total, root, true);
+    EXPECT_EQ(total, 5);
+    root.GetRenderer()->renderMode = ParticleSystemRenderer::kMesh;
+    ParticleSystem::EnableAxisOfRotationInHierarchy(root, true);
+    EXPECT_TRUE(plainChild.particles.usesAxisOfRotation);
+    EXPECT_TRUE(plainChild.pendingParticles.usesAxisOfRotation);
+    EXPECT_FALSE(drawnChild.particles.usesAxisOfRotation);
+    for (ParticleSystem* system : {&root, &plainChild, &drawnChild})
+        system->particles.Resize(0);
+    DestroySystem(root);
+}
+
+TEST(ParticlePreSimulation, RecordedEmissionsAreEmittedBallisticallyOverTheirAges)
+{
+    ParticleTesting::ScopedGravity gravity(Vector3f(0.0f, -9.81f, 0.0f));
+    ParticleSystem& system = MakeSystem("presimulated");
+    ParticleTesting::SetConstantEmission(system, 100.0f, 10.0f, 2.0f);
+    system.start.gravityModifier = 1.0f;
+    system.BeginPlayback();
+    // Five fixed steps of 0.02 record five emissions of two particles; none is simulated step by step.
+    ParticleSystem::Update(system, system.particles, 0.1f, 1, 1, 0);
+    // The rate over 0.1 s, less the fraction still carried.
+    ASSERT_GE(system.particles.GetCount(), 9);
+    ASSERT_LE(system.particles.GetCount(), 10);
+    for (int i = 0; i < system.particles.GetCount(); ++i)
+    {
+        const size_t k = (size_t)i;
+        const float a = system.particles.startLifetime[k] - system.particles.lifetime[k];
+        EXPECT_GE(a, 0.0f);
+        EXPECT_LE(a, 0.1f + 1e-6f);
+        EXPECT_NEAR(system.particles.position[k].z, 2.0f * a, 1e-5);
+        EXPECT_NEAR(system.particles.position[k].y, -9.81f * a * a / 2.0f, 1e-5);
+        EXPECT_NEAR(system.particles.velocity[k].y, -9.81f * a, 1e-5);
+    }
     DestroySystem(system);
 }
 } // namespace
