@@ -53,6 +53,9 @@ public:
     int collisionSkipCounter = 0;
     int raycastBudget = 0;
     int liveIndex = -1;
+    // The owner's renderer as the main thread found it before the frame's job: the job reads its
+    // render mode and tail lengths without resolving references off the main thread.
+    ParticleSystemRenderer* frameRenderer = nullptr;
 
     // Starts playback as the owning component would: playing, its own emission on, in the live
     // list. The owner's start delay begins to run.

@@ -182,6 +182,7 @@ void ParticleSystem::PrepareUpdate(ParticleSystem& system, float frameDelta, int
     }
     MergePendingParticles(system);
     ParticleSystemRenderer* renderer = system.GetRenderer();
+    system.frameRenderer = renderer;
     if (renderer && renderer->renderMode == ParticleSystemRenderer::kMesh)
         EnableAxisOfRotationInHierarchy(system, true);
     if (system.rotationOverLifetime.enabled || system.rotationBySpeed.enabled)

@@ -3,6 +3,7 @@
 // post-integration modules) and emitting; then the bounds.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -207,7 +208,7 @@ void ParticleSystem::MergePendingParticles(ParticleSystem& system)
 
 bool ParticleSystem::UsesCurveBounds(ParticleSystem& system)
 {
-    ParticleSystemRenderer* renderer = system.GetRenderer();
+    ParticleSystemRenderer* renderer = system.frameRenderer;
     if (renderer && renderer->renderMode == ParticleSystemRenderer::kStretchedBillboard)
         return false;
     return system.runtime.boundsFromCurves && !system.runtime.isSubEmitter;
@@ -250,7 +251,7 @@ void ParticleSystem::UpdateBounds(ParticleSystem& system, ParticleBuffer& buffer
             lo = Min(lo, position[i]);
             hi = Max(hi, position[i]);
         }
-        ParticleSystemRenderer* renderer = system.GetRenderer();
+        ParticleSystemRenderer* renderer = system.frameRenderer;
         if (renderer && renderer->renderMode == ParticleSystemRenderer::kStretchedBillboard)
         {
             const Vector3f* velocity = buffer.velocity.data();

@@ -1,6 +1,7 @@
 #include "Runtime/Particles/TwoSegmentCubic.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Particles/SolveCubic.h"

@@ -300,6 +300,7 @@ TEST(ParticleSimulation, BoundsFromParticlesWithTheSizeMarginAndCollapsedWhenEmp
     system.particles.position[0] = Vector3f(-1, 0, 2);
     system.particles.position[1] = Vector3f(3, 1, 2);
     system.start.startSize.scalar = 2.0f;
+    ParticleSystem::PrepareUpdate(system, 0.02f, 0);
     ParticleSystem::UpdateBounds(system, system.particles);
     EXPECT_FLOAT_EQ(system.runtime.bounds.min.x, -1.0f - 1.42f);
     EXPECT_FLOAT_EQ(system.runtime.bounds.max.y, 1.0f + 1.42f);
