@@ -8,6 +8,7 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Particles/SubEmitter.h"
 #include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
 
 namespace
@@ -273,6 +274,100 @@ TEST(ParticleEmission, EventWithoutVelocityEmitsWithTheIdentityAndCatchesUpItsAg
     EXPECT_NEAR(system.particles.lifetime[0], 5.0f - 0.04f, 1e-6);
     EXPECT_NEAR(system.particles.position[0].z, 3.0f + 3.0f * 0.04f, 1e-5);
     EXPECT_EQ(system.particles.position[0].x, 1.0f);
+    DestroySystem(system);
+}
+} // namespace
+
+namespace
+{
+using ParticleTesting::DestroySystem;
+using ParticleTesting::MakeSystem;
+
+TEST(SubEmitterTrigger, OutsideAFrameUpdateTheChildGetsPendingParticlesAtOnce)
+{
+    ParticleSystem& child = MakeSystem("child");
+    ParticleTesting::SetConstantEmission(child, 0.0f, 5.0f, 1.0f);
+    child.emission.burstCount = 1;
+    child.emission.burstCounts[0] = 4;
+    ParticleSystem& parent = MakeSystem("parent");
+    parent.subEmitters.enabled = 1;
+    parent.subEmitters.systems[kSubEmitterDeath][1] = PPtr<ParticleSystem>(&child);
+    ASSERT_EQ(ParticleSystem::SnapshotSubEmitters(parent), 1) << "an unresolved reference does not count";
+    ASSERT_EQ(parent.runtime.subEmitterCounts[kSubEmitterDeath], 1);
+    EXPECT_TRUE(child.runtime.isSubEmitter);
+    parent.particles.Resize(1);
+    parent.particles.position[0] = Vector3f(1, 1, 1);
+    parent.particles.velocity[0] = Vector3f(0, 2, 0);
+    parent.particles.animatedVelocity[0] = Vector3f(0, 0, 0);
+    EmissionState state;
+    const SubEmitterSnapshot& snapshot = parent.runtime.subEmitters[kSubEmitterDeath][0];
+    EXPECT_EQ(SubEmitter::Trigger(state, snapshot, parent.settings, parent.runtime, parent.particles, kSubEmitterDeath,
+                                  0, 0, 0.0f, 0.0001f, 1.0f),
+              4);
+    EXPECT_EQ(child.pendingParticles.GetCount(), 4);
+    EXPECT_EQ(child.particles.GetCount(), 0);
+    // Along the parent particle's velocity, from its position.
+    EXPECT_NEAR(child.pendingParticles.velocity[0].y, 1.0f, 1e-6);
+    EXPECT_EQ(child.pendingParticles.position[0].x, 1.0f);
+    // While a frame update runs the request is queued, and dropped when the array is full.
+    parent.runtime.updateQueued = true;
+    EXPECT_EQ(SubEmitter::Trigger(state, snapshot, parent.settings, parent.runtime, parent.particles, kSubEmitterDeath,
+                                  0, 0, 0.0f, 0.0001f, 1.0f),
+              0);
+    EXPECT_EQ(parent.runtime.eventCount, 0) << "no room: dropped";
+    EXPECT_EQ(child.pendingParticles.GetCount(), 4);
+    parent.runtime.ReleaseSubEmitters();
+    EXPECT_EQ(parent.runtime.subEmitters[kSubEmitterDeath], nullptr);
+    parent.particles.Resize(0);
+    DestroySystem(parent);
+    DestroySystem(child);
+}
+
+TEST(ParticleEmission, EventArrayEstimate)
+{
+    ParticleSystem& system = MakeSystem("estimate");
+    ParticleTesting::SetConstantEmission(system, 0.0f, 5.0f, 1.0f);
+    system.particles.Resize(10);
+    // One step: the count once in the running sum and once as the total, plus 5.
+    EXPECT_EQ(ParticleSystem::EstimateParticleCount(system, 0.02f, 0), 10 + 10 + 5);
+    // A fixed step longer than the frame: the count plus 5.
+    EXPECT_EQ(ParticleSystem::EstimateParticleCount(system, 0.01f, 1), 15);
+    // Three steps of 0.07 / 3 at 30 per second: 0.7, 1.4, 2.1 particles, whole ones counted.
+    system.emission.rate.scalar = 30.0f;
+    system.runtime.emissionState.spreadOffset = 0.25f;
+    EXPECT_EQ(ParticleSystem::EstimateParticleCount(system, 0.07f, 0), (10 + 11 + 12) + 5 + 12);
+    EXPECT_EQ(system.runtime.emissionState.spreadOffset, 0.25f) << "the emission state is restored";
+    system.particles.Resize(0);
+    DestroySystem(system);
+}
+
+TEST(ParticleBounds, FromCurvesAlongTheEmitterAxisWithGravity)
+{
+    ParticleTesting::ScopedGravity gravity(Vector3f(0.0f, -10.0f, 0.0f));
+    ParticleSystem& system = MakeSystem("curve bounds");
+    system.start.startLifetime.scalar = 2.0f;
+    system.start.startSpeed.mode = kParticleCurveRandomConstants;
+    system.start.startSpeed.curveMin.GetKeys()[0].value = 1.0f;
+    system.start.startSpeed.curveMin.GetKeys()[1].value = 1.0f;
+    system.start.startSpeed.curveMax.GetKeys()[0].value = 3.0f;
+    system.start.startSpeed.curveMax.GetKeys()[1].value = 3.0f;
+    system.start.startSize.scalar = 1.0f;
+    system.start.gravityModifier = 1.0f;
+    system.runtime.boundsFromCurves = true;
+    system.particles.Resize(1);
+    system.particles.position[0] = Vector3f(50, 50, 50);
+    ParticleSystem::PrepareUpdate(system, 0.02f, 0);
+    ParticleSystem::UpdateBounds(system, system.particles);
+    const ParticleBounds& b = system.runtime.bounds;
+    EXPECT_FLOAT_EQ(b.max.z, 6.0f + 0.71f) << "lifetime 2 at the fastest start speed 3";
+    EXPECT_FLOAT_EQ(b.min.z, 0.0f - 0.71f);
+    EXPECT_FLOAT_EQ(b.min.y, -20.0f - 0.71f) << "g L^2 / 2 downwards";
+    EXPECT_FLOAT_EQ(b.max.y, 0.71f);
+    // A sub-emitter always bounds its particles.
+    system.runtime.isSubEmitter = true;
+    ParticleSystem::UpdateBounds(system, system.particles);
+    EXPECT_FLOAT_EQ(system.runtime.bounds.min.x, 50.0f - 0.71f);
+    system.particles.Resize(0);
     DestroySystem(system);
 }
 } // namespace

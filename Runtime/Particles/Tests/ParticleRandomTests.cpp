@@ -68,3 +68,33 @@ TEST(ParticleRandom, ModuleOffsetGivesItsOwnFixedSequence)
     EXPECT_TRUE(differs);
 }
 } // namespace
+
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Particles/ModuleSpace.h"
+
+namespace
+{
+TEST(ModuleSpace, ATransformOnlyWhenExactlyOneFlagIsSet)
+{
+    Matrix4x4f emitter;
+    QuaternionToMatrix(EulerToQuaternion(Vector3f(0.3f, 1.1f, -0.4f)), emitter);
+    emitter.Get(0, 3) = 5.0f;
+    emitter.Get(1, 3) = -2.0f;
+    emitter.Get(2, 3) = 1.0f;
+    Matrix4x4f a, b;
+    const Vector3f p(1.0f, 2.0f, 3.0f);
+    for (UInt8 flags : {0x00, 0x11, 0x21, 0x12})
+    {
+        const UInt8 world = flags >> 4, inWorld = flags & 0xF;
+        EXPECT_FALSE(GetModuleSpaceMatrices(a, b, world, inWorld, emitter)) << (int)world << " " << (int)inWorld;
+        EXPECT_EQ(a.MultiplyPoint3(p).x, p.x);
+        EXPECT_EQ(b.MultiplyPoint3(p).z, p.z);
+    }
+    ASSERT_TRUE(GetModuleSpaceMatrices(a, b, 1, 0, emitter));
+    EXPECT_NEAR(a.MultiplyPoint3(p).x, emitter.MultiplyPoint3(p).x, 1e-6);
+    EXPECT_NEAR(b.MultiplyPoint3(a.MultiplyPoint3(p)).y, p.y, 1e-5) << "B undoes A";
+    ASSERT_TRUE(GetModuleSpaceMatrix(a, 0, 1, emitter));
+    EXPECT_NEAR(a.MultiplyPoint3(emitter.MultiplyPoint3(p)).z, p.z, 1e-5) << "world-space module: the inverse";
+}
+} // namespace
