@@ -93,15 +93,25 @@ float SegmentedCubic::Evaluate(float t) const
     return Cubic(coefficients[i], t - SegmentStart(i));
 }
 
+namespace
+{
+// integralBase[i]: the integral up to segment i's start, from the coefficients before division.
+void FillIntegralBase(SegmentedCubic& form)
+{
+    form.integralBase[0] = 0.0f;
+    for (int i = 1; i < form.segmentCount; ++i)
+    {
+        const float* k = form.coefficients[i - 1];
+        const float L = form.segmentEnd[i - 1] - form.SegmentStart(i - 1);
+        form.integralBase[i] =
+            form.integralBase[i - 1] + L * (k[3] + L * (k[2] / 2.0f + L * (k[1] / 3.0f + L * k[0] / 4.0f)));
+    }
+}
+} // namespace
+
 void SegmentedCubic::Integrate()
 {
-    integralBase[0] = 0.0f;
-    for (int i = 1; i < segmentCount; ++i)
-    {
-        const float* k = coefficients[i - 1];
-        const float L = segmentEnd[i - 1] - SegmentStart(i - 1);
-        integralBase[i] = integralBase[i - 1] + L * (k[3] + L * (k[2] / 2.0f + L * (k[1] / 3.0f + L * k[0] / 4.0f)));
-    }
+    FillIntegralBase(*this);
     for (int i = 0; i < segmentCount; ++i)
     {
         coefficients[i][0] /= 4.0f;
@@ -112,15 +122,13 @@ void SegmentedCubic::Integrate()
 
 void SegmentedCubic::DoubleIntegrate()
 {
-    Integrate();
-    // Undo the single division, then divide for the double integral.
+    FillIntegralBase(*this);
     for (int i = 0; i < segmentCount; ++i)
     {
-        float* k = coefficients[i];
-        k[0] = k[0] * 4.0f / 20.0f;
-        k[1] = k[1] * 3.0f / 12.0f;
-        k[2] = k[2] * 2.0f / 6.0f;
-        k[3] = k[3] / 2.0f;
+        coefficients[i][0] /= 20.0f;
+        coefficients[i][1] /= 12.0f;
+        coefficients[i][2] /= 6.0f;
+        coefficients[i][3] /= 2.0f;
     }
     doubleIntegralBase[0] = 0.0f;
     for (int i = 1; i < segmentCount; ++i)
