@@ -52,6 +52,8 @@ TEST_F(ParticleFrameTest, FramesEmitSimulateAndBoundTheRenderer)
     EXPECT_NEAR(bounds.GetMax().z, maxZ, 1e-5);
     EXPECT_NEAR(bounds.GetMin().z, minZ, 1e-5);
     EXPECT_LT(minZ, 0.05f);
+    EXPECT_NE(system.GetRenderer()->GetSceneHandle(), kInvalidSceneHandle)
+        << "the bounds put the renderer into the list the render manager then updated";
     // The oldest particle was born in the first step, spread over part of it, and moved at speed 1.
     EXPECT_LE(maxZ, simulated + 1e-5);
     EXPECT_GE(maxZ, simulated - FrameDelta() - 1e-5);
@@ -80,44 +82,43 @@ TEST_F(ParticleFrameTest, RaycastBudgetIsSharedEvenlyAndTheRestGoesInListOrder)
     for (int i = 0; i < 3; ++i)
     {
         systems[i] = &MakeSystem("budget");
+        ParticleTesting::SetConstantEmission(*systems[i], 0.0f, 10.0f, 1.0f);
         WantWorldCollisions(*systems[i], 1);
         systems[i]->BeginPlayback();
-        systems[i]->particles.Resize(counts[i]);
+        ParticleSystem::EmitParticles(*systems[i], systems[i]->particles, 0.0f, 0.0f, 0, counts[i], 0.0f);
     }
-    ParticleSystem::DistributeRaycastBudget();
+    Frame();
     EXPECT_EQ(systems[0]->raycastBudget, 10);
     EXPECT_EQ(systems[1]->raycastBudget, 100);
     EXPECT_EQ(systems[2]->raycastBudget, 190);
+    EXPECT_EQ(systems[2]->runtime.frameRaycastBudget, 190) << "the job was handed its budget";
     // Quality 0 raycasts every particle, outside the budget.
     WantWorldCollisions(*systems[0], 0);
-    ParticleSystem::DistributeRaycastBudget();
+    Frame();
     EXPECT_EQ(systems[0]->raycastBudget, 10);
     EXPECT_EQ(systems[1]->raycastBudget, 100);
     EXPECT_EQ(systems[2]->raycastBudget, 200);
     for (ParticleSystem* system : systems)
-    {
-        system->particles.Resize(0);
         DestroySystem(*system);
-    }
 }
 
 TEST_F(ParticleFrameTest, QualityTwoRaycastsOneFrameInFive)
 {
     SetBudget(50);
     ParticleSystem& system = MakeSystem("skip");
+    ParticleTesting::SetConstantEmission(system, 0.0f, 10.0f, 1.0f);
     WantWorldCollisions(system, 2);
     system.BeginPlayback();
-    system.particles.Resize(20);
+    ParticleSystem::EmitParticles(system, system.particles, 0.0f, 0.0f, 0, 20, 0.0f);
     std::vector<int> counters, budgets;
     for (int f = 0; f < 10; ++f)
     {
-        ParticleSystem::DistributeRaycastBudget();
+        Frame();
         counters.push_back(system.collisionSkipCounter);
         budgets.push_back(system.raycastBudget);
     }
     EXPECT_EQ(budgets, (std::vector<int>{0, 0, 0, 0, 20, 0, 0, 0, 0, 20}));
     EXPECT_EQ(counters, (std::vector<int>{3, 2, 1, 0, 4, 3, 2, 1, 0, 4}));
-    system.particles.Resize(0);
     DestroySystem(system);
 }
 
