@@ -26,6 +26,9 @@ void RegisterEngineModuleClasses()
     Mesh::RegisterClassCallbacks();
     // The render manager is made by the graphics settings' class start and renders the frame.
     InstallRenderManager();
+    // The particle passes run every frame (the render manager synchronises their jobs); no particle
+    // class is registered, so their list stays empty.
+    InstallParticleSystemPasses();
     // LOD groups read from files get their own class and the manager of their records.
     RegisterLODGroupClass();
     // Cameras read from scene files are cameras, registered with the render manager when enabled.
@@ -44,6 +47,4 @@ void RegisterEngineModuleClasses()
     RegisterFlareLayerClass();
     // Fonts read from files, with FreeType started and stopped as the font class's own.
     RegisterFontClass();
-    // The particle passes run every frame; no particle class is registered, so their list stays empty.
-    InstallParticleSystemPasses();
 }

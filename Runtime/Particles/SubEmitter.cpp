@@ -22,9 +22,10 @@ int Trigger(EmissionState& state, const SubEmitterSnapshot& snapshot, const Part
 {
     Vector3f position, velocity;
     GetParticleWorldState(position, velocity, settings, runtime, particles, particleIndex);
-    int count = 0, spreadCount = 0;
+    int spreadCount = 0;
     const float t1 = t0 + deltaTime < duration ? t0 + deltaTime : duration;
-    EmissionModule::GetEmitCount(state, count, spreadCount, snapshot.emission, velocity, t0, t1, deltaTime, duration);
+    const int count = ParticleSystem::EmissionCountForSnapshot(state, spreadCount, snapshot, velocity, t0, t1,
+                                                               deltaTime, duration);
     if (count == 0)
         return 0;
     SubEmitterEvent event;
