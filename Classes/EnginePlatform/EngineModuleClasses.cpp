@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
 #include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Particles/ParticleSystemPasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUITextMeshCache.h"
@@ -29,6 +30,9 @@ void RegisterEngineModuleClasses()
     Mesh::RegisterClassCallbacks();
     // The render manager is made by the graphics settings' class start and renders the frame.
     InstallRenderManager();
+    // The particle passes run every frame (the render manager synchronises their jobs); no particle
+    // class is registered, so their list stays empty.
+    InstallParticleSystemPasses();
     // LOD groups read from files get their own class and the manager of their records.
     RegisterLODGroupClass();
     // Cameras read from scene files are cameras, registered with the render manager when enabled.

@@ -1,0 +1,112 @@
+#pragma once
+// The module records of a particle system. Every module begins with its enabled byte; a module
+// whose byte is 0 is skipped everywhere. The start, shape and emission modules are always part of
+// the system; the fields each of the others carries beyond the byte come with its own step.
+
+#include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Particles/ParticleColor.h"
+#include "Runtime/Particles/ParticleCurve.h"
+
+class Matrix4x4f;
+class ParticleSystem;
+struct DelayedEmission;
+struct EmissionState;
+struct ParticleBuffer;
+struct ParticleRuntimeState;
+struct ParticleSystemSettings;
+
+struct ParticleModule
+{
+    UInt8 enabled = 0;
+};
+
+struct StartModule
+{
+    ParticleCurve startLifetime;
+    ParticleCurve startSpeed;
+    ParticleColor startColor;
+    ParticleCurve startSize;
+    ParticleCurve startRotation;
+    float gravityModifier = 0.0f;
+    float inheritVelocity = 0.0f;
+    UInt32 maxParticles = 1000;
+    // The generator new particles draw their colour blend, curve blend and seed from.
+    Rand random;
+
+    // Gravity of one second in simulation space: the physics module's gravity times the modifier,
+    // zero without a physics module.
+    Vector3f GetGravity(const ParticleSystemSettings& settings, const ParticleRuntimeState& runtime) const;
+    // Gravity into velocity; clears the per-step accumulators of particles first..end-1.
+    void BeginStep(const ParticleSystemSettings& settings, const ParticleRuntimeState& runtime,
+                   ParticleBuffer& particles, int first, int end, float deltaTime) const;
+    // Fills particles first..count-1 from the start curves at the emission matrix's origin,
+    // heading along its third column. time is the playback time of the emission.
+    void InitializeParticles(const ParticleSystemSettings& settings, ParticleBuffer& particles,
+                             const Matrix4x4f& emission, int first, float time);
+    // Appends the particles of one recorded emission that are still alive at its age.
+    void EmitDelayed(const ParticleSystemSettings& settings, const ParticleRuntimeState& runtime,
+                     ParticleBuffer& particles, const DelayedEmission& record);
+};
+
+struct ShapeModule : ParticleModule
+{
+};
+
+enum EmissionRateType : UInt32
+{
+    kEmissionRatePerSecond = 0,
+    kEmissionRatePerDistance = 1,
+};
+
+struct EmissionModule
+{
+    static constexpr int kMaxBursts = 4;
+
+    UInt32 rateType = kEmissionRatePerSecond;
+    ParticleCurve rate;
+    float burstTimes[kMaxBursts] = {0.0f, 0.0f, 0.0f, 0.0f};
+    UInt16 burstCounts[kMaxBursts] = {0, 0, 0, 0};
+    UInt8 burstCount = 0;
+
+    // Particles of one step: rate particles (into spreadCount too) plus bursts; state carries the
+    // fractional particle and the spread interval.
+    static void GetEmitCount(EmissionState& state, int& outCount, int& outSpreadCount, const EmissionModule& module,
+                             const Vector3f& emitterVelocity, float t0, float t1, float deltaTime, float duration);
+    // Burst particles with from <= time < to.
+    static int CountBursts(const EmissionModule& module, float from, float to);
+};
+
+struct CollisionModule : ParticleModule
+{
+    // 0 planes, 1 world collisions by raycasts.
+    int type = 0;
+    // Raycasts are budgeted above 0; quality 2 raycasts one frame in five.
+    int quality = 0;
+    UInt8 sendCollisionMessages = 0;
+};
+
+enum SubEmitterKind
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterKindCount = 3,
+};
+
+struct SubEmitterModule : ParticleModule
+{
+    // Two references per kind, in the order birth, collision, death.
+    PPtr<ParticleSystem> systems[kSubEmitterKindCount][2];
+};
+
+struct TextureSheetModule : ParticleModule
+{
+    ParticleCurve frameOverTime;
+    int tilesX = 1;
+    int tilesY = 1;
+};
+
+struct WindModule : ParticleModule
+{
+};

@@ -1,0 +1,33 @@
+#include "Runtime/Particles/ParticleRecords.h"
+
+#include "Runtime/Core/Memory/LabelledAllocation.h"
+
+ParticleRuntimeState::ParticleRuntimeState()
+{
+    emitterLocalToWorld.SetIdentity();
+    emitterWorldToLocal.SetIdentity();
+}
+
+ParticleRuntimeState::~ParticleRuntimeState()
+{
+    ReleaseSubEmitters();
+}
+
+void ParticleRuntimeState::ReleaseSubEmitters()
+{
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind)
+    {
+        SubEmitterSnapshot* snapshots = subEmitters[kind];
+        for (int i = 0; i < subEmitterCounts[kind]; ++i)
+            snapshots[i].~SubEmitterSnapshot();
+        if (snapshots)
+            FreeWithLabel(snapshots, kParticleFrameLabel);
+        subEmitters[kind] = nullptr;
+        subEmitterCounts[kind] = 0;
+    }
+    if (events)
+        FreeWithLabel(events, kParticleFrameLabel);
+    events = nullptr;
+    eventCount = 0;
+    eventCapacity = 0;
+}

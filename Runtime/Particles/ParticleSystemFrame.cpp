@@ -1,0 +1,361 @@
+// The frame passes over the live systems: preparation on the main thread, one job per system in
+// two groups (systems that raycast, joined before UpdateAll returns; all others, joined by
+// SyncAll), and the finishing pass that delivers sub-emitter events and renderer bounds.
+
+#include <cfloat>
+
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Memory/LabelledAllocation.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+namespace
+{
+constexpr float kMinFrameDelta = 1e-4f;
+constexpr int kMaxEventCapacity = 1024;
+
+bool g_JobsPending = false;
+int g_CollisionJobGroup = -1;
+int g_PlainJobGroup = -1;
+
+float GetFrameDelta()
+{
+    TimeManager* time = GetTimeManager();
+    return time ? time->GetDeltaTime() : 0.0f;
+}
+
+// Without a scheduler (before the graphics services start) jobs run at submission.
+int BeginGroup(int jobCount)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    return scheduler ? scheduler->BeginGroup(jobCount) : -1;
+}
+
+void SubmitJob(int group, ParticleSystem& system)
+{
+    if (JobScheduler* scheduler = GetJobScheduler())
+        scheduler->SubmitJob(group, &ParticleSystem::UpdateJob, &system, nullptr);
+    else
+        ParticleSystem::UpdateJob(&system);
+}
+
+void WaitForGroup(int group)
+{
+    if (JobScheduler* scheduler = GetJobScheduler())
+        scheduler->WaitForGroup(group);
+}
+
+int GetParticleRaycastBudget()
+{
+    QualitySettings* quality = GetQualitySettings();
+    return quality ? quality->GetCurrent().particleRaycastBudget : QualitySetting().particleRaycastBudget;
+}
+} // namespace
+
+bool ParticleSystem::AreJobsPending()
+{
+    return g_JobsPending;
+}
+
+void ParticleSystem::UpdateAll()
+{
+    const float frameDelta = GetFrameDelta();
+    if (!(frameDelta >= kMinFrameDelta))
+        return;
+    for (int i = 0; i < GetLiveCount();)
+    {
+        ParticleSystem& system = *GetLive(i);
+        if (system.IsOwnerActive())
+        {
+            system.runtime.updateQueued = true;
+            PrepareUpdate(system, frameDelta, 0);
+            ++i;
+        }
+        else
+            RemoveFromLiveList(system);  // the entry moved into slot i is examined next
+    }
+    g_JobsPending = true;
+    DistributeRaycastBudget();
+    int budgeted = 0;
+    for (int i = 0; i < GetLiveCount(); ++i)
+        budgeted += GetLive(i)->raycastBudget > 0 ? 1 : 0;
+    g_CollisionJobGroup = BeginGroup(budgeted);
+    g_PlainJobGroup = BeginGroup(GetLiveCount() - budgeted);
+    for (int i = 0; i < GetLiveCount(); ++i)
+    {
+        ParticleSystem& system = *GetLive(i);
+        system.jobDeltaTime = frameDelta;
+        SubmitJob(system.raycastBudget >= 1 ? g_CollisionJobGroup : g_PlainJobGroup, system);
+    }
+    // No raycast is in flight once the frame goes on.
+    WaitForGroup(g_CollisionJobGroup);
+}
+
+void ParticleSystem::DistributeRaycastBudget()
+{
+    const int count = GetLiveCount();
+    int budgeted = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        ParticleSystem& system = *GetLive(i);
+        const int q = system.collision.quality;
+        if (q != system.lastCollisionQuality)
+        {
+            system.collisionSkipInterval = system.collisionSkipCounter = q == 2 ? 4 : 0;
+            system.lastCollisionQuality = q;
+        }
+        system.raycastBudget = 0;
+        if (WantsBudgetedCollision(system))
+        {
+            if (q <= 0)
+                system.raycastBudget = system.particles.GetCount();
+            else
+                ++budgeted;
+        }
+    }
+    if (budgeted > 0)
+    {
+        int budget = GetParticleRaycastBudget();
+        int share = budget / budgeted;
+        share = share < 0 ? 0 : share;
+        auto isBudgeted = [](ParticleSystem& system) {
+            return system.collision.quality > 0 && WantsBudgetedCollision(system);
+        };
+        for (int i = 0; i < count; ++i)
+        {
+            ParticleSystem& system = *GetLive(i);
+            if (!isBudgeted(system))
+                continue;
+            const int n = system.particles.GetCount();
+            system.raycastBudget = share < n ? share : n;
+            budget -= system.raycastBudget;
+            budget = budget < 0 ? 0 : budget;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            ParticleSystem& system = *GetLive(i);
+            if (!isBudgeted(system))
+                continue;
+            const int wanted = system.particles.GetCount() - system.raycastBudget;
+            const int extra = wanted < budget ? wanted : budget;
+            system.raycastBudget += extra;
+            budget -= extra;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        ParticleSystem& system = *GetLive(i);
+        if (system.collisionSkipCounter != 0)
+            --system.collisionSkipCounter;
+        else
+            system.collisionSkipCounter = system.collisionSkipInterval;
+    }
+}
+
+bool ParticleSystem::WantsBudgetedCollision(ParticleSystem& system)
+{
+    return system.IsOwnerActive() && system.collision.enabled && system.collision.type == 1 &&
+           system.collisionSkipCounter == 0;
+}
+
+void ParticleSystem::PrepareUpdate(ParticleSystem& system, float frameDelta, int stepMode)
+{
+    ParticleRuntimeState& runtime = system.runtime;
+    // Arrays of a frame that was never finished are dropped, not leaked.
+    runtime.ReleaseSubEmitters();
+    const Vector3f previous = runtime.emitterLocalToWorld.GetPosition();
+    if (Transform* transform = system.GetOwnerTransform())
+    {
+        runtime.emitterLocalToWorld = transform->GetLocalToWorldMatrixNoScale();
+        InvertMatrix3x4(runtime.emitterLocalToWorld.m_Data, runtime.emitterWorldToLocal.m_Data);
+        runtime.emitterScale = transform->GetLossyScale();
+        if (runtime.playing && frameDelta > kMinFrameDelta)
+            runtime.emitterVelocity = system.settings.simulateInLocalSpace
+                                          ? Vector3f(0.0f, 0.0f, 0.0f)
+                                          : (transform->GetPosition() - previous) / frameDelta;
+    }
+    MergePendingParticles(system);
+    ParticleSystemRenderer* renderer = system.GetRenderer();
+    system.frameRenderer = renderer;
+    if (renderer && renderer->renderMode == ParticleSystemRenderer::kMesh)
+        EnableAxisOfRotationInHierarchy(system, true);
+    if (system.rotationOverLifetime.enabled || system.rotationBySpeed.enabled)
+        system.EnableAngularVelocity();
+    ParticleSystem* births[2];
+    const int birthCount = system.ResolveSubEmitters(kSubEmitterBirth, births);
+    if (system.subEmitters.enabled && birthCount > 0)
+    {
+        system.particles.SetExtraChannelCount(birthCount);
+        system.pendingParticles.SetExtraChannelCount(birthCount);
+    }
+    const int snapshots = SnapshotSubEmitters(system);
+    if (runtime.updateQueued)
+    {
+        const int estimate = EstimateParticleCount(system, frameDelta, stepMode);
+        // Wide before the cap: a large estimate times the snapshot count must not wrap.
+        const long long wanted = (long long)snapshots * (long long)(estimate > 0 ? estimate : 0);
+        const int capacity = (int)(wanted < kMaxEventCapacity ? wanted : kMaxEventCapacity);
+        runtime.events = capacity > 0 ? static_cast<SubEmitterEvent*>(MallocWithLabel(
+                                            (size_t)capacity * sizeof(SubEmitterEvent), 16, kParticleFrameLabel, 0,
+                                            __FILE__, __LINE__))
+                                      : nullptr;
+        runtime.eventCapacity = capacity;
+        runtime.eventCount = 0;
+    }
+    // The collision planes and wind zones are snapshotted here by their modules' steps.
+}
+
+void* ParticleSystem::UpdateJob(void* userData)
+{
+    ParticleSystem& system = *static_cast<ParticleSystem*>(userData);
+    Update(system, system.particles, system.jobDeltaTime, 0, 0, system.raycastBudget);
+    return nullptr;
+}
+
+void ParticleSystem::SyncAll()
+{
+    if (!g_JobsPending)
+        return;
+    WaitForGroup(g_PlainJobGroup);
+    if (!(GetFrameDelta() >= kMinFrameDelta))
+        return;
+    for (int i = 0; i < GetLiveCount(); ++i)
+        FinishUpdate(*GetLive(i));
+    g_JobsPending = false;
+}
+
+void ParticleSystem::FinishUpdate(ParticleSystem& system)
+{
+    if (system.runtime.eventCount > 0)
+        DeliverSubEmitterEvents(system);
+    system.runtime.ReleaseSubEmitters();
+    MergePendingParticles(system);
+    if (ParticleSystemRenderer* renderer = system.GetRenderer())
+    {
+        MinMaxAABB box;
+        GatherHierarchyBounds(system, box, true, renderer->GetTransform());
+        SetRendererBounds(*renderer, box.ToAABB());
+    }
+}
+
+void ParticleSystem::DeliverSubEmitterEvents(ParticleSystem& system)
+{
+    ParticleSystem* resolved[kSubEmitterKindCount][2];
+    int counts[kSubEmitterKindCount];
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind)
+        counts[kind] = system.ResolveSubEmitters(kind, resolved[kind]);
+    ParticleRuntimeState& runtime = system.runtime;
+    for (int e = 0; e < runtime.eventCount; ++e)
+    {
+        const SubEmitterEvent& event = runtime.events[e];
+        if (event.kind < 0 || event.kind >= kSubEmitterKindCount)
+            continue;
+        if (event.subEmitterIndex >= 0 && event.subEmitterIndex < counts[event.kind])
+            EmitFromEvent(*resolved[event.kind][event.subEmitterIndex], event, false);
+    }
+    runtime.eventCount = 0;
+}
+
+void ParticleSystem::GatherHierarchyBounds(ParticleSystem& system, MinMaxAABB& box, bool isRoot, Transform* rootSpace)
+{
+    if (!isRoot && system.GetRenderer())
+        return;
+    const ParticleBounds& bounds = system.runtime.bounds;
+    AABB local((bounds.min + bounds.max) * 0.5f, (bounds.max - bounds.min) * 0.5f);
+    if (!system.settings.simulateInLocalSpace && rootSpace)
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        rootSpace->GetPositionAndRotation(position, rotation);
+        AABB converted;
+        TransformAABBToLocal(local, position, rotation, converted);
+        local = converted;
+    }
+    const MinMaxAABB converted(local);
+    box = isRoot ? converted : AABBUnion(box, converted);
+    if (Transform* transform = system.GetOwnerTransform())
+        for (int c = 0; c < transform->GetChildCount(); ++c)
+        {
+            Transform* child = transform->GetChild(c);
+            Corva::GameObject* childObject = child ? child->GetGameObject() : nullptr;
+            if (!childObject)
+                continue;
+            if (auto* childSystem = static_cast<ParticleSystem*>(childObject->GetComponentDerivedFrom(ClassID)))
+                GatherHierarchyBounds(*childSystem, box, false, rootSpace);
+        }
+}
+
+void ParticleSystem::SetRendererBounds(ParticleSystemRenderer& renderer, const AABB& bounds)
+{
+    renderer.SetParticleBounds(bounds);
+    renderer.SetInRendererList(true);
+}
+
+namespace
+{
+template <class Visit>
+void WalkHierarchy(ParticleSystem& system, bool isRoot, Visit& visit)
+{
+    if (!isRoot && system.GetRenderer())
+        return;
+    visit(system);
+    if (Transform* transform = system.GetOwnerTransform())
+        for (int c = 0; c < transform->GetChildCount(); ++c)
+        {
+            Transform* child = transform->GetChild(c);
+            Corva::GameObject* childObject = child ? child->GetGameObject() : nullptr;
+            if (!childObject)
+                continue;
+            if (auto* childSystem =
+                    static_cast<ParticleSystem*>(childObject->GetComponentDerivedFrom(ParticleSystem::ClassID)))
+                WalkHierarchy(*childSystem, false, visit);
+        }
+}
+} // namespace
+
+void ParticleSystem::EnableAxisOfRotationInHierarchy(ParticleSystem& system, bool isRoot)
+{
+    auto visit = [](ParticleSystem& s) { s.EnableAxisOfRotation(); };
+    WalkHierarchy(system, isRoot, visit);
+}
+
+void ParticleSystem::CountHierarchyParticles(int& total, ParticleSystem& system, bool isRoot)
+{
+    auto visit = [&total](ParticleSystem& s) { total += s.particles.GetCount(); };
+    WalkHierarchy(system, isRoot, visit);
+}
+
+void ParticleSystem::EndFrameAll()
+{
+    SyncAll();
+    for (int i = 0; i < GetLiveCount(); ++i)
+    {
+        ParticleSystem& system = *GetLive(i);
+        if (system.IsOwnerActive() && system.collision.sendCollisionMessages)
+            system.particles.collisionEvents.Swap();
+    }
+    for (int i = 0; i < GetLiveCount();)
+    {
+        ParticleSystem& system = *GetLive(i);
+        ParticleRuntimeState& runtime = system.runtime;
+        if (system.particles.GetCount() == 0 && runtime.playing && runtime.emissionStopped)
+        {
+            runtime.playing = false;
+            RemoveFromLiveList(system);
+        }
+        else
+            ++i;
+    }
+}
+
+void ParticleSystem::LevelLoadUpdate()
+{
+    UpdateAll();
+    SyncAll();
+}
