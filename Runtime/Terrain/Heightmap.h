@@ -1,0 +1,145 @@
+#pragma once
+// The height part of a terrain asset: a grid of signed 16-bit samples with its world scale, the
+// per-patch error and height range of every quadtree level, the default physic material and
+// the physics height field built from the samples on first use. Height and normal queries only
+// read and may run on several threads at once; everything else runs on the main thread.
+
+#include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Modules/HeightFieldDesc.h"
+#include "Runtime/Core/Objects/PPtr.h"
+
+class TerrainData;
+class Heightmap;
+
+// The physic material a heightmap names; the physics module owns the class itself.
+struct PhysicMaterialReference
+{
+    static constexpr int ClassID = 134;
+    static const char* GetClassStringStatic() { return "PhysicMaterial"; }
+};
+
+// A collider built on a heightmap, rebuilt whenever the height field is created or reloaded.
+class HeightmapCollider
+{
+public:
+    virtual void RebuildHeightmapShape() = 0;
+
+protected:
+    ~HeightmapCollider() = default;
+};
+
+// One entry of a heightmap's collider list; the collider embeds it and links it itself.
+struct HeightmapColliderNode
+{
+    HeightmapColliderNode* prev = nullptr;
+    HeightmapColliderNode* next = nullptr;
+    HeightmapCollider* owner = nullptr;
+
+    bool IsInList() const { return next != nullptr; }
+    void Unlink();
+};
+
+// How the across-neighbour queries reach the terrains beside this one; the terrain renderer
+// implements it. A neighbour whose asset no longer resolves answers a null heightmap.
+class HeightmapNeighbors
+{
+public:
+    enum Side
+    {
+        kLeft,   // -x
+        kRight,  // +x
+        kBottom, // -z
+        kTop,    // +z
+    };
+    virtual const HeightmapNeighbors* GetNeighbor(Side side) const = 0;
+    virtual const Heightmap* GetNeighborHeightmap() const = 0;
+
+protected:
+    ~HeightmapNeighbors() = default;
+};
+
+class Heightmap
+{
+public:
+    explicit Heightmap(TerrainData* owner);
+    virtual ~Heightmap();
+    Heightmap(const Heightmap&) = delete;
+    Heightmap& operator=(const Heightmap&) = delete;
+    // Overridable hook taking an int; it does nothing here.
+    virtual void SetDirtyFlags(int flags) {}
+
+    static const char* GetTypeString() { return "Heightmap"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Checks what was read against itself: sample count, sizes, levels and per-patch arrays. A
+    // heightmap that fails answers every query as empty. Returns the failure text, empty when
+    // the data holds together. A grid of another size than 16 x 2^levels + 1 keeps its queries
+    // but is not drawable.
+    std::string CheckLoadedData();
+    bool IsUsable() const { return m_Usable; }
+    bool IsDrawable() const { return m_Usable && m_Drawable; }
+
+    float GetHeight(int x, int z) const;
+    float GetInterpolatedHeight(float fx, float fz) const;
+    Vector3f CalculateNormalSobel(int x, int z) const;
+    Vector3f GetInterpolatedNormal(float fx, float fz) const;
+    float GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const;
+    Vector3f CalculateNormalSobelAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const;
+
+    // -1 for a patch outside the level's grid or a level beyond the heightmap's.
+    int GetPatchIndex(int x, int y, int level) const;
+    float GetPatchError(int x, int y, int level) const;
+    AABB GetPatchBounds(int x, int y, int level) const;
+    // The number of per-patch entries that levels quadtree levels give.
+    static int GetTotalPatchCount(int levels);
+
+    Vector3f GetSize() const;
+    int GetDefaultPhysicMaterialIndex() const;
+
+    NxHeightField* GetHeightField();
+    NxHeightField* PeekHeightField() const { return m_HeightField; }
+    void CreateHeightField();
+    void UpdateHeightField();
+    void CleanupHeightField();
+    void UpdatePhysicsAndColliders();
+    // Fills desc, allocating its samples under the Terrain label; FreeHeightFieldDesc frees them.
+    void BuildHeightFieldDesc(HeightFieldDesc& desc) const;
+    static void FreeHeightFieldDesc(HeightFieldDesc& desc);
+
+    // Unlinks the node from any list first.
+    void AddCollider(HeightmapColliderNode& node);
+    int GetColliderCount() const;
+
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    int GetLevels() const { return m_Levels; }
+    const Vector3f& GetScale() const { return m_Scale; }
+    TerrainData* GetOwner() const { return m_Owner; }
+    dynamic_array<SInt16>& GetHeights() { return m_Heights; }
+    const dynamic_array<SInt16>& GetHeights() const { return m_Heights; }
+    dynamic_array<float>& GetPrecomputedError() { return m_PrecomputedError; }
+    dynamic_array<float>& GetMinMaxPatchHeights() { return m_MinMaxPatchHeights; }
+    PPtr<PhysicMaterialReference> GetDefaultPhysicMaterial() const { return m_DefaultPhysicMaterial; }
+    void SetDefaultPhysicMaterial(int instanceID) { m_DefaultPhysicMaterial.SetInstanceID(instanceID); }
+    // Sets the grid from code (tests, tools); the arrays are sized for it and checked.
+    void SetResolution(int width, int height, int levels, const Vector3f& scale);
+
+private:
+    TerrainData* m_Owner;
+    dynamic_array<SInt16> m_Heights;
+    dynamic_array<float> m_PrecomputedError;
+    dynamic_array<float> m_MinMaxPatchHeights;
+    HeightmapColliderNode m_Colliders; // list head, linked to itself
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_Levels = 0;
+    Vector3f m_Scale{1.0f, 1.0f, 1.0f};
+    PPtr<PhysicMaterialReference> m_DefaultPhysicMaterial;
+    NxHeightField* m_HeightField = nullptr;
+    bool m_Usable = true;
+    bool m_Drawable = true;
+};
