@@ -2,13 +2,13 @@
 // own so that its strong RegisterTerrainModule replaces the core's weak default in every binary
 // that links the terrain library.
 
+#include "Runtime/Terrain/TerrainModule.h"
+
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 
-namespace
-{
 void RegisterTerrainClasses()
 {
     if (!Object::HasClassCallbacks(TerrainData::ClassID))
@@ -17,8 +17,6 @@ void RegisterTerrainClasses()
     if (!Object::HasClassCallbacks(Tree::ClassID))
         Object::RegisterClassCallbacks(Tree::ClassID, &Tree::RegisterClass, &Tree::InitializeClass, nullptr, nullptr);
 }
-
-} // namespace
 
 void RegisterTerrainModule()
 {
