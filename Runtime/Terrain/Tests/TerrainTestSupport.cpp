@@ -56,10 +56,10 @@ void EnsureTerrainEngine()
     MeshRenderer::RegisterMeshRendererClass();
     // Classes register their message handlers when initialised, after the messages are numbered.
     MessageHandler::StaticInitialize();
-    SerializeTesting::EnsurePersistTestClasses();
+    // Before the handler table is built: building it takes every registration made so far.
     RegisterMessageCallback(GameObjectTesting::RecordingComponent::ClassID, kOnTerrainChanged, &OnTerrainChangedHandler,
                             kParamInt);
-    GetMessageHandler()->Initialize();
+    SerializeTesting::EnsurePersistTestClasses();
 }
 
 TerrainData& NewTerrainData(const char* name, int width, int height, int levels, const Vector3f& scale,
