@@ -18,6 +18,15 @@ namespace TerrainTesting
 {
 namespace
 {
+// Stands in for the physics module's material class, which this library does not link.
+class TestPhysicMaterial : public NamedObject
+{
+    CORVA_OBJECT_CLASS(TestPhysicMaterial, NamedObject, 134)
+public:
+    TestPhysicMaterial(int label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+};
+CORVA_IMPLEMENT_OBJECT_CLASS(TestPhysicMaterial, false)
+
 std::vector<std::string>& TerrainEvents()
 {
     static std::vector<std::string> events;
@@ -49,6 +58,8 @@ void EnsureTerrainEngine()
         return;
     done = true;
     RegisterTerrainClasses();
+    Object::RegisterClassCallbacks(TestPhysicMaterial::ClassID, &TestPhysicMaterial::RegisterClass, nullptr, nullptr,
+                                   nullptr);
     RegisterShaderClasses();
     RegisterMaterialClass();
     Mesh::RegisterClassCallbacks();
