@@ -96,6 +96,9 @@ std::string Heightmap::CheckLoadedData()
         return "its heightmap holds " + std::to_string(m_MinMaxPatchHeights.size()) + " patch heights where " +
                std::to_string(m_Levels) + " levels need " + std::to_string(2 * patches);
     m_Usable = true;
+    // Height sampling multiplies by these instead of dividing on every call.
+    m_InverseWidth = m_Width > 1 ? 1.0f / (m_Scale.x * (float)(m_Width - 1)) : 0.0f;
+    m_InverseLength = m_Height > 1 ? 1.0f / (m_Scale.z * (float)(m_Height - 1)) : 0.0f;
     m_Drawable = m_Width == 16 * (1 << m_Levels) + 1 && m_Height == m_Width;
     return std::string();
 }
@@ -126,14 +129,8 @@ float Heightmap::GetHeight(int x, int z) const
     return (float)m_Heights[(size_t)z + (size_t)x * (size_t)m_Height] * scale;
 }
 
-float Heightmap::GetInterpolatedHeight(float fx, float fz) const
+float Heightmap::GetInterpolatedHeightClamped(int ix, int iz, float tx, float tz) const
 {
-    const float gx = fx * (float)(m_Width - 1);
-    const float gz = fz * (float)(m_Height - 1);
-    const int ix = FloatToIntSaturated(gx);
-    const int iz = FloatToIntSaturated(gz);
-    const float tx = gx - (float)ix;
-    const float tz = gz - (float)iz;
     const float h00 = GetHeight(ix, iz);
     const float h11 = GetHeight(Next(ix), Next(iz));
     // The cell splits along its diagonal from (ix, iz) to (ix + 1, iz + 1), as the patch meshes do.

@@ -7,6 +7,7 @@
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Modules/HeightFieldDesc.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -84,7 +85,8 @@ public:
     bool IsDrawable() const { return m_Usable && m_Drawable; }
 
     float GetHeight(int x, int z) const;
-    float GetInterpolatedHeight(float fx, float fz) const;
+    // Inline: the navigation jobs sample heights for every agent.
+    inline float GetInterpolatedHeight(float fx, float fz) const;
     Vector3f CalculateNormalSobel(int x, int z) const;
     Vector3f GetInterpolatedNormal(float fx, float fz) const;
     float GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const;
@@ -98,6 +100,9 @@ public:
     static int GetTotalPatchCount(int levels);
 
     Vector3f GetSize() const;
+    // 1 / GetSize().x and 1 / GetSize().z, kept by CheckLoadedData (0 for a grid without extent).
+    float GetInverseWidth() const { return m_InverseWidth; }
+    float GetInverseLength() const { return m_InverseLength; }
     int GetDefaultPhysicMaterialIndex() const;
 
     NxHeightField* GetHeightField();
@@ -129,6 +134,9 @@ public:
     void SetResolution(int width, int height, int levels, const Vector3f& scale);
 
 private:
+    // The interpolation where some corner lies on or beyond the far edges.
+    float GetInterpolatedHeightClamped(int ix, int iz, float tx, float tz) const;
+
     TerrainData* m_Owner;
     dynamic_array<SInt16> m_Heights;
     dynamic_array<float> m_PrecomputedError;
@@ -140,6 +148,33 @@ private:
     Vector3f m_Scale{1.0f, 1.0f, 1.0f};
     PPtr<PhysicMaterialReference> m_DefaultPhysicMaterial;
     NxHeightField* m_HeightField = nullptr;
+    float m_InverseWidth = 0.0f;
+    float m_InverseLength = 0.0f;
     bool m_Usable = true;
     bool m_Drawable = true;
 };
+
+[[gnu::always_inline]] inline float Heightmap::GetInterpolatedHeight(float fx, float fz) const
+{
+    const float gx = fx * (float)(m_Width - 1);
+    const float gz = fz * (float)(m_Height - 1);
+    const int ix = FloatToIntSaturated(gx);
+    const int iz = FloatToIntSaturated(gz);
+    const float tx = gx - (float)ix;
+    const float tz = gz - (float)iz;
+    // Inside the grid the four corners are read straight from the array; on and beyond the far
+    // edges the clamped reads answer.
+    if (!(m_Usable && ix >= 0 && iz >= 0 && ix < m_Width - 1 && iz < m_Height - 1))
+        return GetInterpolatedHeightClamped(ix, iz, tx, tz);
+    const SInt16* corner = m_Heights.data() + (size_t)iz + (size_t)ix * (size_t)m_Height;
+    // The cell splits along its diagonal from (ix, iz) to (ix + 1, iz + 1), as the patch meshes
+    // do. The triangle is chosen by selects rather than a branch, which random points would
+    // mispredict every other time; on the diagonal both triangles give the same height.
+    const int lower = tx > tz ? 1 : 0;
+    const float s00 = (float)corner[0];
+    const float s11 = (float)corner[m_Height + 1];
+    const float side = (float)corner[1 + lower * (m_Height - 1)];
+    const float along = tx > tz ? tx : tz;
+    const float across = tx > tz ? tz : tx;
+    return (s00 + along * (side - s00) + across * (s11 - side)) * (m_Scale.y / 32766.0f);
+}

@@ -64,9 +64,8 @@ bool TerrainManager::SampleHeight(Object* object, const Vector3f& terrainPositio
     // A grid one sample wide or deep has no extent to divide by; a refused one has no heights.
     if (!heightmap.IsUsable() || heightmap.GetWidth() < 2 || heightmap.GetHeight() < 2)
         return false;
-    const Vector3f& scale = heightmap.GetScale();
-    const float u = 1.0f / (scale.x * (float)(heightmap.GetWidth() - 1)) * (worldPoint.x - terrainPosition.x);
-    const float v = 1.0f / (scale.z * (float)(heightmap.GetHeight() - 1)) * (worldPoint.z - terrainPosition.z);
+    const float u = heightmap.GetInverseWidth() * (worldPoint.x - terrainPosition.x);
+    const float v = heightmap.GetInverseLength() * (worldPoint.z - terrainPosition.z);
     // Written so that NaN answers false as well.
     if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f))
         return false;
