@@ -220,3 +220,29 @@ TEST(HeightmapTests, RefusedDataAnswersAsEmpty)
     EXPECT_TRUE(std::isnan(heightmap.GetInterpolatedHeight(NAN, 0)));
 }
 } // namespace
+
+namespace
+{
+TEST(HeightmapTests, InterpolatedNormalBlendsTheFourSampleNormals)
+{
+    Heightmap heightmap(nullptr);
+    Fill(heightmap, 6, 6, 0, Vector3f(1, 32766, 2), [](int x, int z) { return x * x + 3 * z - x * z; });
+    // At a sample the blend is that sample's normal.
+    const Vector3f atSample = heightmap.GetInterpolatedNormal(2.0f / 5.0f, 3.0f / 5.0f);
+    const Vector3f sobel = heightmap.CalculateNormalSobel(2, 3);
+    EXPECT_NEAR(atSample.x, sobel.x, 1e-5f);
+    EXPECT_NEAR(atSample.y, sobel.y, 1e-5f);
+    EXPECT_NEAR(atSample.z, sobel.z, 1e-5f);
+    // A quarter of the way into cell (1, 2) along x and three quarters along z.
+    const float tx = 0.25f, tz = 0.75f;
+    const Vector3f n00 = heightmap.CalculateNormalSobel(1, 2), n10 = heightmap.CalculateNormalSobel(2, 2);
+    const Vector3f n01 = heightmap.CalculateNormalSobel(1, 3), n11 = heightmap.CalculateNormalSobel(2, 3);
+    Vector3f blend = (n00 * (1 - tx) + n10 * tx) * (1 - tz) + (n01 * (1 - tx) + n11 * tx) * tz;
+    const float length = std::sqrt(blend.x * blend.x + blend.y * blend.y + blend.z * blend.z);
+    const Vector3f n = heightmap.GetInterpolatedNormal((1 + tx) / 5.0f, (2 + tz) / 5.0f);
+    EXPECT_NEAR(n.x, blend.x / length, 1e-5f);
+    EXPECT_NEAR(n.y, blend.y / length, 1e-5f);
+    EXPECT_NEAR(n.z, blend.z / length, 1e-5f);
+    EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-5f);
+}
+} // namespace
