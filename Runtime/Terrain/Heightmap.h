@@ -4,6 +4,8 @@
 // the physics height field built from the samples on first use. Height and normal queries only
 // read and may run on several threads at once; everything else runs on the main thread.
 
+#include <algorithm>
+
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -174,7 +176,7 @@ private:
     const float s00 = (float)corner[0];
     const float s11 = (float)corner[m_Height + 1];
     const float side = (float)corner[1 + lower * (m_Height - 1)];
-    const float along = tx > tz ? tx : tz;
-    const float across = tx > tz ? tz : tx;
+    const float along = std::max(tx, tz);
+    const float across = std::min(tx, tz);
     return (s00 + along * (side - s00) + across * (s11 - side)) * (m_Scale.y / 32766.0f);
 }
