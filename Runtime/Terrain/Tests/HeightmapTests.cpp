@@ -246,3 +246,19 @@ TEST(HeightmapTests, InterpolatedNormalBlendsTheFourSampleNormals)
     EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-5f);
 }
 } // namespace
+
+namespace
+{
+TEST(HeightmapTests, EmptyAndOneSampleGridsAnswerWithoutReadingPastTheArray)
+{
+    Heightmap empty(nullptr);
+    EXPECT_EQ(empty.GetInterpolatedHeight(0.5f, 0.5f), 0.0f);
+    EXPECT_EQ(empty.GetHeight(3, 3), 0.0f);
+    const Vector3f normal = empty.GetInterpolatedNormal(0.5f, 0.5f);
+    EXPECT_EQ(normal.y, 1.0f);
+    Heightmap single(nullptr);
+    Fill(single, 1, 1, 0, Vector3f(1, 32766, 1), [](int, int) { return 77; });
+    EXPECT_EQ(single.GetInterpolatedHeight(0.5f, 0.5f), 77.0f);
+    EXPECT_EQ(single.GetInterpolatedHeight(1.0f, 1.0f), 77.0f);
+}
+} // namespace
