@@ -7,6 +7,7 @@
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Math/MeshCollisionData.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Modules/HeightFieldDesc.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 class Object;
@@ -70,6 +71,14 @@ public:
     // The rigid body's velocity in world space; a module that does not simulate bodies answers
     // none, so that what asks (audio sources' Doppler) hears a body at rest.
     virtual Vector3f GetRigidbodyVelocity(Object& rigidbody) { return Vector3f::zero; }
+    // Terrain height fields. The module keeps its own copy of the samples and splits every cell
+    // along the diagonal from (row, column) to (row + 1, column + 1).
+    virtual NxHeightField* CreateHeightField(const HeightFieldDesc& desc) { return nullptr; }
+    virtual void ReleaseHeightField(NxHeightField& heightField) {}
+    // Replaces the field's samples with the description's.
+    virtual void LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc) {}
+    // The module's index of a physic material object, 0 when it has none.
+    virtual int GetPhysicMaterialIndex(Object& material) { return 0; }
 
 protected:
     ~IPhysics() = default;
@@ -149,10 +158,35 @@ protected:
     ~IAnimationStateNetworkProvider() = default;
 };
 
+class Heightmap;
+class TerrainInstance;
+class TerrainInstanceList;
+struct CullResults;
+
+// The terrain module: the registered terrains and what other code asks of any heightmap.
 class ITerrainManager
 {
-protected:
-    ~ITerrainManager() = default;
+public:
+    virtual ~ITerrainManager() = default;
+    // The heightmap's height field, built on first use; null without physics.
+    virtual NxHeightField* GetHeightField(Heightmap& heightmap) = 0;
+    virtual int GetDefaultMaterialIndex(Heightmap& heightmap) = 0;
+    virtual Vector3f GetHeightmapSize(Heightmap& heightmap) = 0;
+    // The height of a terrain asset at a world point, with the terrain at terrainPosition; false
+    // for an object that is not a terrain asset and for points beyond its edges.
+    virtual bool SampleHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPoint,
+                              float& outHeight) = 0;
+    virtual void CullAllTerrains(int layerMask) = 0;
+    virtual void SetLightmapIndexOnAllTerrains(int index) = 0;
+    virtual void AddTerrainAndSetActive(TerrainInstance* terrain) = 0;
+    virtual void RemoveTerrain(TerrainInstance* terrain) = 0;
+    virtual TerrainInstance* GetActiveTerrain() = 0;
+    virtual TerrainInstanceList& GetActiveTerrains() = 0;
+    virtual void UnloadTerrainsFromGfxDevice() = 0;
+    virtual void ReloadTerrainsToGfxDevice() = 0;
+    // The tree renderers of the current camera add their mesh trees to two lists of the camera's
+    // culling output (its visible nodes and their indices).
+    virtual void CollectTreeRenderers(CullResults& results) = 0;
 };
 
 IAudio* GetIAudio();

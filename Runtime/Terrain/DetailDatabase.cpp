@@ -1,0 +1,28 @@
+#include "Runtime/Terrain/DetailDatabase.h"
+
+#include "Runtime/Terrain/TerrainStepRecorder.h"
+
+DetailDatabase::DetailDatabase(TerrainData* owner, TreeDatabase* treeDatabase)
+    : m_Owner(owner), m_TreeDatabase(treeDatabase)
+{
+}
+
+DetailDatabase::~DetailDatabase() = default;
+
+void DetailDatabase::SetDirty()
+{
+    m_PrototypesDirty = true;
+    RecordTerrainStep("DetailDatabase::SetDirty");
+}
+
+// The prototype geometry and the atlas come with the vegetation work; the asset already calls
+// these steps in their final order.
+void DetailDatabase::UpdateIfDirty()
+{
+    RecordTerrainStep(m_PrototypesDirty ? "DetailDatabase::UpdateIfDirty(dirty)" : "DetailDatabase::UpdateIfDirty");
+}
+
+void DetailDatabase::GenerateTextureAtlasThreaded()
+{
+    RecordTerrainStep("DetailDatabase::GenerateTextureAtlasThreaded");
+}

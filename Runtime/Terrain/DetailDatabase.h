@@ -1,0 +1,119 @@
+#pragma once
+// The detail layers of a terrain asset (grass and small meshes) and the grid of detail patches
+// that count them per sample. In files the database also carries the tree database's arrays.
+
+#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/PPtr.h"
+
+class TerrainData;
+class TreeDatabase;
+class Texture2D;
+namespace Corva
+{
+class GameObject;
+}
+
+// A patch's bounds as the file names them: "AABB" with "m_Center" and "m_Extent".
+struct DetailPatchBounds : AABB
+{
+    static const char* GetTypeString() { return "AABB"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+struct DetailPatch
+{
+    DetailPatchBounds bounds{};
+    // Run-time mark of the detail renderer; never saved.
+    UInt8 dirty = 0;
+    dynamic_array<UInt8> layerIndices{kMemTerrain};
+    dynamic_array<UInt8> numberOfObjects{kMemTerrain};
+
+    static const char* GetTypeString() { return "DetailPatch"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+struct DetailPrototype
+{
+    PPtr<Corva::GameObject> prototype;
+    PPtr<Texture2D> prototypeTexture;
+    float minWidth = 1.0f;
+    float maxWidth = 2.0f;
+    float minHeight = 1.0f;
+    float maxHeight = 2.0f;
+    float noiseSpread = 10.0f;
+    float bendFactor = 1.0f;
+    ColorRGBAf healthyColor{67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f};
+    ColorRGBAf dryColor{205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f};
+    float lightmapFactor = 1.0f;
+    int renderMode = 2;
+    int usePrototypeMesh = 0;
+    // Geometry rebuilt from the prototype at run time; never saved.
+    dynamic_array<Vector3f> vertices{kMemTerrain};
+    dynamic_array<Vector3f> normals{kMemTerrain};
+    dynamic_array<Vector2f> uvs{kMemTerrain};
+    dynamic_array<ColorRGBA32> colors{kMemTerrain};
+    dynamic_array<UInt16> triangles{kMemTerrain};
+
+    static const char* GetTypeString() { return "DetailPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class DetailDatabase
+{
+public:
+    DetailDatabase(TerrainData* owner, TreeDatabase* treeDatabase);
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
+
+    static const char* GetTypeString() { return "DetailDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Marks the prototypes for rebuilding.
+    void SetDirty();
+    // Rebuilds the prototypes when they are marked.
+    void UpdateIfDirty();
+    // Packs the prototype textures into the atlas (on the loading thread, without uploading).
+    void GenerateTextureAtlasThreaded();
+    bool ArePrototypesDirty() const { return m_PrototypesDirty; }
+
+    std::vector<DetailPatch>& GetPatches() { return m_Patches; }
+    std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
+    int GetPatchCount() const { return m_PatchCount; }
+    int GetPatchSamples() const { return m_PatchSamples; }
+    void SetPatchLayout(int patchCount, int patchSamples)
+    {
+        m_PatchCount = patchCount;
+        m_PatchSamples = patchSamples;
+    }
+    dynamic_array<Vector3f>& GetRandomRotations() { return m_RandomRotations; }
+    dynamic_array<PPtr<Texture2D>>& GetPreloadTextureAtlasData() { return m_PreloadTextureAtlasData; }
+    ColorRGBAf& GetWavingGrassTint() { return m_WavingGrassTint; }
+
+private:
+    bool m_PrototypesDirty = true;
+    std::vector<DetailPatch> m_Patches;
+    std::vector<DetailPrototype> m_DetailPrototypes;
+    TerrainData* m_Owner;
+    TreeDatabase* m_TreeDatabase;
+    int m_PatchCount = 0;
+    int m_PatchSamples = 8;
+    dynamic_array<Vector3f> m_RandomRotations{kMemTerrain};
+    Texture2D* m_Atlas = nullptr;
+    ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
+    float m_WavingGrassStrength = 0.5f;
+    float m_WavingGrassAmount = 0.5f;
+    float m_WavingGrassSpeed = 0.5f;
+    dynamic_array<PPtr<Texture2D>> m_PreloadTextureAtlasData{kMemTerrain};
+};

@@ -1,0 +1,402 @@
+#include "Runtime/Terrain/Heightmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/FloatConversion.h"
+#include "Runtime/Core/Memory/LabelledAllocation.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
+
+namespace
+{
+// The full-scale sample value: 32766, so that +32766 and -32766 are the two ends of the range.
+constexpr float kMaxHeightSample = 32766.0f;
+// Beyond this many levels the per-patch arrays would pass two thousand million entries.
+constexpr int kMaxLevels = 12;
+// Samples along one side that a file may claim (the per-patch layout stops far below this).
+constexpr int kMaxSide = 1 << 16;
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+// ix + 1 without leaving the int range: the caller clamps afterwards anyway.
+int Next(int value)
+{
+    return value < INT32_MAX ? value + 1 : value;
+}
+} // namespace
+
+void HeightmapColliderNode::Unlink()
+{
+    if (!next)
+        return;
+    prev->next = next;
+    next->prev = prev;
+    prev = nullptr;
+    next = nullptr;
+}
+
+Heightmap::Heightmap(TerrainData* owner)
+    : m_Owner(owner), m_Heights(kMemTerrain), m_PrecomputedError(kMemTerrain), m_MinMaxPatchHeights(kMemTerrain)
+{
+    m_Colliders.prev = &m_Colliders;
+    m_Colliders.next = &m_Colliders;
+}
+
+Heightmap::~Heightmap()
+{
+    CleanupHeightField();
+    // The colliders outlive the asset: they only lose their membership.
+    HeightmapColliderNode* node = m_Colliders.next;
+    while (node != &m_Colliders)
+    {
+        HeightmapColliderNode* following = node->next;
+        node->prev = nullptr;
+        node->next = nullptr;
+        node = following;
+    }
+    m_Colliders.prev = &m_Colliders;
+    m_Colliders.next = &m_Colliders;
+}
+
+int Heightmap::GetTotalPatchCount(int levels)
+{
+    if (levels < 0 || levels > kMaxLevels)
+        return -1;
+    int count = 0;
+    for (int level = 0; level <= levels; ++level)
+        count += 1 << (2 * (levels - level));
+    return count;
+}
+
+std::string Heightmap::CheckLoadedData()
+{
+    m_Usable = false;
+    m_Drawable = false;
+    if (m_Width < 0 || m_Height < 0 || m_Width > kMaxSide || m_Height > kMaxSide)
+        return "its heightmap is " + std::to_string(m_Width) + " x " + std::to_string(m_Height) +
+               " samples (each side must lie in 0.." + std::to_string(kMaxSide) + ")";
+    if (m_Levels < 0 || m_Levels > kMaxLevels)
+        return "its heightmap has " + std::to_string(m_Levels) + " levels (0.." + std::to_string(kMaxLevels) +
+               " are possible)";
+    const size_t samples = (size_t)m_Width * (size_t)m_Height;
+    if (m_Heights.size() != samples)
+        return "its heightmap holds " + std::to_string(m_Heights.size()) + " samples where " +
+               std::to_string(m_Width) + " x " + std::to_string(m_Height) + " needs " + std::to_string(samples);
+    const size_t patches = (size_t)GetTotalPatchCount(m_Levels);
+    if (m_PrecomputedError.size() != patches)
+        return "its heightmap holds " + std::to_string(m_PrecomputedError.size()) + " patch errors where " +
+               std::to_string(m_Levels) + " levels need " + std::to_string(patches);
+    if (m_MinMaxPatchHeights.size() != 2 * patches)
+        return "its heightmap holds " + std::to_string(m_MinMaxPatchHeights.size()) + " patch heights where " +
+               std::to_string(m_Levels) + " levels need " + std::to_string(2 * patches);
+    m_Usable = true;
+    // Height sampling multiplies by these instead of dividing on every call.
+    m_InverseWidth = m_Width > 1 ? 1.0f / (m_Scale.x * (float)(m_Width - 1)) : 0.0f;
+    m_InverseLength = m_Height > 1 ? 1.0f / (m_Scale.z * (float)(m_Height - 1)) : 0.0f;
+    m_Drawable = m_Width == 16 * (1 << m_Levels) + 1 && m_Height == m_Width;
+    return std::string();
+}
+
+void Heightmap::SetResolution(int width, int height, int levels, const Vector3f& scale)
+{
+    m_Width = width;
+    m_Height = height;
+    m_Levels = levels;
+    m_Scale = scale;
+    const int patches = GetTotalPatchCount(levels);
+    if (width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide && patches >= 0)
+    {
+        m_Heights.resize_initialized((size_t)width * (size_t)height, 0);
+        m_PrecomputedError.resize_initialized((size_t)patches, 0.0f);
+        m_MinMaxPatchHeights.resize_initialized(2 * (size_t)patches, 0.0f);
+    }
+    CheckLoadedData();
+}
+
+float Heightmap::GetHeight(int x, int z) const
+{
+    if (!m_Usable || m_Width <= 0 || m_Height <= 0)
+        return 0.0f;
+    x = Clamp(x, 0, m_Width - 1);
+    z = Clamp(z, 0, m_Height - 1);
+    const float scale = m_Scale.y / kMaxHeightSample;
+    return (float)m_Heights[(size_t)z + (size_t)x * (size_t)m_Height] * scale;
+}
+
+float Heightmap::GetInterpolatedHeightClamped(int ix, int iz, float tx, float tz) const
+{
+    const float h00 = GetHeight(ix, iz);
+    const float h11 = GetHeight(Next(ix), Next(iz));
+    // The cell splits along its diagonal from (ix, iz) to (ix + 1, iz + 1), as the patch meshes do.
+    if (tx > tz)
+    {
+        const float h10 = GetHeight(Next(ix), iz);
+        return h00 + tx * (h10 - h00) + tz * (h11 - h10);
+    }
+    const float h01 = GetHeight(ix, Next(iz));
+    return h00 + tz * (h01 - h00) + tx * (h11 - h01);
+}
+
+namespace
+{
+template <class HeightAt>
+Vector3f SobelNormal(int x, int z, const Vector3f& scale, HeightAt height)
+{
+    const float dx = (height(x + 1, z - 1) + 2.0f * height(x + 1, z) + height(x + 1, z + 1) -
+                      (height(x - 1, z - 1) + 2.0f * height(x - 1, z) + height(x - 1, z + 1))) /
+                     scale.x;
+    const float dz = (height(x - 1, z + 1) + 2.0f * height(x, z + 1) + height(x + 1, z + 1) -
+                      (height(x - 1, z - 1) + 2.0f * height(x, z - 1) + height(x + 1, z - 1))) /
+                     scale.z;
+    const float length = std::sqrt(dx * dx + 64.0f + dz * dz);
+    return Vector3f(-dx / length, 8.0f / length, -dz / length);
+}
+
+// Stays inside the int range for the +-1 steps of the Sobel window.
+int Inward(int value)
+{
+    return Clamp(value, INT32_MIN + 1, INT32_MAX - 1);
+}
+} // namespace
+
+Vector3f Heightmap::CalculateNormalSobel(int x, int z) const
+{
+    return SobelNormal(Inward(x), Inward(z), m_Scale, [this](int sx, int sz) { return GetHeight(sx, sz); });
+}
+
+Vector3f Heightmap::CalculateNormalSobelAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const
+{
+    return SobelNormal(Inward(x), Inward(z), m_Scale,
+                       [this, renderer](int sx, int sz) { return GetHeightAcrossNeighbors(sx, sz, renderer); });
+}
+
+Vector3f Heightmap::GetInterpolatedNormal(float fx, float fz) const
+{
+    const float gx = (float)(m_Width - 1) * fx;
+    const float gz = (float)(m_Height - 1) * fz;
+    const int ix = FloatToIntSaturated(gx);
+    const int iz = FloatToIntSaturated(gz);
+    const float tx = gx - (float)ix;
+    const float tz = gz - (float)iz;
+    const Vector3f n00 = CalculateNormalSobel(ix, iz);
+    const Vector3f n10 = CalculateNormalSobel(Next(ix), iz);
+    const Vector3f n01 = CalculateNormalSobel(ix, Next(iz));
+    const Vector3f n11 = CalculateNormalSobel(Next(ix), Next(iz));
+    const Vector3f n = (n00 * (1.0f - tx) + n10 * tx) * (1.0f - tz) + (n01 * (1.0f - tx) + n11 * tx) * tz;
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (length == 0.0f)
+        return n;
+    return Vector3f(n.x / length, n.y / length, n.z / length);
+}
+
+float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const
+{
+    const Heightmap* heightmap = this;
+    // Sideways first, then up or down from the neighbour reached: diagonal samples come from
+    // the terrain that touches this one at the corner through its side neighbour.
+    auto step = [&](HeightmapNeighbors::Side side) -> const Heightmap* {
+        const HeightmapNeighbors* neighbor = renderer ? renderer->GetNeighbor(side) : nullptr;
+        const Heightmap* next = neighbor ? neighbor->GetNeighborHeightmap() : nullptr;
+        if (next)
+            renderer = neighbor;
+        return next;
+    };
+    if (x < 0)
+    {
+        if (const Heightmap* next = step(HeightmapNeighbors::kLeft))
+        {
+            x = x + next->m_Width - 1;
+            heightmap = next;
+        }
+    }
+    else if (x >= heightmap->m_Width)
+    {
+        const int width = heightmap->m_Width;
+        if (const Heightmap* next = step(HeightmapNeighbors::kRight))
+        {
+            x = x + 1 - width;
+            heightmap = next;
+        }
+    }
+    if (z < 0)
+    {
+        if (const Heightmap* next = step(HeightmapNeighbors::kBottom))
+        {
+            z = z + next->m_Height - 1;
+            heightmap = next;
+        }
+    }
+    else if (z >= heightmap->m_Height)
+    {
+        const int height = heightmap->m_Height;
+        if (const Heightmap* next = step(HeightmapNeighbors::kTop))
+        {
+            z = z + 1 - height;
+            heightmap = next;
+        }
+    }
+    return heightmap->GetHeight(x, z);
+}
+
+int Heightmap::GetPatchIndex(int x, int y, int level) const
+{
+    if (level < 0 || level > m_Levels || m_Levels > kMaxLevels)
+        return -1;
+    const int side = 1 << (m_Levels - level);
+    if (x < 0 || y < 0 || x >= side || y >= side)
+        return -1;
+    int offset = 0;
+    for (int i = 0; i < level; ++i)
+        offset += 1 << (2 * (m_Levels - i));
+    return offset + x + y * side;
+}
+
+float Heightmap::GetPatchError(int x, int y, int level) const
+{
+    const int index = GetPatchIndex(x, y, level);
+    if (!m_Usable || index < 0 || (size_t)index >= m_PrecomputedError.size())
+        return 0.0f;
+    return m_PrecomputedError[(size_t)index];
+}
+
+AABB Heightmap::GetPatchBounds(int x, int y, int level) const
+{
+    const int index = GetPatchIndex(x, y, level);
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (m_Usable && index >= 0 && 2 * (size_t)index + 1 < m_MinMaxPatchHeights.size())
+    {
+        lo = m_MinMaxPatchHeights[2 * (size_t)index];
+        hi = m_MinMaxPatchHeights[2 * (size_t)index + 1];
+    }
+    const float size = 16.0f * (float)(1 << Clamp(level, 0, 30));
+    const Vector3f minimum(m_Scale.x * ((float)x * size), m_Scale.y * lo, m_Scale.z * ((float)y * size));
+    const Vector3f maximum(m_Scale.x * ((float)(x + 1) * size), m_Scale.y * hi, m_Scale.z * ((float)(y + 1) * size));
+    return AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+}
+
+Vector3f Heightmap::GetSize() const
+{
+    return Vector3f(m_Scale.x * (float)(m_Width - 1), m_Scale.y, m_Scale.z * (float)(m_Height - 1));
+}
+
+int Heightmap::GetDefaultPhysicMaterialIndex() const
+{
+    IPhysics* physics = GetIPhysics();
+    if (!physics || m_DefaultPhysicMaterial.IsNull())
+        return 0;
+    Object* material = ResolvePPtr(m_DefaultPhysicMaterial.GetInstanceID(), PhysicMaterialReference::ClassID);
+    return material ? physics->GetPhysicMaterialIndex(*material) : 0;
+}
+
+void Heightmap::BuildHeightFieldDesc(HeightFieldDesc& desc) const
+{
+    desc = HeightFieldDesc();
+    const size_t count = m_Usable ? (size_t)m_Width * (size_t)m_Height : 0;
+    desc.rows = m_Usable ? (UInt32)m_Width : 0;
+    desc.columns = m_Usable ? (UInt32)m_Height : 0;
+    desc.format = 1;
+    desc.sampleStride = 4;
+    desc.verticalExtent = 0.0f;
+    desc.thickness = 0.0f;
+    desc.convexEdgeThreshold = 4.0f;
+    desc.flags = 0;
+    UInt32* samples = static_cast<UInt32*>(
+        MallocWithLabel(std::max<size_t>(count, 1) * sizeof(UInt32), 16, kMemTerrain, 0, __FILE__, __LINE__));
+    // Both 7-bit material fields carry the low bits of the index; the collider's shape gets the
+    // rest. Bit 23 is the tessellation flag: every cell splits from (x, z) to (x + 1, z + 1).
+    const UInt32 material = (UInt32)GetDefaultPhysicMaterialIndex() & 0x7F;
+    const UInt32 high = (material << 16) | (1u << 23) | (material << 24);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = (UInt32)(UInt16)m_Heights[i] | high;
+    desc.samples = samples;
+}
+
+void Heightmap::FreeHeightFieldDesc(HeightFieldDesc& desc)
+{
+    FreeWithLabel(const_cast<UInt32*>(desc.samples), kMemTerrain);
+    desc.samples = nullptr;
+}
+
+void Heightmap::CreateHeightField()
+{
+    IPhysics* physics = GetIPhysics();
+    if (!physics)
+        return;
+    if (m_HeightField)
+    {
+        UpdateHeightField();
+        return;
+    }
+    // An asset refused at load has no surface to collide with.
+    if (!m_Usable || m_Width < 2 || m_Height < 2)
+        return;
+    HeightFieldDesc desc;
+    BuildHeightFieldDesc(desc);
+    m_HeightField = physics->CreateHeightField(desc);
+    FreeHeightFieldDesc(desc);
+}
+
+void Heightmap::UpdateHeightField()
+{
+    IPhysics* physics = GetIPhysics();
+    if (!m_HeightField || !physics)
+        return;
+    HeightFieldDesc desc;
+    BuildHeightFieldDesc(desc);
+    physics->LoadHeightField(*m_HeightField, desc);
+    FreeHeightFieldDesc(desc);
+}
+
+void Heightmap::CleanupHeightField()
+{
+    if (!m_HeightField)
+        return;
+    if (IPhysics* physics = GetIPhysics())
+        physics->ReleaseHeightField(*m_HeightField);
+    m_HeightField = nullptr;
+}
+
+NxHeightField* Heightmap::GetHeightField()
+{
+    if (!m_HeightField)
+        CreateHeightField();
+    return m_HeightField;
+}
+
+void Heightmap::UpdatePhysicsAndColliders()
+{
+    CreateHeightField();
+    // A collider may relink itself while it rebuilds: take the next entry first.
+    HeightmapColliderNode* node = m_Colliders.next;
+    while (node != &m_Colliders)
+    {
+        HeightmapColliderNode* following = node->next;
+        if (node->owner)
+            node->owner->RebuildHeightmapShape();
+        node = following;
+    }
+}
+
+void Heightmap::AddCollider(HeightmapColliderNode& node)
+{
+    node.Unlink();
+    node.prev = m_Colliders.prev;
+    node.next = &m_Colliders;
+    m_Colliders.prev->next = &node;
+    m_Colliders.prev = &node;
+}
+
+int Heightmap::GetColliderCount() const
+{
+    int count = 0;
+    for (const HeightmapColliderNode* node = m_Colliders.next; node != &m_Colliders; node = node->next)
+        ++count;
+    return count;
+}
