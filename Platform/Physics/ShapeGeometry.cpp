@@ -1,6 +1,7 @@
 #include "Platform/Physics/ShapeGeometry.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace PhysicsKit
 {
