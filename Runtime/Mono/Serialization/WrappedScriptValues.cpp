@@ -56,6 +56,17 @@ void WriteWrappedValue(BinaryWriteTransfer& transfer, GUIStyle& value)
 
 bool ReadWrappedValue(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, AnimationCurve& value)
 {
+    CacheStreamReader& stream = transfer.GetStream();
+    if (!stream.HasActiveResourceImage())
+    {
+        // A key count that cannot fit is refused naming the script's class, with the keys kept;
+        // a count that fits is read again by the curve's own transfer.
+        const size_t countPosition = stream.GetPosition();
+        SInt32 count = 0;
+        if (!ReadScriptFieldCount(transfer, command, sizeof(Keyframe), "keyframe count", count))
+            return false;
+        stream.Seek(countPosition);
+    }
     transfer.Transfer(value, command.name ? command.name : "");
     return !transfer.HasFailed();
 }
