@@ -29,6 +29,12 @@ public:
     static constexpr bool IsRemapPPtrTransfer() { return false; }
     static constexpr bool IsBuildingTypeTree() { return false; }
     bool HasFailed() const { return m_Stream.IsOutOfBounds(); }
+    // The allocator that records linked by offset pointers are read into (the owning asset's);
+    // the serialization library does not know its type.
+    void SetAllocator(void* allocator) { m_UserData = allocator; }
+    void* GetAllocator() const { return m_UserData; }
+    // Marks the read failed, for readers that refuse what they read.
+    void MarkFailed() { m_Stream.MarkFailed(); }
 
     template <class T>
     void Transfer(T& data, const char* name, UInt32 metaFlags = 0)
