@@ -53,6 +53,8 @@ constexpr size_t MinimumRecordBytes()
         return sizeof(T);
     else if constexpr (requires { T::kMinimumSerializedSize; })
         return T::kMinimumSerializedSize;
+    else if constexpr (SerializeTraits<T>::kMinimumSerializedSize > 0)
+        return SerializeTraits<T>::kMinimumSerializedSize;
     else
         return 4;
 }
@@ -169,6 +171,10 @@ void TransferArray(UInt32& count, OffsetPtr<T>& data, const char* name, Transfer
             else
                 for (UInt32 i = 0; i < stored && !transfer.HasFailed(); ++i)
                     detail::TransferElement(elements[i], transfer);
+            // A read that failed inside the elements leaves them unfinished: the array promises
+            // none of them.
+            if (transfer.HasFailed())
+                return;
             data.Set(elements);
             count = stored;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Animator/Tarvolo/AvatarConstant.h"
+#include "Runtime/Animator/Tarvolo/Controller.h"
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 
 namespace tarvolo
@@ -187,6 +188,194 @@ inline AvatarConstant& BuildHumanoidAvatar(memory::Allocator& allocator)
     c.m_RootMotionSkeletonIndexCount = 3;
     c.m_RootMotionSkeletonIndexArray.Set(rootIndices);
     return c;
+}
+
+template <class T>
+T* LinkArray(memory::Allocator& allocator, std::initializer_list<T*> records, UInt32& count,
+             OffsetPtr<OffsetPtr<T>>& links)
+{
+    OffsetPtr<T>* array = allocator.ConstructArray<OffsetPtr<T>>(records.size());
+    size_t i = 0;
+    for (T* record : records)
+        array[i++].Set(record);
+    count = (UInt32)records.size();
+    links.Set(array);
+    return records.size() ? *records.begin() : nullptr;
+}
+
+template <class T>
+void FillArray(memory::Allocator& allocator, std::initializer_list<T> values, UInt32& count, OffsetPtr<T>& link)
+{
+    T* array = allocator.ConstructArray<T>(values.size());
+    size_t i = 0;
+    for (const T& v : values)
+        array[i++] = v;
+    count = (UInt32)values.size();
+    link.Set(array);
+}
+
+inline TransitionConstant* MakeTransition(memory::Allocator& allocator, UInt32 destination, UInt32 id,
+                                          std::initializer_list<UInt32> modes)
+{
+    TransitionConstant* t = allocator.Construct<TransitionConstant>();
+    OffsetPtr<ConditionConstant>* conditions = allocator.ConstructArray<OffsetPtr<ConditionConstant>>(modes.size());
+    size_t i = 0;
+    for (UInt32 mode : modes)
+    {
+        ConditionConstant* c = allocator.Construct<ConditionConstant>();
+        c->m_ConditionMode = mode;
+        c->m_EventID = 0xC0DE0000u + (UInt32)i;
+        c->m_EventThreshold = 0.25f * (float)(i + 1);
+        c->m_ExitTime = 0.9f;
+        conditions[i++].Set(c);
+    }
+    t->m_ConditionConstantCount = (UInt32)modes.size();
+    t->m_ConditionConstantArray.Set(conditions);
+    t->m_DestinationState = destination;
+    t->m_ID = id;
+    t->m_UserID = id + 1;
+    t->m_TransitionDuration = 0.3f;
+    t->m_TransitionOffset = 0.1f;
+    t->m_Atomic = (id % 2) == 0;
+    t->m_CanTransitionToSelf = (id % 3) == 0;
+    return t;
+}
+
+inline BlendTreeNodeConstant* MakeLeaf(memory::Allocator& allocator, UInt32 clipID, UInt32 clipIndex)
+{
+    BlendTreeNodeConstant* node = allocator.Construct<BlendTreeNodeConstant>();
+    node->m_ClipID = clipID;
+    node->m_ClipIndex = clipIndex;
+    node->m_Duration = 1.5f;
+    return node;
+}
+
+// A 1D tree (root over two leaves) or a 2D tree (root over three leaves with its five arrays).
+inline BlendTreeConstant* MakeBlendTree(memory::Allocator& allocator, bool twoD)
+{
+    BlendTreeConstant* tree = allocator.Construct<BlendTreeConstant>();
+    BlendTreeNodeConstant* root = allocator.Construct<BlendTreeNodeConstant>();
+    root->m_BlendType = twoD ? 2 : 0;
+    root->m_BlendEventID = 0xB1E0;
+    root->m_BlendEventYID = twoD ? 0xB1E1 : 0xFFFFFFFFu;
+    root->m_Mirror = true;
+    root->m_CycleOffset = 0.5f;
+    if (!twoD)
+    {
+        FillArray<UInt32>(allocator, {1, 2}, root->m_ChildCount, root->m_ChildIndices);
+        Blend1dDataConstant* data = allocator.Construct<Blend1dDataConstant>();
+        FillArray<float>(allocator, {-1.0f, 1.0f}, data->m_ChildCount, data->m_ChildThresholdArray);
+        root->m_Blend1dData.Set(data);
+        LinkArray(allocator, {root, MakeLeaf(allocator, 0xAA01, 0), MakeLeaf(allocator, 0xAA02, 1)}, tree->m_NodeCount,
+                  tree->m_NodeArray);
+    }
+    else
+    {
+        FillArray<UInt32>(allocator, {1, 2, 3}, root->m_ChildCount, root->m_ChildIndices);
+        Blend2dDataConstant* data = allocator.Construct<Blend2dDataConstant>();
+        FillArray<Vector2f>(allocator, {Vector2f(0, 1), Vector2f(1, 0), Vector2f(-1, 0)}, data->m_ChildPositionCount,
+                            data->m_ChildPositionArray);
+        FillArray<float>(allocator, {1.0f, 1.0f, 1.0f}, data->m_ChildMagnitudeCount, data->m_ChildMagnitudeArray);
+        FillArray<Vector2f>(allocator, {Vector2f(1, -1), Vector2f(-2, 0)}, data->m_ChildPairVectorCount,
+                            data->m_ChildPairVectorArray);
+        FillArray<float>(allocator, {0.5f, 0.25f}, data->m_ChildPairAvgMagInvCount, data->m_ChildPairAvgMagInvArray);
+        MotionNeighborList* lists = allocator.ConstructArray<MotionNeighborList>(3);
+        for (UInt32 i = 0; i < 3; ++i)
+            FillArray<UInt32>(allocator, {(i + 1) % 3, (i + 2) % 3}, lists[i].m_Count, lists[i].m_NeighborArray);
+        data->m_ChildNeighborListCount = 3;
+        data->m_ChildNeighborListArray.Set(lists);
+        root->m_Blend2dData.Set(data);
+        LinkArray(allocator,
+                  {root, MakeLeaf(allocator, 0xBB01, 0), MakeLeaf(allocator, 0xBB02, 1), MakeLeaf(allocator, 0xBB03, 1)},
+                  tree->m_NodeCount, tree->m_NodeArray);
+    }
+    return tree;
+}
+
+// A state with two motion sets: a 1D tree for set 0 and a 2D tree for set 1, with leafCounts[m]
+// clips in motion set m.
+inline StateConstant* MakeState(memory::Allocator& allocator, UInt32 name, UInt32 leaves0, UInt32 leaves1,
+                                std::initializer_list<TransitionConstant*> transitions)
+{
+    StateConstant* state = allocator.Construct<StateConstant>();
+    OffsetPtr<TransitionConstant>* links = allocator.ConstructArray<OffsetPtr<TransitionConstant>>(transitions.size());
+    size_t i = 0;
+    for (TransitionConstant* t : transitions)
+        links[i++].Set(t);
+    state->m_TransitionConstantCount = (UInt32)transitions.size();
+    state->m_TransitionConstantArray.Set(links);
+    state->m_MotionSetCount = 2;
+    SInt32* trees = allocator.ConstructArray<SInt32>(2);
+    trees[0] = 0;
+    trees[1] = 1;
+    state->m_BlendTreeConstantIndexArray.Set(trees);
+    LeafInfoConstant* infos = allocator.ConstructArray<LeafInfoConstant>(2);
+    const UInt32 counts[2] = {leaves0, leaves1};
+    for (UInt32 m = 0; m < 2; ++m)
+    {
+        UInt32* ids = allocator.ConstructArray<UInt32>(counts[m]);
+        for (UInt32 k = 0; k < counts[m]; ++k)
+            ids[k] = name * 100 + m * 10 + k;
+        infos[m].m_Count = counts[m];
+        infos[m].m_IDArray.Set(ids);
+    }
+    state->m_LeafInfoArray.Set(infos);
+    LinkArray(allocator, {MakeBlendTree(allocator, false), MakeBlendTree(allocator, true)}, state->m_BlendTreeCount,
+              state->m_BlendTreeConstantArray);
+    state->m_NameID = name;
+    state->m_PathID = name + 1000;
+    state->m_TagID = name + 2000;
+    state->m_Speed = 0.75f;
+    state->m_CycleOffset = 0.125f;
+    state->m_IKOnFeet = false;
+    state->m_Loop = true;
+    return state;
+}
+
+// Three layers: layer 0 without a state machine, layers 1 and 2 sharing state machine 0 with
+// motion sets 0 and 1. Two states (leaves 2 and 2, then 3 and 2), transitions with conditions,
+// an any-state transition, and three parameters (float, int, bool) with typed defaults.
+inline ControllerConstant& BuildController(memory::Allocator& allocator)
+{
+    StateMachineConstant* machine = allocator.Construct<StateMachineConstant>();
+    StateConstant* idle = MakeState(allocator, 1, 2, 2, {MakeTransition(allocator, 1, 10, {1, 3})});
+    StateConstant* walk = MakeState(allocator, 2, 3, 2, {MakeTransition(allocator, 0, 11, {5}), MakeTransition(allocator, 1, 12, {})});
+    LinkArray(allocator, {idle, walk}, machine->m_StateConstantCount, machine->m_StateConstantArray);
+    LinkArray(allocator, {MakeTransition(allocator, 0, 13, {2})}, machine->m_AnyStateTransitionConstantCount,
+              machine->m_AnyStateTransitionConstantArray);
+    machine->m_DefaultState = 1;
+    machine->m_MotionSetCount = 2;
+
+    LayerConstant* none = CreateLayerConstant(kNoIndex, 0, allocator);
+    LayerConstant* base = CreateLayerConstant(0, 0, allocator);
+    base->m_BodyMask.word0 = 0xFFFFFFFFu;
+    base->m_BodyMask.word1 = 0x07FFFFFFu;
+    base->m_DefaultWeight = 1.0f;
+    SkeletonMask* mask = allocator.Construct<SkeletonMask>();
+    FillArray<SkeletonMaskElement>(allocator, {{0x1234, 1.0f}, {0x5678, 0.5f}}, mask->m_Count, mask->m_Data);
+    base->m_SkeletonMask.Set(mask);
+    LayerConstant* synced = CreateLayerConstant(0, 1, allocator);
+    synced->m_LayerBlendingMode = 1;
+    synced->m_Binding = 2;
+    synced->m_IKPass = false;
+    synced->m_SyncedLayerAffectsTiming = true;
+    synced->m_DefaultWeight = 0.5f;
+
+    ValueArrayConstant* values = allocator.Construct<ValueArrayConstant>();
+    FillArray<ValueConstant>(allocator, {{0xF10A7, 11, kFloatType, 0}, {0x1A7, 12, kInt32Type, 0}, {0xB001, 13, kBoolType, 0},
+                                         {0x7216, 14, kTriggerType, 1}},
+                             values->m_Count, values->m_ValueArray);
+    ValueArray* defaults = allocator.Construct<ValueArray>();
+    FillArray<bool>(allocator, {true, false}, defaults->m_BoolCount, defaults->m_BoolValues);
+    FillArray<SInt32>(allocator, {7}, defaults->m_IntCount, defaults->m_IntValues);
+    FillArray<float>(allocator, {0.5f}, defaults->m_FloatCount, defaults->m_FloatValues);
+    FillArray<float4>(allocator, {float4(1, 2, 3, 4)}, defaults->m_PositionCount, defaults->m_PositionValues);
+    FillArray<float4>(allocator, {float4(0, 0, 0, 1)}, defaults->m_QuaternionCount, defaults->m_QuaternionValues);
+    FillArray<float4>(allocator, {float4(1, 1, 1, 1), float4(2, 2, 2, 2)}, defaults->m_ScaleCount, defaults->m_ScaleValues);
+
+    LayerConstant* layers[3] = {none, base, synced};
+    StateMachineConstant* machines[1] = {machine};
+    return *CreateControllerConstant(3, layers, 1, machines, values, defaults, allocator);
 }
 } // namespace testing
 } // namespace tarvolo
