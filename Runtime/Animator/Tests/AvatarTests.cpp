@@ -65,7 +65,7 @@ Avatar& NewAvatar(const char* name = "Rig")
 Avatar& NewHumanoidAvatar()
 {
     Avatar& avatar = NewAvatar();
-    avatar.SetAsset(&tarvolo::testing::BuildHumanoidAvatar(avatar.GetConstantAllocator()));
+    avatar.SetAsset(&tarvolo::testdata::BuildHumanoidAvatar(avatar.GetConstantAllocator()));
     avatar.SetTOS({{30, "Hips"}, {10, "Root"}, {20, "Spine"}});
     avatar.SetAvatarSize(3000);
     return avatar;

@@ -10,7 +10,7 @@
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 using namespace tarvolo;
-using namespace tarvolo::testing;
+using namespace tarvolo::testdata;
 
 TEST(TarvoloControllerConstant, LeafIndexOffsetsNumberLayersThenStates)
 {

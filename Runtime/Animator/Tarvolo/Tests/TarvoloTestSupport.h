@@ -12,7 +12,7 @@
 
 namespace tarvolo
 {
-namespace testing
+namespace testdata
 {
 template <class T>
 struct RecordHolder
@@ -377,5 +377,5 @@ inline ControllerConstant& BuildController(memory::Allocator& allocator)
     StateMachineConstant* machines[1] = {machine};
     return *CreateControllerConstant(3, layers, 1, machines, values, defaults, allocator);
 }
-} // namespace testing
+} // namespace testdata
 } // namespace tarvolo
