@@ -283,9 +283,10 @@ TEST_F(AvatarLoading, LoadsThroughThePersistentManagerAndTellsItsUsersBeforeTheC
     ObjectLink link(user);
     link.LinkTo(avatar->GetUsers());
     g_Watched = avatar;
-    ASSERT_TRUE(SerializeTesting::ReadObjectFromBytes(*avatar, object.bytes, true));
-    avatar->OnAfterLoad(0);
+    // Loaded again from its file: the constant is read in place, then the users are told.
+    ASSERT_TRUE(Manager().ReloadFromDisk(*avatar));
     ASSERT_EQ(g_Notices.size(), 1u);
+    EXPECT_TRUE(avatar->IsHuman());
     EXPECT_EQ(g_Notices[0].receiver, user);
     EXPECT_EQ(g_Notices[0].avatarNodes, 20);
     DestroySingleObject(avatar);

@@ -9,8 +9,18 @@
 
 #include "Runtime/Animator/Tarvolo/Memory.h"
 #include "Runtime/Animator/Tarvolo/OffsetPtr.h"
+#include "Runtime/Core/Memory/AddressSanitizerPoison.h"
 
 using namespace tarvolo::memory;
+
+#ifdef CORVA_ADDRESS_SANITIZER
+// The refusal tests need the null return of a request no heap can serve; the sanitizer's own
+// allocator would stop the program instead.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
 
 namespace
 {
