@@ -54,6 +54,23 @@ std::string CheckBlendTree(const BlendTreeConstant& tree, UInt32 leafCount, cons
                 return IndexFault("m_ChildIndices", node.m_ChildIndices[c], at, tree.m_NodeCount, "nodes");
         if (!IndexInside(node.m_ClipIndex, leafCount))
             return IndexFault("m_ClipIndex", node.m_ClipIndex, at, leafCount, "leaves");
+        // The blend reads one threshold (1D) or one position (2D) per child.
+        if (node.m_ChildCount > 0 && node.m_BlendType == 0)
+        {
+            const Blend1dDataConstant* data = node.m_Blend1dData.Get();
+            const UInt32 thresholds = data && data->m_ChildThresholdArray.Get() ? data->m_ChildCount : 0;
+            if (thresholds < node.m_ChildCount)
+                return "'m_ChildThresholdArray' of " + at + " has " + std::to_string(thresholds) + " thresholds for " +
+                       std::to_string(node.m_ChildCount) + " children";
+        }
+        else if (node.m_ChildCount > 0 && node.m_BlendType <= 3)
+        {
+            const Blend2dDataConstant* data = node.m_Blend2dData.Get();
+            const UInt32 positions = data && data->m_ChildPositionArray.Get() ? data->m_ChildPositionCount : 0;
+            if (positions < node.m_ChildCount)
+                return "'m_ChildPositionArray' of " + at + " has " + std::to_string(positions) + " positions for " +
+                       std::to_string(node.m_ChildCount) + " children";
+        }
     }
     return std::string();
 }

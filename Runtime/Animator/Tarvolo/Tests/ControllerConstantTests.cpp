@@ -231,6 +231,16 @@ TEST(TarvoloControllerConstant, BadIndicesAreRefusedNamingTheField)
          },
          "m_ClipIndex"},
         {"value index", [](ControllerConstant& c) { c.m_Values->m_ValueArray[3].m_Index = 2; }, "m_Index"},
+        {"thresholds",
+         [](ControllerConstant& c) {
+             c.m_StateMachineArray[0]->m_StateConstantArray[0]->m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_Blend1dData->m_ChildCount = 1;
+         },
+         "m_ChildThresholdArray"},
+        {"positions",
+         [](ControllerConstant& c) {
+             c.m_StateMachineArray[0]->m_StateConstantArray[1]->m_BlendTreeConstantArray[1]->m_NodeArray[0]->m_Blend2dData->m_ChildPositionCount = 2;
+         },
+         "m_ChildPositionArray"},
         {"motion sets", [](ControllerConstant& c) { c.m_StateMachineArray[0]->m_MotionSetCount = 3; }, "motion sets"},
     };
     for (const Case& c : cases)
