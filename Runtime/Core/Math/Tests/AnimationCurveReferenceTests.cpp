@@ -308,3 +308,73 @@ TEST(AnimationCurveReference, SlopesKeysAndSearches)
     const Quaternionf q = AnimationCurveQuaternion().Evaluate(1.0f);
     EXPECT_EQ(0.0f, std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) + std::fabs(q.w));
 }
+
+TEST(AnimationCurveReference, SegmentPolynomialCoefficients)
+{
+    // p1 = 1, p2 = 4, m1 = 2, m2 = -1 over dx = 2: a = (dx m1 + dx m2 - 2 dy) / dx^3 = -4 / 8,
+    // b = (3 dy - 2 dx m1 - dx m2) / dx^2 = 3 / 4, c = m1, d = p1; the offset moves the range.
+    AnimationCurve curve;
+    Keyframe k0(1.0f, 1.0f), k1(3.0f, 4.0f);
+    k0.outSlope = 2.0f;
+    k1.inSlope = -1.0f;
+    curve.AddKey(k0);
+    curve.AddKey(k1);
+    AnimationCurve::Cache cache;
+    cache.Invalidate();
+    EXPECT_EQ(cache.index, 0);
+    EXPECT_EQ(cache.time, kInf);
+    curve.CalculateCacheData(cache, 0, 1, 4.0f);
+    EXPECT_EQ(cache.index, 0);
+    EXPECT_EQ(cache.time, 5.0f);
+    EXPECT_EQ(cache.timeEnd, 7.0f);
+    EXPECT_FLOAT_EQ(cache.coeff[0], -0.5f);
+    EXPECT_FLOAT_EQ(cache.coeff[1], 0.75f);
+    EXPECT_EQ(cache.coeff[2], 2.0f);
+    EXPECT_EQ(cache.coeff[3], 1.0f);
+
+    // Keys closer than 0.0001 use dx = 0.0001: dy = 1 with flat slopes gives a = -2 / 1e-12.
+    AnimationCurve close;
+    close.AddKey(Keyframe(0.0f, 0.0f));
+    close.AddKey(Keyframe(0.00002f, 1.0f));
+    close.CalculateCacheData(cache, 0, 1, 0.0f);
+    EXPECT_NEAR(cache.coeff[0], -2.0f / (0.0001f * 0.0001f * 0.0001f), 1e7f);
+    EXPECT_NEAR(cache.coeff[1], 3.0f / (0.0001f * 0.0001f), 1e3f);
+    EXPECT_EQ(cache.timeEnd, 0.00002f);
+
+    // A quaternion segment steps all four lanes when one lane of either slope is +infinity; a
+    // Vector3f segment steps only that lane.
+    AnimationCurveQuaternion rotations;
+    KeyframeTpl<Quaternionf> q0(0.0f, Quaternionf(0.1f, 0.2f, 0.3f, 0.9f)), q1(1.0f, Quaternionf(1, 1, 1, 1));
+    q1.inSlope = Quaternionf(0, 0, kInf, 0);
+    rotations.AddKey(q0);
+    rotations.AddKey(q1);
+    AnimationCurveQuaternion::Cache qcache;
+    qcache.Invalidate();
+    rotations.CalculateCacheData(qcache, 0, 1, 0.0f);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        EXPECT_EQ(qcache.coeff[0][lane], 0.0f) << lane;
+        EXPECT_EQ(qcache.coeff[1][lane], 0.0f) << lane;
+        EXPECT_EQ(qcache.coeff[2][lane], 0.0f) << lane;
+        EXPECT_EQ(qcache.coeff[3][lane], q0.value[lane]) << lane;
+    }
+    AnimationCurveVector3 vectors;
+    KeyframeTpl<Vector3f> v0(0.0f, Vector3f(0, 0, 0)), v1(1.0f, Vector3f(1, 1, 1));
+    v0.outSlope = Vector3f(0, kInf, 0);
+    vectors.AddKey(v0);
+    vectors.AddKey(v1);
+    AnimationCurveVector3::Cache vcache;
+    vcache.Invalidate();
+    vectors.CalculateCacheData(vcache, 0, 1, 0.0f);
+    EXPECT_EQ(vcache.coeff[1].y, 0.0f);
+    EXPECT_EQ(vcache.coeff[1].x, 3.0f);
+    EXPECT_EQ(vcache.coeff[0].z, -2.0f);
+
+    // Before the first key, clamp holds the first value over a window reaching 1000 s back: times
+    // down to that far keep the value.
+    AnimationCurve held;
+    held.AddKey(Keyframe(0.0f, 5.0f));
+    held.AddKey(Keyframe(1.0f, 6.0f));
+    for (float t : {-1.0f, -500.0f, -1000.5f, -0.001f})
+        EXPECT_EQ(held.Evaluate(t), 5.0f) << t;
+}
