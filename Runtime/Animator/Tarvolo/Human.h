@@ -153,6 +153,7 @@ struct alignas(16) HumanGoal
     float m_WeightT = 0.0f;
     float m_WeightR = 0.0f;
 
+    static constexpr size_t kMinimumSerializedSize = 56;
     static const char* GetTypeString() { return "HumanGoal"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -172,7 +173,18 @@ struct alignas(16) HandPose
     float m_InOut = 0.0f;
     float m_Grab = 0.0f;
 
+    static constexpr size_t kMinimumSerializedSize = 48 + 4 + 16;
     static const char* GetTypeString() { return "HandPose"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_GrabX, "m_GrabX");
+        TransferInlineArray(m_DoFArray, "m_DoFArray", transfer);
+        transfer.Transfer(m_Override, "m_Override");
+        transfer.Transfer(m_CloseOpen, "m_CloseOpen");
+        transfer.Transfer(m_InOut, "m_InOut");
+        transfer.Transfer(m_Grab, "m_Grab");
+    }
 };
 
 struct alignas(16) HumanPose
@@ -186,6 +198,17 @@ struct alignas(16) HumanPose
     float m_DoFArray[kHumanMuscleCount] = {};
 
     static const char* GetTypeString() { return "HumanPose"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_RootX, "m_RootX");
+        transfer.Transfer(m_LookAtPosition, "m_LookAtPosition");
+        transfer.Transfer(m_LookAtWeight, "m_LookAtWeight");
+        TransferInlineArray(m_GoalArray, "m_GoalArray", transfer);
+        transfer.Transfer(m_LeftHandPose, "m_LeftHandPose");
+        transfer.Transfer(m_RightHandPose, "m_RightHandPose");
+        TransferInlineArray(m_DoFArray, "m_DoFArray", transfer);
+    }
 };
 
 // Bit i in word i / 32: 0 the root, 1-52 the body muscles, 53-56 the goals, 57 and 58 the hands.

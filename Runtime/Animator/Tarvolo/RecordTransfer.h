@@ -218,6 +218,44 @@ void TransferStaticArray(StaticArray<T, Capacity>& array, const char* name, Tran
         }
     }
 }
+// A fixed inline array of values or records in the static-array form: the stream holds a count
+// and the elements; more than N are consumed and dropped.
+template <class T, size_t N, class TransferFunction>
+void TransferInlineArray(T (&array)[N], const char* name, TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+    {
+        transfer.BeginField(name, "staticvector", &array, 0);
+        transfer.BeginArray("Array", "Array", &array, 0);
+        T element{};
+        transfer.Transfer(element, "data");
+        transfer.EndArray();
+        transfer.EndField();
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        SInt32 stored = (SInt32)N;
+        transfer.TransferBasicData(stored);
+        for (size_t i = 0; i < N; ++i)
+            SerializeTraits<T>::Transfer(array[i], transfer);
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        UInt32 stored = 0;
+        if (!detail::ReadArrayCount<T>(transfer, name, stored))
+            return;
+        for (UInt32 i = 0; i < stored && !transfer.HasFailed(); ++i)
+        {
+            if (i < N)
+                SerializeTraits<T>::Transfer(array[i], transfer);
+            else
+            {
+                T dropped{};
+                SerializeTraits<T>::Transfer(dropped, transfer);
+            }
+        }
+    }
+}
 } // namespace tarvolo
 
 // A link is the record it points to, inline.

@@ -448,3 +448,51 @@ TEST(TarvoloAvatarConstant, BadConstantsAreRefusedNamingTheField)
         EXPECT_EQ(target.GetFirstBlock()->next, nullptr);
     }
 }
+
+TEST(TarvoloHumanPose, RoundTripAndStaticVectorNodes)
+{
+    HumanPose pose;
+    pose.m_RootX.t = float4(1, 2, 3, 4);
+    pose.m_LookAtPosition = float4(5, 6, 7, 8);
+    pose.m_LookAtWeight = float4(0.1f, 0.2f, 0.3f, 0.4f);
+    for (int g = 0; g < 4; ++g)
+    {
+        pose.m_GoalArray[g].m_X.q = float4(0, 0, (float)g, 1);
+        pose.m_GoalArray[g].m_WeightT = 0.25f * g;
+        pose.m_GoalArray[g].m_WeightR = 1.0f - 0.25f * g;
+    }
+    for (int i = 0; i < 20; ++i)
+    {
+        pose.m_LeftHandPose.m_DoFArray[i] = (float)i;
+        pose.m_RightHandPose.m_DoFArray[i] = -(float)i;
+    }
+    pose.m_RightHandPose.m_Grab = 0.5f;
+    pose.m_LeftHandPose.m_Override = 0.75f;
+    for (int i = 0; i < 52; ++i)
+        pose.m_DoFArray[i] = 0.01f * i;
+    const std::vector<UInt8> bytes = WriteRecord(pose);
+    // root, two float4, 4 goals of 56 bytes behind a count, two hands of 48 + (4 + 80) + 16, 52
+    // muscles behind a count.
+    EXPECT_EQ(bytes.size(), 48u + 32u + (4u + 4u * 56u) + 2u * (48u + 84u + 16u) + (4u + 52u * 4u));
+    memory::ChainedAllocator allocator;
+    HumanPose read;
+    std::string failure;
+    ASSERT_TRUE(ReadRecord(read, bytes, allocator, failure)) << failure;
+    EXPECT_EQ(WriteRecord(read), bytes);
+    EXPECT_EQ(read.m_GoalArray[3].m_WeightR, 0.25f);
+    EXPECT_EQ(read.m_RightHandPose.m_DoFArray[19], -19.0f);
+    EXPECT_EQ(read.m_DoFArray[51], 0.51f);
+
+    TypeTree root;
+    TypeTreeBuilder builder(0, root);
+    builder.BeginField("Base", "Holder", nullptr, 0);
+    builder.Transfer(pose, "m_DeltaPose");
+    builder.EndField();
+    const TypeTree& node = *root.m_Children[0];
+    EXPECT_EQ(node.m_Type, "HumanPose");
+    EXPECT_EQ(FindTypeTreeChildByPath(node, "m_GoalArray")->m_Type, "staticvector");
+    EXPECT_EQ(FindTypeTreeChildByPath(node, "m_GoalArray.Array.data")->m_Type, "HumanGoal");
+    EXPECT_EQ(FindTypeTreeChildByPath(node, "m_LeftHandPose")->m_Type, "HandPose");
+    EXPECT_EQ(FindTypeTreeChildByPath(node, "m_LeftHandPose.m_DoFArray")->m_Type, "staticvector");
+    EXPECT_EQ(FindTypeTreeChildByPath(node, "m_DoFArray.Array.data")->m_Type, "float");
+}
