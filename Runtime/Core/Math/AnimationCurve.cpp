@@ -177,11 +177,11 @@ void AnimationCurveTpl<T>::GetTimeRange(float& outFirst, float& outLast) const
 template <class T>
 int AnimationCurveTpl<T>::AddKey(const KeyframeType& key)
 {
-    InvalidateCache();
     int p = LowerBound(m_Curve, key.time);
     if (p < GetKeyCount() && m_Curve[p].time == key.time)
         return -1;
     m_Curve.insert(m_Curve.begin() + p, key);
+    InvalidateCache();
     return p;
 }
 
@@ -283,6 +283,20 @@ int AnimationCurveTpl<T>::GetPostInfinity() const
 }
 
 template <class T>
+void AnimationCurveTpl<T>::SetStoredPreInfinity(int storedMode)
+{
+    m_PreInfinity = storedMode;
+    InvalidateCache();
+}
+
+template <class T>
+void AnimationCurveTpl<T>::SetStoredPostInfinity(int storedMode)
+{
+    m_PostInfinity = storedMode;
+    InvalidateCache();
+}
+
+template <class T>
 void AnimationCurveTpl<T>::FindIndexForSampling(const Cache& cache, float t, int& lhs, int& rhs) const
 {
     const int n = GetKeyCount();
@@ -364,7 +378,8 @@ float AnimationCurveTpl<T>::WrapTime(float t) const
     if (mode == kInternalWrapClamp || !(range > 0.0f))
         return t < first ? first : last;
     const float offset = t - first;
-    if (mode == kInternalWrapRepeat)
+    // A stored mode other than the three known ones repeats, as files from other writers expect.
+    if (mode != kInternalWrapPingPong)
         return first + (offset - range * std::floor(offset / range));
     return first + (range - std::fabs(offset - 2.0f * range * std::floor(offset / (2.0f * range)) - range));
 }
@@ -431,19 +446,22 @@ T AnimationCurveTpl<T>::Evaluate(float t) const
 
         const float first = m_Curve[0].time;
         const float last = m_Curve[n - 1].time;
+        // Keys that all share one time leave no range to repeat or ping-pong over (the wrapped time
+        // would divide by zero): such a curve is held at its end keys.
+        const bool wraps = last > first;
         if (t >= last)
         {
-            if (m_PostInfinity == kInternalWrapRepeat)
+            if (wraps && m_PostInfinity == kInternalWrapRepeat)
                 return EvaluateWrapped(t);
-            if (m_PostInfinity == kInternalWrapPingPong)
+            if (wraps && m_PostInfinity != kInternalWrapClamp)
                 return EvaluateWithoutCache(t);
             SetConstantCache(m_Cache, last, kCurveInfinity, m_Curve[n - 1].value);
         }
         else if (t < first)
         {
-            if (m_PreInfinity == kInternalWrapRepeat)
+            if (wraps && m_PreInfinity == kInternalWrapRepeat)
                 return EvaluateWrapped(t);
-            if (m_PreInfinity == kInternalWrapPingPong)
+            if (wraps && m_PreInfinity != kInternalWrapClamp)
                 return EvaluateWithoutCache(t);
             // Reaches well before the start so that a run of earlier times keeps hitting it.
             SetConstantCache(m_Cache, t - 1000.0f, first, m_Curve[0].value);
@@ -533,6 +551,9 @@ Quaternionf SteppedSlope(const KeyframeTpl<Quaternionf>& k0, const KeyframeTpl<Q
 template struct KeyframeTpl<float>;
 template struct KeyframeTpl<Vector3f>;
 template struct KeyframeTpl<Quaternionf>;
+template struct AnimationCurveCache<float>;
+template struct AnimationCurveCache<Vector3f>;
+template struct AnimationCurveCache<Quaternionf>;
 template class AnimationCurveTpl<float>;
 template class AnimationCurveTpl<Vector3f>;
 template class AnimationCurveTpl<Quaternionf>;

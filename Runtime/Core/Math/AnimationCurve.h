@@ -70,10 +70,16 @@ public:
     void SetPostInfinity(int managedMode);
     int GetPreInfinity() const;
     int GetPostInfinity() const;
+    // The modes as stored in memory and files (0 ping-pong, 1 repeat, 2 clamp; any other value is
+    // kept as read and evaluates as repeat through the uncached path).
+    int GetStoredPreInfinity() const { return m_PreInfinity; }
+    int GetStoredPostInfinity() const { return m_PostInfinity; }
+    void SetStoredPreInfinity(int storedMode);
+    void SetStoredPostInfinity(int storedMode);
 
     // The float curve applies its wrap modes; the vector and quaternion curves clamp.
     T Evaluate(float t) const;
-    // Holds the end values outside the keys. The curve must have a key.
+    // Holds the end values outside the keys; the zero value for an empty curve.
     T EvaluateClamped(float t) const;
 
     void FindIndexForSampling(const Cache& cache, float t, int& lhs, int& rhs) const;
@@ -111,6 +117,9 @@ Quaternionf SteppedValue(const KeyframeTpl<Quaternionf>& k0, const KeyframeTpl<Q
 Quaternionf SteppedSlope(const KeyframeTpl<Quaternionf>& k0, const KeyframeTpl<Quaternionf>& k1,
                          const Quaternionf& slope);
 
+extern template struct AnimationCurveCache<float>;
+extern template struct AnimationCurveCache<Vector3f>;
+extern template struct AnimationCurveCache<Quaternionf>;
 extern template class AnimationCurveTpl<float>;
 extern template class AnimationCurveTpl<Vector3f>;
 extern template class AnimationCurveTpl<Quaternionf>;

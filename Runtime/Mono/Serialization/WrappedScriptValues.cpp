@@ -14,39 +14,6 @@
 #include "Runtime/Serialize/Transfers/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
-static_assert(sizeof(Keyframe) == 16, "keyframes travel as one block of four floats each");
-
-namespace
-{
-bool ReadKeyframes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, dynamic_array<Keyframe>& keys)
-{
-    CacheStreamReader& stream = transfer.GetStream();
-    if (stream.HasActiveResourceImage())
-    {
-        SInt32 count = 0;
-        UInt32 offset = 0;
-        stream.Read(count);
-        stream.Read(offset);
-        const UInt8* bytes =
-            count >= 0 ? stream.ResolveResourceImageData(offset, (size_t)count * sizeof(Keyframe)) : nullptr;
-        stream.ClearActiveResourceImage();
-        if (!bytes)
-        {
-            stream.MarkFailed();
-            return false;
-        }
-        keys.assign(reinterpret_cast<const Keyframe*>(bytes), reinterpret_cast<const Keyframe*>(bytes) + count);
-        return true;
-    }
-    SInt32 count;
-    if (!ReadScriptFieldCount(transfer, command, sizeof(Keyframe), "keyframe count", count))
-        return false;
-    keys.resize_uninitialized((size_t)count);
-    if (count > 0)
-        stream.ReadDirect(keys.data(), (size_t)count * sizeof(Keyframe));
-    return true;
-}
-} // namespace
 
 void* GetWrappedNativePointer(MonoObject* object)
 {
@@ -69,13 +36,7 @@ MonoObject* NewWrappedScriptObject(MonoClass* klass)
 
 void WriteWrappedValue(BinaryWriteTransfer& transfer, AnimationCurve& value)
 {
-    CacheStreamWriter& stream = transfer.GetStream();
-    dynamic_array<Keyframe>& keys = value.GetKeys();
-    stream.Write((SInt32)keys.size());
-    if (!keys.empty())
-        stream.WriteDirect(keys.data(), keys.size() * sizeof(Keyframe));
-    stream.Write(AnimationCurveStoredWrapMode(value.GetPreInfinity()));
-    stream.Write(AnimationCurveStoredWrapMode(value.GetPostInfinity()));
+    SerializeTraits<AnimationCurve>::Transfer(value, transfer);
 }
 
 void WriteWrappedValue(BinaryWriteTransfer& transfer, Gradient& value)
@@ -95,14 +56,18 @@ void WriteWrappedValue(BinaryWriteTransfer& transfer, GUIStyle& value)
 
 bool ReadWrappedValue(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, AnimationCurve& value)
 {
-    if (!ReadKeyframes(transfer, command, value.GetKeys()))
-        return false;
-    SInt32 pre = 2, post = 2;
-    transfer.GetStream().Read(pre);
-    transfer.GetStream().Read(post);
-    value.SetPreInfinity(AnimationCurveManagedWrapMode(pre));
-    value.SetPostInfinity(AnimationCurveManagedWrapMode(post));
-    value.InvalidateCache();
+    CacheStreamReader& stream = transfer.GetStream();
+    if (!stream.HasActiveResourceImage())
+    {
+        // A key count that cannot fit is refused naming the script's class, with the keys kept;
+        // a count that fits is read again by the curve's own transfer.
+        const size_t countPosition = stream.GetPosition();
+        SInt32 count = 0;
+        if (!ReadScriptFieldCount(transfer, command, sizeof(Keyframe), "keyframe count", count))
+            return false;
+        stream.Seek(countPosition);
+    }
+    transfer.Transfer(value, command.name ? command.name : "");
     return !transfer.HasFailed();
 }
 
@@ -135,21 +100,8 @@ void BuildWrappedTypeTree(TypeTreeBuilder& builder, int kind, const char* name, 
     {
     case kScriptValueAnimationCurve:
     {
-        builder.BeginField(name, "AnimationCurve", nullptr, metaFlags);
-        builder.SetVersion(2);
-        builder.BeginField("m_Curve", "vector", nullptr, 1);
-        builder.BeginArray("Array", "Array", nullptr, 0);
-        builder.BeginField("data", "Keyframe", nullptr, 0);
-        AddScriptTypeTreeLeaf(builder, "time", "float", 4, 0);
-        AddScriptTypeTreeLeaf(builder, "value", "float", 4, 0);
-        AddScriptTypeTreeLeaf(builder, "inSlope", "float", 4, 0);
-        AddScriptTypeTreeLeaf(builder, "outSlope", "float", 4, 0);
-        builder.EndField();
-        builder.EndArray();
-        builder.EndField();
-        AddScriptTypeTreeLeaf(builder, "m_PreInfinity", "int", 4, 1);
-        AddScriptTypeTreeLeaf(builder, "m_PostInfinity", "int", 4, 1);
-        builder.EndField();
+        AnimationCurve value;
+        builder.TransferAnimationCurve(value, name, metaFlags);
         break;
     }
     case kScriptValueGradient:

@@ -104,3 +104,24 @@ void BinaryReadTransfer::ReadResourceImageArray(dynamic_array<UInt8>& data)
     else
         data.clear();
 }
+
+const UInt8* BinaryReadTransfer::ReadResourceImageElements(size_t elementSize, size_t& count)
+{
+    UInt32 elements = 0, offset = 0;
+    m_Stream.Read(elements);
+    m_Stream.Read(offset);
+    const UInt64 size = (UInt64)elements * elementSize;
+    const UInt8* bytes = m_Stream.IsOutOfBounds() || size > SIZE_MAX
+                             ? nullptr
+                             : m_Stream.ResolveResourceImageData(offset, (size_t)size);
+    m_Stream.ClearActiveResourceImage();
+    if (!bytes)
+    {
+        // The image lookup has logged which file's image lacks the range.
+        count = 0;
+        m_Stream.MarkFailed();
+        return nullptr;
+    }
+    count = elements;
+    return bytes;
+}

@@ -8,6 +8,7 @@
 // compiled against this header but must not link the serialization library, which makes every
 // transfer and supplies the implementation.
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,12 @@ public:
     static constexpr bool IsRemapPPtrTransfer() { return false; }
     static constexpr bool IsBuildingTypeTree() { return false; }
     bool HasFailed() const { return m_Stream.IsOutOfBounds(); }
+    // The allocator that records linked by offset pointers are read into (the owning asset's);
+    // the serialization library does not know its type.
+    void SetAllocator(void* allocator) { m_UserData = allocator; }
+    void* GetAllocator() const { return m_UserData; }
+    // Marks the read failed, for readers that refuse what they read.
+    void MarkFailed() { m_Stream.MarkFailed(); }
 
     template <class T>
     void Transfer(T& data, const char* name, UInt32 metaFlags = 0)
@@ -114,11 +121,29 @@ private:
     template <class Container>
     void ReadResourceImageArray(Container& data)
     {
-        UInt32 size = 0, offset = 0;
-        m_Stream.Read(size);
-        m_Stream.Read(offset);
-        m_Stream.ClearActiveResourceImage();
+        typedef typename Container::value_type T;
+        // Elements whose file bytes are their memory bytes (traits with kSerializedAsMemoryImage)
+        // are copied out of the image; other arrays take no elements from it.
+        if constexpr (requires { SerializeTraits<T>::kSerializedAsMemoryImage; })
+        {
+            static_assert(std::is_trivially_copyable_v<T>, "a memory image is copied byte for byte");
+            size_t count = 0;
+            const UInt8* bytes = ReadResourceImageElements(sizeof(T), count);
+            ResizeContainer(data, count);
+            if (count > 0)
+                std::memcpy(static_cast<void*>(&*data.begin()), bytes, count * sizeof(T));
+        }
+        else
+        {
+            UInt32 size = 0, offset = 0;
+            m_Stream.Read(size);
+            m_Stream.Read(offset);
+            m_Stream.ClearActiveResourceImage();
+        }
     }
+    // Reads an element count and an offset into the active image and clears the mark; the
+    // elements' bytes, or null with count 0 (the stream marked failed) when the image lacks them.
+    virtual const UInt8* ReadResourceImageElements(size_t elementSize, size_t& count);
     virtual void ReadResourceImageArray(dynamic_array<UInt8>& data);
 
     UInt32 m_Flags;

@@ -60,6 +60,20 @@ void BlobWriteTransfer::WriteOffset(size_t position, UInt32 low, UInt32 high)
         StoreWord(position, low);
 }
 
+void BlobWriteTransfer::WriteLinkOffset(size_t position, SInt32 offset)
+{
+    const UInt32 low = (UInt32)offset;
+    // The 64-bit in-memory record reads its offset word and the padding after it as one
+    // sign-extended distance: the padding carries the sign.
+    if (CheckState() && m_InMemoryPointerSize == 8)
+    {
+        StoreWord(position, low);
+        StoreWord(position + 4, offset < 0 ? 0xFFFFFFFFu : 0u);
+    }
+    else
+        WriteOffset(position, low, 0);
+}
+
 void BlobWriteTransfer::StoreBytes(UInt8* bytes, size_t size, size_t alignment)
 {
     if (m_Blocks.empty())
@@ -88,8 +102,8 @@ void BlobWriteTransfer::TransferOffsetPtr(bool nonNull, BlobReuseRecord* reuse, 
         block.written = RoundUp(block.start + block.written, recordAlignment) - block.start;
     }
     const size_t position = block.start + block.written;
-    const UInt32 offset = nonNull ? (UInt32)(SInt32)((ptrdiff_t)target - (ptrdiff_t)position) : 0u;
-    WriteOffset(position, offset, 0);
+    const SInt32 offset = nonNull ? (SInt32)((ptrdiff_t)target - (ptrdiff_t)position) : 0;
+    WriteLinkOffset(position, offset);
     if (reuse)
         *reuse = nonNull ? BlobReuseRecord{position, target, m_Blob.size()} : BlobReuseRecord();
     if (CheckState())
@@ -108,8 +122,7 @@ void BlobWriteTransfer::ReuseIdenticalData(const BlobReuseRecord& record, size_t
     {
         if (std::memcmp(m_Blob.data() + candidate, m_Blob.data() + record.targetStart, length) == 0)
         {
-            WriteOffset(record.offsetPosition, (UInt32)(SInt32)((ptrdiff_t)candidate - (ptrdiff_t)record.offsetPosition),
-                        0);
+            WriteLinkOffset(record.offsetPosition, (SInt32)((ptrdiff_t)candidate - (ptrdiff_t)record.offsetPosition));
             m_Blob.resize_uninitialized(record.sizeBeforeTarget);
             return;
         }

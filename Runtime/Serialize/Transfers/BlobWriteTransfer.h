@@ -77,6 +77,8 @@ private:
     // Aligns the top block's fill to alignment and stores the bytes there (swapped when asked).
     void StoreBytes(UInt8* bytes, size_t size, size_t alignment);
     void StoreWord(size_t position, UInt32 word);
+    // An offset pointer's distance in the target's layout.
+    void WriteLinkOffset(size_t position, SInt32 offset);
 
     UInt32 m_Flags;
     void* m_UserData = nullptr;

@@ -35,6 +35,14 @@ public:
         EndField();
     }
 
+    // A curve field (float, Vector3f or quaternion keys) under its owner's name: the node
+    // "AnimationCurve" its serialization traits describe, which the caller's header supplies.
+    template <class Curve>
+    void TransferAnimationCurve(Curve& curve, const char* name, UInt32 metaFlags = 0)
+    {
+        Transfer(curve, name, metaFlags);
+    }
+
     template <class T>
     void TransferBasicData(T&)
     {

@@ -189,6 +189,39 @@ TEST(BlobWriteTransfer, IdenticalTargetsShareOneBlockWhenReuseIsOn)
     std::memcpy(&second, blob.data() + 8, 4);
     EXPECT_EQ(second, 8);
 }
+TEST(BlobWriteTransfer, ABackwardLinkOfTheSixtyFourBitRecordIsSignExtended)
+{
+    // The second of two identical targets is replaced by a link back to the first: a negative
+    // distance whose padding word must read as its sign for the 8-byte offset slot.
+    dynamic_array<UInt8> blob;
+    BlobWriteTransfer writer(blob, 0, -2, 8);
+    writer.SetReuseIdenticalData(true);
+    const int source = 0;
+    writer.PushBlock(16, &source, 8);
+    BlobReuseRecord first;
+    writer.TransferOffsetPtr(true, &first, 4);
+    writer.PushBlock(4, &source, 4);
+    writer.TransferValue((SInt32)0x5555);
+    writer.PopBlock();
+    writer.ReuseIdenticalData(first, 4);
+    writer.PopBlock();
+    writer.PushBlock(16, &source, 8);
+    BlobReuseRecord second;
+    writer.TransferOffsetPtr(true, &second, 4);
+    writer.PushBlock(4, &source, 4);
+    writer.TransferValue((SInt32)0x5555);
+    writer.PopBlock();
+    writer.ReuseIdenticalData(second, 4);
+    writer.PopBlock();
+    // Root 0-15 with its link to 16, the value at 16, the second root at 24 linking back.
+    ASSERT_EQ(blob.size(), 40u);
+    SInt64 forward, backward;
+    std::memcpy(&forward, blob.data(), 8);
+    std::memcpy(&backward, blob.data() + 24, 8);
+    EXPECT_EQ(forward, 16);
+    EXPECT_EQ(backward, -8);
+}
+
 TEST(BlobWriteTransfer, ReuseNeverPointsIntoTheBytesItCutsOff)
 {
     // A 12-byte root of zeros whose pointer leads to 16 zero bytes: the bytes at 4-19 match the

@@ -1,0 +1,182 @@
+#include "Runtime/Animator/Avatar.h"
+
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Messages/BuiltinMessages.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+
+CORVA_IMPLEMENT_OBJECT_CLASS(Avatar, false)
+
+namespace
+{
+// An m_TOS entry takes at least its key and its text's length.
+constexpr size_t kMinimumTOSEntryBytes = 8;
+} // namespace
+
+Avatar::Avatar(int memoryLabel, ObjectCreationMode mode)
+    : NamedObject(memoryLabel, mode), m_Allocator(kConstantBlockSize), m_ObjectUsers(this, kMemDynamicArray)
+{
+}
+
+Avatar::~Avatar()
+{
+    // Users drop what they built on the constant while it is still there.
+    m_ObjectUsers.NotifyAll(kOnDidModifyAvatar);
+    m_ObjectUsers.Clear();
+    m_TOS.clear();
+    DropConstant();
+}
+
+void Avatar::DropConstant()
+{
+    m_Avatar = nullptr;
+    m_Allocator.Reset();
+}
+
+void Avatar::OnAfterLoad(int mode)
+{
+    Super::OnAfterLoad(mode);
+    m_ObjectUsers.NotifyAll(kOnDidModifyAvatar);
+}
+
+void Avatar::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (!m_Avatar || !m_Avatar->m_Human.Get() || !m_Avatar->m_Human->m_Skeleton.Get())
+        return;
+    const tarvolo::Skeleton& human = *m_Avatar->m_Human->m_Skeleton;
+    if (human.m_Count == 0 || m_Avatar->m_HumanSkeletonIndexCount == human.m_Count)
+        return;
+    SInt32* indices = static_cast<SInt32*>(m_Allocator.Allocate(human.m_Count * sizeof(SInt32), alignof(SInt32)));
+    if (!indices)
+        return;
+    const tarvolo::Skeleton* avatar = m_Avatar->m_AvatarSkeleton.Get();
+    if (avatar)
+        tarvolo::BuildSkeletonIndexArray(human, *avatar, indices);
+    else
+        for (UInt32 i = 0; i < human.m_Count; ++i)
+            indices[i] = -1;
+    // The old array stays in the allocator until the asset goes.
+    m_Avatar->m_HumanSkeletonIndexArray.Set(indices);
+    m_Avatar->m_HumanSkeletonIndexCount = human.m_Count;
+}
+
+template <class TransferFunction>
+void Avatar::TransferConstant(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+    {
+        tarvolo::AvatarConstant constant;
+        transfer.Transfer(constant, "m_Avatar");
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        // Without a constant the empty one is written; the asset is not changed by writing it.
+        tarvolo::AvatarConstant empty;
+        transfer.Transfer(m_Avatar ? *m_Avatar : empty, "m_Avatar");
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        tarvolo::ReadContext context;
+        context.allocator = &m_Allocator;
+        void* outer = transfer.GetAllocator();
+        transfer.SetAllocator(&context);
+        if (!m_Avatar)
+        {
+            // The stored size pre-sizes the first block, but never beyond what the file holds.
+            const size_t remaining = transfer.GetStream().GetRemaining();
+            m_Allocator.Reserve(m_AvatarSize < remaining ? m_AvatarSize : remaining);
+            m_Avatar = m_Allocator.Construct<tarvolo::AvatarConstant>();
+        }
+        if (m_Avatar)
+            transfer.Transfer(*m_Avatar, "m_Avatar");
+        else
+            tarvolo::RefuseRecordField(transfer, "m_Avatar", "no memory for the constant");
+        transfer.SetAllocator(outer);
+        std::string fault = context.failure;
+        if (fault.empty() && transfer.HasFailed())
+            fault = "the data ends inside the constant";
+        if (fault.empty())
+            fault = tarvolo::CheckAvatarConstant(*m_Avatar);
+        if (!fault.empty())
+        {
+            CacheReaderBase* cacher = transfer.GetStream().GetCacher();
+            ErrorStringObject("Refusing the avatar constant of '" + std::string(GetName()) + "' in '" +
+                                  (cacher ? cacher->GetPathName() : std::string()) + "': " + fault,
+                              GetInstanceID());
+            DropConstant();
+        }
+    }
+}
+
+template <class TransferFunction>
+void Avatar::TransferTOS(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+    {
+        transfer.BeginField("m_TOS", "map", &m_TOS, 0);
+        transfer.BeginArray("Array", "Array", &m_TOS, 0);
+        transfer.BeginField("data", "pair", nullptr, 0);
+        UInt32 key = 0;
+        std::string text;
+        transfer.Transfer(key, "first");
+        transfer.Transfer(text, "second");
+        transfer.EndField();
+        transfer.EndArray();
+        transfer.EndField();
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        SInt32 count = (SInt32)m_TOS.size();
+        transfer.Transfer(count, "size");
+        // The map's order: ascending keys.
+        for (auto& entry : m_TOS)
+        {
+            UInt32 key = entry.first;
+            transfer.Transfer(key, "first");
+            transfer.Transfer(entry.second, "second");
+        }
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        m_TOS.clear();
+        SInt32 count = 0;
+        transfer.GetStream().Read(count);
+        if (transfer.HasFailed())
+            return;
+        if (count < 0 || (UInt64)count * kMinimumTOSEntryBytes > transfer.GetStream().GetRemaining())
+        {
+            ErrorStringObject("Refusing field 'm_TOS' of avatar '" + std::string(GetName()) + "': " +
+                                  std::to_string(count) + " entries do not fit in the bytes left",
+                              GetInstanceID());
+            transfer.MarkFailed();
+            return;
+        }
+        for (SInt32 i = 0; i < count && !transfer.HasFailed(); ++i)
+        {
+            UInt32 key = 0;
+            std::string text;
+            transfer.Transfer(key, "first");
+            transfer.Transfer(text, "second");
+            // The first text of a key is kept.
+            m_TOS.emplace(key, std::move(text));
+        }
+    }
+}
+
+template <class TransferFunction>
+void Avatar::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AvatarSize, "m_AvatarSize");
+    TransferConstant(transfer);
+    TransferTOS(transfer);
+}
+
+CORVA_IMPLEMENT_OBJECT_SERIALIZE(Avatar)
+
+void RegisterAvatarClass()
+{
+    if (!Object::HasClassCallbacks(Avatar::ClassID))
+        Object::RegisterClassCallbacks(Avatar::ClassID, &Avatar::RegisterClass, nullptr, nullptr, nullptr);
+}

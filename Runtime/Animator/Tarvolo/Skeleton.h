@@ -1,0 +1,123 @@
+#pragma once
+// The skeleton records of an avatar constant: nodes with parent and axes indices, the rotation
+// frames and limits of the axes, and poses of one xform per node.
+
+#include "Runtime/Animator/Tarvolo/MathTypes.h"
+#include "Runtime/Animator/Tarvolo/RecordTransfer.h"
+
+namespace tarvolo
+{
+struct Node
+{
+    SInt32 m_ParentId = -1;
+    SInt32 m_AxesId = -1;
+
+    static constexpr size_t kMinimumSerializedSize = 8;
+    static const char* GetTypeString() { return "Node"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ParentId, "m_ParentId");
+        transfer.Transfer(m_AxesId, "m_AxesId");
+    }
+};
+
+struct alignas(16) Limit
+{
+    float4 m_Min{1.0f, 1.0f, 1.0f, 1.0f};
+    float4 m_Max{-1.0f, -1.0f, -1.0f, -1.0f};
+
+    static const char* GetTypeString() { return "Limit"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Min, "m_Min");
+        transfer.Transfer(m_Max, "m_Max");
+    }
+};
+
+struct alignas(16) Axes
+{
+    float4 m_PreQ{0.0f, 0.0f, 0.0f, 1.0f};
+    float4 m_PostQ{0.0f, 0.0f, 0.0f, 1.0f};
+    float4 m_Sgn{1.0f, 1.0f, 1.0f, 1.0f};
+    Limit m_Limit;
+    float m_Length = 1.0f;
+    UInt32 m_Type = 3;
+
+    // Five float4, the length and the type.
+    static constexpr size_t kMinimumSerializedSize = 88;
+    static const char* GetTypeString() { return "Axes"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_PreQ, "m_PreQ");
+        transfer.Transfer(m_PostQ, "m_PostQ");
+        transfer.Transfer(m_Sgn, "m_Sgn");
+        transfer.Transfer(m_Limit, "m_Limit");
+        transfer.Transfer(m_Length, "m_Length");
+        transfer.Transfer(m_Type, "m_Type");
+    }
+};
+
+struct Skeleton
+{
+    // Shared by m_Node and m_ID.
+    UInt32 m_Count = 0;
+    OffsetPtr<Node> m_Node;
+    OffsetPtr<UInt32> m_ID;
+    UInt32 m_AxesCount = 0;
+    OffsetPtr<Axes> m_AxesArray;
+
+    static constexpr size_t kMinimumSerializedSize = 12;
+    static const char* GetTypeString() { return "Skeleton"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        UInt32 idCount = m_Count;
+        TransferArray(m_Count, m_Node, "m_Node", transfer);
+        TransferArray(idCount, m_ID, "m_ID", transfer);
+        TransferArray(m_AxesCount, m_AxesArray, "m_AxesArray", transfer);
+        if constexpr (TransferFunction::IsReading())
+        {
+            // The stream gives each array its own count; readers of either array rely on one.
+            if (idCount != m_Count && !transfer.HasFailed())
+                RefuseRecordField(transfer, "m_ID",
+                                  std::to_string(idCount) + " identifiers for " + std::to_string(m_Count) + " nodes");
+            if (transfer.HasFailed())
+            {
+                m_Count = 0;
+                m_Node.Set(nullptr);
+                m_ID.Set(nullptr);
+            }
+        }
+    }
+};
+
+struct SkeletonPose
+{
+    UInt32 m_Count = 0;
+    OffsetPtr<xform> m_X;
+
+    static constexpr size_t kMinimumSerializedSize = 4;
+    static const char* GetTypeString() { return "SkeletonPose"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferArray(m_Count, m_X, "m_X", transfer);
+    }
+};
+
+// The first node whose identifier is id, or -1.
+SInt32 FindSkeletonNode(const Skeleton& skeleton, UInt32 id);
+// Empty when every parent and axes index is -1 or inside the skeleton and parents come before
+// their children; otherwise what is wrong, naming the field and the node.
+std::string CheckSkeleton(const Skeleton& skeleton);
+
+static_assert(sizeof(Node) == 8, "two int32");
+static_assert(sizeof(Axes) == 96 && alignof(Axes) == 16, "five float4, length and type, padded to 16");
+static_assert(offsetof(Skeleton, m_Node) == 8 && offsetof(Skeleton, m_ID) == 24 && offsetof(Skeleton, m_AxesCount) == 40 &&
+                  offsetof(Skeleton, m_AxesArray) == 48 && sizeof(Skeleton) == 64,
+              "count, two links, count, link");
+static_assert(offsetof(SkeletonPose, m_X) == 8 && sizeof(SkeletonPose) == 24, "count and link");
+} // namespace tarvolo
