@@ -75,9 +75,10 @@ namespace ZindoraPlugin
         static readonly DateTime s_Epoch = new DateTime(1970, 1, 1);
         static readonly System.Random s_Ids = new System.Random(Environment.TickCount);
 
-        // The service addresses: settings, so that a scene or a test can point them elsewhere.
-        public string productionUrl = "https://track.zindora.com/v1/";
-        public string testUrl = "https://track-test.zindora.com/v1/";
+        // The service addresses: settings, so that a scene or a test can point them at a service.
+        // The defaults never resolve: no service is known to this build, and reports stay queued.
+        public string productionUrl = "https://analytics.zindora.invalid/v1/";
+        public string testUrl = "https://analytics-test.zindora.invalid/v1/";
 
         string baseUrl;
         readonly Queue<string> requests = new Queue<string>();
