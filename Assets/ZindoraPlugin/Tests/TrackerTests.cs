@@ -22,6 +22,7 @@ namespace ZindoraTests
         static bool s_Opened;
 
         static ClockedTracker s_Tracker;
+        static float s_StartTime;
 
         static IEnumerator Fresh(bool clearPreferences)
         {
@@ -147,6 +148,7 @@ namespace ZindoraTests
             yield return Fresh(true);
             Native.ClearTouches();
             s_Tracker.StartWithUser(TrackerHarness.kApplication, "player");
+            s_StartTime = Time.time;
             yield return TrackerHarness.UntilServerSaw(1);
             // Five single taps.
             for (int tap = 0; tap < 5; ++tap)
@@ -178,8 +180,11 @@ namespace ZindoraTests
             yield return 1;
             Native.ClearTouches();
 
-            // The heartbeat 60 seconds after the start, on the fake clock.
-            float started = Time.time;
+            // The heartbeat 60 seconds after the start, on the fake clock: none before.
+            float started = s_StartTime;
+            while (TrackerHarness.Server.Targets.Count < 2 && Time.time - started < 59.9f)
+                yield return 1;
+            Assert.Equal(1, TrackerHarness.Server.Targets.Count, "no heartbeat before 60 s");
             while (TrackerHarness.Server.Targets.Count < 2 && Time.time - started < 70f)
                 yield return 1;
             yield return TrackerHarness.UntilServerSaw(2);
