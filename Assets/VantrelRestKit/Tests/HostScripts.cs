@@ -18,4 +18,13 @@ namespace VantrelTests
     public class SecondTestManager : EventManagerBase
     {
     }
+
+    // A manager that destroys its own object as it wakes: the rest of Initialize cannot be done.
+    public class SelfDestroyingTestManager : EventManagerBase
+    {
+        protected override void Awake()
+        {
+            DestroyImmediate(gameObject);
+        }
+    }
 }

@@ -63,6 +63,16 @@ namespace VantrelTests
         }
 
         [CorvaTest]
+        public static void AManagerThatCannotBeSetUpIsAFivePartWarning()
+        {
+            LogWatch log = new LogWatch();
+            EventManagerBase.Initialize(typeof(SelfDestroyingTestManager));
+            string expected = "Vantrel.EventManagerBase: could not create the manager VantrelTests.SelfDestroyingTestManager; native " +
+                              "messages to the game object VantrelTests.SelfDestroyingTestManager are dropped";
+            Assert.True(log.Lines.Contains(expected), "the warning: " + string.Join(" / ", log.Lines.ToArray()));
+        }
+
+        [CorvaTest]
         public static IEnumerator QueuedActionsRunOnTheMainThreadAtTheNextPassInOrder()
         {
             EventManagerBase.EnsureMainThreadQueue();
