@@ -9,6 +9,7 @@ namespace Vantrel
 {
     public class MainThreadQueue : MonoBehaviour
     {
+        const string kActionFailed = "Vantrel.MainThreadQueue: a queued action failed: ";
         // Also the lock of the queue.
         readonly List<Action> m_Pending = new List<Action>();
         readonly List<Action> m_Running = new List<Action>();
@@ -26,15 +27,19 @@ namespace Vantrel
                 m_Running.AddRange(m_Pending);
                 m_Pending.Clear();
             }
-            try
+            // An action that fails is logged; the actions after it still run, and none runs twice.
+            for (int i = 0; i < m_Running.Count; ++i)
             {
-                for (int i = 0; i < m_Running.Count; ++i)
+                try
+                {
                     m_Running[i]();
+                }
+                catch (Exception error)
+                {
+                    Debug.LogError(kActionFailed + error);
+                }
             }
-            finally
-            {
-                m_Running.Clear();
-            }
+            m_Running.Clear();
         }
     }
 }

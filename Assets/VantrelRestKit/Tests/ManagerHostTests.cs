@@ -111,6 +111,17 @@ namespace VantrelTests
             yield return 1;
             Assert.Equal("first,queued by the first", string.Join(",", ran.ToArray()), "and runs one pass later");
 
+            ran.Clear();
+            LogWatch log = new LogWatch();
+            queue.Enqueue(() => ran.Add("before"));
+            queue.Enqueue(() => { throw new InvalidOperationException("queued failure"); });
+            queue.Enqueue(() => ran.Add("after"));
+            yield return 1;
+            Assert.Equal("before,after", string.Join(",", ran.ToArray()), "a failing action does not stop the others");
+            Assert.True(string.Join(" / ", log.Lines.ToArray()).Contains("queued failure"), "it is logged");
+            yield return 1;
+            Assert.Equal("before,after", string.Join(",", ran.ToArray()), "and nothing runs twice");
+
             // Idle for a while: the queue must still run what comes later.
             yield return 5;
             Assert.True(queue.enabled, "the queue stays enabled when idle");
