@@ -135,11 +135,13 @@ function(corva_add_managed_test_assembly)
     DEPENDS ${CORVA_MANAGED_ENGINE_TARGET} ${CORVA_MANAGED_ENGINE_DLL} CorvaTestRunner ${runner})
 endfunction()
 
-# corva_add_managed_test(NAME test ASSEMBLY target [GL] [FILTER text] [PENDING file] [TIMEOUT seconds])
+# corva_add_managed_test(NAME test ASSEMBLY target [GL] [FILTER text] [PENDING file] [TIMEOUT seconds]
+#                        [SCRIPTS target...])
 # Runs a C# test assembly's tests inside the engine with managed-test-host, one runtime per
-# process; GL opens the headless GL device; PENDING replaces the engine assembly's pending list.
+# process; GL opens the headless GL device; PENDING replaces the engine assembly's pending list;
+# SCRIPTS are the script assemblies (targets) the test assembly was compiled against, loaded first.
 function(corva_add_managed_test)
-  cmake_parse_arguments(M "GL" "NAME;ASSEMBLY;FILTER;PENDING;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(M "GL" "NAME;ASSEMBLY;FILTER;PENDING;TIMEOUT" "SCRIPTS" ${ARGN})
   set(options)
   if(M_GL)
     list(APPEND options --gl)
@@ -147,6 +149,9 @@ function(corva_add_managed_test)
   if(M_PENDING)
     list(APPEND options --pending ${M_PENDING})
   endif()
+  foreach(script IN LISTS M_SCRIPTS)
+    list(APPEND options --assembly $<TARGET_PROPERTY:${script},CORVA_ASSEMBLY_PATH>)
+  endforeach()
   add_test(NAME ${M_NAME} COMMAND managed-test-host ${options}
     $<TARGET_PROPERTY:${M_ASSEMBLY},CORVA_ASSEMBLY_PATH> ${M_FILTER})
   corva_set_test_environment(${M_NAME})

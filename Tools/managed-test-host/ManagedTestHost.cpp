@@ -131,8 +131,11 @@ bool WriteBundle(const std::string& bundle)
     std::error_code failed;
     fs::remove_all(source, failed);
     fs::create_directories(source / "Scenes", failed);
-    std::ofstream(source / "Scenes" / "ManagedTests.scene")
-        << "{\"assemblies\": [\"" << kRunnerAssembly << "\", \"" << g_TestAssemblyName << "\"]}\n";
+    std::string assemblies = "\"" + std::string(kRunnerAssembly) + "\"";
+    for (const std::string& script : g_Run->scriptAssemblies)
+        assemblies += ", \"" + fs::path(script).filename().string() + "\"";
+    assemblies += ", \"" + g_TestAssemblyName + "\"";
+    std::ofstream(source / "Scenes" / "ManagedTests.scene") << "{\"assemblies\": [" << assemblies << "]}\n";
     const std::string command =
         Quoted(CORVA_BUNDLE_TOOL) + " " + Quoted(source.string()) + " " + Quoted(bundle) + " > /dev/null";
     if (std::system(command.c_str()) != 0)
@@ -244,10 +247,13 @@ int RunManagedTests(const ManagedTestRun& run)
 {
     g_Run = &run;
     g_TestAssemblyName = fs::path(run.testAssembly).filename().string();
-    for (const char* assembly : {CORVA_MANAGED_ENGINE_DLL, CORVA_TEST_RUNNER_DLL, run.testAssembly.c_str()})
+    std::vector<std::string> needed = {CORVA_MANAGED_ENGINE_DLL, CORVA_TEST_RUNNER_DLL};
+    needed.insert(needed.end(), run.scriptAssemblies.begin(), run.scriptAssemblies.end());
+    needed.push_back(run.testAssembly);
+    for (const std::string& assembly : needed)
         if (!fs::is_regular_file(assembly))
         {
-            std::fprintf(stderr, "managed-test-host: the assembly %s does not exist\n", assembly);
+            std::fprintf(stderr, "managed-test-host: the assembly %s does not exist\n", assembly.c_str());
             return 2;
         }
     SetNativeTestPendingList(&run.pending);
@@ -256,7 +262,10 @@ int RunManagedTests(const ManagedTestRun& run)
     options.engineAssembly = CORVA_MANAGED_ENGINE_DLL;
     options.scriptAssembly = nullptr;
     options.assemblyNames.clear();
-    options.extraAssemblies = {{CORVA_TEST_RUNNER_DLL, kRunnerAssembly}, {run.testAssembly, g_TestAssemblyName}};
+    options.extraAssemblies = {{CORVA_TEST_RUNNER_DLL, kRunnerAssembly}};
+    for (const std::string& script : run.scriptAssemblies)
+        options.extraAssemblies.push_back({script, fs::path(script).filename().string()});
+    options.extraAssemblies.push_back({run.testAssembly, g_TestAssemblyName});
     options.startEngine = &StartEngine;
     options.echoCaptured = true;
     if (!MonoTesting::StartHost(options))

@@ -1,6 +1,6 @@
 #pragma once
 // One run of a managed test assembly inside the engine: a scratch bundle naming the engine
-// assembly, the runner and the test assembly, written by the bundle tool; the engine started on
+// assembly, the runner, the script assemblies it needs and the test assembly, written by the bundle tool; the engine started on
 // it as the player starts it without graphics (with the headless GL device too for --gl), every
 // internal call registered with the test-only ones, time on a fake clock; then the runner's steps
 // with a run-loop turn of the shared application and a player-loop frame between them.
@@ -13,6 +13,9 @@
 struct ManagedTestRun
 {
     std::string testAssembly;
+    // Script assemblies the test assembly is compiled against (the application's, in their
+    // order), loaded before it as the player loads them.
+    std::vector<std::string> scriptAssemblies;
     // "Namespace.Type.Method" contains it; empty: every test.
     std::string filter;
     bool gl = false;

@@ -1,6 +1,7 @@
-// managed-test-host [--gl] [--pending FILE] TESTASSEMBLY [FILTER]: runs the tests of a managed
-// test assembly inside the engine (ManagedTestHost.h); --pending reads the pending internal calls
-// from FILE instead of the engine assembly's list.
+// managed-test-host [--gl] [--pending FILE] [--assembly FILE]... TESTASSEMBLY [FILTER]: runs the
+// tests of a managed test assembly inside the engine (ManagedTestHost.h); --pending reads the
+// pending internal calls from FILE instead of the engine assembly's list; each --assembly is a
+// script assembly the test assembly needs, loaded before it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
             run.gl = true;
         else if (argument == "--pending" && i + 1 < argc)
             pendingFile = argv[++i];
+        else if (argument == "--assembly" && i + 1 < argc)
+            run.scriptAssemblies.push_back(argv[++i]);
         else if (argument.size() > 1 && argument[0] == '-')
         {
             std::fprintf(stderr, "managed-test-host: unknown option %s\n", argv[i]);
@@ -37,7 +40,7 @@ int main(int argc, char** argv)
     }
     if (run.testAssembly.empty())
     {
-        std::fprintf(stderr, "usage: managed-test-host [--gl] [--pending FILE] TESTASSEMBLY [FILTER]\n");
+        std::fprintf(stderr, "usage: managed-test-host [--gl] [--pending FILE] [--assembly FILE]... TESTASSEMBLY [FILTER]\n");
         return 2;
     }
     std::string error;
