@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/ObjectMemory.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -89,10 +92,11 @@ void AudioModule::AudioManagerAwakeFromLoad(int loadMode)
 
 namespace
 {
-void RegisterClassOnce(int classID, ClassCallback registerClass)
+// The start-up callback runs once the classes are registered (message handlers among them).
+void RegisterClassOnce(int classID, ClassCallback registerClass, ClassCallback initialize = nullptr)
 {
     if (!Object::HasClassCallbacks(classID))
-        Object::RegisterClassCallbacks(classID, registerClass, nullptr, nullptr, nullptr);
+        Object::RegisterClassCallbacks(classID, registerClass, initialize, nullptr, nullptr);
 }
 
 AudioModule g_AudioModule;
@@ -102,9 +106,11 @@ void RegisterAudioClasses()
 {
     // Each class registers its base first when that is not registered yet.
     RegisterClassOnce(AudioManager::ClassID, &AudioManager::RegisterClass);
-    // AudioListener (81) and AudioSource (82), with their "OnDidAddComponent" handlers, come here.
+    RegisterClassOnce(AudioListener::ClassID, &AudioListener::RegisterClass, &AudioListener::InitializeClass);
+    RegisterClassOnce(AudioSource::ClassID, &AudioSource::RegisterClass, &AudioSource::InitializeClass);
     RegisterClassOnce(AudioClip::ClassID, &AudioClip::RegisterClass);
-    // AudioBehaviour (180) comes here; then the filters and the reverb zone: AudioReverbFilter (164),
+    RegisterClassOnce(AudioBehaviour::ClassID, &AudioBehaviour::RegisterClass);
+    // Then the filters and the reverb zone: AudioReverbFilter (164),
     // AudioHighPassFilter (165), AudioChorusFilter (166), AudioReverbZone (167), AudioEchoFilter (168),
     // AudioLowPassFilter (169), AudioDistortionFilter (170).
     RegisterClassOnce(AudioFilter::ClassID, &AudioFilter::RegisterClass);

@@ -38,3 +38,4 @@ void AddMaterialBindings();
 void AddLightBindings();
 void AddGradientBindings();
 void AddGizmosBindings();
+void AddAudioBindings();

@@ -78,6 +78,7 @@ void RegisterAllInternalCalls()
         AddLightBindings();
         AddGradientBindings();
         AddGizmosBindings();
+        AddAudioBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

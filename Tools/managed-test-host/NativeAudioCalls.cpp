@@ -1,15 +1,15 @@
-// The test calls of the audio topic: the clock's time scale, what the audio doubles recorded, and
-// the clip callbacks invoked by name from a thread of its own attached to the runtime, as the
-// audio engine's mixing thread will invoke them.
+// The test calls of the audio topic: the clock's time scale, how many clips are alive, and the clip
+// callbacks invoked by name from a thread of its own attached to the runtime, as the audio
+// engine's mixing thread invokes them.
 #include <thread>
 
 #include <mono/metadata/object.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Managers/TimeManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
-#include "Tools/managed-test-host/Doubles/AudioDoubles.h"
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 namespace
@@ -20,19 +20,9 @@ void SetTimeScale(float scale)
         time->SetTimeScale(scale);
 }
 
-MonoString* RecordedAudioCalls()
+int LiveAudioClipCount()
 {
-    return CreateScriptingStringFromStd(AudioDoubleCalls());
-}
-
-void ClearRecordedAudioCalls()
-{
-    ClearAudioDoubleCalls();
-}
-
-void SetDoubledClipLength(float seconds)
-{
-    SetAudioDoubleClipLength(seconds);
+    return FindAllDerivedObjects(AudioClip::ClassID, nullptr, 0);
 }
 
 // The method of the clip's class by this name, invoked with one argument on an attached thread;
@@ -72,9 +62,7 @@ bool InvokeClipSetPosition(MonoObject* clip, int position)
 
 const InternalCallEntry kNativeAudioCalls[] = {
     {"CorvaTests.Native::SetTimeScale", (const void*)&SetTimeScale},
-    {"CorvaTests.Native::RecordedAudioCalls", (const void*)&RecordedAudioCalls},
-    {"CorvaTests.Native::ClearRecordedAudioCalls", (const void*)&ClearRecordedAudioCalls},
-    {"CorvaTests.Native::SetDoubledClipLength", (const void*)&SetDoubledClipLength},
+    {"CorvaTests.Native::LiveAudioClipCount", (const void*)&LiveAudioClipCount},
     {"CorvaTests.Native::InvokeClipReader", (const void*)&InvokeClipReader},
     {"CorvaTests.Native::InvokeClipSetPosition", (const void*)&InvokeClipSetPosition},
 };
@@ -83,5 +71,4 @@ const InternalCallEntry kNativeAudioCalls[] = {
 void AddNativeAudioCalls()
 {
     AddInternalCallTable(MakeInternalCallTable(kNativeAudioCalls));
-    AddAudioSourceStandInClass();
 }

@@ -15,7 +15,7 @@
 void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
-// The audio topic's table and its AudioSource stand-in class (NativeAudioCalls.cpp), added with the rest.
+// The audio topic's table (NativeAudioCalls.cpp), added with the rest.
 void AddNativeAudioCalls();
 // The camera topic's table (NativeCameraCalls.cpp), added with the rest.
 void AddNativeCameraCalls();

@@ -1,7 +1,6 @@
-// AudioClip.Create's checks, in order and before any native call, and the clip's two callbacks as
-// the audio engine invokes them (by name, from a thread of its own), on the audio doubles of the
-// managed test host while the audio module's calls are pending. Marked tests read a clip back from
-// the real module once it lands.
+// AudioClip.Create's checks, in order and before any native clip exists, and the clip's two
+// callbacks as the audio engine invokes them (by name, from a thread of its own), on the audio
+// module; a created clip read back from it.
 using System;
 using System.Threading;
 using CorvaEngine;
@@ -41,21 +40,23 @@ namespace CorvaTests.AudioTests
             foreach (Refusal c in cases)
             {
                 string what = (c.name ?? "null") + " " + c.length + " " + c.channels + " " + c.frequency;
-                Native.ClearRecordedAudioCalls();
+                int clipsBefore = Native.LiveAudioClipCount();
                 Exception raised = null;
                 try { AudioClip.Create(c.name, c.length, c.channels, c.frequency, false, false); }
                 catch (Exception e) { raised = e; }
                 Assert.True(raised != null && raised.GetType() == c.exception, what + ": " + (raised == null ? "nothing" : raised.GetType().Name) + " raised");
                 if (c.word != null)
                     Assert.True(raised.Message.Contains(c.word), what + ": the message names the argument: " + raised.Message);
-                Assert.Equal("", Native.RecordedAudioCalls(), what + ": no native call");
+                Assert.Equal(clipsBefore, Native.LiveAudioClipCount(), what + ": no native clip");
             }
 
-            // The largest buffer that fits is made.
-            Native.ClearRecordedAudioCalls();
-            Assert.True((object)AudioClip.Create("big", kMostSamples, 1, 44100, false, true) != null, "the largest clip");
-            Assert.Equal("AudioClip::Construct_Internal\nAudioClip::Init_Internal big " + kMostSamples + " 1 44100 0 1\n",
-                         Native.RecordedAudioCalls(), "the native clip is made, then initialised");
+            // The largest buffer that fits is made, as a stream read from its callbacks.
+            int before = Native.LiveAudioClipCount();
+            AudioClip big = AudioClip.Create("big", kMostSamples, 1, 44100, false, true);
+            Assert.True((object)big != null, "the largest clip");
+            Assert.Equal(before + 1, Native.LiveAudioClipCount(), "the native clip is made");
+            Assert.Equal("big", big.name, "named");
+            Assert.Equal(kMostSamples, big.samples, "with every frame");
         }
 
         [CorvaTest]
@@ -72,10 +73,12 @@ namespace CorvaTests.AudioTests
             };
             AudioClip.PCMSetPositionCallback setPosition = p => position = p;
 
-            Native.ClearRecordedAudioCalls();
             AudioClip clip = AudioClip.Create("tone", 100, 2, 22050, true, false, reader, setPosition);
-            Assert.Equal("AudioClip::Construct_Internal\nAudioClip::Init_Internal tone 100 2 22050 1 0\n", Native.RecordedAudioCalls(),
-                         "the callbacks are in place before the clip is initialised");
+            Assert.Equal(2, clip.channels, "the clip is initialised with the callbacks in place");
+            // A clip that is not a stream reads its samples once as it is made, on this thread.
+            Assert.True(readerCalls > 0, "the samples were read as the clip was made");
+            Assert.Equal(mainThread, readerThread, "there on the calling thread");
+            readerCalls = 0;
             float[] samples = new float[4];
             Assert.True(Native.InvokeClipReader(clip, samples), "the reader is invoked");
             Assert.Equal(1, readerCalls, "once");
@@ -88,6 +91,7 @@ namespace CorvaTests.AudioTests
             readerCalls = 0;
             position = -1;
             AudioClip readerOnly = AudioClip.Create("reader", 100, 1, 22050, false, true, reader);
+            readerCalls = 0;
             Assert.True(Native.InvokeClipSetPosition(readerOnly, 7), "no position callback: nothing runs, nothing raises");
             Assert.Equal(-1, position, "no position callback was given");
             Assert.True(Native.InvokeClipReader(readerOnly, samples), "the reader");

@@ -1,6 +1,6 @@
-// AudioSource.PlayClipAtPoint on the audio doubles and the host's AudioSource stand-in class: a
-// one-shot object at the point plays the clip at the volume, and goes after the clip's length on
-// the scaled clock, which delayed destruction runs on. At time scale 0 it stays while the clock
+// AudioSource.PlayClipAtPoint on the audio module: a one-shot object at the point plays the clip at
+// the volume, and goes after the clip's length on the scaled clock, which delayed destruction runs
+// on. At time scale 0 it stays while the clock
 // stands still and goes the clip's length after time runs again; at scale 2 it goes after twice
 // the length on the clock, which is the clip's length in frames, so the sound is not cut short.
 using System;
@@ -16,14 +16,15 @@ namespace CorvaTests.AudioTests
 
         static GameObject Play(AudioClip clip, float volume)
         {
-            Native.ClearRecordedAudioCalls();
             AudioSource.PlayClipAtPoint(clip, new Vector3(1, 2, 3), volume);
             GameObject made = GameObject.Find("One shot audio");
             Assert.True(made != null, "the one-shot object is in the scene");
             Assert.Equal(new Vector3(1, 2, 3), made.transform.position, "at the point");
-            Assert.True(made.GetComponent(typeof(AudioSource)) != null, "with a source");
-            Assert.Equal("AudioSource::set_clip clip\nAudioSource::set_volume " + volume.ToString(System.Globalization.CultureInfo.InvariantCulture) +
-                         "\nAudioSource::Play 0\nAudioClip::get_length\n", Native.RecordedAudioCalls(), "the clip, the volume, then playing");
+            AudioSource source = (AudioSource)made.GetComponent(typeof(AudioSource));
+            Assert.True(source != null, "with a source");
+            Assert.True(source.clip == clip, "of the clip");
+            Assert.Equal(volume, source.volume, "at the volume");
+            Assert.True(source.isPlaying, "playing");
             return made;
         }
 
@@ -47,7 +48,6 @@ namespace CorvaTests.AudioTests
         static IEnumerator AtScale(float scale)
         {
             Native.SetTimeScale(scale);
-            Native.SetDoubledClipLength(kClipLength);
             AudioClip clip = AudioClip.Create("shot", 4410, 1, 44100, false, false);
             double start = Native.DelayedCallClock();
             int frameAtStart = Time.frameCount;
@@ -81,7 +81,6 @@ namespace CorvaTests.AudioTests
         public static IEnumerator AtTimeScaleZeroTheObjectWaitsForTimeToRun()
         {
             Native.SetTimeScale(0);
-            Native.SetDoubledClipLength(kClipLength);
             AudioClip clip = AudioClip.Create("paused", 4410, 1, 44100, false, false);
             double start = Native.DelayedCallClock();
             GameObject made = Play(clip, 1);
@@ -101,10 +100,10 @@ namespace CorvaTests.AudioTests
         {
             Native.SetTimeScale(1);
             AudioClip clip = AudioClip.Create("defaults", 4410, 1, 44100, false, false);
-            Native.ClearRecordedAudioCalls();
             AudioSource.PlayClipAtPoint(clip, new Vector3(0, 0, 0));
-            Assert.Equal("AudioSource::set_clip clip\nAudioSource::set_volume 1\nAudioSource::Play 0\nAudioClip::get_length\n",
-                         Native.RecordedAudioCalls(), "volume 1");
+            AudioSource source = (AudioSource)GameObject.Find("One shot audio").GetComponent(typeof(AudioSource));
+            Assert.Equal(1.0f, source.volume, "volume 1");
+            Assert.True(source.isPlaying, "playing");
             CorvaEngine.Object.DestroyImmediate(GameObject.Find("One shot audio"));
         }
     }

@@ -1,6 +1,6 @@
-// Writes serialized files holding audio managers and clips into a folder, as more of the starting
-// corpus of the serialized-file fuzzer: settings, and clips with inline WAV bytes whose counts it
-// can push past the object.
+// Writes serialized files holding audio managers, clips and sources into a folder, as more of the
+// starting corpus of the serialized-file fuzzer: settings, clips with inline WAV bytes whose counts
+// it can push past the object, and sources with their three curves and a reference to a clip.
 // Usage: AudioFuzzSeeds FOLDER
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "Platform/Audio/Decoding/Tests/SoundTestBytes.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 
 using namespace SerializeTesting;
@@ -44,6 +45,22 @@ FixtureObject Clip(SInt64 localID, int type, int loadMode, int frames)
     object.bytes = SerializeObjectBytes(clip, {});
     return object;
 }
+// Curves of several keys, so that the fuzzer meets key counts and wrap modes.
+FixtureObject Source(SInt64 localID, SInt64 clipLocalID, int rolloffMode)
+{
+    AudioClip clip(0, kCreateDeferRegistration);
+    AudioSource source(0, kCreateDeferRegistration);
+    source.ResetToDefaults();
+    source.SetRolloffMode(rolloffMode);
+    source.SetAudioClip(&clip);
+    source.GetCustomRolloffCurve().AddKey(Keyframe(0.5f, 0.25f));
+    source.GetCustomSpreadCurve().AddKey(Keyframe(1.0f, 0.5f));
+    FixtureObject object;
+    object.localID = localID;
+    object.classID = AudioSource::ClassID;
+    object.bytes = SerializeObjectBytes(source, {{clip.GetInstanceID(), {0, (SInt32)clipLocalID}}});
+    return object;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,7 +72,8 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     FixtureFile audio;
-    audio.objects = {Manager(1, 2, 0), Clip(2, 20, 0, 64), Clip(3, 20, 1, 8), Clip(4, 13, 2, 0)};
+    audio.objects = {Manager(1, 2, 0), Clip(2, 20, 0, 64), Clip(3, 20, 1, 8), Clip(4, 13, 2, 0), Source(5, 2, 2),
+                     Source(6, 3, 0)};
     FixtureFile big = audio;
     big.bigEndian = true;
     const std::pair<const char*, FixtureFile*> seeds[] = {{"audio", &audio}, {"audio-big", &big}};

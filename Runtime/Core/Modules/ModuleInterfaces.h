@@ -53,6 +53,9 @@ public:
     virtual void CapsuleColliderSetHeight(Object* collider, float height) = 0;
     // Gives a skinned cloth its renderer's skinned vertices (normals and tangents may be null).
     virtual void SetSkinnedClothVertices(Object& cloth, void* vertices, void* normals, void* tangents, int stride) {}
+    // The rigid body's velocity in world space; a module that does not simulate bodies answers
+    // none, so that what asks (audio sources' Doppler) hears a body at rest.
+    virtual Vector3f GetRigidbodyVelocity(Object& rigidbody) { return Vector3f::zero; }
 
 protected:
     ~IPhysics() = default;

@@ -4,6 +4,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/AnimationCurveSerialize.h"
 #include "Runtime/Core/Math/ColorRGBAfSerialize.h"
 #include "Runtime/Core/Math/Vector2fSerialize.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -17,17 +18,6 @@ static_assert(sizeof(Keyframe) == 16, "keyframes travel as one block of four flo
 
 namespace
 {
-// Wrap modes as the curve stores them in files (0 ping-pong, 1 repeat, 2 clamp) and as the
-// curve's accessors give them.
-SInt32 StoredWrapMode(int managedMode)
-{
-    return managedMode == 2 ? 1 : managedMode == 4 ? 0 : 2;
-}
-int ManagedWrapMode(SInt32 storedMode)
-{
-    return storedMode == 1 ? 2 : storedMode == 0 ? 4 : 8;
-}
-
 bool ReadKeyframes(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, dynamic_array<Keyframe>& keys)
 {
     CacheStreamReader& stream = transfer.GetStream();
@@ -84,8 +74,8 @@ void WriteWrappedValue(BinaryWriteTransfer& transfer, AnimationCurve& value)
     stream.Write((SInt32)keys.size());
     if (!keys.empty())
         stream.WriteDirect(keys.data(), keys.size() * sizeof(Keyframe));
-    stream.Write(StoredWrapMode(value.GetPreInfinity()));
-    stream.Write(StoredWrapMode(value.GetPostInfinity()));
+    stream.Write(AnimationCurveStoredWrapMode(value.GetPreInfinity()));
+    stream.Write(AnimationCurveStoredWrapMode(value.GetPostInfinity()));
 }
 
 void WriteWrappedValue(BinaryWriteTransfer& transfer, Gradient& value)
@@ -110,8 +100,8 @@ bool ReadWrappedValue(BinaryReadTransfer& transfer, const ScriptFieldCommand& co
     SInt32 pre = 2, post = 2;
     transfer.GetStream().Read(pre);
     transfer.GetStream().Read(post);
-    value.SetPreInfinity(ManagedWrapMode(pre));
-    value.SetPostInfinity(ManagedWrapMode(post));
+    value.SetPreInfinity(AnimationCurveManagedWrapMode(pre));
+    value.SetPostInfinity(AnimationCurveManagedWrapMode(post));
     value.InvalidateCache();
     return !transfer.HasFailed();
 }

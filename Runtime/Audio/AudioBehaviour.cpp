@@ -1,0 +1,3 @@
+#include "Runtime/Audio/AudioBehaviour.h"
+
+CORVA_IMPLEMENT_OBJECT_CLASS(AudioBehaviour, true)
