@@ -9,6 +9,7 @@
 
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -74,6 +76,8 @@ void EnsureToolClasses()
         return;
     done = true;
     RegisterEngineModuleClasses();
+    // The audio classes come with their module, as in the application.
+    RegisterAudioModule();
     RegisterShaderClasses();
     RegisterRendererClasses();
     RegisterMonoScriptClasses();
@@ -123,9 +127,15 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     // Local IDs ascend through the file: the tag manager's 9 follows the script manager's 7 and the
     // render settings' 8.
     const FixtureObject storedTags = Stored(9, tags);
+    // The audio settings at their defaults but the scene's choice of no audio at all; after the
+    // tags, local ID 10.
+    AudioManager audio(kMemManager, kCreateDeferRegistration);
+    audio.SetDisableAudio(scene != nullptr && scene->disableAudio);
+    const FixtureObject storedAudio = Stored(10, audio);
     if (scene == nullptr || (scene->sceneObjects.empty() && scene->scriptAssemblies.empty()))
     {
         file.objects.push_back(storedTags);
+        file.objects.push_back(storedAudio);
         return WriteFixtureFile(file);
     }
 
@@ -151,6 +161,7 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     settings.SetAmbientLight(scene->ambientLight);
     file.objects.push_back(Stored(8, settings));
     file.objects.push_back(storedTags);
+    file.objects.push_back(storedAudio);
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

@@ -15,9 +15,17 @@
 //                  "light": {"type": "directional", "color", "intensity"},
 //                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>",
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
-//                              "pixelOffset": [x, y]}}]
+//                              "pixelOffset": [x, y]},
+//                  "audioListener": true,
+//                  "audioSource": {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
+//                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
 //                placed by the object's position in the viewport (0 to 1) plus the pixel offset
+//   "clips":     [{"name", "file": "<WAV, AIFF, FLAC, Ogg or MP3 file of the source folder>"} or
+//                 {"name", "tone": {"frequency", "seconds" (at most 60), "rate", "channels" (1-8),
+//                                   "amplitude" (0-1)}}, with "3D" (default true), "stream": 0-2 (default 0)]
+//                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
+//   "disableAudio": true | false                       the audio manager's setting
 // The scene's objects go into the main data beside the managers; the assets it uses into the
 // first scene's shared assets file. Everything is written by the objects' own write transfers.
 
@@ -42,6 +50,8 @@ struct FirstScene
     // The script assets as the script manager lists them: the instance ID each had while the
     // scene was written, and its local ID in the shared assets.
     std::vector<std::pair<int, SInt32>> scriptAssets;
+    // The audio manager's m_DisableAudio.
+    bool disableAudio = false;
 };
 
 constexpr SInt64 kFirstSceneLocalID = 100;
