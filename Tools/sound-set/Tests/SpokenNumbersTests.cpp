@@ -1,6 +1,6 @@
 // The spoken-number set the sample bundle carries: one file per number, the same bytes from a
-// second run of the build's command, every file a clip of the expected format and length, and a
-// build that stops naming the number the synthesiser failed on.
+// second run of the build's command, every file a clip of the expected format and length, one
+// heard through a source, and a build that stops naming the number the synthesiser failed on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/System/Tests/CommandRun.h"
+#include "Runtime/Audio/Tests/AudioSourceTestWorld.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +96,41 @@ TEST(SpokenNumbers, EveryFileIsAWavClipOfOneChannelAt22050HzLastingAFractionOfSe
         EXPECT_LE(clip->GetLengthSeconds(), 3.0f) << name;
         DestroyClip(clip);
     }
+}
+
+// The largest sound number of the machines' tables, played by a source on the offline output: a
+// voice at a level that carries, then nothing once the clip's length has passed.
+TEST(SpokenNumbers, ANumberPlayedThroughASourceIsHeardForItsLengthAndThenIsSilent)
+{
+    AudioSourceTesting::EnsureWorld();
+    ScopedAudioManager manager(true);
+    AudioClip* clip = ClipOf(fs::path(CORVA_SPOKEN_NUMBERS_DIR) / "473.wav");
+    ASSERT_TRUE(clip->GetSound()) << manager->GetLastError();
+    AudioSource& source = AudioSourceTesting::MakeSource("speaker", Vector3f::zero, clip);
+    source.Play();
+    ASSERT_TRUE(source.IsPlaying());
+    // The mix runs at 44,100 Hz: the clip's length there, then a second more.
+    const unsigned rate = 44100;
+    const unsigned length = unsigned(std::ceil(clip->GetLengthSeconds() * rate));
+    const std::vector<float> mix = Render(*manager, length + rate);
+    // The loudest 100 ms window (in steps of 10 ms) of the louder side.
+    const unsigned window = rate / 10, step = rate / 100;
+    double loudest = 0.0;
+    for (unsigned begin = 0; begin + window <= length; begin += step)
+        for (int side = 0; side < 2; ++side)
+        {
+            double sum = 0.0;
+            for (unsigned i = begin; i < begin + window; ++i)
+                sum += double(mix[size_t(i) * 2 + size_t(side)]) * mix[size_t(i) * 2 + size_t(side)];
+            loudest = std::max(loudest, std::sqrt(sum / window));
+        }
+    EXPECT_GT(20.0 * std::log10(loudest), -30.0) << "the loudest 100 ms in dBFS";
+    double after = 0.0;
+    for (size_t i = size_t(length + step) * 2; i < mix.size(); ++i)
+        after = std::max(after, double(std::fabs(mix[i])));
+    EXPECT_LT(after, 1e-4) << "sound after the clip's length of " << clip->GetLengthSeconds() << " s";
+    AudioSourceTesting::Destroy(source);
+    DestroyClip(clip);
 }
 
 TEST(SpokenNumbers, AFailingNumberStopsTheSetNamingTheNumberAndTheCommand)
