@@ -22,8 +22,9 @@
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
 //                placed by the object's position in the viewport (0 to 1) plus the pixel offset
 //   "clips":     [{"name", "file": "<WAV, AIFF, FLAC, Ogg or MP3 file of the source folder>"} or
-//                 {"name", "tone": {"frequency", "seconds" (at most 60), "rate", "channels" (1-8),
-//                                   "amplitude" (0-1)}}, with "3D" (default true), "stream": 0-2 (default 0)]
+//                 {"name", "tone": {"frequency" (Hz, above 0, at most 100000), "seconds" (above 0, at most 60),
+//                                   "rate" (1-192000), "channels" (1-8), "amplitude" (0-1)}},
+//                 with "3D" (default true), "stream": 0-2 (default 0)]
 //                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
 //   "disableAudio": true | false                       the audio manager's setting
 // The scene's objects go into the main data beside the managers; the assets it uses into the
