@@ -165,6 +165,7 @@ public:
     int GetActiveSpeakerMode() const { return m_ActiveSpeakerMode; }
     int GetDSPBufferSize() const { return m_DSPBufferSize; }
     bool IsAudioDisabled() const { return m_DisableAudio; }
+    void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
     unsigned GetDriverCaps() const { return m_DriverCaps; }
 
     const std::string& GetLastError() const { return m_LastErrorString; }

@@ -9,6 +9,7 @@
 
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
@@ -23,6 +24,7 @@
 #include "Platform/Physics/SDK.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -77,6 +79,8 @@ void EnsureToolClasses()
         return;
     done = true;
     RegisterEngineModuleClasses();
+    // The audio classes come with their module, as in the application.
+    RegisterAudioModule();
     RegisterShaderClasses();
     RegisterRendererClasses();
     RegisterMonoScriptClasses();
@@ -166,9 +170,15 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     // Local IDs ascend through the file: the tag manager's 9 follows the script manager's 7 and the
     // render settings' 8.
     const FixtureObject storedTags = Stored(9, tags);
+    // The audio settings at their defaults but the scene's choice of no audio at all; after the
+    // tags, local ID 10.
+    AudioManager audio(kMemManager, kCreateDeferRegistration);
+    audio.SetDisableAudio(scene != nullptr && scene->disableAudio);
+    const FixtureObject storedAudio = Stored(10, audio);
     if (scene == nullptr || (scene->sceneObjects.empty() && scene->scriptAssemblies.empty()))
     {
         file.objects.push_back(storedTags);
+        file.objects.push_back(storedAudio);
         return WriteFixtureFile(file);
     }
 
@@ -196,6 +206,7 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     file.objects.push_back(storedTags);
     if (scene->physics.present)
         file.objects.push_back(StoredPhysicsManager(scene->physics));
+    file.objects.push_back(storedAudio);
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

@@ -18,8 +18,8 @@
 
 struct FirstScene;
 
-// The serialized main data: player, input, build (with the scene names), graphics, quality and
-// time settings at their defaults, the script manager with the engine assembly and the scene's
+// The serialized main data: player, input, build (with the scene names), graphics, quality, time
+// and audio settings at their defaults (the audio's m_DisableAudio from the scene), the script manager with the engine assembly and the scene's
 // script assemblies, then the first scene's objects (neither for a scene without objects or assemblies).
 std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene = nullptr);
 

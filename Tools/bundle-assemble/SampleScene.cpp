@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
@@ -40,6 +43,7 @@
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tools/bundle-assemble/SampleAudio.h"
 #include "Tools/bundle-assemble/SampleMeshes.h"
 
 namespace fs = std::filesystem;
@@ -181,8 +185,14 @@ public:
                 return false;
             scene.ambientLight = ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
         }
+        if (root.contains("disableAudio"))
+        {
+            if (!root["disableAudio"].is_boolean())
+                return m_Description.Fail("disableAudio", "must be true or false");
+            scene.disableAudio = root["disableAudio"].get<bool>();
+        }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Objects(root) || !PhysicsSettings(root, scene.physics))
+            !Clips(root) || !Objects(root) || !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
 
@@ -675,6 +685,20 @@ private:
             return false;
         if (entry.contains("rigidbody") && !RigidbodyFrom(entry["rigidbody"], where + ".rigidbody", *gameObject))
             return false;
+        if (entry.contains("audioListener"))
+        {
+            if (!entry["audioListener"].is_boolean())
+                return m_Description.Fail(where + ".audioListener", "must be true or false");
+            if (entry["audioListener"].get<bool>())
+            {
+                auto* listener = SceneObject<AudioListener>(kMemAudio);
+                listener->ResetToDefaults();
+                gameObject->AddComponentInternal(*listener);
+                listener->SetEnabled(true);
+            }
+        }
+        if (entry.contains("audioSource") && !AudioSourceFrom(entry["audioSource"], where + ".audioSource", *gameObject))
+            return false;
         if (entry.contains("script"))
         {
             auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
@@ -729,7 +753,7 @@ private:
         const int whole = FloatToIntSaturated(value);
         if ((float)whole != value || whole < low || whole > high)
             return m_Description.Fail(where + "." + key, "must be a whole number from " + std::to_string(low) + " to " +
-                                                            std::to_string(high));
+                                                            std::to_string(high) + ", got " + parent[key].dump());
         out = whole;
         return true;
     }
@@ -812,6 +836,163 @@ private:
         return true;
     }
 
+    // A flag that is absent keeps its default.
+    bool Flag(const json& parent, const char* key, const std::string& where, bool& out)
+    {
+        if (!parent.contains(key))
+            return true;
+        if (!parent[key].is_boolean())
+            return m_Description.Fail(where + "." + key, "must be true or false");
+        out = parent[key].get<bool>();
+        return true;
+    }
+
+    // A number in [low, high] (open at the low end when lowOpen), for the value the entry gives.
+    bool Ranged(const json& parent, const char* key, const std::string& where, double low, bool lowOpen, double high,
+                double& out)
+    {
+        if (!parent.contains(key) || !parent[key].is_number())
+            return m_Description.Fail(where + "." + key, "must be a number");
+        out = parent[key].get<double>();
+        if (!(lowOpen ? out > low : out >= low) || !(out <= high))
+        {
+            std::ostringstream range;
+            range << "must be " << (lowOpen ? "above " : "from ") << low << (lowOpen ? " and at most " : " to ") << high
+                  << ", got " << parent[key].dump();
+            return m_Description.Fail(where + "." + key, range.str());
+        }
+        return true;
+    }
+
+    // Clips: a file of the source folder as it is, or a sine the tool writes as a 16-bit WAV.
+    bool Clips(const json& root)
+    {
+        const json& clips = List(root, "clips");
+        if (!clips.is_array())
+            return m_Description.Fail("clips", "must be a list");
+        for (size_t i = 0; i < clips.size(); ++i)
+        {
+            const std::string where = "clips[" + std::to_string(i) + "]";
+            const json& entry = clips[i];
+            std::string name;
+            if (!entry.is_object())
+                return m_Description.Fail(where, "must be an object");
+            if (!m_Description.Text(entry, "name", where, name))
+                return false;
+            if (name.empty() || m_Clips.count(name))
+                return m_Description.Fail(where + ".name", "must be a name no other clip has, got '" + name + "'");
+            bool threeD = true;
+            int loadMode = AudioClip::kDecompressOnLoad;
+            if (!Flag(entry, "3D", where, threeD) ||
+                (entry.contains("stream") && !WholeNumber(entry, "stream", where, 0, 2, loadMode)))
+                return false;
+            std::vector<UInt8> bytes;
+            int type = 0;
+            if (entry.contains("file") == entry.contains("tone"))
+                return m_Description.Fail(where, "needs either a \"file\" or a \"tone\"");
+            if (entry.contains("file"))
+            {
+                std::string file, why;
+                fs::path path;
+                if (!m_Description.Text(entry, "file", where, file))
+                    return false;
+                if (!SourceFile(m_Source, file, path))
+                    return m_Description.Fail(where + ".file", "must name a file inside the source folder, got '" + file + "'");
+                std::string text;
+                if (!fs::is_regular_file(path) || !ReadText(path, text))
+                    return m_Description.Fail(where + ".file", "'" + file + "' cannot be read from " + path.string());
+                if (text.empty())
+                    return m_Description.Fail(where + ".file", "'" + file + "' is empty");
+                bytes.assign(text.begin(), text.end());
+                type = AudioClip::SoundTypeFromExtension(file);
+                if (!OpensAsSound(bytes, type, why))
+                    return m_Description.Fail(where + ".file", "'" + file + "' " + why);
+            }
+            else
+            {
+                const json& tone = entry["tone"];
+                ToneDescription sine;
+                if (!tone.is_object())
+                    return m_Description.Fail(where + ".tone", "must be an object");
+                const std::string at = where + ".tone";
+                if (!Ranged(tone, "frequency", at, 0.0, true, 100000.0, sine.frequency) ||
+                    !Ranged(tone, "seconds", at, 0.0, true, 60.0, sine.seconds) ||
+                    !WholeNumber(tone, "rate", at, 1, 192000, sine.rate) ||
+                    !WholeNumber(tone, "channels", at, 1, 8, sine.channels) ||
+                    !Ranged(tone, "amplitude", at, 0.0, false, 1.0, sine.amplitude))
+                    return false;
+                bytes = ToneWavBytes(sine);
+                if (bytes.empty())
+                    return m_Description.Fail(at, "could not be written as a WAV");
+                type = AudioClip::SoundTypeFromExtension("tone.wav");
+            }
+            auto* clip = Asset<AudioClip>(kMemAudio);
+            clip->ResetToDefaults();
+            clip->SetName(name.c_str());
+            // The format stays 0: the sound fills it in when the application loads the clip.
+            clip->SetFileFields(0, type, threeD, false, loadMode);
+            clip->GetAudioDataForWriting().assign(bytes.data(), bytes.data() + bytes.size());
+            m_Clips[name] = clip;
+        }
+        return true;
+    }
+
+    // A source on a clip of the description; what the entry does not give keeps the source's default.
+    bool AudioSourceFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        static const char* const kKeys[] = {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
+                                            "minDistance", "maxDistance", "rolloffMode"};
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        for (const auto& item : entry.items())
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* key) { return item.key() == key; }) ==
+                std::end(kKeys))
+                return m_Description.Fail(where + "." + item.key(), "is not a key of an audio source");
+        auto* source = SceneObject<AudioSource>(kMemAudio);
+        source->ResetToDefaults();
+        gameObject.AddComponentInternal(*source);
+        if (entry.contains("clip"))
+        {
+            auto found = entry["clip"].is_string() ? m_Clips.find(entry["clip"].get<std::string>()) : m_Clips.end();
+            if (found == m_Clips.end())
+                return m_Description.Fail(where + ".clip", "must name a clip of the description, got " + entry["clip"].dump());
+            source->SetAudioClip(found->second);
+        }
+        bool enabled = true, loop = source->GetLoop(), playOnAwake = source->GetPlayOnAwake();
+        if (!Flag(entry, "enabled", where, enabled) || !Flag(entry, "loop", where, loop) ||
+            !Flag(entry, "playOnAwake", where, playOnAwake))
+            return false;
+        source->SetLoop(loop);
+        source->SetPlayOnAwake(playOnAwake);
+        const struct
+        {
+            const char* key;
+            void (AudioSource::*set)(float);
+        } numbers[] = {{"volume", &AudioSource::SetVolume},           {"pitch", &AudioSource::SetPitch},
+                       {"pan", &AudioSource::SetPan},                 {"minDistance", &AudioSource::SetMinDistance},
+                       {"maxDistance", &AudioSource::SetMaxDistance}};
+        for (const auto& number : numbers)
+        {
+            float value = 0;
+            if (entry.contains(number.key))
+            {
+                if (!m_Description.Number(entry, number.key, where, value))
+                    return false;
+                (source->*number.set)(value);
+            }
+        }
+        if (entry.contains("rolloffMode"))
+        {
+            int mode = 0;
+            if (!WholeNumber(entry, "rolloffMode", where, 0, 2, mode))
+                return false;
+            source->SetRolloffMode(mode);
+        }
+        source->CheckConsistency();
+        source->SetEnabled(enabled);
+        return true;
+    }
+
     fs::path m_Source;
     fs::path m_Bundle;
     Description& m_Description;
@@ -822,6 +1003,7 @@ private:
     std::map<std::string, Shader*> m_Shaders;
     std::map<std::string, Corva::Material*> m_Materials;
     std::map<std::string, Mesh*> m_Meshes;
+    std::map<std::string, AudioClip*> m_Clips;
     std::map<std::string, PendingObject> m_Scripts;
     std::vector<std::string> m_Assemblies;
     std::map<std::string, PhysicMaterial*> m_PhysicMaterials;

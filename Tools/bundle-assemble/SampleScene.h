@@ -21,7 +21,10 @@
 //                               "direction": 0 | 1 | 2 (capsule), "isTrigger": bool,
 //                               "material": "<physic material>"},
 //                  "rigidbody": {"mass", "drag", "angularDrag", "useGravity": bool, "isKinematic": bool,
-//                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2}}]
+//                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2},
+//                  "audioListener": true,
+//                  "audioSource": {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
+//                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
 //                placed by the object's position in the viewport (0 to 1) plus the pixel offset
 //   "physicMaterials": [{"name", "dynamicFriction", "staticFriction", "bounciness",
@@ -31,6 +34,12 @@
 //                 "raycastsHitTriggers": bool, "defaultMaterial": "<physic material>",
 //                 "layerCollisionMatrix": [32-bit words]}  the physics manager's settings (each optional);
 //                a scene with any physics gets a physics manager in the main data
+//   "clips":     [{"name", "file": "<WAV, AIFF, FLAC, Ogg or MP3 file of the source folder>"} or
+//                 {"name", "tone": {"frequency" (Hz, above 0, at most 100000), "seconds" (above 0, at most 60),
+//                                   "rate" (1-192000), "channels" (1-8), "amplitude" (0-1)}},
+//                 with "3D" (default true), "stream": 0-2 (default 0)]
+//                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
+//   "disableAudio": true | false                       the audio manager's setting
 // The scene's objects go into the main data beside the managers; the assets it uses into the
 // first scene's shared assets file. Everything is written by the objects' own write transfers.
 
@@ -71,6 +80,8 @@ struct FirstScene
         SInt32 defaultMaterialLocalID = 0;
         std::vector<UInt32> layerCollisionMatrix = std::vector<UInt32>(32, 0xFFFFFFFFu);
     } physics;
+    // The audio manager's m_DisableAudio.
+    bool disableAudio = false;
 };
 
 constexpr SInt64 kFirstSceneLocalID = 100;

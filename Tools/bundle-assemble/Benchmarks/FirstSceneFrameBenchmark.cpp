@@ -7,7 +7,13 @@
 // run on the same context, is the shell benchmark's bare loop: a 1024 x 768 framebuffer blit and
 // glFinish. llvmpipe rasterises on threads of its own: the main thread's CPU time is the engine's
 // own work plus the driver's command building.
-//   FirstSceneFrameBenchmark [FRAMES]   (default 300; the first 30 are left out as warm-up)
+// Audio: the audio module's Update is timed on its own (its share of the main thread's frame), and
+// the kit's mixer thread's CPU time (read through the clock its start hook keeps) is taken over the
+// measured frames, while the speaker's tone plays throughout (looped). The same run without the
+// speaker, in a child process of its own first, is the audio's baseline. Without SDL_AUDIODRIVER
+// the sound goes to SDL's disk driver in the scratch folder, which keeps real-time pace.
+//   FirstSceneFrameBenchmark [FRAMES [--without-speaker]]   (default 300; the first 30 are left
+//   out as warm-up; the second argument runs only the baseline)
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -19,6 +25,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
@@ -33,7 +41,9 @@
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Audio/AudioMixerThread.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
 
@@ -60,7 +70,49 @@ double WallSeconds()
 
 struct FrameFigures
 {
-    double script, cull, render, present, cpu, wall;
+    double script, cull, render, present, cpu, wall, audio;
+};
+
+// The audio module as the player loop reaches it, with its Update timed on the main thread's clock.
+class TimedAudio final : public IAudio
+{
+public:
+    explicit TimedAudio(IAudio& audio) : m_Audio(audio) {}
+    void SetPause(bool paused) override { m_Audio.SetPause(paused); }
+    void FixedUpdate() override { m_Audio.FixedUpdate(); }
+    void Update() override
+    {
+        const double start = ThreadCpuSeconds();
+        m_Audio.Update();
+        m_Spent += ThreadCpuSeconds() - start;
+    }
+    void StopVideoTextures() override { m_Audio.StopVideoTextures(); }
+    void UpdateVideoTextures() override { m_Audio.UpdateVideoTextures(); }
+    void PauseVideoTextures() override { m_Audio.PauseVideoTextures(); }
+    Object* CreateAudioClipFromWWW(WWW& request, bool threeD, bool stream, int soundType) override
+    {
+        return m_Audio.CreateAudioClipFromWWW(request, threeD, stream, soundType);
+    }
+    Object* CreateOggAudioClipFromWWWData(WWW& request) override { return m_Audio.CreateOggAudioClipFromWWWData(request); }
+    bool IsFormatSupported(const char* path) override { return m_Audio.IsFormatSupported(path); }
+    void AudioManagerAwakeFromLoad(int loadMode) override { m_Audio.AudioManagerAwakeFromLoad(loadMode); }
+    void* GetOrCreateFilterDSP(void* filter) override { return m_Audio.GetOrCreateFilterDSP(filter); }
+    void* CreateScriptFilter(Object& behaviour) override { return m_Audio.CreateScriptFilter(behaviour); }
+    void* GetFilterDSP(void* filter) override { return m_Audio.GetFilterDSP(filter); }
+    void SetFilterDSPBypass(void* dsp, bool bypass) override { m_Audio.SetFilterDSPBypass(dsp, bypass); }
+    void DestroyScriptFilter(void* filter) override { m_Audio.DestroyScriptFilter(filter); }
+
+    // The time spent in Update since the last call.
+    double Take()
+    {
+        const double spent = m_Spent;
+        m_Spent = 0;
+        return spent;
+    }
+
+private:
+    IAudio& m_Audio;
+    double m_Spent = 0;
 };
 
 struct Run
@@ -72,6 +124,12 @@ struct Run
     double baselineCpu = 0;
     double baselineWall = 0;
     std::vector<FrameFigures> figures;
+    bool withSpeaker = true;
+    TimedAudio* audio = nullptr;
+    // The mixer thread's CPU time and the wall clock at the first measured frame.
+    bool mixerMeasured = false;
+    double mixerStartCpu = 0;
+    double mixerStartWall = 0;
 };
 
 Run g_Run;
@@ -132,10 +190,11 @@ double CullAllCameras()
 
 void Report()
 {
-    std::vector<double> script, cull, render, present, cpu, wall;
+    std::vector<double> script, cull, render, present, cpu, wall, audio;
     for (size_t i = kWarmUpFrames; i < g_Run.figures.size(); ++i)
     {
         const FrameFigures& f = g_Run.figures[i];
+        audio.push_back(f.audio);
         script.push_back(f.script);
         cull.push_back(f.cull);
         render.push_back(std::max(0.0, f.render - f.cull));
@@ -156,11 +215,30 @@ void Report()
                 g_Run.baselineWall * ms);
     std::printf("engine CPU per frame beyond the baseline: %.3f ms (goal < 2 ms)\n",
                 (Median(cpu) - g_Run.baselineCpu) * ms);
+    double mixerCpu = 0;
+    const bool mixer = g_Run.mixerMeasured && GetAudioMixerThreadCpuSeconds(mixerCpu);
+    const double mixerShare =
+        mixer ? (mixerCpu - g_Run.mixerStartCpu) / std::max(1e-9, WallSeconds() - g_Run.mixerStartWall) : 0.0;
+    std::printf("audio, %s:\n", g_Run.withSpeaker ? "the speaker's tone playing" : "without the speaker (baseline)");
+    std::printf("  audio module Update  %8.4f ms per frame (median; mean %.4f; goal < 0.1 ms)\n", Median(audio) * ms,
+                audio.empty() ? 0.0 : [&] { double t = 0; for (double a : audio) t += a; return t / audio.size(); }() * ms);
+    if (mixer)
+        std::printf("  mixer thread CPU     %8.3f %% of one core over the measured frames (goal < 2 %%)\n", mixerShare * 100.0);
+    else
+        std::printf("  mixer thread CPU     no mixer thread ran\n");
     std::fflush(stdout);
 }
 
 void OnGfxInited()
 {
+    // The module is installed by the engine's start, which has run by now.
+    static TimedAudio* timed = nullptr;
+    if (timed == nullptr && GetIAudio() != nullptr)
+    {
+        timed = new TimedAudio(*GetIAudio());
+        SetIAudio(timed);
+        g_Run.audio = timed;
+    }
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackGfxInited();
 }
@@ -180,10 +258,16 @@ void OnPresent(const CorvaFrameStats& stats)
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackPresent();
     const double now = ThreadCpuSeconds(), wall = WallSeconds();
+    const double audio = g_Run.audio ? g_Run.audio->Take() : 0.0;
     if (g_Run.presented > 0)
         g_Run.figures.push_back(FrameFigures{MonotonicTicksToSeconds(stats.timing.scriptUpdate), cull,
                                              MonotonicTicksToSeconds(stats.timing.render), now - presentStart,
-                                             now - g_Run.lastCpu - cull, wall - g_Run.lastWall});
+                                             now - g_Run.lastCpu - cull, wall - g_Run.lastWall, audio});
+    if (g_Run.presented == kWarmUpFrames)
+    {
+        g_Run.mixerMeasured = GetAudioMixerThreadCpuSeconds(g_Run.mixerStartCpu);
+        g_Run.mixerStartWall = WallSeconds();
+    }
     g_Run.lastCpu = ThreadCpuSeconds();
     g_Run.lastWall = wall;
     if (++g_Run.presented == g_Run.frames)
@@ -202,11 +286,44 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
+    g_Run.withSpeaker = !(argc > 2 && std::string(argv[2]) == "--without-speaker");
+    // The baseline first, in a process of its own (the engine starts once per process).
+    if (g_Run.withSpeaker)
+    {
+        const std::string baseline =
+            "'" + std::string(argv[0]) + "' " + std::to_string(g_Run.frames) + " --without-speaker";
+        std::fflush(stdout);
+        if (std::system(baseline.c_str()) != 0)
+            std::fprintf(stderr, "the run without the speaker failed: %s\n", baseline.c_str());
+    }
     const char* scratch = std::getenv("TMPDIR");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-first-scene-benchmark";
+    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") /
+                            (g_Run.withSpeaker ? "corva-first-scene-benchmark" : "corva-first-scene-benchmark-quiet");
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy(CORVA_SAMPLE_SOURCE, folder / "Source", fs::copy_options::recursive);
+    // The speaker's tone loops so that it plays through every measured frame; the baseline has no
+    // speaker (and so no script playing anything).
+    {
+        std::ifstream in(folder / "Source/Scenes/Main.scene");
+        nlohmann::json scene = nlohmann::json::parse(in);
+        nlohmann::json& objects = scene["objects"];
+        for (auto it = objects.begin(); it != objects.end(); ++it)
+            if ((*it)["name"] == "Speaker")
+            {
+                if (g_Run.withSpeaker)
+                    (*it)["audioSource"]["loop"] = true;
+                else
+                    objects.erase(it);
+                break;
+            }
+        WriteText(folder / "Source/Scenes/Main.scene", scene.dump(2));
+    }
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr)
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (folder / "capture.raw").c_str(), 1);
+    }
     WriteText(folder / "Source/Configuration.json",
               "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 1024, \"screenHeight\": 768, "
               "\"screenScale\": 1, \"nativeScale\": 1}}");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,30 @@ CommandRun RunLogged(const std::string& command, const fs::path& log)
     CommandRun run = RunCommand(command + " --log " + log.string());
     run.out += ReadText(log);
     return run;
+}
+
+// A WAV of 8 frames of 16-bit mono silence at 8000 Hz, byte by byte.
+std::string CanonicalWav()
+{
+    std::string wav;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(char((value >> (8 * i)) & 0xFF));
+    };
+    wav += "RIFF";
+    put(36 + 16, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(16, 4);
+    wav.append(16, '\0');
+    return wav;
 }
 
 std::string AppEnvironment(const fs::path& folder)
@@ -219,6 +244,48 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"GUI text size not whole", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9.5,
                                         "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
          "objects[0].guiText.fontSize must be a whole number from 0 to 500"},
+        {"clip file missing", R"({"clips": [{"name": "C", "file": "Missing.wav"}]})", "clips[0].file 'Missing.wav' cannot be read from "},
+        {"clip file empty", R"({"clips": [{"name": "C", "file": "Empty.wav"}]})", "clips[0].file 'Empty.wav' is empty"},
+        {"clip file not audio", R"({"clips": [{"name": "C", "file": "Text.ogg"}]})",
+         "clips[0].file 'Text.ogg' does not open as a sound of its extension's kind"},
+        {"clip file outside the source", R"({"clips": [{"name": "C", "file": "../C.wav"}]})",
+         "clips[0].file must name a file inside the source folder, got '../C.wav'"},
+        {"clip with file and tone", R"({"clips": [{"name": "C", "file": "C.wav", "tone": {}}]})",
+         "clips[0] needs either a \"file\" or a \"tone\""},
+        {"tone frequency 0", R"({"clips": [{"name": "C", "tone": {"frequency": 0, "seconds": 1, "rate": 8000,
+                                 "channels": 1, "amplitude": 0.5}}]})",
+         "clips[0].tone.frequency must be above 0 and at most 100000, got 0"},
+        {"tone rate below 0", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 1, "rate": -8000,
+                                  "channels": 1, "amplitude": 0.5}}]})",
+         "clips[0].tone.rate must be a whole number from 1 to 192000, got -8000"},
+        {"tone of no seconds", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 0, "rate": 8000,
+                                   "channels": 1, "amplitude": 0.5}}]})",
+         "clips[0].tone.seconds must be above 0 and at most 60, got 0"},
+        {"tone above a minute", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 60.5, "rate": 8000,
+                                    "channels": 1, "amplitude": 0.5}}]})",
+         "clips[0].tone.seconds must be above 0 and at most 60, got 60.5"},
+        {"tone of nine channels", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 1, "rate": 8000,
+                                      "channels": 9, "amplitude": 0.5}}]})",
+         "clips[0].tone.channels must be a whole number from 1 to 8, got 9"},
+        {"tone of no channels", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 1, "rate": 8000,
+                                    "channels": 0, "amplitude": 0.5}}]})",
+         "clips[0].tone.channels must be a whole number from 1 to 8, got 0"},
+        {"tone too loud", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 1, "rate": 8000,
+                              "channels": 1, "amplitude": 1.5}}]})",
+         "clips[0].tone.amplitude must be from 0 to 1, got 1.5"},
+        {"tone below silence", R"({"clips": [{"name": "C", "tone": {"frequency": 440, "seconds": 1, "rate": 8000,
+                                   "channels": 1, "amplitude": -0.1}}]})",
+         "clips[0].tone.amplitude must be from 0 to 1, got -0.1"},
+        {"clip stream mode 3", R"({"clips": [{"name": "C", "file": "C.wav", "stream": 3}]})",
+         "clips[0].stream must be a whole number from 0 to 2, got 3"},
+        {"source on an unknown clip", R"({"objects": [{"name": "A", "audioSource": {"clip": "Nope"}}]})",
+         "objects[0].audioSource.clip must name a clip of the description, got \"Nope\""},
+        {"source with an unknown key", R"({"clips": [{"name": "C", "file": "C.wav"}],
+                                         "objects": [{"name": "A", "audioSource": {"clip": "C", "volum": 1}}]})",
+         "objects[0].audioSource.volum is not a key of an audio source"},
+        {"listener not a flag", R"({"objects": [{"name": "A", "audioListener": 1}]})",
+         "objects[0].audioListener must be true or false"},
+        {"audio switch not a flag", R"({"disableAudio": "yes"})", "disableAudio must be true or false"},
         {"GUI text offset not two numbers", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9,
                                                "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0]}}]})",
          "objects[0].guiText.pixelOffset must be a list of 2 numbers"},
@@ -228,6 +295,9 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         SCOPED_TRACE(bad.name);
         const fs::path folder = Scratch("described-bundle");
         WriteText(folder / "Source/S.shader", "Shader \"S\" { SubShader { Pass { } } }");
+        WriteText(folder / "Source/Empty.wav", "");
+        WriteText(folder / "Source/Text.ogg", "RIFF, but a text and no sound at all");
+        WriteText(folder / "Source/C.wav", CanonicalWav());
         WriteText(folder / "Source/Scenes/First.scene", bad.description);
         const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                          (folder / "Bundle").string());

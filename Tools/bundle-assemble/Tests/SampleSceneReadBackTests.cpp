@@ -13,6 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -21,6 +26,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -85,9 +91,22 @@ protected:
         SetGfxDevice(&s_Device);
         SetApplicationFolder((bundle / "Data").string());
         InitPathNamePersistentManager();
+        // The main data's audio manager, read first and on the kit's offline output, so that the
+        // clips read after it make their sounds as they do in the application.
+        if (s_Assembled)
+        {
+            SetAudioSystemFactory(&AudioTesting::OfflineSystemFactory);
+            s_Audio = dynamic_cast<AudioManager*>(
+                LoadObjectByInstanceID(GetPersistentManager()->InstanceIDForPathAndLocalID("mainData", 10)));
+            SetGlobalManager(kAudioManagerSlot, s_Audio);
+        }
     }
 
-    static void TearDownTestSuite() { SetGfxDevice(nullptr); }
+    static void TearDownTestSuite()
+    {
+        SetGfxDevice(nullptr);
+        SetAudioSystemFactory(nullptr);
+    }
 
     void SetUp() override
     {
@@ -121,12 +140,14 @@ protected:
     }
 
     static NullGfxDevice s_Device;
+    static AudioManager* s_Audio;
     static bool s_Assembled;
     static std::string s_Error;
     json m_Description;
 };
 
 NullGfxDevice SampleSceneReadBack::s_Device;
+AudioManager* SampleSceneReadBack::s_Audio = nullptr;
 bool SampleSceneReadBack::s_Assembled = false;
 std::string SampleSceneReadBack::s_Error;
 
@@ -147,8 +168,9 @@ TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAn
     EXPECT_EQ(classes[Texture2D::ClassID], 1);
     EXPECT_EQ(classes[Shader::ClassID], 2);
     EXPECT_EQ(classes[Corva::Material::ClassID], 2);
-    EXPECT_EQ(classes[MonoScript::ClassID], 1);
+    EXPECT_EQ(classes[MonoScript::ClassID], 2);
     EXPECT_EQ(classes[Mesh::ClassID], 3);
+    EXPECT_EQ(classes[AudioClip::ClassID], 1);
 
     // The checkerboard: 64 x 64 in cells of 8, the two colours alternating (rows in either order).
     auto* texture = dynamic_cast<Texture2D*>(byName["Checker"]);
@@ -328,10 +350,87 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
             ASSERT_NE(material, nullptr);
             EXPECT_STREQ(material->GetName(), described["material"].get<std::string>().c_str());
         }
+        AudioListener* listener = Component<AudioListener>(*gameObject);
+        EXPECT_EQ(listener != nullptr, described.value("audioListener", false));
+        if (listener)
+            EXPECT_TRUE(listener->GetEnabled());
+        AudioSource* source = Component<AudioSource>(*gameObject);
+        EXPECT_EQ(source != nullptr, described.contains("audioSource"));
+        if (source)
+        {
+            // What the description gives, the rest at the source's defaults.
+            const json& expected = described["audioSource"];
+            AudioClip* clip = source->GetAudioClip();
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(clip->GetName(), expected["clip"].get<std::string>());
+            EXPECT_EQ(source->GetEnabled(), expected.value("enabled", true));
+            EXPECT_FLOAT_EQ(source->GetVolume(), expected.value("volume", 1.0f));
+            EXPECT_FLOAT_EQ(source->GetPitch(), expected.value("pitch", 1.0f));
+            EXPECT_FLOAT_EQ(source->GetPan(), expected.value("pan", 0.0f));
+            EXPECT_EQ(source->GetLoop(), expected.value("loop", false));
+            EXPECT_EQ(source->GetPlayOnAwake(), expected.value("playOnAwake", true));
+            EXPECT_FLOAT_EQ(source->GetMinDistance(), expected.value("minDistance", 1.0f));
+            EXPECT_FLOAT_EQ(source->GetMaxDistance(), expected.value("maxDistance", 500.0f));
+            EXPECT_EQ(source->GetRolloffMode(), expected.value("rolloffMode", 0));
+            EXPECT_EQ(source->GetPriority(), 128);
+            EXPECT_FALSE(source->GetMute());
+            EXPECT_FALSE(source->IsPlaying()) << "nothing plays before the scene runs";
+        }
         bool hasScript = false;
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
             hasScript |= gameObject->GetComponentClassIDAtIndex(i) == MonoBehaviour::ClassID;
         EXPECT_EQ(hasScript, described.contains("script"));
+    }
+}
+
+// The main data's audio settings at their defaults (the sample does not turn audio off), and each
+// clip as its sound has it once loaded: rate, channels, bits and frames of the tone, and its
+// samples the sine the description asks for, rounded to 16 bits.
+TEST_F(SampleSceneReadBack, TheAudioManagerAndTheClipsAreTheDescriptions)
+{
+    ASSERT_NE(s_Audio, nullptr) << "the main data has no audio manager at local ID 10";
+    EXPECT_FALSE(s_Audio->IsAudioDisabled());
+    EXPECT_FLOAT_EQ(s_Audio->GetVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(s_Audio->GetRolloffScale(), 1.0f);
+    EXPECT_FLOAT_EQ(s_Audio->GetDopplerFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(s_Audio->GetSpeedOfSound(), 347.0f);
+    ASSERT_TRUE(s_Audio->GetFMODSystem()) << s_Audio->GetLastError();
+
+    std::map<std::string, AudioClip*> clips;
+    for (Object* object : ObjectsOf("sharedassets0.assets", 1))
+        if (auto* clip = dynamic_cast<AudioClip*>(object))
+            clips[clip->GetName()] = clip;
+    ASSERT_EQ(clips.size(), m_Description["clips"].size());
+    for (const json& described : m_Description["clips"])
+    {
+        const std::string name = described["name"];
+        SCOPED_TRACE(name);
+        AudioClip* clip = clips[name];
+        ASSERT_NE(clip, nullptr);
+        ASSERT_TRUE(clip->GetSound()) << s_Audio->GetLastError();
+        const json& tone = described["tone"];
+        const int rate = tone["rate"], channels = tone["channels"];
+        const double frequency = tone["frequency"], amplitude = tone["amplitude"];
+        const unsigned frames = (unsigned)std::lround(tone["seconds"].get<double>() * rate);
+        EXPECT_EQ(clip->GetFrequency(), rate);
+        EXPECT_EQ(clip->GetChannelCount(), channels);
+        EXPECT_EQ(clip->GetBitsPerSample(), 16);
+        EXPECT_EQ(clip->GetSampleCount(), frames);
+        EXPECT_EQ(clip->GetType(), 20) << "a WAV";
+        EXPECT_EQ(clip->GetFormat(), 2) << "16-bit PCM, filled in by the sound";
+        EXPECT_EQ(clip->Is3D(), described.value("3D", true));
+        EXPECT_EQ(clip->GetLoadMode(), described.value("stream", 0));
+        EXPECT_TRUE(clip->GetAudioData().empty()) << "decoded on load, the clip gives up its bytes";
+        std::vector<float> samples(size_t(frames) * size_t(channels));
+        clip->GetData(samples.data(), int(frames), 0);
+        double worst = 0.0;
+        for (unsigned n = 0; n < frames; ++n)
+        {
+            const double expected = amplitude * std::sin(2.0 * 3.14159265358979323846 * frequency * n / rate);
+            for (int c = 0; c < channels; ++c)
+                worst = std::max(worst, std::fabs(samples[size_t(n) * size_t(channels) + size_t(c)] - expected));
+        }
+        EXPECT_LT(worst, 1.0 / 32768.0 + 1e-6) << "the sine off by more than its 16-bit rounding";
     }
 }
 } // namespace
