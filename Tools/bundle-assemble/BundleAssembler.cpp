@@ -122,8 +122,9 @@ FixtureObject StoredPhysicsManager(const FirstScene::Physics& physics)
         manager.SetDefaultMaterialReference(PPtr<PhysicMaterial>(physics.defaultMaterialInstanceID));
         references[physics.defaultMaterialInstanceID] = {1, physics.defaultMaterialLocalID};
     }
+    // After the audio manager's 10: local IDs ascend through the file.
     FixtureObject stored;
-    stored.localID = 10;
+    stored.localID = 11;
     stored.classID = PhysicsManager::ClassID;
     stored.bytes = SerializeObjectBytes(manager, references);
     return stored;
@@ -204,9 +205,9 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     settings.SetAmbientLight(scene->ambientLight);
     file.objects.push_back(Stored(8, settings));
     file.objects.push_back(storedTags);
+    file.objects.push_back(storedAudio);
     if (scene->physics.present)
         file.objects.push_back(StoredPhysicsManager(scene->physics));
-    file.objects.push_back(storedAudio);
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;
