@@ -1,0 +1,16 @@
+#include "Runtime/Physics/ScriptingRaycastHit.h"
+
+#include <cstring>
+
+#include <mono/metadata/object.h>
+
+void ClearScriptingRaycastHitCollider(ScriptingRaycastHit* target)
+{
+    mono_gc_wbarrier_generic_store(&target->collider, nullptr);
+}
+
+void WriteScriptingRaycastHit(ScriptingRaycastHit* target, const RaycastHit& hit, MonoObject* collider)
+{
+    std::memcpy(target, &hit, offsetof(RaycastHit, collider));
+    mono_gc_wbarrier_generic_store(&target->collider, collider);
+}
