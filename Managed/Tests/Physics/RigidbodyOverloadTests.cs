@@ -153,7 +153,7 @@ namespace CorvaTests.PhysicsTests
             yield return null;
             body.MovePosition(new Vector3(-80, 25, 1));
             body.MoveRotation(Quaternion.Euler(0, 90, 0));
-            Vector3 right = body.transform.position;
+            Vector3 right = body.position;
             yield return 2;
             Vector3 after = body.transform.position;
             Vector3 forward = body.transform.forward;
