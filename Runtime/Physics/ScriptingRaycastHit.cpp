@@ -4,9 +4,10 @@
 
 #include <mono/metadata/object.h>
 
+// A null reference records nothing for the collector: a plain store.
 void ClearScriptingRaycastHitCollider(ScriptingRaycastHit* target)
 {
-    mono_gc_wbarrier_generic_store(&target->collider, nullptr);
+    target->collider = nullptr;
 }
 
 void WriteScriptingRaycastHit(ScriptingRaycastHit* target, const RaycastHit& hit, MonoObject* collider)
