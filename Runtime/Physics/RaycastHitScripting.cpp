@@ -30,14 +30,21 @@ MonoArray* RaycastHitsToScriptingArray(const std::vector<RaycastHit>& hits)
     MonoClass* klass = manager ? manager->GetCommonClasses().raycastHit : nullptr;
     if (!klass)
         return nullptr;
-    // The managed record must be the native one: 48 bytes, the collider reference at 40.
-    MonoClassField* colliderField = mono_class_get_field_from_name(klass, "m_Collider");
-    int32_t alignment = 0;
-    if (!colliderField || mono_class_value_size(klass, reinterpret_cast<uint32_t*>(&alignment)) != sizeof(RaycastHit) ||
-        int(mono_field_get_offset(colliderField)) - ScriptingObjectHeaderSize() != int(kValueBytes))
+    // The managed record must be the native one: 48 bytes, the collider reference at 40. Checked
+    // once per class: scripts make this call every frame.
+    static MonoClass* s_CheckedClass = nullptr;
+    if (klass != s_CheckedClass)
     {
-        ErrorString("CorvaEngine.RaycastHit does not have the engine's hit layout (48 bytes, collider at 40)");
-        return nullptr;
+        MonoClassField* colliderField = mono_class_get_field_from_name(klass, "m_Collider");
+        int32_t alignment = 0;
+        if (!colliderField ||
+            mono_class_value_size(klass, reinterpret_cast<uint32_t*>(&alignment)) != sizeof(RaycastHit) ||
+            int(mono_field_get_offset(colliderField)) - ScriptingObjectHeaderSize() != int(kValueBytes))
+        {
+            ErrorString("CorvaEngine.RaycastHit does not have the engine's hit layout (48 bytes, collider at 40)");
+            return nullptr;
+        }
+        s_CheckedClass = klass;
     }
     MonoArray* array = ScriptingArrayNew(klass, int(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)

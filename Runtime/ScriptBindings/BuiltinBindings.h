@@ -39,3 +39,6 @@ void AddLightBindings();
 void AddGradientBindings();
 void AddGizmosBindings();
 void AddAudioBindings();
+void AddPhysicsBindings();
+void AddRigidbodyBindings();
+void AddColliderBindings();

@@ -79,6 +79,9 @@ void RegisterAllInternalCalls()
         AddGradientBindings();
         AddGizmosBindings();
         AddAudioBindings();
+        AddPhysicsBindings();
+        AddRigidbodyBindings();
+        AddColliderBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -556,6 +556,7 @@ void AddNativeTestCalls()
     AddNativeBenchmarkCalls();
     AddNativeAudioCalls();
     AddNativeCameraCalls();
+    AddNativePhysicsCalls();
     AddNativeInputCalls();
     AddNativeWebRequestsCalls();
     AddNativeRenderingCalls();

@@ -19,6 +19,8 @@ void AddNativeBenchmarkCalls();
 void AddNativeAudioCalls();
 // The camera topic's table (NativeCameraCalls.cpp), added with the rest.
 void AddNativeCameraCalls();
+// The physics topic's table (NativePhysicsCalls.cpp).
+void AddNativePhysicsCalls();
 // The rendering tests' table (NativeRenderingCalls.cpp), added with the rest.
 void AddNativeRenderingCalls();
 // The texture tests' table (NativeTexturesCalls.cpp), added with the rest.

@@ -172,13 +172,27 @@ namespace CorvaTests.PhysicsTests
                 Assert.True(onChild.transform == holder.transform, "the body's transform");
                 Assert.True(onLoose.rigidbody == null, "a collider of no body");
                 Assert.True(onLoose.transform == loose.transform, "the collider's own transform without a body");
-                Assert.Equal(0f, onLoose.textureCoord.x, "a box collider has no texture coordinates");
-                Assert.Equal(0f, onLoose.textureCoord.y, "a box collider has no texture coordinates");
             }
             finally
             {
                 Remove(holder, loose);
             }
+        }
+
+        [CorvaTest]
+        [NeedsInternalCall(kRaycast)]
+        [NeedsInternalCall("CorvaEngine.RaycastHit::INTERNAL_CALL_CalculateRaycastTexCoord")]
+        public static IEnumerator ABoxColliderHitHasNoTextureCoordinates()
+        {
+            GameObject loose = Make(kCube, new Vector3(3, 0, 5));
+            yield return null;
+            RaycastHit onLoose;
+            bool hitLoose = Physics.Raycast(new Vector3(3, 0, 0), Vector3.forward, out onLoose);
+            Vector2 uv = hitLoose ? onLoose.textureCoord : new Vector2(-1, -1);
+            Remove(loose);
+            Assert.True(hitLoose, "the box was missed");
+            Assert.Equal(0f, uv.x, "a box collider has no texture coordinates");
+            Assert.Equal(0f, uv.y, "a box collider has no texture coordinates");
         }
 
         [CorvaTest]

@@ -15,10 +15,12 @@
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/Tests/ManagedLayout.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHitScripting.h"
+#include "Runtime/Physics/ScriptingRaycastHit.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
 
@@ -52,6 +54,21 @@ void CollectEverything(int)
 }
 
 } // namespace
+
+// The records the physics calls read and write in place are the runtime's layout of the managed
+// ones, field by field.
+TEST(RaycastHitScripting, TheSharedRecordsHaveTheManagedLayout)
+{
+    ExpectManagedLayout("CorvaEngine", "RaycastHit", sizeof(ScriptingRaycastHit),
+                        {{"m_Point", offsetof(ScriptingRaycastHit, point)},
+                         {"m_Normal", offsetof(ScriptingRaycastHit, normal)},
+                         {"m_FaceID", offsetof(ScriptingRaycastHit, faceID)},
+                         {"m_Distance", offsetof(ScriptingRaycastHit, distance)},
+                         {"m_UV", offsetof(ScriptingRaycastHit, barycentric)},
+                         {"m_Collider", offsetof(ScriptingRaycastHit, collider)}});
+    ExpectManagedLayout("CorvaEngine", "Ray", sizeof(ScriptingRay),
+                        {{"m_Origin", offsetof(ScriptingRay, origin)}, {"m_Direction", offsetof(ScriptingRay, direction)}});
+}
 
 TEST(RaycastHitScripting, TheRuntimeRegisteredThePhysicsModule)
 {

@@ -233,16 +233,29 @@ TEST(GameObjectCalls, CreatePrimitiveNamesItsShapeAndAsksForItsThreeComponentsIn
         ASSERT_NE(object, nullptr) << made;
         EXPECT_EQ(object->GetClassID(), Corva::GameObject::ClassID);
         EXPECT_STREQ(object->GetName(), shape.name);
-        // This build has none of the three classes: each add is refused by name, in the table's order.
+        // This binary has neither the mesh filter nor the renderer: each add is refused by name,
+        // in the table's order. It has the box, sphere and capsule colliders, which are added;
+        // the mesh collider is refused between the two.
         const std::vector<std::string> lines = log.Lines();
         const std::string all = [&] { std::string text; for (const std::string& l : lines) text += l; return text; }();
         const size_t filter = all.find("MeshFilter"), collider = all.find(shape.collider),
                      renderer = all.find("MeshRenderer");
         ASSERT_NE(filter, std::string::npos) << all;
-        ASSERT_NE(collider, std::string::npos) << all;
         ASSERT_NE(renderer, std::string::npos) << all;
-        EXPECT_LT(filter, collider) << all;
-        EXPECT_LT(collider, renderer) << all;
+        EXPECT_LT(filter, renderer) << all;
+        const int colliderClass = Object::ClassNameToID(shape.collider);
+        auto& gameObject = *static_cast<Corva::GameObject*>(object);
+        bool added = false;
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            added = added || gameObject.GetComponentClassIDAtIndex(i) == colliderClass;
+        if (colliderClass > 0 && Object::FindClassRecord(colliderClass) && Object::FindClassRecord(colliderClass)->factory)
+            EXPECT_TRUE(added) << shape.collider << " is in this binary but was not added";
+        else
+        {
+            ASSERT_NE(collider, std::string::npos) << all;
+            EXPECT_LT(filter, collider) << all;
+            EXPECT_LT(collider, renderer) << all;
+        }
     }
     CoreTesting::LogCapture log;
     EXPECT_EQ(Static("CreatePrimitive", nullptr, nullptr, 6.0f), "null");

@@ -746,3 +746,41 @@ TEST(ManagedApiEndToEnd, ScriptedInput)
     }
     EXPECT_EQ(LinesStartingWith(run.out, "input "), expected) << run.out;
 }
+
+// A script casts a ray straight down from (0, 20, 0) onto a ball of radius 0.5 falling from rest
+// at y0 = 10 and logs, each frame, the fixed steps so far and the hit's distance. The ball after n
+// steps of dt = 0.02 is where semi-implicit Euler puts it, worked here in float32 as the
+// integrator runs: v_k = v_(k-1) - g dt, y_k = y_(k-1) + v_k dt; the ray meets its top, at a
+// distance of 20 - (y_n + 0.5).
+TEST(ManagedApiEndToEnd, PhysicsCalls)
+{
+    TopicRun topic{"PhysicsCalls", 120,
+                   {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast",
+                    "CorvaEngine.Collider::get_attachedRigidbody"}};
+    topic.frameTime = 0.02;
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    const std::vector<std::string> lines = LinesStartingWith(run.out, "PhysicsCalls.Fall: ");
+    ASSERT_GE(lines.size(), 100u) << run.out;
+    std::vector<float> top(1, 10.0f);
+    float velocity = 0;
+    int lastSteps = -1;
+    for (const std::string& line : lines)
+    {
+        int steps = -1;
+        char distance[64] = "", kind[16] = "";
+        ASSERT_EQ(std::sscanf(line.c_str(), "PhysicsCalls.Fall: %d %63s %15s", &steps, distance, kind), 3) << line;
+        ASSERT_GE(steps, lastSteps) << "the steps went back: " << line;
+        lastSteps = steps;
+        while (int(top.size()) <= steps)
+        {
+            velocity = velocity - 9.81f * 0.02f;
+            top.push_back(top.back() + velocity * 0.02f);
+        }
+        EXPECT_NEAR(std::strtod(distance, nullptr), 20.0 - (double(top[steps]) + 0.5), 1e-4) << line;
+        EXPECT_STREQ(kind, "body") << line;
+    }
+    EXPECT_GE(lastSteps, 100) << "fewer fixed steps than frames: " << run.out;
+}
