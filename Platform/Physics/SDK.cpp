@@ -233,6 +233,11 @@ HeightField* SDK::createHeightField(const HeightFieldDesc& desc)
     return heightField;
 }
 
+bool SDK::ownsHeightField(const HeightField* heightField) const
+{
+    return std::find(m_HeightFields.begin(), m_HeightFields.end(), heightField) != m_HeightFields.end();
+}
+
 bool SDK::releaseHeightField(HeightField& heightField)
 {
     auto it = std::find(m_HeightFields.begin(), m_HeightFields.end(), &heightField);

@@ -38,6 +38,7 @@ public:
     HeightField* createHeightField(const HeightFieldDesc& desc);
     bool releaseHeightField(HeightField& heightField);
     int getNbHeightFields() const { return int(m_HeightFields.size()); }
+    bool ownsHeightField(const HeightField* heightField) const;
 
     Allocator& GetAllocator() const { return m_Allocator; }
     OutputStream& GetOutputStream() const { return m_Output; }
