@@ -15,12 +15,6 @@ Rigidbody* AsRigidbody(Object& object)
 {
     return Object::IsDerivedFrom(object.GetClassID(), Rigidbody::ClassID) ? static_cast<Rigidbody*>(&object) : nullptr;
 }
-// The terrain's NxHeightField is the kit's height field under the name the terrain knows it by.
-PhysicsKit::HeightField* KitHeightField(NxHeightField& heightField)
-{
-    return reinterpret_cast<PhysicsKit::HeightField*>(&heightField);
-}
-
 PhysicsKit::HeightFieldDesc KitHeightFieldDesc(const HeightFieldDesc& desc)
 {
     PhysicsKit::HeightFieldDesc kit;
@@ -38,6 +32,12 @@ PhysicsKit::HeightFieldDesc KitHeightFieldDesc(const HeightFieldDesc& desc)
 }
 } // namespace
 
+PhysicsKit::HeightField* KitHeightField(NxHeightField* heightField)
+{
+    // The terrain's NxHeightField is the kit's height field under the name the terrain knows.
+    return reinterpret_cast<PhysicsKit::HeightField*>(heightField);
+}
+
 NxHeightField* PhysicsModule::CreateHeightField(const HeightFieldDesc& desc)
 {
     PhysicsKit::SDK* sdk = GetPhysicsSDK();
@@ -50,14 +50,14 @@ void PhysicsModule::ReleaseHeightField(NxHeightField& heightField)
 {
     // A height field of an SDK that has gone is not in the current one's list and is left alone.
     if (PhysicsKit::SDK* sdk = GetPhysicsSDK())
-        sdk->releaseHeightField(*KitHeightField(heightField));
+        sdk->releaseHeightField(*KitHeightField(&heightField));
 }
 
 void PhysicsModule::LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc)
 {
     PhysicsKit::SDK* sdk = GetPhysicsSDK();
-    if (sdk && sdk->ownsHeightField(KitHeightField(heightField)))
-        KitHeightField(heightField)->loadFromDesc(KitHeightFieldDesc(desc));
+    if (sdk && sdk->ownsHeightField(KitHeightField(&heightField)))
+        KitHeightField(&heightField)->loadFromDesc(KitHeightFieldDesc(desc));
 }
 
 int PhysicsModule::GetPhysicMaterialIndex(Object& material)

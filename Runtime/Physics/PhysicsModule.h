@@ -27,4 +27,12 @@ public:
     void ReleaseStream(void* stream) override {}
 };
 
+namespace PhysicsKit
+{
+class HeightField;
+}
+
+// The kit's height field behind a handle that CreateHeightField gave.
+PhysicsKit::HeightField* KitHeightField(NxHeightField* heightField);
+
 static_assert(sizeof(IPhysics::RigidbodyState) == 52, "a rigid body's state is 52 bytes");
