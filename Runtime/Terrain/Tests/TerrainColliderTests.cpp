@@ -10,8 +10,11 @@
 #include "Platform/Physics/Shape.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainModule.h"
@@ -292,4 +295,66 @@ TEST_F(TerrainColliders, ARefusedTreeActorReleasesTheTreesMadeSoFar)
         errors += line.find("Could not create tree colliders. Maybe there are more Trees then PhysX can handle?") !=
                   std::string::npos;
     EXPECT_EQ(errors, 1);
+}
+
+// The collider's fields after the collider base's, without a material: the asset reference and
+// the tree flag, one byte with no alignment after it.
+TEST_F(TerrainColliders, TypeTree)
+{
+    Corva::GameObject& object = MakeObject("terrain");
+    TerrainCollider& collider = Add<TerrainCollider>(object);
+    EXPECT_TRUE(collider.GetCreateTreeColliders());
+    TypeTree tree;
+    BuildTypeTreeForObject(collider, tree, 0);
+    const size_t n = tree.m_Children.size();
+    ASSERT_GE(n, 4u);
+    for (const auto& child : tree.m_Children)
+        EXPECT_NE(child->m_Name, "m_Material");
+    EXPECT_EQ(tree.m_Children[n - 4]->m_Name, "m_IsTrigger");
+    EXPECT_EQ(tree.m_Children[n - 3]->m_Name, "m_Enabled");
+    const TypeTree& data = *tree.m_Children[n - 2];
+    EXPECT_EQ(data.m_Name, "m_TerrainData");
+    EXPECT_EQ(data.m_Type, "PPtr<TerrainData>");
+    ASSERT_EQ(data.m_Children.size(), 2u);
+    EXPECT_EQ(data.m_Children[0]->m_Name, "m_FileID");
+    EXPECT_EQ(data.m_Children[0]->m_Type, "int");
+    EXPECT_EQ(data.m_Children[1]->m_Name, "m_PathID");
+    const TypeTree& flag = *tree.m_Children[n - 1];
+    EXPECT_EQ(flag.m_Name, "m_CreateTreeColliders");
+    EXPECT_EQ(flag.m_Type, "bool");
+    EXPECT_EQ(flag.m_ByteSize, 1);
+    EXPECT_EQ(flag.m_MetaFlag & 0x4000u, 0u) << "no alignment after the flag";
+    EXPECT_NE(tree.m_Children[n - 3]->m_MetaFlag & 0x4000u, 0u) << "the base aligns after m_Enabled";
+}
+
+// A ray onto a moved terrain: ((x − position.x) / width, (z − position.z) / length); other kinds
+// and no collider answer (0, 0).
+TEST_F(TerrainColliders, TextureCoordinateOfARayHit)
+{
+    TerrainData& data = NewTerrain(Hills);
+    const Vector3f at(-40, 2, 25);
+    TerrainCollider& collider = NewCollider(data, Vector3f(0, 0, 0));
+    collider.GetGameObject()->GetTransform()->SetPosition(at);
+    const float points[][2] = {{0.5f, 0.5f}, {0.1f, 0.9f}, {0.999f, 0.001f}};
+    for (const auto& p : points)
+    {
+        RaycastHit hit;
+        ASSERT_TRUE(RayDown(at.x + p[0] * 128, at.z + p[1] * 192, hit));
+        ASSERT_EQ(hit.collider, &collider);
+        Vector2f uv = RaycastHit::CalculateRaycastTexCoord(hit.collider, hit.barycentric, hit.point, hit.faceID, 0);
+        EXPECT_NEAR(uv.x, (hit.point.x - at.x) / 128.0f, 1e-6);
+        EXPECT_NEAR(uv.y, (hit.point.z - at.z) / 192.0f, 1e-6);
+        EXPECT_NEAR(uv.x, p[0], 1e-4);
+        EXPECT_NEAR(uv.y, p[1], 1e-4);
+    }
+    BoxCollider& box = Add<BoxCollider>(MakeObject("crate", Vector3f(1000, 0, 1000)));
+    RaycastHit hit;
+    ASSERT_TRUE(RayDown(1000, 1000, hit));
+    ASSERT_EQ(hit.collider, &box);
+    Vector2f uv = RaycastHit::CalculateRaycastTexCoord(hit.collider, Vector2f(0.3f, 0.3f), hit.point, 0, 0);
+    EXPECT_EQ(uv.x, 0);
+    EXPECT_EQ(uv.y, 0);
+    uv = RaycastHit::CalculateRaycastTexCoord(nullptr, Vector2f(0.3f, 0.3f), Vector3f(1, 2, 3), 0, 0);
+    EXPECT_EQ(uv.x, 0);
+    EXPECT_EQ(uv.y, 0);
 }
