@@ -301,3 +301,34 @@ TEST(HeightFieldTest, RefusedDescriptionsAndUses)
     EXPECT_TRUE(world.sdk->releaseHeightField(*field));
     EXPECT_EQ(world.sdk->getNbHeightFields(), 0);
 }
+
+// Contacts on a height field's triangles take the height field shape's material: a crate sliding
+// on it slows by mu g with the two materials' combined friction.
+TEST(HeightFieldTest, SlidingOnTheFieldUsesItsMaterial)
+{
+    KitWorld world;
+    MaterialDesc groundDesc;
+    groundDesc.dynamicFriction = groundDesc.staticFriction = 0.1f;
+    groundDesc.frictionCombineMode = kCombineMinimum;
+    const uint16_t ground = world.scene->createMaterial(groundDesc)->getMaterialIndex();
+    MaterialDesc crateDesc;
+    crateDesc.dynamicFriction = crateDesc.staticFriction = 0.9f;
+    const uint16_t crate = world.scene->createMaterial(crateDesc)->getMaterialIndex();
+    std::vector<uint32_t> words = Samples(41, 41, [](int, int) { return 0; });
+    HeightField* field = world.sdk->createHeightField(Desc(41, 41, words));
+    ShapeDesc shape = FieldShape(field, 1, 5, 5);
+    shape.materialIndex = ground;
+    ASSERT_NE(StaticField(world, shape, Vec3{-100, 0, -100}), nullptr);
+    Actor* box = world.Body(Vec3{0, 0.5f, 0}, BoxDesc(Vec3{0.5f, 0.5f, 0.5f}, 0, crate));
+    box->setAngularDamping(0);
+    const float dt = 0.01f;
+    world.Step(dt, 10);
+    box->setLinearVelocity(Vec3{6, 0, 0});
+    world.Step(dt, 5);
+    const float v0 = box->getLinearVelocity().x;
+    world.Step(dt, 40);
+    const float v1 = box->getLinearVelocity().x;
+    ASSERT_GT(v1, 0);
+    const float mu = 0.1f;  // the minimum wins over the average
+    EXPECT_NEAR((v0 - v1) / (40 * dt), mu * 9.81f, 0.05f * mu * 9.81f);
+}
