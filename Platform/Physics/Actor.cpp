@@ -98,6 +98,13 @@ Shape* Actor::createShape(const ShapeDesc& desc)
                                             "createShape: the shape descriptor is not valid", __FILE__, __LINE__);
         return nullptr;
     }
+    if (desc.type == kShapeHeightField && m_Dynamic)
+    {
+        m_Scene.getPhysicsSDK().ReportError(OutputStream::kErrorInvalidOperation,
+                                            "createShape: a height field belongs to a static actor", __FILE__,
+                                            __LINE__);
+        return nullptr;
+    }
     Shape* shape = new Shape(*this, desc);
     m_Shapes.push_back(shape);
     AttachShape(*shape);
@@ -126,12 +133,14 @@ void Actor::AttachShape(Shape& shape)
         trigger->setCollisionFlags(trigger->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         trigger->setUserPointer(&shape);
         trigger->setUserIndex(kObjectTrigger);
-        trigger->setWorldTransform(ToBt(Compose(getGlobalPose(), shape.getLocalPose())));
+        trigger->setWorldTransform(
+            ToBt(Compose(Compose(getGlobalPose(), shape.getLocalPose()), shape.GetBulletFrame())));
         shape.SetTriggerObject(trigger);
         world.addCollisionObject(trigger, int(1u << shape.getGroup()), -1);
         return;
     }
-    m_Compound->addChildShape(ToBt(Compose(Inverse(m_CenterOfMass), shape.getLocalPose())), shape.GetBulletShape());
+    m_Compound->addChildShape(ToBt(Compose(Compose(Inverse(m_CenterOfMass), shape.getLocalPose()), shape.GetBulletFrame())),
+                              shape.GetBulletShape());
 }
 
 void Actor::DetachShape(Shape& shape)
@@ -187,7 +196,7 @@ void Actor::SyncTriggers()
     {
         if (btCollisionObject* trigger = shape->GetTriggerObject())
         {
-            trigger->setWorldTransform(ToBt(Compose(pose, shape->getLocalPose())));
+            trigger->setWorldTransform(ToBt(Compose(Compose(pose, shape->getLocalPose()), shape->GetBulletFrame())));
             m_Scene.GetWorld().updateSingleAabb(trigger);
         }
     }
@@ -406,7 +415,8 @@ void Actor::SetCenterOfMassFrame(const Pose& frame)
     for (int i = 0; i < m_Compound->getNumChildShapes(); ++i)
     {
         const Shape* shape = static_cast<const Shape*>(m_Compound->getChildShape(i)->getUserPointer());
-        m_Compound->updateChildTransform(i, ToBt(Compose(inverse, shape->getLocalPose())), false);
+        m_Compound->updateChildTransform(i, ToBt(Compose(Compose(inverse, shape->getLocalPose()), shape->GetBulletFrame())),
+                                          false);
     }
     m_Compound->recalculateLocalAabb();
     m_Body->setWorldTransform(ToBt(Compose(actorPose, frame)));

@@ -23,7 +23,10 @@
 //   friction is the dynamic friction. Static friction and anisotropy are stored, not simulated.
 // - Triggers on a body are no-response objects that follow the actor; world bounds are exact.
 //   Rays: the broad phase finds candidates and each box, sphere and capsule is crossed in closed
-//   form; all-hits answers by increasing distance. Capsule sweeps use the library's convex sweep.
+//   form; all-hits answers by increasing distance. Height fields: the kit keeps its own copy of
+//   the samples, every cell splits from (row, column) to (row + 1, column + 1) (the library's
+//   flipped quad edges; other diagonals are refused), rays walk the cells under them and cross
+//   the two triangles of each in closed form; they belong to static actors and make no holes. Capsule sweeps use the library's convex sweep.
 //   Objects keep their creation order, so that runs repeat.
 // - Continuous collision: shapes carry closed-mesh skeletons; the library's swept sphere and motion
 //   threshold are the largest sphere about the centre inside the skeleton (the smallest of a body's
@@ -33,6 +36,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/PhysicsKitTypes.h"
 #include "Platform/Physics/Scene.h"

@@ -30,7 +30,15 @@ bool ShapeDesc::IsValid() const
         return Usable(radius) && radius > 0;
     case kShapeCapsule:
         return Usable(radius) && Usable(height) && radius > 0 && height >= 0;
+    case kShapeHeightField:
+        return heightField && Usable(heightScale) && Usable(rowScale) && Usable(columnScale) && rowScale > 0 &&
+               columnScale > 0;
     }
     return false;
+}
+
+bool HeightFieldDesc::IsValid() const
+{
+    return samples && rows >= 2 && columns >= 2 && rows <= 32768 && columns <= 32768 && sampleStride >= 4;
 }
 } // namespace PhysicsKit

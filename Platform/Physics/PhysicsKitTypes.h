@@ -121,10 +121,30 @@ enum ShapeType
 {
     kShapeBox,
     kShapeSphere,
-    kShapeCapsule
+    kShapeCapsule,
+    kShapeHeightField
 };
 
 class CCDSkeleton;
+class HeightField;
+
+// Samples of a height field: rows x columns 32-bit words, row-major, sampleStride bytes apart.
+// Bits 0-15 are the signed height, 16-22 the first triangle's material, 23 the tessellation flag
+// (set: the cell of sample (row, column) splits along its diagonal to (row + 1, column + 1)),
+// 24-30 the second triangle's material. The kit copies the samples.
+struct HeightFieldDesc
+{
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    const uint32_t* samples = nullptr;
+    uint32_t sampleStride = 4;
+    float thickness = 0;
+    float convexEdgeThreshold = 0;
+    uint32_t flags = 0;
+
+    // At least 2 x 2 samples of at most 32768 each way with a stride of 4 bytes or more.
+    bool IsValid() const;
+};
 
 struct ShapeDesc
 {
@@ -132,6 +152,15 @@ struct ShapeDesc
     Vec3 halfExtents{1, 1, 1};  // box
     float radius = 1;           // sphere, capsule
     float height = 1;           // capsule: the cylinder part along its own Y axis
+    // Height field: sample (row, column) sits at (row * rowScale, height * heightScale,
+    // column * columnScale) in the shape's frame. Static actors only.
+    HeightField* heightField = nullptr;
+    float heightScale = 1;
+    float rowScale = 1;
+    float columnScale = 1;
+    uint16_t materialIndexHighBits = 0;  // stored with the shape; contacts use materialIndex
+    uint16_t holeMaterial = 0;           // stored; the kit makes no holes
+    uint32_t meshFlags = 0;              // stored
     Pose localPose;
     uint32_t flags = 0;
     uint16_t materialIndex = 0;
@@ -140,8 +169,9 @@ struct ShapeDesc
     CCDSkeleton* ccdSkeleton = nullptr;
 
     // Finite dimensions of at most 1e18, a box with no negative half extent, a sphere or capsule
-    // radius above 0 and a capsule height not below 0, a finite pose, a group below 32: the kit
-    // never receives anything else.
+    // radius above 0 and a capsule height not below 0, a height field with finite scales (the row
+    // and column scales above 0), a finite pose, a group below 32: the kit never receives anything
+    // else.
     bool IsValid() const;
 };
 

@@ -1,5 +1,6 @@
 #include "Platform/Physics/SDK.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,6 +14,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/KitMemory.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/Scene.h"
@@ -61,12 +63,24 @@ bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b)
     return shapeA->getActor().getScene().getGroupCollisionFlag(shapeA->getGroup(), shapeB->getGroup());
 }
 
+// A contact on a triangle of a height field comes with the triangle's own wrapper; the kit's
+// shape is the height field's, one wrapper up.
+const Shape* ShapeOf(const btCollisionObjectWrapper* wrap)
+{
+    for (; wrap; wrap = wrap->m_parent)
+    {
+        if (const Shape* shape = ShapeOf(wrap->getCollisionShape()))
+            return shape;
+    }
+    return nullptr;
+}
+
 // Every contact takes its friction and restitution from the two shapes' materials.
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                   const btCollisionObjectWrapper* wrap1, int, int)
 {
-    const Shape* shape0 = ShapeOf(wrap0->getCollisionShape());
-    const Shape* shape1 = ShapeOf(wrap1->getCollisionShape());
+    const Shape* shape0 = ShapeOf(wrap0);
+    const Shape* shape1 = ShapeOf(wrap1);
     if (!shape0 || !shape1)
         return false;
     const Scene& scene = shape0->getActor().getScene();
@@ -150,6 +164,8 @@ SDK::~SDK()
 {
     while (!m_Scenes.empty())
         releaseScene(*m_Scenes.back());
+    for (HeightField* heightField : m_HeightFields)
+        delete heightField;
 }
 
 bool SDK::setParameter(int parameter, float value)
@@ -203,6 +219,39 @@ CCDSkeleton* SDK::createCCDSkeleton(const Vec3* points, int pointCount, const ui
 void SDK::releaseCCDSkeleton(CCDSkeleton& skeleton)
 {
     delete &skeleton;
+}
+
+HeightField* SDK::createHeightField(const HeightFieldDesc& desc)
+{
+    HeightField* heightField = new HeightField(*this);
+    if (!heightField->loadFromDesc(desc))
+    {
+        delete heightField;
+        return nullptr;
+    }
+    m_HeightFields.push_back(heightField);
+    return heightField;
+}
+
+bool SDK::ownsHeightField(const HeightField* heightField) const
+{
+    return std::find(m_HeightFields.begin(), m_HeightFields.end(), heightField) != m_HeightFields.end();
+}
+
+bool SDK::releaseHeightField(HeightField& heightField)
+{
+    auto it = std::find(m_HeightFields.begin(), m_HeightFields.end(), &heightField);
+    if (it == m_HeightFields.end())
+        return false;
+    if (heightField.getReferenceCount() > 0)
+    {
+        ReportError(OutputStream::kErrorInvalidOperation,
+                    "releaseHeightField: shapes still use the height field; release them first", __FILE__, __LINE__);
+        return false;
+    }
+    m_HeightFields.erase(it);
+    delete &heightField;
+    return true;
 }
 
 void SDK::ReportError(int code, const char* message, const char* file, int line) const

@@ -9,6 +9,7 @@
 
 namespace PhysicsKit
 {
+class HeightField;
 class Scene;
 struct SceneDesc;
 
@@ -32,6 +33,13 @@ public:
     CCDSkeleton* createCCDSkeleton(const Vec3* points, int pointCount, const uint32_t* triangles, int triangleCount);
     void releaseCCDSkeleton(CCDSkeleton& skeleton);
 
+    // Null (with an error) for a description the kit refuses. A height field still used by a
+    // shape is not released (an error, false).
+    HeightField* createHeightField(const HeightFieldDesc& desc);
+    bool releaseHeightField(HeightField& heightField);
+    int getNbHeightFields() const { return int(m_HeightFields.size()); }
+    bool ownsHeightField(const HeightField* heightField) const;
+
     Allocator& GetAllocator() const { return m_Allocator; }
     OutputStream& GetOutputStream() const { return m_Output; }
     void ReportError(int code, const char* message, const char* file, int line) const;
@@ -41,6 +49,7 @@ private:
     OutputStream& m_Output;
     float m_Parameters[kParamCount] = {};
     std::vector<Scene*> m_Scenes;
+    std::vector<HeightField*> m_HeightFields;
 };
 
 // Null when an SDK already exists.

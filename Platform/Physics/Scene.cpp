@@ -238,6 +238,12 @@ Actor* Scene::createActor(const ActorDesc& desc)
                               __FILE__, __LINE__);
             return nullptr;
         }
+        if (desc.shapes[i].type == kShapeHeightField && desc.body)
+        {
+            m_SDK.ReportError(OutputStream::kErrorInvalidOperation,
+                              "createActor: a height field belongs to a static actor", __FILE__, __LINE__);
+            return nullptr;
+        }
     }
     if (!IsFinite(desc.globalPose))
     {

@@ -5,26 +5,44 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "Platform/Physics/Actor.h"
+#include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/ShapeGeometry.h"
 
 namespace PhysicsKit
 {
 Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Desc(desc)
 {
+    if (m_Desc.type == kShapeHeightField)
+        m_Desc.heightField->AddUser(*this);
     RebuildBulletShape();
 }
 
 Shape::~Shape()
 {
+    if (m_Desc.type == kShapeHeightField)
+        m_Desc.heightField->RemoveUser(*this);
     delete m_BulletShape;
 }
+
+namespace
+{
+// The height range of a height-field shape in its own frame.
+void HeightRange(const HeightField& field, float heightScale, float& low, float& high)
+{
+    float a = float(field.getMinHeight()) * heightScale, b = float(field.getMaxHeight()) * heightScale;
+    low = std::min(a, b);
+    high = std::max(a, b);
+}
+} // namespace
 
 void Shape::RebuildBulletShape()
 {
     delete m_BulletShape;
+    m_BulletFrame = Pose();
     switch (m_Desc.type)
     {
     case kShapeBox:
@@ -43,6 +61,22 @@ void Shape::RebuildBulletShape()
     case kShapeCapsule:
         m_BulletShape = new btCapsuleShape(m_Desc.radius, m_Desc.height);
         break;
+    case kShapeHeightField:
+    {
+        const HeightField& field = *m_Desc.heightField;
+        float low, high;
+        HeightRange(field, m_Desc.heightScale, low, high);
+        // Flipped quad edges: the library's cells split from (x, z) to (x + 1, z + 1), the
+        // diagonal the kit's rays cross.
+        btHeightfieldTerrainShape* terrain = new btHeightfieldTerrainShape(
+            int(field.getNbRows()), int(field.getNbColumns()), field.GetHeights(), m_Desc.heightScale, low, high, 1,
+            true);
+        terrain->setLocalScaling(btVector3(m_Desc.rowScale, 1, m_Desc.columnScale));
+        m_BulletFrame.position = Vec3{0.5f * float(field.getNbRows() - 1) * m_Desc.rowScale, 0.5f * (low + high),
+                                      0.5f * float(field.getNbColumns() - 1) * m_Desc.columnScale};
+        m_BulletShape = terrain;
+        break;
+    }
     }
     m_BulletShape->setUserPointer(this);
 }
@@ -153,6 +187,20 @@ void Shape::getWorldBounds(Bounds& bounds) const
         extent = Vec3{std::fabs(ay.x) * hh + r, std::fabs(ay.y) * hh + r, std::fabs(ay.z) * hh + r};
         break;
     }
+    case kShapeHeightField:
+    {
+        const HeightField& field = *m_Desc.heightField;
+        float low, high;
+        HeightRange(field, m_Desc.heightScale, low, high);
+        Vec3 h{0.5f * float(field.getNbRows() - 1) * m_Desc.rowScale, 0.5f * (high - low),
+               0.5f * float(field.getNbColumns() - 1) * m_Desc.columnScale};
+        Vec3 offset = Rotate(q, Vec3{h.x, 0.5f * (low + high), h.z});
+        centre = Vec3{centre.x + offset.x, centre.y + offset.y, centre.z + offset.z};
+        extent.x = std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y + std::fabs(az.x) * h.z;
+        extent.y = std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y + std::fabs(az.y) * h.z;
+        extent.z = std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z;
+        break;
+    }
     }
     bounds.min = Vec3{centre.x - extent.x, centre.y - extent.y, centre.z - extent.z};
     bounds.max = Vec3{centre.x + extent.x, centre.y + extent.y, centre.z + extent.z};
@@ -173,6 +221,8 @@ bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     float t = 0;
     Vec3 normal;
     bool found = false;
+    uint32_t faceID = 0;
+    float u = 0, v = 0;
     switch (m_Desc.type)
     {
     case kShapeBox:
@@ -184,6 +234,10 @@ bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     case kShapeCapsule:
         found = RayCapsule(o, d, m_Desc.radius, m_Desc.height * 0.5f, maxDistance, t, normal);
         break;
+    case kShapeHeightField:
+        found = m_Desc.heightField->Raycast(o, d, m_Desc.heightScale, m_Desc.rowScale, m_Desc.columnScale,
+                                            maxDistance, t, normal, faceID, u, v);
+        break;
     }
     if (!found)
         return false;
@@ -192,8 +246,9 @@ bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     hit.worldImpact = Vec3{ray.origin.x + ray.direction.x * t, ray.origin.y + ray.direction.y * t,
                            ray.origin.z + ray.direction.z * t};
     hit.worldNormal = Rotate(pose.rotation, normal);
-    hit.faceID = 0;
-    hit.u = hit.v = 0;
+    hit.faceID = faceID;
+    hit.u = u;
+    hit.v = v;
     return true;
 }
 
@@ -208,6 +263,8 @@ float Shape::GetVolume() const
         return 4.0f / 3.0f * pi * m_Desc.radius * m_Desc.radius * m_Desc.radius;
     case kShapeCapsule:
         return pi * m_Desc.radius * m_Desc.radius * (m_Desc.height + 4.0f / 3.0f * m_Desc.radius);
+    case kShapeHeightField:
+        return 0;
     }
     return 0;
 }

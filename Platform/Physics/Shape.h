@@ -1,6 +1,7 @@
 #pragma once
-// One collision shape of an actor: a box, sphere or capsule (the capsule's axis is its own Y axis,
-// height the cylinder part between the cap centres). Its pose is relative to the actor's body
+// One collision shape of an actor: a box, sphere, capsule (the capsule's axis is its own Y axis,
+// height the cylinder part between the cap centres) or height field (sample (0, 0) at the shape's
+// origin, rows along X, columns along Z; static actors only). Its pose is relative to the actor's body
 // frame. A trigger shape is a no-response object of its own that follows the actor; every other
 // shape is a child of the actor's compound. Rays against shapes are answered in closed form.
 
@@ -52,6 +53,14 @@ public:
     void setHeight(float height);
     float getHeight() const { return m_Desc.height; }
 
+    // Height field.
+    HeightField* getHeightField() const { return m_Desc.heightField; }
+    float getHeightScale() const { return m_Desc.heightScale; }
+    float getRowScale() const { return m_Desc.rowScale; }
+    float getColumnScale() const { return m_Desc.columnScale; }
+    uint16_t getMaterialIndexHighBits() const { return m_Desc.materialIndexHighBits; }
+    uint16_t getHoleMaterial() const { return m_Desc.holeMaterial; }
+
     CCDSkeleton* getCCDSkeleton() const { return m_Desc.ccdSkeleton; }
     void setCCDSkeleton(CCDSkeleton* skeleton);
 
@@ -67,6 +76,9 @@ public:
     btCollisionObject* GetTriggerObject() const { return m_TriggerObject; }
     void SetTriggerObject(btCollisionObject* object) { m_TriggerObject = object; }
     void RebuildBulletShape();
+    // Where the library shape's own origin sits in the shape's frame (the library centres a
+    // height field on its bounds).
+    const Pose& GetBulletFrame() const { return m_BulletFrame; }
     const ShapeDesc& GetDesc() const { return m_Desc; }
 
 private:
@@ -74,5 +86,6 @@ private:
     ShapeDesc m_Desc;
     btCollisionShape* m_BulletShape = nullptr;
     btCollisionObject* m_TriggerObject = nullptr;
+    Pose m_BulletFrame;
 };
 } // namespace PhysicsKit

@@ -41,11 +41,12 @@ void ForceRecreateHandler(Object* receiver, int, MessageData&)
     static_cast<Collider*>(receiver)->ForceRecreate();
 }
 
-int ActorGroupForMask(int mask)
+} // namespace
+
+int Collider::ActorGroupForMask(int mask)
 {
     return mask & kSupportsCollisionStay ? 2 : (mask & kSupportsCollisionEnterExit ? 1 : 0);
 }
-} // namespace
 
 template <class TransferFunction>
 void Collider::Transfer(TransferFunction& transfer)

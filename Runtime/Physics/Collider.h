@@ -53,6 +53,12 @@ public:
     virtual void TransformChanged(int changeMask);
     virtual void SetPoseFromTransform();
     virtual PhysicsKit::CCDSkeleton* CreateCCDSkeleton(float scale) { return nullptr; }
+    // The texture coordinate at a ray hit on this collider; the kinds without one answer (0, 0).
+    virtual Vector2f GetRaycastTexCoord(const Vector2f& barycentric, const Vector3f& point, int triangleIndex,
+                                        int uvSet)
+    {
+        return Vector2f(0, 0);
+    }
 
     void FinalizeCreate(PhysicsKit::ShapeDesc& desc, bool setMaterial, Rigidbody* ignore);
     Rigidbody* FindRigidbody(Rigidbody* ignore);
@@ -72,6 +78,9 @@ public:
     bool GetEnabled() const { return m_Enabled; }
     void OnLayersChanged();
     void ForceRecreate();
+    // The actor group of a static actor on a game object with these supported messages: 2 with
+    // collision-stay receivers, else 1 with enter/exit receivers, else 0.
+    static int ActorGroupForMask(int mask);
 
 protected:
     // The shared part of the kinds' transform reaction: the shape follows the transform.

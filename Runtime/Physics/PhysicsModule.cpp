@@ -1,5 +1,9 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
+#include "Platform/Physics/HeightField.h"
+#include "Platform/Physics/SDK.h"
+#include "Runtime/Core/Modules/HeightFieldDesc.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -11,7 +15,57 @@ Rigidbody* AsRigidbody(Object& object)
 {
     return Object::IsDerivedFrom(object.GetClassID(), Rigidbody::ClassID) ? static_cast<Rigidbody*>(&object) : nullptr;
 }
+PhysicsKit::HeightFieldDesc KitHeightFieldDesc(const HeightFieldDesc& desc)
+{
+    PhysicsKit::HeightFieldDesc kit;
+    kit.rows = desc.rows;
+    kit.columns = desc.columns;
+    kit.samples = desc.samples;
+    kit.sampleStride = desc.sampleStride;
+    kit.thickness = desc.thickness;
+    kit.convexEdgeThreshold = desc.convexEdgeThreshold;
+    kit.flags = desc.flags;
+    // Format 1 is the only sample layout; anything else is no description the kit can read.
+    if (desc.format != 1)
+        kit.samples = nullptr;
+    return kit;
+}
 } // namespace
+
+PhysicsKit::HeightField* KitHeightField(NxHeightField* heightField)
+{
+    // The terrain's NxHeightField is the kit's height field under the name the terrain knows.
+    return reinterpret_cast<PhysicsKit::HeightField*>(heightField);
+}
+
+NxHeightField* PhysicsModule::CreateHeightField(const HeightFieldDesc& desc)
+{
+    PhysicsKit::SDK* sdk = GetPhysicsSDK();
+    if (!sdk)
+        return nullptr;
+    return reinterpret_cast<NxHeightField*>(sdk->createHeightField(KitHeightFieldDesc(desc)));
+}
+
+void PhysicsModule::ReleaseHeightField(NxHeightField& heightField)
+{
+    // A height field of an SDK that has gone is not in the current one's list and is left alone.
+    if (PhysicsKit::SDK* sdk = GetPhysicsSDK())
+        sdk->releaseHeightField(*KitHeightField(&heightField));
+}
+
+void PhysicsModule::LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc)
+{
+    PhysicsKit::SDK* sdk = GetPhysicsSDK();
+    if (sdk && sdk->ownsHeightField(KitHeightField(&heightField)))
+        KitHeightField(&heightField)->loadFromDesc(KitHeightFieldDesc(desc));
+}
+
+int PhysicsModule::GetPhysicMaterialIndex(Object& material)
+{
+    if (!Object::IsDerivedFrom(material.GetClassID(), PhysicMaterial::ClassID))
+        return 0;
+    return static_cast<PhysicMaterial&>(material).GetMaterialIndex();
+}
 
 void PhysicsModule::SetRigidbodyState(Object& object, const RigidbodyState& state)
 {

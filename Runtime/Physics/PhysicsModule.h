@@ -1,7 +1,7 @@
 #pragma once
 // The physics module other subsystems reach 3D physics through (IPhysics): body state, gravity,
-// the capsule height of built-in primitives and a collider's material. Mesh operations answer
-// nothing until mesh colliders exist.
+// the capsule height of built-in primitives, a collider's material, physic material indices and
+// terrain height fields (the kit's). Mesh operations answer nothing until mesh colliders exist.
 
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 
@@ -14,6 +14,10 @@ public:
     Vector3f GetRigidbodyVelocity(Object& rigidbody) override;
     void CapsuleColliderSetHeight(Object* collider, float height) override;
     int GetColliderMaterial(Object& collider) override;
+    NxHeightField* CreateHeightField(const HeightFieldDesc& desc) override;
+    void ReleaseHeightField(NxHeightField& heightField) override;
+    void LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc) override;
+    int GetPhysicMaterialIndex(Object& material) override;
 
     void* CreateMeshFromStream(int kind, void* stream) override { return nullptr; }
     void ReleaseTriangleMesh(void* mesh) override {}
@@ -22,5 +26,13 @@ public:
     void* CookMeshToNewStream(Mesh* mesh, int kind) override { return nullptr; }
     void ReleaseStream(void* stream) override {}
 };
+
+namespace PhysicsKit
+{
+class HeightField;
+}
+
+// The kit's height field behind a handle that CreateHeightField gave.
+PhysicsKit::HeightField* KitHeightField(NxHeightField* heightField);
 
 static_assert(sizeof(IPhysics::RigidbodyState) == 52, "a rigid body's state is 52 bytes");

@@ -24,6 +24,11 @@ struct RaycastHit
     float distance;
     Vector2f barycentric;
     Collider* collider;
+
+    // The texture coordinate at a hit: the collider kind's own answer (a terrain's position over
+    // its width and length); (0, 0) for no collider and for kinds without texture coordinates.
+    static Vector2f CalculateRaycastTexCoord(Collider* collider, const Vector2f& barycentric, const Vector3f& point,
+                                             int triangleIndex, int uvSet);
 };
 
 static_assert(sizeof(RaycastHit) == 48, "the managed RaycastHit is 48 bytes on 64-bit");

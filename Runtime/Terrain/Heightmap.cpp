@@ -373,15 +373,17 @@ NxHeightField* Heightmap::GetHeightField()
 void Heightmap::UpdatePhysicsAndColliders()
 {
     CreateHeightField();
-    // A collider may relink itself while it rebuilds: take the next entry first.
-    HeightmapColliderNode* node = m_Colliders.next;
-    while (node != &m_Colliders)
+    // A collider unlinks itself when it rebuilds and links again at the end of the list: walking
+    // the live list would meet it again and never finish. Rebuild the colliders of the list as it
+    // stood, in its order.
+    dynamic_array<HeightmapCollider*> colliders(kMemTerrain);
+    for (HeightmapColliderNode* node = m_Colliders.next; node != &m_Colliders; node = node->next)
     {
-        HeightmapColliderNode* following = node->next;
         if (node->owner)
-            node->owner->RebuildHeightmapShape();
-        node = following;
+            colliders.push_back(node->owner);
     }
+    for (HeightmapCollider* collider : colliders)
+        collider->RebuildHeightmapShape();
 }
 
 void Heightmap::AddCollider(HeightmapColliderNode& node)

@@ -6,11 +6,21 @@
 
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 
+void RegisterClass_TerrainCollider()
+{
+    if (!Object::HasClassCallbacks(TerrainCollider::ClassID))
+        Object::RegisterClassCallbacks(TerrainCollider::ClassID, &TerrainCollider::RegisterClass,
+                                       &TerrainCollider::InitClass, nullptr, nullptr);
+}
+
 void RegisterTerrainClasses()
 {
+    // The collider first: it follows the physics classes, whose module registers just before.
+    RegisterClass_TerrainCollider();
     if (!Object::HasClassCallbacks(TerrainData::ClassID))
         Object::RegisterClassCallbacks(TerrainData::ClassID, &TerrainData::RegisterClass, &TerrainData::InitializeClass,
                                        nullptr, &TerrainData::CleanupClass);

@@ -82,6 +82,8 @@ SurfacePoint PickSurfacePoint(const ShapeDesc& shape, std::mt19937& rng)
         n.y *= cap;
         return SurfacePoint{Add(Vec3{0, cap * hh, 0}, Scale(n, shape.radius)), n};
     }
+    case kShapeHeightField:  // its own tests
+        break;
     }
     return {};
 }

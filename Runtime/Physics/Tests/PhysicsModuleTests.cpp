@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "Platform/Physics/HeightField.h"
+#include "Platform/Physics/SDK.h"
 #include "Platform/Physics/Shape.h"
+#include "Runtime/Core/Modules/HeightFieldDesc.h"
 #include "Runtime/Core/Math/MeshCollisionData.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -72,4 +75,50 @@ TEST_F(Module, BodyStateGravityHeightAndMaterial)
     EXPECT_EQ(physics->GetColliderMaterial(body), 0) << "not a collider";
     EXPECT_EQ(capsule.GetShape()->getMaterial(), rubber->GetMaterialIndex());
     DestroySingleObject(rubber);
+}
+
+// The terrain's height fields go to the kit as they are: created from the sample words, reloaded
+// in place, released; descriptions the kit cannot read give none. A physic material's index is
+// the kit's.
+TEST_F(Module, HeightFieldsAndPhysicMaterialIndices)
+{
+    IPhysics* physics = GetIPhysics();
+    PhysicsKit::SDK* sdk = GetPhysicsSDK();
+    ASSERT_NE(sdk, nullptr);
+    const UInt32 diagonal = 1u << 23;
+    UInt32 samples[6];
+    for (int i = 0; i < 6; ++i)
+        samples[i] = UInt32(UInt16(SInt16(100 * i - 300))) | diagonal;
+    HeightFieldDesc desc;
+    desc.rows = 2;
+    desc.columns = 3;
+    desc.samples = samples;
+    NxHeightField* field = physics->CreateHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(sdk->getNbHeightFields(), 1);
+    auto* kit = reinterpret_cast<PhysicsKit::HeightField*>(field);
+    EXPECT_EQ(kit->getNbRows(), 2u);
+    EXPECT_EQ(kit->getNbColumns(), 3u);
+    EXPECT_EQ(kit->getHeight(0, 0), -300);
+    EXPECT_EQ(kit->getHeight(1, 2), 200) << "row-major samples: row 1, column 2 is the sixth";
+    samples[4] = UInt32(UInt16(SInt16(-7))) | diagonal;
+    physics->LoadHeightField(*field, desc);
+    EXPECT_EQ(kit->getHeight(1, 1), -7);
+    HeightFieldDesc otherFormat = desc;
+    otherFormat.format = 2;
+    EXPECT_EQ(physics->CreateHeightField(otherFormat), nullptr);
+    physics->ReleaseHeightField(*field);
+    EXPECT_EQ(sdk->getNbHeightFields(), 0);
+    // A height field the kit no longer has is left alone.
+    physics->LoadHeightField(*field, desc);
+    physics->ReleaseHeightField(*field);
+
+    PhysicMaterial* ice = Produce<PhysicMaterial>();
+    ice->ResetToDefaults();
+    ice->OnAfterLoad(0);
+    EXPECT_GT(ice->GetMaterialIndex(), 0);
+    EXPECT_EQ(physics->GetPhysicMaterialIndex(*ice), ice->GetMaterialIndex());
+    Corva::GameObject& rock = MakeObject("rock");
+    EXPECT_EQ(physics->GetPhysicMaterialIndex(rock), 0) << "not a physic material";
+    DestroySingleObject(ice);
 }

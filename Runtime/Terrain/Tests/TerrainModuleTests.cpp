@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 
@@ -19,10 +20,12 @@ TEST(TerrainModule, RegistersAfterPhysicsAndInstallsTheManagerWithTheClass)
 {
     EXPECT_EQ(GetITerrainManager(), nullptr);
     RuntimeInitCleanupRegistry::RunInitializers();
-    // Navigation, animation, physics, terrain, 2D physics, audio, UI: only terrain is linked here.
+    // Navigation, animation, physics, terrain, 2D physics, audio, UI: terrain and the physics its
+    // collider builds on are linked here.
     ASSERT_EQ(RuntimeInitCleanupRegistry::GetCount(), 7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(RuntimeInitCleanupRegistry::Get(i).initialize != nullptr, i == 3) << i;
+        EXPECT_EQ(RuntimeInitCleanupRegistry::Get(i).initialize != nullptr, i == 2 || i == 3) << i;
+    EXPECT_TRUE(Object::HasClassCallbacks(TerrainCollider::ClassID));
     EXPECT_TRUE(Object::HasClassCallbacks(TerrainData::ClassID));
     EXPECT_TRUE(Object::HasClassCallbacks(Tree::ClassID));
 
@@ -32,6 +35,10 @@ TEST(TerrainModule, RegistersAfterPhysicsAndInstallsTheManagerWithTheClass)
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(Object::ClassIDToName(156), "TerrainData");
     EXPECT_EQ(Object::GetSuperClassID(156), 130);
+    EXPECT_EQ(Object::ClassIDToName(154), "TerrainCollider");
+    EXPECT_EQ(Object::GetSuperClassID(154), 56);
+    EXPECT_FALSE(Object::FindClassRecord(154)->isAbstract);
+    EXPECT_EQ(Object::FindClassRecord(154)->objectSize, (int)sizeof(TerrainCollider)) << "not the stand-in";
     EXPECT_EQ(Object::ClassIDToName(193), "Tree");
     EXPECT_EQ(Object::GetSuperClassID(193), 2);
     Object* produced = Object::Produce(156, 0, kMemBaseObject, kCreateAndRegister);
