@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/IMGUI/GUIClipDevice.h"
 #include "Runtime/IMGUI/InputEvent.h"
 
 namespace
 {
 constexpr int kEventScrollWheel = 6;
+constexpr int kEventRepaint = 7;
 constexpr int kEventIgnore = 11;
 constexpr int kEventUsed = 12;
 constexpr float kMinimumW = 1e-7f;
@@ -176,4 +178,7 @@ void GUIClipStack::Apply(InputEvent& event, const GUIClipEntry& top)
         event.deltaY = local.y - previous.y;
     }
     m_VisibleRect = Rectf(-top.scrollOffset.x, -top.scrollOffset.y, top.clippedRect.width, top.clippedRect.height);
+    // Only a repaint draws: other events never touch the device.
+    if (event.type == kEventRepaint)
+        ApplyGUIClipToDevice(*this, top);
 }
