@@ -14,6 +14,8 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
@@ -50,6 +52,8 @@ void RegisterEngineModuleClasses()
     RegisterGUIElementClasses();
     // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
     GUITextMeshCache::InstallPlayerLoopServices();
+    // The scripts' OnGUI passes: the manager made at start-up, input and repaints each frame.
+    GUIManager::InstallPlayerLoopServices(GetPlayerLoopServices());
     // The master-server client of global slot 14, idle until asked.
     RegisterMasterServerInterfaceClass();
 }

@@ -493,7 +493,7 @@ namespace
 class RecordingGUIHost : public IScriptGUIHost
 {
 public:
-    ObjectGUIState* CreateObjectGUIState() override
+    ObjectGUIState* CreateObjectGUIState(MonoBehaviour&) override
     {
         calls += "create;";
         return reinterpret_cast<ObjectGUIState*>(&stateStorage);
