@@ -63,7 +63,8 @@ private:
     Vector2f m_AbsoluteMouse{0.0f, 0.0f};
     Vector2f m_PreviousAbsoluteMouse{0.0f, 0.0f};
     Rectf m_VisibleRect{0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_MouseInClip = false;
+    // Outside any pass nothing clips the pointer.
+    bool m_MouseInClip = true;
 };
 
 // The base entry every pass starts from: local coordinates equal screen coordinates.

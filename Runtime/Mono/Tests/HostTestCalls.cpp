@@ -153,7 +153,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.GUIStyle::Init", (const void*)&InitWrappedNative<GUIStyle>},
     {"CorvaEngine.GUIStyle::Cleanup", (const void*)&CleanupWrappedNative<GUIStyle>},
     {"CorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", (const void*)&NoEffect},
-    {"CorvaEngine.GUIUtility::Internal_ExitGUI", (const void*)&NoEffect},
     {"CorvaEngine.Collider::get_isTrigger", (const void*)&PendingCall},
     {"CorvaEngine.Collider::set_isTrigger", (const void*)&PendingCall},
     {"CorvaEngine.Collider::INTERNAL_CALL_ClosestPointOnBounds", (const void*)&PendingCall},
