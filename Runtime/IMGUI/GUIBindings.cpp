@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/IMGUI/GUIClipDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUISkins.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -122,6 +123,17 @@ void GUIUtility_SetDidGUIWindowsEatLastEvent(int value)
 // The one process-wide copy buffer: what was set is what paste reads back.
 MonoString* GUIUtility_get_systemCopyBuffer() { return CreateScriptingString(GetCopyBuffer().c_str()); }
 void GUIUtility_set_systemCopyBuffer(MonoString* value) { SetCopyBuffer(ScriptingStringToStd(value)); }
+MonoObject* GUIUtility_Internal_GetDefaultSkin(int) { return ObjectToScriptingObject(GetDefaultGUISkin(0)); }
+MonoObject* GUIUtility_Internal_GetBuiltinSkin(int index) { return ObjectToScriptingObject(GetDefaultGUISkin(index)); }
+
+// ---- GUIStyle ----
+
+// A null font is the built-in one.
+void GUIStyle_SetDefaultFont(MonoObject* font)
+{
+    SetGUIStyleDefaultFont(font ? InstanceIDFromScriptingObject(font) : 0);
+}
+
 int GUIUtility_Internal_GetGUIDepth() { return State().guiDepth; }
 void GUIUtility_Internal_ExitGUI() {}
 void GUIUtility_UpdateUndoName() {}
@@ -184,6 +196,9 @@ const InternalCallEntry kGUICalls[] = {
     GUI_CALL(GUIUtility, SetDidGUIWindowsEatLastEvent),
     GUI_CALL(GUIUtility, get_systemCopyBuffer),
     GUI_CALL(GUIUtility, set_systemCopyBuffer),
+    GUI_CALL(GUIUtility, Internal_GetDefaultSkin),
+    GUI_CALL(GUIUtility, Internal_GetBuiltinSkin),
+    GUI_CALL(GUIStyle, SetDefaultFont),
     GUI_CALL(GUIUtility, Internal_GetGUIDepth),
     GUI_CALL(GUIUtility, Internal_ExitGUI),
     GUI_CALL(GUIUtility, UpdateUndoName),

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/IMGUI/GUIEventQueue.h"
+#include "Runtime/IMGUI/GUISkins.h"
 #include "Runtime/IMGUI/MonoBehaviourGUIHost.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
@@ -238,4 +239,5 @@ void GUIManager::InstallPlayerLoopServices(PlayerLoopServices& services)
             g_Manager->SendFrameEvent();
     };
     services.guiMouseUsed = [] { return g_Manager && g_Manager->GetMouseUsed(); };
+    services.loadDefaultFont = [] { SetGUIStyleDefaultFont(0); };
 }

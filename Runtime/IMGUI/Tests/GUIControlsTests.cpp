@@ -175,3 +175,13 @@ TEST(GUIContentLayout, ImagesAndTextArePlacedByPositionAlignmentAndScale)
     EXPECT_EQ(GUIAlignmentFactorY(5), 0.5f);
 }
 } // namespace
+
+#include "Runtime/IMGUI/GUISkins.h"
+
+TEST(GUISkins, SlotsOutsideTheTableAndTheEmptySlotsHaveNoSkin)
+{
+    for (int index : {-1, 1, 2, 3, 1000})
+        EXPECT_EQ(GetDefaultGUISkin(index), nullptr) << index;
+    // No resource file read: slot 0 is empty too, and asked again later.
+    EXPECT_EQ(GetDefaultGUISkin(0), nullptr);
+}
