@@ -212,9 +212,11 @@ const InternalCallEntry kGUICalls[] = {
 } // namespace
 
 void AddGUIEventBindings();
+void AddGUIStyleBindings();
 
 void AddGUIBindings()
 {
     AddInternalCallTable(MakeInternalCallTable(kGUICalls));
     AddGUIEventBindings();
+    AddGUIStyleBindings();
 }

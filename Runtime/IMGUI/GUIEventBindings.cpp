@@ -7,6 +7,7 @@
 #include "Runtime/IMGUI/GUIEventQueue.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -55,10 +56,20 @@ void Event_InitPtr(MonoObject* self, InputEvent* record)
         Field(self) = record;
 }
 
+void DeleteRecord(void* record)
+{
+    DeleteObjectWithLabel(static_cast<InputEvent*>(record), kEventLabel);
+}
+
+// From the finaliser: the record goes on the main thread. The field is cleared so that a second
+// call cannot free it again.
 void Event_Cleanup(MonoObject* self)
 {
-    if (self && Field(self))
-        DeleteObjectWithLabel(Field(self), kEventLabel);
+    if (!self || !Field(self))
+        return;
+    InputEvent* record = Field(self);
+    Field(self) = nullptr;
+    ReleaseOnMainThread(&DeleteRecord, record);
 }
 
 int Event_get_rawType(MonoObject* self) { return Record(self).type; }

@@ -148,8 +148,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
     {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
-    {"CorvaEngine.RectOffset::Init", (const void*)&InitWrappedNative<RectOffset>},
-    {"CorvaEngine.RectOffset::Cleanup", (const void*)&CleanupWrappedNative<RectOffset>},
     {"CorvaEngine.GUIStyle::Init", (const void*)&InitWrappedNative<GUIStyle>},
     {"CorvaEngine.GUIStyle::Cleanup", (const void*)&CleanupWrappedNative<GUIStyle>},
     {"CorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", (const void*)&NoEffect},
