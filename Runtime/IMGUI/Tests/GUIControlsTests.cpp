@@ -185,3 +185,20 @@ TEST(GUISkins, SlotsOutsideTheTableAndTheEmptySlotsHaveNoSkin)
     // No resource file read: slot 0 is empty too, and asked again later.
     EXPECT_EQ(GetDefaultGUISkin(0), nullptr);
 }
+
+TEST(GUIStyleDefaults, RichTextAndStretchWidthAreOnAndTheClipOffsetIsZero)
+{
+    const GUIStyle style;
+    EXPECT_TRUE(style.m_RichText);
+    EXPECT_TRUE(style.m_StretchWidth);
+    EXPECT_FALSE(style.m_StretchHeight);
+    EXPECT_FALSE(style.m_WordWrap);
+    EXPECT_EQ(style.clipOffset.x, 0.0f);
+    EXPECT_EQ(style.clipOffset.y, 0.0f);
+    for (const GUIStyleState& state : style.m_States)
+    {
+        EXPECT_EQ(state.background.instanceID, 0);
+        EXPECT_EQ(state.textColor.a, 1.0f);
+        EXPECT_EQ(state.textColor.r, 0.0f);
+    }
+}
