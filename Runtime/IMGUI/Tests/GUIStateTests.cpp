@@ -263,3 +263,27 @@ TEST_F(GUIStateTest, BeginResetsTheFrameFieldsAndEndFreesNameAndTooltips)
     EXPECT_EQ(state.keyTooltip, nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(GUIStateTest, ASnapshotGivesBackTheMatrixColoursAndEnabledFlag)
+{
+    Event(0);
+    Matrix4x4f scale;
+    scale.SetScale(Vector3f(2, 2, 1));
+    state.clip.SetMatrix(state.GetCurrentEvent(), scale);
+    state.color = ColorRGBAf(0.5f, 0.5f, 0.5f, 1);
+    state.enabled = 0;
+    GUIStateSnapshot snapshot;
+    snapshot.Save(state);
+    Matrix4x4f other;
+    other.SetScale(Vector3f(5, 5, 1));
+    state.clip.SetMatrix(state.GetCurrentEvent(), other);
+    state.color = ColorRGBAf(1, 0, 0, 1);
+    state.enabled = 1;
+    snapshot.Restore(state);
+    EXPECT_EQ(state.clip.GetMatrix()[0], 2.0f);
+    EXPECT_EQ(state.color.r, 0.5f);
+    EXPECT_EQ(state.enabled, 0);
+}
+} // namespace
