@@ -16,6 +16,7 @@
 #include "Classes/EnginePlatform/EnginePlayerShell.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/FrameReport.h"
+#include "Classes/EnginePlatform/GUIEventQueueHooks.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ShellAudioBridgeImpl.h"
 #include "Classes/EnginePlatform/RenderTextureHooks.h"
@@ -112,6 +113,7 @@ void InstallEnginePlatformHooks()
     SetShellServices(&GetEngineShellServices());
     InstallBuiltinTexturesAtGfxStartup();
     InstallRenderTextureHooks(services);
+    InstallGUIEventQueueHooks(services);
 }
 
 int EngineInitRuntime(int argc, const char* const* argv)

@@ -15,6 +15,8 @@
 #include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Particles/ParticleSystemPasses.h"
 #include "Runtime/Shaders/Material.h"
@@ -55,6 +57,8 @@ void RegisterEngineModuleClasses()
     RegisterGUIElementClasses();
     // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
     GUITextMeshCache::InstallPlayerLoopServices();
+    // The scripts' OnGUI passes: the manager made at start-up, input and repaints each frame.
+    GUIManager::InstallPlayerLoopServices(GetPlayerLoopServices());
     // The master-server client of global slot 14, idle until asked.
     RegisterMasterServerInterfaceClass();
     // 3D physics: the manager, materials, rigid bodies and colliders. Scripting's start puts the

@@ -70,13 +70,15 @@ public:
     SInt32 m_FontStyle = 0;
     SInt32 m_Alignment = 0;
     bool m_WordWrap = false;
-    bool m_RichText = false;
+    bool m_RichText = true;
     SInt32 m_TextClipping = 0;
     SInt32 m_ImagePosition = 0;
     Vector2f m_ContentOffset{0.0f, 0.0f};
+    // Set by text fields while they scroll their text; never serialized.
+    Vector2f clipOffset{0.0f, 0.0f};
     float m_FixedWidth = 0.0f;
     float m_FixedHeight = 0.0f;
-    bool m_StretchWidth = false;
+    bool m_StretchWidth = true;
     bool m_StretchHeight = false;
 
     static const char* GetTypeString() { return "GUIStyle"; }

@@ -81,6 +81,8 @@ public:
     // One immediate-mode GUI pass for the current event; true when the event was used.
     bool DoGUI(int layoutType, int skinMode);
     ObjectGUIState* GetOrCreateGUIState();
+    // Null until the behaviour's first GUI pass made it.
+    ObjectGUIState* GetExistingGUIState() const { return m_GUIState; }
     bool UsesGUILayout() const { return m_UsesGUILayout; }
     void SetUsesGUILayout(bool uses) { m_UsesGUILayout = uses; }
 

@@ -29,7 +29,7 @@ void SetScriptGUIHost(IScriptGUIHost* host)
 ObjectGUIState* MonoBehaviour::GetOrCreateGUIState()
 {
     if (!m_GUIState && g_GUIHost)
-        m_GUIState = g_GUIHost->CreateObjectGUIState();
+        m_GUIState = g_GUIHost->CreateObjectGUIState(*this);
     return m_GUIState;
 }
 

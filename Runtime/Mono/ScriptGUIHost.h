@@ -10,7 +10,7 @@ class ObjectGUIState;
 class IScriptGUIHost
 {
 public:
-    virtual ObjectGUIState* CreateObjectGUIState() = 0;
+    virtual ObjectGUIState* CreateObjectGUIState(MonoBehaviour& behaviour) = 0;
     virtual void DestroyObjectGUIState(ObjectGUIState* state) = 0;
     // The clip pass of the current event.
     virtual void BeginOnGUI() = 0;

@@ -30,6 +30,7 @@ void AddShaderBindings();
 void AddCameraBindings();
 void AddFontBindings();
 void AddGUIElementBindings();
+void AddGUIBindings();
 void AddAssetBundleCreateRequestBindings();
 void AddMeshFilterBindings();
 void AddSkinnedMeshRendererBindings();

@@ -70,6 +70,7 @@ void RegisterAllInternalCalls()
         AddCameraBindings();
         AddFontBindings();
         AddGUIElementBindings();
+        AddGUIBindings();
         AddAssetBundleCreateRequestBindings();
         AddMeshFilterBindings();
         AddSkinnedMeshRendererBindings();

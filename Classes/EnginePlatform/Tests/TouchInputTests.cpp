@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Classes/EnginePlatform/GUIEventPush.h"
+#include "Classes/EnginePlatform/GUIEventQueueHooks.h"
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
@@ -23,7 +24,9 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/IMGUI/GUIEventQueue.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
 namespace
 {
@@ -313,6 +316,26 @@ TEST_F(TouchInputTest, TheSimulatedMouseFollowsTheTouchesAndReleasesFarAway)
     EXPECT_FLOAT_EQ(Input().GetMousePosition()[0], 220.0f);
     EXPECT_FLOAT_EQ(Input().GetMousePosition()[1], 760.0f);
     EXPECT_TRUE(GUIEvents().empty() || GUIEvents()[0].type != 0);
+}
+
+TEST_F(TouchInputTest, TheShellsHooksQueueTheSynthesisedEventsUntilTheFramesEnd)
+{
+    PlayerLoopServices saved = GetPlayerLoopServices();
+    InstallGUIEventQueueHooks(GetPlayerLoopServices());
+    GUIEventQueue& queue = GetGUIEventQueue();
+    queue.Clear();
+    screen.Began(1, 100.0f, 100.0f, 1.0, nullptr, 1);
+    Frame();
+    // The move to the touch, then the press, in the order the synthesis made them.
+    ASSERT_EQ(queue.Count(), 2);
+    EXPECT_EQ(queue.At(0).type, 2);
+    EXPECT_EQ(queue.At(1).type, 0);
+    EXPECT_FLOAT_EQ(queue.At(1).mousePositionX, 200.0f);
+    EXPECT_FLOAT_EQ(queue.At(1).mousePositionY, 200.0f);
+    ASSERT_NE(GetPlayerLoopServices().guiEventQueueEndFrame, nullptr);
+    GetPlayerLoopServices().guiEventQueueEndFrame();
+    EXPECT_EQ(queue.Count(), 0);
+    GetPlayerLoopServices() = saved;
 }
 
 TEST_F(TouchInputTest, TwoTouchesPressTwoButtonsAndPutTheMouseAtTheirMean)

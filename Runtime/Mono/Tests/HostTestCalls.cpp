@@ -15,8 +15,6 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Threads/Mutex.h"
-#include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
@@ -72,31 +70,6 @@ int BoolToInt(int value)
     return BoolToScriptingBool(ScriptingBoolToBool(value));
 }
 
-// The wrapped classes' own records, as the GUI's "Init" and "Cleanup" will make and free them, so
-// that script fields holding styles and offsets serialize real values meanwhile. The finaliser
-// thread frees nothing: the release waits for the main thread.
-template <class T>
-void DeleteWrappedNative(void* record)
-{
-    DeleteObjectWithLabel(static_cast<T*>(record), kMemScriptManager);
-}
-
-template <class T>
-void InitWrappedNative(MonoObject* self)
-{
-    SetHandleObjectRecord(self, NewObjectWithLabel<T>(kMemScriptManager));
-}
-
-template <class T>
-void CleanupWrappedNative(MonoObject* self)
-{
-    void* record = GetHandleObjectRecord(self);
-    if (!record)
-        return;
-    SetHandleObjectRecord(self, nullptr);
-    ReleaseOnMainThread(&DeleteWrappedNative<T>, record);
-}
-
 // Calls of the GUI whose native side has no effect in this system.
 void NoEffect() {}
 
@@ -148,12 +121,7 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
     {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
-    {"CorvaEngine.RectOffset::Init", (const void*)&InitWrappedNative<RectOffset>},
-    {"CorvaEngine.RectOffset::Cleanup", (const void*)&CleanupWrappedNative<RectOffset>},
-    {"CorvaEngine.GUIStyle::Init", (const void*)&InitWrappedNative<GUIStyle>},
-    {"CorvaEngine.GUIStyle::Cleanup", (const void*)&CleanupWrappedNative<GUIStyle>},
     {"CorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", (const void*)&NoEffect},
-    {"CorvaEngine.GUIUtility::Internal_ExitGUI", (const void*)&NoEffect},
     {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
     {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
     {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},

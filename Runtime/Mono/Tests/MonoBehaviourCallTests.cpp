@@ -493,7 +493,7 @@ namespace
 class RecordingGUIHost : public IScriptGUIHost
 {
 public:
-    ObjectGUIState* CreateObjectGUIState() override
+    ObjectGUIState* CreateObjectGUIState(MonoBehaviour&) override
     {
         calls += "create;";
         return reinterpret_cast<ObjectGUIState*>(&stateStorage);
@@ -534,7 +534,10 @@ std::vector<MonoTesting::LogEntry> ScriptGUIEntries()
     std::vector<MonoTesting::LogEntry> entries;
     for (const MonoTesting::LogEntry& entry : MonoTesting::LogEntries())
     {
-        if (entry.message.find("MissingMethodException") == std::string::npos)
+        // The recording host never enters the native GUI state, so the managed begin step's skin
+        // refuses to run outside a pass; that entry is the fake's, not the script's.
+        if (entry.message.find("MissingMethodException") == std::string::npos &&
+            entry.message.find("GUI functions can only be called from inside a GUI pass") == std::string::npos)
             entries.push_back(entry);
     }
     return entries;
@@ -575,8 +578,8 @@ TEST_F(GUIPassTest, APassRunsTheStartFirstThenBeginOnGUIAndEnd)
     EXPECT_EQ(host.Take(), "add" + id + ";");
     EXPECT_TRUE(behaviour.DoGUI(1, 2));
     EXPECT_EQ(ScriptWorld::TakeTrace(), "Start;OnGUI;");
-    // The begin entry keeps the skin mode and the owner; the native GUI state is still pending, so
-    // the skin step raises and the layout steps are not reached.
+    // The begin entry keeps the skin mode and the owner; the recording host never enters the native
+    // GUI state, so the skin step raises and the layout steps are not reached.
     EXPECT_EQ(TakeGUIUtilityCalls(), "skinMode=2,owner=" + id + ";");
     EXPECT_EQ(host.Take(), "create;begin;set;clear;end;");
     host.eventType = 0;

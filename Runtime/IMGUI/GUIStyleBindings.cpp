@@ -1,0 +1,280 @@
+// CorvaEngine.GUIStyle, RectOffset, GUIStyleState and GUISettings: handle objects whose first field
+// points at their native record (owned, or inside a style that owns it), the style's drawing with
+// content read from the managed GUIContent, and the cursor's blink speed.
+#include <cstddef>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/ScriptingObjectWithHandle.h"
+#include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
+
+namespace
+{
+constexpr MemoryLabel kRecordLabel = kMemScriptManager;
+
+template <class T>
+T& Record(MonoObject* self)
+{
+    return *GetHandleRecordOrRaise<T>(self, "GetRef");
+}
+
+template <class T>
+void DeleteRecord(void* record)
+{
+    DeleteObjectWithLabel(static_cast<T*>(record), kRecordLabel);
+}
+
+template <class T>
+void InitRecord(MonoObject* self)
+{
+    if (self)
+        SetHandleObjectRecord(self, NewObjectWithLabel<T>(kRecordLabel));
+}
+
+// The finaliser thread frees nothing: the release waits for the main thread.
+template <class T>
+void CleanupRecord(MonoObject* self)
+{
+    void* record = self ? GetHandleObjectRecord(self) : nullptr;
+    if (!record)
+        return;
+    SetHandleObjectRecord(self, nullptr);
+    ReleaseOnMainThread(&DeleteRecord<T>, record);
+}
+
+// ---- RectOffset ----
+
+int RectOffset_get_left(MonoObject* self) { return Record<RectOffset>(self).left; }
+void RectOffset_set_left(MonoObject* self, int value) { Record<RectOffset>(self).left = value; }
+int RectOffset_get_right(MonoObject* self) { return Record<RectOffset>(self).right; }
+void RectOffset_set_right(MonoObject* self, int value) { Record<RectOffset>(self).right = value; }
+int RectOffset_get_top(MonoObject* self) { return Record<RectOffset>(self).top; }
+void RectOffset_set_top(MonoObject* self, int value) { Record<RectOffset>(self).top = value; }
+int RectOffset_get_bottom(MonoObject* self) { return Record<RectOffset>(self).bottom; }
+void RectOffset_set_bottom(MonoObject* self, int value) { Record<RectOffset>(self).bottom = value; }
+
+int RectOffset_get_horizontal(MonoObject* self)
+{
+    const RectOffset& offset = Record<RectOffset>(self);
+    return offset.left + offset.right;
+}
+
+int RectOffset_get_vertical(MonoObject* self)
+{
+    const RectOffset& offset = Record<RectOffset>(self);
+    return offset.top + offset.bottom;
+}
+
+void RectOffset_INTERNAL_CALL_Add(MonoObject* self, const Rectf* rect, Rectf* out)
+{
+    const RectOffset& o = Record<RectOffset>(self);
+    *out = Rectf(rect->x - o.left, rect->y - o.top, rect->width + o.left + o.right, rect->height + o.top + o.bottom);
+}
+
+void RectOffset_INTERNAL_CALL_Remove(MonoObject* self, const Rectf* rect, Rectf* out)
+{
+    const RectOffset& o = Record<RectOffset>(self);
+    *out = Rectf(rect->x + o.left, rect->y + o.top, rect->width - o.left - o.right, rect->height - o.top - o.bottom);
+}
+
+// ---- GUIStyleState ----
+
+void GUIStyleState_SetBackgroundInternal(MonoObject* self, MonoObject* texture)
+{
+    GUIStyleState& state = Record<GUIStyleState>(self);
+    state.background.instanceID = texture ? InstanceIDFromScriptingObject(texture) : 0;
+}
+
+void GUIStyleState_INTERNAL_set_textColor(MonoObject* self, const ColorRGBAf* value)
+{
+    Record<GUIStyleState>(self).textColor = *value;
+}
+
+float GUISettings_Internal_GetCursorFlashSpeed() { return 2.0f; }
+
+// ---- GUIContent ----
+
+MonoObject* ObjectField(MonoObject* object, const char* name)
+{
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    MonoObject* value = nullptr;
+    if (field)
+        mono_field_get_value(object, field, &value);
+    return value;
+}
+
+// The one native content of a call, borrowing the managed strings for the call's length.
+const GUIContent& ContentFromManaged(MonoObject* managed)
+{
+    static GUIContent content;
+    content.text.BorrowString(nullptr);
+    content.tooltip.BorrowString(nullptr);
+    content.image = 0;
+    if (!managed)
+    {
+        WarningString("GUIContent is null. Use GUIContent.none.");
+        return content;
+    }
+    content.text.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Text")));
+    content.tooltip.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Tooltip")));
+    MonoObject* image = ObjectField(managed, "m_Image");
+    content.image = image ? InstanceIDFromScriptingObject(image) : 0;
+    return content;
+}
+
+// ---- GUIStyle ----
+
+// The draw block: the style's record pointer, then the rectangle and four int flags.
+struct GUIStyleDrawBlock
+{
+    GUIStyle* style;
+    Rectf rect;
+    int isHover;
+    int isActive;
+    int on;
+    int hasKeyboardFocus;
+};
+static_assert(sizeof(GUIStyleDrawBlock) == 40, "the managed GUIStyleDrawArguments");
+static_assert(offsetof(GUIStyleDrawBlock, rect) == 8, "the rectangle after the pointer");
+static_assert(offsetof(GUIStyleDrawBlock, isHover) == 24, "the flags after the rectangle");
+
+MonoString* GUIStyle_get_name(MonoObject* self) { return CreateScriptingString(Record<GUIStyle>(self).m_Name.c_str()); }
+void GUIStyle_set_name(MonoObject* self, MonoString* value) { Record<GUIStyle>(self).m_Name = ScriptingStringToStd(value); }
+
+GUIStyleState* GUIStyle_GetStyleStatePtr(MonoObject* self, int index)
+{
+    GUIStyle& style = Record<GUIStyle>(self);
+    if (index < 0 || index >= GUIStyle::kStateCount)
+        RaiseArgumentException("A style has 8 states (0 to 7); %d is none of them.", index);
+    return &style.m_States[index];
+}
+
+RectOffset* RectOffsetAt(GUIStyle& style, int index)
+{
+    RectOffset* offsets[4] = {&style.m_Border, &style.m_Margin, &style.m_Padding, &style.m_Overflow};
+    if (index < 0 || index > 3)
+        RaiseArgumentException("A style has 4 offsets (0 to 3); %d is none of them.", index);
+    return offsets[index];
+}
+
+RectOffset* GUIStyle_GetRectOffsetPtr(MonoObject* self, int index) { return RectOffsetAt(Record<GUIStyle>(self), index); }
+
+void GUIStyle_AssignRectOffset(MonoObject* self, int index, const RectOffset* source)
+{
+    RectOffset* target = RectOffsetAt(Record<GUIStyle>(self), index);
+    if (!source)
+        RaiseNullReferenceException("GetRef");
+    *target = *source;
+}
+
+int GUIStyle_get_imagePosition(MonoObject* self) { return Record<GUIStyle>(self).m_ImagePosition; }
+void GUIStyle_set_alignment(MonoObject* self, int value) { Record<GUIStyle>(self).m_Alignment = value; }
+int GUIStyle_get_wordWrap(MonoObject* self) { return BoolToScriptingBool(Record<GUIStyle>(self).m_WordWrap); }
+void GUIStyle_set_wordWrap(MonoObject* self, int value) { Record<GUIStyle>(self).m_WordWrap = ScriptingBoolToBool(value); }
+void GUIStyle_INTERNAL_get_contentOffset(MonoObject* self, Vector2f* out) { *out = Record<GUIStyle>(self).m_ContentOffset; }
+void GUIStyle_INTERNAL_set_contentOffset(MonoObject* self, const Vector2f* value) { Record<GUIStyle>(self).m_ContentOffset = *value; }
+void GUIStyle_INTERNAL_set_Internal_clipOffset(MonoObject* self, const Vector2f* value) { Record<GUIStyle>(self).clipOffset = *value; }
+float GUIStyle_get_fixedWidth(MonoObject* self) { return Record<GUIStyle>(self).m_FixedWidth; }
+float GUIStyle_get_fixedHeight(MonoObject* self) { return Record<GUIStyle>(self).m_FixedHeight; }
+void GUIStyle_set_fixedHeight(MonoObject* self, float value) { Record<GUIStyle>(self).m_FixedHeight = value; }
+int GUIStyle_get_stretchWidth(MonoObject* self) { return BoolToScriptingBool(Record<GUIStyle>(self).m_StretchWidth); }
+void GUIStyle_set_stretchWidth(MonoObject* self, int value) { Record<GUIStyle>(self).m_StretchWidth = ScriptingBoolToBool(value); }
+int GUIStyle_get_stretchHeight(MonoObject* self) { return BoolToScriptingBool(Record<GUIStyle>(self).m_StretchHeight); }
+void GUIStyle_set_stretchHeight(MonoObject* self, int value) { Record<GUIStyle>(self).m_StretchHeight = ScriptingBoolToBool(value); }
+void GUIStyle_set_fontStyle(MonoObject* self, int value) { Record<GUIStyle>(self).m_FontStyle = value; }
+
+GUIStyle& StyleAt(GUIStyle* style)
+{
+    if (!style)
+        RaiseNullReferenceException("GetRef");
+    return *style;
+}
+
+void GUIStyle_Internal_Draw(MonoObject* content, const GUIStyleDrawBlock* block)
+{
+    const GUIStyle& style = StyleAt(block->style);
+    DrawGUIStyle(style, block->rect, ContentFromManaged(content), block->isHover != 0, block->isActive != 0,
+                 block->on != 0, block->hasKeyboardFocus != 0);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_Draw2(GUIStyle* target, const Rectf* rect, MonoObject* content, int controlID,
+                                           int on)
+{
+    const GUIStyle& style = StyleAt(target);
+    DrawGUIStyleForControl(style, *rect, ContentFromManaged(content), controlID, ScriptingBoolToBool(on));
+}
+
+float GUIStyle_Internal_GetCursorFlashOffset()
+{
+    GUIManager* manager = GetGUIManagerPtr();
+    return manager ? manager->GetLastInputTime() : 0.0f;
+}
+
+#define STYLE_CALL(klass, name) {"CorvaEngine." #klass "::" #name, (const void*)&klass##_##name}
+
+const InternalCallEntry kStyleCalls[] = {
+    {"CorvaEngine.RectOffset::Init", (const void*)&InitRecord<RectOffset>},
+    {"CorvaEngine.RectOffset::Cleanup", (const void*)&CleanupRecord<RectOffset>},
+    STYLE_CALL(RectOffset, get_left),
+    STYLE_CALL(RectOffset, set_left),
+    STYLE_CALL(RectOffset, get_right),
+    STYLE_CALL(RectOffset, set_right),
+    STYLE_CALL(RectOffset, get_top),
+    STYLE_CALL(RectOffset, set_top),
+    STYLE_CALL(RectOffset, get_bottom),
+    STYLE_CALL(RectOffset, set_bottom),
+    STYLE_CALL(RectOffset, get_horizontal),
+    STYLE_CALL(RectOffset, get_vertical),
+    STYLE_CALL(RectOffset, INTERNAL_CALL_Add),
+    STYLE_CALL(RectOffset, INTERNAL_CALL_Remove),
+    {"CorvaEngine.GUIStyleState::Init", (const void*)&InitRecord<GUIStyleState>},
+    {"CorvaEngine.GUIStyleState::Cleanup", (const void*)&CleanupRecord<GUIStyleState>},
+    STYLE_CALL(GUIStyleState, SetBackgroundInternal),
+    STYLE_CALL(GUIStyleState, INTERNAL_set_textColor),
+    STYLE_CALL(GUISettings, Internal_GetCursorFlashSpeed),
+    {"CorvaEngine.GUIStyle::Init", (const void*)&InitRecord<GUIStyle>},
+    {"CorvaEngine.GUIStyle::Cleanup", (const void*)&CleanupRecord<GUIStyle>},
+    STYLE_CALL(GUIStyle, get_name),
+    STYLE_CALL(GUIStyle, set_name),
+    STYLE_CALL(GUIStyle, GetStyleStatePtr),
+    STYLE_CALL(GUIStyle, GetRectOffsetPtr),
+    STYLE_CALL(GUIStyle, AssignRectOffset),
+    STYLE_CALL(GUIStyle, get_imagePosition),
+    STYLE_CALL(GUIStyle, set_alignment),
+    STYLE_CALL(GUIStyle, get_wordWrap),
+    STYLE_CALL(GUIStyle, set_wordWrap),
+    STYLE_CALL(GUIStyle, INTERNAL_get_contentOffset),
+    STYLE_CALL(GUIStyle, INTERNAL_set_contentOffset),
+    STYLE_CALL(GUIStyle, INTERNAL_set_Internal_clipOffset),
+    STYLE_CALL(GUIStyle, get_fixedWidth),
+    STYLE_CALL(GUIStyle, get_fixedHeight),
+    STYLE_CALL(GUIStyle, set_fixedHeight),
+    STYLE_CALL(GUIStyle, get_stretchWidth),
+    STYLE_CALL(GUIStyle, set_stretchWidth),
+    STYLE_CALL(GUIStyle, get_stretchHeight),
+    STYLE_CALL(GUIStyle, set_stretchHeight),
+    STYLE_CALL(GUIStyle, set_fontStyle),
+    STYLE_CALL(GUIStyle, Internal_Draw),
+    STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_Draw2),
+    STYLE_CALL(GUIStyle, Internal_GetCursorFlashOffset),
+};
+} // namespace
+
+void AddGUIStyleBindings()
+{
+    AddInternalCallTable(MakeInternalCallTable(kStyleCalls));
+}
