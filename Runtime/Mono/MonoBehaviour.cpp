@@ -337,21 +337,29 @@ void MonoBehaviour::OnAfterLoad(int mode)
         if (!(GetEnabled() && active) && !m_DidAwake)
         {
             const bool scriptable = IsScriptableObjectType();
+            const int instanceID = GetInstanceID();
             if (active || scriptable)
             {
                 CallAwake();
-                if (!IsInstanceAlive())
+                if (!SurvivedScriptCall(instanceID))
                     return;
             }
             if (scriptable && GetMethod(7))
             {
                 InvokeScriptMethod(GetMethod(7));
-                if (!IsInstanceAlive())
+                if (!SurvivedScriptCall(instanceID))
                     return;
             }
         }
     }
     Behaviour::OnAfterLoad(mode);
+}
+
+bool MonoBehaviour::SurvivedScriptCall(int instanceID) const
+{
+    // A script may destroy its own object at once (DestroyImmediate in Awake or OnEnable): the
+    // registry is asked first, so that nothing of the freed behaviour is read.
+    return FindInstanceID(instanceID) == this && IsInstanceAlive();
 }
 
 void MonoBehaviour::AddToManager()
@@ -379,16 +387,17 @@ void MonoBehaviour::AddToManager()
         if (IScriptGUIHost* gui = GetScriptGUIHost())
             gui->AddOnGUIBehaviour(*this);
     }
+    const int instanceID = GetInstanceID();
     if (!m_DidAwake)
     {
         CallAwake();
-        if (!IsInstanceAlive() || !GetEnabled())
+        if (!SurvivedScriptCall(instanceID) || !GetEnabled())
             return;
     }
     if (GetMethod(7) && IsGameObjectActive())
     {
         InvokeScriptMethod(GetMethod(7));
-        if (!IsInstanceAlive() || !GetEnabled())
+        if (!SurvivedScriptCall(instanceID) || !GetEnabled())
             return;
     }
     RegisterImageFilter();

@@ -56,6 +56,9 @@ public:
     // The instance exists and its wrapper still points here (a script destroying its own
     // object clears that).
     bool IsInstanceAlive() const;
+    // After a script call: this behaviour (instanceID) is still registered and alive. Safe when
+    // the call destroyed it at once, as nothing of it is read then.
+    bool SurvivedScriptCall(int instanceID) const;
 
     // Calls into the script.
     bool InvokeScriptMethod(ScriptingMethod* method);

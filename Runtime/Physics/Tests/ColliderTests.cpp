@@ -274,8 +274,9 @@ TEST_F(Colliders, CapsuleAxisAndBounds)
         EXPECT_NEAR(bounds.m_Extent.x, c.axis.x * 1 + 0.5f, 1e-5);
         EXPECT_NEAR(bounds.m_Extent.y, c.axis.y * 1 + 0.5f, 1e-5);
         EXPECT_NEAR(bounds.m_Extent.z, c.axis.z * 1 + 0.5f, 1e-5);
-        DestroySingleObject(&object.GetComponentAtIndex(1));
+        Corva::Component& shape = object.GetComponentAtIndex(1);
         object.RemoveComponentAtIndex(1);
+        DestroySingleObject(&shape);
     }
     Corva::GameObject& ball = MakeObject("ball", Vector3f(0, 1, 0));
     SphereCollider& sphere = Add<SphereCollider>(ball);

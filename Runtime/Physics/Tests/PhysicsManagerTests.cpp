@@ -299,8 +299,10 @@ TEST_F(Manager, LevelResetRebuildsOnlyAnEmptyScene)
     EXPECT_EQ(GetDynamicsScene(), before) << "a static shape remains";
     EXPECT_EQ(material->GetMaterialIndex(), indexBefore);
 
-    DestroySingleObject(&wall.GetComponentAtIndex(1));
+    // Off its game object first: the object is not to be touched once it is freed.
+    Corva::Component& box = wall.GetComponentAtIndex(1);
     wall.RemoveComponentAtIndex(1);
+    DestroySingleObject(&box);
     ASSERT_EQ(GetDynamicsScene()->getNbActors(), 0);
     GetGlobalCallbacks().Invoke(kCallbackAfterLevelUnload);
     PhysicsKit::Scene* after = GetDynamicsScene();

@@ -152,8 +152,8 @@ TEST_F(Queries, SeededRaysHitScaledAndTurnedCollidersWhereTheyWereAimed)
                 EXPECT_NEAR(own.distance, distance, 1e-5 * 20);
                 // Short of the surface there is nothing.
                 EXPECT_FALSE(manager->Raycast(origin, d, distance - 1e-3f, hit, -1));
-                DestroySingleObject(collider);
                 object.RemoveComponentAtIndex(object.GetComponentIndex(collider));
+                DestroySingleObject(collider);
             }
         }
     }
