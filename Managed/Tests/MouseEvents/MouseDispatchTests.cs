@@ -154,6 +154,70 @@ namespace CorvaTests.MouseEventTests
             Native.TakeScriptedDoubleCalls();
         }
 
+        // The numbers of the doubles' lines that follow the query's name (a pointer run of each).
+        static double[] QueryNumbers(string calls, string name)
+        {
+            foreach (string line in calls.Split('\n'))
+            {
+                if (!line.StartsWith(name + " "))
+                    continue;
+                string[] words = line.Substring(name.Length + 1).Split(' ');
+                var numbers = new double[words.Length];
+                for (int i = 0; i < words.Length; ++i)
+                    numbers[i] = words[i] == "inf" ? double.PositiveInfinity
+                                                   : double.Parse(words[i], System.Globalization.CultureInfo.InvariantCulture);
+                return numbers;
+            }
+            return null;
+        }
+
+        // The ray from the camera through the pointer, cast for the clip range divided by the
+        // world z of its direction (+ 1 for the 3D query, not for the 2D one), on the layers both
+        // masks allow but layer 2.
+        [CorvaTest]
+        public static void TheRayQueriesTakeTheClipRangeOverTheDirectionsZ()
+        {
+            GameObject holder = new GameObject("ray camera");
+            Camera camera = (Camera)holder.AddComponent("Camera");
+            camera.nearClipPlane = 0.5f;
+            camera.farClipPlane = 40.5f;
+            holder.transform.Rotate(20, 30, 0);
+            Native.TakeScriptedDoubleCalls();
+            try
+            {
+                Vector3 mouse = V(30, 20, 0);
+                Ray ray = camera.ScreenPointToRay(mouse);
+                Frame(mouse.x, mouse.y, false, false);
+                string calls = Native.TakeScriptedDoubleCalls();
+                double[] cast = QueryNumbers(calls, "Internal_Raycast");
+                double[] cast2D = QueryNumbers(calls, "GetRayIntersectionNonAlloc");
+                Assert.True(cast != null && cast2D != null, "both queries made: " + calls);
+                double expected = Math.Abs(40.0 / ray.direction.z);
+                Assert.Near(ray.origin.x, cast[0], 1e-4, "from the camera's ray");
+                Assert.Near(ray.direction.z, cast[5], 1e-5, "along it");
+                Assert.Near(expected + 1, cast[6], expected * 1e-5, "3D length");
+                Assert.Near(expected, cast2D[7], expected * 1e-5, "2D length");
+                Assert.Equal(1.0, cast2D[6], "into the one-record buffer");
+                int mask = camera.cullingMask & camera.eventMask & ~4;
+                Assert.Equal((double)mask, cast[7], "3D layers");
+                Assert.Equal((double)mask, cast2D[8], "2D layers");
+
+                // A viewport that leaves the pointer out: no query for that camera.
+                Native.SetCameraViewport(camera, 0.5f, 0, 0.5f, 1);
+                Frame(10, 10, false, false);
+                Assert.Equal("", Native.TakeScriptedDoubleCalls(), "pointer outside the camera's rectangle");
+                Native.SetCameraViewport(camera, 0, 0, 1, 1);
+                // A camera drawing into a texture is skipped, as the engine asks.
+                Native.SetCameraTargetTexture(camera, 64, 64);
+                Frame(10, 10, false, false);
+                Assert.Equal("", Native.TakeScriptedDoubleCalls(), "render-texture camera");
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
         // The camera array is kept while the count stays and replaced, once, when it changes.
         [CorvaTest]
         public static void TheCameraArrayChangesOnlyWithTheCameraCount()
