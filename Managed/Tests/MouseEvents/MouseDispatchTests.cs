@@ -218,6 +218,49 @@ namespace CorvaTests.MouseEventTests
             }
         }
 
+        // Steady frames, the pointer held over an element, allocate nothing managed: the arrays are
+        // kept and the messages are constant texts. The dispatch is called as the engine calls it,
+        // without a reflective argument array.
+        [CorvaTest]
+        public static IEnumerator TenThousandSteadyFramesAllocateNothing()
+        {
+            GameObject holder = new GameObject("steady camera");
+            holder.AddComponent("Camera");
+            holder.AddComponent("GUILayer");
+            GameObject element = new GameObject("steady element");
+            element.transform.localScale = V(0, 0, 1);
+            ((GUITexture)element.AddComponent("GUITexture")).pixelInset = new Rect(0, 0, 50, 50);
+            yield return 1;
+            var dispatch = (Action<int, int>)Delegate.CreateDelegate(typeof(Action<int, int>), s_Dispatch);
+            try
+            {
+                Native.SetMousePosition(10, 10);
+                Native.SetKeyState(kMouseButton0, true);
+                for (int i = 0; i < 10; ++i)
+                {
+                    dispatch(0, 1);
+                    Native.EndInputFrame();
+                }
+                long before = GC.GetAllocatedBytesForCurrentThread();
+                for (int i = 0; i < 10000; ++i)
+                {
+                    dispatch(0, 1);
+                    Native.EndInputFrame();
+                }
+                long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+                Assert.Equal(0L, allocated, "bytes allocated by 10,000 frames");
+            }
+            finally
+            {
+                Native.SetKeyState(kMouseButton0, false);
+                Native.EndInputFrame();
+                dispatch(0, 1);
+                CorvaEngine.Object.DestroyImmediate(element);
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+            Native.TakeScriptedDoubleCalls();
+        }
+
         // The camera array is kept while the count stays and replaced, once, when it changes.
         [CorvaTest]
         public static void TheCameraArrayChangesOnlyWithTheCameraCount()
