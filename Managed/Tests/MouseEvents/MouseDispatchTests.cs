@@ -24,6 +24,12 @@ namespace CorvaTests.MouseEventTests
         void PointerLeft() { Note("exit"); }
     }
 
+    // A script whose press handler fails.
+    public class FailingPress : MonoBehaviour
+    {
+        void PointerPressed() { throw new InvalidOperationException("press handler failed"); }
+    }
+
     public static class MouseDispatchTests
     {
         const int kMouseButton0 = 323;
@@ -256,6 +262,38 @@ namespace CorvaTests.MouseEventTests
                 Native.EndInputFrame();
                 dispatch(0, 1);
                 CorvaEngine.Object.DestroyImmediate(element);
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+            Native.TakeScriptedDoubleCalls();
+        }
+
+        // A script that throws is reported and the frame's other messages still arrive: the
+        // object's other script and the other slots.
+        [CorvaTest]
+        public static IEnumerator AThrowingScriptIsLoggedAndTheDispatchGoesOn()
+        {
+            GameObject holder = new GameObject("dispatch camera");
+            holder.AddComponent("Camera");
+            holder.AddComponent("GUILayer");
+            GameObject a = MakeElement("A", new Rect(0, 0, 50, 50));
+            a.AddComponent(typeof(FailingPress));
+            yield return 1;
+            try
+            {
+                Native.ClearCapturedLog();
+                Assert.Equal("A:down A:enter A:over", Frame(10, 10, true, false), "every message of the frame");
+                int exceptions = 0;
+                for (int i = 0; i < Native.CapturedLogCount(); ++i)
+                    if (Native.CapturedLogMessage(i).Contains("press handler failed"))
+                        ++exceptions;
+                Assert.Equal(1, exceptions, "the failure logged once");
+                Assert.Equal("A:button A:up A:over", Frame(10, 10, false, false), "the press was followed");
+            }
+            finally
+            {
+                Native.SetKeyState(kMouseButton0, false);
+                Native.EndInputFrame();
+                CorvaEngine.Object.DestroyImmediate(a);
                 CorvaEngine.Object.DestroyImmediate(holder);
             }
             Native.TakeScriptedDoubleCalls();
