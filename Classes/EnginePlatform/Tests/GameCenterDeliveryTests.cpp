@@ -106,7 +106,9 @@ TEST(GameCenterRecordsTest, NativeMirrorsMatchTheManagedLayouts)
                          {"m_LastReportedDate", offsetof(GcAchievementData, lastReportedDate)}});
     ExpectManagedLayout("GcScoreData", sizeof(GcScoreData),
                         {{"m_Category", offsetof(GcScoreData, category)},
-                         {"m_Value", offsetof(GcScoreData, value)},
+                         // The managed record splits the 64-bit value into its little-endian words.
+                         {"m_ValueLow", offsetof(GcScoreData, value)},
+                         {"m_ValueHigh", offsetof(GcScoreData, value) + 4},
                          {"m_Date", offsetof(GcScoreData, date)},
                          {"m_FormattedValue", offsetof(GcScoreData, formattedValue)},
                          {"m_PlayerID", offsetof(GcScoreData, playerID)},

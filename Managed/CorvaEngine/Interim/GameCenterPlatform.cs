@@ -110,7 +110,7 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
 
         internal static string Score(GcScoreData s)
         {
-            return s.m_Category + "|" + s.m_PlayerID + "|" + Text(s.m_Value) + "|" + s.m_FormattedValue + "|" + Text(s.m_Date) + "|" + Text(s.m_Rank);
+            return s.m_Category + "|" + s.m_PlayerID + "|" + Text(s.value) + "|" + s.m_FormattedValue + "|" + Text(s.m_Date) + "|" + Text(s.m_Rank);
         }
 
         internal static string Scores(GcScoreData[] scores)

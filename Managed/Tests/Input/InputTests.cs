@@ -39,13 +39,13 @@ namespace CorvaTests.InputTests
             {
                 foreach (var c in cases)
                 {
-                    Assert.Equal(c.expected, KeyOutcome(Input.GetKey, c.key), "GetKey(" + c.key + ")");
-                    Assert.Equal(c.expected, KeyOutcome(Input.GetKeyDown, c.key), "GetKeyDown(" + c.key + ")");
+                    Assert.Equal(c.expected, KeyOutcome(k => Input.GetKey((KeyCode)k), c.key), "GetKey(" + c.key + ")");
+                    Assert.Equal(c.expected, KeyOutcome(k => Input.GetKeyDown((KeyCode)k), c.key), "GetKeyDown(" + c.key + ")");
                 }
                 Native.EndInputFrame();
                 // Still held, no longer pressed in this frame.
-                Assert.True(Input.GetKey(569), "held next frame");
-                Assert.False(Input.GetKeyDown(569), "not pressed next frame");
+                Assert.True(Input.GetKey((KeyCode)569), "held next frame");
+                Assert.False(Input.GetKeyDown((KeyCode)569), "not pressed next frame");
             }
             finally
             {
@@ -58,9 +58,9 @@ namespace CorvaTests.InputTests
         [CorvaTest]
         public static void KeyPressedAndReleasedInOneFrame()
         {
-            const int space = 32;
-            Native.SetKeyState(space, true);
-            Native.SetKeyState(space, false);
+            const KeyCode space = KeyCode.Space;
+            Native.SetKeyState((int)space, true);
+            Native.SetKeyState((int)space, false);
             Assert.True(Input.GetKey(space), "the pressed bit keeps it down this frame");
             Assert.True(Input.GetKeyDown(space), "pressed this frame");
             Native.EndInputFrame();

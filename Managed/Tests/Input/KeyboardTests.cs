@@ -34,6 +34,29 @@ namespace CorvaTests.InputTests
             }
         }
 
+        // The short Open is the long one without an alert and with an empty placeholder.
+        [CorvaTest]
+        public static void TheFiveArgumentOpenMakesTheSevenArgumentRequest()
+        {
+            foreach (int type in new[] { 0, 2, 7 })
+                for (int flags = 0; flags < 8; ++flags)
+                {
+                    bool autocorrection = (flags & 1) != 0, multiline = (flags & 2) != 0, secure = (flags & 4) != 0;
+                    var shortForm = TouchScreenKeyboard.Open("typed", type, autocorrection, multiline, secure);
+                    string shortRequest = Values(Native.KeyboardRequestValues(shortForm));
+                    string shortText = shortForm.text;
+                    shortForm.Destroy();
+                    var longForm = TouchScreenKeyboard.Open("typed", type, autocorrection, multiline, secure, false, "");
+                    string longRequest = Values(Native.KeyboardRequestValues(longForm));
+                    string longText = longForm.text;
+                    longForm.Destroy();
+                    string what = "type " + type + ", flags " + flags;
+                    Assert.Equal(longRequest, shortRequest, what);
+                    Assert.True(longRequest.EndsWith(" 0"), "no alert: " + what);
+                    Assert.Equal(longText, shortText, "text of " + what);
+                }
+        }
+
         [CorvaTest]
         public static void TextAndStateFollowTheModel()
         {

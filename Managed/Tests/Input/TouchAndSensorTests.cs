@@ -53,6 +53,54 @@ namespace CorvaTests.InputTests
         }
 
         [CorvaTest]
+        public static void TouchesAreAFreshSnapshotOnEveryRead()
+        {
+            Native.ClearTouches();
+            try
+            {
+                Touch[] none = Input.touches;
+                Assert.Equal(0, none.Length, "no finger, no record");
+                Assert.False(ReferenceEquals(none, Input.touches), "even the empty array is new");
+
+                // The test's view is 320 by 480 points with its origin at the top left; scripts
+                // see screen pixels with the origin at the bottom left.
+                Native.TouchEvent(7, 0, 80f, 120f, 1);
+                Native.TouchEvent(9, 0, 240f, 360f, 3);
+                Native.EndTouchFrame();
+                Touch[] first = Input.touches;
+                Assert.Equal(2, first.Length, "two fingers");
+                float[][] points = { new[] { 80f, 120f }, new[] { 240f, 360f } };
+                for (int i = 0; i < 2; ++i)
+                {
+                    Assert.Equal(i, first[i].fingerId, "slot order");
+                    Assert.Equal(0, first[i].phase, "began");
+                    Assert.Near(points[i][0] / 320.0 * Screen.width, first[i].position.x, 1e-3, "x of " + i);
+                    Assert.Near((1.0 - points[i][1] / 480.0) * Screen.height, first[i].position.y, 1e-3, "y of " + i);
+                    Assert.Equal(Fields(Input.GetTouch(i)), Fields(first[i]), "the array holds what GetTouch gives");
+                }
+                Assert.Equal(3, first[1].tapCount, "second finger's taps");
+
+                // A frame without movement: both fingers stationary, the first snapshot unchanged.
+                Native.EndTouchFrame();
+                Touch[] second = Input.touches;
+                Assert.False(ReferenceEquals(first, second), "a new array per read");
+                for (int i = 0; i < 2; ++i)
+                {
+                    Assert.Equal(2, second[i].phase, "stationary " + i);
+                    Assert.Equal(0f, second[i].deltaPosition.x, "no movement " + i);
+                    Assert.Equal(0, first[i].phase, "the earlier snapshot keeps its phase " + i);
+                }
+                first[0] = second[1];
+                Assert.Equal(0, Input.touches[0].fingerId, "writing into a snapshot changes no later read");
+            }
+            finally
+            {
+                Native.ClearTouches();
+            }
+            Assert.Equal(0, Input.touches.Length, "none after the reset");
+        }
+
+        [CorvaTest]
         public static void AccelerationAsTheSensorsRemapIt()
         {
             // Content orientation 1 keeps the axes; 3 (landscape left) gives (-y, x, z).

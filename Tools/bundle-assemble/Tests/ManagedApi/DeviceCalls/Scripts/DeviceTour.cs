@@ -26,7 +26,7 @@ public class DeviceTour : MonoBehaviour
         Debug.Log("DeviceCalls.Key: " + Input.GetKey(0));
         try
         {
-            Input.GetKey(570);
+            Input.GetKey((KeyCode)570);
             Debug.Log("DeviceCalls.BadKey: no exception");
         }
         catch (CorvaException e)

@@ -1,4 +1,4 @@
-// Interim: presenting a local notification now, cancelling the scheduled ones and forgetting the
+// Presenting a local notification now, cancelling the scheduled ones and forgetting the
 // received ones.
 using System.Runtime.CompilerServices;
 

@@ -1,4 +1,4 @@
-// Interim: what the keyboard's constructor hands native code by reference, 20 bytes: the
+// What the keyboard's constructor hands native code by reference, 20 bytes: the
 // keyboard type, then autocorrection, multi-line, secure and alert as 0 or 1.
 using System.Runtime.InteropServices;
 

@@ -1,4 +1,4 @@
-// Interim: the older keyboard wrapper: one native request, released by its finaliser.
+// The older keyboard wrapper: one native request, released by its finaliser.
 using System;
 using System.Runtime.CompilerServices;
 

@@ -1,4 +1,4 @@
-// Interim: keys, buttons, axes, mouse, typed text, acceleration, touches and the device
+// Keys, buttons, axes, mouse, typed text, acceleration, touches and the device
 // orientation, all read from the engine's input state of the current frame.
 using System;
 using System.Runtime.CompilerServices;
@@ -8,8 +8,8 @@ namespace CorvaEngine
     public sealed class Input
     {
         // Key codes 1..569; 0 is no key and answers false, any other value raises.
-        public static bool GetKey(int key) { return GetKeyInt(key); }
-        public static bool GetKeyDown(int key) { return GetKeyDownInt(key); }
+        public static bool GetKey(KeyCode key) { return GetKeyInt((int)key); }
+        public static bool GetKeyDown(KeyCode key) { return GetKeyDownInt((int)key); }
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern bool GetKeyInt(int key);
         [MethodImpl(MethodImplOptions.InternalCall)] static extern bool GetKeyDownInt(int key);
@@ -27,6 +27,20 @@ namespace CorvaEngine
         public static extern int touchCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         // An index outside 0..touchCount - 1 raises "Index out of bounds.".
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Touch GetTouch(int index);
+
+        // A snapshot of this input frame's touches, a new array on every read, so a script may keep
+        // or change it without touching what another read sees.
+        public static Touch[] touches
+        {
+            get
+            {
+                int count = touchCount;
+                Touch[] result = new Touch[count];
+                for (int i = 0; i < count; ++i)
+                    result[i] = GetTouch(i);
+                return result;
+            }
+        }
         public static extern int deviceOrientation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
     }
 }

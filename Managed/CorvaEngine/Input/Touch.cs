@@ -1,4 +1,4 @@
-// Interim: one touch of the current input frame, 40 bytes that native code fills unchanged.
+// One touch of the current input frame, 40 bytes that native code fills unchanged.
 using System.Runtime.InteropServices;
 
 namespace CorvaEngine

@@ -1,4 +1,4 @@
-// Interim: the frame clock.
+// The frame clock.
 using System;
 using System.Runtime.CompilerServices;
 

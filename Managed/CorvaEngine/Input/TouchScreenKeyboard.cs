@@ -1,4 +1,4 @@
-// Interim: the on-screen keyboard: the constructor opens it, the finaliser releases the native
+// The on-screen keyboard: the constructor opens it, the finaliser releases the native
 // request; the state answers for the device's one keyboard, and neutral values once released.
 using System;
 using System.Runtime.CompilerServices;

@@ -1,4 +1,4 @@
-// Interim: a local notification: the constructor makes the native notification, the finaliser
+// A local notification: the constructor makes the native notification, the finaliser
 // releases it.
 using System;
 using System.Runtime.CompilerServices;

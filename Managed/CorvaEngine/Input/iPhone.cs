@@ -1,4 +1,4 @@
-// Interim: the device's generation code (0 for a model the engine does not know).
+// The device's generation code (0 for a model the engine does not know).
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine

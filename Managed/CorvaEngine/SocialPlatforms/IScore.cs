@@ -1,0 +1,9 @@
+// One score on one leaderboard.
+namespace CorvaEngine.SocialPlatforms
+{
+    public interface IScore
+    {
+        string leaderboardID { get; set; }
+        long value { get; set; }
+    }
+}
