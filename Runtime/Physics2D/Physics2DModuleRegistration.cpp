@@ -1,0 +1,29 @@
+#include "Runtime/Physics2D/Physics2DModuleRegistration.h"
+
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+
+namespace
+{
+void Register(int classID, ClassCallback registerFunction, ClassCallback init, ClassCallback cleanup)
+{
+    if (!Object::HasClassCallbacks(classID))
+        Object::RegisterClassCallbacks(classID, registerFunction, init, nullptr, cleanup);
+}
+} // namespace
+
+void RegisterPhysics2DClasses()
+{
+    // The module's order; the 2D classes of later work keep the table's stand-ins until they exist.
+    Register(Physics2DSettings::ClassID, &Physics2DSettings::RegisterClass, &Physics2DSettings::InitClass,
+             &Physics2DSettings::CleanupClass);
+    Register(PhysicsMaterial2D::ClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr);
+}
+
+// Overrides the registry's weak default, which adds an empty pair.
+void RegisterPhysics2DModule()
+{
+    RuntimeInitCleanupRegistry::Add({&RegisterPhysics2DClasses, &RegisterPhysics2DClasses});
+}

@@ -1,0 +1,34 @@
+#pragma once
+// An engine made from code with the 2D classes registered and started once per process (which
+// creates the world), and a fixture with a time manager and 2D settings in their slots.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+
+namespace Physics2DTesting
+{
+void EnsurePhysics2DEngine();
+
+template <class T>
+T* Produce()
+{
+    EnsurePhysics2DEngine();
+    return static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+class Physics2DFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // n fixed steps through the player loop's hook.
+    void Step(int n = 1);
+
+    TimeManager* time = nullptr;
+    Physics2DSettings* settings = nullptr;
+};
+} // namespace Physics2DTesting
