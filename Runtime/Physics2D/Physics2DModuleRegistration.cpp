@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
 {
@@ -19,6 +20,7 @@ void RegisterPhysics2DClasses()
     // The module's order; the 2D classes of later work keep the table's stand-ins until they exist.
     Register(Physics2DSettings::ClassID, &Physics2DSettings::RegisterClass, &Physics2DSettings::InitClass,
              &Physics2DSettings::CleanupClass);
+    Register(Rigidbody2D::ClassID, &Rigidbody2D::RegisterClass, &Rigidbody2D::InitClass, nullptr);
     Register(PhysicsMaterial2D::ClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/Tests/Physics2DTestSupport.h"
 
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
@@ -37,10 +38,38 @@ void Physics2DFixture::SetUp()
 
 void Physics2DFixture::TearDown()
 {
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    {
+        Corva::GameObject* gameObject = *it;
+        Transform* transform = gameObject->GetTransform();
+        // Children go with their root.
+        if (transform && !transform->GetParent())
+            GameObjectTesting::DestroyHierarchy(*gameObject);
+    }
+    objects.clear();
     SetGlobalManager(kPhysics2DSettingsSlot, nullptr);
     DestroySingleObject(settings);
     SetGlobalManager(kTimeManagerSlot, nullptr);
     DestroySingleObject(time);
+}
+
+Corva::GameObject& Physics2DFixture::MakeObject(const char* name, const Vector3f& position, Transform* parent,
+                                                bool active)
+{
+    auto* gameObject = Produce<Corva::GameObject>();
+    gameObject->ResetToDefaults();
+    gameObject->SetName(name);
+    auto* transform = Produce<Transform>();
+    transform->ResetToDefaults();
+    gameObject->AddComponentInternal(*transform);
+    gameObject->OnAfterLoad(0);
+    if (parent)
+        transform->SetParent(parent);
+    transform->SetPosition(position);
+    if (active)
+        gameObject->Activate();
+    objects.push_back(gameObject);
+    return *gameObject;
 }
 
 void Physics2DFixture::Step(int n)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -27,6 +31,21 @@ protected:
     void TearDown() override;
     // n fixed steps through the player loop's hook.
     void Step(int n = 1);
+    // Active unless told otherwise, under the parent when one is given, at the world position;
+    // destroyed with its children by the fixture.
+    Corva::GameObject& MakeObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0),
+                                  Transform* parent = nullptr, bool active = true);
+    // A component of the class with its defaults, added (which awakens it on an active object).
+    template <class T>
+    T& Add(Corva::GameObject& gameObject)
+    {
+        T* component = Produce<T>();
+        component->ResetToDefaults();
+        gameObject.AddComponentInternal(*component);
+        return *component;
+    }
+
+    std::vector<Corva::GameObject*> objects;
 
     TimeManager* time = nullptr;
     Physics2DSettings* settings = nullptr;
