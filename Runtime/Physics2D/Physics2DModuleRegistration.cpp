@@ -2,6 +2,9 @@
 
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -21,6 +24,9 @@ void RegisterPhysics2DClasses()
     Register(Physics2DSettings::ClassID, &Physics2DSettings::RegisterClass, &Physics2DSettings::InitClass,
              &Physics2DSettings::CleanupClass);
     Register(Rigidbody2D::ClassID, &Rigidbody2D::RegisterClass, &Rigidbody2D::InitClass, nullptr);
+    Register(Collider2D::ClassID, &Collider2D::RegisterClass, &Collider2D::InitClass, nullptr);
+    Register(CircleCollider2D::ClassID, &CircleCollider2D::RegisterClass, nullptr, nullptr);
+    Register(BoxCollider2D::ClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr);
     Register(PhysicsMaterial2D::ClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr);
 }
 

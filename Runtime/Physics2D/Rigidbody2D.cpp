@@ -2,7 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Animator/AnimatorMoveRecord.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -50,6 +53,28 @@ Transform* TransformOf(const Rigidbody2D& body)
 {
     Corva::GameObject* gameObject = body.GetGameObject();
     return gameObject ? gameObject->GetTransform() : nullptr;
+}
+
+// Every enabled collider on the transform's object and its active descendants builds its fixtures
+// again, so that they move to the body now nearest to them.
+void RecreateCollidersBelow(Transform& transform)
+{
+    Corva::GameObject* gameObject = transform.GetGameObject();
+    if (!gameObject || !gameObject->IsActiveInHierarchy())
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        if (!Object::IsDerivedFrom(gameObject->GetComponentClassIDAtIndex(i), Collider2D::ClassID))
+            continue;
+        auto* collider = static_cast<Collider2D*>(gameObject->GetComponentPtrAtIndex(i));
+        if (collider && collider->GetEnabled())
+            collider->Recreate(false, nullptr);
+    }
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+    {
+        if (Transform* child = transform.GetChild(i))
+            RecreateCollidersBelow(*child);
+    }
 }
 } // namespace
 
@@ -92,6 +117,14 @@ Rigidbody2D::~Rigidbody2D()
     m_InterpolationNode.RemoveFromList();
     if (m_Body)
     {
+        // The body takes its fixtures along: their colliders must not keep pointers to them.
+        while (b2Fixture* fixture = m_Body->GetFixtureList())
+        {
+            if (auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer))
+                collider->DestroyFixtures(false);
+            else
+                m_Body->DestroyFixture(fixture);
+        }
         if (b2World* world = GetPhysics2DWorld())
             world->DestroyBody(m_Body);
         m_Body = nullptr;
@@ -178,6 +211,24 @@ void Rigidbody2D::DestroyBody(int)
 {
     if (!m_Body)
         return;
+    // The colliders on this body move up the hierarchy (or to the ground body) while their
+    // object stays active, and lose their fixtures otherwise; in the body's fixture order.
+    std::vector<Collider2D*> colliders;
+    for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    {
+        auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+        if (collider && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
+            colliders.push_back(collider);
+    }
+    Corva::GameObject* gameObject = GetGameObject();
+    const bool active = gameObject && gameObject->IsActiveInHierarchy();
+    for (Collider2D* collider : colliders)
+    {
+        if (active)
+            collider->Recreate(false, this);
+        else
+            collider->DestroyFixtures(false);
+    }
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -219,6 +270,11 @@ void Rigidbody2D::OnAfterLoad(int mode)
         }
         m_Pose.hasPreviousPose = false;
         SetSleepingMode(m_SleepingMode);
+    }
+    if ((mode & 4) && m_Body)
+    {
+        if (Transform* transform = TransformOf(*this))
+            RecreateCollidersBelow(*transform);
     }
 }
 
