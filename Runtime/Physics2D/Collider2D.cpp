@@ -8,6 +8,7 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DTuning.h"
@@ -71,6 +72,7 @@ Collider2D::Collider2D(int memoryLabel, ObjectCreationMode mode) : Behaviour(mem
 Collider2D::~Collider2D()
 {
     DestroyFixtures(false);
+    GetCollisionListener2D().RemoveCollider(this);
 }
 
 void Collider2D::ResetToDefaults()
@@ -92,6 +94,7 @@ void Collider2D::Deactivate(int operation)
 {
     Super::Deactivate(operation);
     DestroyFixtures(false);
+    GetCollisionListener2D().RemoveCollider(this);
 }
 
 void Collider2D::AddToManager()
@@ -124,10 +127,12 @@ void Collider2D::Recreate(bool reportExit, const Rigidbody2D* ignore)
         CreateShape(ignore);
 }
 
-void Collider2D::DestroyFixtures(bool)
+void Collider2D::DestroyFixtures(bool reportExit)
 {
     if (m_Fixtures.empty())
         return;
+    // Before Box2D ends the contacts: a pending exit survives a rebuild that touches again.
+    GetCollisionListener2D().MarkContacts(this, reportExit ? ContactRecord2D::kExitPending : ContactRecord2D::kNone);
     b2Body* body = m_Fixtures.front()->GetBody();
     // Without a world the fixtures went with it.
     if (GetPhysics2DWorld())

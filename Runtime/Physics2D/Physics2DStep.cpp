@@ -11,6 +11,7 @@
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -122,6 +123,7 @@ void Physics2DManager::FixedUpdate()
     // Receivers of this step's reports may not destroy what the reports still point at.
     const unsigned char disallow = GetDisallowImmediateDestroy();
     SetDisallowImmediateDestroy(1);
+    GetCollisionListener2D().SendContactReports();
     SetDisallowImmediateDestroy(disallow);
 }
 

@@ -4,6 +4,8 @@
 
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/ContactFilter2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
@@ -39,6 +41,8 @@ void CreatePhysics2DWorld()
     SetIPhysics2D(g_Physics2D.manager);
     // The settings' own gravity replaces this one when they are loaded.
     g_Physics2D.world = NewObjectWithLabel<b2World>(kMemPhysics, b2Vec2(0, -9.81f));
+    g_Physics2D.world->SetContactListener(&GetCollisionListener2D());
+    g_Physics2D.world->SetContactFilter(&GetContactFilter2D());
     b2BodyDef groundDef;
     groundDef.type = b2_staticBody;
     g_Physics2D.groundBody = g_Physics2D.world->CreateBody(&groundDef);

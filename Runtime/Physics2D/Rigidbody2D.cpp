@@ -13,6 +13,7 @@
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -125,6 +126,7 @@ Rigidbody2D::~Rigidbody2D()
             else
                 m_Body->DestroyFixture(fixture);
         }
+        GetCollisionListener2D().RemoveRigidbody(this);
         if (b2World* world = GetPhysics2DWorld())
             world->DestroyBody(m_Body);
         m_Body = nullptr;
@@ -229,6 +231,7 @@ void Rigidbody2D::DestroyBody(int)
         else
             collider->DestroyFixtures(false);
     }
+    GetCollisionListener2D().RemoveRigidbody(this);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;

@@ -2,7 +2,10 @@
 
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/ContactRecord2D.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Physics2D/Physics2DModuleRegistration.h"
@@ -10,17 +13,80 @@
 
 namespace Physics2DTesting
 {
+namespace
+{
+ContactHook g_Hook = nullptr;
+
+std::string NameOf(const Collider2D* collider)
+{
+    Corva::GameObject* gameObject = collider ? collider->GetGameObject() : nullptr;
+    return gameObject ? gameObject->GetName() : "null";
+}
+
+template <MessageIdentifier* Message>
+void Record(Object* receiver, int, MessageData& data)
+{
+    const std::string tag = static_cast<GameObjectTesting::RecordingComponent*>(receiver)->m_Tag;
+    if (g_Hook)
+        g_Hook(tag);
+    std::string other;
+    if (data.type == kParamCollision2D)
+    {
+        const auto& report = *reinterpret_cast<const ContactRecord2D*>(data.value);
+        // The receiver's side: flipped, the collision describes side B and its normal is negated.
+        const float sign = report.m_Flipped ? -1.0f : 1.0f;
+        const Collider2D* collider = report.m_Flipped ? report.m_ColliderB : report.m_ColliderA;
+        const void* body = report.m_Flipped ? report.m_RigidbodyB : report.m_RigidbodyA;
+        other = NameOf(collider);
+        SeenCollisions().push_back({tag, collider, body, report.m_Normal * sign, report.m_RelativeVelocity * sign,
+                                    report.m_PointCount});
+    }
+    else
+        other = NameOf(reinterpret_cast<const Collider2D*>(data.value));
+    ContactEvents().push_back(tag + ":" + Message->messageName + ":" + other);
+}
+} // namespace
+
+std::vector<std::string>& ContactEvents()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+std::vector<SeenCollision>& SeenCollisions()
+{
+    static std::vector<SeenCollision> seen;
+    return seen;
+}
+
+void SetContactHook(ContactHook hook)
+{
+    g_Hook = hook;
+}
+
 void EnsurePhysics2DEngine()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
+    using GameObjectTesting::RecordingComponent;
+    Object::RegisterClassCallbacks(RecordingComponent::ClassID, &RecordingComponent::RegisterClass, nullptr, nullptr,
+                                   nullptr);
     RegisterPhysics2DClasses();
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();
     Object::CallClassInitCallbacks();
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnCollisionEnter2D, &Record<&kOnCollisionEnter2D>,
+                            kParamCollision2D);
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnCollisionStay2D, &Record<&kOnCollisionStay2D>,
+                            kParamCollision2D);
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnCollisionExit2D, &Record<&kOnCollisionExit2D>,
+                            kParamCollision2D);
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnTriggerEnter2D, &Record<&kOnTriggerEnter2D>, 53);
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnTriggerStay2D, &Record<&kOnTriggerStay2D>, 53);
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnTriggerExit2D, &Record<&kOnTriggerExit2D>, 53);
     GetMessageHandler()->Initialize();
     BuildGlobalManagerClassIDs();
 }

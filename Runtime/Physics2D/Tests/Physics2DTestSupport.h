@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -23,6 +24,24 @@ T* Produce()
     EnsurePhysics2DEngine();
     return static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
 }
+
+// What the 2D messages brought to recording components (GameObjectTesting::RecordingComponent),
+// in order: "tag:OnCollisionEnter2D:other" with the name of the other side's collider object.
+std::vector<std::string>& ContactEvents();
+// The last collision argument each receiver saw, as that receiver's side of it.
+struct SeenCollision
+{
+    std::string receiver;
+    const void* collider;
+    const void* rigidbody;
+    Vector2f normal;
+    Vector2f relativeVelocity;
+    int pointCount;
+};
+std::vector<SeenCollision>& SeenCollisions();
+// Called with the receiver's tag when a 2D message reaches it, before it is recorded.
+using ContactHook = void (*)(const std::string& tag);
+void SetContactHook(ContactHook hook);
 
 class Physics2DFixture : public ::testing::Test
 {
