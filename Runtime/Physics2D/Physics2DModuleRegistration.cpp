@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -27,6 +28,7 @@ void RegisterPhysics2DClasses()
     Register(Collider2D::ClassID, &Collider2D::RegisterClass, &Collider2D::InitClass, nullptr);
     Register(CircleCollider2D::ClassID, &CircleCollider2D::RegisterClass, nullptr, nullptr);
     Register(BoxCollider2D::ClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr);
+    Register(EdgeCollider2D::ClassID, &EdgeCollider2D::RegisterClass, nullptr, nullptr);
     Register(PhysicsMaterial2D::ClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr);
 }
 
