@@ -8,6 +8,8 @@
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/PolygonColliderBase2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -27,6 +29,8 @@ void RegisterPhysics2DClasses()
     Register(Rigidbody2D::ClassID, &Rigidbody2D::RegisterClass, &Rigidbody2D::InitClass, nullptr);
     Register(Collider2D::ClassID, &Collider2D::RegisterClass, &Collider2D::InitClass, nullptr);
     Register(CircleCollider2D::ClassID, &CircleCollider2D::RegisterClass, nullptr, nullptr);
+    Register(PolygonCollider2D::ClassID, &PolygonCollider2D::RegisterClass, nullptr, nullptr);
+    Register(PolygonColliderBase2D::ClassID, &PolygonColliderBase2D::RegisterClass, nullptr, nullptr);
     Register(BoxCollider2D::ClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr);
     Register(EdgeCollider2D::ClassID, &EdgeCollider2D::RegisterClass, nullptr, nullptr);
     Register(PhysicsMaterial2D::ClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr);
