@@ -108,6 +108,14 @@ void Collider2D::RemoveFromManager()
     DestroyFixtures(false);
 }
 
+void Collider2D::SetIsTrigger(bool trigger)
+{
+    if (trigger == m_IsTrigger)
+        return;
+    m_IsTrigger = trigger;
+    Recreate(true, nullptr);
+}
+
 bool Collider2D::IsActiveAndEnabled()
 {
     Corva::GameObject* gameObject = GetGameObject();

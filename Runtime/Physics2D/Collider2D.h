@@ -54,7 +54,8 @@ public:
     PPtr<PhysicsMaterial2D> GetMaterial() const { return m_Material; }
     void SetMaterial(PPtr<PhysicsMaterial2D> material) { m_Material = material; }
     bool GetIsTrigger() const { return m_IsTrigger; }
-    void SetIsTrigger(bool trigger) { m_IsTrigger = trigger; }
+    // The fixtures are rebuilt as sensors (or not).
+    void SetIsTrigger(bool trigger);
 
     void OnTransformChanged(int flags);
     void OnLayersChanged();
