@@ -3,6 +3,9 @@
 #include <GL/glu.h>
 
 #include <deque>
+#include <unordered_map>
+
+#include "Runtime/Core/BaseTypes.h"
 
 #ifndef CALLBACK
 #define CALLBACK
@@ -139,26 +142,57 @@ std::vector<ConvexPiece2D> DecomposeOddWinding(const std::vector<std::vector<Vec
             std::swap(triangle[1], triangle[2]);
         pieces.push_back(triangle);
     }
-    // Greedy: merge any two neighbours whose union stays convex and small enough, until none do.
-    for (bool merged = true; merged;)
+    // Greedy: each piece in turn absorbs neighbours across its edges while the union stays convex
+    // and small enough. Who owns each directed edge is kept in a map, so a neighbour is found
+    // without scanning the other pieces.
+    std::unordered_map<UInt64, size_t> owner;
+    auto key = [](int from, int to) { return (UInt64(UInt32(from)) << 32) | UInt32(to); };
+    for (size_t p = 0; p < pieces.size(); ++p)
     {
-        merged = false;
-        for (size_t i = 0; i < pieces.size() && !merged; ++i)
+        for (size_t k = 0; k < pieces[p].size(); ++k)
+            owner[key(pieces[p][k], pieces[p][(k + 1) % pieces[p].size()])] = p;
+    }
+    std::vector<bool> alive(pieces.size(), true);
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        if (!alive[i])
+            continue;
+        for (bool merged = true; merged;)
         {
-            for (size_t j = i + 1; j < pieces.size(); ++j)
+            merged = false;
+            const Piece& current = pieces[i];
+            for (size_t k = 0; k < current.size() && !merged; ++k)
             {
-                if (int(pieces[i].size() + pieces[j].size()) - 2 > maxVertices)
+                auto it = owner.find(key(current[(k + 1) % current.size()], current[k]));
+                if (it == owner.end() || it->second == i || !alive[it->second])
                     continue;
-                Piece u = Union(pieces[i], pieces[j]);
+                const size_t j = it->second;
+                if (int(current.size() + pieces[j].size()) - 2 > maxVertices)
+                    continue;
+                Piece u = Union(current, pieces[j]);
                 if (u.empty() || !IsConvex(u, at))
                     continue;
+                owner.erase(key(current[k], current[(k + 1) % current.size()]));
+                owner.erase(it);
+                for (size_t m = 0; m < u.size(); ++m)
+                {
+                    auto edge = owner.find(key(u[m], u[(m + 1) % u.size()]));
+                    if (edge != owner.end())
+                        edge->second = i;
+                }
                 pieces[i] = std::move(u);
-                pieces.erase(pieces.begin() + long(j));
+                alive[j] = false;
                 merged = true;
-                break;
             }
         }
     }
+    std::vector<Piece> kept;
+    for (size_t p = 0; p < pieces.size(); ++p)
+    {
+        if (alive[p])
+            kept.push_back(std::move(pieces[p]));
+    }
+    pieces.swap(kept);
     std::vector<ConvexPiece2D> result;
     result.reserve(pieces.size());
     for (const Piece& piece : pieces)
