@@ -20,23 +20,27 @@ float g_PolygonRadius = 0.01f;
 
 // The compiled values the library holds to, beside the settings field that asks for each and the
 // factor from the field's unit to the library's.
+// The settings' default (in the field's unit) is not warned about: every project starts with it,
+// and the two defaults the library does not share (translation 100 against 2, rotation 360°
+// against 90°) would otherwise be reported at every start.
 struct CompiledValue
 {
     const char* field;
     float Physics2DTuningValues::*member;
     float toLibrary;
+    float settingDefault;
 };
 
 const CompiledValue kCompiledValues[] = {
-    {"m_MaxLinearCorrection", &Physics2DTuningValues::maxLinearCorrection, 1.0f},
-    {"m_MaxAngularCorrection", &Physics2DTuningValues::maxAngularCorrectionRadians, kDegreesToRadians},
-    {"m_MaxTranslationSpeed", &Physics2DTuningValues::maxTranslation, 1.0f},
-    {"m_MaxRotationSpeed", &Physics2DTuningValues::maxRotationRadians, kDegreesToRadians},
-    {"m_BaumgarteScale", &Physics2DTuningValues::baumgarte, 1.0f},
-    {"m_BaumgarteTimeOfImpactScale", &Physics2DTuningValues::toiBaumgarte, 1.0f},
-    {"m_TimeToSleep", &Physics2DTuningValues::timeToSleep, 1.0f},
-    {"m_LinearSleepTolerance", &Physics2DTuningValues::linearSleepTolerance, 1.0f},
-    {"m_AngularSleepTolerance", &Physics2DTuningValues::angularSleepToleranceRadians, kDegreesToRadians},
+    {"m_MaxLinearCorrection", &Physics2DTuningValues::maxLinearCorrection, 1.0f, 0.2f},
+    {"m_MaxAngularCorrection", &Physics2DTuningValues::maxAngularCorrectionRadians, kDegreesToRadians, 8},
+    {"m_MaxTranslationSpeed", &Physics2DTuningValues::maxTranslation, 1.0f, 100},
+    {"m_MaxRotationSpeed", &Physics2DTuningValues::maxRotationRadians, kDegreesToRadians, 360},
+    {"m_BaumgarteScale", &Physics2DTuningValues::baumgarte, 1.0f, 0.2f},
+    {"m_BaumgarteTimeOfImpactScale", &Physics2DTuningValues::toiBaumgarte, 1.0f, 0.75f},
+    {"m_TimeToSleep", &Physics2DTuningValues::timeToSleep, 1.0f, 0.5f},
+    {"m_LinearSleepTolerance", &Physics2DTuningValues::linearSleepTolerance, 1.0f, 0.01f},
+    {"m_AngularSleepTolerance", &Physics2DTuningValues::angularSleepToleranceRadians, kDegreesToRadians, 2},
 };
 
 // The degree values reach the library through a float product, so equal means equal to a float step.
@@ -93,7 +97,7 @@ void ApplyPhysics2DTuning(const Physics2DTuningValues& values)
     {
         float requested = values.*entry.member;
         float kept = compiled.*entry.member;
-        if (SameValue(requested, kept) || !warned.insert({entry.field, requested}).second)
+        if (SameValue(requested, kept) || SameValue(requested / entry.toLibrary, entry.settingDefault) || !warned.insert({entry.field, requested}).second)
             continue;
         WarningString(FormatString("Physics2DSettings: %s %g cannot be applied; the physics library keeps its "
                                    "compiled value %g",

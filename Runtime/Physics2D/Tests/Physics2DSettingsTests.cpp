@@ -283,6 +283,8 @@ TEST_F(Settings, AValueTheLibraryCannotTakeIsWarnedAboutOncePerValue)
         {"m_MaxTranslationSpeed", 3, 37, 1},     {"m_MaxRotationSpeed", 4, 90, 0},
         {"m_AngularSleepTolerance", 10, 2, 0},   {"m_AngularSleepTolerance", 10, 3, 1},
         {"m_TimeToSleep", 8, 0.5f, 0},           {"m_BaumgarteScale", 6, 0.3f, 1},
+        // The settings' defaults are not warned about, though the library keeps 2 and 90°.
+        {"m_MaxTranslationSpeed", 3, 100, 0},    {"m_MaxRotationSpeed", 4, 360, 0},
     };
     for (const Case& c : cases)
     {
