@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Physics/PhysicsModuleRegistration.h"
+#include "Runtime/Physics2D/Physics2DModuleRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -64,4 +65,6 @@ void RegisterEngineModuleClasses()
     // 3D physics: the manager, materials, rigid bodies and colliders. Scripting's start puts the
     // same registration into the runtime init table; tools that never start scripting get it here.
     RegisterPhysicsClasses();
+    // 2D physics: the settings (whose class start makes the world), bodies, colliders, materials.
+    RegisterPhysics2DClasses();
 }

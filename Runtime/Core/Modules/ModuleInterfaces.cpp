@@ -32,6 +32,7 @@ void SetIPhysics(IPhysics* physics)
 }
 IRaycast* GetIRaycast() { return g_Modules.raycast; }
 void SetIRaycast(IRaycast* raycast) { g_Modules.raycast = raycast; }
+IPhysics2D* GetIPhysics2D() { return g_Modules.physics2D; }
 void SetIPhysics2D(IPhysics2D* physics2D) { g_Modules.physics2D = physics2D; }
 IAnimation* GetIAnimation() { return g_Modules.animation; }
 void SetIAnimation(IAnimation* animation) { g_Modules.animation = animation; }

@@ -124,8 +124,14 @@ protected:
 
 class IPhysics2D
 {
+public:
+    // The 2D fixed step, once per fixed step after the 3D one, and the per-frame pass after the
+    // fixed-step loop.
+    virtual void FixedUpdate() = 0;
+    virtual void DynamicUpdate() = 0;
+
 protected:
-    ~IPhysics2D() = default;
+    virtual ~IPhysics2D() = default;
 };
 
 class IAnimation
@@ -196,7 +202,7 @@ IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* physics);
 IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* raycast);
-// The 2D physics hooks reach their manager themselves; nothing reads this slot.
+IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics2D);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);

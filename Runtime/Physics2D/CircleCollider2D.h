@@ -1,0 +1,29 @@
+#pragma once
+// A circle of m_Radius about m_Center, its radius scaled by the larger of the transform's x and
+// y scales; one circle fixture.
+
+#include "Runtime/Physics2D/Collider2D.h"
+
+class CircleCollider2D : public Collider2D
+{
+    CORVA_OBJECT_CLASS(CircleCollider2D, Collider2D, 58)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    CircleCollider2D(int memoryLabel, ObjectCreationMode mode);
+    ~CircleCollider2D() override;
+
+    void CheckConsistency() override;
+    void ResetToDefaults() override;
+    void ResetWithContext() override;
+    void CreateShape(const Rigidbody2D* ignore) override;
+
+    float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius);
+    Vector2f GetCenter() const { return m_Center; }
+    void SetCenter(const Vector2f& center);
+
+private:
+    float m_Radius = 0.5f;
+    Vector2f m_Center{0, 0};
+};

@@ -1,0 +1,25 @@
+#pragma once
+// A polygon collider with its own outline, a regular pentagon of radius 1 by default.
+
+#include "Runtime/Physics2D/PolygonColliderBase2D.h"
+
+class PolygonCollider2D : public PolygonColliderBase2D
+{
+    CORVA_OBJECT_CLASS(PolygonCollider2D, PolygonColliderBase2D, 60)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    PolygonCollider2D(int memoryLabel, ObjectCreationMode mode);
+    ~PolygonCollider2D() override;
+
+    void CheckConsistency() override;
+    void ResetToDefaults() override;
+    void ResetWithContext() override;
+    const Polygon2D& GetPolygon() const override { return m_Poly; }
+    // Edits the outline, then rebuilds with exit reporting.
+    void SetPathCount(int count);
+    void SetPath(int index, const Vector2f* points, int count);
+
+private:
+    Polygon2D m_Poly;
+};
