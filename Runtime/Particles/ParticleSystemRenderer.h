@@ -29,6 +29,13 @@ public:
     const AABB& GetParticleBounds() const { return m_LocalAABB; }
 
     int renderMode = kBillboard;
+    // Drawing order: ParticleSystem::SortMode.
+    int sortMode = 0;
+    // Largest drawn size as a fraction of the view width at the particle's depth.
+    float maxParticleSize = 0.5f;
+    float cameraVelocityScale = 0.0f;
     float velocityScale = 0.0f;
     float lengthScale = 2.0f;
+    // 1: corner normals along the facing axis; 0: along the corner directions.
+    float normalFacing = 1.0f;
 };
