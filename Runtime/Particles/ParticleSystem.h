@@ -144,6 +144,16 @@ public:
     static void SortParticles(const Matrix4x4f& viewMatrix, ParticleBuffer& buffer, int mode,
                               RenderArrays& renderArrays, bool withRenderArrays);
 
+    // Drawing: the tiles of the texture sheet (1 and 1 while it is off); the per-draw colours,
+    // sizes and frames of buffer's particles first..end-1 with this system's render-time modules;
+    // this system's particles and those of its children without a renderer of their own appended
+    // to target at offset, in world space.
+    static void GetSheetTiles(const ParticleSystem& system, int& outTilesX, int& outTilesY);
+    static void ComputeRenderArrays(const ParticleSystem& system, const ParticleBuffer& buffer, RenderArrays& arrays,
+                                    int first, int end);
+    static void GatherHierarchyParticles(int& offset, ParticleBuffer& target, RenderArrays& arrays,
+                                         ParticleSystem& system, bool isRoot, bool withAxis);
+
     // The owner's renderer, null when it has none.
     ParticleSystemRenderer* GetRenderer();
     // The owner's transform, null when it has none.

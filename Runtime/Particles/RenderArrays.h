@@ -10,4 +10,8 @@ struct RenderArrays
     ColorRGBA32* colors = nullptr;
     float* sizes = nullptr;
     float* frames = nullptr;
+    // Elements each array holds; frames allocated on demand get this many.
+    int capacity = 0;
+    // Set when frames was allocated on demand (per-frame label): the owner frees it.
+    bool ownsFrames = false;
 };
