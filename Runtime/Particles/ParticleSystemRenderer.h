@@ -3,6 +3,7 @@
 // every update; the drawing of particles comes with the mesh-building and batch passes.
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Particles/ParticleVertexWriters.h"
 
 class ParticleSystemRenderer : public Renderer
 {
@@ -27,6 +28,20 @@ public:
     // Bounds in the space of the renderer's transform (position and rotation).
     void SetParticleBounds(const AABB& bounds);
     const AABB& GetParticleBounds() const { return m_LocalAABB; }
+
+    // The writer of render modes 0 to 3 for particles first..first + count - 1; other modes write
+    // nothing.
+    static void WriteQuads(const ParticleVertexBuildContext& context, const ParticleSystemRenderer& renderer,
+                           const Matrix4x4f& particleToView, const Matrix4x4f& viewToWorld,
+                           const ParticleBuffer& buffer, const RenderArrays& arrays, ParticleVertex*& vertices,
+                           int first, int count, int renderMode);
+    // The per-draw constants that depend on the camera: the size limit from the view width at the
+    // near plane, the sheet, the axes of modes 2 and 3 and the normal bend from the view matrix.
+    static void SetSizeLimit(ParticleVertexBuildContext& context, float nearPlaneWidth, float nearPlane,
+                             bool orthographic, float maxParticleSize);
+    static void SetSheet(ParticleVertexBuildContext& context, int tilesX, int tilesY, bool useSheet);
+    static void SetAxesAndNormals(ParticleVertexBuildContext& context, int renderMode, float normalFacing,
+                                  const Matrix4x4f& view, const Matrix4x4f& viewToWorld);
 
     int renderMode = kBillboard;
     // Drawing order: ParticleSystem::SortMode.

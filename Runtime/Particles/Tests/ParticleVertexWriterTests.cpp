@@ -344,4 +344,52 @@ TEST_F(ParticleVertexWriters, MeshWritersLayoutsAndTransforms)
         }
     }
 }
+TEST_F(ParticleVertexWriters, CameraConstantsAxesAndDispatch)
+{
+    // Perspective, near 0.5 with the near plane 0.8 wide: at depth 20 the view is 32 wide, and
+    // the fraction 0.5 limits sizes to 16. Orthographic: the width itself at every depth.
+    ParticleVertexBuildContext context;
+    ParticleSystemRenderer::SetSizeLimit(context, 0.8f, 0.5f, false, 0.5f);
+    EXPECT_NEAR(context.maxSizeBias + context.maxSizeScale * -20.0f, 16.0f, 1e-5f);
+    ParticleSystemRenderer::SetSizeLimit(context, 6.0f, 0.5f, true, 0.25f);
+    EXPECT_EQ(context.maxSizeScale, 0.0f);
+    EXPECT_EQ(context.maxSizeBias, 1.5f);
+
+    ParticleSystemRenderer::SetSheet(context, 0, 3, true);
+    EXPECT_EQ(context.tilesX, 1);
+    EXPECT_EQ(context.tileCount, 3.0f);
+    EXPECT_FLOAT_EQ(context.invTilesY, 1.0f / 3.0f);
+
+    // An identity view: mode 2 spans -x and z, facing +y; mode 3 spans x and y, facing +z.
+    Matrix4x4f view;
+    view.SetIdentity();
+    ParticleSystemRenderer::SetAxesAndNormals(context, 2, 1.0f, view, view);
+    ExpectVec(context.axisA, Vector3f(-1, 0, 0), "mode 2 a");
+    ExpectVec(context.axisB, Vector3f(0, 0, 1), "mode 2 b");
+    ExpectVec(context.baseNormal, Vector3f(0, 1, 0), "mode 2 facing");
+    EXPECT_NEAR(context.normalBend, 0.0f, 1e-6f);
+    ParticleSystemRenderer::SetAxesAndNormals(context, 3, 0.0f, view, view);
+    ExpectVec(context.axisA, Vector3f(1, 0, 0), "mode 3 a");
+    ExpectVec(context.axisB, Vector3f(0, 1, 0), "mode 3 b");
+    ExpectVec(context.baseNormal, Vector3f(0, 0, 0), "facing 0: no shared normal");
+    EXPECT_FLOAT_EQ(context.normalBend, 1.0f);
+    ParticleSystemRenderer::SetAxesAndNormals(context, 0, 0.0f, view, view);
+    EXPECT_FLOAT_EQ(context.normalBend, 0.70710677f);
+
+    // The dispatcher: modes 0 to 3 write four vertices a particle from first; others nothing.
+    ParticleSystemRenderer& renderer = NewRenderer();
+    QuadFixture q(3);
+    q.particles.position[2] = Vector3f(5.0f, 0.0f, -10.0f);
+    for (int mode : {0, 1, 2, 3, 4, -1})
+    {
+        ParticleVertex* out = q.vertices.data();
+        ParticleSystemRenderer::WriteQuads(q.context, renderer, q.identity, q.identity, q.particles, q.arrays, out, 2,
+                                           1, mode);
+        EXPECT_EQ(out - q.vertices.data(), mode >= 0 && mode <= 3 ? 4 : 0) << "mode " << mode;
+    }
+    ParticleVertex* out = q.vertices.data();
+    ParticleSystemRenderer::WriteQuads(q.context, renderer, q.identity, q.identity, q.particles, q.arrays, out, 2, 1,
+                                       0);
+    EXPECT_NEAR(q.vertices[0].position.x, 4.0f, 1e-5f) << "the range starts at first";
+}
 } // namespace
