@@ -16,3 +16,11 @@ struct BakedGradient
 
     static void Bake(const Gradient& gradient, BakedGradient& out);
 };
+
+// The colour at t (0..1, clamped) by integer lookup: white for an empty table, the one colour of a
+// table whose keys share one time.
+ColorRGBA32 EvaluateBakedGradient(const BakedGradient& table, float t);
+// t as the 16-bit time the tables use: 0 below 0, 65535 above 1.
+UInt32 BakedGradientTime(float t);
+// The colour at a 16-bit time already computed by BakedGradientTime.
+ColorRGBA32 EvaluateBakedGradientAt(const BakedGradient& table, UInt32 u);

@@ -23,5 +23,8 @@ struct ParticleColor
     void Bake(BakedGradient& outMax, BakedGradient& outMin) const;
 };
 
-// a + floor((b - a) f8 / 256) per channel.
-ColorRGBA32 BlendColor(const ColorRGBA32& a, const ColorRGBA32& b, UInt8 f8);
+// a + floor((b - a) f / 256) per channel; f is 0..256 (a byte draw, or a baked-gradient factor
+// that reaches 256 at the end of a span).
+ColorRGBA32 BlendColor(const ColorRGBA32& a, const ColorRGBA32& b, int f);
+// (p (g + 1)) >> 8 per channel: a white g leaves p unchanged.
+ColorRGBA32 TintColor(const ColorRGBA32& p, const ColorRGBA32& g);

@@ -4,6 +4,7 @@
 // the system; the fields each of the others carries beyond the byte come with its own step.
 
 #include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Particles/ParticleColor.h"
 #include "Runtime/Particles/ParticleCurve.h"
@@ -100,11 +101,84 @@ struct SubEmitterModule : ParticleModule
     PPtr<ParticleSystem> systems[kSubEmitterKindCount][2];
 };
 
+// The modules the mesh builder runs over its per-draw copies (colours, sizes, frames) of a range
+// first..end-1 of particles; the particles themselves are never changed. Each chooses its kernel
+// once per call from the form of its curve or colour.
+
+// speed * scale + offset maps (min, max) onto (0, 1), limited to 0..1. A range with equal ends is a
+// step: speeds above it map to 1, the rest to 0.
+struct SpeedRangeMapping
+{
+    float scale;
+    float offset;
+    float threshold;
+    bool isStep;
+
+    float Map(float speed) const
+    {
+        if (isStep)
+            return speed > threshold ? 1.0f : 0.0f;
+        const float u = speed * scale + offset;
+        return u < 0.0f ? 0.0f : (u < 1.0f ? u : 1.0f);
+    }
+};
+SpeedRangeMapping MapSpeedRange(const Vector2f& range);
+
+struct ColorOverLifetimeModule : ParticleModule
+{
+    ParticleColor color;
+
+    static void Apply(const ColorOverLifetimeModule& module, const ParticleBuffer& particles, ColorRGBA32* colors,
+                      int first, int end);
+};
+
+struct ColorBySpeedModule : ParticleModule
+{
+    ParticleColor color;
+    Vector2f range = Vector2f(0.0f, 1.0f);
+
+    static void Apply(const ColorBySpeedModule& module, const ParticleBuffer& particles, ColorRGBA32* colors,
+                      int first, int end);
+};
+
+struct SizeOverLifetimeModule : ParticleModule
+{
+    ParticleCurve curve;
+
+    static void Apply(const SizeOverLifetimeModule& module, const ParticleBuffer& particles, float* sizes, int first,
+                      int end);
+};
+
+struct SizeBySpeedModule : ParticleModule
+{
+    ParticleCurve curve;
+    Vector2f speedRange = Vector2f(0.0f, 1.0f);
+
+    static void Apply(const SizeBySpeedModule& module, const ParticleBuffer& particles, float* sizes, int first,
+                      int end);
+};
+
+enum TextureSheetAnimationType
+{
+    kTextureSheetWholeSheet = 0,
+    kTextureSheetSingleRow = 1,
+};
+
 struct TextureSheetModule : ParticleModule
 {
     ParticleCurve frameOverTime;
     int tilesX = 1;
     int tilesY = 1;
+    int animationType = kTextureSheetWholeSheet;
+    int rowIndex = 0;
+    float cycles = 1.0f;
+    UInt8 useRandomRow = 0;
+
+    // Frame values 0..1 of particles first..end-1; nothing for an unknown animation type.
+    static void Apply(const TextureSheetModule& module, const ParticleBuffer& particles, float* frames, int first,
+                      int end);
+    // The tile counts, each at least 1 so that no caller divides by zero.
+    static void GetTiles(const TextureSheetModule& module, int& outTilesX, int& outTilesY);
 };
 
 struct WindModule : ParticleModule

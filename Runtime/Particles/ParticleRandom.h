@@ -10,6 +10,12 @@
 enum ParticleRandomOffset : UInt32
 {
     kParticleRandomStartSpeed = 0x96AA4DE3u,
+    kParticleRandomColorOverLifetime = 0x591BC05Cu,
+    kParticleRandomColorBySpeed = 0x40EB95E4u,
+    kParticleRandomSizeOverLifetime = 0x8D2C8431u,
+    kParticleRandomSizeBySpeed = 0xF3857F6Fu,
+    kParticleRandomSheetFrame = 0x13740583u,
+    kParticleRandomSheetRow = 0xAF502044u,
 };
 
 class ParticleRandom : public Rand

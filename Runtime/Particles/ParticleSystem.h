@@ -12,8 +12,10 @@
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleRecords.h"
 
+class Matrix4x4f;
 class Transform;
 class ParticleSystemRenderer;
+struct RenderArrays;
 struct AABB;
 struct MinMaxAABB;
 
@@ -34,17 +36,17 @@ public:
     ShapeModule shape;
     bool emissionEnabled = true;
     EmissionModule emission;
-    ParticleModule sizeOverLifetime;
+    SizeOverLifetimeModule sizeOverLifetime;
     ParticleModule rotationOverLifetime;
-    ParticleModule colorOverLifetime;
+    ColorOverLifetimeModule colorOverLifetime;
     TextureSheetModule textureSheet;
     ParticleModule velocityOverLifetime;
     ParticleModule forceOverLifetime;
     WindModule wind;
     ParticleModule velocityLimit;
-    ParticleModule sizeBySpeed;
+    SizeBySpeedModule sizeBySpeed;
     ParticleModule rotationBySpeed;
-    ParticleModule colorBySpeed;
+    ColorBySpeedModule colorBySpeed;
     CollisionModule collision;
     SubEmitterModule subEmitters;
     float jobDeltaTime = 0.0f;
@@ -121,6 +123,36 @@ public:
     // Triggers the particle's death sub-emitters, moves the last particle into index and lowers
     // count; callers walking the particles stay at index.
     static void KillParticle(ParticleSystem& system, ParticleBuffer& buffer, int index, int& count);
+
+    // Drawing order (the renderer's sort mode; 0 leaves the order as it is and is not sorted).
+    enum SortMode
+    {
+        kParticleSortNone = 0,
+        kParticleSortByDistance = 1,
+        kParticleSortYoungestFirst = 2,
+        kParticleSortOldestFirst = 3,
+    };
+    struct SortItem
+    {
+        int index;
+        int key;
+    };
+    // index = i and the quantised key of every particle for modes 1 to 3 (axis: the view axis for
+    // mode 1); other modes leave the items as they are. Answers the particle count.
+    static int BuildSortKeys(SortItem* items, const Vector3f& axis, const ParticleBuffer& buffer, int mode);
+    // Reorders the buffer, and the render arrays with it when asked, into ascending key order.
+    static void SortParticles(const Matrix4x4f& viewMatrix, ParticleBuffer& buffer, int mode,
+                              RenderArrays& renderArrays, bool withRenderArrays);
+
+    // Drawing: the tiles of the texture sheet (1 and 1 while it is off); the per-draw colours,
+    // sizes and frames of buffer's particles first..end-1 with this system's render-time modules;
+    // this system's particles and those of its children without a renderer of their own appended
+    // to target at offset, in world space.
+    static void GetSheetTiles(const ParticleSystem& system, int& outTilesX, int& outTilesY);
+    static void ComputeRenderArrays(const ParticleSystem& system, const ParticleBuffer& buffer, RenderArrays& arrays,
+                                    int first, int end);
+    static void GatherHierarchyParticles(int& offset, ParticleBuffer& target, RenderArrays& arrays,
+                                         ParticleSystem& system, bool isRoot, bool withAxis);
 
     // The owner's renderer, null when it has none.
     ParticleSystemRenderer* GetRenderer();

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Memory/LabelledAllocation.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/RenderArrays.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
 namespace
@@ -322,6 +323,35 @@ void WalkHierarchy(ParticleSystem& system, bool isRoot, Visit& visit)
 void ParticleSystem::EnableAxisOfRotationInHierarchy(ParticleSystem& system, bool isRoot)
 {
     auto visit = [](ParticleSystem& s) { s.EnableAxisOfRotation(); };
+    WalkHierarchy(system, isRoot, visit);
+}
+
+void ParticleSystem::GatherHierarchyParticles(int& offset, ParticleBuffer& target, RenderArrays& arrays,
+                                              ParticleSystem& system, bool isRoot, bool withAxis)
+{
+    auto visit = [&offset, &target, &arrays, withAxis](ParticleSystem& s) {
+        const int count = s.particles.GetCount();
+        if (count == 0)
+            return;
+        target.AppendFrom(s.particles, offset, withAxis, false);
+        Transform* transform = s.GetOwnerTransform();
+        if (s.settings.simulateInLocalSpace && transform)
+        {
+            // The mesh is drawn in world space: local-space particles are carried there.
+            const Matrix4x4f toWorld = transform->GetLocalToWorldMatrixNoScale();
+            for (int i = offset; i < offset + count; ++i)
+            {
+                const size_t k = (size_t)i;
+                target.position[k] = toWorld.MultiplyPoint3(target.position[k]);
+                target.velocity[k] = toWorld.MultiplyVector3(target.velocity[k]);
+                target.animatedVelocity[k] = toWorld.MultiplyVector3(target.animatedVelocity[k]);
+                if (withAxis && target.usesAxisOfRotation)
+                    target.axisOfRotation[k] = toWorld.MultiplyVector3(target.axisOfRotation[k]);
+            }
+        }
+        ComputeRenderArrays(s, target, arrays, offset, offset + count);
+        offset += count;
+    };
     WalkHierarchy(system, isRoot, visit);
 }
 

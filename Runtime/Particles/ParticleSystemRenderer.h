@@ -3,6 +3,7 @@
 // every update; the drawing of particles comes with the mesh-building and batch passes.
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Particles/ParticleVertexWriters.h"
 
 class ParticleSystemRenderer : public Renderer
 {
@@ -28,7 +29,28 @@ public:
     void SetParticleBounds(const AABB& bounds);
     const AABB& GetParticleBounds() const { return m_LocalAABB; }
 
+    // The writer of render modes 0 to 3 for particles first..first + count - 1; other modes write
+    // nothing.
+    static void WriteQuads(const ParticleVertexBuildContext& context, const ParticleSystemRenderer& renderer,
+                           const Matrix4x4f& particleToView, const Matrix4x4f& viewToWorld,
+                           const ParticleBuffer& buffer, const RenderArrays& arrays, ParticleVertex*& vertices,
+                           int first, int count, int renderMode);
+    // The per-draw constants that depend on the camera: the size limit from the view width at the
+    // near plane, the sheet, the axes of modes 2 and 3 and the normal bend from the view matrix.
+    static void SetSizeLimit(ParticleVertexBuildContext& context, float nearPlaneWidth, float nearPlane,
+                             bool orthographic, float maxParticleSize);
+    static void SetSheet(ParticleVertexBuildContext& context, int tilesX, int tilesY, bool useSheet);
+    static void SetAxesAndNormals(ParticleVertexBuildContext& context, int renderMode, float normalFacing,
+                                  const Matrix4x4f& view, const Matrix4x4f& viewToWorld);
+
     int renderMode = kBillboard;
+    // Drawing order: ParticleSystem::SortMode.
+    int sortMode = 0;
+    // Largest drawn size as a fraction of the view width at the particle's depth.
+    float maxParticleSize = 0.5f;
+    float cameraVelocityScale = 0.0f;
     float velocityScale = 0.0f;
     float lengthScale = 2.0f;
+    // 1: corner normals along the facing axis; 0: along the corner directions.
+    float normalFacing = 1.0f;
 };
