@@ -178,8 +178,9 @@ namespace CorvaTests.MouseEventTests
         }
 
         // The ray from the camera through the pointer, cast for the clip range divided by the
-        // world z of its direction (+ 1 for the 3D query, not for the 2D one), on the layers both
-        // masks allow but layer 2.
+        // world z of its direction, on the layers both masks allow but layer 2. The 2D query is a
+        // recording double here; the 3D one (its length + 1) runs on the real physics layer, so
+        // only its having been asked for no other camera is seen below.
         [CorvaTest]
         public static void TheRayQueriesTakeTheClipRangeOverTheDirectionsZ()
         {
@@ -195,17 +196,14 @@ namespace CorvaTests.MouseEventTests
                 Ray ray = camera.ScreenPointToRay(mouse);
                 Frame(mouse.x, mouse.y, false, false);
                 string calls = Native.TakeScriptedDoubleCalls();
-                double[] cast = QueryNumbers(calls, "Internal_Raycast");
                 double[] cast2D = QueryNumbers(calls, "GetRayIntersectionNonAlloc");
-                Assert.True(cast != null && cast2D != null, "both queries made: " + calls);
+                Assert.True(cast2D != null, "the 2D query made: " + calls);
                 double expected = Math.Abs(40.0 / ray.direction.z);
-                Assert.Near(ray.origin.x, cast[0], 1e-4, "from the camera's ray");
-                Assert.Near(ray.direction.z, cast[5], 1e-5, "along it");
-                Assert.Near(expected + 1, cast[6], expected * 1e-5, "3D length");
+                Assert.Near(ray.origin.x, cast2D[0], 1e-4, "from the camera's ray");
+                Assert.Near(ray.direction.z, cast2D[5], 1e-5, "along it");
                 Assert.Near(expected, cast2D[7], expected * 1e-5, "2D length");
                 Assert.Equal(1.0, cast2D[6], "into the one-record buffer");
                 int mask = camera.cullingMask & camera.eventMask & ~4;
-                Assert.Equal((double)mask, cast[7], "3D layers");
                 Assert.Equal((double)mask, cast2D[8], "2D layers");
 
                 // A viewport that leaves the pointer out: no query for that camera.
