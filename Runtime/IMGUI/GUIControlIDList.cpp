@@ -1,5 +1,7 @@
 #include "Runtime/IMGUI/GUIControlIDList.h"
 
+#include <cstddef>
+
 void GUIControlIDList::ResetNavigation()
 {
     tabState = kSearching;

@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <cstddef>
 #include <deque>
 #include <unordered_map>
 
