@@ -104,9 +104,17 @@ void Physics2DFixture::SetUp()
 
 void Physics2DFixture::TearDown()
 {
+    // A test may reparent its objects, so a root can be destroyed before an object made after it
+    // that became its child: each is looked up by its ID before it is touched.
+    std::vector<int> instanceIDs;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        instanceIDs.push_back((*it)->GetInstanceID());
+    for (int instanceID : instanceIDs)
     {
-        Corva::GameObject* gameObject = *it;
+        Object* object = FindInstanceID(instanceID);
+        if (!object)
+            continue;
+        Corva::GameObject* gameObject = static_cast<Corva::GameObject*>(object);
         Transform* transform = gameObject->GetTransform();
         // Children go with their root.
         if (transform && !transform->GetParent())
