@@ -177,7 +177,10 @@ public partial class Tweener
             return s + d;
         float a = d;
         float q = p / 4f;
-        return a * Mathf.Pow(2f, -10f * t) * Mathf.Sin((t - q) * kTwoPi / p) + d + s;
+        // Carried in double: before the pass (t < 0) the growing exponential magnifies a float
+        // sine's rounding well past the value's own precision.
+        double wave = a * System.Math.Pow(2.0, -10.0 * t) * System.Math.Sin((t - (double)q) * kTwoPi / p);
+        return (float)(wave + d + s);
     }
 
     public static float AngleLerp(float s, float e, float t)
