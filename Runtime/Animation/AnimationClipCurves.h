@@ -76,19 +76,6 @@ struct PPtrKeyframe
     }
 };
 
-template <>
-struct SerializeTraits<PPtrKeyframe>
-{
-    static const char* GetTypeString() { return "PPtrKeyframe"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(PPtrKeyframe& data, TransferFunction& transfer)
-    {
-        data.Transfer(transfer);
-    }
-};
 
 struct PPtrCurve
 {
@@ -110,3 +97,28 @@ struct PPtrCurve
         transfer.Transfer(script, "script");
     }
 };
+
+// The fewest stream bytes of each record, so that a stored count is checked against what is left
+// before anything is allocated for it.
+#define CORVA_CLIP_CURVE_RECORD_TRAITS(Type, minimumSize, mightContainPPtr)                             \
+    template <>                                                                                         \
+    struct SerializeTraits<Type>                                                                        \
+    {                                                                                                   \
+        static const char* GetTypeString() { return Type::GetTypeString(); }                            \
+        static constexpr bool kIsBasicType = false;                                                     \
+        static constexpr bool kMightContainPPtr = mightContainPPtr;                                     \
+        static constexpr size_t kMinimumSerializedSize = minimumSize;                                   \
+        template <class TransferFunction>                                                               \
+        static void Transfer(Type& data, TransferFunction& transfer)                                    \
+        {                                                                                               \
+            data.Transfer(transfer);                                                                    \
+        }                                                                                               \
+    };
+
+// A curve is a key count and two modes, a string its length, a reference two words.
+CORVA_CLIP_CURVE_RECORD_TRAITS(QuaternionCurve, 16, false)
+CORVA_CLIP_CURVE_RECORD_TRAITS(Vector3Curve, 16, false)
+CORVA_CLIP_CURVE_RECORD_TRAITS(FloatCurve, 32, true)
+CORVA_CLIP_CURVE_RECORD_TRAITS(PPtrKeyframe, 12, true)
+CORVA_CLIP_CURVE_RECORD_TRAITS(PPtrCurve, 24, true)
+#undef CORVA_CLIP_CURVE_RECORD_TRAITS

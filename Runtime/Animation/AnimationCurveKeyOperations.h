@@ -46,3 +46,9 @@ int AddKeySmoothed(AnimationCurve& curve, float time, float value);
 // Moves key index to key's time, or back to its old time when another key lies within 1e-5 of the
 // new one. -1 when the time it would take is taken exactly: the key is then put back as it was.
 int MoveKey(AnimationCurve& curve, int index, const Keyframe& key);
+
+class AnimationClip;
+// Copies [start, end] (swapped when given the other way) of every rotation, position, scale and
+// float curve of source into new curves of destination, with clamped wrap modes and, when asked, a
+// loop frame one source frame after the range's end. Curves whose range copy fails are left out.
+void CopyClipCurveRange(AnimationClip& source, AnimationClip& destination, float start, float end, bool addLoopFrame);
