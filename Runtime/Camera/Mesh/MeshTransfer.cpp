@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+#include "Runtime/Core/Math/AABBSerialize.h"
 #include "Runtime/Core/Math/Vector3fSerialize.h"
 #include "Runtime/Core/Math/Vector2fSerialize.h"
 #include "Runtime/Core/Math/QuaternionfSerialize.h"
@@ -30,11 +31,6 @@
             __VA_ARGS__                                                               \
         }                                                                             \
     };
-
-CORVA_PLAIN_SERIALIZE_TRAITS(AABB, "AABB", 24, {
-    transfer.Transfer(data.m_Center, "m_Center");
-    transfer.Transfer(data.m_Extent, "m_Extent");
-})
 
 CORVA_PLAIN_SERIALIZE_TRAITS(SubMesh, "SubMesh", 44, {
     transfer.Transfer(data.firstByte, "firstByte");

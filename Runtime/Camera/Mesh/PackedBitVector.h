@@ -2,6 +2,7 @@
 // Quantised values in a continuous little-endian bit stream: each item's bits are written least
 // significant first from the current bit position on. Three forms share the record: floats
 // (range, start and bit size), integers (bit size) and quaternions (32 bits per item).
+// The data bytes come before the bit size in every serialized form.
 
 #include <string>
 
@@ -35,6 +36,10 @@ public:
     void TransferTypeTreeInt(TypeTreeBuilder& transfer);
     void TransferReadInt(BinaryReadTransfer& transfer);
     void TransferWriteInt(BinaryWriteTransfer& transfer);
+    // Quaternions: the item count and 4 bytes per item, no bit size.
+    void TransferTypeTreeQuaternion(TypeTreeBuilder& transfer);
+    void TransferReadQuaternion(BinaryReadTransfer& transfer);
+    void TransferWriteQuaternion(BinaryWriteTransfer& transfer);
 };
 
 // Packs chunkCount chunks of itemsPerChunk floats, chunks chunkStride bytes apart. With

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "Runtime/Core/BaseTypes.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Serialize/Transfers/SerializeTraits.h"
+
 class Object;
 
 // The parts of an animation system's records that a handler reads.
@@ -14,9 +18,44 @@ struct BoundCurve
     // What the handler's BindValue made of the generic binding's attribute.
     int customAttribute = 0;
 };
+// One property a clip made for the animator drives, named by hashes: the CRC-32 of the transform
+// path below the animated root (0: the root), the attribute (a transform channel, the CRC-32 of a
+// field path, or what a custom binding's GenerateBinding made of its name), the script of a class
+// 114 target, the target's class and the custom binding type that handles it (0: none).
 struct GenericBinding
 {
-    int attribute = 0;
+    UInt32 path = 0;
+    UInt32 attribute = 0;
+    PPtr<Object> script;
+    UInt16 classID = 0;
+    UInt8 customType = 0;
+    UInt8 isPPtrCurve = 0;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(path, "path");
+        transfer.Transfer(attribute, "attribute");
+        transfer.Transfer(script, "script");
+        transfer.Transfer(classID, "classID");
+        transfer.Transfer(customType, "customType");
+        transfer.Transfer(isPPtrCurve, "isPPtrCurve");
+    }
+};
+
+template <>
+struct SerializeTraits<GenericBinding>
+{
+    static const char* GetTypeString() { return "GenericBinding"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = true;
+    static constexpr size_t kMinimumSerializedSize = 20;
+    template <class TransferFunction>
+    static void Transfer(GenericBinding& data, TransferFunction& transfer)
+    {
+        data.Transfer(transfer);
+    }
 };
 
 class IAnimationBinding

@@ -182,35 +182,39 @@ TEST(MeshCodec, SecondUVSetAloneIsDroppedWithAnError)
 
 TEST(MeshCodec, QuaternionCurveComesBackFromTimeZero)
 {
-    QuaternionCurve curve;
-    curve.path = "Bone/Arm";
-    curve.preInfinity = 2;
-    curve.postInfinity = 1;
+    AnimationCurveQuaternion curve;
+    curve.SetStoredPreInfinity(2);
+    curve.SetStoredPostInfinity(1);
     const float times[3] = {-0.5f, 0.25f, 1.0f};
     for (float t : times)
-        curve.keys.push_back(QuaternionKey{t, Quaternionf(0, 0, 0, 1), Quaternionf(0.5f, 0, 0, 0),
-                                           Quaternionf(0.5f, 0, 0, 0)});
+    {
+        KeyframeTpl<Quaternionf> key(t, Quaternionf(0, 0, 0, 1));
+        key.inSlope = key.outSlope = Quaternionf(0.5f, 0, 0, 0);
+        curve.GetKeys().push_back(key);
+    }
     CompressedQuaternionCurve compressed;
-    CompressQuaternionCurve(compressed, curve);
+    CompressQuaternionCurve(compressed, "Bone/Arm", curve);
+    EXPECT_EQ("", compressed.CheckConsistency());
     // Hundredths from -0.5: 0, 75, 150 stored as 0, 75, 75.
     EXPECT_EQ((std::vector<UInt32>{0, 75, 75}), Ints(compressed.m_Times));
     EXPECT_EQ(12u, compressed.m_Slopes.m_NumItems);  // equal slopes: in-slopes only
-    QuaternionCurve back;
-    DecompressQuaternionCurve(compressed, back);
-    ASSERT_EQ(3u, back.keys.size());
-    EXPECT_FLOAT_EQ(0.0f, back.keys[0].time);
-    EXPECT_FLOAT_EQ(0.75f, back.keys[1].time);
-    EXPECT_FLOAT_EQ(1.5f, back.keys[2].time);
-    EXPECT_NEAR(1.0f, back.keys[1].value.w, 1e-5f);
-    EXPECT_NEAR(0.5f, back.keys[2].outSlope.x, 1e-6f);  // the range is 0.5, both ends exact
-    EXPECT_EQ("Bone/Arm", back.path);
-    EXPECT_EQ(2, back.preInfinity);
+    AnimationCurveQuaternion back;
+    std::string path;
+    DecompressQuaternionCurve(compressed, path, back);
+    ASSERT_EQ(3, back.GetKeyCount());
+    EXPECT_FLOAT_EQ(0.0f, back.GetKey(0).time);
+    EXPECT_FLOAT_EQ(0.75f, back.GetKey(1).time);
+    EXPECT_FLOAT_EQ(1.5f, back.GetKey(2).time);
+    EXPECT_NEAR(1.0f, back.GetKey(1).value.w, 1e-5f);
+    EXPECT_NEAR(0.5f, back.GetKey(2).outSlope.x, 1e-6f);  // the range is 0.5, both ends exact
+    EXPECT_EQ("Bone/Arm", path);
+    EXPECT_EQ(2, back.GetStoredPreInfinity());
 
-    curve.keys[1].outSlope = Quaternionf(0, 0.25f, 0, 0);
-    CompressQuaternionCurve(compressed, curve);
+    curve.GetKeys()[1].outSlope = Quaternionf(0, 0.25f, 0, 0);
+    CompressQuaternionCurve(compressed, "Bone/Arm", curve);
     EXPECT_EQ(24u, compressed.m_Slopes.m_NumItems);
-    DecompressQuaternionCurve(compressed, back);
-    EXPECT_NEAR(0.25f, back.keys[1].outSlope.y, 0.5f / 63);
-    EXPECT_NEAR(0.5f, back.keys[1].inSlope.x, 1e-6f);
+    DecompressQuaternionCurve(compressed, path, back);
+    EXPECT_NEAR(0.25f, back.GetKey(1).outSlope.y, 0.5f / 63);
+    EXPECT_NEAR(0.5f, back.GetKey(1).inSlope.x, 1e-6f);
 }
 }  // namespace

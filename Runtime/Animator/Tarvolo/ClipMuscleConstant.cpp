@@ -1,0 +1,64 @@
+#include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
+
+#include <cstring>
+
+namespace tarvolo
+{
+ClipMuscleConstant::ClipMuscleConstant()
+{
+    for (SInt32& index : m_IndexArray)
+        index = -1;
+}
+
+namespace
+{
+std::string CheckStreamedClip(const StreamedClip& streamed)
+{
+    const UInt32* words = streamed.m_Data.Get();
+    const UInt64 count = words ? streamed.m_DataCount : 0;
+    UInt64 position = 0;
+    int frame = 0;
+    while (position < count)
+    {
+        if (count - position < 2)
+            return "streamed frame " + std::to_string(frame) + " ends inside its header";
+        SInt32 keys;
+        std::memcpy(&keys, &words[position + 1], 4);
+        position += 2;
+        if (keys < 1)
+            return "streamed frame " + std::to_string(frame) + " has " + std::to_string(keys) + " keys";
+        if ((count - position) / 5 < UInt64(keys))
+            return "streamed frame " + std::to_string(frame) + " has " + std::to_string(keys) +
+                   " keys but the data holds " + std::to_string((count - position) / 5);
+        for (SInt32 k = 0; k < keys; ++k, position += 5)
+        {
+            SInt32 curve;
+            std::memcpy(&curve, &words[position], 4);
+            if (curve < 0 || UInt32(curve) >= streamed.curveCount)
+                return "streamed frame " + std::to_string(frame) + " keys curve " + std::to_string(curve) +
+                       " of " + std::to_string(streamed.curveCount);
+        }
+        ++frame;
+    }
+    return std::string();
+}
+} // namespace
+
+std::string CheckClipMuscleConstant(const ClipMuscleConstant& constant)
+{
+    const Clip* clip = constant.m_Clip.Get();
+    if (!clip)
+        return std::string();
+    std::string fault = CheckStreamedClip(clip->m_StreamedClip);
+    if (!fault.empty())
+        return fault;
+    const DenseClip& dense = clip->m_DenseClip;
+    const UInt64 samples = dense.m_SampleArray.Get() ? dense.m_SampleArraySize : 0;
+    if (dense.m_FrameCount < 0)
+        return "dense clip has " + std::to_string(dense.m_FrameCount) + " frames";
+    if (UInt64(dense.m_FrameCount) * dense.m_CurveCount > samples)
+        return "dense clip has " + std::to_string(dense.m_FrameCount) + " frames of " +
+               std::to_string(dense.m_CurveCount) + " curves but " + std::to_string(samples) + " samples";
+    return std::string();
+}
+} // namespace tarvolo
