@@ -86,6 +86,9 @@ public class QuibLinkedList<T> where T : class, IListItem<T>
         if (Same(head, item))
         {
             head = item.Next;
+            // The new head must not keep a link back to the item that leaves the list.
+            if (head != null)
+                head.Prev = null;
             for (int i = 0; i < busyIterators.Count; ++i)
                 if (Same(busyIterators[i].Current, item))
                     busyIterators[i].Current = item.Next;
