@@ -1,0 +1,5 @@
+// The kit's test assemblies reach its play-mode switch.
+using System.Runtime.CompilerServices;
+
+[assembly: InternalsVisibleTo("SpriteKitCoreTests")]
+[assembly: InternalsVisibleTo("SpriteKitDrawTests")]

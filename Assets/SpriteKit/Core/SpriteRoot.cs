@@ -1,0 +1,934 @@
+// The root of every sprite of the kit: the geometry of one textured quad (size, anchor, plane,
+// offset, winding), the texture rectangle shown on it, its colour, hiding, truncation and clipping
+// against a rectangle in space, and sizes in screen pixels through the render camera. It writes
+// four vertices, four texture coordinates and a colour into its quad, which draws them.
+using System;
+using CorvaEngine;
+
+public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
+{
+    public enum QUAD_ANCHOR
+    {
+        UPPER_LEFT = 0, UPPER_CENTER = 1, UPPER_RIGHT = 2, MIDDLE_LEFT = 3, MIDDLE_CENTER = 4, MIDDLE_RIGHT = 5,
+        BOTTOM_LEFT = 6, BOTTOM_CENTER = 7, BOTTOM_RIGHT = 8, FROM_FRAME = 9
+    }
+
+    public enum QUAD_PLANE { XY = 0, XZ = 1, ZY = 2 }
+
+    public enum VERTEX_WINDING { CCW = 0, CW = 1 }
+
+    // The asset-lookup callbacks editing tools hand to GetDefaultPixelSize.
+    public delegate string PathFromGUIDDelegate(string guid);
+    public delegate CorvaEngine.Object LoadAssetDelegate(string path, Type type);
+
+    // Objects the engine made as copies of another carry this at the end of their name.
+    public const string kCopySuffix = "(Clone)";
+
+    public SpriteBatcher manager;
+    public ISpriteQuad quad;
+    public ILinkedItem prevItem;
+    public ILinkedItem nextItem;
+    public Camera renderCamera;
+    public SpriteResizedDelegate resizedDelegate;
+    public ScreenAnchor screenAnchor;
+    public SpriteRootSnapshot snapshot;
+    public Mesh filterMesh;
+    public SpriteBatcher savedManager;
+    public bool managed;
+    public bool addedToBatcher;
+    public int drawLayer;
+    public bool persistent;
+    public QUAD_PLANE plane = QUAD_PLANE.XY;
+    public VERTEX_WINDING winding = VERTEX_WINDING.CW;
+    public float width;
+    public float height;
+    public Vector2 bleedPixels = Vector2.zero;
+    public QUAD_ANCHOR anchor = QUAD_ANCHOR.FROM_FRAME;
+    public bool pixelPerfect;
+    public bool autoResize;
+    public Vector2 bleedUV = Vector2.zero;
+    public Vector2 bleedUVSize = Vector2.zero;
+    public SPRITE_FRAME frame = new SPRITE_FRAME(0f);
+    public Rect uvRect;
+    public Vector2 frameScale = new Vector2(0.5f, 0.5f);
+    public Vector2 frameTopLeft = new Vector2(-1f, 1f);
+    public Vector2 frameBottomRight = new Vector2(1f, -1f);
+    public Vector3 topLeft;
+    public Vector3 bottomRight;
+    public Vector3 unclippedTopLeft;
+    public Vector3 unclippedBottomRight;
+    public Vector2 truncTopLeft = new Vector2(1f, 1f);
+    public Vector2 truncBottomRight = new Vector2(1f, 1f);
+    public bool truncated;
+    public Rect3D clippingRect;
+    public Rect localClipRect;
+    public float clipLeft = 1f;
+    public float clipRight = 1f;
+    public float clipTop = 1f;
+    public float clipBottom = 1f;
+    public bool clipped;
+    public bool isCopy;
+    public bool uvRectInitialized;
+    public bool started;
+    public bool destroyed;
+    public Vector3 offset = Vector3.zero;
+    public Color color = new Color(1f, 1f, 1f, 1f);
+    public Vector2 screenSize;
+    public Vector2 sizePerUV;
+    public Vector2 textureSize;
+    public float worldUnitsPerPixel;
+    public bool hideAtStart;
+    public bool hidden;
+    public bool ignoreClipping;
+
+    // Whether the quad is collapsed because a size, offset, bleed or colour is not finite; the
+    // error is logged once per such spell, not once per frame.
+    bool collapsed;
+
+    // ---- virtual operations, in slot order ----
+
+    public virtual ILinkedItem PrevItem { get { return prevItem; } set { prevItem = value; } }
+    public virtual ILinkedItem NextItem { get { return nextItem; } set { nextItem = value; } }
+
+    public void RefreshCamera() { UseCamera(renderCamera); }
+
+    public virtual void UseCamera(Camera c)
+    {
+        if (c == null || !started)
+            return;
+        Transform cameraTransform = c.transform;
+        Plane viewPlane = new Plane(cameraTransform.forward, cameraTransform.position);
+        if (!SpriteKitPlayMode.IsPlaying)
+        {
+            screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
+            if (screenSize.x == 0f)
+                return;
+        }
+        renderCamera = c;
+        screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
+        if (screenAnchor != null)
+            screenAnchor.UseCamera(renderCamera);
+        float d = viewPlane.GetDistanceToPoint(transform.position);
+        worldUnitsPerPixel = Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0f, 1f, d)), c.ScreenToWorldPoint(new Vector3(0f, 0f, d)));
+        if (SpriteKitPlayMode.IsPlaying || !hideAtStart)
+            CalcSize();
+    }
+
+    public virtual Camera ViewCamera
+    {
+        get { return renderCamera; }
+        set
+        {
+            renderCamera = value;
+            UseCamera(value);
+        }
+    }
+
+    // Gizmo-drawing messages of editing tools; the player never sends them.
+    public virtual void OnDrawGizmos() { WatchForEdits(); }
+    public virtual void OnDrawGizmosSelected() { WatchForEdits(); }
+
+    // Settings changed directly in the fields outside play mode are applied through the
+    // operations that keep the quad in step.
+    public virtual void WatchForEdits()
+    {
+        if (SpriteKitPlayMode.IsPlaying)
+            return;
+        if (screenSize.x == 0f || screenSize.y == 0f)
+            Start();
+        if (snapshot == null)
+        {
+            snapshot = new SpriteRootSnapshot();
+            snapshot.Capture(this);
+        }
+        snapshot.Validate(this);
+        if (snapshot.ApplyChanges(this))
+        {
+            InitQuad();
+            snapshot.Capture(this);
+        }
+    }
+
+    public abstract void PlayAnimByIndex(int index);
+    public abstract int GetAnimIndex(string animName);
+    public abstract Vector2 GetDefaultPixelSize(PathFromGUIDDelegate guidToPath, LoadAssetDelegate loader);
+
+    public virtual bool Clipped
+    {
+        get { return clipped; }
+        set
+        {
+            if (ignoreClipping)
+                return;
+            if (value && !clipped)
+            {
+                clipped = true;
+                CalcSize();
+            }
+            else if (!value && clipped)
+                Unclip();
+        }
+    }
+
+    public virtual void SetClippingRect(Rect3D r)
+    {
+        if (ignoreClipping)
+            return;
+        clippingRect = r;
+        localClipRect = Rect3D.TransformAxisAligned(r, transform.worldToLocalMatrix).GetRect();
+        clipped = true;
+        CalcSize();
+        UpdateUVs();
+        if (clipLeft == 1f && clipRight == 1f && clipTop == 1f && clipBottom == 1f)
+            clipped = false;
+    }
+
+    public virtual Rect3D ClippingRect { get { return clippingRect; } }
+
+    public virtual void Hide(bool tf)
+    {
+        if (quad != null)
+            quad.Hide(tf);
+        hidden = tf;
+    }
+
+    public virtual void SetColor(Color c)
+    {
+        color = c;
+        if (!Finite(c.r) || !Finite(c.g) || !Finite(c.b) || !Finite(c.a))
+        {
+            Collapse("colour " + c);
+            return;
+        }
+        if (quad != null)
+            quad.SetColor(c);
+        if (collapsed)
+            SetSize(width, height);
+    }
+
+    public virtual void UpdateUVs()
+    {
+        Rect u = frame.texRect;
+        frameScale = frame.sizeScale;
+        frameTopLeft = frame.topLeftCorner;
+        frameBottomRight = frame.bottomRightCorner;
+        // Every edge moves in by one bleed, as SetBleed moves them, so that a clip or truncation
+        // that cuts nothing shows exactly the unclipped rectangle.
+        if (truncated)
+        {
+            uvRect.x = u.xMax + bleedUV.x - u.width * truncTopLeft.x * clipLeft;
+            uvRect.y = u.yMax + bleedUV.y - u.height * truncBottomRight.y * clipBottom;
+            uvRect.width = (u.x - bleedUV.x + u.width * truncBottomRight.x * clipRight) - uvRect.x;
+            uvRect.height = (u.y - bleedUV.y + u.height * truncTopLeft.y * clipTop) - uvRect.y;
+        }
+        else if (clipped)
+        {
+            float rx = u.x + bleedUV.x, ry = u.y + bleedUV.y;
+            float rxMax = u.xMax - bleedUV.x, ryMax = u.yMax - bleedUV.y;
+            uvRect.x = Mathf.Lerp(rxMax, rx, clipLeft);
+            uvRect.y = Mathf.Lerp(ryMax, ry, clipBottom);
+            uvRect.width = Mathf.Lerp(rx, rxMax, clipRight) - uvRect.x;
+            uvRect.height = Mathf.Lerp(ry, ryMax, clipTop) - uvRect.y;
+        }
+        if (quad == null)
+            return;
+        if (!Finite(uvRect.x) || !Finite(uvRect.y) || !Finite(uvRect.width) || !Finite(uvRect.height))
+        {
+            Collapse("texture rectangle " + uvRect + " (bleed " + bleedPixels + ")");
+            return;
+        }
+        Vector2[] uvs = quad.TexCoords;
+        float xMax = uvRect.xMax, yMax = uvRect.yMax;
+        uvs[0] = new Vector2(uvRect.x, yMax);
+        uvs[1] = new Vector2(uvRect.x, uvRect.y);
+        uvs[2] = new Vector2(xMax, uvRect.y);
+        uvs[3] = new Vector2(xMax, yMax);
+        quad.UpdateTexCoords();
+    }
+
+    public virtual void Unclip()
+    {
+        clipLeft = clipRight = clipTop = clipBottom = 1f;
+        clipped = false;
+        uvRect = frame.texRect;
+        ApplyBleed();
+        CalcSize();
+    }
+
+    public virtual void Untruncate()
+    {
+        truncTopLeft = new Vector2(1f, 1f);
+        truncBottomRight = new Vector2(1f, 1f);
+        truncated = false;
+        uvRect = frame.texRect;
+        ApplyBleed();
+        CalcSize();
+    }
+
+    public virtual void TruncateBottom(float pct)
+    {
+        truncTopLeft.y = 1f;
+        truncBottomRight.y = Mathf.Clamp01(pct);
+        ApplyTruncation();
+    }
+
+    public virtual void TruncateTop(float pct)
+    {
+        truncTopLeft.y = Mathf.Clamp01(pct);
+        truncBottomRight.y = 1f;
+        ApplyTruncation();
+    }
+
+    public virtual void TruncateLeft(float pct)
+    {
+        truncTopLeft.x = Mathf.Clamp01(pct);
+        truncBottomRight.x = 1f;
+        ApplyTruncation();
+    }
+
+    public virtual void TruncateRight(float pct)
+    {
+        truncTopLeft.x = 1f;
+        truncBottomRight.x = Mathf.Clamp01(pct);
+        ApplyTruncation();
+    }
+
+    void ApplyTruncation()
+    {
+        if (truncTopLeft.x < 1f || truncTopLeft.y < 1f || truncBottomRight.x < 1f || truncBottomRight.y < 1f)
+        {
+            truncated = true;
+            UpdateUVs();
+            CalcSize();
+        }
+        else
+            Untruncate();
+    }
+
+    public virtual void SetSize(float w, float h)
+    {
+        if (quad == null)
+            return;
+        width = w;
+        height = h;
+        UpdateSizePerUV();
+        switch (plane)
+        {
+            case QUAD_PLANE.XY: BuildVerticesXY(); break;
+            case QUAD_PLANE.XZ: BuildVerticesXZ(); break;
+            case QUAD_PLANE.ZY: BuildVerticesZY(); break;
+        }
+        if (resizedDelegate != null)
+            resizedDelegate(width, height, this);
+    }
+
+    public virtual void Delete() { OnDestroy(); }
+
+    // Only a batched sprite re-registers with its manager here; that comes with the batched quads.
+    public virtual void OnDisable() { }
+    public virtual void OnEnable() { }
+
+    public virtual void OnDestroy()
+    {
+        destroyed = true;
+        if (managed || !SpriteKitPlayMode.IsPlaying)
+            return;
+        SpriteQuadMesh own = quad as SpriteQuadMesh;
+        if (own != null && own.MeshIfAny != null)
+        {
+            Destroy(own.MeshIfAny);
+            own.Mesh = null;
+        }
+    }
+
+    public virtual void InitUVRect() { uvRect = frame.texRect; }
+
+    public virtual void Copy(SpriteRoot s)
+    {
+        if (!managed)
+        {
+            IMeshedSpriteQuad own = quad as IMeshedSpriteQuad;
+            if (quad != null && s.quad != null)
+            {
+                if (own != null)
+                    own.Material = s.quad.Material;
+            }
+            else if (!s.managed)
+            {
+                Renderer mine = GetComponent(typeof(Renderer)) as Renderer;
+                Renderer theirs = s.GetComponent(typeof(Renderer)) as Renderer;
+                if (mine != null && theirs != null)
+                    mine.sharedMaterial = theirs.sharedMaterial;
+            }
+        }
+        drawLayer = s.drawLayer;
+        if (s.renderCamera != null)
+            UseCamera(s.renderCamera);
+        if (renderCamera == null)
+            renderCamera = Camera.main;
+        if (quad != null)
+        {
+            if (quad.Texture != null)
+                TakeTextureSize(quad.Texture);
+            else if (!managed)
+            {
+                IMeshedSpriteQuad own = quad as IMeshedSpriteQuad;
+                Renderer mine = GetComponent(typeof(Renderer)) as Renderer;
+                if (own != null && mine != null)
+                {
+                    own.Material = mine.sharedMaterial;
+                    TakeTextureSize(quad.Texture);
+                }
+            }
+        }
+        plane = s.plane;
+        winding = s.winding;
+        offset = s.offset;
+        anchor = s.anchor;
+        bleedPixels = s.bleedPixels;
+        autoResize = s.autoResize;
+        pixelPerfect = s.pixelPerfect;
+        ignoreClipping = s.ignoreClipping;
+        uvRect = s.uvRect;
+        frameScale = s.frameScale;
+        frameTopLeft = s.frameTopLeft;
+        frameBottomRight = s.frameBottomRight;
+        width = s.width;
+        height = s.height;
+        SetColor(s.color);
+    }
+
+    public virtual void Clear()
+    {
+        SetColor(new Color(1f, 1f, 1f, 1f));
+        offset = Vector3.zero;
+    }
+
+    public virtual void InitQuad()
+    {
+        screenAnchor = GetComponent(typeof(ScreenAnchor)) as ScreenAnchor;
+        if (screenAnchor != null)
+            screenAnchor.UseCamera(renderCamera);
+        if (quad != null)
+        {
+            SpriteQuadMesh own = quad as SpriteQuadMesh;
+            if (persistent && !managed && own != null)
+                DontDestroyOnLoad(own.Mesh);
+            if (quad.Texture != null)
+                TakeTextureSize(quad.Texture);
+            quad.Init();
+        }
+        if (!SpriteKitPlayMode.IsPlaying)
+            UpdateSizePerUV();
+    }
+
+    public virtual void Start()
+    {
+        started = true;
+        if (!managed)
+        {
+            if (SpriteKitPlayMode.IsPlaying)
+            {
+                if (!isCopy && filterMesh != null)
+                    Destroy(filterMesh);
+                filterMesh = null;
+            }
+        }
+        else if (quad != null)
+            InitQuad();
+        if (persistent)
+        {
+            DontDestroyOnLoad(gameObject);
+            SpriteQuadMesh own = quad as SpriteQuadMesh;
+            if (own != null)
+                own.KeepMeshAcrossScenes();
+        }
+        if (quad == null && !managed)
+            CreateOwnQuad();
+        UpdateSizePerUV();
+        if (quad != null && quad.Texture != null)
+            TakeTextureSize(quad.Texture);
+        if (renderCamera == null)
+            renderCamera = Camera.main;
+        UseCamera(renderCamera);
+        if (clipped)
+            UpdateUVs();
+        if (hideAtStart)
+            Hide(true);
+    }
+
+    public virtual void Awake()
+    {
+        screenSize = Vector2.zero;
+        isCopy = gameObject.name.EndsWith(kCopySuffix, StringComparison.Ordinal);
+        if (!managed)
+        {
+            MeshFilter filter = GetComponent(typeof(MeshFilter)) as MeshFilter;
+            if (filter != null)
+            {
+                filterMesh = filter.sharedMesh;
+                filter.sharedMesh = null;
+            }
+            CreateOwnQuad();
+        }
+        else if (manager == null)
+            Debug.LogError("The sprite \"" + name + "\" is set to be drawn by a sprite batcher but names none; it draws nothing.");
+        // A managed sprite with a manager is added to it by the batcher, which comes with the
+        // batched quads.
+    }
+
+    // ---- non-virtual operations ----
+
+    public void ComputeCorners()
+    {
+        float w = width, h = height;
+        switch (anchor)
+        {
+            case QUAD_ANCHOR.UPPER_LEFT: SetCorners(0f, 0f, w, -h); break;
+            case QUAD_ANCHOR.UPPER_CENTER: SetCorners(w * -0.5f, 0f, w * 0.5f, -h); break;
+            case QUAD_ANCHOR.UPPER_RIGHT: SetCorners(-w, 0f, 0f, -h); break;
+            case QUAD_ANCHOR.MIDDLE_LEFT: SetCorners(0f, h * 0.5f, w, h * -0.5f); break;
+            case QUAD_ANCHOR.MIDDLE_CENTER: SetCorners(w * -0.5f, h * 0.5f, w * 0.5f, h * -0.5f); break;
+            case QUAD_ANCHOR.MIDDLE_RIGHT: SetCorners(-w, h * 0.5f, 0f, h * -0.5f); break;
+            case QUAD_ANCHOR.BOTTOM_LEFT: SetCorners(0f, h, w, 0f); break;
+            case QUAD_ANCHOR.BOTTOM_CENTER: SetCorners(w * -0.5f, h, w * 0.5f, 0f); break;
+            case QUAD_ANCHOR.BOTTOM_RIGHT: SetCorners(-w, h, 0f, 0f); break;
+            case QUAD_ANCHOR.FROM_FRAME:
+                SetCorners(w * frameScale.x * frameTopLeft.x, h * frameScale.y * frameTopLeft.y,
+                           w * frameScale.x * frameBottomRight.x, h * frameScale.y * frameBottomRight.y);
+                break;
+            default:
+                return;
+        }
+        unclippedTopLeft = topLeft + offset;
+        unclippedBottomRight = bottomRight + offset;
+        if (truncated)
+        {
+            topLeft.x = bottomRight.x - (bottomRight.x - topLeft.x) * truncTopLeft.x;
+            topLeft.y = bottomRight.y - (bottomRight.y - topLeft.y) * truncTopLeft.y;
+            bottomRight.x = topLeft.x - (topLeft.x - bottomRight.x) * truncBottomRight.x;
+            bottomRight.y = topLeft.y - (topLeft.y - bottomRight.y) * truncBottomRight.y;
+        }
+        if (clipped && bottomRight.x - topLeft.x != 0f && topLeft.y - bottomRight.y != 0f)
+        {
+            Vector3 t0 = topLeft, b0 = bottomRight;
+            float cx = localClipRect.x - offset.x, cy = localClipRect.y - offset.y;
+            float cw = localClipRect.width, ch = localClipRect.height;
+            // A mirrored quad is clipped against the mirrored rectangle, so that once mirrored the
+            // part drawn lies inside the real one.
+            if (winding == VERTEX_WINDING.CCW)
+                cx = -(cx + cw);
+            if (topLeft.x < cx)
+            {
+                clipLeft = 1f - (cx - t0.x) / (b0.x - t0.x);
+                topLeft.x = Mathf.Clamp(cx, t0.x, b0.x);
+                if (clipLeft <= 0f)
+                    topLeft.x = bottomRight.x = cx;
+            }
+            else
+                clipLeft = 1f;
+            if (bottomRight.x > cx + cw)
+            {
+                clipRight = (cx + cw - t0.x) / (b0.x - t0.x);
+                bottomRight.x = Mathf.Clamp(cx + cw, t0.x, b0.x);
+                if (clipRight <= 0f)
+                    topLeft.x = bottomRight.x = cx + cw;
+            }
+            else
+                clipRight = 1f;
+            if (topLeft.y > cy + ch)
+            {
+                clipTop = (cy + ch - b0.y) / (t0.y - b0.y);
+                topLeft.y = Mathf.Clamp(cy + ch, b0.y, t0.y);
+                if (clipTop <= 0f)
+                    topLeft.y = bottomRight.y = cy + ch;
+            }
+            else
+                clipTop = 1f;
+            if (bottomRight.y < cy)
+            {
+                clipBottom = 1f - (cy - b0.y) / (t0.y - b0.y);
+                bottomRight.y = Mathf.Clamp(cy, b0.y, t0.y);
+                if (clipBottom <= 0f)
+                    topLeft.y = bottomRight.y = cy;
+            }
+            else
+                clipBottom = 1f;
+        }
+        if (winding == VERTEX_WINDING.CCW)
+        {
+            topLeft.x = -topLeft.x;
+            bottomRight.x = -bottomRight.x;
+        }
+    }
+
+    void SetCorners(float left, float top, float right, float bottom)
+    {
+        topLeft = new Vector3(left, top, 0f);
+        bottomRight = new Vector3(right, bottom, 0f);
+    }
+
+    public void CalcSize()
+    {
+        if (uvRect.width == 0f)
+            uvRect.width = 1e-7f;
+        if (uvRect.height == 0f)
+            uvRect.height = 1e-7f;
+        if (pixelPerfect)
+        {
+            width = worldUnitsPerPixel * frame.texRect.width * textureSize.x;
+            height = worldUnitsPerPixel * frame.texRect.height * textureSize.y;
+        }
+        else if (autoResize && sizePerUV.x != 0f && sizePerUV.y != 0f)
+        {
+            width = frame.texRect.width * sizePerUV.x;
+            height = frame.texRect.height * sizePerUV.y;
+        }
+        SetSize(width, height);
+    }
+
+    public void UpdateSizePerUV()
+    {
+        Rect u = frame.texRect;
+        if (u.width != 0f && u.height != 0f && !(u.x == 1f && u.y == 1f))
+            sizePerUV = new Vector2(width / u.width, height / u.height);
+        else
+            sizePerUV = Vector2.zero;
+    }
+
+    public void BuildVerticesXY()
+    {
+        ComputeCorners();
+        Vector3 o = offset, t = topLeft, b = bottomRight;
+        WriteVertices(new Vector3(o.x + t.x, o.y + t.y, o.z), new Vector3(o.x + t.x, o.y + b.y, o.z),
+                      new Vector3(o.x + b.x, o.y + b.y, o.z), new Vector3(o.x + b.x, o.y + t.y, o.z));
+    }
+
+    public void BuildVerticesXZ()
+    {
+        ComputeCorners();
+        Vector3 o = offset, t = topLeft, b = bottomRight;
+        WriteVertices(new Vector3(o.x + t.x, o.y, o.z + t.y), new Vector3(o.x + t.x, o.y, o.z + b.y),
+                      new Vector3(o.x + b.x, o.y, o.z + b.y), new Vector3(o.x + b.x, o.y, o.z + t.y));
+    }
+
+    public void BuildVerticesZY()
+    {
+        ComputeCorners();
+        Vector3 o = offset, t = topLeft, b = bottomRight;
+        WriteVertices(new Vector3(o.x, o.y + t.y, o.z + t.x), new Vector3(o.x, o.y + b.y, o.z + t.x),
+                      new Vector3(o.x, o.y + b.y, o.z + b.x), new Vector3(o.x, o.y + t.y, o.z + b.x));
+    }
+
+    // Settings come from scenes and prefabs: a size, offset, bleed or colour that is not finite
+    // never reaches the mesh, which stays collapsed until the settings are sound again.
+    void WriteVertices(Vector3 v0, Vector3 v1, Vector3 v2, Vector3 v3)
+    {
+        if (!Finite(v0) || !Finite(v1) || !Finite(v2) || !Finite(v3))
+        {
+            Collapse("size " + width + " x " + height + ", offset " + offset);
+            return;
+        }
+        if (!Finite(bleedPixels.x) || !Finite(bleedPixels.y) || !Finite(uvRect.x) || !Finite(uvRect.y) ||
+            !Finite(uvRect.width) || !Finite(uvRect.height))
+        {
+            Collapse("bleed " + bleedPixels + " or texture rectangle " + uvRect);
+            return;
+        }
+        if (!Finite(color.r) || !Finite(color.g) || !Finite(color.b) || !Finite(color.a))
+        {
+            Collapse("colour " + color);
+            return;
+        }
+        bool wasCollapsed = collapsed;
+        collapsed = false;
+        Vector3[] vertices = quad.Vertices;
+        vertices[0] = v0;
+        vertices[1] = v1;
+        vertices[2] = v2;
+        vertices[3] = v3;
+        quad.UpdateVertices();
+        if (wasCollapsed)
+        {
+            UpdateUVs();
+            quad.SetColor(color);
+        }
+    }
+
+    void Collapse(string what)
+    {
+        if (!collapsed)
+            Debug.LogError("The sprite \"" + name + "\" has a " + what + " that is not a finite number; its quad is collapsed until it is.");
+        collapsed = true;
+        if (quad == null)
+            return;
+        Vector3[] vertices = quad.Vertices;
+        vertices[0] = vertices[1] = vertices[2] = vertices[3] = Vector3.zero;
+        quad.UpdateVertices();
+    }
+
+    static bool Finite(float value) { return !float.IsNaN(value) && !float.IsInfinity(value); }
+    static bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+
+    public Color Color
+    {
+        get { return color; }
+        set { SetColor(value); }
+    }
+
+    public void SetTexturePixelSize(int w, int h)
+    {
+        Vector2 old = textureSize;
+        textureSize = new Vector2(w, h);
+        Rect u = frame.texRect;
+        if (u.width != 0f && u.height != 0f && old.x != 0f && old.y != 0f)
+        {
+            sizePerUV.x = width / (u.width * old.x) * w;
+            sizePerUV.y = height / (u.height * old.y) * h;
+        }
+    }
+
+    public void TakeTextureSize(Texture tex)
+    {
+        if (tex == null)
+            return;
+        SetTexturePixelSize(tex.width, tex.height);
+    }
+
+    // The own mesh's texture; a batched sprite's comes with the batched quads.
+    public Texture GetTexture()
+    {
+        if (managed)
+            return null;
+        Renderer own = GetComponent(typeof(Renderer)) as Renderer;
+        Material material = own != null ? own.sharedMaterial : null;
+        return material != null ? material.mainTexture : null;
+    }
+
+    public void SetTexture(Texture tex)
+    {
+        Renderer own = managed ? null : GetComponent(typeof(Renderer)) as Renderer;
+        if (own == null)
+            return;
+        own.material.mainTexture = tex;
+        TakeTextureSize(tex);
+        RefreshCamera();
+    }
+
+    public void SetMaterial(Material mat)
+    {
+        Renderer own = managed ? null : GetComponent(typeof(Renderer)) as Renderer;
+        if (own == null)
+            return;
+        own.sharedMaterial = mat;
+        TakeTextureSize(mat != null ? mat.mainTexture : null);
+        RefreshCamera();
+    }
+
+    public Vector2 GetScreenSize() { return new Vector2(width / worldUnitsPerPixel, height / worldUnitsPerPixel); }
+
+    public Vector2 GetFramePixelSize() { return new Vector2(uvRect.width * textureSize.x, uvRect.height * textureSize.y); }
+
+    public bool Managed
+    {
+        get { return managed; }
+        set
+        {
+            if (value)
+            {
+                if (!managed)
+                    DestroyOwnMesh();
+                managed = true;
+            }
+            else
+            {
+                // Leaving the batcher itself comes with the batched quads.
+                if (managed)
+                    manager = null;
+                managed = false;
+                if (quad == null || !(quad is SpriteQuadMesh))
+                    CreateOwnQuad();
+            }
+        }
+    }
+
+    public bool Started { get { return started; } }
+
+    public bool IsHidden() { return hidden; }
+
+    public void DestroyOwnMesh()
+    {
+        if (quad != null)
+            quad.OwnerSprite = null;
+        quad = null;
+        Component own = GetComponent(typeof(Renderer));
+        if (own != null)
+            DestroyComponent(own);
+        Component filter = GetComponent(typeof(MeshFilter));
+        if (filter != null)
+            DestroyComponent(filter);
+    }
+
+    static void DestroyComponent(Component component)
+    {
+        if (SpriteKitPlayMode.IsPlaying)
+            Destroy(component);
+        else
+            DestroyImmediate(component);
+    }
+
+    public void CreateOwnQuad()
+    {
+        SpriteQuadMesh own = new SpriteQuadMesh();
+        quad = own;
+        own.OwnerSprite = this;
+    }
+
+    public void SetBleed(float x, float y)
+    {
+        bleedPixels = new Vector2(x, y);
+        bleedUV = PixelSpaceToUVSpace(bleedPixels);
+        bleedUVSize = bleedUV * -2f;
+        uvRect.x += bleedUV.x;
+        uvRect.y += bleedUV.y;
+        uvRect.width += bleedUVSize.x;
+        uvRect.height += bleedUVSize.y;
+        UpdateUVs();
+    }
+
+    public void ApplyBleed() { SetBleed(bleedPixels.x, bleedPixels.y); }
+
+    public void SetPlane(int value)
+    {
+        plane = (QUAD_PLANE)value;
+        SetSize(width, height);
+    }
+
+    public void SetWinding(int value)
+    {
+        winding = (VERTEX_WINDING)value;
+        SpriteQuadMesh own = quad as SpriteQuadMesh;
+        if (!managed && own != null)
+            own.SetWindingOrder(winding);
+    }
+
+    public void SetAnchor(int value)
+    {
+        anchor = (QUAD_ANCHOR)value;
+        SetSize(width, height);
+    }
+
+    public void SetOffset(Vector3 value)
+    {
+        offset = value;
+        SetSize(width, height);
+    }
+
+    public QUAD_ANCHOR Anchor { get { return anchor; } }
+
+    public void SetFrame(SPRITE_FRAME f)
+    {
+        frame = f;
+        uvRect = f.texRect;
+        ApplyBleed();
+        if (autoResize || pixelPerfect)
+            CalcSize();
+    }
+
+    public void SetUVs(Rect r)
+    {
+        frame.texRect = r;
+        uvRect = r;
+        ApplyBleed();
+        if (!SpriteKitPlayMode.IsPlaying)
+            UpdateSizePerUV();
+        if (autoResize || pixelPerfect)
+            CalcSize();
+    }
+
+    public void SetUVsFromPixelCoords(Rect p)
+    {
+        Vector2 a = PixelCoordToUVCoord(p.x, p.y);
+        Vector2 b = PixelCoordToUVCoord(p.x + p.width, p.y + p.height);
+        uvRect = new Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+        frame.texRect = uvRect;
+        if (autoResize || pixelPerfect)
+            CalcSize();
+    }
+
+    public Rect GetUVRect() { return uvRect; }
+
+    // The own mesh's vertices; a batched sprite's come with the batched quads.
+    public Vector3[] GetVertices()
+    {
+        SpriteQuadMesh own = quad as SpriteQuadMesh;
+        return !managed && own != null ? own.Mesh.vertices : null;
+    }
+
+    public Vector3 GetCenterPoint()
+    {
+        if (quad == null)
+            return Vector3.zero;
+        Vector3 a = quad.Vertices[0], c = quad.Vertices[2];
+        switch (plane)
+        {
+            case QUAD_PLANE.XZ:
+                return new Vector3(a.x + 0.5f * (c.x - a.x), offset.y, a.z - 0.5f * (a.z - c.z));
+            case QUAD_PLANE.ZY:
+                return new Vector3(offset.x, a.y - 0.5f * (a.y - c.y), a.z + 0.5f * (c.z - a.z));
+            default:
+                return new Vector3(a.x + 0.5f * (c.x - a.x), a.y - 0.5f * (a.y - c.y), offset.z);
+        }
+    }
+
+    public Vector3 GetUnclippedTopLeft()
+    {
+        if (!started)
+            Start();
+        return unclippedTopLeft;
+    }
+
+    public Vector3 GetUnclippedBottomRight()
+    {
+        if (!started)
+            Start();
+        return unclippedBottomRight;
+    }
+
+    public Vector3 GetVertexTopLeft() { return quad != null ? quad.Vertices[0] : Vector3.zero; }
+    public Vector3 GetVertexBottomRight() { return quad != null ? quad.Vertices[2] : Vector3.zero; }
+
+    // A batched quad also names the sprite's manager; that comes with the batched quads.
+    public ISpriteQuad Quad
+    {
+        get { return quad; }
+        set
+        {
+            quad = value;
+            if (quad != null && quad.OwnerSprite != this)
+                quad.OwnerSprite = this;
+        }
+    }
+
+    public bool AddedToBatcher { get { return addedToBatcher; } set { addedToBatcher = value; } }
+
+    public Vector2 PixelSpaceToUVSpace(Vector2 xy)
+    {
+        if (textureSize.x == 0f || textureSize.y == 0f)
+            return Vector2.zero;
+        return new Vector2(xy.x / textureSize.x, xy.y / textureSize.y);
+    }
+
+    public Vector2 PixelSpaceToUVSpace(int x, int y) { return PixelSpaceToUVSpace(new Vector2(x, y)); }
+
+    public Vector2 PixelCoordToUVCoord(Vector2 xy)
+    {
+        if (textureSize.x == 0f || textureSize.y == 0f)
+            return Vector2.zero;
+        return new Vector2(xy.x / textureSize.x, (textureSize.y - xy.y - 1f) / textureSize.y);
+    }
+
+    public Vector2 PixelCoordToUVCoord(int x, int y) { return PixelCoordToUVCoord(new Vector2(x, y)); }
+
+    Vector2 PixelCoordToUVCoord(float x, float y) { return PixelCoordToUVCoord(new Vector2(x, y)); }
+}
