@@ -79,6 +79,7 @@ Actor::Actor(Scene& scene, const ActorDesc& desc) : userData(desc.userData), m_S
 
 Actor::~Actor()
 {
+    m_Scene.ForgetActor(*this);
     for (Shape* shape : m_Shapes)
     {
         DetachShape(*shape);

@@ -252,6 +252,60 @@ protected:
     ~OutputStream() = default;
 };
 
+class Actor;
+
+// One contact point of a reported pair: the shapes of actor 0 and actor 1 it lies between, the
+// midpoint of the two surface points, and the normal pointing toward actor 0.
+struct ContactPoint
+{
+    Shape* shape0 = nullptr;
+    Shape* shape1 = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    float separation = 0;
+};
+
+// A touching (or no longer touching) pair of actors: actor 0 is the one created first. Forces are
+// the step's summed impulses divided by its time (zero for a step of 0); the normal force points
+// toward actor 0. An end of touch carries no points.
+struct ContactPair
+{
+    Actor* actors[2] = {nullptr, nullptr};
+    Vec3 sumNormalForce;
+    Vec3 sumFrictionForce;
+    const ContactPoint* points = nullptr;
+    int pointCount = 0;
+};
+
+// Trigger status of a shape pair.
+enum TriggerStatus
+{
+    kTriggerEnter = 1,
+    kTriggerLeave = 2,
+    kTriggerStay = 4
+};
+
+// Called inside a step, on the stepping thread, once per trigger shape pair event.
+class UserTriggerReport
+{
+public:
+    virtual void onTrigger(Shape& triggerShape, Shape& otherShape, int status) = 0;
+
+protected:
+    ~UserTriggerReport() = default;
+};
+
+// Called inside a step, on the stepping thread, once per actor pair with the events (PairFlag
+// bits) its actor groups ask for.
+class UserContactReport
+{
+public:
+    virtual void onContactNotify(const ContactPair& pair, uint32_t events) = 0;
+
+protected:
+    ~UserContactReport() = default;
+};
+
 // Collects every hit of an all-hits raycast; false stops the query.
 class RaycastReport
 {

@@ -16,6 +16,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/BulletMath.h"
+#include "Platform/Physics/ContactReporter.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/SDK.h"
 #include "Platform/Physics/Shape.h"
@@ -134,6 +135,7 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravi
     m_World = new btSoftRigidDynamicsWorld(m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);
     m_World->setGravity(ToBt(m_Gravity));
     m_World->setInternalTickCallback(&PreTickCallback, this, true);
+    m_Reporter = new ContactReporter(*this);
     m_Filter = new GroupTableFilter();
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_Filter);
     for (uint32_t& row : m_GroupRows)
@@ -153,6 +155,7 @@ Scene::~Scene()
     }
     for (Material* material : m_Materials)
         delete material;
+    delete m_Reporter;
     delete m_World;
     delete m_Solver;
     delete m_Broadphase;
@@ -219,6 +222,20 @@ void Scene::simulate(float dt)
         if (actor->isDynamic())
             actor->SyncTriggers();
     }
+    if (m_TriggerReport || m_ContactReport)
+        m_Reporter->Run(*m_Dispatcher, dt, m_TriggerReport, m_ContactReport);
+}
+
+void Scene::ForgetActor(const Actor& actor)
+{
+    if (m_Reporter)
+        m_Reporter->ForgetActor(actor);
+}
+
+void Scene::ForgetShape(const Shape& shape)
+{
+    if (m_Reporter)
+        m_Reporter->ForgetShape(shape);
 }
 
 void Scene::PreTick(float dt)

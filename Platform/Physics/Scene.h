@@ -20,6 +20,9 @@
 // Rays: the broad phase finds the candidate objects and each box, sphere or capsule is crossed in
 // closed form. raycastAllShapes reports by increasing distance. Capsule sweeps use the library's
 // convex sweep. Queries see poses set since the last step.
+//
+// Reports: after each step (and a step of 0) the manifolds of every pair are compared with the
+// previous step's (ContactReporter.h) and the sinks are called before simulate() returns.
 
 #include <vector>
 
@@ -39,6 +42,7 @@ class SDK;
 class Actor;
 class Shape;
 class Material;
+class ContactReporter;
 
 struct SceneDesc
 {
@@ -98,8 +102,19 @@ public:
     int overlapAABBShapes(const Bounds& bounds, ShapesType shapesType, int maxShapes, Shape** shapes,
                           uint32_t groups) const;
 
+    // Report sinks, called inside simulate() on its thread; null removes one. The scene does not
+    // own them.
+    void setUserTriggerReport(UserTriggerReport* report) { m_TriggerReport = report; }
+    UserTriggerReport* getUserTriggerReport() const { return m_TriggerReport; }
+    void setUserContactReport(UserContactReport* report) { m_ContactReport = report; }
+    UserContactReport* getUserContactReport() const { return m_ContactReport; }
+
     // Kit internals.
     btSoftRigidDynamicsWorld& GetWorld() const { return *m_World; }
+    uint64_t TakeSerial() { return m_NextSerial++; }
+    // What the report pass remembers of an actor or shape goes with it.
+    void ForgetActor(const Actor& actor);
+    void ForgetShape(const Shape& shape);
     void PreTick(float dt);
 
 private:
@@ -121,5 +136,8 @@ private:
     uint32_t m_GroupRows[32];  // row i: bit j set when groups i and j collide
     uint32_t m_PairFlags[32][32] = {};
     uint64_t m_NextSerial = 1;
+    UserTriggerReport* m_TriggerReport = nullptr;
+    UserContactReport* m_ContactReport = nullptr;
+    ContactReporter* m_Reporter = nullptr;
 };
 } // namespace PhysicsKit

@@ -10,11 +10,13 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/HeightField.h"
+#include "Platform/Physics/Scene.h"
 #include "Platform/Physics/ShapeGeometry.h"
 
 namespace PhysicsKit
 {
-Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Desc(desc)
+Shape::Shape(Actor& actor, const ShapeDesc& desc)
+    : userData(desc.userData), m_Actor(actor), m_Desc(desc), m_Serial(actor.getScene().TakeSerial())
 {
     if (m_Desc.type == kShapeHeightField)
         m_Desc.heightField->AddUser(*this);
@@ -23,6 +25,7 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
 
 Shape::~Shape()
 {
+    m_Actor.getScene().ForgetShape(*this);
     if (m_Desc.type == kShapeHeightField)
         m_Desc.heightField->RemoveUser(*this);
     delete m_BulletShape;

@@ -80,6 +80,8 @@ public:
     // height field on its bounds).
     const Pose& GetBulletFrame() const { return m_BulletFrame; }
     const ShapeDesc& GetDesc() const { return m_Desc; }
+    // Creation order among all objects of the scene.
+    uint64_t GetSerial() const { return m_Serial; }
 
 private:
     Actor& m_Actor;
@@ -87,5 +89,6 @@ private:
     btCollisionShape* m_BulletShape = nullptr;
     btCollisionObject* m_TriggerObject = nullptr;
     Pose m_BulletFrame;
+    uint64_t m_Serial;
 };
 } // namespace PhysicsKit

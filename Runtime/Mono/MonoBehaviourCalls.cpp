@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -285,8 +286,21 @@ void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data)
         break;
     }
     case kParamCollision:
+    {
+        // The managed collision is the physics module's; without one nothing is called. A handler
+        // without a parameter gets none made.
+        if (ScriptingMethodParamCount(method) == 0)
+            break;
+        IPhysics* physics = GetIPhysics();
+        void* collision =
+            physics ? physics->ConvertCollisionToScripting(*reinterpret_cast<const CollisionRecord*>(data.value)) : nullptr;
+        if (!collision)
+            return;
+        invocation.arguments.AddObject(static_cast<MonoObject*>(collision));
+        break;
+    }
     case kParamCollision2D:
-        // The managed collision objects are the physics modules'; without them nothing is called.
+        // The managed 2D collision is the 2D module's; without it nothing is called.
         return;
     default:
         invocation.arguments.AddObject(ScriptingWrapperFor(reinterpret_cast<Object*>(data.value)));

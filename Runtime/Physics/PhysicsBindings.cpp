@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/CollisionScripting.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHitScripting.h"
 #include "Runtime/Physics/ScriptingRaycastHit.h"
@@ -101,5 +102,6 @@ const InternalCallEntry kPhysicsCalls[] = {
 
 void AddPhysicsBindings()
 {
+    InstallScriptingCollisionConversion();
     AddInternalCallTable(MakeInternalCallTable(kPhysicsCalls));
 }

@@ -20,6 +20,7 @@
 #include "Runtime/Physics/PhysicsKitAllocator.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/ReportObjects.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
@@ -65,6 +66,12 @@ void PhysicsUpdateHook()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->Update();
+}
+
+void PhysicsSkipFixedUpdateHook()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->SkipFixedUpdate();
 }
 
 void PhysicsBeginFixedLoopHook()
@@ -170,6 +177,7 @@ void PhysicsManager::InitClass()
     hooks.physicsFixedUpdate = &PhysicsFixedUpdateHook;
     hooks.physicsUpdate = &PhysicsUpdateHook;
     hooks.physicsBeginFixedLoop = &PhysicsBeginFixedLoopHook;
+    hooks.physicsSkipFixedUpdate = &PhysicsSkipFixedUpdateHook;
     GetGlobalCallbacks().Register(kCallbackAfterLevelUnload, &ResetPhysicsScenesCallback);
 }
 
@@ -179,6 +187,7 @@ void PhysicsManager::CleanupClass()
     hooks.physicsFixedUpdate = nullptr;
     hooks.physicsUpdate = nullptr;
     hooks.physicsBeginFixedLoop = nullptr;
+    hooks.physicsSkipFixedUpdate = nullptr;
     GetGlobalCallbacks().Unregister(kCallbackAfterLevelUnload, &ResetPhysicsScenesCallback);
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
@@ -189,6 +198,7 @@ void PhysicsManager::CleanupClass()
     if (!g_Physics.sdk)
         return;
     PhysicMaterial::ReleaseAllKitMaterials();
+    ReleaseReportObjects();
     for (PhysicsKit::Scene*& slot : g_Physics.clothScenes)
     {
         if (slot)
@@ -215,12 +225,20 @@ PhysicsManager::PhysicsManager(int memoryLabel, ObjectCreationMode mode) : Globa
         sdk->setParameter(PhysicsKit::kParamContinuousCollision, 1.0f);
         sdk->setParameter(PhysicsKit::kParamCCDEpsilon, 0.01f);
         ApplyDefaultMaterial();
+        InstallReportObjects();
     }
     Object::FindAllDerivedClasses(kColliderClassID, m_ColliderClassIDs, true);
 }
 
 PhysicsManager::~PhysicsManager()
 {
+    // Only sinks bound to this manager's lists go with it.
+    if (PhysicsKit::Scene* scene = g_Physics.mainScene)
+    {
+        auto* triggers = static_cast<TriggerMessage*>(scene->getUserTriggerReport());
+        if (triggers && triggers->IsBoundTo(m_TriggerRecords))
+            ReleaseReportObjects();
+    }
     m_InterpolatedBodies.ClearLinksOfAll();
     for (List<Rigidbody>& list : m_DepthLists)
         list.ClearLinksOfAll();
@@ -337,6 +355,29 @@ void PhysicsManager::AddToDepthList(int depth, ListNode<Rigidbody>& node)
     m_DepthLists[depth].push_back(node);
 }
 
+void PhysicsManager::InstallReportObjects()
+{
+    ReleaseReportObjects();
+    PhysicsKit::Scene* scene = g_Physics.mainScene;
+    if (!scene)
+        return;
+    scene->setUserTriggerReport(NewObjectWithLabel<TriggerMessage>(kMemPhysics, m_TriggerRecords));
+    scene->setUserContactReport(NewObjectWithLabel<ContactMessage>(kMemPhysics, m_CollisionRecords));
+}
+
+void PhysicsManager::ReleaseReportObjects()
+{
+    PhysicsKit::Scene* scene = g_Physics.mainScene;
+    if (!scene)
+        return;
+    auto* triggers = static_cast<TriggerMessage*>(scene->getUserTriggerReport());
+    scene->setUserTriggerReport(nullptr);
+    DeleteObjectWithLabel(triggers, kMemPhysics);
+    auto* contacts = static_cast<ContactMessage*>(scene->getUserContactReport());
+    scene->setUserContactReport(nullptr);
+    DeleteObjectWithLabel(contacts, kMemPhysics);
+}
+
 void PhysicsManager::ResetPhysicsScenes()
 {
     PhysicsKit::SDK* sdk = g_Physics.sdk;
@@ -346,6 +387,7 @@ void PhysicsManager::ResetPhysicsScenes()
     if (scene->getNbActors() > 0 || scene->getNbStaticShapes() > 0 || scene->getNbJoints() > 0)
         return;
     std::vector<PhysicMaterial::SavedKitMaterial> saved = PhysicMaterial::SaveAndReleaseAllKitMaterials();
+    ReleaseReportObjects();
     for (PhysicsKit::Scene*& slot : g_Physics.clothScenes)
     {
         if (slot)
@@ -355,6 +397,7 @@ void PhysicsManager::ResetPhysicsScenes()
     sdk->releaseScene(*scene);
     g_Physics.mainScene = nullptr;
     CreatePhysicsScenes();
+    InstallReportObjects();
     PhysicMaterial::RecreateKitMaterials(saved);
     OnAfterLoad(0);
 }

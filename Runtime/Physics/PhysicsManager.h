@@ -11,6 +11,7 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Physics/CollisionRecord.h"
 #include "Runtime/Physics/InterpolationNode.h"
 #include "Runtime/Physics/RaycastHit.h"
 
@@ -71,6 +72,19 @@ public:
     void FixedUpdate();
     void Update();
     void RestoreInterpolatedPoses();
+    // Time stopped: a step of 0 collects the reports, which are delivered; no pose is written.
+    void SkipFixedUpdate();
+
+    // The reports of the last step as messages to the game objects (PhysicsReports.cpp), then
+    // the lists are emptied. Immediate destruction is disallowed meanwhile, so every recorded
+    // pointer stays valid.
+    void ProcessRecordedReports();
+    // The kit's report sinks on the main scene, bound to this manager's lists; installing
+    // releases any sinks first.
+    void InstallReportObjects();
+    static void ReleaseReportObjects();
+    std::vector<TriggerRecord>& GetTriggerRecords() { return m_TriggerRecords; }
+    std::vector<CollisionRecord>& GetCollisionRecords() { return m_CollisionRecords; }
 
     // Scene queries against the main scene (PhysicsQueries.cpp). direction is of unit length.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit, int layerMask);
@@ -91,6 +105,8 @@ private:
     List<InterpolationNode> m_InterpolatedBodies;
     List<Rigidbody> m_DepthLists[kDepthListCount];
     std::vector<UInt32> m_LayerCollisionMatrix;
+    std::vector<TriggerRecord> m_TriggerRecords;
+    std::vector<CollisionRecord> m_CollisionRecords;
 };
 
 // The manager of slot 9; GetPhysicsManagerPtr answers null when there is none.

@@ -115,3 +115,18 @@ int PhysicsModule::GetColliderMaterial(Object& collider)
         return 0;
     return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
 }
+
+namespace
+{
+ScriptingCollisionConversion g_CollisionConversion = nullptr;
+}
+
+void SetScriptingCollisionConversion(ScriptingCollisionConversion conversion)
+{
+    g_CollisionConversion = conversion;
+}
+
+void* PhysicsModule::ConvertCollisionToScripting(const CollisionRecord& record)
+{
+    return g_CollisionConversion ? g_CollisionConversion(record) : nullptr;
+}

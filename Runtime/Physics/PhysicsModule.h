@@ -18,6 +18,7 @@ public:
     void ReleaseHeightField(NxHeightField& heightField) override;
     void LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc) override;
     int GetPhysicMaterialIndex(Object& material) override;
+    void* ConvertCollisionToScripting(const CollisionRecord& record) override;
 
     void* CreateMeshFromStream(int kind, void* stream) override { return nullptr; }
     void ReleaseTriangleMesh(void* mesh) override {}
@@ -31,6 +32,11 @@ namespace PhysicsKit
 {
 class HeightField;
 }
+
+// The scripting layer's conversion of a recorded collision (physics runs without one: then
+// ConvertCollisionToScripting answers null).
+using ScriptingCollisionConversion = void* (*)(const CollisionRecord& record);
+void SetScriptingCollisionConversion(ScriptingCollisionConversion conversion);
 
 // The kit's height field behind a handle that CreateHeightField gave.
 PhysicsKit::HeightField* KitHeightField(NxHeightField* heightField);

@@ -5,6 +5,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -28,6 +29,7 @@ void RegisterPhysicsClasses()
              &PhysicsManager::CleanupClass);
     Register(Collider::ClassID, &Collider::RegisterClass, &Collider::InitClass, nullptr);
     Register(BoxCollider::ClassID, &BoxCollider::RegisterClass, nullptr, nullptr);
+    Register(ConstantForce::ClassID, &ConstantForce::RegisterClass, nullptr, nullptr);
     Register(PhysicMaterial::ClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitClass, nullptr);
     Register(SphereCollider::ClassID, &SphereCollider::RegisterClass, nullptr, nullptr);
     Register(CapsuleCollider::ClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr);

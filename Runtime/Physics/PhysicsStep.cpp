@@ -80,6 +80,7 @@ void PhysicsManager::FixedUpdate()
         }
     }
     SetColliderTransformMessages(true);
+    ProcessRecordedReports();
 }
 
 void PhysicsManager::Update()

@@ -13,6 +13,7 @@
 class Object;
 class Matrix4x4f;
 class WWW;
+struct CollisionRecord;
 
 class IAudio
 {
@@ -79,6 +80,9 @@ public:
     virtual void LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc) {}
     // The module's index of a physic material object, 0 when it has none.
     virtual int GetPhysicMaterialIndex(Object& material) { return 0; }
+    // A recorded collision as the managed object a script's collision message receives (a
+    // MonoObject*), null when scripts cannot have one.
+    virtual void* ConvertCollisionToScripting(const CollisionRecord& record) { return nullptr; }
 
 protected:
     ~IPhysics() = default;

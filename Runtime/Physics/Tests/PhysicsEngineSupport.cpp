@@ -1,5 +1,7 @@
 #include "Runtime/Physics/Tests/PhysicsEngineSupport.h"
 
+#include <vector>
+
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
@@ -9,6 +11,29 @@
 
 namespace PhysicsTesting
 {
+namespace
+{
+struct Extensions
+{
+    std::vector<EngineExtension> classes;
+    std::vector<EngineExtension> messages;
+};
+
+Extensions& GetExtensions()
+{
+    static Extensions extensions;
+    return extensions;
+}
+} // namespace
+
+EngineExtensionRegistrar::EngineExtensionRegistrar(EngineExtension registerClasses, EngineExtension registerMessages)
+{
+    if (registerClasses)
+        GetExtensions().classes.push_back(registerClasses);
+    if (registerMessages)
+        GetExtensions().messages.push_back(registerMessages);
+}
+
 void EnsurePhysicsEngine()
 {
     static bool done = false;
@@ -21,9 +46,13 @@ void EnsurePhysicsEngine()
     done = true;
     RegisterPhysicsClasses();
     RegisterEngineClassCallbacks();
+    for (EngineExtension extension : GetExtensions().classes)
+        extension();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();
     Object::CallClassInitCallbacks();
+    for (EngineExtension extension : GetExtensions().messages)
+        extension();
     GetMessageHandler()->Initialize();
     BuildGlobalManagerClassIDs();
 }

@@ -13,6 +13,15 @@ namespace PhysicsTesting
 // Nothing when the kit is up already (a binary whose own start brought it up).
 void EnsurePhysicsEngine();
 
+// What a test binary adds to the engine at its start: class registrations, run before the
+// classes are initialised, and message handlers, run before the handler table is built. Made at
+// namespace scope, before anything is produced.
+using EngineExtension = void (*)();
+struct EngineExtensionRegistrar
+{
+    EngineExtensionRegistrar(EngineExtension registerClasses, EngineExtension registerMessages);
+};
+
 template <class T>
 T* Produce()
 {
