@@ -10,10 +10,13 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
+#include "Tools/bundle-assemble/DefaultSkin.h"
 
 extern "C" const unsigned char corva_builtin_font_shader[];
 extern "C" const size_t corva_builtin_font_shader_size;
@@ -137,7 +140,18 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     font->SetTexture(PPtr<Texture>(texture));
     font->SetMaterial(PPtr<Corva::Material>(material));
 
+    // The default GUI skin: a script object of the engine assembly's skin class, its fields
+    // written after the behaviour's own.
+    auto* skinScript = objects.Make<MonoScript>(kMemScriptManager);
+    skinScript->Init(std::string(), "GUISkin", "CorvaEngine", "CorvaEngine.dll", false);
+    skinScript->SetName("GUISkin");
+    auto* skin = objects.Make<MonoBehaviour>(kMemBaseObject);
+    skin->SetScript(skinScript->GetInstanceID(), nullptr);
+    skin->SetName("GameSkin");
+    skin->SetEnabled(true);
+
     const FixtureReferenceTable references = {{shader->GetInstanceID(), {0, (SInt32)kFontShaderID}},
+                                              {skinScript->GetInstanceID(), {0, (SInt32)kDefaultSkinScriptID}},
                                               {texture->GetInstanceID(), {0, (SInt32)kFontTextureID}},
                                               {material->GetInstanceID(), {0, (SInt32)kFontMaterialID}},
                                               {font->GetInstanceID(), {0, (SInt32)kFontID}},
@@ -145,13 +159,19 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     FixtureFile file;
     const std::pair<SInt64, Object*> stored[] = {
         {kGUITextureShaderID, guiTextureShader}, {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font},
-        {kFontTextureID, texture}};
+        {kFontTextureID, texture}, {kDefaultSkinID, skin}, {kDefaultSkinScriptID, skinScript}};
     for (const auto& entry : stored)
     {
         FixtureObject object;
         object.localID = entry.first;
         object.classID = entry.second->GetDynamicClassID();
         object.bytes = SerializeObjectBytes(*entry.second, references);
+        if (entry.first == kDefaultSkinID)
+        {
+            // The behaviour's own fields end aligned, where the script's fields start.
+            const std::vector<UInt8> fields = DefaultSkinFieldBytes();
+            object.bytes.insert(object.bytes.end(), fields.begin(), fields.end());
+        }
         file.objects.push_back(object);
     }
     bytes = WriteFixtureFile(file);
