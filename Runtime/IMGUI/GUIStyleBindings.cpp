@@ -19,6 +19,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Player/AssetUnloading/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
@@ -157,6 +158,13 @@ static_assert(sizeof(GUIStyleDrawBlock) == 40, "the managed GUIStyleDrawArgument
 static_assert(offsetof(GUIStyleDrawBlock, rect) == 8, "the rectangle after the pointer");
 static_assert(offsetof(GUIStyleDrawBlock, isHover) == 24, "the flags after the rectangle");
 
+// Styles hold textures and fonts by instance ID: the asset walk reads them through the class flag.
+void GUIStyle_RegisterObjectForAssetGarbageCollection(MonoObject* self)
+{
+    if (self)
+        RegisterObjectForAssetGC(reinterpret_cast<ScriptingObject*>(self));
+}
+
 MonoString* GUIStyle_get_name(MonoObject* self) { return CreateScriptingString(Record<GUIStyle>(self).m_Name.c_str()); }
 void GUIStyle_set_name(MonoObject* self, MonoString* value) { Record<GUIStyle>(self).m_Name = ScriptingStringToStd(value); }
 
@@ -273,6 +281,7 @@ const InternalCallEntry kStyleCalls[] = {
     STYLE_CALL(GUIStyle, get_stretchHeight),
     STYLE_CALL(GUIStyle, set_stretchHeight),
     STYLE_CALL(GUIStyle, set_fontStyle),
+    STYLE_CALL(GUIStyle, RegisterObjectForAssetGarbageCollection),
     STYLE_CALL(GUIStyle, Internal_Draw),
     STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_Draw2),
     STYLE_CALL(GUIStyle, Internal_GetCursorFlashOffset),
