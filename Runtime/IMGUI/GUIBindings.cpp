@@ -9,6 +9,10 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/IMGUI/GUIClipDevice.h"
+#include "Runtime/IMGUI/GUIContentFromManaged.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUISkins.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -64,6 +68,65 @@ void GUI_Internal_SetTooltip(MonoString* value)
 MonoString* GUI_Internal_GetMouseTooltip()
 {
     return TooltipString(State().mouseTooltip);
+}
+
+// The controls draw with the style whose record the managed style points at.
+const GUIStyle& StyleRecord(const GUIStyle* style)
+{
+    if (!style)
+        RaiseNullReferenceException("GetRef");
+    return *style;
+}
+
+void GUI_INTERNAL_CALL_DoLabel(const Rectf* rect, MonoObject* content, const GUIStyle* style)
+{
+    const GUIStyle& record = StyleRecord(style);
+    DoLabel(*rect, GUIContentFromManaged(content), record);
+}
+
+int GUI_INTERNAL_CALL_DoButton(const Rectf* rect, MonoObject* content, const GUIStyle* style)
+{
+    const GUIStyle& record = StyleRecord(style);
+    return BoolToScriptingBool(DoButton(*rect, GUIContentFromManaged(content), record));
+}
+
+int GUI_INTERNAL_CALL_DoToggle(const Rectf* rect, int id, int value, MonoObject* content, const GUIStyle* style)
+{
+    const GUIStyle& record = StyleRecord(style);
+    return BoolToScriptingBool(DoToggle(*rect, id, ScriptingBoolToBool(value), GUIContentFromManaged(content), record));
+}
+
+// ---- windows ----
+
+void GUI_INTERNAL_CALL_DoWindow(int id, const Rectf* rect, MonoObject* function, MonoObject* title, MonoObject* style,
+                                MonoObject* skin, int forceRect, Rectf* out)
+{
+    *out = GUIWindows::DoWindow(State(), id, *rect, function, GUIContentFromManaged(title), style, skin,
+                                ScriptingBoolToBool(forceRect), false);
+}
+
+void GUI_INTERNAL_CALL_DoModalWindow(int id, const Rectf* rect, MonoObject* function, MonoObject* title,
+                                     MonoObject* style, MonoObject* skin, Rectf* out)
+{
+    *out = GUIWindows::DoWindow(State(), id, *rect, function, GUIContentFromManaged(title), style, skin, true, true);
+}
+
+void GUI_INTERNAL_CALL_DragWindow(const Rectf* rect) { GUIWindows::DragWindow(State(), *rect); }
+void GUI_BringWindowToFront(int id) { GUIWindowList::BringToFront(State(), id); }
+void GUI_BringWindowToBack(int id) { GUIWindowList::BringToBack(State(), id); }
+void GUI_FocusWindow(int id) { GUIWindowList::FocusWindow(State(), id); }
+void GUI_UnfocusWindow() { GUIWindowList::FocusWindow(State(), -1); }
+void GUI_Internal_BeginWindows() { GUIWindowList::DispatchEvent(State(), false, true); }
+void GUI_Internal_EndWindows() { GUIWindowList::EndWindows(State(), true); }
+void GUILayoutUtility_Internal_GetWindowRect(int id, Rectf* out) { *out = GUIWindowList::GetWindowRect(State(), id); }
+void GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow(int id, const Rectf* rect)
+{
+    GUIWindowList::MoveWindow(State(), id, *rect);
+}
+
+int GUIUtility_get_hasModalWindow()
+{
+    return BoolToScriptingBool(State().windows && State().windows->modalWindow);
 }
 
 MonoObject* GUI_get_blendMaterial() { return ObjectToScriptingObject(GetGUIClipMaterial()); }
@@ -174,6 +237,21 @@ const InternalCallEntry kGUICalls[] = {
     GUI_CALL(GUI, Internal_GetTooltip),
     GUI_CALL(GUI, Internal_SetTooltip),
     GUI_CALL(GUI, Internal_GetMouseTooltip),
+    GUI_CALL(GUI, INTERNAL_CALL_DoLabel),
+    GUI_CALL(GUI, INTERNAL_CALL_DoButton),
+    GUI_CALL(GUI, INTERNAL_CALL_DoToggle),
+    GUI_CALL(GUI, INTERNAL_CALL_DoWindow),
+    GUI_CALL(GUI, INTERNAL_CALL_DoModalWindow),
+    GUI_CALL(GUI, INTERNAL_CALL_DragWindow),
+    GUI_CALL(GUI, BringWindowToFront),
+    GUI_CALL(GUI, BringWindowToBack),
+    GUI_CALL(GUI, FocusWindow),
+    GUI_CALL(GUI, UnfocusWindow),
+    GUI_CALL(GUI, Internal_BeginWindows),
+    GUI_CALL(GUI, Internal_EndWindows),
+    GUI_CALL(GUILayoutUtility, Internal_GetWindowRect),
+    GUI_CALL(GUILayoutUtility, INTERNAL_CALL_Internal_MoveWindow),
+    GUI_CALL(GUIUtility, get_hasModalWindow),
     GUI_CALL(GUI, get_blendMaterial),
     GUI_CALL(GUI, get_blitMaterial),
     GUI_CALL(GUI, InitializeGUIClipTexture),

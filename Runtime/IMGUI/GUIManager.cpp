@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/IMGUI/GUIEventQueue.h"
 #include "Runtime/IMGUI/GUISkins.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/MonoBehaviourGUIHost.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
@@ -76,6 +77,8 @@ GUIManager::~GUIManager()
         m_EntryPool->Deallocate(entry);
     m_SortedScripts.clear();
     DeleteObjectWithLabel(m_EntryPool, kMemPoolAlloc);
+    DeleteObjectWithLabel(m_KeyboardState.windows, kGUILabel);
+    m_KeyboardState.windows = nullptr;
     m_Scripts.ClearLinksOfAll();
 }
 
@@ -170,6 +173,7 @@ void GUIManager::DispatchEvent(const InputEvent& event, int mode)
         }
     }
 
+    const bool modal = state.windows && state.windows->modalWindow;
     for (ScriptEntry* entry : m_SortedScripts)
         m_EntryPool->Deallocate(entry);
     m_SortedScripts.clear();
@@ -178,6 +182,7 @@ void GUIManager::DispatchEvent(const InputEvent& event, int mode)
     {
         const int savedType = current.type;
         current.type = kEventLayout;
+        GUIWindowList::DispatchEvent(state, true, !modal);
         for (GUIScript* script : collected)
         {
             script->DoGUI(1, 0);
@@ -186,19 +191,48 @@ void GUIManager::DispatchEvent(const InputEvent& event, int mode)
                 continue;
             m_SortedScripts.push_back(new (memory) ScriptEntry{state.depth, script});
         }
+        state.clip.BeginOnGUI(current);
+        GUIWindowList::EndWindows(state, !modal);
+        state.clip.EndOnGUI(current);
         std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(),
                          [](const ScriptEntry* a, const ScriptEntry* b) { return a->depth < b->depth; });
         current.type = savedType;
     }
 
+    const int count = (int)m_SortedScripts.size();
     if (mode == kDispatchInput)
     {
         state.mouseUsed = m_MouseUsed ? 1 : 0;
-        if (current.type != kEventUsed)
+        if (current.type != kEventUsed && count > 0)
         {
-            for (ScriptEntry* entry : m_SortedScripts)
-                if (entry->script->DoGUI(1, 0))
+            // The windows take the event once, just before one script: the first when a modal
+            // window is up, else the first of depth 1 or more, at the latest the last.
+            int windowsBefore = count - 1;
+            if (!modal)
+                for (int i = 0; i < count; ++i)
+                    if (m_SortedScripts[(size_t)i]->depth >= 1)
+                    {
+                        windowsBefore = i;
+                        break;
+                    }
+            if (modal)
+                windowsBefore = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                if (i == windowsBefore)
+                    GUIWindowList::DispatchEvent(state, true, false);
+                if (current.type == kEventUsed)
                     break;
+                const bool usedByScript = m_SortedScripts[(size_t)i]->script->DoGUI(1, 0);
+                if (i == windowsBefore)
+                {
+                    state.clip.BeginOnGUI(current);
+                    GUIWindowList::EndWindows(state, false);
+                    state.clip.EndOnGUI(current);
+                }
+                if (usedByScript)
+                    break;
+            }
         }
         used = current.type == kEventUsed;
         if (originalType == kEventMouseDown && !used)
@@ -210,18 +244,42 @@ void GUIManager::DispatchEvent(const InputEvent& event, int mode)
     {
         state.mouseUsed = 0;
         m_MouseUsed = false;
-        for (auto entry = m_SortedScripts.rbegin(); entry != m_SortedScripts.rend(); ++entry)
-            (*entry)->script->DoGUI(1, 0);
+        GUIWindowList::DispatchEvent(state, true, !modal);
+        // Back to front; the windows are drawn right after the script whose front neighbour has a
+        // depth below 1, at the latest after the frontmost script.
+        bool windowsDrawn = false;
+        for (int i = count - 1; i >= 0; --i)
+        {
+            m_SortedScripts[(size_t)i]->script->DoGUI(1, 0);
+            if (!windowsDrawn && (i == 0 || m_SortedScripts[(size_t)i - 1]->depth < 1))
+            {
+                state.clip.BeginOnGUI(current);
+                GUIWindowList::EndWindows(state, false);
+                state.clip.EndOnGUI(current);
+                windowsDrawn = true;
+            }
+        }
+        if (modal)
+        {
+            state.clip.BeginOnGUI(current);
+            GUIWindowList::DrawModal(state);
+            state.clip.EndOnGUI(current);
+        }
     }
 
     if (tabDirection != 0 && current.type != kEventUsed && !m_SortedScripts.empty())
     {
         std::vector<GUIControlIDList*> lists;
-        for (ScriptEntry* entry : m_SortedScripts)
-            lists.push_back(&entry->script->GetIDList());
+        if (GUIWindow* focused = GUIWindowList::FindFocused(state))
+            lists.push_back(&focused->idList);
+        else
+            for (ScriptEntry* entry : m_SortedScripts)
+                lists.push_back(&entry->script->GetIDList());
         state.keyboardControl = NextKeyboardControl(lists, tabDirection > 0);
     }
 
+    if (state.windows)
+        state.windows->ReleaseHandles();
     TakeBackKeyboardState(state);
     m_MouseUsed = state.mouseUsed != 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Startup/StaticInitList.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMethod.h"
@@ -177,8 +178,7 @@ int GUIState::TakeControlID(int hint, int focusKind, const Rectf* rect)
 
 int GUIState::GetCurrentWindowID() const
 {
-    // The window list is not built yet: every callback runs outside a window.
-    return -1;
+    return windows && windows->currentWindow ? windows->currentWindow->id : -1;
 }
 
 void GUIState::SetNextControlName(const char* name)

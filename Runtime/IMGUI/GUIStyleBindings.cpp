@@ -11,6 +11,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIContentFromManaged.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -18,9 +19,44 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Player/AssetUnloading/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
+
+namespace
+{
+MonoObject* ObjectField(MonoObject* object, const char* name)
+{
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    MonoObject* value = nullptr;
+    if (field)
+        mono_field_get_value(object, field, &value);
+    return value;
+}
+
+} // namespace
+
+// ---- GUIContent ----
+
+// The one native content of a call, borrowing the managed strings for the call's length.
+const GUIContent& GUIContentFromManaged(MonoObject* managed)
+{
+    static GUIContent content;
+    content.text.BorrowString(nullptr);
+    content.tooltip.BorrowString(nullptr);
+    content.image = 0;
+    if (!managed)
+    {
+        WarningString("GUIContent is null. Use GUIContent.none.");
+        return content;
+    }
+    content.text.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Text")));
+    content.tooltip.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Tooltip")));
+    MonoObject* image = ObjectField(managed, "m_Image");
+    content.image = image ? InstanceIDFromScriptingObject(image) : 0;
+    return content;
+}
 
 namespace
 {
@@ -106,36 +142,6 @@ void GUIStyleState_INTERNAL_set_textColor(MonoObject* self, const ColorRGBAf* va
 
 float GUISettings_Internal_GetCursorFlashSpeed() { return 2.0f; }
 
-// ---- GUIContent ----
-
-MonoObject* ObjectField(MonoObject* object, const char* name)
-{
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
-    MonoObject* value = nullptr;
-    if (field)
-        mono_field_get_value(object, field, &value);
-    return value;
-}
-
-// The one native content of a call, borrowing the managed strings for the call's length.
-const GUIContent& ContentFromManaged(MonoObject* managed)
-{
-    static GUIContent content;
-    content.text.BorrowString(nullptr);
-    content.tooltip.BorrowString(nullptr);
-    content.image = 0;
-    if (!managed)
-    {
-        WarningString("GUIContent is null. Use GUIContent.none.");
-        return content;
-    }
-    content.text.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Text")));
-    content.tooltip.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Tooltip")));
-    MonoObject* image = ObjectField(managed, "m_Image");
-    content.image = image ? InstanceIDFromScriptingObject(image) : 0;
-    return content;
-}
-
 // ---- GUIStyle ----
 
 // The draw block: the style's record pointer, then the rectangle and four int flags.
@@ -151,6 +157,13 @@ struct GUIStyleDrawBlock
 static_assert(sizeof(GUIStyleDrawBlock) == 40, "the managed GUIStyleDrawArguments");
 static_assert(offsetof(GUIStyleDrawBlock, rect) == 8, "the rectangle after the pointer");
 static_assert(offsetof(GUIStyleDrawBlock, isHover) == 24, "the flags after the rectangle");
+
+// Styles hold textures and fonts by instance ID: the asset walk reads them through the class flag.
+void GUIStyle_RegisterObjectForAssetGarbageCollection(MonoObject* self)
+{
+    if (self)
+        RegisterObjectForAssetGC(reinterpret_cast<ScriptingObject*>(self));
+}
 
 MonoString* GUIStyle_get_name(MonoObject* self) { return CreateScriptingString(Record<GUIStyle>(self).m_Name.c_str()); }
 void GUIStyle_set_name(MonoObject* self, MonoString* value) { Record<GUIStyle>(self).m_Name = ScriptingStringToStd(value); }
@@ -207,7 +220,7 @@ GUIStyle& StyleAt(GUIStyle* style)
 void GUIStyle_Internal_Draw(MonoObject* content, const GUIStyleDrawBlock* block)
 {
     const GUIStyle& style = StyleAt(block->style);
-    DrawGUIStyle(style, block->rect, ContentFromManaged(content), block->isHover != 0, block->isActive != 0,
+    DrawGUIStyle(style, block->rect, GUIContentFromManaged(content), block->isHover != 0, block->isActive != 0,
                  block->on != 0, block->hasKeyboardFocus != 0);
 }
 
@@ -215,7 +228,7 @@ void GUIStyle_INTERNAL_CALL_Internal_Draw2(GUIStyle* target, const Rectf* rect, 
                                            int on)
 {
     const GUIStyle& style = StyleAt(target);
-    DrawGUIStyleForControl(style, *rect, ContentFromManaged(content), controlID, ScriptingBoolToBool(on));
+    DrawGUIStyleForControl(style, *rect, GUIContentFromManaged(content), controlID, ScriptingBoolToBool(on));
 }
 
 float GUIStyle_Internal_GetCursorFlashOffset()
@@ -268,6 +281,7 @@ const InternalCallEntry kStyleCalls[] = {
     STYLE_CALL(GUIStyle, get_stretchHeight),
     STYLE_CALL(GUIStyle, set_stretchHeight),
     STYLE_CALL(GUIStyle, set_fontStyle),
+    STYLE_CALL(GUIStyle, RegisterObjectForAssetGarbageCollection),
     STYLE_CALL(GUIStyle, Internal_Draw),
     STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_Draw2),
     STYLE_CALL(GUIStyle, Internal_GetCursorFlashOffset),

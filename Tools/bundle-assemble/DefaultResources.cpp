@@ -10,22 +10,39 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
+#include "Tools/bundle-assemble/DefaultSkin.h"
 
 extern "C" const unsigned char corva_builtin_font_shader[];
 extern "C" const size_t corva_builtin_font_shader_size;
 // The GUI elements' texture shader, embedded with the GUI element library the engine links.
 extern "C" const unsigned char corva_builtin_gui_texture_shader[];
 extern "C" const size_t corva_builtin_gui_texture_shader_size;
+// The shader drawn in place of one the device cannot run, embedded with the shader library.
+extern "C" const unsigned char corva_internal_error_shader[];
+extern "C" const size_t corva_internal_error_shader_size;
+// The immediate-mode GUI's clip, clip-text and blit shaders, embedded with the GUI library.
+extern "C" const unsigned char corva_builtin_gui_clip_shader[];
+extern "C" const size_t corva_builtin_gui_clip_shader_size;
+extern "C" const unsigned char corva_builtin_gui_clip_text_shader[];
+extern "C" const size_t corva_builtin_gui_clip_text_shader_size;
+extern "C" const unsigned char corva_builtin_gui_blit_shader[];
+extern "C" const size_t corva_builtin_gui_blit_shader_size;
 
 namespace
 {
 using namespace SerializeTesting;
 
+constexpr SInt64 kErrorShaderID = 17;
+constexpr SInt64 kGUIClipShaderID = 9000;
+constexpr SInt64 kGUIClipTextShaderID = 9001;
 constexpr SInt64 kGUITextureShaderID = 9002;
+constexpr SInt64 kGUIBlitShaderID = 9003;
 constexpr SInt64 kFontMaterialID = 10100;
 constexpr SInt64 kFontShaderID = 10101;
 constexpr SInt64 kFontID = 10102;
@@ -110,6 +127,19 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     guiTextureShader->AssignScript(std::string(reinterpret_cast<const char*>(corva_builtin_gui_texture_shader),
                                                corva_builtin_gui_texture_shader_size));
     guiTextureShader->SetName("Internal-GUITexture");
+    auto makeShader = [&objects](const unsigned char* text, size_t size, const char* name) {
+        auto* made = objects.Make<Shader>(kMemShader);
+        made->AssignScript(std::string(reinterpret_cast<const char*>(text), size));
+        made->SetName(name);
+        return made;
+    };
+    Shader* clipShader = makeShader(corva_builtin_gui_clip_shader, corva_builtin_gui_clip_shader_size,
+                                    "Internal-GUITextureClip");
+    Shader* clipTextShader = makeShader(corva_builtin_gui_clip_text_shader, corva_builtin_gui_clip_text_shader_size,
+                                        "Internal-GUITextureClipText");
+    Shader* errorShader = makeShader(corva_internal_error_shader, corva_internal_error_shader_size, "Internal-ErrorShader");
+    Shader* blitShader = makeShader(corva_builtin_gui_blit_shader, corva_builtin_gui_blit_shader_size,
+                                    "Internal-GUITextureBlit");
 
     auto* texture = objects.Make<Texture2D>(kMemTexture);
     texture->SetName("Font Texture");
@@ -137,21 +167,43 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     font->SetTexture(PPtr<Texture>(texture));
     font->SetMaterial(PPtr<Corva::Material>(material));
 
+    // The default GUI skin: a script object of the engine assembly's skin class, its fields
+    // written after the behaviour's own.
+    auto* skinScript = objects.Make<MonoScript>(kMemScriptManager);
+    skinScript->Init(std::string(), "GUISkin", "CorvaEngine", "CorvaEngine.dll", false);
+    skinScript->SetName("GUISkin");
+    auto* skin = objects.Make<MonoBehaviour>(kMemBaseObject);
+    skin->SetScript(skinScript->GetInstanceID(), nullptr);
+    skin->SetName("GameSkin");
+    skin->SetEnabled(true);
+
     const FixtureReferenceTable references = {{shader->GetInstanceID(), {0, (SInt32)kFontShaderID}},
+                                              {skinScript->GetInstanceID(), {0, (SInt32)kDefaultSkinScriptID}},
+                                              {errorShader->GetInstanceID(), {0, (SInt32)kErrorShaderID}},
+                                              {clipShader->GetInstanceID(), {0, (SInt32)kGUIClipShaderID}},
+                                              {clipTextShader->GetInstanceID(), {0, (SInt32)kGUIClipTextShaderID}},
+                                              {blitShader->GetInstanceID(), {0, (SInt32)kGUIBlitShaderID}},
                                               {texture->GetInstanceID(), {0, (SInt32)kFontTextureID}},
                                               {material->GetInstanceID(), {0, (SInt32)kFontMaterialID}},
                                               {font->GetInstanceID(), {0, (SInt32)kFontID}},
                                               {guiTextureShader->GetInstanceID(), {0, (SInt32)kGUITextureShaderID}}};
     FixtureFile file;
     const std::pair<SInt64, Object*> stored[] = {
-        {kGUITextureShaderID, guiTextureShader}, {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font},
-        {kFontTextureID, texture}};
+        {kErrorShaderID, errorShader}, {kGUIClipShaderID, clipShader}, {kGUIClipTextShaderID, clipTextShader}, {kGUITextureShaderID, guiTextureShader},
+        {kGUIBlitShaderID, blitShader}, {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font},
+        {kFontTextureID, texture}, {kDefaultSkinID, skin}, {kDefaultSkinScriptID, skinScript}};
     for (const auto& entry : stored)
     {
         FixtureObject object;
         object.localID = entry.first;
         object.classID = entry.second->GetDynamicClassID();
         object.bytes = SerializeObjectBytes(*entry.second, references);
+        if (entry.first == kDefaultSkinID)
+        {
+            // The behaviour's own fields end aligned, where the script's fields start.
+            const std::vector<UInt8> fields = DefaultSkinFieldBytes();
+            object.bytes.insert(object.bytes.end(), fields.begin(), fields.end());
+        }
         file.objects.push_back(object);
     }
     bytes = WriteFixtureFile(file);

@@ -140,7 +140,123 @@ namespace CorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string GetNameOfFocusedControl();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FocusControl(string name);
 
-        // Interim until the windows land: the engine requires the method; nothing calls it yet.
-        static void CallWindowDelegate() { }
+        // Labels, buttons and toggles: their logic is the engine's, over the skin's styles unless a
+        // style is given.
+        public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
+        public static void Label(Rect position, Texture image) { Label(position, GUIContent.Temp(image), s_Skin.label); }
+        public static void Label(Rect position, GUIContent content) { Label(position, content, s_Skin.label); }
+        public static void Label(Rect position, string text, GUIStyle style) { Label(position, GUIContent.Temp(text), style); }
+        public static void Label(Rect position, Texture image, GUIStyle style) { Label(position, GUIContent.Temp(image), style); }
+        public static void Label(Rect position, GUIContent content, GUIStyle style) { DoLabel(position, content, style.m_Ptr); }
+
+        public static bool Button(Rect position, string text) { return Button(position, GUIContent.Temp(text), s_Skin.button); }
+        public static bool Button(Rect position, Texture image) { return Button(position, GUIContent.Temp(image), s_Skin.button); }
+        public static bool Button(Rect position, GUIContent content) { return Button(position, content, s_Skin.button); }
+        public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIContent.Temp(text), style); }
+        public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIContent.Temp(image), style); }
+        public static bool Button(Rect position, GUIContent content, GUIStyle style) { return DoButton(position, content, style.m_Ptr); }
+
+        public static bool Toggle(Rect position, bool value, string text) { return Toggle(position, value, GUIContent.Temp(text), s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, Texture image) { return Toggle(position, value, GUIContent.Temp(image), s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, GUIContent content) { return Toggle(position, value, content, s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, string text, GUIStyle style) { return Toggle(position, value, GUIContent.Temp(text), style); }
+        public static bool Toggle(Rect position, bool value, Texture image, GUIStyle style) { return Toggle(position, value, GUIContent.Temp(image), style); }
+        public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
+        {
+            return DoToggle(position, GUIUtility.GetControlID(s_ToggleHint, (FocusType)0, position), value, content, style.m_Ptr);
+        }
+        public static bool Toggle(Rect position, int id, bool value, GUIContent content, GUIStyle style)
+        {
+            return DoToggle(position, id, value, content, style.m_Ptr);
+        }
+
+        static void DoLabel(Rect position, GUIContent content, IntPtr style) { INTERNAL_CALL_DoLabel(ref position, content, style); }
+        static bool DoButton(Rect position, GUIContent content, IntPtr style) { return INTERNAL_CALL_DoButton(ref position, content, style); }
+        static bool DoToggle(Rect position, int id, bool value, GUIContent content, IntPtr style)
+        {
+            return INTERNAL_CALL_DoToggle(ref position, id, value, content, style);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_DoLabel(ref Rect position, GUIContent content, IntPtr style);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool INTERNAL_CALL_DoButton(ref Rect position, GUIContent content, IntPtr style);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool INTERNAL_CALL_DoToggle(ref Rect position, int id, bool value, GUIContent content, IntPtr style);
+
+        // ---- windows ----
+
+        public delegate void WindowFunction(int id);
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoWindow(id, clientRect, func, content, skin.window, skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), style, skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), style, skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style) { return DoWindow(id, clientRect, func, title, style, skin, true); }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoModalWindow(id, clientRect, func, content, skin.window, skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), style, skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), style, skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style) { return DoModalWindow(id, clientRect, func, content, style, skin); }
+
+        static Rect DoWindow(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style, GUISkin skin, bool forceRectOnLayout)
+        {
+            Rect value;
+            INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRectOnLayout, out value);
+            return value;
+        }
+
+        static Rect DoModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style, GUISkin skin)
+        {
+            Rect value;
+            INTERNAL_CALL_DoModalWindow(id, ref clientRect, func, content, style, skin, out value);
+            return value;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style, GUISkin skin, bool forceRectOnLayout, out Rect value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style, GUISkin skin, out Rect value);
+
+        public static void DragWindow(Rect position) { INTERNAL_CALL_DragWindow(ref position); }
+        // The whole window is the handle.
+        public static void DragWindow() { DragWindow(new Rect(0f, 0f, 10000f, 10000f)); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_DragWindow(ref Rect position);
+
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void BringWindowToFront(int windowID);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void BringWindowToBack(int windowID);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FocusWindow(int windowID);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void UnfocusWindow();
+
+        // Around a script's own window passes; the layout's window groups come with automatic layout.
+        internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
+        {
+            Matrix4x4 saved = matrix;
+            Internal_BeginWindows();
+            matrix = saved;
+        }
+
+        internal static void EndWindows() { Internal_EndWindows(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_BeginWindows();
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_EndWindows();
+
+        // Invoked by the engine by name for every window it lays out, draws or gives an event: the
+        // window's function under the window's skin, the caller's skin restored after it.
+        static void CallWindowDelegate(WindowFunction func, int id, GUISkin _skin, int forceRect, float width, float height, GUIStyle style)
+        {
+            GUILayoutUtility.SelectCache(id, true);
+            GUISkin previous = skin;
+            skin = _skin;
+            try
+            {
+                if (func != null)
+                    func(id);
+                if (Event.current.type == EventType.Layout)
+                    GUILayoutUtility.RunLayoutPass();
+            }
+            finally
+            {
+                skin = previous;
+            }
+        }
     }
 }

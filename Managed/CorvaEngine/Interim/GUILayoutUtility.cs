@@ -3,6 +3,7 @@
 // fail, as a real one may.
 using System;
 using System.Globalization;
+using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
@@ -23,6 +24,11 @@ namespace CorvaEngine
 
         internal static void RunLayoutPass() { LayoutStep("RunLayoutPass;"); }
         internal static void RunScreenLayoutPass() { LayoutStep("RunScreenLayoutPass;"); }
+
+        // The native window list's rectangles, which the layout of a window reads and moves.
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_GetWindowRect(int windowID, out Rect value);
+        internal static void Internal_MoveWindow(int windowID, Rect r) { INTERNAL_CALL_Internal_MoveWindow(windowID, ref r); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Internal_MoveWindow(int windowID, ref Rect r);
 
         static void LayoutStep(string call)
         {

@@ -70,9 +70,6 @@ int BoolToInt(int value)
     return BoolToScriptingBool(ScriptingBoolToBool(value));
 }
 
-// Calls of the GUI whose native side has no effect in this system.
-void NoEffect() {}
-
 // The curve's pointer field, which comes first in the managed class.
 void*& CurvePointerField(MonoObject* curve)
 {
@@ -121,7 +118,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
     {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
-    {"CorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", (const void*)&NoEffect},
     {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
     {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
     {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},

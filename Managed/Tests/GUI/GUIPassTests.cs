@@ -1,0 +1,221 @@
+// Scripts' GUI passes as the engine runs them: behaviours with a GUI method on game objects, the
+// frame loop's layout, input and repaint dispatch through the GUI manager, presses entering as the
+// touch table's touch-to-mouse synthesis queues them, the resource file's default skin.
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using CorvaEngine;
+
+namespace CorvaTests.GUITests
+{
+    // Notes every pass as "name:EventType" (and the pointer on presses), then runs the body.
+    public class PassRecorder : MonoBehaviour
+    {
+        public static readonly List<string> trace = new List<string>();
+        public Action body;
+        public bool recordPointer;
+
+        void OnGUI()
+        {
+            Event e = Event.current;
+            string entry = gameObject.name + ":" + e.type;
+            if (recordPointer && (e.type == EventType.MouseDown || e.type == EventType.MouseUp))
+                entry += "@" + Mathf.Round(e.mousePosition.x) + "," + Mathf.Round(e.mousePosition.y);
+            trace.Add(entry);
+            if (body != null)
+                body();
+        }
+    }
+
+    // Counts the clicks of one button at a fixed rectangle, with the control ID it took.
+    public class ButtonCounter : MonoBehaviour
+    {
+        public static readonly Rect Area = new Rect(40, 30, 120, 40);
+        public int clicks;
+        public readonly List<string> results = new List<string>();
+
+        void OnGUI()
+        {
+            EventType type = Event.current.type;
+            bool clicked = GUI.Button(Area, "Clicks: " + clicks);
+            if (clicked)
+                ++clicks;
+            // The shell's second release of a lifted finger, far outside, reaches scripts ignored.
+            if (type != EventType.Layout && type != EventType.Repaint && type != EventType.Ignore)
+                results.Add(type + (clicked ? "+" : "-") + Event.current.type);
+        }
+    }
+
+    // A GUI method that fails.
+    public class ThrowingGUI : MonoBehaviour
+    {
+        void OnGUI() { throw new InvalidOperationException("the GUI method failed"); }
+    }
+
+    public static class GUIPassTests
+    {
+        const int kBegan = 0;
+        const int kEnded = 3;
+
+        // The host's touch view, in window points, covers the whole screen.
+        const float kViewWidth = 320f;
+        const float kViewHeight = 480f;
+
+        // One finger's event at GUI point (x, y) and the close of the shell's touch frame, which
+        // queues the mouse events it stands for.
+        static void Touch(int finger, int phase, float x, float y)
+        {
+            Native.TouchEvent(finger, phase, x * kViewWidth / Screen.width, y * kViewHeight / Screen.height, 1);
+            Native.EndTouchFrame();
+        }
+
+        static string Near(float v) { return v.ToString(); }
+
+        static GameObject Make<T>(string name) where T : MonoBehaviour
+        {
+            GameObject gameObject = new GameObject(name);
+            gameObject.AddComponent(typeof(T));
+            return gameObject;
+        }
+
+        [CorvaTest]
+        public static void TheDefaultSkinIsTheResourceFilesSkin()
+        {
+            GUISkin skin = (GUISkin)GuiInternals.CallStatic(typeof(GUIUtility), "GetDefaultSkin", Type.EmptyTypes);
+            Assert.True(skin != null, "slot 0 holds the resource file's skin");
+            Assert.Equal("GameSkin", skin.name);
+            Assert.True(ReferenceEquals(skin, GuiInternals.CallStatic(typeof(GUIUtility), "GetDefaultSkin", Type.EmptyTypes)), "one skin object");
+            // The styles as the resource file holds them, read through their native records.
+            Assert.Equal("button", skin.button.name);
+            Assert.Equal(6, skin.button.padding.left, "button padding");
+            Assert.Equal(3, skin.button.padding.top, "button padding");
+            Assert.True(skin.label.wordWrap, "labels wrap");
+            Assert.False(skin.button.wordWrap, "buttons do not");
+            Assert.Equal(20, skin.window.padding.top, "room for the window's title");
+            Assert.Equal(12f, skin.horizontalSlider.fixedHeight, "slider height");
+            Assert.Equal(15f, skin.verticalScrollbar.fixedWidth, "scrollbar width");
+            Assert.False(skin.verticalScrollbar.stretchWidth, "a vertical scrollbar keeps its width");
+            Assert.True(skin.FindStyle("HorizontalSliderThumb") == skin.horizontalSliderThumb, "found by name, any case");
+            Assert.Equal(0, skin.customStyles.Length, "no custom styles");
+            Assert.Equal(2f, skin.settings.cursorFlashSpeed, "the stored -1 reads as the GUI's own speed");
+        }
+
+        [CorvaTest]
+        public static IEnumerator EveryFrameRunsALayoutPassThenARepaint()
+        {
+            PassRecorder.trace.Clear();
+            GameObject a = Make<PassRecorder>("A");
+            try
+            {
+                yield return 1;
+                PassRecorder.trace.Clear();
+                yield return 2;
+                Assert.Equal("A:Layout A:Repaint A:Layout A:Repaint", string.Join(" ", PassRecorder.trace.ToArray()));
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator ControlIDsAreStableAcrossEventsAndFrames()
+        {
+            GameObject a = Make<PassRecorder>("A");
+            var ids = new List<string>();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                int first = GUIUtility.GetControlID(11, FocusType.Passive);
+                int second = GUIUtility.GetControlID(22, FocusType.Keyboard);
+                ids.Add(first + "," + second);
+            };
+            try
+            {
+                yield return 3;
+                Assert.True(ids.Count >= 6, "two passes a frame");
+                for (int i = 1; i < ids.Count; ++i)
+                    Assert.Equal(ids[0], ids[i], "pass " + i);
+                string[] pair = ids[0].Split(',');
+                Assert.NotEqual(pair[0], pair[1], "two controls, two IDs");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AButtonCountsAPressAndReleaseInsideOnly()
+        {
+            Native.ClearTouches();
+            PassRecorder.trace.Clear();
+            GameObject counter = Make<ButtonCounter>("Counter");
+            ButtonCounter button = counter.GetComponent<ButtonCounter>();
+            GameObject observer = Make<PassRecorder>("Observer");
+            observer.GetComponent<PassRecorder>().recordPointer = true;
+            try
+            {
+                yield return 1;
+                // A press and release inside: pressed, released, counted once.
+                Touch(1, kBegan, 100, 50);
+                yield return 1;
+                Touch(1, kEnded, 100, 50);
+                yield return 1;
+                Assert.Equal(1, button.clicks, "one click: " + string.Join(" ", PassRecorder.trace.ToArray()) + " / " + string.Join(" ", button.results.ToArray()));
+                // A press outside, released inside: nothing.
+                Touch(2, kBegan, 300, 200);
+                yield return 1;
+                Touch(2, kEnded, 100, 50);
+                yield return 1;
+                // A press inside released outside: nothing either.
+                Touch(3, kBegan, 100, 50);
+                yield return 1;
+                Touch(3, kEnded, 300, 200);
+                yield return 1;
+                Assert.Equal(1, button.clicks, "presses and releases that do not both fall inside count nothing");
+                string results = string.Join(" ", button.results.ToArray());
+                // The button uses its press and release (the event type becomes Used); a press
+                // elsewhere is left to others.
+                Assert.Equal("MouseDown-Used MouseUp+Used MouseDown-MouseDown MouseUp-MouseUp MouseDown-Used MouseUp-Used", results);
+                // The observer, laid out after the counter, sees presses the button left alone.
+                string trace = string.Join(" ", PassRecorder.trace.ToArray());
+                Assert.True(trace.Contains("Observer:MouseDown@" + Near(300) + "," + Near(200)), trace);
+                Assert.False(trace.Contains("Observer:MouseDown@" + Near(100) + "," + Near(50)), "a used press reaches no later script: " + trace);
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(counter);
+                DestroyNow(observer);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AFailingGUIMethodIsLoggedAndTheOthersStillRun()
+        {
+            PassRecorder.trace.Clear();
+            GameObject throwing = Make<ThrowingGUI>("Throwing");
+            GameObject after = Make<PassRecorder>("After");
+            try
+            {
+                yield return 1;
+                Native.ClearCapturedLog();
+                PassRecorder.trace.Clear();
+                yield return 1;
+                int logged = 0;
+                for (int i = 0; i < Native.CapturedLogCount(); ++i)
+                    if (Native.CapturedLogMessage(i).Contains("the GUI method failed"))
+                        ++logged;
+                Assert.Equal(2, logged, "layout and repaint, each logged once");
+                Assert.Equal("After:Layout After:Repaint", string.Join(" ", PassRecorder.trace.ToArray()));
+            }
+            finally
+            {
+                DestroyNow(throwing);
+                DestroyNow(after);
+            }
+        }
+
+        static void DestroyNow(GameObject gameObject) { CorvaEngine.Object.DestroyImmediate(gameObject); }
+    }
+}
