@@ -32,10 +32,11 @@ bool PhotosRequested()
     return IsOSVersionInRange("5.0", "99999");
 }
 
-void TriggerCallback(bool friends)
+// A friends load tells its script whether it succeeded; a users load has no result to tell.
+void TriggerCallback(bool friends, bool succeeded = true)
 {
     if (friends)
-        QueueGameCenterResult("TriggerFriendsCallbackWrapper", 1);
+        QueueGameCenterResult("TriggerFriendsCallbackWrapper", succeeded ? 1 : 0);
     else
         QueueGameCenterResultNoArg("TriggerUsersCallbackWrapper");
 }
@@ -89,7 +90,7 @@ void LoadUsersWithCondition(const std::vector<std::string>& ids, bool friends)
     GameService* service = GetGameCenterSupport().available ? GetGameService() : nullptr;
     if (!service)
     {
-        TriggerCallback(friends);
+        TriggerCallback(friends, false);
         return;
     }
     if (ids.empty())
@@ -99,7 +100,7 @@ void LoadUsersWithCondition(const std::vector<std::string>& ids, bool friends)
     }
     service->LoadPlayers(ids, [friends](std::vector<GameServicePlayer> players, const std::string& error) {
         if (!error.empty())
-            TriggerCallback(friends);
+            TriggerCallback(friends, false);
         else
             ProcessUsers(players, friends);
     });
@@ -134,12 +135,13 @@ void GameCenter::LoadFriends()
     GameService* service = GetGameCenterSupport().available ? GetGameService() : nullptr;
     if (!service || !service->IsLocalPlayerAuthenticated())
     {
-        CallGameCenterPlatform("FriendsCallbackWrapper", 0);
+        // The platform's friends trigger, which ends every friends load, with the failure.
+        CallGameCenterPlatform("TriggerFriendsCallbackWrapper", 0);
         return;
     }
     service->LoadFriendIDs([](std::vector<std::string> ids, const std::string& error) {
         if (!error.empty())
-            TriggerCallback(true);
+            TriggerCallback(true, false);
         else
             LoadUsersWithCondition(ids, true);
     });

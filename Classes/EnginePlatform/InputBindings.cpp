@@ -128,14 +128,12 @@ int Input_get_touchCount()
 }
 
 // The caller's value is untouched when this raises: the managed call never returns it.
+// One walk of the table: the touch at an index past the active ones is not found.
 TouchRecord Input_GetTouch(int index)
 {
     TouchRecord record{};
-    if (index < 0 || uint32_t(index) >= GetActiveTouchCount())
+    if (index < 0 || !GetTouch(unsigned(index), record))
         RaiseCorvaException("Index out of bounds.");
-    // The count was read a moment ago; a table that changed since has no such touch.
-    if (!GetTouch(unsigned(index), record))
-        RaiseCorvaException("Internal error.");
     return record;
 }
 

@@ -11,6 +11,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include "Classes/EnginePlatform/TouchInput.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -187,6 +188,12 @@ double TimeTransformSetPosition(MonoObject* transform, int count)
 // The shape of a transform's position getter, doing nothing.
 void EmptyCall(MonoObject*, Vector3f*) {}
 
+// The shape of the touch getter, doing nothing.
+TouchRecord EmptyTouchCall(int)
+{
+    return TouchRecord();
+}
+
 // Registers the function behind a registered engine call ("CorvaEngine.Camera::INTERNAL_CALL_...")
 // under a second name as well; true when the engine method exists and has a function. The alias
 // binds when its method is first called, so this runs before the method that calls it is.
@@ -219,6 +226,7 @@ const InternalCallEntry kNativeBenchmarkCalls[] = {
     {"CorvaTests.Native::TimeTransformGetPosition", (const void*)&TimeTransformGetPosition},
     {"CorvaTests.Native::TimeTransformSetPosition", (const void*)&TimeTransformSetPosition},
     {"CorvaTests.Native::EmptyCall", (const void*)&EmptyCall},
+    {"CorvaTests.Native::EmptyTouchCall", (const void*)&EmptyTouchCall},
     {"CorvaTests.Native::AliasInternalCall", (const void*)&AliasInternalCall},
 };
 } // namespace

@@ -168,14 +168,22 @@ TEST_F(GameCenterBridgeTest, TwoLoadsAtOnceEachTriggerOnceAfterTheirOwnPhotos)
 TEST_F(GameCenterBridgeTest, FriendsAndUsersFailuresEndWithTheTriggerAlone)
 {
     GameCenter::LoadFriends();
-    EXPECT_EQ(TakeCalls(), Main("Friends(0)")) << "not authenticated";
+    EXPECT_EQ(TakeCalls(), Main("TriggerFriends(0)")) << "not authenticated: the trigger at once, failed";
     EXPECT_EQ(Frame(), "");
 
     m_Service.authenticated = true;
     m_Service.friendsError = "offline";
     GameCenter::LoadFriends();
     EXPECT_EQ(TakeCalls(), "");
-    EXPECT_EQ(Frame(), Main("TriggerFriends(1)"));
+    EXPECT_EQ(Frame(), Main("TriggerFriends(0)")) << "a failed load is no success";
+
+    m_Service.friendsError.clear();
+    m_Service.friendIDs = {"G:2"};
+    m_Service.playersError = "offline";
+    GameCenter::LoadFriends();
+    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(Frame(), Main("TriggerFriends(0)")) << "nor is a failed load of the friends' profiles";
+    m_Service.playersError.clear();
 
     m_Service.friendsError.clear();
     m_Service.friendIDs = {};

@@ -67,7 +67,6 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
         static void ProgressCallbackWrapper(int result) { Record("Progress(" + Text(result) + ")" + ThreadTag()); }
         static void ClearUsers(int count) { Record("ClearUsers(" + Text(count) + ")" + ThreadTag()); }
         static void ClearFriends(int count) { Record("ClearFriends(" + Text(count) + ")" + ThreadTag()); }
-        static void FriendsCallbackWrapper(int result) { Record("Friends(" + Text(result) + ")" + ThreadTag()); }
         static void SetUser(GcUserProfileData data, int index) { Record("SetUser(" + Text(index) + ":" + Profile(data) + ")" + ThreadTag()); }
         static void SetFriends(GcUserProfileData data, int index) { Record("SetFriends(" + Text(index) + ":" + Profile(data) + ")" + ThreadTag()); }
         static void SetUserImage(Texture2D image, int index) { Record("SetUserImage(" + Text(index) + ":" + Image(image) + ")" + ThreadTag()); }

@@ -10,5 +10,7 @@ namespace CorvaTests
         // tables) under the alias as well; false when the engine has no such call. Call it before
         // the first call of the aliased method.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AliasInternalCall(string engineCall, string alias);
+        // The shape of Input.GetTouch (an index in, a touch record out), doing nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern CorvaEngine.Touch EmptyTouchCall(int index);
     }
 }
