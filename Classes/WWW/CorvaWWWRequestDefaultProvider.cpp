@@ -1,5 +1,6 @@
 #include "Classes/WWW/CorvaWWWRequestDefaultProvider.h"
 
+#include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Http/HttpTypes.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
@@ -12,5 +13,8 @@ HttpRequest* CorvaWWWRequestDefaultProvider::allocRequestForHTTPMethod(const std
     request->url = url;
     for (const auto& [name, value] : headers)
         request->headers.push_back({name, value});
+    // The application's own folders are all a "file" URL may read.
+    request->fileFolders = {GetApplicationContentsPath(), GetLibraryFolder(), GetPathForResource(),
+                            GetDocumentsFolder(), GetRomsFolder()};
     return request;
 }

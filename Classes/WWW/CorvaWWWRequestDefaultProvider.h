@@ -1,6 +1,7 @@
 #pragma once
 // The request with the URL, the method and every header field of the dictionary; the client's own
-// time-out, no cache and no cookies.
+// time-out, no cache and no cookies. "file" URLs may read the bundle, Library, Caches, Documents
+// and the ROM folder beside Documents.
 
 #include "Classes/WWW/CorvaWWWRequestProvider.h"
 

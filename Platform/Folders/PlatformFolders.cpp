@@ -97,3 +97,11 @@ std::string GetPathForResource()
         return Absolute(overridden);
     return Join(XdgFolder("XDG_CACHE_HOME", ".cache"), kApplicationName);
 }
+
+std::string GetRomsFolder()
+{
+    std::string documents = GetDocumentsFolder();
+    while (documents.size() > 1 && documents.back() == '/')
+        documents.pop_back();
+    return documents.empty() ? std::string() : Join(FolderOf(documents), "Roms");
+}

@@ -16,3 +16,5 @@ std::string GetDocumentsFolder();
 std::string GetLibraryFolder();
 // The caches folder (the name is the one the engine's callers use).
 std::string GetPathForResource();
+// "Roms" beside the documents folder: the game sessions' ROM images and sound files.
+std::string GetRomsFolder();

@@ -41,13 +41,15 @@ std::unique_ptr<HttpConnection> HttpClient::Start(HttpRequest request, HttpConne
     std::unique_ptr<HttpConnection> connection(new HttpConnection(*this, std::move(request), delegate));
     m_Connections.push_back(connection.get());
     std::string error;
-    if (connection->Configure(error))
-        Attach(*connection);
-    else
+    if (!connection->Configure(error))
     {
         connection->m_StartError = error;
         m_FailedAtStart.push_back(connection.get());
     }
+    else if (connection->m_FromFile)
+        m_FileReads.push_back(connection.get());
+    else
+        Attach(*connection);
     return connection;
 }
 
@@ -71,6 +73,7 @@ void HttpClient::Forget(HttpConnection& connection)
     m_Connections.erase(std::remove(m_Connections.begin(), m_Connections.end(), &connection), m_Connections.end());
     m_FailedAtStart.erase(std::remove(m_FailedAtStart.begin(), m_FailedAtStart.end(), &connection),
                           m_FailedAtStart.end());
+    m_FileReads.erase(std::remove(m_FileReads.begin(), m_FileReads.end(), &connection), m_FileReads.end());
 }
 
 bool HttpClient::IsKnown(const HttpConnection* connection) const
@@ -96,6 +99,12 @@ void HttpClient::Pump()
     for (HttpConnection* connection : failed)
         if (IsKnown(connection) && !connection->m_Cancelled)
             connection->Fail(connection->m_StartError);
+
+    std::vector<HttpConnection*> files;
+    files.swap(m_FileReads);
+    for (HttpConnection* connection : files)
+        if (IsKnown(connection) && !connection->m_Cancelled)
+            connection->ServeFile();
 
     int running = 0;
     m_InTransfer = true;

@@ -2,7 +2,8 @@
 // HTTP and HTTPS transfers over libcurl's multi interface, driven by whoever pumps the client (the
 // main run loop's pump hook): every delegate call happens inside Pump, on the pumping thread. The
 // client has no thread of its own. Redirects are followed for http and https only; a transfer that
-// receives nothing for 60 seconds fails.
+// receives nothing for 60 seconds fails. "file" URLs are read from disk inside the folders their
+// request allows (FileUrlReader); every other scheme is refused.
 
 #include <cstddef>
 #include <memory>
@@ -52,5 +53,7 @@ private:
     std::vector<HttpConnection*> m_Connections;
     // Connections that failed before they reached libcurl, told at the next Pump.
     std::vector<HttpConnection*> m_FailedAtStart;
+    // "file" URLs, served from disk at the next Pump.
+    std::vector<HttpConnection*> m_FileReads;
     bool m_InTransfer = false;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "Platform/Http/FileUrlReader.h"
 #include "Platform/Http/HttpClient.h"
 #include "Platform/Http/HttpConnectionDelegate.h"
 
@@ -59,6 +60,22 @@ int64_t ParseContentLength(const HttpHeaderField* field)
     return value;
 }
 
+// The URL's scheme in lower case; empty when the text is no URL libcurl's parser reads.
+std::string SchemeOf(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    char* scheme = nullptr;
+    std::string text;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme)
+        text = scheme;
+    curl_free(scheme);
+    curl_url_cleanup(parsed);
+    for (char& c : text)
+        c = (char)tolower((unsigned char)c);
+    return text;
+}
+
 bool IsRedirect(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -82,6 +99,25 @@ HttpConnection::~HttpConnection()
 
 bool HttpConnection::Configure(std::string& error)
 {
+    const std::string scheme = SchemeOf(m_Request.url);
+    if (scheme == "file")
+    {
+        if (m_Request.method != "GET")
+        {
+            error = "file URL '" + m_Request.url + "' refused: a file is only read (GET), never sent " + m_Request.method;
+            return false;
+        }
+        m_FromFile = true;
+        return true;
+    }
+    // Anything but the web's two schemes and the files above is refused before a transfer starts.
+    // A text that is no URL at all goes to libcurl, which names what is wrong with it.
+    if (!scheme.empty() && scheme != "http" && scheme != "https")
+    {
+        error = "URL '" + m_Request.url + "' refused: the scheme '" + scheme +
+                "' is not loaded (only http, https and file URLs of the application's folders)";
+        return false;
+    }
     curl_slist* list = nullptr;
     bool sawExpect = false;
     for (const HttpHeaderField& field : m_Request.headers)
@@ -318,6 +354,32 @@ void HttpConnection::Completed(int result)
     {
         Fail("no response from " + m_Request.url);
         return;
+    }
+    Finish();
+}
+
+void HttpConnection::ServeFile()
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadFileUrl(m_Request.url, m_Request.fileFolders, bytes, error))
+    {
+        Fail(error);
+        return;
+    }
+    HttpResponse response;
+    response.status = 200;
+    response.headers.push_back({"Content-Length", std::to_string(bytes.size())});
+    response.expectedContentLength = (int64_t)bytes.size();
+    m_ResponseDelivered = true;
+    m_Delegate.HttpDidReceiveResponse(*this, response);
+    if (m_Cancelled)
+        return;
+    if (!bytes.empty())
+    {
+        m_Delegate.HttpDidReceiveData(*this, bytes.data(), bytes.size());
+        if (m_Cancelled)
+            return;
     }
     Finish();
 }

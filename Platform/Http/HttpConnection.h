@@ -42,6 +42,8 @@ private:
     void Completed(int result);
     void Fail(const std::string& description);
     void Finish();
+    // A "file" URL's whole answer, from disk: response, data and finish, or the refusal.
+    void ServeFile();
 
     static size_t HeaderCallback(char* line, size_t size, size_t count, void* connection);
     static size_t WriteCallback(char* bytes, size_t size, size_t count, void* connection);
@@ -66,6 +68,8 @@ private:
     int m_ChallengesAnswered = 0;
     int64_t m_UploadReported = -1;
 
+    // A "file" URL: served by ServeFile at the next pump, never handed to libcurl.
+    bool m_FromFile = false;
     bool m_Attached = false;
     bool m_Cancelled = false;
     bool m_Ended = false;

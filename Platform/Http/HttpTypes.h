@@ -23,6 +23,9 @@ struct HttpRequest
     // accepted only when its public key matches this one (a PEM or DER key file, or
     // "sha256//<base64>" hashes separated by ';'), whoever issued its certificate.
     std::string pinnedPublicKey;
+    // The folders a "file" URL may read from, as given (links and ".." are resolved on both sides
+    // before the check). Empty: every file URL is refused.
+    std::vector<std::string> fileFolders;
 };
 
 struct HttpResponse

@@ -16,6 +16,7 @@ import struct
 import sys
 import threading
 import time
+import urllib.parse
 
 EXPECTED_AUTHORIZATION = "Basic " + base64.b64encode(b"user:secret").decode()
 HOLD_SIZE = 1 << 20
@@ -120,6 +121,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(os.path.join(self.server.files, name), "rb") as f:
                 data = f.read()
             self.answer(200, data)
+        elif path == "/respond":
+            # The reply the query asks for: each "h" a "Name: value" header line, "body" the body
+            # in hex.
+            fields = urllib.parse.parse_qsl(self.path.partition("?")[2], keep_blank_values=True)
+            headers = [tuple(v.split(": ", 1)) for k, v in fields if k == "h"]
+            body = bytes.fromhex("".join(v for k, v in fields if k == "body"))
+            self.answer(200, body, headers)
         elif path == "/bad/status":
             self.raw(b"HTTP/1.1 OK\r\n\r\nok")
         elif path == "/bad/long-reason":

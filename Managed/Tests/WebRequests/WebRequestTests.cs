@@ -4,6 +4,7 @@
 // the engine; a stop during the wait drops it and its hold on the request.
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
 using CorvaEngine;
@@ -95,9 +96,9 @@ namespace CorvaTests.WebRequests
             byte[] body = request.bytes;
             Assert.Equal(kHeldBodyBytes, body.Length, "the whole body");
             Assert.Equal(-1, Array.FindIndex(body, b => b != (byte)'h'), "every byte as served");
-            string headers = request.responseHeadersString;
-            Assert.True(headers.Contains("Content-Length: " + kHeldBodyBytes + "\n"), "the length header: " + headers);
-            Assert.True(headers.Contains("Server: CorvaTestServer"), "the server header: " + headers);
+            Dictionary<string, string> headers = request.responseHeaders;
+            Assert.Equal(kHeldBodyBytes.ToString(), headers["CONTENT-LENGTH"], "the length header");
+            Assert.Equal("CorvaTestServer", headers["SERVER"].Split(' ')[0], "the server header");
             Assert.Equal("4.5.5p5", Native.TestHttpRequestHeader("/hold", "X-Corva-Version"), "the engine's version header");
             // The header map reaches the server as UTF-8 text.
             Assert.Equal("caf\u00c3\u00a9 from C#", Native.TestHttpRequestHeader("/hold", "X-Script-Header"),

@@ -60,5 +60,5 @@ public static class ScriptClipReader
 // The web request's clip, as a script asks for it.
 public static class WebClipProbe
 {
-    public static CorvaEngine.Object Clip(WWW request, bool threeD) { return request.GetAudioClip(threeD, false, 0); }
+    public static CorvaEngine.Object Clip(WWW request, bool threeD) { return request.GetAudioClip(threeD, false); }
 }
