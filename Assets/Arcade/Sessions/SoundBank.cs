@@ -173,7 +173,7 @@ public class SoundBank
             while (!request.isDone)
                 yield return null;
             if (string.IsNullOrEmpty(request.error))
-                clip = request.GetAudioClip(false, false, 0) as AudioClip;
+                clip = request.GetAudioClip(false, false);
             request.Dispose();
             if (clip == null)
             {
@@ -199,7 +199,7 @@ public class SoundBank
                     yield return null;
                 bool failed = !string.IsNullOrEmpty(request.error);
                 if (!failed)
-                    clip = request.GetAudioClip(false, false, 0) as AudioClip;
+                    clip = request.GetAudioClip(false, false);
                 request.Dispose();
                 if (failed || clip == null)
                     continue;

@@ -60,11 +60,11 @@ ROW7: equ TILEMAP + 7 * 64 + 29 * 2
 ROW8: equ TILEMAP + 8 * 64 + 29 * 2
 ROW10: equ TILEMAP + 10 * 64 + 29 * 2
 
-A_LOSS: equ 1
-A_CONT: equ 2
-A_PLAY: equ 3
-A_GIVEUP: equ 4
-A_END: equ 5
+EV_LOSS: equ 1
+EV_CONT: equ 2
+EV_PLAY: equ 3
+EV_GIVEUP: equ 4
+EV_END: equ 5
 
         org 0
         di
@@ -237,15 +237,15 @@ events: ld hl, GTIME
         ld a, (hl)
         inc hl
         ld (EVPTR), hl
-        cp A_LOSS
+        cp EV_LOSS
         jr z, loss
-        cp A_CONT
+        cp EV_CONT
         jr z, cont
-        cp A_PLAY
+        cp EV_PLAY
         jr z, play
-        cp A_GIVEUP
+        cp EV_GIVEUP
         jr z, giveup
-        ; A_END
+        ; EV_END
         call insert_score
         xor a
         ld (INGAME), a
@@ -414,8 +414,8 @@ put_digit:
         ret
 
 ; The games' event lists: (frame of the game, action), 0 ends (never due: the clock starts at 1).
-game1:  defb 40, A_LOSS, 55, A_CONT, 60, A_PLAY, 100, A_LOSS, 115, A_GIVEUP, 130, A_END, 0, 0
-game2:  defb 40, A_LOSS, 60, A_END, 0, 0
+game1:  defb 40, EV_LOSS, 55, EV_CONT, 60, EV_PLAY, 100, EV_LOSS, 115, EV_GIVEUP, 130, EV_END, 0, 0
+game2:  defb 40, EV_LOSS, 60, EV_END, 0, 0
 
 ; The sound schedule: frame (16 bits, little-endian), number.
 sounds: defb 40, 0, 8
