@@ -1,0 +1,78 @@
+// The session's share of the sounds: creating the bank, decoding the machine's played-sound entries
+// and dispatching one frame's entries to playback.
+using CorvaEngine;
+
+public partial class EmuGameBase
+{
+    const int kEmptyPlayedSound = -1;
+
+    public void CreateSoundBank()
+    {
+        soundBank = new SoundBank();
+        playedSounds = new int[kPlayedSoundSlots];
+        for (int i = 0; i < kPlayedSoundSlots; ++i)
+            playedSounds[i] = kEmptyPlayedSound;
+    }
+
+    // Number = bits 0-15; the kind is the registered sound's, else 3; kinds 10 and 13 stop the sound
+    // registered one below them.
+    public virtual void DecodePlayedSound(int entry, out int soundNumber, out int kind)
+    {
+        soundNumber = entry & 0xFFFF;
+        Sound sound = soundBank != null ? soundBank.Lookup(soundNumber) : null;
+        kind = sound != null ? sound.kind : 3;
+        if (kind == 10 || kind == 13)
+            soundNumber -= 1;
+    }
+
+    public void PlayCollectedSounds()
+    {
+        if (playedSounds == null || soundBank == null)
+            return;
+        for (int i = 0; i < playedSounds.Length; ++i)
+        {
+            int entry = playedSounds[i];
+            if (entry == kEmptyPlayedSound)
+                continue;
+            int number, kind;
+            DecodePlayedSound(entry, out number, out kind);
+            Sound sound = soundBank.Lookup(number);
+            if (sound == null && kind != 16)
+                continue;
+            switch (kind)
+            {
+            case 2: case 3: case 6: case 8: case 9:
+                soundBank.Play(number, sound.clip, false);
+                break;
+            case 4: case 14:
+                soundBank.Play(number, sound.clip, true);
+                break;
+            case 10: case 11:
+                soundBank.Stop(number);
+                break;
+            case 13:
+                Debug.Log("Sounds: replay kind 13 stops its sound");
+                soundBank.Stop(number);
+                break;
+            case 15:
+                Debug.Log("Sounds: kind 15 stops its sound");
+                soundBank.Stop(number);
+                break;
+            case 16:
+                soundBank.StopAll();
+                break;
+            case 12:
+                Debug.Log("Sounds: kind 12 is not played");
+                break;
+            case 17:
+                Debug.Log("Sounds: kind 17 is not played");
+                break;
+            case 18:
+                Debug.Log("Sounds: kind 18 is not played");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,396 @@
+// The session of the three-player Z80 game of the Ostrak board. The player picks which of the
+// machine's three players to control (the stored game option); every input goes through a per-player
+// bit table; the first coin also joins the player three frames later; the raw high-score table is
+// three rows of seven decimal digits without initials; and three per-player RAM flags tell when the
+// controlled player's game is over, so that its final score is reported.
+using System;
+using System.Collections;
+using System.Runtime.InteropServices;
+using CorvaEngine;
+
+public class Ostrak : EmuGameBase
+{
+    [DllImport("__Internal")] static extern int Ostrak_Initialize(int width, int height);
+    [DllImport("__Internal")] static extern int Ostrak_Dispose();
+    [DllImport("__Internal")] static extern int Ostrak_InitProgram(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Ostrak_InitTiles(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Ostrak_InitSprites(byte[] data, int length);
+    [DllImport("__Internal")] static extern void Ostrak_SkipStartup();
+    [DllImport("__Internal")] static extern void Ostrak_RunForOneFrame();
+    [DllImport("__Internal")] static extern void Ostrak_Render(int texture, int width, int height);
+    [DllImport("__Internal")] static extern void Ostrak_UpdateControls(int player, uint bits);
+    [DllImport("__Internal")] static extern void Ostrak_PressStart(int player);
+    [DllImport("__Internal")] static extern void Ostrak_GetPlayedSounds(int[] output, int max);
+    [DllImport("__Internal")] static extern void Ostrak_GetHighScoreTable(byte[] output);
+    [DllImport("__Internal")] static extern void Ostrak_SetHighScoreTable(byte[] input);
+    [DllImport("__Internal")] static extern void Ostrak_ReadMemBlock(byte[] output, int address, int length);
+
+    const int kScreenSize = 512;
+    const int kPlayers = 3;
+    const int kStartColumn = 5;
+    const int kButtonColumn = 4;
+    const int kScoreDigits = 7;
+    const int kGameActiveAddress = 0xE624;
+    const int kAnalyticsAddress = 0xE4A2;
+    static readonly int[] kFlag1Addresses = { 0xE4A2, 0xE4F2, 0xE542 };
+    static readonly int[] kFlag2Addresses = { 0xE4DD, 0xE52D, 0xE57D };
+    static readonly int[] kFlag3Addresses = { 0xE4B7, 0xE4EE, 0xE53E };
+    static readonly int[] kScoreAddresses = { 0xE64D, 0xE654, 0xE65B };
+    const string kOptionSuffix = "_Player";
+    const string kTilesFile = "tiles.bin";
+    const string kSpritesFile = "sprites.bin";
+    const string kProgramFile = "program.bin";
+    const string kResourceFolder = "Roms/Ostrak/";
+    const string kSoundFileTemplate = "file://{0}/Sounds/{1}.wav";
+    const string kSoundResourceTemplate = "Sounds/Ostrak/{0}";
+    const int kFirstSound = 8;
+    const int kLastSound = 114;
+    const string kGameOverKey = "stage";
+
+    // Inputs of each player's byte of the control word: up, right, down, left, first button, second
+    // button (the player's start, 0x20 as the machine's own start press), unused.
+    static readonly uint[] kInputBitsOfByte = { 0x01, 0x08, 0x02, 0x04, 0x10, 0x20, 0x40 };
+
+    public uint[,] inputBits;
+    public bool inGame;
+    public bool lossPending;
+    public int heldScore;
+
+    Texture2D m_ScreenTexture;
+    readonly byte[] m_ByteBuffer = new byte[1];
+    readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
+    readonly WaitForEndOfFrame m_CoinWait = new WaitForEndOfFrame();
+
+    public Ostrak()
+    {
+        inputBits = new uint[kPlayers, kInputBitsOfByte.Length];
+        for (int p = 0; p < kPlayers; ++p)
+            for (int c = 0; c < kInputBitsOfByte.Length; ++c)
+                inputBits[p, c] = kInputBitsOfByte[c] << (8 * (p + 1));
+    }
+
+    public override void PressStart()
+    {
+        Ostrak_PressStart(playerIndex);
+        controlBits |= (int)inputBits[playerIndex, kStartColumn];
+    }
+
+    public override void AddCoin()
+    {
+        controlBits |= 0x1;
+        if (firstCoinPending)
+        {
+            firstCoinPending = false;
+            StartCoroutine(FirstCoinJoin());
+        }
+    }
+
+    IEnumerator FirstCoinJoin()
+    {
+        yield return m_CoinWait;
+        yield return m_CoinWait;
+        yield return m_CoinWait;
+        controlBits |= (int)inputBits[playerIndex, kStartColumn];
+    }
+
+    public override void RenderScreen()
+    {
+        Ostrak_Render(m_ScreenTexture.GetNativeTextureID(), kScreenSize, kScreenSize);
+    }
+
+    public override void CollectPlayedSounds()
+    {
+        Ostrak_GetPlayedSounds(playedSounds, playedSounds.Length);
+    }
+
+    public override void RunFrame()
+    {
+        Ostrak_RunForOneFrame();
+        TrackGameOver();
+    }
+
+    // The stick and the cabinet controller come with the cabinet layouts; the word goes as it is.
+    public override void UpdateControls()
+    {
+        Ostrak_UpdateControls(playerIndex, (uint)controlBits);
+    }
+
+    public override void SaveGameOption()
+    {
+        PlayerPrefs.SetInt(gameKey + kOptionSuffix, playerIndex);
+        PlayerPrefs.Save();
+    }
+
+    public override void ApplyFrameRateSetting()
+    {
+        targetFrameRate = 30;
+    }
+
+    // A stored value outside 0-2 would index the input table out of range.
+    public override void LoadGameOption()
+    {
+        playerIndex = Math.Max(0, Math.Min(kPlayers - 1, PlayerPrefs.GetInt(gameKey + kOptionSuffix, 0)));
+    }
+
+    public override void LoadSoundTable()
+    {
+        string folder = RomFolder;
+        if (System.IO.Directory.Exists(folder))
+        {
+            var files = new System.Collections.Generic.List<System.Collections.Generic.KeyValuePair<int, string>>();
+            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
+            for (int n = kFirstSound; n <= kLastSound; ++n)
+                files.Add(new System.Collections.Generic.KeyValuePair<int, string>(
+                    n, string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundFileTemplate, encoded, n)));
+            StartCoroutine(soundBank.LoadSoundFiles(files));
+            return;
+        }
+        Debug.LogError("Ostrak: no data folder " + folder + ", the sounds come from the resources");
+        for (int n = kFirstSound; n <= kLastSound; ++n)
+            soundBank.RegisterResource(n, string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                                                        kSoundResourceTemplate, n));
+    }
+
+    public override bool SetupScreenTexture()
+    {
+        m_ScreenTexture = new Texture2D(kScreenSize, kScreenSize, TextureFormat.RGB24, false);
+        if (m_ScreenTexture == null)
+            return false;
+        m_ScreenTexture.wrapMode = 1;
+        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
+        GetComponent<Renderer>().material.mainTexture = m_ScreenTexture;
+        return true;
+    }
+
+    public Texture2D ScreenTexture
+    {
+        get { return m_ScreenTexture; }
+    }
+
+    public override bool InitializeMachine()
+    {
+        highScoreEntryCount = 3;
+        highScoreEntrySize = 7;
+        Renderer screen = GetComponent<Renderer>();
+        if (screen != null)
+            screen.material.mainTextureScale = new Vector2(1.0f, 0.938f);
+        bool ok = Ostrak_Initialize(kScreenSize, kScreenSize) != 0;
+        byte[][] images = null;
+        string folder = RomFolder;
+        string[] names = { kTilesFile, kSpritesFile, kProgramFile };
+        try
+        {
+            // Every file is read before any is loaded: a missing one switches all three to the
+            // resources, so that folder and resource images never mix.
+            images = new byte[names.Length][];
+            for (int i = 0; i < names.Length; ++i)
+                images[i] = ReadFileBytes(folder + "/" + names[i]);
+        }
+        catch (Exception e)
+        {
+            Debug.LogError("Ostrak: the ROM files in " + folder + " could not be read (" + e.Message +
+                           "); loading them from the resources");
+            images = null;
+        }
+        if (images != null)
+        {
+            for (int i = 0; i < names.Length && ok; ++i)
+                ok = LoadImage(i, images[i], folder + "/" + names[i]);
+        }
+        else
+        {
+            for (int i = 0; i < names.Length && ok; ++i)
+            {
+                TextAsset asset = Resources.Load(kResourceFolder + ResourceName(names[i]), typeof(TextAsset)) as TextAsset;
+                byte[] bytes = asset != null ? asset.bytes : null;
+                if (bytes == null)
+                    Debug.LogError("Ostrak: the resources hold no ROM \"" + kResourceFolder + ResourceName(names[i]) + "\"");
+                ok = bytes != null && LoadImage(i, bytes, kResourceFolder + ResourceName(names[i]));
+            }
+        }
+        Debug.Log(string.Format("Ostrak machine set-up {0}", ok ? "succeeded" : "failed"));
+        Ostrak_SkipStartup();
+        return ok;
+    }
+
+    static string ResourceName(string file)
+    {
+        return file.Substring(0, file.Length - 4);
+    }
+
+    static bool LoadImage(int which, byte[] bytes, string source)
+    {
+        int loaded;
+        if (which == 0)
+            loaded = Ostrak_InitTiles(bytes, bytes.Length);
+        else if (which == 1)
+            loaded = Ostrak_InitSprites(bytes, bytes.Length);
+        else
+            loaded = Ostrak_InitProgram(bytes, bytes.Length);
+        if (loaded == 0)
+            Debug.LogError("Ostrak: the ROM image " + source + " (" + bytes.Length + " bytes) was refused");
+        return loaded != 0;
+    }
+
+    public override void AnimateScreenEffect(bool menuOpen)
+    {
+        base.AnimateScreenEffect(menuOpen);
+    }
+
+    public override void EncodeHighScoreEntry(HighScores.HighScoreEntry entry, int index, byte[] table)
+    {
+        int start = checked(index * kScoreDigits);
+        uint score = entry.score;
+        for (int k = kScoreDigits - 1; k >= 0; --k)
+        {
+            table[start + k] = (byte)(score % 10);
+            score /= 10;
+        }
+    }
+
+    public override HighScores.HighScoreEntry DecodeHighScoreEntry(int index, byte[] table)
+    {
+        int start = checked(index * kScoreDigits);
+        uint score = 0;
+        for (int k = 0; k < kScoreDigits; ++k)
+            score = score * 10 + table[start + k];
+        return new HighScores.HighScoreEntry(null, "", score);
+    }
+
+    public override void SetHighScoreTable(byte[] table)
+    {
+        Ostrak_SetHighScoreTable(table);
+    }
+
+    public override byte[] GetHighScoreTable()
+    {
+        byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
+        Ostrak_GetHighScoreTable(table);
+        return table;
+    }
+
+    // The machine's table is cleared.
+    public override void WriteInitialHighScores()
+    {
+        SetHighScoreTable(new byte[highScoreEntryCount * highScoreEntrySize]);
+    }
+
+    // The end-of-game watch after each machine frame: a loss holds the player's score; it is
+    // reported when the score then returns to 0 (the player did not continue) or when the machine's
+    // game ends.
+    public void TrackGameOver()
+    {
+        int p = playerIndex;
+        bool active = IsGameActive();
+        if (!inGame)
+        {
+            if (active)
+            {
+                inGame = true;
+                lossPending = false;
+                heldScore = 0;
+            }
+            return;
+        }
+        if (!active)
+        {
+            if (ReadFlag2(p) != 0)
+                return;
+            int s = ReadPlayerScore(p);
+            if (s != 0)
+            {
+                ReportScore(s);
+                heldScore = 0;
+            }
+            inGame = false;
+            lossPending = false;
+            return;
+        }
+        if (lossPending)
+        {
+            if (ReadFlag2(p) == 0)
+                return;
+            lossPending = false;
+            int s = ReadPlayerScore(p);
+            if (s == 0 && heldScore != 0)
+            {
+                ReportScore(heldScore);
+                heldScore = 0;
+            }
+            return;
+        }
+        if (ReadFlag3(p) != 0 || ReadFlag2(p) != 0 || ReadFlag1(p) == 0)
+            return;
+        lossPending = true;
+        heldScore = ReadPlayerScore(p);
+    }
+
+    public bool IsGameRunning()
+    {
+        return inGame && !lossPending;
+    }
+
+    public void ReportScore(int score)
+    {
+        ReportPlayStatistics(score);
+        SessionEvents.SendEventWithParams(SessionEvents.BuildContextEventName(SessionEvents.ScoreReportedSuffix),
+            new string[] { kGameOverKey },
+            new string[] { ReadAnalyticsByte().ToString(System.Globalization.CultureInfo.InvariantCulture) });
+    }
+
+    byte ReadByte(int address)
+    {
+        Ostrak_ReadMemBlock(m_ByteBuffer, address, 1);
+        return m_ByteBuffer[0];
+    }
+
+    public bool IsGameActive()
+    {
+        return ReadByte(kGameActiveAddress) != 0;
+    }
+
+    public int ReadAnalyticsByte()
+    {
+        return ReadByte(kAnalyticsAddress);
+    }
+
+    // Seven bytes of one decimal digit each, most significant first.
+    public int ReadDigitScore(int address)
+    {
+        Ostrak_ReadMemBlock(m_DigitBuffer, address, kScoreDigits);
+        int score = 0;
+        for (int k = 0; k < kScoreDigits; ++k)
+            score = score * 10 + m_DigitBuffer[k];
+        return score;
+    }
+
+    bool ValidPlayer(int p)
+    {
+        if (p >= 0 && p < kPlayers)
+            return true;
+        Debug.LogError("Ostrak: there is no player " + p);
+        return false;
+    }
+
+    public int ReadFlag1(int p) { return ValidPlayer(p) ? ReadByte(kFlag1Addresses[p]) : 0; }
+    public int ReadFlag2(int p) { return ValidPlayer(p) ? ReadByte(kFlag2Addresses[p]) : 0; }
+    public int ReadFlag3(int p) { return ValidPlayer(p) ? ReadByte(kFlag3Addresses[p]) : 0; }
+    public int ReadPlayerScore(int p) { return ValidPlayer(p) ? ReadDigitScore(kScoreAddresses[p]) : 0; }
+
+    // The end of the session: what a running game scored so far is reported once.
+    public void ReleaseMachine()
+    {
+        EndSession();
+        if (IsGameRunning())
+        {
+            ReportScore(ReadPlayerScore(playerIndex));
+            inGame = false;
+        }
+        Ostrak_Dispose();
+    }
+
+    public void OnDestroy()
+    {
+        ReleaseMachine();
+    }
+}
