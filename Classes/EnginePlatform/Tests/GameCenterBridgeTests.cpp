@@ -1,6 +1,6 @@
 // The game-center bridge's friends and users loads, achievements and leaderboards through a
-// scripted game service, with the interim GameCenterPlatform and GcLeaderboard receiving the
-// results in the real runtime.
+// scripted game service, with the real GameCenterPlatform and GcLeaderboard receiving the
+// results in the real runtime (the test variant notes each call the native side makes).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -350,9 +350,7 @@ MonoObject* NewLeaderboard()
 {
     MonoClass* klass = mono_class_from_name(MonoTesting::Manager()->GetEngineImage(),
                                             "CorvaEngine.SocialPlatforms.GameCenter", "GcLeaderboard");
-    MonoObject* leaderboard = mono_object_new(mono_domain_get(), klass);
-    mono_runtime_object_init(leaderboard);
-    return leaderboard;
+    return MonoTesting::CallStatic(klass, "NewRequest", nullptr);
 }
 
 bool HasRequest(MonoObject* leaderboard)
