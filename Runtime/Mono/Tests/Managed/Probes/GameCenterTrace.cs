@@ -87,6 +87,30 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
             return argument.ToString();
         }
 
+        // Back to the state of a fresh process: no callbacks, no local user, no requests.
+        internal static void ResetForTests()
+        {
+            s_AuthenticateCallback = null;
+            s_FriendsCallback = null;
+            s_AchievementDescriptionLoaderCallback = null;
+            s_AchievementLoaderCallback = null;
+            s_ProgressCallback = null;
+            s_ScoreCallback = null;
+            s_ScoreLoaderCallback = null;
+            s_LeaderboardCallback = null;
+            s_UsersCallback = null;
+            s_ResetAchievements = null;
+            s_adCache = new AchievementDescription[0];
+            s_friends = new UserProfile[0];
+            s_users = new UserProfile[0];
+            m_LocalUser = null;
+            foreach (GcLeaderboard request in m_GcBoards)
+                request.Dispose();
+            m_GcBoards.Clear();
+        }
+
+        internal static int RequestCount() { return m_GcBoards.Count; }
+
         static partial void Traced(string method, object argument, int index)
         {
             Record(method + "(" + Arguments(method, argument, index) + ")" + ThreadTag());
