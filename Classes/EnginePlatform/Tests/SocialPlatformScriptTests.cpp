@@ -19,6 +19,7 @@
 #include "Platform/GameService/LocalGameService.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
@@ -308,4 +309,66 @@ TEST_F(SocialPlatformScriptTest, ABoardLoadedAgainReadsAsLoadingFromItsNewestReq
     EXPECT_FALSE(Loading(board));
     m_Service.heldScores[1]();
     EXPECT_EQ(Settle(), "board(3) True@main,board(3) True@main") << "the stored callback is the last one given";
+}
+
+namespace
+{
+MonoArray* Strings(std::initializer_list<const char*> texts)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), texts.size());
+    int i = 0;
+    for (const char* text : texts)
+        mono_array_setref(array, i++, text ? CreateScriptingString(text) : nullptr);
+    return array;
+}
+
+void LoadUsersOf(MonoArray* ids, const char* tag)
+{
+    void* arguments[] = {ids, CreateScriptingString(tag)};
+    Call("LoadUsersOf", arguments);
+}
+
+void LoadRange(const char* id, int from, int count, const char* tag)
+{
+    void* arguments[] = {id ? CreateScriptingString(id) : nullptr, &from, &count, CreateScriptingString(tag)};
+    Call("LoadRange", arguments);
+}
+} // namespace
+
+// Arguments a script may get wrong: null and empty ID lists, null IDs among them, a null board ID,
+// ranks before the first and far past the last. Each call is answered once and nothing fails.
+TEST_F(SocialPlatformLocalStoreTest, BadArgumentsAreAnsweredOnce)
+{
+    Authenticate(true);
+    EXPECT_EQ(Settle(), "authenticate True@main");
+    std::string error;
+    ASSERT_TRUE(m_Local->GetStore()->ReportScore("board", "G:2", 50, 100, error)) << error;
+    ASSERT_TRUE(m_Local->GetStore()->ReportScore("board", "G:3", 40, 100, error)) << error;
+
+    LoadUsersOf(nullptr, "null");
+    EXPECT_EQ(Settle(), "users(null) UserProfile[0]@main");
+    LoadUsersOf(Strings({}), "empty");
+    EXPECT_EQ(Settle(), "users(empty) UserProfile[0]@main");
+    LoadUsersOf(Strings({nullptr, "G:1", nullptr}), "nulls");
+    EXPECT_EQ(Settle(), "users(nulls) UserProfile[1]@main") << "the null IDs are left out";
+
+    ReportScore(9, nullptr);
+    EXPECT_EQ(Settle(), "report True@main") << "a null board ID is the empty one";
+    WithTag("LoadScores", nullptr);
+    EXPECT_EQ(Settle(), "scores Score[1] [Rank: 1, value: 9, leaderboard: , user: G:1]@main");
+
+    const std::string both = "[Rank: 1, value: 50, leaderboard: board, user: G:2] [Rank: 2, value: 40, leaderboard: board, user: G:3]";
+    LoadRange("board", 1, 2147483647, "huge");
+    const std::string huge = Settle();
+    EXPECT_EQ(huge.rfind("range(huge) True Score[2] " + both + " own ", 0), 0u) << huge;
+    LoadRange("board", -5, 3, "negative");
+    const std::string negative = Settle();
+    EXPECT_EQ(negative.rfind("range(negative) ", 0), 0u) << negative;
+    EXPECT_EQ(negative.find(",range"), std::string::npos) << "answered once: " << negative;
+    LoadRange("board", 2147483647, 2147483647, "past");
+    const std::string past = Settle();
+    EXPECT_EQ(past.rfind("range(past) True Score[0]", 0), 0u) << past;
+    LoadRange(nullptr, 1, 10, "null");
+    const std::string unnamed = Settle();
+    EXPECT_EQ(unnamed.rfind("range(null) ", 0), 0u) << unnamed;
 }

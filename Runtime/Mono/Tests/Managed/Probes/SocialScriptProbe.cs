@@ -95,6 +95,20 @@ namespace CorvaEngine.SocialPlatforms.GameCenter
             s_Platform.LoadUsers(new[] { "G:2" }, users => Note("users(" + tag + ") " + users.GetType().GetElementType().Name + "[" + users.Length + "]"));
         }
 
+        static void LoadUsersOf(string[] ids, string tag)
+        {
+            s_Platform.LoadUsers(ids, users => Note("users(" + tag + ") " + users.GetType().GetElementType().Name + "[" + users.Length + "]"));
+        }
+
+        // A board of the ID (null allowed) over the ranks given, loaded; its scores noted with the answer.
+        static void LoadRange(string id, int from, int count, string tag)
+        {
+            ILeaderboard board = s_Platform.CreateLeaderboard();
+            board.id = id;
+            board.range = new Range(from, count);
+            s_Platform.LoadScores(board, ok => Note("range(" + tag + ") " + ok + " " + BoardScores(board)));
+        }
+
         static void LoadDescriptions(string tag)
         {
             s_Platform.LoadAchievementDescriptions(list => Note("descriptions(" + tag + ") " + list.GetType().GetElementType().Name + "[" + list.Length + "]"));
