@@ -13,6 +13,7 @@
 #include "Classes/EnginePlatform/GameCenterAchievements.h"
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
 #include "Classes/EnginePlatform/Tests/GameCenterTestCalls.h"
+#include "Classes/EnginePlatform/Tests/ScratchLocalGameService.h"
 #include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
@@ -38,12 +39,7 @@ MonoObject* Call(const char* method, void** arguments = nullptr)
 
 std::string Text(MonoObject* text)
 {
-    if (!text)
-        return "<null>";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-    std::string result = utf8;
-    mono_free(utf8);
-    return result;
+    return GameCenterTesting::ManagedText(text);
 }
 
 bool Bool(MonoObject* value)
@@ -156,25 +152,15 @@ protected:
     void SetUp() override
     {
         SocialPlatformScriptTest::SetUp();
-        char pattern[] = "/tmp/corva-social-store-XXXXXX";
-        m_Folder = mkdtemp(pattern);
-        m_Local = std::make_unique<LocalGameService>(
-            LocalGameServiceSettings{m_Folder + "/GameCenter.sqlite", "Corva Player", "G:1", m_Folder + "/none.json"},
-            m_Loop);
-        ASSERT_TRUE(m_Local->IsLoaded()) << m_Local->GetOpenError();
-        SetGameService(m_Local.get());
-        ResetGameCenterSupport();
+        m_Local = std::make_unique<ScratchLocalGameService>(m_Loop);
     }
     void TearDown() override
     {
-        SocialPlatformScriptTest::TearDown();
         m_Local.reset();
-        unlink((m_Folder + "/GameCenter.sqlite").c_str());
-        rmdir(m_Folder.c_str());
+        SocialPlatformScriptTest::TearDown();
     }
 
-    std::string m_Folder;
-    std::unique_ptr<LocalGameService> m_Local;
+    std::unique_ptr<ScratchLocalGameService> m_Local;
 };
 } // namespace
 
