@@ -762,6 +762,40 @@ TEST(ManagedApiEndToEnd, WebSocial)
     EXPECT_EQ(LinesStartingWith(run.out, "WebSocial."), expected) << run.out;
 }
 
+// The player loop's mouse dispatch over two boxed cubes, A left and B right of the camera's axis:
+// a press on A, a drag onto B and the release there, a press and release on empty space, then a
+// press and release on B. A 320 x 480 screen, 60 degrees high from z = -10: a point at x = +-2
+// (depth 10) is 160 +- 2 / (10 tan 30 * 320 / 480) * 160 = 160 +- 83.1 pixels across, y 240 up;
+// cubes of side 1 span about 42 pixels. The scripts' mouse is the first finger's: it stays where
+// the last release left it. Per pass, the button's message first, then the hover messages (the
+// previous target's "left" before the new one's "entered" and "over").
+TEST(ManagedApiEndToEnd, Mouse)
+{
+    TopicRun topic;
+    topic.topic = "Mouse";
+    topic.frames = 16;
+    topic.input = "Input.txt";
+    topic.needs = {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast",
+                   "CorvaEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc",
+                   "CorvaEngine.Collider2D::get_attachedRigidbody"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    const std::vector<std::pair<int, const char*>> messages = {
+        {4, "A: pressed"},   {4, "A: entered"},  {4, "A: over"},     {5, "A: dragged"},  {5, "A: over"},
+        {6, "A: dragged"},   {6, "A: left"},     {6, "B: entered"},  {6, "B: over"},     {7, "A: dragged"},
+        {7, "B: over"},      {8, "A: released"}, {8, "B: over"},     {9, "B: over"},     {10, "B: left"},
+        {13, "B: pressed"},  {13, "B: entered"}, {13, "B: over"},    {14, "B: clicked"}, {14, "B: released"},
+        {14, "B: over"},     {15, "B: over"},    {16, "B: over"},    {17, "B: over"},
+    };
+    ASSERT_EQ(PassesOfARun(topic.frames), 17);
+    std::vector<std::string> expected;
+    for (const auto& [pass, message] : messages)
+        expected.push_back(std::string("Mouse.") + message + " in pass " + std::to_string(pass));
+    EXPECT_EQ(LinesStartingWith(run.out, "Mouse."), expected) << run.out;
+}
+
 // Scripted input takes the path real input takes, headless too: a press, a drag and a release of the
 // left button reach the touch table and the simulated mouse in the passes their lines name, and the
 // keys, text and wheel of the same file (which go to the GUI's event queue) disturb none of it.
