@@ -40,6 +40,12 @@
 //                 with "3D" (default true), "stream": 0-2 (default 0)]
 //                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
 //   "disableAudio": true | false                       the audio manager's setting
+//   "resources": [{"path", "textAsset": "<file of the source folder>"} or {"path", "clip": "<clip name>"} or
+//                 {"pathPattern": "<path with {n}>", "clipFiles": "<file with {n}>", "first", "last",
+//                  "3D" (default true), "stream": 0-2}]
+//                what scripts load by path: a text asset of the file's bytes, a clip of "clips", or a
+//                clip per number from first to last, from the numbered file (named by its path's last
+//                part); the resource manager of the main data lists them by lower-cased path
 // The scene's objects go into the main data beside the managers; the assets it uses into the
 // first scene's shared assets file. Everything is written by the objects' own write transfers.
 
@@ -82,7 +88,19 @@ struct FirstScene
     } physics;
     // The audio manager's m_DisableAudio.
     bool disableAudio = false;
+    // The resource manager's entries: the lower-cased path, the asset's instance ID while the scene
+    // was written and its local ID in the shared assets.
+    struct Resource
+    {
+        std::string path;
+        int instanceID = 0;
+        SInt32 localID = 0;
+    };
+    std::vector<Resource> resources;
 };
+
+// A resource path as the resource manager keeps it: ASCII letters lower-cased.
+std::string LowerResourcePath(const std::string& path);
 
 constexpr SInt64 kFirstSceneLocalID = 100;
 
