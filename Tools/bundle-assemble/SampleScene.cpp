@@ -1,4 +1,5 @@
 #include "Tools/bundle-assemble/SampleScene.h"
+#include "Tools/bundle-assemble/TextPicture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -269,6 +270,12 @@ private:
         {
             const std::string where = "textures[" + std::to_string(i) + "]";
             const json& entry = textures[i];
+            if (entry.is_object() && entry.contains("text"))
+            {
+                if (!TextTexture(entry, where))
+                    return false;
+                continue;
+            }
             std::string name;
             float size = 0, cell = 0, colors[8];
             if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
@@ -286,7 +293,8 @@ private:
         return true;
     }
 
-    // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
+    static UInt8 ColorByte(float value) { return UInt8(std::lround(std::fmin(std::fmax(value, 0.f), 255.f))); }
+
     bool Checkerboard(const std::string& where, const std::string& name, int size, int cell, const float colors[8])
     {
         std::vector<UInt8> pixels(size_t(size) * size * 4);
@@ -295,12 +303,54 @@ private:
             {
                 const float* color = colors + (((x / cell) + (y / cell)) % 2) * 4;
                 for (int c = 0; c < 4; ++c)
-                    pixels[(size_t(y) * size + x) * 4 + c] = UInt8(std::lround(std::fmin(std::fmax(color[c], 0.f), 255.f)));
+                    pixels[(size_t(y) * size + x) * 4 + c] = ColorByte(color[c]);
             }
+        return PictureTexture(where, name, size, size, pixels);
+    }
+
+    // {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}: the
+    // line drawn centred in the built-in font's face.
+    bool TextTexture(const json& entry, const std::string& where)
+    {
+        std::string name;
+        TextPictureRequest request;
+        int width = 0, height = 0, fontSize = 0;
+        float ink[4], paper[4];
+        if (!m_Description.Text(entry, "name", where, name) || !m_Description.Text(entry, "text", where, request.text) ||
+            !WholeNumber(entry, "width", where, 1, 1024, width) || !WholeNumber(entry, "height", where, 1, 1024, height) ||
+            !WholeNumber(entry, "fontSize", where, 1, 512, fontSize))
+            return false;
+        if (!entry.contains("ink") || !entry.contains("paper"))
+            return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
+        if (!m_Description.Floats(entry["ink"], where + ".ink", 4, ink) ||
+            !m_Description.Floats(entry["paper"], where + ".paper", 4, paper))
+            return false;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
+        request.fontFile = CORVA_BUILTIN_FONT_FILE;
+        request.width = width;
+        request.height = height;
+        request.pixelSize = fontSize;
+        for (int c = 0; c < 4; ++c)
+        {
+            request.ink[c] = ColorByte(ink[c]);
+            request.paper[c] = ColorByte(paper[c]);
+        }
+        std::vector<UInt8> pixels;
+        std::string why;
+        if (!DrawTextPicture(request, pixels, why))
+            return m_Description.Fail(where, why);
+        return PictureTexture(where, name, width, height, pixels);
+    }
+
+    // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
+    bool PictureTexture(const std::string& where, const std::string& name, int width, int height,
+                        const std::vector<UInt8>& pixels)
+    {
         const fs::path file = m_Bundle / "Textures" / (name + ".png");
         std::error_code failed;
         fs::create_directories(file.parent_path(), failed);
-        const ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+        const ImageReference image(width, height, width * 4, kTexFormatRGBA32, const_cast<UInt8*>(pixels.data()));
         if (failed || !EncodeImageToPNGFile(image, file.string()))
             return m_Description.Fail(where, "could not be written to " + file.string());
         std::string bytes;

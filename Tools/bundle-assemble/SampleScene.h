@@ -3,9 +3,11 @@
 // JSON (an empty file is an empty scene):
 //   "targetGlesGraphics": 1 | 2 | -1                   the player setting: ES 2.0, ES 3.0, the best there is
 //   "ambientLight": [r, g, b, a]                       the scene's render settings
-//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]}]
-//                a checkerboard of size x size pixels in cells of cell pixels, written as
-//                "Textures/<name>.png" in the bundle and read back from there into a Texture2D
+//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]} or
+//                 {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}]
+//                a checkerboard of size x size pixels in cells of cell pixels, or a line of text in the
+//                built-in font centred on the paper, written as "Textures/<name>.png" in the bundle and
+//                read back from there into a Texture2D
 //   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
 //                  "textures": {"_Prop": "<texture name>"}}]
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly

@@ -3,6 +3,9 @@
 // paces its frames. Sources it cannot use stop it with an error naming the file or folder, before
 // it writes a bundle.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
 
 
 #include <cstdint>
@@ -285,6 +288,16 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
          "clips[0].tone.amplitude must be from 0 to 1, got -0.1"},
         {"clip stream mode 3", R"({"clips": [{"name": "C", "file": "C.wav", "stream": 3}]})",
          "clips[0].stream must be a whole number from 0 to 2, got 3"},
+        {"text texture without paper", R"({"textures": [{"name": "T", "text": "go", "width": 64, "height": 16,
+                                          "fontSize": 12, "ink": [255, 255, 255, 255]}]})",
+         "textures[0] needs \"ink\" and \"paper\" colours"},
+        {"text texture too small for its text", R"({"textures": [{"name": "T", "text": "loading", "width": 16,
+                                                  "height": 16, "fontSize": 20, "ink": [255, 255, 255, 255],
+                                                  "paper": [0, 0, 0, 255]}]})",
+         "textures[0] the text 'loading' is "},
+        {"text texture of no height", R"({"textures": [{"name": "T", "text": "go", "width": 64, "height": 0,
+                                         "fontSize": 12, "ink": [255, 255, 255, 255], "paper": [0, 0, 0, 255]}]})",
+         "textures[0].height must be a whole number from 1 to 1024, got 0"},
         {"resource path taken in another case", R"({"resources": [{"path": "Roms/A", "textAsset": "C.wav"},
                                                   {"path": "roms/a", "textAsset": "C.wav"}]})",
          "resources[1].path must be a path no other resource has, got 'roms/a'"},
@@ -336,6 +349,44 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
             << tool.out;
         EXPECT_FALSE(fs::exists(folder / "Bundle/Data/mainData"));
     }
+}
+
+// A texture of a line of text: white on black, every pixel a grey of the glyphs' coverage, some
+// fully inked, the inked box centred in the picture, and nothing drawn outside the glyphs' box.
+TEST(BundleAssemblerTest, ATextTextureIsItsLineDrawnCentredInTheBuiltInFont)
+{
+    const fs::path folder = Scratch("text-texture-bundle");
+    WriteText(folder / "Source/Scenes/Main.scene", R"({"textures": [{"name": "Loading", "text": "loading",
+      "width": 128, "height": 32, "fontSize": 20, "ink": [255, 255, 255, 255], "paper": [0, 0, 0, 255]}]})");
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                       (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "Bundle/Textures/Loading.png").c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 128u);
+    ASSERT_EQ(image.height, 32u);
+    int left = 128, right = -1, top = 32, bottom = -1, full = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const uint8_t* p = &pixels[size_t(y * 128 + x) * 4];
+            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2] && p[3] == 255) << "a grey at " << x << "," << y;
+            if (p[0] == 0)
+                continue;
+            full += p[0] == 255;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_GT(full, 20) << "the strokes are fully inked somewhere";
+    // At 20 pixels "loading" is wider than tall and fits well inside.
+    EXPECT_GT(right - left, 3 * (bottom - top));
+    EXPECT_LE(std::abs(left - (127 - right)), 1) << left << " to " << right;
+    EXPECT_LE(std::abs(top - (31 - bottom)), 1) << top << " to " << bottom;
 }
 
 // Resources by path in the application: a text asset keeps every byte of its file (NULs and bytes
