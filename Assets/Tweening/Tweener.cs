@@ -52,6 +52,9 @@ public partial class Tweener : MonoBehaviour
     // Set by the disposal: the component is gone at the end of the frame and does nothing more.
     public bool disposed;
 
+    // The object's Transform, looked up once: the steps use it every frame.
+    Transform m_Transform;
+
     // Every running tween's table, newest first.
     public static List<TweenArgTable> tweenTables = new List<TweenArgTable>();
     public static GameObject fadeOverlay;
@@ -94,6 +97,7 @@ public partial class Tweener : MonoBehaviour
 
     void Awake()
     {
+        m_Transform = transform;
         try
         {
             ReadArgs();
@@ -261,7 +265,8 @@ public partial class Tweener : MonoBehaviour
 
     public void AdvanceClock()
     {
-        float now = Time.realtimeSinceStartup;
+        // Only the real-time clock reads the previous reading; game time needs no clock call.
+        float now = unscaledClock ? Time.realtimeSinceStartup : lastClock;
         if (unscaledClock)
             elapsed += now - lastClock;
         else
