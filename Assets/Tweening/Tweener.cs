@@ -363,8 +363,14 @@ public partial class Tweener : MonoBehaviour
     // it, so counts and registry-wide operations never see a tween that is gone.
     void OnDestroy()
     {
-        if (argTable != null)
-            tweenTables.Remove(argTable);
+        for (int i = 0; argTable != null && i < tweenTables.Count; ++i)
+        {
+            if (ReferenceEquals(tweenTables[i], argTable))
+            {
+                tweenTables.RemoveAt(i);
+                break;
+            }
+        }
     }
 
     public void FireCallback(string key)
@@ -434,9 +440,12 @@ public partial class Tweener : MonoBehaviour
     {
         disposed = true;
         inPass = false;
-        for (int i = 0; i < tweenTables.Count; ++i)
+        // The tween's own table leaves the registry. Looked up by identity rather than by handle:
+        // the same table whenever handles are unique, found without a table lookup per entry,
+        // and a caller that gave two tweens one handle cannot have this one take the other's.
+        for (int i = 0; argTable != null && i < tweenTables.Count; ++i)
         {
-            if (string.Equals(tweenTables[i]["handle"] as string, handle, StringComparison.Ordinal))
+            if (ReferenceEquals(tweenTables[i], argTable))
             {
                 tweenTables.RemoveAt(i);
                 break;

@@ -254,9 +254,17 @@ namespace TweenBenchmarks
             Stopwatch clock = Stopwatch.StartNew();
             foreach (GameObject host in hosts)
                 Tweener.TravelTo(host, Vector3.one, 1f);
+            double launchOnly = clock.Elapsed.TotalMilliseconds;
             foreach (GameObject host in hosts)
                 ((Tweener)host.GetComponent(typeof(Tweener))).Dispose();
             double launches = clock.Elapsed.TotalMilliseconds;
+            clock = Stopwatch.StartNew();
+            TweenArgTable[] tables = new TweenArgTable[hosts.Length];
+            for (int i = 0; i < hosts.Length; ++i)
+                tables[i] = Tweener.NormalizeArgs(Tweener.BuildArgTable("place", Vector3.one, "seconds", 1f));
+            Report(string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                "of which: launches {0:F2} ms (building and normalising the tables alone {1:F2} ms), disposals {2:F2} ms",
+                launchOnly, clock.Elapsed.TotalMilliseconds, launches - launchOnly));
             yield return null;
             clock = Stopwatch.StartNew();
             foreach (GameObject host in hosts)
