@@ -51,6 +51,11 @@ public partial class Tweener : MonoBehaviour
     public bool awaitingPass = true;
     // Set by the disposal: the component is gone at the end of the frame and does nothing more.
     public bool disposed;
+    // The delay still to wait before the first pass, apart from the configured `waitSeconds`
+    // that every later pass waits: a suspension shortens only this one.
+    public float delayLeft;
+    // The delay wait is under way (a suspension stops it and keeps what is left).
+    public bool delayRunning;
 
     // The object's Transform, looked up once: the steps use it every frame.
     Transform m_Transform;
@@ -131,6 +136,7 @@ public partial class Tweener : MonoBehaviour
         if (gameObject.rigidbody != null)
             usePhysics = true;
         waitSeconds = ReadTime("wait", TweenDefaults.waitSeconds);
+        delayLeft = waitSeconds;
         colorProperty = ReadMember("colorslot", TweenDefaults.colorProperty);
         loopMode = ReadMember("repeat", LoopMode.None);
         curveKind = ReadMember("curve", TweenDefaults.curve);
@@ -340,7 +346,7 @@ public partial class Tweener : MonoBehaviour
         suspended = false;
         if (!awaitingPass || disposed)
             return;
-        if (waitSeconds > 0f)
+        if (delayLeft > 0f)
         {
             waitResumed = true;
             RestartDelay();
