@@ -24,7 +24,7 @@ public partial class Tweener : MonoBehaviour
     public Color[,] colorSlots;
     public float[] numberSlots;
     public Rect[] areaSlots;
-    public object routeCurve;
+    public RouteCurve routeCurve;
     public CurveKind curveKind;
     public float duration;
     public float waitSeconds;
@@ -238,6 +238,18 @@ public partial class Tweener : MonoBehaviour
         if (kindWord == "cue" && soundSource != null)
             soundSource.PlayOneShot(soundSource.clip);
         inPass = true;
+        if (argTable.ContainsKey("prefaceseconds"))
+        {
+            try
+            {
+                PrefaceTurn();
+            }
+            catch (Exception error)
+            {
+                Debug.LogError("Tweener: " + Describe() + " cannot turn to its route first: " + error.Message);
+                Dispose();
+            }
+        }
     }
 
     void Update()
