@@ -1,4 +1,4 @@
-// A tween's delay: records when it began, waits the delay in game time, and begins the pass only
+// A tween's delay: records when it began, waits what is left of the delay in game time, and begins the pass only
 // when it was started again by a resume (the start routine begins it otherwise).
 using System;
 using System.Collections;
@@ -24,11 +24,14 @@ public sealed class TweenDelayRoutine : IEnumerator
             case 0:
                 m_State = 1;
                 m_Owner.waitStartedAt = Time.time;
-                m_Current = new WaitForSeconds(m_Owner.waitSeconds);
+                m_Owner.delayRunning = true;
+                m_Current = new WaitForSeconds(m_Owner.delayLeft);
                 return true;
             case 1:
                 m_State = 2;
                 m_Current = null;
+                m_Owner.delayRunning = false;
+                m_Owner.delayLeft = 0f;
                 if (m_Owner.waitResumed)
                 {
                     m_Owner.waitResumed = false;

@@ -21,7 +21,7 @@ public sealed class TweenStartRoutine : IEnumerator
         switch (m_State)
         {
             case 0:
-                if (m_Owner.waitSeconds > 0f)
+                if (m_Owner.delayLeft > 0f)
                 {
                     m_State = 1;
                     m_Current = m_Owner.StartCoroutine("DelayWait");

@@ -24,7 +24,7 @@ public partial class Tweener : MonoBehaviour
     public Color[,] colorSlots;
     public float[] numberSlots;
     public Rect[] areaSlots;
-    public object routeCurve;
+    public RouteCurve routeCurve;
     public CurveKind curveKind;
     public float duration;
     public float waitSeconds;
@@ -51,6 +51,14 @@ public partial class Tweener : MonoBehaviour
     public bool awaitingPass = true;
     // Set by the disposal: the component is gone at the end of the frame and does nothing more.
     public bool disposed;
+    // The delay still to wait before the first pass, apart from the configured `waitSeconds`
+    // that every later pass waits: a suspension shortens only this one.
+    public float delayLeft;
+    // The delay wait is under way (a suspension stops it and keeps what is left).
+    public bool delayRunning;
+
+    // The object's Transform, looked up once: the steps use it every frame.
+    Transform m_Transform;
 
     // Every running tween's table, newest first.
     public static List<TweenArgTable> tweenTables = new List<TweenArgTable>();
@@ -94,6 +102,7 @@ public partial class Tweener : MonoBehaviour
 
     void Awake()
     {
+        m_Transform = transform;
         try
         {
             ReadArgs();
@@ -127,6 +136,7 @@ public partial class Tweener : MonoBehaviour
         if (gameObject.rigidbody != null)
             usePhysics = true;
         waitSeconds = ReadTime("wait", TweenDefaults.waitSeconds);
+        delayLeft = waitSeconds;
         colorProperty = ReadMember("colorslot", TweenDefaults.colorProperty);
         loopMode = ReadMember("repeat", LoopMode.None);
         curveKind = ReadMember("curve", TweenDefaults.curve);
@@ -228,6 +238,18 @@ public partial class Tweener : MonoBehaviour
         if (kindWord == "cue" && soundSource != null)
             soundSource.PlayOneShot(soundSource.clip);
         inPass = true;
+        if (argTable.ContainsKey("prefaceseconds"))
+        {
+            try
+            {
+                PrefaceTurn();
+            }
+            catch (Exception error)
+            {
+                Debug.LogError("Tweener: " + Describe() + " cannot turn to its route first: " + error.Message);
+                Dispose();
+            }
+        }
     }
 
     void Update()
@@ -261,7 +283,8 @@ public partial class Tweener : MonoBehaviour
 
     public void AdvanceClock()
     {
-        float now = Time.realtimeSinceStartup;
+        // Only the real-time clock reads the previous reading; game time needs no clock call.
+        float now = unscaledClock ? Time.realtimeSinceStartup : lastClock;
         if (unscaledClock)
             elapsed += now - lastClock;
         else
@@ -335,7 +358,7 @@ public partial class Tweener : MonoBehaviour
         suspended = false;
         if (!awaitingPass || disposed)
             return;
-        if (waitSeconds > 0f)
+        if (delayLeft > 0f)
         {
             waitResumed = true;
             RestartDelay();
@@ -358,8 +381,14 @@ public partial class Tweener : MonoBehaviour
     // it, so counts and registry-wide operations never see a tween that is gone.
     void OnDestroy()
     {
-        if (argTable != null)
-            tweenTables.Remove(argTable);
+        for (int i = 0; argTable != null && i < tweenTables.Count; ++i)
+        {
+            if (ReferenceEquals(tweenTables[i], argTable))
+            {
+                tweenTables.RemoveAt(i);
+                break;
+            }
+        }
     }
 
     public void FireCallback(string key)
@@ -429,9 +458,12 @@ public partial class Tweener : MonoBehaviour
     {
         disposed = true;
         inPass = false;
-        for (int i = 0; i < tweenTables.Count; ++i)
+        // The tween's own table leaves the registry. Looked up by identity rather than by handle:
+        // the same table whenever handles are unique, found without a table lookup per entry,
+        // and a caller that gave two tweens one handle cannot have this one take the other's.
+        for (int i = 0; argTable != null && i < tweenTables.Count; ++i)
         {
-            if (string.Equals(tweenTables[i]["handle"] as string, handle, StringComparison.Ordinal))
+            if (ReferenceEquals(tweenTables[i], argTable))
             {
                 tweenTables.RemoveAt(i);
                 break;

@@ -56,7 +56,7 @@ public partial class Tweener
 
     public void ApplyTravelGoal()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.position;
         vectorSlots[2] = Eased(vectorSlots[0], vectorSlots[1]);
         WritePosition(t, vectorSlots[2]);
@@ -65,7 +65,7 @@ public partial class Tweener
 
     public void ApplyTravelBy()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.position;
         bool held = argTable.ContainsKey("facetarget");
         Vector3 facing = Vector3.zero;
@@ -85,18 +85,18 @@ public partial class Tweener
     public void ApplySize()
     {
         vectorSlots[2] = Eased(vectorSlots[0], vectorSlots[1]);
-        transform.localScale = vectorSlots[2];
+        m_Transform.localScale = vectorSlots[2];
     }
 
     public void ApplyFace()
     {
         vectorSlots[2] = Eased(vectorSlots[0], vectorSlots[1]);
-        WriteRotation(transform, vectorSlots[2]);
+        WriteRotation(m_Transform, vectorSlots[2]);
     }
 
     public void ApplyTurnGoal()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.eulerAngles;
         vectorSlots[2] = Eased(vectorSlots[0], vectorSlots[1]);
         WriteRotation(t, vectorSlots[2]);
@@ -105,7 +105,7 @@ public partial class Tweener
 
     public void ApplyTurnBy()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.eulerAngles;
         vectorSlots[2] = Eased(vectorSlots[0], vectorSlots[1]);
         t.Rotate(vectorSlots[2] - vectorSlots[3], moveSpace);
@@ -125,7 +125,7 @@ public partial class Tweener
 
     public void ApplyJitterPlace()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.position;
         bool held = argTable.ContainsKey("facetarget");
         Vector3 facing = Vector3.zero;
@@ -144,7 +144,7 @@ public partial class Tweener
 
     public void ApplyJitterSize()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         t.localScale = vectorSlots[0];
         vectorSlots[2] = RandomOffset(vectorSlots[1]);
         t.localScale = t.localScale + vectorSlots[2];
@@ -152,7 +152,7 @@ public partial class Tweener
 
     public void ApplyJitterAngles()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.eulerAngles;
         t.eulerAngles = vectorSlots[0];
         vectorSlots[2] = RandomOffset(vectorSlots[1]);
@@ -182,7 +182,7 @@ public partial class Tweener
 
     public void ApplyKickPlace()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.position;
         bool held = argTable.ContainsKey("facetarget");
         Vector3 facing = Vector3.zero;
@@ -201,7 +201,7 @@ public partial class Tweener
 
     public void ApplyKickAngles()
     {
-        Transform t = transform;
+        Transform t = m_Transform;
         preStepValue = t.eulerAngles;
         KickOffsets();
         t.Rotate(vectorSlots[2] - vectorSlots[3], moveSpace);
@@ -212,7 +212,7 @@ public partial class Tweener
     public void ApplyKickSize()
     {
         KickOffsets();
-        transform.localScale = vectorSlots[0] + vectorSlots[2];
+        m_Transform.localScale = vectorSlots[0] + vectorSlots[2];
     }
 
     public void ApplyCue()

@@ -13,12 +13,16 @@ public partial class Tweener
             case "travel":
                 if (variantWord == "goal")
                 {
-                    // The route set-up and its step come with the route tweens; until then a
-                    // route table runs its passes with nothing applied.
                     if (argTable.ContainsKey("route"))
-                        return PrepareRoute();
-                    SetupTravelGoal();
-                    applyStep = ApplyTravelGoal;
+                    {
+                        SetupTravelRoute();
+                        applyStep = ApplyTravelRoute;
+                    }
+                    else
+                    {
+                        SetupTravelGoal();
+                        applyStep = ApplyTravelGoal;
+                    }
                 }
                 else if (variantWord == "plus" || variantWord == "times")
                 {
@@ -100,14 +104,9 @@ public partial class Tweener
         }
     }
 
-    // The value, colour, sound and cue kinds, and the route tweens, come with their own set-ups;
-    // a kind nobody lists runs its passes with nothing applied.
+    // The value, colour, sound and cue kinds come with their own set-ups; a kind nobody lists
+    // runs its passes with nothing applied.
     bool PrepareOtherKind()
-    {
-        return true;
-    }
-
-    bool PrepareRoute()
     {
         return true;
     }

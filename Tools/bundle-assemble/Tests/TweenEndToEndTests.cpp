@@ -1,0 +1,239 @@
+// The tweens end to end in the application: the test writes a scene with a red cube whose driver
+// script (EndToEnd/TweenDriver.cs, compiled against the first-pass scripts) starts a travel to
+// (2, 1, 0) and a turn to a yaw of 90, both over 2 s with the default curve ExpoOut. With a fixed
+// frame time of 0.0333333 s the pass renders progress k x 0.0333333 / 2 in its k-th frame (the step
+// applying the previous clock step's progress) and ends on the exact end pose. Frames 1, 15, 30, 45
+// and 75 show the cube's silhouette where that pose projects, with the camera's matrices worked
+// out here; the same run in a window writes the same frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kFrames = 90;
+constexpr float kFrameTime = 0.0333333f;
+const Vec3 kStart{-2, 0.5, 0};
+const Vec3 kEnd{2, 1, 0};
+
+const char kScene[] = R"({
+  "targetGlesGraphics": -1,
+  "ambientLight": [0.2, 0.2, 0.2, 1],
+  "textures": [{"name": "Red", "size": 8, "cell": 8, "colors": [[255, 0, 0, 255], [255, 0, 0, 255]]}],
+  "materials": [
+    {"name": "Ground", "shader": "Shaders/Ground.shader", "colors": {"_Color": [0.6, 0.8, 0.4, 1]}},
+    {"name": "Cube", "shader": "Shaders/Textured.shader", "colors": {"_Color": [1, 1, 1, 1]}, "textures": {"_MainTex": "Red"}}
+  ],
+  "scripts": [{"class": "TweenDriver", "assembly": "Assembly-CSharp.dll"}],
+  "objects": [
+    {"name": "Main Camera", "position": [0, 2.5, -7], "rotation": {"axis": [1, 0, 0], "degrees": 12},
+     "camera": {"fieldOfView": 50, "near": 0.3, "far": 100, "clearColor": [0.1, 0.16, 0.28, 1]}},
+    {"name": "Sun", "rotation": {"axis": [1, 0, 0], "degrees": 50},
+     "light": {"type": "directional", "color": [1, 1, 1, 1], "intensity": 0.8}},
+    {"name": "Ground", "scale": [12, 1, 12], "mesh": "quad", "material": "Ground"},
+    {"name": "Cube", "position": [-2, 0.5, 0], "mesh": "cube", "material": "Cube", "script": "TweenDriver"}
+  ]
+})";
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& options)
+{
+    return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
+           " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " +
+           CORVA_APP_BINARY + " --frames " + std::to_string(kFrames) + " --frame-time 0.0333333 " + options;
+}
+
+// The pose engine frame `frame` shows. The driver starts the tweens in the first engine frame,
+// whose update renders progress 0; each later frame renders the progress of the clock steps
+// before it (float sums of the frames' delta times over 2 s), and the frame after the last step
+// ends the pass exactly on the end pose. The time manager's first frame and the frame after the
+// scene load step 0.02 s (its start-up delta and its resync step), every later one the frame time.
+struct Pose
+{
+    Vec3 position;
+    double yaw;
+};
+
+float DeltaTime(int frame)
+{
+    return frame <= 2 ? 0.02f : kFrameTime;
+}
+
+Pose PoseAt(int frame)
+{
+    float elapsed = 0, progress = 0;
+    for (int f = 1; f < frame; ++f)
+    {
+        if (!(progress < 1))
+            return Pose{kEnd, 90};
+        elapsed += DeltaTime(f);
+        progress = elapsed / 2.0f;
+    }
+    if (!(progress < 1))
+        return Pose{kEnd, 90};
+    const double eased = 1.0 - std::pow(2.0, -10.0 * progress);
+    return Pose{Vec3{kStart.x + (kEnd.x - kStart.x) * eased, kStart.y + (kEnd.y - kStart.y) * eased,
+                     kStart.z + (kEnd.z - kStart.z) * eased},
+                90.0 * eased};
+}
+
+std::vector<Point2> Silhouette(const Mat4& worldToClip, const Pose& pose, int width, int height)
+{
+    const Mat4 place = Translation(pose.position) * Rotation(Vec3{0, 1, 0}, pose.yaw);
+    std::vector<Point2> corners;
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::array<double, 4> p =
+            place.Apply(Vec3{i & 1 ? 0.5 : -0.5, i & 2 ? 0.5 : -0.5, i & 4 ? 0.5 : -0.5});
+        corners.push_back(ToPixels(worldToClip, Vec3{p[0], p[1], p[2]}, width, height));
+    }
+    return Hull(corners);
+}
+
+// Signed distance of a point to a convex outline (counter-clockwise in picture axes): positive inside.
+double SignedDistance(const std::vector<Point2>& hull, const Point2& p)
+{
+    double nearest = 1e30;
+    bool inside = true;
+    for (size_t i = 0; i < hull.size(); ++i)
+    {
+        const Point2& a = hull[i];
+        const Point2& b = hull[(i + 1) % hull.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+        t = std::fmax(0.0, std::fmin(1.0, t));
+        nearest = std::fmin(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+        if (Cross(a, b, p) < 0)
+            inside = false;
+    }
+    return inside ? nearest : -nearest;
+}
+
+// Pixels more than one pixel inside the outline that are not the cube's red, and more than one
+// pixel outside that are.
+int Misfits(const Picture& picture, const std::vector<Point2>& hull)
+{
+    int misfits = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const unsigned char* p = picture.At(x, y);
+            const bool red = p[0] == 255 && p[1] == 0 && p[2] == 0;
+            const double d = SignedDistance(hull, Point2{x + 0.5, y + 0.5});
+            if ((d > 1.0 && !red) || (d < -1.0 && red))
+                ++misfits;
+        }
+    return misfits;
+}
+
+class TweenRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch("TweenEndToEnd");
+        const fs::path source = s_Folder / "Source";
+        WriteFile(source / "Configuration.json",
+                  R"({"device": {"systemVersion": "8.1", "screenWidth": 667, "screenHeight": 375, "screenScale": 1, "nativeScale": 1}})");
+        WriteFile(source / "Scenes/Main.scene", kScene);
+        fs::create_directories(source / "Shaders");
+        for (const char* shader : {"Ground.shader", "Textured.shader"})
+            fs::copy_file(fs::path(CORVA_SAMPLE_SHADERS) / shader, source / "Shaders" / shader);
+        s_Assembled = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(source) + " " + Quoted(s_Folder / "Bundle") + " " +
+                                 Quoted(CORVA_ENGINE_DLL) + " " + Quoted(CORVA_FIRSTPASS_DLL) + " " + Quoted(CORVA_TWEEN_DRIVER_DLL));
+        fs::create_directories(s_Folder / "frames");
+        s_Run = RunCommand(AppCommand(s_Folder, s_Folder / "Bundle", "--headless --png " + Quoted(s_Folder / "frames") +
+                                                                         " --log " + Quoted(s_Folder / "app.log")));
+    }
+
+    static fs::path s_Folder;
+    static CommandRun s_Assembled;
+    static CommandRun s_Run;
+};
+
+fs::path TweenRun::s_Folder;
+CommandRun TweenRun::s_Assembled;
+CommandRun TweenRun::s_Run;
+
+TEST_F(TweenRun, TheCubeTravelsAndTurnsAlongTheEasedPassAndEndsOnItsEndPose)
+{
+    ASSERT_EQ(s_Assembled.status, 0) << s_Assembled.out;
+    ASSERT_EQ(s_Run.status, 0) << s_Run.out << ReadText(s_Folder / "app.log");
+    const json scene = json::parse(kScene);
+    const json* camera = nullptr;
+    for (const json& object : scene["objects"])
+        if (object["name"] == "Main Camera")
+            camera = &object;
+    ASSERT_NE(camera, nullptr);
+
+    // Picture n shows engine frame n or n + 1 (the application may run a frame before the
+    // first it writes): the offset that fits frame 15, held for every frame.
+    const Picture fifteen = ReadPng(FramePath(s_Folder / "frames", 15));
+    ASSERT_GT(fifteen.width, 0);
+    const Mat4 worldToClip = WorldToClip(*camera, double(fifteen.width) / fifteen.height);
+    int offset = 0, best = 1 << 30;
+    for (int candidate : {0, 1})
+    {
+        const int misfits = Misfits(fifteen, Silhouette(worldToClip, PoseAt(15 + candidate), fifteen.width, fifteen.height));
+        if (misfits < best)
+        {
+            best = misfits;
+            offset = candidate;
+        }
+    }
+    for (int frame : {1, 15, 30, 45, 75})
+    {
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0) << "frame " << frame;
+        const Pose pose = PoseAt(frame + offset);
+        EXPECT_EQ(Misfits(picture, Silhouette(worldToClip, pose, picture.width, picture.height)), 0)
+            << "frame " << frame << ": the cube at (" << pose.position.x << ", " << pose.position.y << ", " << pose.position.z
+            << ") turned " << pose.yaw << " (engine frame " << frame + offset << ")";
+    }
+    // The end pose is exact: ExpoOut alone would stop 1/1024 short of it.
+    EXPECT_EQ(ReadText(FramePath(s_Folder / "frames", 75)), ReadText(FramePath(s_Folder / "frames", kFrames)))
+        << "still after the pass";
+}
+
+bool HaveCommand(const char* name)
+{
+    return RunCommand(std::string("command -v ") + name).status == 0;
+}
+
+TEST_F(TweenRun, TheSameRunInAWindowWritesTheSameFrames)
+{
+    ASSERT_EQ(s_Run.status, 0) << s_Run.out;
+    ASSERT_TRUE(HaveCommand("xvfb-run")) << "xvfb-run (package xvfb) is needed";
+    const fs::path folder = s_Folder / "window";
+    fs::create_directories(folder / "frames");
+    const std::string script = "SDL_VIDEODRIVER=x11 " + AppCommand(folder, s_Folder / "Bundle", "--png " + Quoted(folder / "frames")) +
+                               " > " + Quoted(folder / "app.txt") + " 2>&1";
+    std::string quoted;
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    // Two xvfb-run -a starting together can pick the same display: each starts its search at a
+    // display of its own.
+    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                      quoted + "'");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt");
+    for (int frame = 1; frame <= kFrames; ++frame)
+        EXPECT_EQ(ReadText(FramePath(folder / "frames", frame)), ReadText(FramePath(s_Folder / "frames", frame)))
+            << "frame " << frame << " differs from the headless run's";
+}
+} // namespace
