@@ -18,8 +18,11 @@
 #include "Runtime/Serialize/Transfers/SerializeTraits.h"
 
 class Object;
-class Component;
 class IAnimationBinding;
+namespace Corva
+{
+class Component;
+}
 
 // One property a clip made for the animator drives, named by hashes: the CRC-32 of the transform
 // path below the animated root (0: the root), the attribute (a transform channel, the CRC-32 of a
@@ -166,9 +169,9 @@ public:
 
     // Binds a float curve on the component's GameObject; the value type, -1 when unbound. Callers
     // clear the out record's kind and target object first. Defined by the animation library.
-    int BindGenericFloat(const GenericBinding& binding, Component& component, BoundGenericValue& out);
+    int BindGenericFloat(const GenericBinding& binding, Corva::Component& component, BoundGenericValue& out);
     // Object-reference curves: only custom bindings bind them.
-    int BindGenericPPtr(const GenericBinding& binding, Component& component, BoundGenericValue& out);
+    int BindGenericPPtr(const GenericBinding& binding, Corva::Component& component, BoundGenericValue& out);
 
     // Null until built; class IDs of 236 and above have none.
     PropertyBindingTable* GetNativeTable(int classID) const;
