@@ -13,6 +13,7 @@
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -105,6 +106,14 @@ TEST_F(ScriptBindingWorld, GenericBindingsOfScriptFields)
     EXPECT_TRUE(ReadFlag(*script));
     AnimationBinding::SetGenericFloatValue(flag, 0.0005f);
     EXPECT_FALSE(ReadFlag(*script));
+
+    // The engine event of row 1 drops the script tables; the next binding builds them again.
+    EXPECT_FALSE(registry.GetScriptTables().empty());
+    GetGlobalCallbacks().Invoke(kCallbackAnimator);
+    EXPECT_TRUE(registry.GetScriptTables().empty());
+    BoundGenericValue again;
+    EXPECT_EQ(100002, registry.BindGenericFloat(Field("speed"), BodyTransform(), again));
+    EXPECT_EQ(speed.scriptFieldOffset, again.scriptFieldOffset);
 
     // A script reference that resolves to something other than a script binds nothing.
     GenericBinding notAScript = Field("speed");
