@@ -497,3 +497,40 @@ TEST_F(BindingWorld, CustomBindingsThroughTheirRealRegistrants)
     EXPECT_EQ(-1, registry.BindGenericFloat(smile, TransformOf(*child), out));
     DestroySingleObject(&mesh);
 }
+
+namespace
+{
+// One built-in vector parameter, "_BuiltinTint" at index 3.
+class OneBuiltin final : public BuiltinShaderParamNames
+{
+public:
+    void Init() override {}
+    void Cleanup() override {}
+    bool FindVectorParam(const char* name, int& outIndex) override
+    {
+        outIndex = 3;
+        return std::strcmp(name, "_BuiltinTint") == 0;
+    }
+    bool FindMatrixParam(const char*, int&) override { return false; }
+    bool FindTexture(const char*, int&) override { return false; }
+    const char* GetVectorParamName(int) override { return "_BuiltinTint"; }
+    const char* GetMatrixParamName(int) override { return ""; }
+    const char* GetTextureName(int) override { return ""; }
+};
+} // namespace
+
+// The kind word keeps 24 bits of the name ID; the bound record keeps all of it, marks included.
+TEST_F(BindingWorld, MaterialCurvesOnBuiltInNamesKeepTheWholeNameID)
+{
+    RendererWithMaterials(*child, 1);
+    OneBuiltin builtins;
+    SetBuiltinShaderParamNames(&builtins);
+    const int id = PropertyID("_BuiltinTint");
+    SetBuiltinShaderParamNames(nullptr);
+    ASSERT_NE(0u, UInt32(id) & 0xF0000000u) << "a built-in name carries its table's mark";
+    BoundCurve bound;
+    ASSERT_TRUE(Bind("Arm", 21, "_BuiltinTint.b", bound));
+    EXPECT_EQ(id, bound.propertyID);
+    EXPECT_EQ((UInt32(id) << 4) & 0x0FFFFFF0u, bound.kind & 0x0FFFFFF0u);
+    EXPECT_EQ(2u, bound.kind >> 28);
+}
