@@ -143,7 +143,9 @@ bool FieldBinding(int classID, Object& target, const std::string& attribute, voi
     }
     else if (TypeTreeCache* cache = GetTypeTreeCache())
     {
-        TypeTree*& cached = (*cache)[classID];
+        // Keyed by the target's own class: an ID naming a base class finds components of several
+        // derived classes, each with its own offsets.
+        TypeTree*& cached = (*cache)[target.GetClassID()];
         if (!cached)
         {
             cached = NewObjectWithLabel<TypeTree>(kMemAnimation);

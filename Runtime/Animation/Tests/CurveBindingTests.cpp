@@ -441,6 +441,13 @@ TEST_F(BindingWorld, DerivedClassesOfOneBaseEachUseTheirOwnOffsets)
     EXPECT_EQ(5.0f, slow.m_Speed);
     for (double padding : slow.m_Padding)
         EXPECT_EQ(0.0, padding);
+
+    // The named bindings of legacy clips keep their type trees by the target's own class too.
+    BoundCurve legacy;
+    ASSERT_TRUE(Bind("Arm", SpeedBase::ClassID, "m_Speed", legacy));
+    EXPECT_EQ(static_cast<void*>(&fast.m_Speed), legacy.targetAddress);
+    ASSERT_TRUE(Bind("Arm/Hand", SpeedBase::ClassID, "m_Speed", legacy));
+    EXPECT_EQ(static_cast<void*>(&slow.m_Speed), legacy.targetAddress);
 }
 
 // The renderer's and the skinned renderer's bindings, registered by their classes' start.
