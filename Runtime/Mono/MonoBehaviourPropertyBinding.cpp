@@ -9,18 +9,18 @@ namespace
 constexpr int kScriptEnabledBindingType = 24;
 MonoBehaviourPropertyBinding* g_Binding = nullptr;
 
-Behaviour* Target(const BoundCurve& bound)
+Behaviour* Target(const BoundGenericValue& bound)
 {
     return static_cast<Behaviour*>(bound.targetObject);
 }
 } // namespace
 
-float MonoBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bound) const
+float MonoBehaviourPropertyBinding::GetFloatValue(const BoundGenericValue& bound) const
 {
     return Target(bound)->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void MonoBehaviourPropertyBinding::SetFloatValue(const BoundGenericValue& bound, float value) const
 {
     Target(bound)->SetEnabled(value > 0.001f || value < -0.001f);
 }

@@ -6,12 +6,12 @@
 class MonoBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override;
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
+    float GetFloatValue(const BoundGenericValue& bound) const override;
+    void SetFloatValue(const BoundGenericValue& bound, float value) const override;
+    void SetPPtrValue(const BoundGenericValue&, int) const override {}
+    int GetPPtrValue(const BoundGenericValue&) const override { return 0; }
     bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& outBinding) const override;
-    int BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return kBindFloatToBool; }
+    int BindValue(Object&, const GenericBinding&, BoundGenericValue&) const override { return kBindFloatToBool; }
 };
 
 // The binding object for class 114 and binding type 24, registered when the animation module's

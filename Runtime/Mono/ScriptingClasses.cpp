@@ -44,6 +44,14 @@ bool ScriptingClassIsEnum(MonoClass* klass)
     return klass && mono_class_is_enum(klass);
 }
 
+int GetClassInstanceSize(MonoClass* klass)
+{
+    if (!klass)
+        return 0;
+    mono_class_init(klass);
+    return mono_class_instance_size(klass);
+}
+
 MonoObject* ScriptingClassGetTypeObject(MonoClass* klass)
 {
     if (!klass)

@@ -18,6 +18,8 @@ const char* ScriptingClassGetAssemblyName(MonoClass* klass);
 // Interfaces count; a class is also a subclass of itself.
 bool ScriptingClassIsSubclassOf(MonoClass* klass, MonoClass* base);
 bool ScriptingClassIsEnum(MonoClass* klass);
+// Bytes of an instance, object header included (the class is initialised first); 0 for null.
+int GetClassInstanceSize(MonoClass* klass);
 MonoObject* ScriptingClassGetTypeObject(MonoClass* klass);
 MonoClass* ScriptingTypeGetClass(MonoType* type);
 bool ScriptingClassHasAttribute(MonoClass* klass, MonoClass* attributeClass);

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Modules/AnimationBindingRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
@@ -61,6 +62,13 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     ASSERT_EQ(EngineInitRuntime(1, argv), 1);
     ASSERT_TRUE(InitializeEngine());
 
+    // The animation binding registry came first (the runtime's start), so the classes that start
+    // with the engine found it and registered their custom bindings.
+    const AnimationBindingRegistry* animationBindings = GetAnimationBindingRegistry();
+    ASSERT_NE(animationBindings, nullptr);
+    EXPECT_NE(animationBindings->GetBinding(20), nullptr) << "blend-shape weights";
+    EXPECT_NE(animationBindings->GetBinding(21), nullptr) << "renderer material slots";
+    EXPECT_NE(animationBindings->GetBinding(22), nullptr) << "renderer material properties";
     EXPECT_TRUE(ProducesItsOwnClass<Texture2D>()) << "class 28";
     EXPECT_TRUE(ProducesItsOwnClass<Cubemap>()) << "class 89";
     EXPECT_TRUE(ProducesItsOwnClass<Texture3D>()) << "class 117";

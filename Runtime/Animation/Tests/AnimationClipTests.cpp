@@ -296,3 +296,57 @@ TEST_F(ClipTest, ConsistencyRepairsTheAnimationType)
     EXPECT_TRUE(clip.GetBindingConstant().genericBindings.empty());
     DestroySingleObject(&clip);
 }
+
+namespace
+{
+std::vector<AnimationClip*> g_Changed;
+void RecordChange(AnimationClip* clip, AnimationClip::ListenerList&)
+{
+    g_Changed.push_back(clip);
+}
+} // namespace
+
+TEST_F(ClipTest, AnimatorClipLengthComesFromItsMuscleClip)
+{
+    AnimationClip& clip = NewClip();
+    clip.SetAnimationType(AnimationClip::kHumanoid);
+    EXPECT_TRUE(clip.IsAnimatorClip());
+    tarvolo::ClipMuscleConstant* muscle = clip.GetMuscleClipAllocator().Construct<tarvolo::ClipMuscleConstant>();
+    muscle->m_StartTime = 0.5f;
+    muscle->m_StopTime = 2.5f;
+    clip.SetMuscleClip(muscle, 100);
+    EXPECT_EQ(muscle, clip.GetRuntimeMuscleClip());
+    EXPECT_EQ(2.0f, clip.GetLength());
+    clip.SetMuscleClip(muscle, 0);
+    EXPECT_EQ(nullptr, clip.GetRuntimeMuscleClip());  // a size of 0 hands out nothing
+    clip.SetMuscleClip(muscle, 100);
+    clip.GetBindingConstant().genericBindings.push_back(GenericBinding());
+    clip.ClipWasModified(true);
+    EXPECT_EQ(nullptr, clip.GetMuscleClip());
+    EXPECT_EQ(0u, clip.GetMuscleClipSize());
+    EXPECT_TRUE(clip.GetBindingConstant().genericBindings.empty());
+    EXPECT_EQ(1.0f, clip.GetLength());  // no muscle clip: the stop of the empty range
+    DestroySingleObject(&clip);
+}
+
+TEST_F(ClipTest, TheClipChangedHookHearsChangesAndTheDestruction)
+{
+    AnimationClip::SetAnimationClipChangedCallback(&RecordChange);
+    g_Changed.clear();
+    AnimationClip& clip = NewClip();
+    Object* user = Object::Produce(TestThing::ClassID, 0, kMemBaseObject, kCreateAndRegister);
+    ObjectLinkList users(user);
+    clip.AddObjectUser(users);
+    g_Changed.clear();
+    g_Notices = 0;
+    clip.AddEvent(Event(1, "Step"));
+    clip.EnsureQuaternionContinuity();  // the hook, but not the users
+    EXPECT_EQ(1, g_Notices);
+    clip.SetSampleRate(24);  // neither
+    EXPECT_EQ((std::vector<AnimationClip*>{&clip, &clip}), g_Changed);
+    DestroySingleObject(&clip);
+    EXPECT_EQ((std::vector<AnimationClip*>{&clip, &clip, nullptr}), g_Changed);
+    EXPECT_EQ(2, g_Notices);
+    AnimationClip::SetAnimationClipChangedCallback(nullptr);
+    DestroySingleObject(user);
+}

@@ -20,7 +20,7 @@ constexpr UInt32 kPropertyMask = 0x0FFFFFFF;
 RendererAnimationBinding* g_SlotBinding = nullptr;
 RendererMaterialAnimationBinding* g_PropertyBinding = nullptr;
 
-Renderer& TargetOf(const BoundCurve& bound)
+Renderer& TargetOf(const BoundGenericValue& bound)
 {
     return *static_cast<Renderer*>(bound.targetObject);
 }
@@ -44,18 +44,18 @@ bool StartsWith(const std::string& text, const char* prefix)
 }
 } // namespace
 
-void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int instanceID) const
+void RendererAnimationBinding::SetPPtrValue(const BoundGenericValue& bound, int instanceID) const
 {
     Renderer& renderer = TargetOf(bound);
-    const int slot = bound.customAttribute;
+    const int slot = int(bound.GetTargetWord());
     if (slot >= 0 && slot < renderer.GetMaterialCount())
         renderer.SetMaterialEntry(PPtr<Corva::Material>(instanceID), slot);
 }
 
-int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
+int RendererAnimationBinding::GetPPtrValue(const BoundGenericValue& bound) const
 {
     Renderer& renderer = TargetOf(bound);
-    const int slot = bound.customAttribute;
+    const int slot = int(bound.GetTargetWord());
     if (slot >= 0 && slot < renderer.GetMaterialCount())
         return renderer.GetMaterial(slot).GetInstanceID();
     return 0;
@@ -71,13 +71,13 @@ bool RendererAnimationBinding::GenerateBinding(const std::string& attribute, boo
     const int slot = StringToInt(attribute.c_str() + open + 1);
     if (slot == -1 || !isPPtrCurve)
         return false;
-    outBinding.attribute = slot;
+    outBinding.attribute = UInt32(slot);
     return true;
 }
 
-int RendererAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundCurve& bound) const
+int RendererAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundGenericValue& bound) const
 {
-    bound.customAttribute = binding.attribute;
+    bound.SetTargetWord(binding.attribute);
     return kMaterialClassID;
 }
 
@@ -90,7 +90,7 @@ bool RendererMaterialAnimationBinding::GenerateBinding(const std::string& attrib
     const size_t dot = rest.find('.');
     if (dot == std::string::npos)
     {
-        outBinding.attribute = int(ShaderPropertyNameHash(rest.c_str()) | 0x80000000u);
+        outBinding.attribute = UInt32(ShaderPropertyNameHash(rest.c_str()) | 0x80000000u);
         return true;
     }
     if (rest.size() != dot + 2)
@@ -103,22 +103,22 @@ bool RendererMaterialAnimationBinding::GenerateBinding(const std::string& attrib
     const UInt32 component = UInt32(index % 4);
     const UInt32 kind = index < 4 ? UInt32(kColorComponent) : UInt32(kVectorComponent);
     const std::string name = rest.substr(0, dot);
-    outBinding.attribute = int(ShaderPropertyNameHash(name.c_str()) | (component << 28) | (kind << 30));
+    outBinding.attribute = UInt32(ShaderPropertyNameHash(name.c_str()) | (component << 28) | (kind << 30));
     return true;
 }
 
-int RendererMaterialAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundCurve& bound) const
+int RendererMaterialAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundGenericValue& bound) const
 {
     const UInt32 attribute = UInt32(binding.attribute);
     const int id = ShaderPropertyName::FindByHash(attribute & kPropertyMask);
-    bound.customAttribute = int((UInt32(id) & kPropertyMask) | (attribute & ~kPropertyMask));
+    bound.SetTargetWord((UInt32(id) & kPropertyMask) | (attribute & ~kPropertyMask));
     return kBindFloat;
 }
 
-float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+float RendererMaterialAnimationBinding::GetFloatValue(const BoundGenericValue& bound) const
 {
     Renderer& renderer = TargetOf(bound);
-    const UInt32 attribute = UInt32(bound.customAttribute);
+    const UInt32 attribute = bound.GetTargetWord();
     const int id = PropertyOf(attribute), component = ComponentOf(attribute), kind = KindOf(attribute);
     if (const ShaderPropertyBlock* block = renderer.GetCustomProperties())
     {
@@ -155,10 +155,10 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
     return 0.0f;
 }
 
-void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void RendererMaterialAnimationBinding::SetFloatValue(const BoundGenericValue& bound, float value) const
 {
     Renderer& renderer = TargetOf(bound);
-    const UInt32 attribute = UInt32(bound.customAttribute);
+    const UInt32 attribute = bound.GetTargetWord();
     const int id = PropertyOf(attribute), component = ComponentOf(attribute), kind = KindOf(attribute);
     ShaderPropertyBlock& block = renderer.CreateCustomPropertyBlock();
     if (kind == kVectorComponent)

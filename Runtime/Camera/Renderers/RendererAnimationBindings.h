@@ -11,12 +11,12 @@ class RendererAnimationBinding final : public IAnimationBinding
 public:
     static constexpr int kBindingType = 21;
 
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& bound, int instanceID) const override;
-    int GetPPtrValue(const BoundCurve& bound) const override;
+    float GetFloatValue(const BoundGenericValue&) const override { return 0.0f; }
+    void SetFloatValue(const BoundGenericValue&, float) const override {}
+    void SetPPtrValue(const BoundGenericValue& bound, int instanceID) const override;
+    int GetPPtrValue(const BoundGenericValue& bound) const override;
     bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& outBinding) const override;
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
+    int BindValue(Object& target, const GenericBinding& binding, BoundGenericValue& bound) const override;
 };
 
 class RendererMaterialAnimationBinding final : public IAnimationBinding
@@ -31,12 +31,12 @@ public:
         kFloatProperty = 2,
     };
 
-    float GetFloatValue(const BoundCurve& bound) const override;
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
+    float GetFloatValue(const BoundGenericValue& bound) const override;
+    void SetFloatValue(const BoundGenericValue& bound, float value) const override;
+    void SetPPtrValue(const BoundGenericValue&, int) const override {}
+    int GetPPtrValue(const BoundGenericValue&) const override { return 0; }
     bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& outBinding) const override;
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
+    int BindValue(Object& target, const GenericBinding& binding, BoundGenericValue& bound) const override;
 };
 
 // Made once and registered for the renderer class when it initialises; freed at its shutdown.

@@ -16,7 +16,7 @@ constexpr char kWeightsPathPrefix[] = "m_BlendShapeWeights.Array.data[";
 
 BlendshapePropertyBinding* g_Binding = nullptr;
 
-SkinnedMeshRenderer& TargetOf(const BoundCurve& bound)
+SkinnedMeshRenderer& TargetOf(const BoundGenericValue& bound)
 {
     return *static_cast<SkinnedMeshRenderer*>(bound.targetObject);
 }
@@ -29,14 +29,14 @@ Mesh* MeshOf(Object& target)
 }
 } // namespace
 
-float BlendshapePropertyBinding::GetFloatValue(const BoundCurve& bound) const
+float BlendshapePropertyBinding::GetFloatValue(const BoundGenericValue& bound) const
 {
-    return TargetOf(bound).GetBlendShapeWeight(bound.customAttribute);
+    return TargetOf(bound).GetBlendShapeWeight(int(bound.GetTargetWord()));
 }
 
-void BlendshapePropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void BlendshapePropertyBinding::SetFloatValue(const BoundGenericValue& bound, float value) const
 {
-    TargetOf(bound).SetBlendShapeWeight(bound.customAttribute, value);
+    TargetOf(bound).SetBlendShapeWeight(int(bound.GetTargetWord()), value);
 }
 
 bool BlendshapePropertyBinding::GenerateBinding(const std::string& attribute, bool isPPtrCurve,
@@ -45,12 +45,12 @@ bool BlendshapePropertyBinding::GenerateBinding(const std::string& attribute, bo
     const size_t prefix = std::strlen(kBlendShapePrefix);
     if (isPPtrCurve || attribute.compare(0, prefix, kBlendShapePrefix) != 0)
         return false;
-    outBinding.attribute = int(CRC32Update(0xFFFFFFFFu, attribute.data() + prefix, attribute.size() - prefix) ^
+    outBinding.attribute = UInt32(CRC32Update(0xFFFFFFFFu, attribute.data() + prefix, attribute.size() - prefix) ^
                                0xFFFFFFFFu);
     return true;
 }
 
-int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const
+int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& binding, BoundGenericValue& bound) const
 {
     Mesh* mesh = MeshOf(target);
     if (!mesh)
@@ -58,11 +58,11 @@ int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& b
     const int index = GetBlendShapeIndexByHash(mesh->GetBlendShapeData(), unsigned(binding.attribute));
     if (index == -1)
         return -1;
-    bound.customAttribute = index;
+    bound.SetTargetWord(UInt32(index));
     return kBindFloat;
 }
 
-std::string BlendshapePropertyBinding::SerializedPropertyPathToCurveAttribute(Object& component, const char* path) const
+std::string BlendshapePropertyBinding::SerializedPathToAttribute(Object& component, const char* path) const
 {
     const size_t prefix = std::strlen(kWeightsPathPrefix);
     if (!path || std::strncmp(path, kWeightsPathPrefix, prefix) != 0)
@@ -79,11 +79,9 @@ std::string BlendshapePropertyBinding::SerializedPropertyPathToCurveAttribute(Ob
     return kBlendShapePrefix + GetBlendShapeName(mesh->GetBlendShapeData(), int(index));
 }
 
-std::string BlendshapePropertyBinding::CurveAttributeToSerializedPath(Object& target, const GenericBinding& binding) const
+std::string BlendshapePropertyBinding::BoundValueToSerializedPath(const BoundGenericValue& bound) const
 {
-    Mesh* mesh = MeshOf(target);
-    const int index = mesh ? GetBlendShapeIndexByHash(mesh->GetBlendShapeData(), unsigned(binding.attribute)) : -1;
-    return kWeightsPathPrefix + std::to_string(index) + "]";
+    return kWeightsPathPrefix + std::to_string(bound.GetTargetWord()) + "]";
 }
 
 void RegisterBlendShapeBinding()

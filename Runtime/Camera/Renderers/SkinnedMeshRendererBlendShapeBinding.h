@@ -10,15 +10,15 @@ class BlendshapePropertyBinding final : public IAnimationBinding
 public:
     static constexpr int kBindingType = 20;
 
-    float GetFloatValue(const BoundCurve& bound) const override;
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
+    float GetFloatValue(const BoundGenericValue& bound) const override;
+    void SetFloatValue(const BoundGenericValue& bound, float value) const override;
+    void SetPPtrValue(const BoundGenericValue&, int) const override {}
+    int GetPPtrValue(const BoundGenericValue&) const override { return 0; }
     bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& outBinding) const override;
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
-    std::string SerializedPropertyPathToCurveAttribute(Object& component, const char* path) const override;
-    // The channel the binding's attribute names on the target's mesh (the index BindValue stores).
-    std::string CurveAttributeToSerializedPath(Object& target, const GenericBinding& binding) const override;
+    int BindValue(Object& target, const GenericBinding& binding, BoundGenericValue& bound) const override;
+    std::string SerializedPathToAttribute(Object& component, const char* path) const override;
+    // The weight of the channel BindValue stored the index of.
+    std::string BoundValueToSerializedPath(const BoundGenericValue& bound) const override;
 };
 
 // Made with the skinned renderer's class start and registered for class 137; freed at its

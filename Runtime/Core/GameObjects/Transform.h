@@ -125,6 +125,15 @@ public:
     Transform* Find(const char* path);
 
     TransformChildren& GetChildrenInternal() { return m_Children; }
+    // Legacy animation writes the local values in place, then calls OnAfterLoad so that the change
+    // propagates.
+    Vector3f* GetLocalPositionAddress() { return &m_LocalPosition; }
+    Quaternionf* GetLocalRotationAddress() { return &m_LocalRotation; }
+    Vector3f* GetLocalScaleAddress() { return &m_LocalScale; }
+    // The curve binder's transient mark: set on the transforms its curves animate while it binds,
+    // kept until it binds again. A field of its own (not a flag bit of the object word).
+    bool HasAnimatedMark() const { return m_AnimatedMark != 0; }
+    void SetAnimatedMark(bool marked) { m_AnimatedMark = marked ? 1 : 0; }
     // The child's side of a link made directly in the child list (cloning), without messages.
     void SetParentInternal(Transform* parent) { m_Father.SetObject(parent); }
     void UpdateScaleKind();
@@ -149,6 +158,7 @@ private:
     UInt8 m_HasChanged = 0;
     UInt8 m_LocalScaleKind = 0;
     UInt8 m_ChangeListener = 0;
+    UInt8 m_AnimatedMark = 0;
     UInt32 m_WalkStamp = 0;
     TransformChildren m_Children;
     CachedRef<Transform> m_Father;

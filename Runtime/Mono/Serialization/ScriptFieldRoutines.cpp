@@ -126,6 +126,10 @@ void TypeTreePlainField(const ScriptFieldCommand& command, ScriptFieldContext& c
 {
     TypeTreeBuilder& builder = TransferOf<TypeTreeBuilder>(context);
     BuildScriptValueTypeTree(builder, command, command.name, command.metaFlags);
+    // The field's address in this instance, so that bindings find plain fields by their tree.
+    TypeTree* parent = builder.GetCurrentNode();
+    if (context.instance.base && parent && !parent->m_Children.empty())
+        parent->m_Children.back()->m_DirectPtr = FieldAddress(command, context);
     if (GetScriptPlainKindInfo(command.valueKind).size == 1)
         builder.Align();
 }

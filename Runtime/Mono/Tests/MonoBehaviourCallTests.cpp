@@ -406,41 +406,25 @@ TEST(ScriptableObjectWithNew, WarnsOnceAndGivesTheObjectItsNativeSide)
 
 namespace
 {
-// What the animation module's registry is told.
-class RecordingRegistry : public AnimationBindingRegistry
-{
-public:
-    void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
-    {
-        registered.push_back({classID, bindingType, binding});
-    }
-    struct Entry
-    {
-        int classID;
-        int bindingType;
-        IAnimationBinding* binding;
-    };
-    std::vector<Entry> registered;
-};
-
 TEST(ScriptPropertyBinding, AnimatesTheEnabledStateOfARealBehaviour)
 {
     ScriptWorld::Ensure();
-    RecordingRegistry registry;
+    const bool hadRegistry = GetAnimationBindingRegistry() != nullptr;
     CleanupMonoBehaviourPropertyBinding();
-    SetAnimationBindingRegistry(&registry);
+    DestroyAnimationBindingRegistry();
+    CreateAnimationBindingRegistry();
     InitializeMonoBehaviourPropertyBinding();
-    SetAnimationBindingRegistry(nullptr);
-    ASSERT_EQ(registry.registered.size(), 1u);
-    EXPECT_EQ(registry.registered[0].classID, 114);
-    EXPECT_EQ(registry.registered[0].bindingType, 24);
-    IAnimationBinding* binding = registry.registered[0].binding;
+    const AnimationBindingRegistry& registry = *GetAnimationBindingRegistry();
+    ASSERT_EQ(registry.GetRegisteredPairs().size(), 1u);
+    EXPECT_EQ(registry.GetRegisteredPairs()[0].classID, 114);
+    EXPECT_EQ(registry.GetRegisteredPairs()[0].bindingType, 24);
+    IAnimationBinding* binding = registry.GetBinding(24);
     ASSERT_EQ(binding, GetMonoBehaviourPropertyBinding());
 
     Corva::GameObject& holder = ScriptWorld::MakeGameObject("Animated");
     MonoBehaviour& behaviour = ScriptWorld::AddScript(holder, "Life");
     ScriptWorld::TakeTrace();
-    BoundCurve bound;
+    BoundGenericValue bound;
     bound.targetObject = &behaviour;
     EXPECT_EQ(binding->GetFloatValue(bound), 1.0f);
     struct Case
@@ -467,7 +451,10 @@ TEST(ScriptPropertyBinding, AnimatesTheEnabledStateOfARealBehaviour)
     EXPECT_FALSE(binding->GenerateBinding("m_Name", false, generic));
     EXPECT_EQ(binding->BindValue(behaviour, generic, bound), 100001);
     EXPECT_EQ(binding->GetPPtrValue(bound), 0);
-    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(behaviour, "m_Enabled"), "");
+    EXPECT_EQ(binding->SerializedPathToAttribute(behaviour, "m_Enabled"), "");
+    EXPECT_EQ(binding->BoundValueToSerializedPath(bound), "");
+    if (!hadRegistry)
+        DestroyAnimationBindingRegistry();
 }
 } // namespace
 

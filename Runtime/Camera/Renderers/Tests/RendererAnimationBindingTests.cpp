@@ -67,27 +67,6 @@ const char* kPlainShader = R"(Shader "Test/Plain" {
     SubShader { Pass { } }
 })";
 
-class RecordingRegistry final : public AnimationBindingRegistry
-{
-public:
-    void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
-    {
-        registered.push_back({classID, bindingType, binding});
-    }
-    struct Entry
-    {
-        int classID, bindingType;
-        IAnimationBinding* binding;
-    };
-    std::vector<Entry> registered;
-};
-
-RecordingRegistry& Registry()
-{
-    static RecordingRegistry registry;
-    return registry;
-}
-
 class RendererBindingWorld : public ShaderTesting::ShaderWorld
 {
 protected:
@@ -103,7 +82,7 @@ protected:
         (void)registered;
         ShaderWorld::SetUp();
         static const bool initialized = [] {
-            SetAnimationBindingRegistry(&Registry());
+            CreateAnimationBindingRegistry();
             MessageHandler::StaticInitialize();
             Object::CallClassInitCallbacks();
             GetMessageHandler()->Initialize();
@@ -138,7 +117,7 @@ protected:
             renderer->SetMaterialEntry(PPtr<Material>(slots[i]), int(i));
     }
     // Generates and binds the path on the renderer; false when the binding refuses it.
-    bool Bind(const IAnimationBinding& binding, const char* path, bool objectReference, BoundCurve& bound)
+    bool Bind(const IAnimationBinding& binding, const char* path, bool objectReference, BoundGenericValue& bound)
     {
         GenericBinding generic;
         if (!binding.GenerateBinding(path, objectReference, generic))
@@ -157,13 +136,14 @@ protected:
 
 TEST_F(RendererBindingWorld, TheRendererClassRegistersBothBindingsForClass25)
 {
-    ASSERT_EQ(Registry().registered.size(), 2u);
-    EXPECT_EQ(Registry().registered[0].classID, 25);
-    EXPECT_EQ(Registry().registered[0].bindingType, 21);
-    EXPECT_NE(dynamic_cast<RendererAnimationBinding*>(Registry().registered[0].binding), nullptr);
-    EXPECT_EQ(Registry().registered[1].classID, 25);
-    EXPECT_EQ(Registry().registered[1].bindingType, 22);
-    EXPECT_NE(dynamic_cast<RendererMaterialAnimationBinding*>(Registry().registered[1].binding), nullptr);
+    const AnimationBindingRegistry& registry = *GetAnimationBindingRegistry();
+    ASSERT_EQ(registry.GetRegisteredPairs().size(), 2u);
+    EXPECT_EQ(registry.GetRegisteredPairs()[0].classID, 25);
+    EXPECT_EQ(registry.GetRegisteredPairs()[0].bindingType, 21);
+    EXPECT_NE(dynamic_cast<RendererAnimationBinding*>(registry.GetBinding(21)), nullptr);
+    EXPECT_EQ(registry.GetRegisteredPairs()[1].classID, 25);
+    EXPECT_EQ(registry.GetRegisteredPairs()[1].bindingType, 22);
+    EXPECT_NE(dynamic_cast<RendererMaterialAnimationBinding*>(registry.GetBinding(22)), nullptr);
 }
 
 TEST_F(RendererBindingWorld, PathsAndTheAttributesTheyGenerate)
@@ -214,16 +194,16 @@ TEST_F(RendererBindingWorld, PathsAndTheAttributesTheyGenerate)
 TEST_F(RendererBindingWorld, BindingMapsTheHashToThePropertyIDAndKeepsKindAndComponent)
 {
     const int color = PropertyID("_Color");
-    BoundCurve bound;
+    BoundGenericValue bound;
     ASSERT_TRUE(Bind(properties, "material._Color.b", false, bound));
-    EXPECT_EQ(UInt32(bound.customAttribute), (UInt32(color) & 0x0FFFFFFF) | 0x20000000u | 0x40000000u);
+    EXPECT_EQ(bound.GetTargetWord(), (UInt32(color) & 0x0FFFFFFF) | 0x20000000u | 0x40000000u);
     GenericBinding generic;
     ASSERT_TRUE(properties.GenerateBinding("material._NeverNamedAnywhere", false, generic));
     EXPECT_EQ(properties.BindValue(*renderer, generic, bound), IAnimationBinding::kBindFloat);
-    EXPECT_EQ(UInt32(bound.customAttribute), 0x0FFFFFFFu | 0x80000000u) << "no such name: property 0x0FFFFFFF";
+    EXPECT_EQ(bound.GetTargetWord(), 0x0FFFFFFFu | 0x80000000u) << "no such name: property 0x0FFFFFFF";
     ASSERT_TRUE(slots.GenerateBinding("m_Materials.Array.data[1]", true, generic));
     EXPECT_EQ(slots.BindValue(*renderer, generic, bound), 21);
-    EXPECT_EQ(bound.customAttribute, 1);
+    EXPECT_EQ(bound.GetTargetWord(), 1u);
 }
 
 TEST_F(RendererBindingWorld, MaterialSlotCurvesSwapTheSlotsMaterialAndIgnoreSlotsPastTheEnd)
@@ -231,7 +211,7 @@ TEST_F(RendererBindingWorld, MaterialSlotCurvesSwapTheSlotsMaterialAndIgnoreSlot
     Material* red = MakeMaterial(kRedShader);
     Material* green = MakeMaterial(kGreenShader);
     SetMaterials({red, red});
-    BoundCurve slot1, slot5;
+    BoundGenericValue slot1, slot5;
     ASSERT_TRUE(Bind(slots, "m_Materials.Array.data[1]", true, slot1));
     ASSERT_TRUE(Bind(slots, "m_Materials.Array.data[5]", true, slot5));
     EXPECT_EQ(slots.GetPPtrValue(slot1), red->GetInstanceID());
@@ -250,7 +230,7 @@ TEST_F(RendererBindingWorld, ReadsFallBackToTheFirstMaterialWithThePropertyUntil
     Material* green = MakeMaterial(kGreenShader);
     Material* red = MakeMaterial(kRedShader);
     SetMaterials({plain, green, red});
-    BoundCurve g, shininess, missing;
+    BoundGenericValue g, shininess, missing;
     ASSERT_TRUE(Bind(properties, "material._Color.g", false, g));
     ASSERT_TRUE(Bind(properties, "material._Shininess", false, shininess));
     ASSERT_TRUE(Bind(properties, "material._NotOnAnyMaterial", false, missing));
@@ -271,7 +251,7 @@ TEST_F(RendererBindingWorld, ReadsFallBackToTheFirstMaterialWithThePropertyUntil
 
     // A vector property whose name is known (as a shader naming it makes it).
     const int offsets = PropertyID("_Offsets");
-    BoundCurve z;
+    BoundGenericValue z;
     ASSERT_TRUE(Bind(properties, "material._Offsets.z", false, z));
     properties.SetFloatValue(z, 5.0f);
     EXPECT_FLOAT_EQ(properties.GetFloatValue(z), 5.0f);
@@ -283,7 +263,7 @@ TEST_F(RendererBindingWorld, ReadsFallBackToTheFirstMaterialWithThePropertyUntil
 TEST_F(RendererBindingWorld, ColourWritesInLinearSpaceAreStoredLinearAndReadBackInGamma)
 {
     s_ColorSpace = kLinearColorSpace;
-    BoundCurve r, a;
+    BoundGenericValue r, a;
     ASSERT_TRUE(Bind(properties, "material._Color.r", false, r));
     ASSERT_TRUE(Bind(properties, "material._Color.a", false, a));
     properties.SetFloatValue(r, 0.5f);
@@ -296,7 +276,7 @@ TEST_F(RendererBindingWorld, ColourWritesInLinearSpaceAreStoredLinearAndReadBack
     EXPECT_NEAR(properties.GetFloatValue(a), 0.5f, 1e-6);
 
     s_ColorSpace = kGammaColorSpace;
-    BoundCurve b;
+    BoundGenericValue b;
     ASSERT_TRUE(Bind(properties, "material._Color.b", false, b));
     properties.SetFloatValue(b, 0.5f);
     EXPECT_EQ(renderer->GetCustomProperties()->FindVector(PropertyID("_Color"))[2], 0.5f);

@@ -505,25 +505,25 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindChannelsByTheCrcOfTheirNames
         if (!c.generated)
             continue;
         EXPECT_EQ(generic.attribute, Crc32Of(c.attribute + std::strlen("blendShape."))) << c.attribute;
-        BoundCurve bound;
+        BoundGenericValue bound;
         bound.targetObject = c.withMesh ? &renderer : &withoutMesh;
-        bound.customAttribute = -5;
+        bound.SetTargetWord(UInt32(-5));
         const int type = binding.BindValue(*bound.targetObject, generic, bound);
         if (c.channel < 0)
         {
             EXPECT_EQ(type, -1) << c.attribute;
-            EXPECT_EQ(bound.customAttribute, -5) << c.attribute << ": unbound curves are left alone";
+            EXPECT_EQ(bound.GetTargetWord(), UInt32(-5)) << c.attribute << ": unbound curves are left alone";
             continue;
         }
         EXPECT_EQ(type, IAnimationBinding::kBindFloat) << c.attribute;
-        EXPECT_EQ(bound.customAttribute, c.channel) << c.attribute;
+        EXPECT_EQ(bound.GetTargetWord(), UInt32(c.channel)) << c.attribute;
         binding.SetFloatValue(bound, 10.0f + float(c.channel));
         EXPECT_EQ(renderer.GetBlendShapeWeight(c.channel), 10.0f + float(c.channel)) << c.attribute;
         EXPECT_EQ(binding.GetFloatValue(bound), 10.0f + float(c.channel)) << c.attribute;
-        EXPECT_EQ(binding.CurveAttributeToSerializedPath(renderer, generic),
+        EXPECT_EQ(binding.BoundValueToSerializedPath(bound),
                   "m_BlendShapeWeights.Array.data[" + std::to_string(c.channel) + "]");
     }
-    EXPECT_EQ(binding.GetPPtrValue(BoundCurve()), 0);
+    EXPECT_EQ(binding.GetPPtrValue(BoundGenericValue()), 0);
 
     struct PathCase
     {
@@ -542,11 +542,11 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindChannelsByTheCrcOfTheirNames
         {"m_BlendShapeWeights.Array.data[0]", false, ""},
     };
     for (const PathCase& p : paths)
-        EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute(p.withMesh ? renderer : withoutMesh, p.path),
+        EXPECT_EQ(binding.SerializedPathToAttribute(p.withMesh ? renderer : withoutMesh, p.path),
                   p.attribute)
             << p.path;
     Corva::GameObject& other = Make("not a renderer");
-    EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute(other, "m_BlendShapeWeights.Array.data[0]"), "");
+    EXPECT_EQ(binding.SerializedPathToAttribute(other, "m_BlendShapeWeights.Array.data[0]"), "");
 
     EXPECT_EQ(GetBlendShapeName(data, -1), "");
     EXPECT_EQ(GetBlendShapeName(data, 4), "");
