@@ -60,7 +60,7 @@ namespace CorvaTests.Benchmarks
             {
                 Texture2D texture = new Texture2D(kAtlas, kAtlas, TextureFormat.RGBA32, false);
                 made.Add(texture);
-                Material material = Native.MakeMaterial(SpriteBenchmarkShader.kText);
+                Material material = Native.MakeMaterial(SpriteKitTests.SpriteHarness.kSpriteShader);
                 material.mainTexture = texture;
                 made.Add(material);
                 PixelRegionSprite[] sprites = new PixelRegionSprite[kSprites];
