@@ -325,9 +325,30 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public virtual void Delete() { OnDestroy(); }
 
-    // Only a batched sprite re-registers with its manager here; that comes with the batched quads.
-    public virtual void OnDisable() { }
-    public virtual void OnEnable() { }
+    // A batched sprite leaves its batcher while disabled and comes back, with its frame, when
+    // enabled again.
+    public virtual void OnDisable()
+    {
+        if (managed && manager != null)
+        {
+            savedManager = manager;
+            manager.RemoveSprite(this);
+        }
+    }
+
+    public virtual void OnEnable()
+    {
+        if (managed && manager != null && started)
+        {
+            SPRITE_FRAME kept = frame;
+            manager.AddSprite(this);
+            frame = kept;
+            uvRect = frame.texRect;
+            ApplyBleed();
+        }
+        else if (savedManager != null)
+            savedManager.AddSprite(this);
+    }
 
     public virtual void OnDestroy()
     {
@@ -472,10 +493,10 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
             }
             CreateOwnQuad();
         }
-        else if (manager == null)
+        else if (manager != null)
+            manager.AddSprite(this);
+        else
             Debug.LogError("The sprite \"" + name + "\" is set to be drawn by a sprite batcher but names none; it draws nothing.");
-        // A managed sprite with a manager is added to it by the batcher, which comes with the
-        // batched quads.
     }
 
     // ---- non-virtual operations ----
@@ -718,11 +739,13 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         SetTexturePixelSize(tex.width, tex.height);
     }
 
-    // The own mesh's texture; a batched sprite's comes with the batched quads.
     public Texture GetTexture()
     {
         if (managed)
-            return null;
+        {
+            Material shared = quad != null ? quad.Material : null;
+            return shared != null ? shared.mainTexture : null;
+        }
         Renderer own = GetComponent(typeof(Renderer)) as Renderer;
         Material material = own != null ? own.sharedMaterial : null;
         return material != null ? material.mainTexture : null;
@@ -765,9 +788,12 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
             }
             else
             {
-                // Leaving the batcher itself comes with the batched quads.
                 if (managed)
+                {
+                    if (manager != null)
+                        manager.RemoveSprite(this);
                     manager = null;
+                }
                 managed = false;
                 if (quad == null || !(quad is SpriteQuadMesh))
                     CreateOwnQuad();
@@ -857,6 +883,18 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public QUAD_ANCHOR Anchor { get { return anchor; } }
 
+    public void SetDrawLayer(int value)
+    {
+        if (!managed)
+            return;
+        drawLayer = value;
+        BatchedSpriteQuad batched = quad as BatchedSpriteQuad;
+        if (batched != null)
+            batched.drawLayer = value;
+        if (manager != null)
+            manager.SortByDrawLayer();
+    }
+
     public void SetFrame(SPRITE_FRAME f)
     {
         frame = f;
@@ -889,11 +927,12 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public Rect GetUVRect() { return uvRect; }
 
-    // The own mesh's vertices; a batched sprite's come with the batched quads.
     public Vector3[] GetVertices()
     {
+        if (managed)
+            return quad != null ? quad.Vertices : null;
         SpriteQuadMesh own = quad as SpriteQuadMesh;
-        return !managed && own != null ? own.Mesh.vertices : null;
+        return own != null ? own.Mesh.vertices : null;
     }
 
     public Vector3 GetCenterPoint()
@@ -929,15 +968,17 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
     public Vector3 GetVertexTopLeft() { return quad != null ? quad.Vertices[0] : Vector3.zero; }
     public Vector3 GetVertexBottomRight() { return quad != null ? quad.Vertices[2] : Vector3.zero; }
 
-    // A batched quad also names the sprite's manager; that comes with the batched quads.
     public ISpriteQuad Quad
     {
         get { return quad; }
         set
         {
             quad = value;
-            if (quad != null && quad.OwnerSprite != this)
+            if (quad != null && !ReferenceEquals(quad.OwnerSprite, this))
                 quad.OwnerSprite = this;
+            BatchedSpriteQuad batched = quad as BatchedSpriteQuad;
+            if (managed && batched != null)
+                manager = batched.Batcher;
         }
     }
 
