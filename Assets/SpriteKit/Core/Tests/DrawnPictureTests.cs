@@ -103,33 +103,172 @@ namespace SpriteKitTests.DrawnPictureTests
             return sprite;
         }
 
+        // The atlas written as a PNG and loaded with LoadImage, on the sprites' shader.
+        static Material AtlasMaterial(Stage stage)
+        {
+            byte[] png = Native.EncodeTestPNG(AtlasTexels(), kAtlas, kAtlas);
+            Assert.True(png != null, "the atlas PNG was written");
+            Texture2D atlas = stage.Keep(new Texture2D(2, 2));
+            Assert.True(atlas.LoadImage(png), "LoadImage takes the atlas");
+            Assert.Equal(kAtlas, atlas.width, "64 wide");
+            atlas.filterMode = SpriteHarness.kPointFilter;
+            atlas.wrapMode = SpriteHarness.kClampWrap;
+            return stage.Keep(SpriteHarness.SpriteMaterial(atlas));
+        }
+
+        // The 320 x 480 viewport at the bottom-left of the frame, one world unit a pixel, world x
+        // and y the pixel coordinates.
+        static Camera TargetCamera(Stage stage)
+        {
+            GameObject cameraHolder = stage.Made("Sprite camera");
+            cameraHolder.transform.position = new Vector3(kTargetWidth / 2f, kTargetHeight / 2f, -10);
+            Camera camera = cameraHolder.AddComponent(typeof(Camera)) as Camera;
+            float screenWidth = camera.pixelWidth, screenHeight = camera.pixelHeight;
+            Native.SetCameraViewport(camera, 0, 0, kTargetWidth / screenWidth, kTargetHeight / screenHeight);
+            Assert.Near(kTargetWidth, camera.pixelWidth, 1e-3, "a 320-pixel-wide target");
+            Assert.Near(kTargetHeight, camera.pixelHeight, 1e-3, "480 high");
+            camera.nearClipPlane = 1;
+            camera.farClipPlane = 100;
+            camera.orthographic = true;
+            camera.orthographicSize = kTargetHeight / 2f;
+            camera.ResetAspect();
+            return camera;
+        }
+
+        // Compares the target with the expected picture: the first differing pixel, or null.
+        static string Compare(Func<int, int, byte[]> expected)
+        {
+            int width, height;
+            byte[] frame = Native.ReadLastFrame(out width, out height);
+            Assert.True(frame != null && width >= kTargetWidth && height >= kTargetHeight, "a frame was read back");
+            int wrong = 0;
+            string first = null;
+            for (int y = 0; y < kTargetHeight; ++y)
+                for (int x = 0; x < kTargetWidth; ++x)
+                {
+                    int at = (y * width + x) * 4;
+                    byte[] e = expected(x, y);
+                    for (int c = 0; c < 4; ++c)
+                        if (Math.Abs(frame[at + c] - e[c]) > 1)
+                        {
+                            if (first == null)
+                                first = "(" + x + ", " + y + ") is " + frame[at] + " " + frame[at + 1] + " " + frame[at + 2] + " " + frame[at + 3] +
+                                        ", expected " + e[0] + " " + e[1] + " " + e[2] + " " + e[3];
+                            ++wrong;
+                            break;
+                        }
+                }
+            return wrong == 0 ? null : wrong + " pixels differ; the first: " + first;
+        }
+
+        // Twelve sprites in a grid of 3 x 4, their top-left corners at (20 + 40 c, 460 - 50 r):
+        // batched on the left half, their own-mesh twins 160 pixels to the right. Sprite k shows
+        // cell k mod 4; a sprite moved down by `drop` rows, or left out, shows so.
+        static byte[] TwinPixel(int x, int y, int[] drop, bool[] shown)
+        {
+            int half = x >= kTargetWidth / 2 ? 1 : 0, local = x - half * (kTargetWidth / 2);
+            for (int k = 0; k < 12; ++k)
+            {
+                if (!shown[k])
+                    continue;
+                int left = 20 + 40 * (k % 3), top = 460 - 50 * (k / 3) - drop[k];
+                int column = local - left, row = top - 1 - y;
+                if (column < 0 || column >= kCell || row < 0 || row >= kCell)
+                    continue;
+                return CellTexel(k % 4, column, row);
+            }
+            return kBackground;
+        }
+
+        static PixelRegionSprite Configured(PixelRegionSprite sprite, Camera camera, int k, Material material)
+        {
+            sprite.anchor = SpriteRoot.QUAD_ANCHOR.UPPER_LEFT;
+            sprite.pixelPerfect = true;
+            sprite.renderCamera = camera;
+            sprite.Configure(kCell, kCell, new Vector2(kCells[k % 4, 0], kCells[k % 4, 1]), new Vector2(kCell, kCell), material);
+            return sprite;
+        }
+
+        [CorvaTest]
+        public static IEnumerator BatchedSpritesDrawLikeTheirOwnMeshTwinsInOneCall()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                Material material = AtlasMaterial(stage);
+                Camera camera = TargetCamera(stage);
+                SpriteBatcher batcher = BatcherTests.BatcherTests.Batcher(stage, "Twin batcher", material, 10);
+                PixelRegionSprite[] batched = new PixelRegionSprite[12], own = new PixelRegionSprite[12];
+                for (int k = 0; k < 12; ++k)
+                {
+                    Vector3 at = new Vector3(20 + 40 * (k % 3), 460 - 50 * (k / 3), 0);
+                    batched[k] = Configured(BatcherTests.BatcherTests.Batched(stage, batcher, "Batched " + k, at, 0), camera, k, material);
+                }
+                int[] drop = new int[12];
+                bool[] shown = new bool[12];
+                for (int k = 0; k < 12; ++k)
+                    shown[k] = true;
+                yield return 1;
+                int calls, triangles;
+                Native.DeviceDrawCounts(out calls, out triangles);
+                Assert.Equal(1, calls, "twelve batched sprites: one draw call");
+                Assert.Equal(2 * batcher.SlotCount, triangles, "of two triangles a slot");
+                Func<int, int, byte[]> leftOnly = (x, y) => x < kTargetWidth / 2 ? TwinPixel(x, y, drop, shown) : kBackground;
+                string differs = Compare(leftOnly);
+                Assert.True(differs == null, "the batched half: " + differs);
+
+                for (int k = 0; k < 12; ++k)
+                {
+                    Vector3 at = new Vector3(180 + 40 * (k % 3), 460 - 50 * (k / 3), 0);
+                    own[k] = Configured(stage.Sprite("Own " + k, at), camera, k, material);
+                }
+                yield return 1;
+                differs = Compare((x, y) => TwinPixel(x, y, drop, shown));
+                Assert.True(differs == null, "both halves: " + differs);
+
+                // Three sprites moved by their transforms alone: no vertices written.
+                foreach (int k in new[] { 1, 5, 9 })
+                {
+                    drop[k] = 7;
+                    batched[k].transform.position += new Vector3(0, -7, 0);
+                    own[k].transform.position += new Vector3(0, -7, 0);
+                }
+                Assert.False(batcher.positionsDirty || batcher.rebuildAll, "moving the sprites' objects writes no vertices");
+                yield return 1;
+                differs = Compare((x, y) => TwinPixel(x, y, drop, shown));
+                Assert.True(differs == null, "moved: " + differs);
+
+                // Hidden, and removed: the background; the removed slot is taken again.
+                batched[4].Hide(true);
+                own[4].Hide(true);
+                int removedSlot = ((BatchedSpriteQuad)batched[7].quad).slotIndex;
+                batcher.RemoveSprite(batched[7]);
+                own[7].Hide(true);
+                shown[4] = shown[7] = false;
+                yield return 1;
+                differs = Compare((x, y) => TwinPixel(x, y, drop, shown));
+                Assert.True(differs == null, "hidden and removed: " + differs);
+                PixelRegionSprite again = BatcherTests.BatcherTests.Batched(stage, batcher, "Again", new Vector3(20 + 40, 460 - 100, 0), 0);
+                Assert.Equal(removedSlot, ((BatchedSpriteQuad)again.quad).slotIndex, "the removed slot is reused");
+                Configured(again, camera, 7, material);
+                own[7].Hide(false);
+                shown[7] = true;
+                yield return 1;
+                differs = Compare((x, y) => TwinPixel(x, y, drop, shown));
+                Assert.True(differs == null, "the reused slot draws: " + differs);
+            }
+            finally { stage.Discard(); }
+        }
+
         [CorvaTest]
         public static IEnumerator FourAnchoredSpritesDrawTheirCells()
         {
             Stage stage = new Stage();
             try
             {
-                byte[] png = Native.EncodeTestPNG(AtlasTexels(), kAtlas, kAtlas);
-                Assert.True(png != null, "the atlas PNG was written");
-                Texture2D atlas = stage.Keep(new Texture2D(2, 2));
-                Assert.True(atlas.LoadImage(png), "LoadImage takes the atlas");
-                Assert.Equal(kAtlas, atlas.width, "64 wide");
-                atlas.filterMode = SpriteHarness.kPointFilter;
-                atlas.wrapMode = SpriteHarness.kClampWrap;
-                Material material = stage.Keep(SpriteHarness.SpriteMaterial(atlas));
+                Material material = AtlasMaterial(stage);
 
-                GameObject cameraHolder = stage.Made("Sprite camera");
-                cameraHolder.transform.position = new Vector3(kTargetWidth / 2f, kTargetHeight / 2f, -10);
-                Camera camera = cameraHolder.AddComponent(typeof(Camera)) as Camera;
-                float screenWidth = camera.pixelWidth, screenHeight = camera.pixelHeight;
-                Native.SetCameraViewport(camera, 0, 0, kTargetWidth / screenWidth, kTargetHeight / screenHeight);
-                Assert.Near(kTargetWidth, camera.pixelWidth, 1e-3, "a 320-pixel-wide target");
-                Assert.Near(kTargetHeight, camera.pixelHeight, 1e-3, "480 high");
-                camera.nearClipPlane = 1;
-                camera.farClipPlane = 100;
-                camera.orthographic = true;
-                camera.orthographicSize = kTargetHeight / 2f;
-                camera.ResetAspect();
+                Camera camera = TargetCamera(stage);
 
                 var h = ScreenAnchor.ANCHOR_HORIZONTAL.SCREEN_LEFT; var hr = ScreenAnchor.ANCHOR_HORIZONTAL.SCREEN_RIGHT;
                 var top = ScreenAnchor.ANCHOR_VERTICAL.SCREEN_TOP; var bottom = ScreenAnchor.ANCHOR_VERTICAL.SCREEN_BOTTOM;
