@@ -1,7 +1,9 @@
 // The sprite sample end to end: the bundle tool writes the atlas and the scene, the application
 // runs it for ten frames in a child process, and the last frame shows each sprite's atlas cell
-// where its screen anchor puts it: 8 pixels in from its corner of the screen, 32 pixels a side
-// (pixel-perfect: one texel a pixel), for the sample's screen and for a 320 x 480 one. Colours
+// where its screen anchor puts it: the four with meshes of their own 8 pixels in from their corners
+// of the screen, the two of the sprite batcher 8 pixels in from the middle of the left and right
+// edges, 32 pixels a side (pixel-perfect: one texel a pixel), for the sample's screen and for a
+// 320 x 480 one. Colours
 // and positions come from the scene description and the script's constants, worked out here.
 #include <gtest/gtest.h>
 
@@ -103,6 +105,26 @@ void CheckSprites(const fs::path& folder, const fs::path& source)
         for (const auto& p : outside)
             EXPECT_TRUE(Near(background, ScreenPixel(picture, p[0], p[1]),
                              std::string("beside the ") + names[n] + " sprite at (" + std::to_string(p[0]) + ", " +
+                                 std::to_string(p[1]) + ")"));
+    }
+    // The batched two: 8 pixels in from the middle of the left and right edges, centred on it
+    // (16 above and below); grid entries 12 and 3.
+    const char* batchedNames[2] = {"batched left", "batched right"};
+    const int batchedLeft[2] = {kMargin, width - kMargin - kCell};
+    const size_t batchedCell[2] = {12, 3};
+    for (int n = 0; n < 2; ++n)
+    {
+        const json& c = grid[batchedCell[n]];
+        const Rgb cell{c[0].get<int>(), c[1].get<int>(), c[2].get<int>()};
+        const int x0 = batchedLeft[n], y0 = height / 2 - kCell / 2, x1 = x0 + kCell - 1, y1 = y0 + kCell - 1;
+        const int inside[5][2] = {{x0 + 3, y0 + 3}, {x1 - 3, y0 + 3}, {x0 + 3, y1 - 3}, {x1 - 3, y1 - 3}, {x0 + 16, y0 + 16}};
+        for (const auto& p : inside)
+            EXPECT_TRUE(Near(cell, ScreenPixel(picture, p[0], p[1]),
+                             std::string(batchedNames[n]) + " sprite at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")"));
+        const int outside[4][2] = {{x0 - 3, y0 + 16}, {x1 + 3, y0 + 16}, {x0 + 16, y0 - 3}, {x0 + 16, y1 + 3}};
+        for (const auto& p : outside)
+            EXPECT_TRUE(Near(background, ScreenPixel(picture, p[0], p[1]),
+                             std::string("beside the ") + batchedNames[n] + " sprite at (" + std::to_string(p[0]) + ", " +
                                  std::to_string(p[1]) + ")"));
     }
     EXPECT_TRUE(Near(background, ScreenPixel(picture, width / 2, height / 2), "the middle of the screen"));
