@@ -281,6 +281,12 @@ private:
             if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
                 !m_Description.Number(entry, "cell", where, cell))
                 return false;
+            if (entry.contains("grid"))
+            {
+                if (!Grid(entry, where, name, size, cell))
+                    return false;
+                continue;
+            }
             if (!entry.contains("colors") || !entry["colors"].is_array() || entry["colors"].size() != 2 ||
                 !m_Description.Floats(entry["colors"][0], where + ".colors[0]", 4, colors) ||
                 !m_Description.Floats(entry["colors"][1], where + ".colors[1]", 4, colors + 4))
@@ -294,6 +300,35 @@ private:
     }
 
     static UInt8 ColorByte(float value) { return UInt8(std::lround(std::fmin(std::fmax(value, 0.f), 255.f))); }
+
+    // A sprite atlas: square cells of one colour each, the grid's colours row by row from the top
+    // left, one for every cell.
+    bool Grid(const json& entry, const std::string& where, const std::string& name, float size, float cell)
+    {
+        if (size < 1 || size > 1024 || cell < 1 || name.find('/') != std::string::npos || name.empty())
+            return m_Description.Fail(where, "needs a plain name, a size of 1 to 1024 and a cell of 1 or more");
+        const int side = int(size), step = int(cell);
+        if (float(side) != size || float(step) != cell || side % step != 0)
+            return m_Description.Fail(where, "a grid needs a whole size that its whole cell divides");
+        const int across = side / step;
+        const json& grid = entry["grid"];
+        if (!grid.is_array() || grid.size() != size_t(across) * size_t(across))
+            return m_Description.Fail(where + ".grid", "must be " + std::to_string(across * across) + " colours of four bytes, one a cell");
+        std::vector<float> colors(grid.size() * 4);
+        for (size_t i = 0; i < grid.size(); ++i)
+            if (!m_Description.Floats(grid[i], where + ".grid[" + std::to_string(i) + "]", 4, &colors[i * 4]))
+                return false;
+        // The engine's image rows run from the bottom up: the grid's first row is the last.
+        std::vector<UInt8> pixels(size_t(side) * side * 4);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+            {
+                const float* color = &colors[(size_t(across - 1 - y / step) * across + size_t(x / step)) * 4];
+                for (int c = 0; c < 4; ++c)
+                    pixels[(size_t(y) * side + x) * 4 + c] = ColorByte(color[c]);
+            }
+        return PictureTexture(where, name, side, side, pixels);
+    }
 
     bool Checkerboard(const std::string& where, const std::string& name, int size, int cell, const float colors[8])
     {

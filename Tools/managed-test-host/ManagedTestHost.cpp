@@ -22,6 +22,7 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/System/TimeSinceStartup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
@@ -55,10 +56,16 @@ public:
         pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4u);
         this->width = width;
         this->height = height;
+        const GfxDeviceStats::DrawStats& draw = GetGfxDevice().GetFrameStats().GetDrawStats();
+        drawCalls = draw.calls;
+        triangles = draw.triangles;
     }
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
+    // What the device counted for the frame, before the next frame resets the counts.
+    int drawCalls = 0;
+    int triangles = 0;
 };
 LastFrameSink g_LastFrame;
 
@@ -186,6 +193,7 @@ bool StartEngine(const std::string& bundle)
         controller.DidFinishLaunching(LaunchOptions());
         GetMainDisplay()->Layer().SetFrameSink(&g_LastFrame);
         SetNativeTestLastFrame(&g_LastFrame.pixels, &g_LastFrame.width, &g_LastFrame.height);
+        SetNativeTestLastFrameDrawCounts(&g_LastFrame.drawCalls, &g_LastFrame.triangles);
     }
     else
         EngineInitNoGraphics(bundle.c_str());

@@ -128,6 +128,18 @@ MonoObject* ProvideDefaultShader()
     return nullptr;
 }
 
+// The draw calls and triangles the device counted for the last presented frame, as the host kept
+// them when the frame was presented (the player loop resets the counts before the next frame's
+// scripts run); 0 without a presented frame.
+const int* g_FrameDrawCalls = nullptr;
+const int* g_FrameTriangles = nullptr;
+
+void DeviceDrawCounts(int* calls, int* triangles)
+{
+    *calls = g_FrameDrawCalls ? *g_FrameDrawCalls : 0;
+    *triangles = g_FrameTriangles ? *g_FrameTriangles : 0;
+}
+
 const InternalCallEntry kNativeRenderingCalls[] = {
     {"CorvaTests.Native::MakeMaterial", (const void*)&MakeMaterial},
     {"CorvaTests.Native::MaterialTextureScaleOffset", (const void*)&MaterialTextureScaleOffset},
@@ -141,8 +153,15 @@ const InternalCallEntry kNativeRenderingCalls[] = {
     {"CorvaTests.Native::SetLightType", (const void*)&SetLightType},
     {"CorvaTests.Native::SetAmbientLight", (const void*)&SetAmbientLight},
     {"CorvaTests.Native::ProvideDefaultShader", (const void*)&ProvideDefaultShader},
+    {"CorvaTests.Native::DeviceDrawCounts", (const void*)&DeviceDrawCounts},
 };
 } // namespace
+
+void SetNativeTestLastFrameDrawCounts(const int* calls, const int* triangles)
+{
+    g_FrameDrawCalls = calls;
+    g_FrameTriangles = triangles;
+}
 
 void AddNativeRenderingCalls()
 {

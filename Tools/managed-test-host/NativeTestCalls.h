@@ -35,3 +35,5 @@ void AddNativeWebRequestsCalls();
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).
 void SetNativeTestLastFrame(const std::vector<uint8_t>* rgba, const int* width, const int* height);
+// What DeviceDrawCounts answers: the device's draw calls and triangles for the last presented frame.
+void SetNativeTestLastFrameDrawCounts(const int* calls, const int* triangles);

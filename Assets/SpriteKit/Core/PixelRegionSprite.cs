@@ -95,14 +95,20 @@ public class PixelRegionSprite : SpriteRoot
 
     // The region's corner goes through the texel-to-coordinate conversion of the base, so that
     // the rectangle starts on the edge of its texel and not up to a texel beside it.
+    // (The two conversions worked out in place, as the base does them: this runs for every change
+    // of the region.)
     public override void InitUVRect()
     {
-        Vector2 p = PixelCoordToUVCoord(regionCorner);
-        uvRect.x = p.x;
-        uvRect.y = p.y;
-        Vector2 d = PixelSpaceToUVSpace(regionSize);
-        uvRect.width = (uvRect.x + d.x) - uvRect.x;
-        uvRect.height = (uvRect.y + d.y) - uvRect.y;
+        float px = 0f, py = 0f, dx = 0f, dy = 0f;
+        float tx = textureSize.x, ty = textureSize.y;
+        if (tx != 0f && ty != 0f)
+        {
+            px = regionCorner.x / tx;
+            py = (ty - regionCorner.y - 1f) / ty;
+            dx = regionSize.x / tx;
+            dy = regionSize.y / ty;
+        }
+        uvRect = new Rect(px, py, (px + dx) - px, (py + dy) - py);
         frame.texRect = uvRect;
     }
 

@@ -145,11 +145,14 @@ public class SpriteQuadMesh : IMeshedSpriteQuad
         sprite.SetColor(sprite.color);
     }
 
+    // The per-frame updates test the reference alone: the engine's comparison of a mesh with
+    // null is a call into the engine, and the quad's mesh goes only with the quad's own sprite
+    // (which clears the reference) or its scene.
     public virtual void UpdateVertices()
     {
-        if (mesh == null)
+        if (ReferenceEquals(mesh, null))
             CreateMesh();
-        if (mesh == null)
+        if (ReferenceEquals(mesh, null))
             return;
         mesh.vertices = vertices;
         mesh.RecalculateBounds();
@@ -157,7 +160,7 @@ public class SpriteQuadMesh : IMeshedSpriteQuad
 
     public virtual void UpdateTexCoords()
     {
-        if (mesh == null)
+        if (ReferenceEquals(mesh, null))
             return;
         mesh.uv = texCoords;
         if (useTexCoords2)
@@ -167,7 +170,7 @@ public class SpriteQuadMesh : IMeshedSpriteQuad
     public virtual void SetColor(Color c)
     {
         colors[0] = colors[1] = colors[2] = colors[3] = c;
-        if (mesh != null)
+        if (!ReferenceEquals(mesh, null))
             mesh.colors = colors;
     }
 

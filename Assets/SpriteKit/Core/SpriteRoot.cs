@@ -232,17 +232,18 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         }
         if (quad == null)
             return;
-        if (!Finite(uvRect.x) || !Finite(uvRect.y) || !Finite(uvRect.width) || !Finite(uvRect.height))
+        Rect shown = uvRect;
+        if ((shown.x - shown.x) + (shown.y - shown.y) + (shown.width - shown.width) + (shown.height - shown.height) != 0f)
         {
             Collapse("texture rectangle " + uvRect + " (bleed " + bleedPixels + ")");
             return;
         }
         Vector2[] uvs = quad.TexCoords;
-        float xMax = uvRect.xMax, yMax = uvRect.yMax;
-        uvs[0] = new Vector2(uvRect.x, yMax);
-        uvs[1] = new Vector2(uvRect.x, uvRect.y);
-        uvs[2] = new Vector2(xMax, uvRect.y);
-        uvs[3] = new Vector2(xMax, yMax);
+        float x = uvRect.x, y = uvRect.y, xMax = uvRect.xMax, yMax = uvRect.yMax;
+        uvs[0].x = x; uvs[0].y = yMax;
+        uvs[1].x = x; uvs[1].y = y;
+        uvs[2].x = xMax; uvs[2].y = y;
+        uvs[3].x = xMax; uvs[3].y = yMax;
         quad.UpdateTexCoords();
     }
 
@@ -324,9 +325,30 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public virtual void Delete() { OnDestroy(); }
 
-    // Only a batched sprite re-registers with its manager here; that comes with the batched quads.
-    public virtual void OnDisable() { }
-    public virtual void OnEnable() { }
+    // A batched sprite leaves its batcher while disabled and comes back, with its frame, when
+    // enabled again.
+    public virtual void OnDisable()
+    {
+        if (managed && manager != null)
+        {
+            savedManager = manager;
+            manager.RemoveSprite(this);
+        }
+    }
+
+    public virtual void OnEnable()
+    {
+        if (managed && manager != null && started)
+        {
+            SPRITE_FRAME kept = frame;
+            manager.AddSprite(this);
+            frame = kept;
+            uvRect = frame.texRect;
+            ApplyBleed();
+        }
+        else if (savedManager != null)
+            savedManager.AddSprite(this);
+    }
 
     public virtual void OnDestroy()
     {
@@ -471,10 +493,10 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
             }
             CreateOwnQuad();
         }
-        else if (manager == null)
+        else if (manager != null)
+            manager.AddSprite(this);
+        else
             Debug.LogError("The sprite \"" + name + "\" is set to be drawn by a sprite batcher but names none; it draws nothing.");
-        // A managed sprite with a manager is added to it by the batcher, which comes with the
-        // batched quads.
     }
 
     // ---- non-virtual operations ----
@@ -500,8 +522,12 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
             default:
                 return;
         }
-        unclippedTopLeft = topLeft + offset;
-        unclippedBottomRight = bottomRight + offset;
+        unclippedTopLeft.x = topLeft.x + offset.x;
+        unclippedTopLeft.y = topLeft.y + offset.y;
+        unclippedTopLeft.z = offset.z;
+        unclippedBottomRight.x = bottomRight.x + offset.x;
+        unclippedBottomRight.y = bottomRight.y + offset.y;
+        unclippedBottomRight.z = offset.z;
         if (truncated)
         {
             topLeft.x = bottomRight.x - (bottomRight.x - topLeft.x) * truncTopLeft.x;
@@ -564,8 +590,12 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     void SetCorners(float left, float top, float right, float bottom)
     {
-        topLeft = new Vector3(left, top, 0f);
-        bottomRight = new Vector3(right, bottom, 0f);
+        topLeft.x = left;
+        topLeft.y = top;
+        topLeft.z = 0f;
+        bottomRight.x = right;
+        bottomRight.y = bottom;
+        bottomRight.z = 0f;
     }
 
     public void CalcSize()
@@ -589,67 +619,82 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public void UpdateSizePerUV()
     {
-        Rect u = frame.texRect;
-        if (u.width != 0f && u.height != 0f && !(u.x == 1f && u.y == 1f))
-            sizePerUV = new Vector2(width / u.width, height / u.height);
+        float w = frame.texRect.width, h = frame.texRect.height;
+        if (w != 0f && h != 0f && !(frame.texRect.x == 1f && frame.texRect.y == 1f))
+        {
+            sizePerUV.x = width / w;
+            sizePerUV.y = height / h;
+        }
         else
-            sizePerUV = Vector2.zero;
+            sizePerUV.x = sizePerUV.y = 0f;
     }
 
     public void BuildVerticesXY()
     {
         ComputeCorners();
-        Vector3 o = offset, t = topLeft, b = bottomRight;
-        WriteVertices(new Vector3(o.x + t.x, o.y + t.y, o.z), new Vector3(o.x + t.x, o.y + b.y, o.z),
-                      new Vector3(o.x + b.x, o.y + b.y, o.z), new Vector3(o.x + b.x, o.y + t.y, o.z));
+        if (!GeometryIsFinite())
+            return;
+        Vector3[] v = quad.Vertices;
+        float l = offset.x + topLeft.x, r = offset.x + bottomRight.x, t = offset.y + topLeft.y, b = offset.y + bottomRight.y, z = offset.z;
+        v[0].x = l; v[0].y = t; v[0].z = z;
+        v[1].x = l; v[1].y = b; v[1].z = z;
+        v[2].x = r; v[2].y = b; v[2].z = z;
+        v[3].x = r; v[3].y = t; v[3].z = z;
+        VerticesWritten();
     }
 
     public void BuildVerticesXZ()
     {
         ComputeCorners();
-        Vector3 o = offset, t = topLeft, b = bottomRight;
-        WriteVertices(new Vector3(o.x + t.x, o.y, o.z + t.y), new Vector3(o.x + t.x, o.y, o.z + b.y),
-                      new Vector3(o.x + b.x, o.y, o.z + b.y), new Vector3(o.x + b.x, o.y, o.z + t.y));
+        if (!GeometryIsFinite())
+            return;
+        Vector3[] v = quad.Vertices;
+        float l = offset.x + topLeft.x, r = offset.x + bottomRight.x, t = offset.z + topLeft.y, b = offset.z + bottomRight.y, y = offset.y;
+        v[0].x = l; v[0].y = y; v[0].z = t;
+        v[1].x = l; v[1].y = y; v[1].z = b;
+        v[2].x = r; v[2].y = y; v[2].z = b;
+        v[3].x = r; v[3].y = y; v[3].z = t;
+        VerticesWritten();
     }
 
     public void BuildVerticesZY()
     {
         ComputeCorners();
-        Vector3 o = offset, t = topLeft, b = bottomRight;
-        WriteVertices(new Vector3(o.x, o.y + t.y, o.z + t.x), new Vector3(o.x, o.y + b.y, o.z + t.x),
-                      new Vector3(o.x, o.y + b.y, o.z + b.x), new Vector3(o.x, o.y + t.y, o.z + b.x));
+        if (!GeometryIsFinite())
+            return;
+        Vector3[] v = quad.Vertices;
+        float l = offset.z + topLeft.x, r = offset.z + bottomRight.x, t = offset.y + topLeft.y, b = offset.y + bottomRight.y, x = offset.x;
+        v[0].x = x; v[0].y = t; v[0].z = l;
+        v[1].x = x; v[1].y = b; v[1].z = l;
+        v[2].x = x; v[2].y = b; v[2].z = r;
+        v[3].x = x; v[3].y = t; v[3].z = r;
+        VerticesWritten();
     }
 
     // Settings come from scenes and prefabs: a size, offset, bleed or colour that is not finite
-    // never reaches the mesh, which stays collapsed until the settings are sound again.
-    void WriteVertices(Vector3 v0, Vector3 v1, Vector3 v2, Vector3 v3)
+    // never reaches the mesh, which stays collapsed until the settings are sound again. A value
+    // less itself is 0 exactly when it is finite, so one sum tests them all.
+    bool GeometryIsFinite()
     {
-        if (!Finite(v0) || !Finite(v1) || !Finite(v2) || !Finite(v3))
-        {
-            Collapse("size " + width + " x " + height + ", offset " + offset);
-            return;
-        }
-        if (!Finite(bleedPixels.x) || !Finite(bleedPixels.y) || !Finite(uvRect.x) || !Finite(uvRect.y) ||
-            !Finite(uvRect.width) || !Finite(uvRect.height))
-        {
-            Collapse("bleed " + bleedPixels + " or texture rectangle " + uvRect);
-            return;
-        }
-        if (!Finite(color.r) || !Finite(color.g) || !Finite(color.b) || !Finite(color.a))
-        {
-            Collapse("colour " + color);
-            return;
-        }
-        bool wasCollapsed = collapsed;
-        collapsed = false;
-        Vector3[] vertices = quad.Vertices;
-        vertices[0] = v0;
-        vertices[1] = v1;
-        vertices[2] = v2;
-        vertices[3] = v3;
+        float sum = (topLeft.x - topLeft.x) + (topLeft.y - topLeft.y) + (bottomRight.x - bottomRight.x) + (bottomRight.y - bottomRight.y) +
+                    (offset.x - offset.x) + (offset.y - offset.y) + (offset.z - offset.z) +
+                    (bleedPixels.x - bleedPixels.x) + (bleedPixels.y - bleedPixels.y) +
+                    (color.r - color.r) + (color.g - color.g) + (color.b - color.b) + (color.a - color.a);
+        Rect r = uvRect;
+        sum += (r.x - r.x) + (r.y - r.y) + (r.width - r.width) + (r.height - r.height);
+        if (sum == 0f)
+            return true;
+        Collapse("size " + width + " x " + height + ", offset " + offset + ", bleed " + bleedPixels + ", texture rectangle " + uvRect +
+                 " or colour " + color);
+        return false;
+    }
+
+    void VerticesWritten()
+    {
         quad.UpdateVertices();
-        if (wasCollapsed)
+        if (collapsed)
         {
+            collapsed = false;
             UpdateUVs();
             quad.SetColor(color);
         }
@@ -668,7 +713,6 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
     }
 
     static bool Finite(float value) { return !float.IsNaN(value) && !float.IsInfinity(value); }
-    static bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 
     public Color Color
     {
@@ -695,11 +739,13 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         SetTexturePixelSize(tex.width, tex.height);
     }
 
-    // The own mesh's texture; a batched sprite's comes with the batched quads.
     public Texture GetTexture()
     {
         if (managed)
-            return null;
+        {
+            Material shared = quad != null ? quad.Material : null;
+            return shared != null ? shared.mainTexture : null;
+        }
         Renderer own = GetComponent(typeof(Renderer)) as Renderer;
         Material material = own != null ? own.sharedMaterial : null;
         return material != null ? material.mainTexture : null;
@@ -742,9 +788,12 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
             }
             else
             {
-                // Leaving the batcher itself comes with the batched quads.
                 if (managed)
+                {
+                    if (manager != null)
+                        manager.RemoveSprite(this);
                     manager = null;
+                }
                 managed = false;
                 if (quad == null || !(quad is SpriteQuadMesh))
                     CreateOwnQuad();
@@ -784,15 +833,23 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         own.OwnerSprite = this;
     }
 
+    // PixelSpaceToUVSpace worked out in place: this runs whenever a frame or region changes.
     public void SetBleed(float x, float y)
     {
-        bleedPixels = new Vector2(x, y);
-        bleedUV = PixelSpaceToUVSpace(bleedPixels);
-        bleedUVSize = bleedUV * -2f;
-        uvRect.x += bleedUV.x;
-        uvRect.y += bleedUV.y;
-        uvRect.width += bleedUVSize.x;
-        uvRect.height += bleedUVSize.y;
+        bleedPixels.x = x;
+        bleedPixels.y = y;
+        float bx = 0f, by = 0f;
+        if (textureSize.x != 0f && textureSize.y != 0f)
+        {
+            bx = x / textureSize.x;
+            by = y / textureSize.y;
+        }
+        bleedUV.x = bx;
+        bleedUV.y = by;
+        bleedUVSize.x = bx * -2f;
+        bleedUVSize.y = by * -2f;
+        Rect r = uvRect;
+        uvRect = new Rect(r.x + bx, r.y + by, r.width + bleedUVSize.x, r.height + bleedUVSize.y);
         UpdateUVs();
     }
 
@@ -826,6 +883,18 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public QUAD_ANCHOR Anchor { get { return anchor; } }
 
+    public void SetDrawLayer(int value)
+    {
+        if (!managed)
+            return;
+        drawLayer = value;
+        BatchedSpriteQuad batched = quad as BatchedSpriteQuad;
+        if (batched != null)
+            batched.drawLayer = value;
+        if (manager != null)
+            manager.SortByDrawLayer();
+    }
+
     public void SetFrame(SPRITE_FRAME f)
     {
         frame = f;
@@ -858,11 +927,12 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
 
     public Rect GetUVRect() { return uvRect; }
 
-    // The own mesh's vertices; a batched sprite's come with the batched quads.
     public Vector3[] GetVertices()
     {
+        if (managed)
+            return quad != null ? quad.Vertices : null;
         SpriteQuadMesh own = quad as SpriteQuadMesh;
-        return !managed && own != null ? own.Mesh.vertices : null;
+        return own != null ? own.Mesh.vertices : null;
     }
 
     public Vector3 GetCenterPoint()
@@ -898,15 +968,17 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
     public Vector3 GetVertexTopLeft() { return quad != null ? quad.Vertices[0] : Vector3.zero; }
     public Vector3 GetVertexBottomRight() { return quad != null ? quad.Vertices[2] : Vector3.zero; }
 
-    // A batched quad also names the sprite's manager; that comes with the batched quads.
     public ISpriteQuad Quad
     {
         get { return quad; }
         set
         {
             quad = value;
-            if (quad != null && quad.OwnerSprite != this)
+            if (quad != null && !ReferenceEquals(quad.OwnerSprite, this))
                 quad.OwnerSprite = this;
+            BatchedSpriteQuad batched = quad as BatchedSpriteQuad;
+            if (managed && batched != null)
+                manager = batched.Batcher;
         }
     }
 

@@ -21,18 +21,25 @@ public class SpriteRootSnapshot
     public bool autoResize;
     public bool hideAtStart;
 
-    // A batched sprite's draw layer and manager are applied by the batcher, which comes with the
-    // batched quads.
     public virtual void DrawLayerChanged(SpriteRoot sprite)
     {
         if (!sprite.managed)
             sprite.drawLayer = 0;
+        else
+            sprite.SetDrawLayer(sprite.drawLayer);
     }
 
     public virtual void ManagerChanged(SpriteRoot sprite)
     {
         if (!sprite.managed)
+        {
             sprite.manager = null;
+            return;
+        }
+        if (manager != null)
+            manager.RemoveSprite(sprite);
+        if (sprite.manager != null)
+            sprite.manager.AddSprite(sprite);
     }
 
     public virtual void ManagedChanged(SpriteRoot sprite)

@@ -26,5 +26,7 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetLightType(Light light, int type);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetAmbientLight(ref Color color);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Shader ProvideDefaultShader();
+        // The draw calls and triangles the GL device counted for the frame it drew last.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void DeviceDrawCounts(out int calls, out int triangles);
     }
 }

@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/DrawUtil.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 #include "Runtime/Serialize/TypeTree/NameConversions.h"
 #include "Runtime/Shaders/PropertyBlocks/ShaderPropertyBlock.h"
@@ -53,8 +54,16 @@ void OnBecameInvisibleHandler(Object* receiver, int, MessageData&) { Receiver(re
 void OnMeshDeleteHandler(Object* receiver, int, MessageData&) { Receiver(receiver).OnMeshDeleted(); }
 void OnMeshChangedHandler(Object* receiver, int, MessageData&) { Receiver(receiver).OnMeshChanged(); }
 
+// Every frame the visible renderers are skinned again from where their bones are now: a bone
+// that moved changes no mesh, so nothing else would skin it.
+void SkinVisibleRenderers()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1);
+}
+
 void InitializeSkinnedMeshRendererClass()
 {
+    GetPlayerLoopServices().skinningUpdateAll = &SkinVisibleRenderers;
     const int id = SkinnedMeshRenderer::ClassID;
     RegisterMessageCallback(id, kOnBecameVisible, &OnBecameVisibleHandler, 0);
     RegisterMessageCallback(id, kOnBecameInvisible, &OnBecameInvisibleHandler, 0);
@@ -65,6 +74,8 @@ void InitializeSkinnedMeshRendererClass()
 
 void CleanupSkinnedMeshRendererClass()
 {
+    if (GetPlayerLoopServices().skinningUpdateAll == &SkinVisibleRenderers)
+        GetPlayerLoopServices().skinningUpdateAll = nullptr;
     UnregisterBlendShapeBinding();
     SkinnedMeshRenderer::GetVisibleList().ClearLinksOfAll();
 }

@@ -1,0 +1,152 @@
+// The sprite sample end to end: the bundle tool writes the atlas and the scene, the application
+// runs it for ten frames in a child process, and the last frame shows each sprite's atlas cell
+// where its screen anchor puts it: the four with meshes of their own 8 pixels in from their corners
+// of the screen, the two of the sprite batcher 8 pixels in from the middle of the left and right
+// edges, 32 pixels a side (pixel-perfect: one texel a pixel), for the sample's screen and for a
+// 320 x 480 one. Colours
+// and positions come from the scene description and the script's constants, worked out here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kFrames = 10;
+// SpriteSampleBuilder.Cell and Margin in SpriteSample/Scripts/SpriteSampleBuilder.cs.
+constexpr int kCell = 32;
+constexpr int kMargin = 8;
+
+CommandRun Assemble(const fs::path& source, const fs::path& bundle)
+{
+    return RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(source) + " " + Quoted(bundle) + " " +
+                      CORVA_SAMPLE_ENGINE_DLL + " " + CORVA_SPRITE_FIRSTPASS_DLL + " " + CORVA_SPRITE_SCRIPTS_DLL);
+}
+
+CommandRun RunApp(const fs::path& folder, const fs::path& bundle, const fs::path& frames)
+{
+    fs::create_directories(frames);
+    return RunCommand("env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
+                      " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" +
+                      Quoted(folder / "Caches") + " " + CORVA_APP_BINARY + " --headless --frames " +
+                      std::to_string(kFrames) + " --log " + Quoted(folder / "run.log") + " --png " + Quoted(frames));
+}
+
+json ReadJson(const fs::path& path)
+{
+    return json::parse(ReadText(path));
+}
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+// The colour of the pixel (x, y), y counted from the bottom as screen coordinates are.
+Rgb ScreenPixel(const Picture& picture, int x, int y)
+{
+    const unsigned char* p = picture.At(x, picture.height - 1 - y);
+    return Rgb{p[0], p[1], p[2]};
+}
+
+::testing::AssertionResult Near(const Rgb& expected, const Rgb& actual, const std::string& what)
+{
+    if (std::abs(expected.r - actual.r) <= 2 && std::abs(expected.g - actual.g) <= 2 && std::abs(expected.b - actual.b) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << ": expected " << expected.r << " " << expected.g << " " << expected.b
+                                         << ", got " << actual.r << " " << actual.g << " " << actual.b;
+}
+
+// Runs the source's scene at the screen its Configuration.json gives and checks the last frame.
+void CheckSprites(const fs::path& folder, const fs::path& source)
+{
+    const fs::path bundle = folder / "bundle";
+    const CommandRun assembled = Assemble(source, bundle);
+    ASSERT_EQ(assembled.status, 0) << assembled.out;
+    const CommandRun run = RunApp(folder, bundle, folder / "frames");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "run.log");
+
+    const json device = ReadJson(source / "Configuration.json")["device"];
+    const int width = int(std::lround(device["screenWidth"].get<double>() * device["screenScale"].get<double>()));
+    const int height = int(std::lround(device["screenHeight"].get<double>() * device["screenScale"].get<double>()));
+    const Picture picture = ReadPng(FramePath(folder / "frames", kFrames));
+    ASSERT_EQ(picture.width, width) << "the frame is the configured screen's width";
+    ASSERT_EQ(picture.height, height);
+
+    const json scene = ReadJson(source / "Scenes" / "Main.scene");
+    const json& grid = scene["textures"][0]["grid"];
+    const json& clear = scene["objects"][0]["camera"]["clearColor"];
+    const Rgb background{int(std::lround(clear[0].get<double>() * 255)), int(std::lround(clear[1].get<double>() * 255)),
+                         int(std::lround(clear[2].get<double>() * 255))};
+    // The sprites' lower-left pixels: the top ones 8 below the top edge, the right ones 8 inside
+    // the right edge; cell n is the atlas's diagonal cell, grid entry 5 n.
+    const int left[4] = {kMargin, width - kMargin - kCell, kMargin, width - kMargin - kCell};
+    const int bottom[4] = {height - kMargin - kCell, height - kMargin - kCell, kMargin, kMargin};
+    const char* names[4] = {"top left", "top right", "bottom left", "bottom right"};
+    for (int n = 0; n < 4; ++n)
+    {
+        const json& c = grid[size_t(5 * n)];
+        const Rgb cell{c[0].get<int>(), c[1].get<int>(), c[2].get<int>()};
+        const int x0 = left[n], y0 = bottom[n], x1 = x0 + kCell - 1, y1 = y0 + kCell - 1;
+        const int inside[5][2] = {{x0 + 3, y0 + 3}, {x1 - 3, y0 + 3}, {x0 + 3, y1 - 3}, {x1 - 3, y1 - 3}, {x0 + 16, y0 + 16}};
+        for (const auto& p : inside)
+            EXPECT_TRUE(Near(cell, ScreenPixel(picture, p[0], p[1]),
+                             std::string(names[n]) + " sprite at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")"));
+        const int outside[4][2] = {{x0 - 3, y0 + 16}, {x1 + 3, y0 + 16}, {x0 + 16, y0 - 3}, {x0 + 16, y1 + 3}};
+        for (const auto& p : outside)
+            EXPECT_TRUE(Near(background, ScreenPixel(picture, p[0], p[1]),
+                             std::string("beside the ") + names[n] + " sprite at (" + std::to_string(p[0]) + ", " +
+                                 std::to_string(p[1]) + ")"));
+    }
+    // The batched two: 8 pixels in from the middle of the left and right edges, centred on it
+    // (16 above and below); grid entries 12 and 3.
+    const char* batchedNames[2] = {"batched left", "batched right"};
+    const int batchedLeft[2] = {kMargin, width - kMargin - kCell};
+    const size_t batchedCell[2] = {12, 3};
+    for (int n = 0; n < 2; ++n)
+    {
+        const json& c = grid[batchedCell[n]];
+        const Rgb cell{c[0].get<int>(), c[1].get<int>(), c[2].get<int>()};
+        const int x0 = batchedLeft[n], y0 = height / 2 - kCell / 2, x1 = x0 + kCell - 1, y1 = y0 + kCell - 1;
+        const int inside[5][2] = {{x0 + 3, y0 + 3}, {x1 - 3, y0 + 3}, {x0 + 3, y1 - 3}, {x1 - 3, y1 - 3}, {x0 + 16, y0 + 16}};
+        for (const auto& p : inside)
+            EXPECT_TRUE(Near(cell, ScreenPixel(picture, p[0], p[1]),
+                             std::string(batchedNames[n]) + " sprite at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")"));
+        const int outside[4][2] = {{x0 - 3, y0 + 16}, {x1 + 3, y0 + 16}, {x0 + 16, y0 - 3}, {x0 + 16, y1 + 3}};
+        for (const auto& p : outside)
+            EXPECT_TRUE(Near(background, ScreenPixel(picture, p[0], p[1]),
+                             std::string("beside the ") + batchedNames[n] + " sprite at (" + std::to_string(p[0]) + ", " +
+                                 std::to_string(p[1]) + ")"));
+    }
+    EXPECT_TRUE(Near(background, ScreenPixel(picture, width / 2, height / 2), "the middle of the screen"));
+}
+} // namespace
+
+TEST(SpriteSampleEndToEnd, TheSpritesSitAtTheCornersOfTheSamplesScreen)
+{
+    CheckSprites(Scratch("SpriteSampleEndToEnd"), CORVA_SPRITE_SAMPLE_SOURCE);
+}
+
+// The same scene on a screen of 320 x 480 points at one pixel a point: the anchors follow the corners.
+TEST(SpriteSampleEndToEnd, TheSpritesFollowTheCornersOfAnotherScreen)
+{
+    const fs::path folder = Scratch("SpriteSampleEndToEndSmall");
+    const fs::path source = folder / "source";
+    fs::copy(CORVA_SPRITE_SAMPLE_SOURCE, source, fs::copy_options::recursive);
+    json configuration = ReadJson(source / "Configuration.json");
+    configuration["device"]["screenWidth"] = 320;
+    configuration["device"]["screenHeight"] = 480;
+    configuration["device"]["screenScale"] = 1;
+    configuration["device"]["nativeScale"] = 1;
+    std::ofstream(source / "Configuration.json") << configuration.dump(2) << "\n";
+    CheckSprites(folder, source);
+}
