@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -33,6 +34,8 @@ void RegisterPhysicsClasses()
     Register(PhysicMaterial::ClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitClass, nullptr);
     Register(SphereCollider::ClassID, &SphereCollider::RegisterClass, nullptr, nullptr);
     Register(CapsuleCollider::ClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr);
+    Register(CharacterController::ClassID, &CharacterController::RegisterClass, &CharacterController::InitClass,
+             nullptr);
 }
 
 // Overrides the registry's weak default, which adds an empty pair.
