@@ -389,6 +389,9 @@ namespace CorvaTests.PhysicsTests
                 new MemberRow("CapsuleCollider.height =", g => Get<CapsuleCollider>(g).height = 1f),
                 new MemberRow("CapsuleCollider.direction", g => Use(Get<CapsuleCollider>(g).direction)),
                 new MemberRow("CapsuleCollider.direction =", g => Get<CapsuleCollider>(g).direction = 1),
+                new MemberRow("CharacterController.Move", g => Get<CharacterController>(g).Move(v)),
+                new MemberRow("CharacterController.isGrounded", g => Use(Get<CharacterController>(g).isGrounded)),
+                new MemberRow("CharacterController.velocity", g => Use(Get<CharacterController>(g).velocity)),
             };
             List<string> failures = new List<string>();
             foreach (MemberRow row in rows)
@@ -401,9 +404,12 @@ namespace CorvaTests.PhysicsTests
                 SphereCollider sphere = (SphereCollider)sphereHolder.AddComponent(typeof(SphereCollider));
                 GameObject capsuleHolder = new GameObject("capsule");
                 CapsuleCollider capsule = (CapsuleCollider)capsuleHolder.AddComponent(typeof(CapsuleCollider));
+                GameObject controllerHolder = new GameObject("controller");
+                CharacterController controller =
+                    (CharacterController)controllerHolder.AddComponent(typeof(CharacterController));
                 // The wrappers outlive their natives: each row runs on a holder of kept wrappers.
-                Holder keep = new Holder(body, box, sphere, capsule);
-                Remove(g, holder, sphereHolder, capsuleHolder);
+                Holder keep = new Holder(body, box, sphere, capsule, controller);
+                Remove(g, holder, sphereHolder, capsuleHolder, controllerHolder);
                 try
                 {
                     keep.Run(row.Run);
