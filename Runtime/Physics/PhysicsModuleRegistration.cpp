@@ -7,6 +7,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -29,6 +30,7 @@ void RegisterPhysicsClasses()
     Register(PhysicsManager::ClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitClass,
              &PhysicsManager::CleanupClass);
     Register(Collider::ClassID, &Collider::RegisterClass, &Collider::InitClass, nullptr);
+    Register(MeshCollider::ClassID, &MeshCollider::RegisterClass, &MeshCollider::InitClass, nullptr);
     Register(BoxCollider::ClassID, &BoxCollider::RegisterClass, nullptr, nullptr);
     Register(ConstantForce::ClassID, &ConstantForce::RegisterClass, nullptr, nullptr);
     Register(PhysicMaterial::ClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitClass, nullptr);

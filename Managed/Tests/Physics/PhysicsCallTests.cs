@@ -392,6 +392,12 @@ namespace CorvaTests.PhysicsTests
                 new MemberRow("CharacterController.Move", g => Get<CharacterController>(g).Move(v)),
                 new MemberRow("CharacterController.isGrounded", g => Use(Get<CharacterController>(g).isGrounded)),
                 new MemberRow("CharacterController.velocity", g => Use(Get<CharacterController>(g).velocity)),
+                new MemberRow("MeshCollider.sharedMesh", g => Use(Get<MeshCollider>(g).sharedMesh)),
+                new MemberRow("MeshCollider.sharedMesh =", g => Get<MeshCollider>(g).sharedMesh = null),
+                new MemberRow("MeshCollider.convex", g => Use(Get<MeshCollider>(g).convex)),
+                new MemberRow("MeshCollider.convex =", g => Get<MeshCollider>(g).convex = true),
+                new MemberRow("MeshCollider.smoothSphereCollisions", g => Use(Get<MeshCollider>(g).smoothSphereCollisions)),
+                new MemberRow("MeshCollider.smoothSphereCollisions =", g => Get<MeshCollider>(g).smoothSphereCollisions = true),
             };
             List<string> failures = new List<string>();
             foreach (MemberRow row in rows)
@@ -407,9 +413,11 @@ namespace CorvaTests.PhysicsTests
                 GameObject controllerHolder = new GameObject("controller");
                 CharacterController controller =
                     (CharacterController)controllerHolder.AddComponent(typeof(CharacterController));
+                GameObject meshHolder = new GameObject("mesh");
+                MeshCollider mesh = (MeshCollider)meshHolder.AddComponent(typeof(MeshCollider));
                 // The wrappers outlive their natives: each row runs on a holder of kept wrappers.
-                Holder keep = new Holder(body, box, sphere, capsule, controller);
-                Remove(g, holder, sphereHolder, capsuleHolder, controllerHolder);
+                Holder keep = new Holder(body, box, sphere, capsule, controller, mesh);
+                Remove(g, holder, sphereHolder, capsuleHolder, controllerHolder, meshHolder);
                 try
                 {
                     keep.Run(row.Run);
