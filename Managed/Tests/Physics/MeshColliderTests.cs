@@ -43,6 +43,21 @@ namespace CorvaTests.PhysicsTests
             return mesh;
         }
 
+        // "Plane" (4) and "Quad" (5) come with a mesh collider over the filter's mesh.
+        [CorvaTest]
+        public static void PlanesAndQuadsCollideWithTheirOwnMesh()
+        {
+            foreach (int shape in new int[] { 4, 5 })
+            {
+                GameObject made = GameObject.CreatePrimitive(shape);
+                MeshCollider collider = made.collider as MeshCollider;
+                Assert.True(collider != null, made.name + ": a mesh collider");
+                MeshFilter filter = (MeshFilter)made.GetComponent(typeof(MeshFilter));
+                Assert.True(ReferenceEquals(collider.sharedMesh, filter.sharedMesh), made.name + ": the filter's mesh");
+                CorvaEngine.Object.DestroyImmediate(made);
+            }
+        }
+
         [CorvaTest]
         public static void TheMeshAndTheFlagsReadBack()
         {
