@@ -36,6 +36,8 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/CollisionMesh.h"
+#include "Platform/Physics/Controller.h"
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/PhysicsKitTypes.h"

@@ -33,6 +33,10 @@ bool ShapeDesc::IsValid() const
     case kShapeHeightField:
         return heightField && Usable(heightScale) && Usable(rowScale) && Usable(columnScale) && rowScale > 0 &&
                columnScale > 0;
+    case kShapeConvex:
+        return convexMesh != nullptr;
+    case kShapeTriangleMesh:
+        return triangleMesh != nullptr;
     }
     return false;
 }

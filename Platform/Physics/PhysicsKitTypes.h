@@ -122,11 +122,15 @@ enum ShapeType
     kShapeBox,
     kShapeSphere,
     kShapeCapsule,
-    kShapeHeightField
+    kShapeHeightField,
+    kShapeConvex,
+    kShapeTriangleMesh
 };
 
 class CCDSkeleton;
 class HeightField;
+class TriangleMesh;
+class ConvexMesh;
 
 // Samples of a height field: rows x columns 32-bit words, row-major, sampleStride bytes apart.
 // Bits 0-15 are the signed height, 16-22 the first triangle's material, 23 the tessellation flag
@@ -155,6 +159,9 @@ struct ShapeDesc
     // Height field: sample (row, column) sits at (row * rowScale, height * heightScale,
     // column * columnScale) in the shape's frame. Static actors only.
     HeightField* heightField = nullptr;
+    // Convex and triangle-mesh shapes (the kit meshes of CollisionMesh.h, in the shape's frame).
+    ConvexMesh* convexMesh = nullptr;
+    TriangleMesh* triangleMesh = nullptr;
     float heightScale = 1;
     float rowScale = 1;
     float columnScale = 1;
@@ -170,8 +177,8 @@ struct ShapeDesc
 
     // Finite dimensions of at most 1e18, a box with no negative half extent, a sphere or capsule
     // radius above 0 and a capsule height not below 0, a height field with finite scales (the row
-    // and column scales above 0), a finite pose, a group below 32: the kit never receives anything
-    // else.
+    // and column scales above 0), a mesh shape with its mesh, a finite pose, a group below 32:
+    // the kit never receives anything else.
     bool IsValid() const;
 };
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -14,6 +15,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/KitMemory.h"
 #include "Platform/Physics/Material.h"
@@ -166,6 +168,10 @@ SDK::~SDK()
         releaseScene(*m_Scenes.back());
     for (HeightField* heightField : m_HeightFields)
         delete heightField;
+    for (TriangleMesh* mesh : m_TriangleMeshes)
+        delete mesh;
+    for (ConvexMesh* mesh : m_ConvexMeshes)
+        delete mesh;
 }
 
 bool SDK::setParameter(int parameter, float value)
@@ -252,6 +258,65 @@ bool SDK::releaseHeightField(HeightField& heightField)
     m_HeightFields.erase(it);
     delete &heightField;
     return true;
+}
+
+TriangleMesh* SDK::createTriangleMesh(Stream& stream)
+{
+    const char* error = "";
+    TriangleMesh* mesh = ReadTriangleMesh(stream, error);
+    if (!mesh)
+    {
+        ReportError(OutputStream::kErrorInvalidParameter, (std::string("createTriangleMesh: ") + error).c_str(), __FILE__,
+                    __LINE__);
+        return nullptr;
+    }
+    m_TriangleMeshes.push_back(mesh);
+    return mesh;
+}
+
+ConvexMesh* SDK::createConvexMesh(Stream& stream)
+{
+    const char* error = "";
+    ConvexMesh* mesh = ReadConvexMesh(stream, error);
+    if (!mesh)
+    {
+        ReportError(OutputStream::kErrorInvalidParameter, (std::string("createConvexMesh: ") + error).c_str(), __FILE__,
+                    __LINE__);
+        return nullptr;
+    }
+    m_ConvexMeshes.push_back(mesh);
+    return mesh;
+}
+
+namespace
+{
+template <class Mesh>
+bool ReleaseMesh(const SDK& sdk, std::vector<Mesh*>& meshes, Mesh& mesh, const char* what)
+{
+    auto it = std::find(meshes.begin(), meshes.end(), &mesh);
+    if (it == meshes.end())
+        return false;
+    if (mesh.getReferenceCount() > 0)
+    {
+        sdk.ReportError(OutputStream::kErrorInvalidOperation,
+                        (std::string(what) + ": shapes still use the mesh; release them first").c_str(), __FILE__,
+                        __LINE__);
+        return false;
+    }
+    meshes.erase(it);
+    delete &mesh;
+    return true;
+}
+} // namespace
+
+bool SDK::releaseTriangleMesh(TriangleMesh& mesh)
+{
+    return ReleaseMesh(*this, m_TriangleMeshes, mesh, "releaseTriangleMesh");
+}
+
+bool SDK::releaseConvexMesh(ConvexMesh& mesh)
+{
+    return ReleaseMesh(*this, m_ConvexMeshes, mesh, "releaseConvexMesh");
 }
 
 void SDK::ReportError(int code, const char* message, const char* file, int line) const

@@ -11,6 +11,9 @@ namespace PhysicsKit
 {
 class HeightField;
 class Scene;
+class Stream;
+class TriangleMesh;
+class ConvexMesh;
 struct SceneDesc;
 
 class SDK
@@ -40,6 +43,15 @@ public:
     int getNbHeightFields() const { return int(m_HeightFields.size()); }
     bool ownsHeightField(const HeightField* heightField) const;
 
+    // Kit meshes read from a cooked stream (CollisionMesh.h): null, with an error, for a stream
+    // the kit refuses. A mesh still used by a shape is not released (an error, false).
+    TriangleMesh* createTriangleMesh(Stream& stream);
+    ConvexMesh* createConvexMesh(Stream& stream);
+    bool releaseTriangleMesh(TriangleMesh& mesh);
+    bool releaseConvexMesh(ConvexMesh& mesh);
+    int getNbTriangleMeshes() const { return int(m_TriangleMeshes.size()); }
+    int getNbConvexMeshes() const { return int(m_ConvexMeshes.size()); }
+
     Allocator& GetAllocator() const { return m_Allocator; }
     OutputStream& GetOutputStream() const { return m_Output; }
     void ReportError(int code, const char* message, const char* file, int line) const;
@@ -50,6 +62,8 @@ private:
     float m_Parameters[kParamCount] = {};
     std::vector<Scene*> m_Scenes;
     std::vector<HeightField*> m_HeightFields;
+    std::vector<TriangleMesh*> m_TriangleMeshes;
+    std::vector<ConvexMesh*> m_ConvexMeshes;
 };
 
 // Null when an SDK already exists.

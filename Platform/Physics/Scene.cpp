@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
@@ -130,6 +131,8 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravi
     m_Configuration = new btSoftBodyRigidBodyCollisionConfiguration();
     m_Dispatcher = new btCollisionDispatcher(m_Configuration);
     m_Dispatcher->setNearCallback(&NearCallback);
+    // Triangle meshes of moving bodies.
+    btGImpactCollisionAlgorithm::registerAlgorithm(m_Dispatcher);
     m_Broadphase = new btDbvtBroadphase();
     m_Solver = new btSequentialImpulseConstraintSolver();
     m_World = new btSoftRigidDynamicsWorld(m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);

@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "Platform/Physics/Actor.h"
+#include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/ShapeGeometry.h"
@@ -20,6 +21,10 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc)
 {
     if (m_Desc.type == kShapeHeightField)
         m_Desc.heightField->AddUser(*this);
+    if (m_Desc.type == kShapeConvex)
+        m_Desc.convexMesh->AddUser();
+    if (m_Desc.type == kShapeTriangleMesh)
+        m_Desc.triangleMesh->AddUser();
     RebuildBulletShape();
 }
 
@@ -28,6 +33,10 @@ Shape::~Shape()
     m_Actor.getScene().ForgetShape(*this);
     if (m_Desc.type == kShapeHeightField)
         m_Desc.heightField->RemoveUser(*this);
+    if (m_Desc.type == kShapeConvex)
+        m_Desc.convexMesh->RemoveUser();
+    if (m_Desc.type == kShapeTriangleMesh)
+        m_Desc.triangleMesh->RemoveUser();
     delete m_BulletShape;
 }
 
@@ -80,6 +89,14 @@ void Shape::RebuildBulletShape()
         m_BulletShape = terrain;
         break;
     }
+    case kShapeConvex:
+        m_BulletShape = m_Desc.convexMesh->CreateBulletShape();
+        break;
+    case kShapeTriangleMesh:
+        // The tree suits static and kinematic actors; a moving body's mesh needs GImpact.
+        m_BulletShape = m_Desc.triangleMesh->CreateBulletShape(m_Actor.isDynamic() &&
+                                                               !m_Actor.readBodyFlag(kBodyKinematic));
+        break;
     }
     m_BulletShape->setUserPointer(this);
 }
@@ -204,6 +221,23 @@ void Shape::getWorldBounds(Bounds& bounds) const
         extent.z = std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z;
         break;
     }
+    case kShapeConvex:
+    case kShapeTriangleMesh:
+    {
+        // The world box of the mesh's own box, turned with the shape.
+        Vec3 min, max;
+        if (m_Desc.type == kShapeConvex)
+            m_Desc.convexMesh->GetBounds(min, max);
+        else
+            m_Desc.triangleMesh->GetBounds(min, max);
+        Vec3 h{0.5f * (max.x - min.x), 0.5f * (max.y - min.y), 0.5f * (max.z - min.z)};
+        Vec3 offset = Rotate(q, Vec3{0.5f * (min.x + max.x), 0.5f * (min.y + max.y), 0.5f * (min.z + max.z)});
+        centre = Vec3{centre.x + offset.x, centre.y + offset.y, centre.z + offset.z};
+        extent.x = std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y + std::fabs(az.x) * h.z;
+        extent.y = std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y + std::fabs(az.y) * h.z;
+        extent.z = std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z;
+        break;
+    }
     }
     bounds.min = Vec3{centre.x - extent.x, centre.y - extent.y, centre.z - extent.z};
     bounds.max = Vec3{centre.x + extent.x, centre.y + extent.y, centre.z + extent.z};
@@ -241,6 +275,12 @@ bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
         found = m_Desc.heightField->Raycast(o, d, m_Desc.heightScale, m_Desc.rowScale, m_Desc.columnScale,
                                             maxDistance, t, normal, faceID, u, v);
         break;
+    case kShapeConvex:
+        found = m_Desc.convexMesh->Raycast(o, d, maxDistance, t, normal);
+        break;
+    case kShapeTriangleMesh:
+        found = m_Desc.triangleMesh->Raycast(o, d, maxDistance, t, normal, faceID, u, v);
+        break;
     }
     if (!found)
         return false;
@@ -268,6 +308,15 @@ float Shape::GetVolume() const
         return pi * m_Desc.radius * m_Desc.radius * (m_Desc.height + 4.0f / 3.0f * m_Desc.radius);
     case kShapeHeightField:
         return 0;
+    case kShapeConvex:
+        return m_Desc.convexMesh->GetVolume();
+    case kShapeTriangleMesh:
+    {
+        // An open mesh has no volume of its own: its box's stands in for sharing a body's mass.
+        Vec3 min, max;
+        m_Desc.triangleMesh->GetBounds(min, max);
+        return (max.x - min.x) * (max.y - min.y) * (max.z - min.z);
+    }
     }
     return 0;
 }

@@ -1,12 +1,16 @@
-// CorvaEngine.Collider and its box, sphere and capsule kinds: triggers, bounds, the collider's own
-// ray cast and the kinds' dimensions. Getters read the fields; setters go through the collider's
-// setters, which refresh the shape.
+// CorvaEngine.Collider and its box, sphere, capsule and mesh kinds: triggers, bounds, the collider's
+// own ray cast, the kinds' dimensions and the mesh collider's mesh and flags. Getters read the
+// fields; setters go through the collider's setters, which refresh the shape.
 #include <mono/metadata/object.h>
+
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/ScriptingRaycastHit.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -78,7 +82,33 @@ void CapsuleCollider_set_height(MonoObject* self, float value) { Self<CapsuleCol
 int CapsuleCollider_get_direction(MonoObject* self) { return Self<CapsuleCollider>(self).GetDirection(); }
 void CapsuleCollider_set_direction(MonoObject* self, int value) { Self<CapsuleCollider>(self).SetDirection(value); }
 
+// A destroyed mesh or a wrapper of another class is stored as its instance ID and resolves to null.
+MonoObject* MeshCollider_get_sharedMesh(MonoObject* self)
+{
+    return ScriptingWrapperForPPtr(Self<MeshCollider>(self).GetSharedMesh().GetInstanceID());
+}
+void MeshCollider_set_sharedMesh(MonoObject* self, MonoObject* mesh)
+{
+    Self<MeshCollider>(self).SetSharedMesh(PPtrFromScriptingObject<Mesh>(mesh));
+}
+unsigned char MeshCollider_get_convex(MonoObject* self) { return BoolToScriptingBool(Self<MeshCollider>(self).GetConvex()); }
+void MeshCollider_set_convex(MonoObject* self, int value) { Self<MeshCollider>(self).SetConvex(ScriptingBoolToBool(value)); }
+unsigned char MeshCollider_get_smoothSphereCollisions(MonoObject* self)
+{
+    return BoolToScriptingBool(Self<MeshCollider>(self).GetSmoothSphereCollisions());
+}
+void MeshCollider_set_smoothSphereCollisions(MonoObject* self, int value)
+{
+    Self<MeshCollider>(self).SetSmoothSphereCollisions(ScriptingBoolToBool(value));
+}
+
 const InternalCallEntry kColliderCalls[] = {
+    {"CorvaEngine.MeshCollider::get_sharedMesh", (const void*)&MeshCollider_get_sharedMesh},
+    {"CorvaEngine.MeshCollider::set_sharedMesh", (const void*)&MeshCollider_set_sharedMesh},
+    {"CorvaEngine.MeshCollider::get_convex", (const void*)&MeshCollider_get_convex},
+    {"CorvaEngine.MeshCollider::set_convex", (const void*)&MeshCollider_set_convex},
+    {"CorvaEngine.MeshCollider::get_smoothSphereCollisions", (const void*)&MeshCollider_get_smoothSphereCollisions},
+    {"CorvaEngine.MeshCollider::set_smoothSphereCollisions", (const void*)&MeshCollider_set_smoothSphereCollisions},
     {"CorvaEngine.Collider::get_attachedRigidbody", (const void*)&Collider_get_attachedRigidbody},
     {"CorvaEngine.Collider::get_isTrigger", (const void*)&Collider_get_isTrigger},
     {"CorvaEngine.Collider::set_isTrigger", (const void*)&Collider_set_isTrigger},

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -81,7 +82,75 @@ void* ConvertCollision(const CollisionRecord& record)
 {
     return BuildScriptingCollision(record);
 }
+
+struct HitFields
+{
+    MonoClass* hitClass = nullptr;
+    MonoClassField* controller = nullptr;
+    MonoClassField* collider = nullptr;
+    MonoClassField* point = nullptr;
+    MonoClassField* normal = nullptr;
+    MonoClassField* moveDirection = nullptr;
+    MonoClassField* moveLength = nullptr;
+    MonoClassField* push = nullptr;
+};
+
+const HitFields* GetHitFields()
+{
+    static HitFields s_Fields;
+    ScriptingManager* manager = GetScriptingManager();
+    MonoClass* klass = manager ? manager->GetCommonClasses().controllerColliderHit : nullptr;
+    if (!klass)
+        return nullptr;
+    if (s_Fields.hitClass == klass)
+        return &s_Fields;
+    HitFields fields;
+    fields.hitClass = klass;
+    fields.controller = mono_class_get_field_from_name(klass, "m_Controller");
+    fields.collider = mono_class_get_field_from_name(klass, "m_Collider");
+    fields.point = mono_class_get_field_from_name(klass, "m_Point");
+    fields.normal = mono_class_get_field_from_name(klass, "m_Normal");
+    fields.moveDirection = mono_class_get_field_from_name(klass, "m_MoveDirection");
+    fields.moveLength = mono_class_get_field_from_name(klass, "m_MoveLength");
+    fields.push = mono_class_get_field_from_name(klass, "m_Push");
+    if (!fields.controller || !fields.collider || !fields.point || !fields.normal || !fields.moveDirection ||
+        !fields.moveLength || !fields.push)
+    {
+        ErrorString("CorvaEngine.ControllerColliderHit does not have the engine's fields");
+        return nullptr;
+    }
+    s_Fields = fields;
+    return &s_Fields;
+}
+
+void* ConvertControllerHit(CharacterController& controller, const ControllerHitRecord& record)
+{
+    return BuildScriptingControllerHit(controller, record);
+}
 } // namespace
+
+MonoObject* BuildScriptingControllerHit(CharacterController& controller, const ControllerHitRecord& record)
+{
+    const HitFields* fields = GetHitFields();
+    if (!fields)
+        return nullptr;
+    MonoObject* hit = ScriptingObjectNew(fields->hitClass);
+    if (!hit)
+        return nullptr;
+    MonoObject* controllerWrapper = ScriptingWrapperFor(&controller);
+    MonoObject* colliderWrapper = ScriptingWrapperFor(record.collider);
+    Vector3f point = record.point, normal = record.normal, direction = record.moveDirection;
+    float length = record.moveLength;
+    int push = 0;
+    mono_field_set_value(hit, fields->controller, controllerWrapper);
+    mono_field_set_value(hit, fields->collider, colliderWrapper);
+    mono_field_set_value(hit, fields->point, &point);
+    mono_field_set_value(hit, fields->normal, &normal);
+    mono_field_set_value(hit, fields->moveDirection, &direction);
+    mono_field_set_value(hit, fields->moveLength, &length);
+    mono_field_set_value(hit, fields->push, &push);
+    return hit;
+}
 
 MonoObject* BuildScriptingCollision(const CollisionRecord& record)
 {
@@ -123,4 +192,5 @@ MonoObject* BuildScriptingCollision(const CollisionRecord& record)
 void InstallScriptingCollisionConversion()
 {
     SetScriptingCollisionConversion(&ConvertCollision);
+    SetScriptingControllerHitConversion(&ConvertControllerHit);
 }

@@ -7,6 +7,9 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Physics/CollisionRecord.h"
+#include "Runtime/Physics/ControllerHitReport.h"
+
+class CharacterController;
 
 // The managed ContactPoint: two vectors, then the two collider references.
 struct ScriptingContactPoint
@@ -26,5 +29,9 @@ static_assert(offsetof(ScriptingContactPoint, thisCollider) == 24 && offsetof(Sc
 // Null when the engine assembly lacks the classes or their layout.
 MonoObject* BuildScriptingCollision(const CollisionRecord& record);
 
-// Installs BuildScriptingCollision as the physics module's conversion.
+// The managed ControllerColliderHit of one hit record of the controller's move: the controller,
+// the touched collider, point, normal, move direction and length, push flag 0.
+MonoObject* BuildScriptingControllerHit(CharacterController& controller, const ControllerHitRecord& record);
+
+// Installs both as the physics layer's conversions.
 void InstallScriptingCollisionConversion();

@@ -92,7 +92,17 @@ MonoArray* Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector
     return RaycastHitsToScriptingArray(manager->RaycastAll(*origin, unit, distance, layerMask));
 }
 
+// A null or destroyed collider gives the default coordinate; this never raises.
+Vector2f RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord(MonoObject* collider, const Vector2f* barycentric,
+                                                           const Vector3f* point, int face, int uvSet)
+{
+    return RaycastHit::CalculateRaycastTexCoord(ScriptingObjectToObject<Collider>(collider), *barycentric, *point, face,
+                                                uvSet);
+}
+
 const InternalCallEntry kPhysicsCalls[] = {
+    {"CorvaEngine.RaycastHit::INTERNAL_CALL_CalculateRaycastTexCoord",
+     (const void*)&RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord},
     {"CorvaEngine.Physics::INTERNAL_get_gravity", (const void*)&Physics_INTERNAL_get_gravity},
     {"CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast", (const void*)&Physics_INTERNAL_CALL_Internal_Raycast},
     {"CorvaEngine.Physics::INTERNAL_CALL_Internal_CapsuleCast", (const void*)&Physics_INTERNAL_CALL_Internal_CapsuleCast},

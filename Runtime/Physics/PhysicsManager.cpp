@@ -15,6 +15,7 @@
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ErrorStream.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKitAllocator.h"
@@ -172,6 +173,7 @@ void PhysicsManager::InitClass()
     {
         g_Physics.sdk->setParameter(PhysicsKit::kParamHardwareWorkload, 0);
         CreatePhysicsScenes();
+        CreateControllerManager();
     }
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.physicsFixedUpdate = &PhysicsFixedUpdateHook;
@@ -197,6 +199,7 @@ void PhysicsManager::CleanupClass()
     g_Physics.physicsModule = nullptr;
     if (!g_Physics.sdk)
         return;
+    ReleaseControllerManager();
     PhysicMaterial::ReleaseAllKitMaterials();
     ReleaseReportObjects();
     for (PhysicsKit::Scene*& slot : g_Physics.clothScenes)

@@ -1,5 +1,9 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Physics/CollisionMeshCooking.h"
+#include "Runtime/Physics/MemoryStream.h"
+
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/SDK.h"
 #include "Runtime/Core/Modules/HeightFieldDesc.h"
@@ -129,4 +133,34 @@ void SetScriptingCollisionConversion(ScriptingCollisionConversion conversion)
 void* PhysicsModule::ConvertCollisionToScripting(const CollisionRecord& record)
 {
     return g_CollisionConversion ? g_CollisionConversion(record) : nullptr;
+}
+
+void* PhysicsModule::CreateMeshFromStream(int kind, void* stream)
+{
+    return stream ? ::CreateMeshFromStream(kind == kConvexMesh, *static_cast<MemoryStream*>(stream)) : nullptr;
+}
+
+void PhysicsModule::ReleaseTriangleMesh(void* mesh)
+{
+    ReleaseKitMesh(false, mesh);
+}
+
+void PhysicsModule::ReleaseConvexMesh(void* mesh)
+{
+    ReleaseKitMesh(true, mesh);
+}
+
+void* PhysicsModule::CreateMeshFromMesh(Mesh* mesh, int kind, const Matrix4x4f& transform, int flags)
+{
+    return mesh ? ::CreateMeshFromMesh(*mesh, kind == kConvexMesh, transform, flags) : nullptr;
+}
+
+void* PhysicsModule::CookMeshToNewStream(Mesh* mesh, int kind)
+{
+    return mesh ? ::CookMeshToNewStream(*mesh, kind == kConvexMesh) : nullptr;
+}
+
+void PhysicsModule::ReleaseStream(void* stream)
+{
+    DeleteObjectWithLabel(static_cast<MemoryStream*>(stream), kMemPhysics);
 }

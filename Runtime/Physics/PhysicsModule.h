@@ -1,7 +1,7 @@
 #pragma once
 // The physics module other subsystems reach 3D physics through (IPhysics): body state, gravity,
 // the capsule height of built-in primitives, a collider's material, physic material indices and
-// terrain height fields (the kit's). Mesh operations answer nothing until mesh colliders exist.
+// terrain height fields (the kit's), and the kit meshes of the meshes' cooked-mesh caches.
 
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 
@@ -20,12 +20,13 @@ public:
     int GetPhysicMaterialIndex(Object& material) override;
     void* ConvertCollisionToScripting(const CollisionRecord& record) override;
 
-    void* CreateMeshFromStream(int kind, void* stream) override { return nullptr; }
-    void ReleaseTriangleMesh(void* mesh) override {}
-    void ReleaseConvexMesh(void* mesh) override {}
-    void* CreateMeshFromMesh(Mesh* mesh, int kind, const Matrix4x4f& transform, int flags) override { return nullptr; }
-    void* CookMeshToNewStream(Mesh* mesh, int kind) override { return nullptr; }
-    void ReleaseStream(void* stream) override {}
+    // The mesh cache's kit meshes (CollisionMeshCooking.h); streams are MemoryStreams.
+    void* CreateMeshFromStream(int kind, void* stream) override;
+    void ReleaseTriangleMesh(void* mesh) override;
+    void ReleaseConvexMesh(void* mesh) override;
+    void* CreateMeshFromMesh(Mesh* mesh, int kind, const Matrix4x4f& transform, int flags) override;
+    void* CookMeshToNewStream(Mesh* mesh, int kind) override;
+    void ReleaseStream(void* stream) override;
 };
 
 namespace PhysicsKit

@@ -4,8 +4,10 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -28,11 +30,14 @@ void RegisterPhysicsClasses()
     Register(PhysicsManager::ClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitClass,
              &PhysicsManager::CleanupClass);
     Register(Collider::ClassID, &Collider::RegisterClass, &Collider::InitClass, nullptr);
+    Register(MeshCollider::ClassID, &MeshCollider::RegisterClass, &MeshCollider::InitClass, nullptr);
     Register(BoxCollider::ClassID, &BoxCollider::RegisterClass, nullptr, nullptr);
     Register(ConstantForce::ClassID, &ConstantForce::RegisterClass, nullptr, nullptr);
     Register(PhysicMaterial::ClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitClass, nullptr);
     Register(SphereCollider::ClassID, &SphereCollider::RegisterClass, nullptr, nullptr);
     Register(CapsuleCollider::ClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr);
+    Register(CharacterController::ClassID, &CharacterController::RegisterClass, &CharacterController::InitClass,
+             nullptr);
 }
 
 // Overrides the registry's weak default, which adds an empty pair.

@@ -83,6 +83,7 @@ void RegisterAllInternalCalls()
         AddPhysicsBindings();
         AddRigidbodyBindings();
         AddColliderBindings();
+        AddCharacterControllerBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

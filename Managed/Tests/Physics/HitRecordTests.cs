@@ -1,7 +1,7 @@
 // The hit records' accessors: a zeroed record and one whose collider has no live engine object
 // answer null for the body and the transform without any internal call (the engine-object test
-// keeps them from the native side, which would raise), and the texture coordinate hands the
-// record's weights, point and face with channel 0 to the native side.
+// keeps them from the native side, which would raise), and the texture coordinate of no collider
+// or a destroyed one is (0, 0) without raising.
 using CorvaEngine;
 
 namespace CorvaTests.PhysicsTests
@@ -67,15 +67,20 @@ namespace CorvaTests.PhysicsTests
         }
 
         [CorvaTest]
-        public static void TheTextureCoordinateAsksForChannelZeroOfTheHitTriangle()
+        public static void TheTextureCoordinateOfNoOrADestroyedColliderIsTheDefaultWithoutRaising()
         {
             RaycastHit hit = Recorded.With(new RaycastHit(), "m_Point", new Vector3(1, 2, 3), "m_FaceID", 7,
                                            "m_UV", new Vector2(0.125f, 0.5f));
-            Vector2 coord = new Vector2();
-            Assert.Equal("CalculateRaycastTexCoord null 0.125 0.5 1 2 3 7 0", Recorded.Line(() => { coord = hit.textureCoord; }));
-            // What the double answers comes back unchanged.
-            Assert.Equal(0.25f, coord.x);
-            Assert.Equal(0.75f, coord.y);
+            Vector2 coord = hit.textureCoord;
+            Assert.Equal(0f, coord.x);
+            Assert.Equal(0f, coord.y);
+            GameObject box = GameObject.CreatePrimitive(3);
+            Collider collider = box.collider;
+            CorvaEngine.Object.DestroyImmediate(box);
+            hit = Recorded.With(hit, "m_Collider", collider);
+            coord = hit.textureCoord;
+            Assert.Equal(0f, coord.x);
+            Assert.Equal(0f, coord.y);
         }
     }
 }

@@ -389,6 +389,15 @@ namespace CorvaTests.PhysicsTests
                 new MemberRow("CapsuleCollider.height =", g => Get<CapsuleCollider>(g).height = 1f),
                 new MemberRow("CapsuleCollider.direction", g => Use(Get<CapsuleCollider>(g).direction)),
                 new MemberRow("CapsuleCollider.direction =", g => Get<CapsuleCollider>(g).direction = 1),
+                new MemberRow("CharacterController.Move", g => Get<CharacterController>(g).Move(v)),
+                new MemberRow("CharacterController.isGrounded", g => Use(Get<CharacterController>(g).isGrounded)),
+                new MemberRow("CharacterController.velocity", g => Use(Get<CharacterController>(g).velocity)),
+                new MemberRow("MeshCollider.sharedMesh", g => Use(Get<MeshCollider>(g).sharedMesh)),
+                new MemberRow("MeshCollider.sharedMesh =", g => Get<MeshCollider>(g).sharedMesh = null),
+                new MemberRow("MeshCollider.convex", g => Use(Get<MeshCollider>(g).convex)),
+                new MemberRow("MeshCollider.convex =", g => Get<MeshCollider>(g).convex = true),
+                new MemberRow("MeshCollider.smoothSphereCollisions", g => Use(Get<MeshCollider>(g).smoothSphereCollisions)),
+                new MemberRow("MeshCollider.smoothSphereCollisions =", g => Get<MeshCollider>(g).smoothSphereCollisions = true),
             };
             List<string> failures = new List<string>();
             foreach (MemberRow row in rows)
@@ -401,9 +410,14 @@ namespace CorvaTests.PhysicsTests
                 SphereCollider sphere = (SphereCollider)sphereHolder.AddComponent(typeof(SphereCollider));
                 GameObject capsuleHolder = new GameObject("capsule");
                 CapsuleCollider capsule = (CapsuleCollider)capsuleHolder.AddComponent(typeof(CapsuleCollider));
+                GameObject controllerHolder = new GameObject("controller");
+                CharacterController controller =
+                    (CharacterController)controllerHolder.AddComponent(typeof(CharacterController));
+                GameObject meshHolder = new GameObject("mesh");
+                MeshCollider mesh = (MeshCollider)meshHolder.AddComponent(typeof(MeshCollider));
                 // The wrappers outlive their natives: each row runs on a holder of kept wrappers.
-                Holder keep = new Holder(body, box, sphere, capsule);
-                Remove(g, holder, sphereHolder, capsuleHolder);
+                Holder keep = new Holder(body, box, sphere, capsule, controller, mesh);
+                Remove(g, holder, sphereHolder, capsuleHolder, controllerHolder, meshHolder);
                 try
                 {
                     keep.Run(row.Run);

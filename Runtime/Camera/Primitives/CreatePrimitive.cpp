@@ -45,9 +45,8 @@ Corva::GameObject* CreatePrimitive(unsigned type)
             mesh = GetBuiltinResourceManager().GetResource(Mesh::ClassID, shape.mesh);
         filter->SetSharedMesh(PPtr<Mesh>(mesh ? mesh->GetInstanceID() : 0));
     }
-    // The collider fits itself to the mesh once the mesh is there; the capsule of "Capsule" and
-    // "Cylinder" is 2 high. Mesh colliders ("Plane", "Quad") are not part of this build: refused by
-    // name above.
+    // The collider fits itself to the mesh once the mesh is there (the mesh collider of "Plane" and
+    // "Quad" takes the filter's mesh); the capsule of "Capsule" and "Cylinder" is 2 high.
     if (Corva::Component* collider = gameObject.GetComponentDerivedFrom(kColliderClassID))
     {
         collider->ResetWithContext();

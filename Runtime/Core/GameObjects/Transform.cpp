@@ -1,5 +1,6 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -520,6 +521,39 @@ Matrix3x3f Transform::GetWorldRotationAndScale()
 Matrix3x3f Transform::GetWorldScale()
 {
     return Multiply(RotationMatrix(Conjugate(GetRotation())), GetWorldRotationAndScale());
+}
+
+int Transform::CalculateScaleMatrix(Matrix4x4f& scale)
+{
+    const Matrix3x3f m = GetWorldScale();
+    scale.SetIdentity();
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+            scale.Get(row, column) = m.Get(row, column);
+    }
+    const float epsilon = 1e-5f;
+    bool identity = true, diagonal = true;
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            const float value = m.Get(row, column);
+            if (std::fabs(value - (row == column ? 1.0f : 0.0f)) > epsilon)
+                identity = false;
+            if (row != column && std::fabs(value) > epsilon)
+                diagonal = false;
+        }
+    }
+    if (identity)
+        return 0;
+    const float x = std::fabs(m.Get(0, 0)), y = std::fabs(m.Get(1, 1)), z = std::fabs(m.Get(2, 2));
+    const float largest = std::max(x, std::max(y, z));
+    const bool uniform = diagonal && std::fabs(x - y) <= epsilon * largest && std::fabs(x - z) <= epsilon * largest;
+    const float determinant = m.Get(0, 0) * (m.Get(1, 1) * m.Get(2, 2) - m.Get(1, 2) * m.Get(2, 1)) -
+                              m.Get(0, 1) * (m.Get(1, 0) * m.Get(2, 2) - m.Get(1, 2) * m.Get(2, 0)) +
+                              m.Get(0, 2) * (m.Get(1, 0) * m.Get(2, 1) - m.Get(1, 1) * m.Get(2, 0));
+    return (uniform ? 1 : 2) | (determinant < 0 ? 4 : 0);
 }
 
 Vector3f Transform::GetLossyScale()

@@ -85,6 +85,11 @@ public:
     Vector3f InverseTransformDirection(const Vector3f& direction);
     Matrix3x3f GetWorldRotationAndScale();
     Matrix3x3f GetWorldScale();
+    // The world scale and skew without rotation and translation, in scale's upper 3 x 3 (the
+    // rest identity). Answers the scale type: 0 without scale, else bit 1 for a uniform scale
+    // (a multiple of the identity up to signs), 2 for any other, 4 for an odd number of negative
+    // axes (the matrix mirrors).
+    int CalculateScaleMatrix(Matrix4x4f& scale);
     Vector3f GetLossyScale();
     void SetPosition(const Vector3f& position);
     void SetPositionSilently(const Vector3f& position);

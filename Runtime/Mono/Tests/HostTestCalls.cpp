@@ -118,9 +118,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
     {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
-    {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
-    {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
-    {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},
     {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&PendingCall},
 };
 

@@ -45,9 +45,10 @@ void EnsurePhysicsEngine()
     }
     done = true;
     RegisterPhysicsClasses();
-    RegisterEngineClassCallbacks();
+    // Before the engine table's stand-ins take the remaining classes.
     for (EngineExtension extension : GetExtensions().classes)
         extension();
+    RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     MessageHandler::StaticInitialize();
     Object::CallClassInitCallbacks();

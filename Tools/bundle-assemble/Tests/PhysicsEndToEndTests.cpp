@@ -98,7 +98,8 @@ TEST(PhysicsEndToEnd, BodiesFallByTheFormulaComeToRestAndRepeat)
     const fs::path folder = Scratch("PhysicsEndToEnd");
     const fs::path bundle = folder / "bundle";
     const CommandRun assembled = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(CORVA_PHYSICS_SAMPLE_SOURCE) +
-                                            " " + Quoted(bundle) + " " + CORVA_SAMPLE_ENGINE_DLL);
+                                            " " + Quoted(bundle) + " " + CORVA_SAMPLE_ENGINE_DLL + " " +
+                                            CORVA_PHYSICS_SAMPLE_SCRIPTS);
     ASSERT_EQ(assembled.status, 0) << assembled.out;
     const CommandRun first = RunApp(folder, bundle, folder / "first");
     ASSERT_EQ(first.status, 0) << first.out;
@@ -158,4 +159,38 @@ TEST(PhysicsEndToEnd, BodiesFallByTheFormulaComeToRestAndRepeat)
     const Point2 middle = ToPixels(worldToClip, VecOf(ObjectNamed(scene, "Crate 2")["position"]), rest.width, rest.height);
     EXPECT_NEAR(stack.x, middle.x, 2) << "the stack stands";
     EXPECT_NEAR(stack.y, middle.y, 2);
+
+    // The marker cube jumps when "Ball 2" starts touching the ground: its script moves the marker
+    // to 1.5 above the first contact point in OnCollisionEnter. The ball falls from rest: after n
+    // steps its lowest point is y0 - 0.5 - g dt^2 n (n + 1) / 2 above the ground's top (y = 0);
+    // the collision pass at the start of step n + 1 finds the pair once that gap is 0 or less (a
+    // sphere on a box has no contact before the surfaces meet), the message comes at the end of
+    // that step, and frame f is drawn after f + 1 steps.
+    const json& ball = ObjectNamed(scene, "Ball 2");
+    const Vec3 ballStart = VecOf(ball["position"]);
+    int n = 0;
+    while (ballStart.y - 0.5 - kGravity * kStep * kStep * n * (n + 1) / 2 > 0)
+        ++n;
+    const int touchStep = n + 1;
+    const int jumpFrame = touchStep - 1;
+    const double penetration = -(ballStart.y - 0.5 - kGravity * kStep * kStep * n * (n + 1) / 2);
+    const Vec3 markerStart = VecOf(ObjectNamed(scene, "Marker")["position"]);
+    // The contact point is midway between the ball's lowest point and the ground's top.
+    const Vec3 markerMoved{ballStart.x, -penetration / 2 + 1.5, ballStart.z};
+    const unsigned char green[3] = {0, 255, 0};
+    for (int frame = jumpFrame - 3; frame <= jumpFrame + 3; ++frame)
+    {
+        const Picture picture = ReadPng(FramePath(folder / "first", frame));
+        int pixels = 0;
+        const Point2 marker = PixelsOfColour(picture, green, pixels);
+        const Vec3 where = frame < jumpFrame ? markerStart : markerMoved;
+        const Point2 expected = ToPixels(worldToClip, where, picture.width, picture.height);
+        SCOPED_TRACE("frame " + std::to_string(frame) + " (the jump at " + std::to_string(jumpFrame) + ")");
+        ASSERT_GT(pixels, 20);
+        EXPECT_NEAR(marker.x, expected.x, 1.5);
+        EXPECT_NEAR(marker.y, expected.y, 1.5);
+    }
+    // The script says what it touched, once (the log of the runs: the second appended its own).
+    const std::string log = ReadText(folder / "Library" / "Player.log");
+    EXPECT_NE(log.find("ContactMarker: Ground "), std::string::npos) << log;
 }

@@ -1,5 +1,4 @@
-// Doubles of the physics calls still pending (a hit's texture coordinate, the 2D query and the 2D
-// collider's body): each records what the managed code handed it (one line, read by
+// Doubles of the physics calls still pending (the 2D query and the 2D collider's body): each records what the managed code handed it (one line, read by
 // CorvaTests.Native.TakeScriptedDoubleCalls) and answers something recognisable, so that the
 // forwarding is tested before their owners land. None of them queries anything.
 #include <charconv>
@@ -25,9 +24,6 @@ struct RayRecord
 };
 static_assert(sizeof(RayRecord) == 24);
 
-// What the texture-coordinate double answers.
-constexpr Vector2f kDoubleTextureCoord(0.25f, 0.75f);
-
 std::string Number(float value)
 {
     char text[32];
@@ -38,14 +34,6 @@ std::string Number(float value)
 std::string Numbers(const Vector3f& v)
 {
     return Number(v.x) + " " + Number(v.y) + " " + Number(v.z);
-}
-
-Vector2f CalculateRaycastTexCoord(MonoObject* collider, const Vector2f* uv, const Vector3f* point, int face, int channel)
-{
-    RecordScriptedDoubleCall(std::string("CalculateRaycastTexCoord ") + (collider ? "collider" : "null") + " " +
-                             Number(uv->x) + " " + Number(uv->y) + " " + Numbers(*point) + " " + std::to_string(face) +
-                             " " + std::to_string(channel));
-    return kDoubleTextureCoord;
 }
 
 // Writes nothing: the record shows what reached the native side.
@@ -64,7 +52,6 @@ MonoObject* Collider2DAttachedRigidbody(MonoObject*)
 }
 
 const InternalCallEntry kPhysicsDoubles[] = {
-    {"CorvaEngine.RaycastHit::INTERNAL_CALL_CalculateRaycastTexCoord", (const void*)&CalculateRaycastTexCoord},
     {"CorvaEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc", (const void*)&GetRayIntersectionNonAlloc},
     {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&Collider2DAttachedRigidbody},
 };

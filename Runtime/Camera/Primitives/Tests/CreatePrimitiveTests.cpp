@@ -20,6 +20,7 @@
 #include "Platform/Physics/Shape.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Physics/SphereCollider.h"
 
@@ -159,9 +160,14 @@ TEST_F(Primitives, SolidShapesGetRealCollidersWithCapsulesTwoHigh)
         else
             EXPECT_FLOAT_EQ(static_cast<BoxCollider*>(collider)->GetSize().y, 1);
     }
-    // The flat shapes would take mesh colliders, which this build does not have.
-    CoreTesting::LogCapture log;
-    Corva::GameObject* plane = CreatePrimitive(4);
-    made.push_back(plane);
-    EXPECT_EQ(plane->GetComponentDerivedFrom(Collider::ClassID), nullptr);
+    // The flat shapes take mesh colliders over the filter's mesh.
+    for (unsigned type : {4u, 5u})
+    {
+        Corva::GameObject* flat = CreatePrimitive(type);
+        made.push_back(flat);
+        auto* collider = static_cast<MeshCollider*>(flat->GetComponentDerivedFrom(MeshCollider::ClassID));
+        ASSERT_NE(collider, nullptr) << type;
+        auto* filter = static_cast<MeshFilter*>(flat->GetComponentDerivedFrom(MeshFilter::ClassID));
+        EXPECT_EQ(collider->GetSharedMesh().GetInstanceID(), filter->GetSharedMesh().GetInstanceID()) << type;
+    }
 }
