@@ -46,6 +46,31 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // Declares window 1 (modal or not) every pass and notes its own passes and the window's.
+    public class WindowScript : MonoBehaviour
+    {
+        public static readonly List<string> trace = new List<string>();
+        public Rect rect = new Rect(20, 20, 200, 150);
+        public bool modal;
+        public bool draggable;
+
+        void OnGUI()
+        {
+            if (modal)
+                rect = GUI.ModalWindow(1, rect, Contents, "Modal");
+            else
+                rect = GUI.Window(1, rect, Contents, "Window");
+            trace.Add("script:" + Event.current.type);
+        }
+
+        void Contents(int id)
+        {
+            trace.Add("window" + id + ":" + Event.current.type + (GUI.skin != null ? "" : ":no skin"));
+            if (draggable)
+                GUI.DragWindow();
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -213,6 +238,89 @@ namespace CorvaTests.GUITests
             {
                 DestroyNow(throwing);
                 DestroyNow(after);
+            }
+        }
+
+        static string Trace() { return string.Join(" ", WindowScript.trace.ToArray()); }
+
+        [CorvaTest]
+        public static IEnumerator AWindowsFunctionRunsInItsLayoutAndRepaintAfterItsScript()
+        {
+            WindowScript.trace.Clear();
+            GameObject owner = Make<WindowScript>("Owner");
+            try
+            {
+                yield return 1;
+                WindowScript.trace.Clear();
+                yield return 1;
+                // Layout: the script declares, then the windows' layout pass; repaint: the script,
+                // then the windows in front of it.
+                Assert.Equal("script:Layout window1:Layout script:Repaint window1:Repaint", Trace());
+            }
+            finally
+            {
+                DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator DraggingAWindowMovesItByThePointersDistance()
+        {
+            Native.ClearTouches();
+            WindowScript.trace.Clear();
+            GameObject owner = Make<WindowScript>("Owner");
+            WindowScript script = owner.GetComponent<WindowScript>();
+            script.draggable = true;
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 60, 40);
+                yield return 1;
+                Touch(1, 1, 100, 70);
+                yield return 1;
+                Touch(1, kEnded, 100, 70);
+                yield return 1;
+                Assert.Near(60, script.rect.x, 0.01, "x moved by 40: " + Trace());
+                Assert.Near(50, script.rect.y, 0.01, "y moved by 30");
+                Assert.Equal(200f, script.rect.width, "the size kept");
+                Assert.True(Trace().Contains("window1:MouseDown"), "the press went to the window: " + Trace());
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AModalWindowSwallowsAPressOutsideIt()
+        {
+            Native.ClearTouches();
+            PassRecorder.trace.Clear();
+            WindowScript.trace.Clear();
+            GameObject owner = Make<WindowScript>("Owner");
+            owner.GetComponent<WindowScript>().modal = true;
+            GameObject behind = Make<PassRecorder>("Behind");
+            behind.GetComponent<PassRecorder>().recordPointer = true;
+            try
+            {
+                yield return 1;
+                Assert.True((bool)GuiInternals.StaticProperty(typeof(GUIUtility), "hasModalWindow") == false, "outside a pass the state lends no windows");
+                Touch(1, kBegan, 400, 300);
+                yield return 1;
+                Touch(1, kEnded, 400, 300);
+                yield return 1;
+                string trace = string.Join(" ", PassRecorder.trace.ToArray());
+                Assert.False(trace.Contains("Behind:MouseDown"), "the press outside reached a script behind: " + trace);
+                Assert.True(trace.Contains("Behind:Ignore"), "it arrives ignored: " + trace);
+                // The modal window takes it first, outside its own clip, so ignored there too.
+                Assert.True(Trace().Contains("window1:Layout window1:Ignore script:Ignore"), "the modal window got it first: " + Trace());
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+                DestroyNow(behind);
             }
         }
 
