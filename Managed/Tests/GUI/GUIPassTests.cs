@@ -71,6 +71,23 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // Draws its records with Graphics.DrawTexture on every repaint, in order.
+    public class TextureDrawer : MonoBehaviour
+    {
+        public readonly List<DrawTextureArguments> draws = new List<DrawTextureArguments>();
+
+        void OnGUI()
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            foreach (DrawTextureArguments draw in draws)
+            {
+                DrawTextureArguments copy = draw;
+                Graphics.DrawTexture(ref copy);
+            }
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -321,6 +338,136 @@ namespace CorvaTests.GUITests
                 Native.ClearTouches();
                 DestroyNow(owner);
                 DestroyNow(behind);
+            }
+        }
+
+        // A 32 x 32 texture of nine solid cells: columns and rows of 4, 24 and 4 texels; the cell in
+        // column c and row r (from the top) has red 80c + 40, green 80r + 40, blue 200.
+        static Color32 CellColour(int column, int row) { return new Color32((byte)(80 * column + 40), (byte)(80 * row + 40), 200, 255); }
+        static int Band(int texel) { return texel < 4 ? 0 : texel < 28 ? 1 : 2; }
+
+        static Texture2D NineCells()
+        {
+            Texture2D cells = new Texture2D(32, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                {
+                    Color32 c = CellColour(Band(x), Band(31 - y));
+                    cells.SetPixel(x, y, new Color(c.r / 255f, c.g / 255f, c.b / 255f, 1f));
+                }
+            cells.filterMode = 0;
+            cells.Apply();
+            return cells;
+        }
+
+        static Texture2D Solid(Color colour)
+        {
+            Texture2D solid = new Texture2D(1, 1);
+            solid.SetPixel(0, 0, colour);
+            solid.Apply();
+            return solid;
+        }
+
+        static DrawTextureArguments Draw(Rect where, Texture texture, Rect source, int border, Color32 colour)
+        {
+            DrawTextureArguments draw = new DrawTextureArguments();
+            draw.screenRect = where;
+            draw.texture = texture;
+            draw.sourceRect = source;
+            draw.leftBorder = draw.rightBorder = draw.topBorder = draw.bottomBorder = border;
+            draw.color = colour;
+            return draw;
+        }
+
+        // Grey 128 is the GUI texture shader's neutral tint (it doubles the vertex colour).
+        static readonly Color32 kNeutral = new Color32(128, 128, 128, 128);
+
+        static string PixelAt(byte[] frame, int width, int height, int x, int y)
+        {
+            int at = ((height - 1 - y) * width + x) * 4;
+            return frame[at] + " " + frame[at + 1] + " " + frame[at + 2];
+        }
+
+        static bool Near(string actual, Color32 expected)
+        {
+            string[] parts = actual.Split(' ');
+            return Math.Abs(int.Parse(parts[0]) - expected.r) <= 2 && Math.Abs(int.Parse(parts[1]) - expected.g) <= 2 &&
+                   Math.Abs(int.Parse(parts[2]) - expected.b) <= 2;
+        }
+
+        // Every GUI pixel of the area against the colour the function gives; the first few misses.
+        static string Misses(byte[] frame, int width, int height, Rect area, Func<int, int, Color32> expected)
+        {
+            var misses = new List<string>();
+            for (int y = (int)area.y; y < (int)area.yMax; ++y)
+                for (int x = (int)area.x; x < (int)area.xMax; ++x)
+                {
+                    string actual = PixelAt(frame, width, height, x, y);
+                    Color32 want = expected(x, y);
+                    if (!Near(actual, want) && misses.Count < 4)
+                        misses.Add(x + "," + y + " is " + actual + ", expected " + want.r + " " + want.g + " " + want.b);
+                }
+            return string.Join("; ", misses.ToArray());
+        }
+
+        [CorvaTest]
+        public static IEnumerator DrawTextureNineSlicesItsBordersCutsItsSourceAndTints()
+        {
+            Texture2D cells = NineCells();
+            Texture2D grey = Solid(new Color(0.5f, 0.5f, 0.5f, 1f));
+            GameObject owner = Make<TextureDrawer>("Drawer");
+            TextureDrawer drawer = owner.GetComponent<TextureDrawer>();
+            Color32 greyBytes = new Color32(128, 128, 128, 255);
+            // Behind everything, a grey field; on it the cells with 4-pixel borders into 64 x 64, the
+            // left half of the texture into 32 x 64, and the cells tinted red.
+            drawer.draws.Add(Draw(new Rect(0, 0, 400, 200), grey, new Rect(0, 0, 1, 1), 0, kNeutral));
+            Rect whole = new Rect(20, 20, 64, 64), half = new Rect(120, 20, 32, 64), tinted = new Rect(200, 20, 64, 64);
+            drawer.draws.Add(Draw(whole, cells, new Rect(0, 0, 1, 1), 4, kNeutral));
+            drawer.draws.Add(Draw(half, cells, new Rect(0, 0, 0.5f, 1), 0, kNeutral));
+            drawer.draws.Add(Draw(tinted, cells, new Rect(0, 0, 1, 1), 4, new Color32(255, 0, 0, 255)));
+            DrawTextureArguments nothing = Draw(new Rect(300, 20, 64, 64), null, new Rect(0, 0, 1, 1), 0, kNeutral);
+            drawer.draws.Add(nothing);
+            DrawTextureArguments wild = Draw(new Rect(float.NaN, 20, float.PositiveInfinity, 64), cells, new Rect(0, 0, 1, 1), -7, kNeutral);
+            drawer.draws.Add(wild);
+            Native.ClearCapturedLog();
+            try
+            {
+                yield return 2;
+                int width, height;
+                byte[] frame = Native.ReadLastFrame(out width, out height);
+                Assert.True(frame != null, "a frame");
+                // Borders keep their texel size: 4 screen pixels of corner cell, the middle cells
+                // stretched over the 56 between.
+                Func<int, int> screenBand = offset => offset < 4 ? 0 : offset < 60 ? 1 : 2;
+                Assert.Equal("", Misses(frame, width, height, whole, (x, y) => CellColour(screenBand(x - 20), screenBand(y - 20))), "nine-sliced");
+                // The left half of the texture: texels 0..15 over 32 pixels, columns 0 and 1 only.
+                Assert.Equal("", Misses(frame, width, height, half,
+                    (x, y) => CellColour((x - 120) / 2 < 4 ? 0 : 1, Band((int)((y - 20) / 2f)))), "the source rectangle's half");
+                Assert.Equal("", Misses(frame, width, height, tinted, (x, y) =>
+                {
+                    Color32 c = CellColour(screenBand(x - 200), screenBand(y - 20));
+                    return new Color32((byte)Math.Min(255, 2 * c.r), 0, 0, 255);
+                }), "tinted red");
+                // The null texture and the rectangle that is not finite drew nothing over the grey.
+                Assert.Equal("", Misses(frame, width, height, new Rect(290, 10, 100, 100), (x, y) => greyBytes), "nothing drawn");
+                Assert.Equal("", Misses(frame, width, height, new Rect(0, 100, 400, 100), (x, y) => greyBytes), "nothing below");
+                int nullMessages = 0;
+                for (int i = 0; i < Native.CapturedLogCount(); ++i)
+                    nullMessages += Native.CapturedLogMessage(i).Contains("DrawGUITexture: texture is null") ? 1 : 0;
+                Assert.True(nullMessages >= 1, "the null texture is logged");
+                // A destroyed texture's wrapper draws as none.
+                CorvaEngine.Object.DestroyImmediate(cells);
+                Native.ClearCapturedLog();
+                yield return 1;
+                frame = Native.ReadLastFrame(out width, out height);
+                Assert.Equal("", Misses(frame, width, height, whole, (x, y) => greyBytes), "a destroyed texture draws nothing");
+            }
+            finally
+            {
+                DestroyNow(owner);
+                if (cells)
+                    CorvaEngine.Object.DestroyImmediate(cells);
+                CorvaEngine.Object.DestroyImmediate(grey);
             }
         }
 
