@@ -88,6 +88,33 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // A box of a style with solid backgrounds for normal, hover and active, drawn for its control;
+    // a press inside makes it the hot control when takeHot is set.
+    public class LookBox : MonoBehaviour
+    {
+        public static readonly Rect Area = new Rect(100, 100, 80, 60);
+        public GUIStyle style;
+        public bool takeHot;
+
+        void OnGUI()
+        {
+            int id = GUIUtility.GetControlID(FocusType.Passive);
+            Event e = Event.current;
+            if (e.type == EventType.MouseDown && takeHot && Area.Contains(e.mousePosition))
+            {
+                GUIUtility.hotControl = id;
+                e.Use();
+            }
+            else if (e.type == EventType.MouseUp && GUIUtility.hotControl == id)
+            {
+                GUIUtility.hotControl = 0;
+                e.Use();
+            }
+            else if (e.type == EventType.Repaint)
+                style.Draw(Area, GUIContent.none, id);
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -468,6 +495,54 @@ namespace CorvaTests.GUITests
                 if (cells)
                     CorvaEngine.Object.DestroyImmediate(cells);
                 CorvaEngine.Object.DestroyImmediate(grey);
+            }
+        }
+
+        static string CentreOf(Rect area)
+        {
+            int width, height;
+            byte[] frame = Native.ReadLastFrame(out width, out height);
+            return frame == null ? "no frame" : PixelAt(frame, width, height, (int)(area.x + area.width / 2), (int)(area.y + area.height / 2));
+        }
+
+        [CorvaTest]
+        public static IEnumerator AStylesNormalHoverAndActiveLooksFollowThePointerAndThePress()
+        {
+            Native.ClearTouches();
+            Texture2D red = Solid(new Color(1, 0, 0, 1)), green = Solid(new Color(0, 1, 0, 1)), blue = Solid(new Color(0, 0, 1, 1));
+            GameObject owner = Make<LookBox>("Looks");
+            LookBox box = owner.GetComponent<LookBox>();
+            box.style = new GUIStyle();
+            box.style.normal.background = red;
+            box.style.hover.background = green;
+            box.style.active.background = blue;
+            Vector2 centre = new Vector2(LookBox.Area.x + LookBox.Area.width / 2, LookBox.Area.y + LookBox.Area.height / 2);
+            try
+            {
+                yield return 2;
+                Assert.Equal("255 0 0", CentreOf(LookBox.Area), "normal: the pointer is elsewhere");
+                // A press no control takes: the pointer is over the box and nothing is hot.
+                Touch(1, kBegan, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("0 255 0", CentreOf(LookBox.Area), "hover");
+                Touch(1, kEnded, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("255 0 0", CentreOf(LookBox.Area), "normal again: the lifted finger's release is far away");
+                // Pressed and made hot: active while the pointer stays inside.
+                box.takeHot = true;
+                Touch(2, kBegan, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("0 0 255", CentreOf(LookBox.Area), "active");
+                Touch(2, kEnded, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("255 0 0", CentreOf(LookBox.Area), "released");
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+                foreach (Texture2D texture in new[] { red, green, blue })
+                    CorvaEngine.Object.DestroyImmediate(texture);
             }
         }
 
