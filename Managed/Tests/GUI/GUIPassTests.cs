@@ -546,6 +546,78 @@ namespace CorvaTests.GUITests
             }
         }
 
+        [CorvaTest]
+        public static void QueuedEventsPopInTheOrderTheShellQueuedThem()
+        {
+            Native.ClearTouches();
+            Event target = new Event();
+            while (Event.PopEvent(target)) { }
+            try
+            {
+                // A finger down and up between two frames: the pointer's move to it (it was
+                // elsewhere), the press, the release where it was lifted, and the release far outside.
+                Touch(5, kBegan, 30, 40);
+                Touch(5, kEnded, 30, 40);
+                var popped = new List<string>();
+                while (Event.PopEvent(target))
+                    popped.Add(target.rawType + "@" + Mathf.Round(target.mousePosition.x) + "," + Mathf.Round(target.mousePosition.y));
+                Assert.Equal(4, popped.Count, string.Join(" ", popped.ToArray()));
+                Assert.Equal("MouseMove@30,40 MouseDown@30,40 MouseUp@30,40", string.Join(" ", popped.GetRange(0, 3).ToArray()));
+                Assert.True(popped[3].StartsWith("MouseUp@3.4"), popped[3]);
+                target.commandName = "untouched";
+                Assert.False(Event.PopEvent(target), "empty");
+                Assert.Equal("untouched", target.commandName, "the target is left as it was");
+                Assert.Equal(EventType.MouseUp, target.rawType);
+            }
+            finally
+            {
+                Native.ClearTouches();
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator InsideAPassTheTypeIsTheGUIsViewAndAnEventMadeByScriptCanBeCurrent()
+        {
+            Native.ClearTouches();
+            GameObject owner = Make<PassRecorder>("Viewer");
+            var seen = new List<string>();
+            owner.GetComponent<PassRecorder>().body = () =>
+            {
+                Event e = Event.current;
+                if (e.rawType != EventType.MouseDown)
+                    return;
+                int id = GUIUtility.GetControlID(FocusType.Passive);
+                GUI.enabled = false;
+                seen.Add("disabled " + e.type + " raw " + e.rawType + " for control " + e.GetTypeForControl(id));
+                GUI.enabled = true;
+                GUIUtility.hotControl = id;
+                seen.Add("hot " + e.GetTypeForControl(id));
+                GUIUtility.hotControl = 0;
+                Event made = new Event();
+                made.type = EventType.KeyDown;
+                made.keyCode = KeyCode.A;
+                Event.current = made;
+                seen.Add("made current " + Event.current.type + " " + Event.current.keyCode);
+                Event.current = e;
+                seen.Add("back " + Event.current.type);
+            };
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 50, 50);
+                yield return 1;
+                Touch(1, kEnded, 50, 50);
+                yield return 1;
+                Assert.Equal("disabled Ignore raw MouseDown for control Ignore|hot MouseDown|made current KeyDown A|back MouseDown",
+                             string.Join("|", seen.ToArray()));
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+            }
+        }
+
         static void DestroyNow(GameObject gameObject) { CorvaEngine.Object.DestroyImmediate(gameObject); }
     }
 }
