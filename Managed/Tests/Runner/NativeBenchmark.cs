@@ -10,5 +10,12 @@ namespace CorvaTests
         // tables) under the alias as well; false when the engine has no such call. Call it before
         // the first call of the aliased method.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AliasInternalCall(string engineCall, string alias);
+
+        // The GUI repaint benchmark: the fastest of the rounds of one GUI repaint as the frame loop
+        // sends it, and of the style's background quads and label meshes for the rectangles (x, y,
+        // width, height in a row) drawn by a C++ loop, each up to glFinish, in seconds; -1 when
+        // there is nothing to draw with.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUIRepaints(int rounds);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUIQuads(CorvaEngine.GUIStyle style, float[] rects, string[] labels, int rounds);
     }
 }
