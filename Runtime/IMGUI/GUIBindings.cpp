@@ -291,10 +291,12 @@ const InternalCallEntry kGUICalls[] = {
 
 void AddGUIEventBindings();
 void AddGUIStyleBindings();
+void AddGUIGraphicsBindings();
 
 void AddGUIBindings()
 {
     AddInternalCallTable(MakeInternalCallTable(kGUICalls));
     AddGUIEventBindings();
     AddGUIStyleBindings();
+    AddGUIGraphicsBindings();
 }

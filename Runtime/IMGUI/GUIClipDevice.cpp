@@ -142,6 +142,10 @@ Matrix4x4f MakeGUIClipRectMatrix(const Rectf& rect)
 void SetGUIClipRect(const Rectf& rect)
 {
     g_ClipRect = rect;
+    // Bound with every clip: the texture can be made before the shader system's global sheet is.
+    if (g_ClipTexture)
+        if (Lumacrest::PropertySheet* globals = Lumacrest::GetGlobalProperties())
+            globals->SetTexture(ClipTexturePropertyID(), g_ClipTexture);
     int index = -1;
     if (!FindBuiltinMatrixParam("_GUIClipTextureMatrix", index))
         return;

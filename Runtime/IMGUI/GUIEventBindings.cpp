@@ -2,6 +2,10 @@
 // written field by field, typed through the GUI state's filter, filled from the GUI event queue.
 #include <mono/metadata/object.h>
 
+#include <cstdint>
+#include <mutex>
+#include <unordered_set>
+
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/IMGUI/GUIEventQueue.h"
@@ -21,12 +25,59 @@ constexpr int kEventUsed = 12;
 struct ManagedEvent
 {
     MonoObject object;
-    InputEvent* record;
+    // The record; its low bit set when the event only views a record another event owns.
+    uintptr_t record;
 };
 
-InputEvent*& Field(MonoObject* self)
+constexpr uintptr_t kViewTag = 1;
+static_assert(alignof(InputEvent) > 1, "records leave the low bit of their address free");
+
+uintptr_t& Field(MonoObject* self)
 {
     return reinterpret_cast<ManagedEvent*>(self)->record;
+}
+
+InputEvent* RecordOf(uintptr_t field)
+{
+    return reinterpret_cast<InputEvent*>(field & ~kViewTag);
+}
+
+// The records Init and InitCopy made and not yet released: the only addresses a script may hand
+// back (InitPtr, Internal_SetNativeEvent). Finalisers release records on the collector's thread.
+std::mutex& MadeRecordsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unordered_set<const InputEvent*>& MadeRecords()
+{
+    static std::unordered_set<const InputEvent*> records;
+    return records;
+}
+
+InputEvent* MakeRecord(const InputEvent* source)
+{
+    InputEvent* record = source ? NewObjectWithLabel<InputEvent>(kEventLabel, *source)
+                                : NewObjectWithLabel<InputEvent>(kEventLabel);
+    std::lock_guard<std::mutex> hold(MadeRecordsMutex());
+    MadeRecords().insert(record);
+    return record;
+}
+
+bool IsMadeRecord(const InputEvent* record)
+{
+    std::lock_guard<std::mutex> hold(MadeRecordsMutex());
+    return record && MadeRecords().count(record) != 0;
+}
+
+// A script's address: accepted only when it names a live record the engine made.
+InputEvent* CheckedRecord(uintptr_t address, const char* call)
+{
+    InputEvent* record = RecordOf(address);
+    if (!IsMadeRecord(record))
+        RaiseArgumentException("Event.%s: the address is no event record the engine made.", call);
+    return record;
 }
 
 // Every member that touches the record: a missing object or record is the script's null reference.
@@ -34,41 +85,55 @@ InputEvent& Record(MonoObject* self)
 {
     if (!self || !Field(self))
         RaiseNullReferenceException("GetRef");
-    return *Field(self);
+    return *RecordOf(Field(self));
 }
 
 void Event_Init(MonoObject* self)
 {
     if (self)
-        Field(self) = NewObjectWithLabel<InputEvent>(kEventLabel);
+        Field(self) = reinterpret_cast<uintptr_t>(MakeRecord(nullptr));
 }
 
 void Event_InitCopy(MonoObject* self, MonoObject* other)
 {
     const InputEvent& source = Record(other);
     if (self)
-        Field(self) = NewObjectWithLabel<InputEvent>(kEventLabel, source);
+        Field(self) = reinterpret_cast<uintptr_t>(MakeRecord(&source));
 }
 
-void Event_InitPtr(MonoObject* self, InputEvent* record)
+void Event_InitPtr(MonoObject* self, uintptr_t address)
 {
+    InputEvent* record = CheckedRecord(address, "InitPtr");
     if (self)
-        Field(self) = record;
+        Field(self) = reinterpret_cast<uintptr_t>(record) | kViewTag;
 }
 
-void DeleteRecord(void* record)
+// On the main thread. The GUI state never keeps a freed record as its current event.
+void DeleteRecord(void* pointer)
 {
-    DeleteObjectWithLabel(static_cast<InputEvent*>(record), kEventLabel);
+    InputEvent* record = static_cast<InputEvent*>(pointer);
+    GUIState& state = GetGUIState();
+    if (&state.GetCurrentEvent() == record)
+        state.SetCurrentEvent(&state.GetOwnEvent());
+    DeleteObjectWithLabel(record, kEventLabel);
 }
 
-// From the finaliser: the record goes on the main thread. The field is cleared so that a second
-// call cannot free it again.
+// From the finaliser too: the record goes on the main thread. Only a record this event made is
+// freed (a view leaves it to its owner); the field is cleared in every case, so that a second call
+// cannot free it again.
 void Event_Cleanup(MonoObject* self)
 {
     if (!self || !Field(self))
         return;
-    InputEvent* record = Field(self);
-    Field(self) = nullptr;
+    const uintptr_t field = Field(self);
+    Field(self) = 0;
+    if (field & kViewTag)
+        return;
+    InputEvent* record = RecordOf(field);
+    {
+        std::lock_guard<std::mutex> hold(MadeRecordsMutex());
+        MadeRecords().erase(record);
+    }
     ReleaseOnMainThread(&DeleteRecord, record);
 }
 
@@ -131,11 +196,10 @@ void Event_set_commandName(MonoObject* self, MonoString* value)
     record.SetCommandName(value ? ScriptingStringToStd(value).c_str() : nullptr);
 }
 
-void Event_Internal_SetNativeEvent(InputEvent* record)
+void Event_Internal_SetNativeEvent(uintptr_t address)
 {
-    // A null record would leave the GUI without an event: the state's own record stands in.
-    GUIState& state = GetGUIState();
-    state.SetCurrentEvent(record ? record : &state.GetOwnEvent());
+    InputEvent* record = CheckedRecord(address, "Internal_SetNativeEvent");
+    GetGUIState().SetCurrentEvent(record);
 }
 
 void Event_Use(MonoObject* self) { Record(self).type = kEventUsed; }

@@ -14,6 +14,7 @@
 #include "Runtime/IMGUI/GUIContentFromManaged.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIStyleMeasuring.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -231,6 +232,87 @@ void GUIStyle_INTERNAL_CALL_Internal_Draw2(GUIStyle* target, const Rectf* rect, 
     DrawGUIStyleForControl(style, *rect, GUIContentFromManaged(content), controlID, ScriptingBoolToBool(on));
 }
 
+// The selection block: the style's record pointer, the rectangle, the selected range, the cursor
+// and selection colours, five int flags.
+struct GUIStyleSelectionDrawBlock
+{
+    GUIStyle* style;
+    Rectf rect;
+    int firstSelected;
+    int lastSelected;
+    ColorRGBAf cursorColor;
+    ColorRGBAf selectionColor;
+    int isHover;
+    int isActive;
+    int on;
+    int hasKeyboardFocus;
+    int drawSelectionAsComposition;
+};
+static_assert(sizeof(GUIStyleSelectionDrawBlock) == 88, "the managed GUIStyleSelectionDrawArguments");
+static_assert(offsetof(GUIStyleSelectionDrawBlock, rect) == 8, "the rectangle after the pointer");
+static_assert(offsetof(GUIStyleSelectionDrawBlock, firstSelected) == 24, "the range after the rectangle");
+static_assert(offsetof(GUIStyleSelectionDrawBlock, cursorColor) == 32, "the colours after the range");
+static_assert(offsetof(GUIStyleSelectionDrawBlock, selectionColor) == 48, "the selection colour second");
+static_assert(offsetof(GUIStyleSelectionDrawBlock, isHover) == 64, "the flags last");
+static_assert(offsetof(GUIStyleSelectionDrawBlock, drawSelectionAsComposition) == 80, "five flags");
+
+void GUIStyle_Internal_DrawWithTextSelection(MonoObject* content, const GUIStyleSelectionDrawBlock* block)
+{
+    const GUIStyle& style = StyleAt(block->style);
+    GUITextSelectionDraw how;
+    how.isHover = block->isHover != 0;
+    how.isActive = block->isActive != 0;
+    how.on = block->on != 0;
+    how.hasKeyboardFocus = block->hasKeyboardFocus != 0;
+    how.drawSelectionAsComposition = block->drawSelectionAsComposition != 0;
+    how.firstSelected = block->firstSelected;
+    how.lastSelected = block->lastSelected;
+    how.cursorColor = block->cursorColor;
+    how.selectionColor = block->selectionColor;
+    DrawGUIStyleWithTextSelection(style, block->rect, GUIContentFromManaged(content), how);
+}
+
+float GUIStyle_Internal_GetLineHeight(GUIStyle* target) { return GetGUIStyleLineHeight(StyleAt(target)); }
+
+void GUIStyle_Internal_CalcSize(GUIStyle* target, MonoObject* content, Vector2f* out)
+{
+    const GUIStyle& style = StyleAt(target);
+    *out = CalcGUIStyleSize(style, GUIContentFromManaged(content));
+}
+
+float GUIStyle_Internal_CalcHeight(GUIStyle* target, MonoObject* content, float width)
+{
+    const GUIStyle& style = StyleAt(target);
+    return CalcGUIStyleHeight(style, GUIContentFromManaged(content), width);
+}
+
+void GUIStyle_Internal_CalcMinMaxWidth(GUIStyle* target, MonoObject* content, float* minWidth, float* maxWidth)
+{
+    const GUIStyle& style = StyleAt(target);
+    CalcGUIStyleMinMaxWidth(style, GUIContentFromManaged(content), *minWidth, *maxWidth);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_DrawCursor(GUIStyle* target, const Rectf* rect, MonoObject* content, int position,
+                                                const ColorRGBAf* cursorColor)
+{
+    const GUIStyle& style = StyleAt(target);
+    DrawGUIStyleCursor(style, *rect, GUIContentFromManaged(content), position, *cursorColor);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(GUIStyle* target, const Rectf* rect, MonoObject* content,
+                                                            int index, Vector2f* out)
+{
+    const GUIStyle& style = StyleAt(target);
+    *out = GetGUIStyleCursorPixelPosition(style, *rect, GUIContentFromManaged(content), index);
+}
+
+int GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex(GUIStyle* target, const Rectf* rect, MonoObject* content,
+                                                         const Vector2f* point)
+{
+    const GUIStyle& style = StyleAt(target);
+    return GetGUIStyleCursorStringIndex(style, *rect, GUIContentFromManaged(content), *point);
+}
+
 float GUIStyle_Internal_GetCursorFlashOffset()
 {
     GUIManager* manager = GetGUIManagerPtr();
@@ -285,6 +367,14 @@ const InternalCallEntry kStyleCalls[] = {
     STYLE_CALL(GUIStyle, Internal_Draw),
     STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_Draw2),
     STYLE_CALL(GUIStyle, Internal_GetCursorFlashOffset),
+    STYLE_CALL(GUIStyle, Internal_DrawWithTextSelection),
+    STYLE_CALL(GUIStyle, Internal_GetLineHeight),
+    STYLE_CALL(GUIStyle, Internal_CalcSize),
+    STYLE_CALL(GUIStyle, Internal_CalcHeight),
+    STYLE_CALL(GUIStyle, Internal_CalcMinMaxWidth),
+    STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_DrawCursor),
+    STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_GetCursorPixelPosition),
+    STYLE_CALL(GUIStyle, INTERNAL_CALL_Internal_GetCursorStringIndex),
 };
 } // namespace
 

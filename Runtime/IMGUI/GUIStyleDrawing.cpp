@@ -90,8 +90,10 @@ void DrawGUIText(GUITextMeshCache::Entry& entry, const Rectf& textRect)
     RestoreDeviceMatrices(device, saved);
 }
 
-GUITextMeshCache::Entry* GetTextMesh(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
-                                     const ColorRGBAf& colour, float imageDisplayWidth)
+} // namespace
+
+GUITextMeshCache::Entry* GetGUIStyleTextMesh(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                                             const ColorRGBAf& colour, float imageDisplayWidth)
 {
     const Rectf contentRect = GUIStyleContentRect(style, rect);
     float wrapWidth = 0.0f;
@@ -105,7 +107,6 @@ GUITextMeshCache::Entry* GetTextMesh(const GUIStyle& style, const Rectf& rect, c
                                  style.m_RichText, true, GUIColorToBytes(colour), style.m_FontSize,
                                  style.m_FontStyle);
 }
-} // namespace
 
 Texture* ResolveGUITexture(int instanceID)
 {
@@ -238,24 +239,19 @@ Font* GetGUIStyleFont(const GUIStyle& style)
     return GUITextMeshCache::GetBuiltinFont();
 }
 
-void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
-                  bool on, bool hasKeyboardFocus)
+Rectf SnapGUIStyleRect(const GUIStyle& style, const Rectf& rect)
 {
-    GUIState& state = GetGUIState();
     const float width = style.m_FixedWidth != 0.0f ? style.m_FixedWidth : rect.width;
     const float height = style.m_FixedHeight != 0.0f ? style.m_FixedHeight : rect.height;
     const float left = std::floor(rect.x + 0.5f), top = std::floor(rect.y + 0.5f);
     const float right = std::floor(rect.x + width + 0.5f), bottom = std::floor(rect.y + height + 0.5f);
-    const Rectf& visible = state.clip.GetVisibleRect();
-    if (bottom < visible.y || top > visible.y + visible.height)
-        return;
-    const Rectf drawRect(left, top, right - left, bottom - top);
-    const bool enabled = state.enabled != 0;
-    const GUIStyleState& look =
-        SelectGUIStyleState(style, isHover && state.hotState->hoverAllowed, isActive, on, hasKeyboardFocus, enabled);
+    return Rectf(left, top, right - left, bottom - top);
+}
 
-    Corva::Material* clipMaterial = GetGUIClipMaterial();
-    SetGUIClipRect(visible);
+void DrawGUIStyleBackground(const GUIStyle& style, const Rectf& drawRect, const GUIStyleState& look)
+{
+    GUIState& state = GetGUIState();
+    SetGUIClipRect(state.clip.GetVisibleRect());
     if (Texture* background = ResolveGUITexture(look.background.instanceID))
     {
         const RectOffset& o = style.m_Overflow;
@@ -263,48 +259,80 @@ void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& co
                           drawRect.height + o.top + o.bottom);
         const RectOffset& b = style.m_Border;
         DrawGUITexture(grown, background, Rectf(0, 0, 1, 1), b.left, b.right, b.top, b.bottom,
-                       GUIColorToBytes(Tint(state.color, state.backgroundColor, enabled)), clipMaterial);
+                       GUIColorToBytes(Tint(state.color, state.backgroundColor, state.enabled != 0)),
+                       GetGUIClipMaterial());
     }
+}
 
-    const ColorRGBAf imageTint = Tint(state.color, state.contentColor, enabled);
+GUIStyleContentDraw BeginGUIStyleContent(const GUIStyle& style, const Rectf& drawRect, const GUIContent& content,
+                                         const GUIStyleState& look)
+{
+    GUIState& state = GetGUIState();
+    GUIStyleContentDraw draw;
+    const bool enabled = state.enabled != 0;
+    draw.imageTint = Tint(state.color, state.contentColor, enabled);
     const ColorRGBAf textTint = Tint(Multiply(state.color, state.contentColor), look.textColor, enabled);
-    Texture* image = style.m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
-    const float iw = image ? (float)image->GetDataWidth() : 0.0f;
-    const float ih = image ? (float)image->GetDataHeight() : 0.0f;
+    draw.image = style.m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
+    const float iw = draw.image ? (float)draw.image->GetDataWidth() : 0.0f;
+    const float ih = draw.image ? (float)draw.image->GetDataHeight() : 0.0f;
     const Rectf contentRect = GUIStyleContentRect(style, drawRect);
     float imageDisplayWidth = 0.0f;
-    if (image && iw > 0.0f && ih > 0.0f)
+    if (draw.image && iw > 0.0f && ih > 0.0f)
     {
         float s = std::min(contentRect.height / ih, contentRect.width / iw);
         s = s < 0.0f ? 0.0f : std::min(s, 1.0f);
         imageDisplayWidth = std::floor(iw * s + 0.5f);
     }
-    GUITextMeshCache::Entry* mesh = nullptr;
     if (style.m_ImagePosition != kImageOnly && content.text.GetLength() > 0)
-        mesh = GetTextMesh(style, drawRect, content, textTint, imageDisplayWidth);
-    const float tw = mesh ? mesh->bounds.width : 0.0f;
-    const float th = mesh ? mesh->bounds.height : 0.0f;
-    const GUIContentPlacement placement = LayoutGUIContent(style, contentRect, iw, ih, tw, th);
+        draw.mesh = GetGUIStyleTextMesh(style, drawRect, content, textTint, imageDisplayWidth);
+    const float tw = draw.mesh ? draw.mesh->bounds.width : 0.0f;
+    const float th = draw.mesh ? draw.mesh->bounds.height : 0.0f;
+    draw.placement = LayoutGUIContent(style, contentRect, iw, ih, tw, th);
 
-    bool clipped = false;
-    if (style.m_TextClipping != 0 && !(placement.neededWidth <= contentRect.width &&
-                                       placement.neededHeight <= contentRect.height))
+    const Rectf& visible = state.clip.GetVisibleRect();
+    if (style.m_TextClipping != 0 && !(draw.placement.neededWidth <= contentRect.width &&
+                                       draw.placement.neededHeight <= contentRect.height))
     {
         Rectf cut;
-        const Rectf area(contentRect.x + style.m_ContentOffset.x, contentRect.y + style.m_ContentOffset.y,
-                         contentRect.width, contentRect.height);
+        const Rectf area(contentRect.x + style.m_ContentOffset.x + style.clipOffset.x,
+                         contentRect.y + style.m_ContentOffset.y + style.clipOffset.y, contentRect.width,
+                         contentRect.height);
         if (!Intersect(area, visible, cut))
-            return;
+        {
+            draw.visible = false;
+            return draw;
+        }
         SetGUIClipRect(cut);
-        clipped = true;
+        draw.clipped = true;
     }
-    if (mesh && placement.textRect.width > 0.0f)
-        DrawGUIText(*mesh, placement.textRect);
-    if (image && placement.imageRect.width > 0.0f)
-        DrawGUITexture(placement.imageRect, image, Rectf(0, 0, 1, 1), 0, 0, 0, 0, GUIColorToBytes(imageTint),
-                       clipMaterial);
-    if (clipped)
-        SetGUIClipRect(visible);
+    return draw;
+}
+
+void EndGUIStyleContent(const GUIStyleContentDraw& draw)
+{
+    if (!draw.visible)
+        return;
+    if (draw.mesh && draw.placement.textRect.width > 0.0f)
+        DrawGUIText(*draw.mesh, draw.placement.textRect);
+    if (draw.image && draw.placement.imageRect.width > 0.0f)
+        DrawGUITexture(draw.placement.imageRect, draw.image, Rectf(0, 0, 1, 1), 0, 0, 0, 0,
+                       GUIColorToBytes(draw.imageTint), GetGUIClipMaterial());
+    if (draw.clipped)
+        SetGUIClipRect(GetGUIState().clip.GetVisibleRect());
+}
+
+void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
+                  bool on, bool hasKeyboardFocus)
+{
+    GUIState& state = GetGUIState();
+    const Rectf drawRect = SnapGUIStyleRect(style, rect);
+    const Rectf& visible = state.clip.GetVisibleRect();
+    if (drawRect.y + drawRect.height < visible.y || drawRect.y > visible.y + visible.height)
+        return;
+    const GUIStyleState& look = SelectGUIStyleState(style, isHover && state.hotState->hoverAllowed, isActive, on,
+                                                    hasKeyboardFocus, state.enabled != 0);
+    DrawGUIStyleBackground(style, drawRect, look);
+    EndGUIStyleContent(BeginGUIStyleContent(style, drawRect, content, look));
 }
 
 void DrawGUIStyleForControl(const GUIStyle& style, const Rectf& rect, const GUIContent& content, int id, bool on)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Text/GUITextMeshCache.h"
 
 struct GUIContent;
 class Font;
@@ -47,6 +48,30 @@ Rectf GUIStyleContentRect(const GUIStyle& style, const Rectf& rect);
 // The style's font when it resolves, else the default font, else the built-in one.
 Font* GetGUIStyleFont(const GUIStyle& style);
 void SetGUIDefaultFont(int fontInstanceID);
+
+// The style's text mesh for content in rect (the content rectangle's width as the wrap width,
+// less a left image's displayed width); null without text to lay out.
+GUITextMeshCache::Entry* GetGUIStyleTextMesh(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                                             const ColorRGBAf& colour, float imageDisplayWidth);
+
+// The steps of a draw, shared with the text field's drawing: the rectangle snapped to pixels (the
+// fixed sizes in place of the rectangle's), the background, then the content with its clip.
+Rectf SnapGUIStyleRect(const GUIStyle& style, const Rectf& rect);
+void DrawGUIStyleBackground(const GUIStyle& style, const Rectf& drawRect, const GUIStyleState& look);
+struct GUIStyleContentDraw
+{
+    GUITextMeshCache::Entry* mesh = nullptr;
+    Texture* image = nullptr;
+    ColorRGBAf imageTint{1.0f, 1.0f, 1.0f, 1.0f};
+    GUIContentPlacement placement;
+    bool clipped = false;
+    // False when the clip left nothing to draw.
+    bool visible = true;
+};
+// Lays the content out and sets its clip; EndGUIStyleContent draws it and restores the clip.
+GUIStyleContentDraw BeginGUIStyleContent(const GUIStyle& style, const Rectf& drawRect, const GUIContent& content,
+                                         const GUIStyleState& look);
+void EndGUIStyleContent(const GUIStyleContentDraw& draw);
 
 void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
                   bool on, bool hasKeyboardFocus);

@@ -1,5 +1,4 @@
-// The test calls of the font, gizmo, gradient and texture-drawing topic: what the recording
-// doubles were asked, the last draw record, the font's texture-rebuilt callback called by name as
+// The test calls of the font, gizmo and gradient topic: the font's texture-rebuilt callback called by name as
 // the font system calls it, and how many native gradients the managed ones hold; a dynamic font
 // over DejaVu Sans whose glyph texture keeps its pixel copy, its texels, and FreeType's own
 // rendering of a glyph to compare them with.
@@ -22,7 +21,6 @@
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/ImageReference.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/IMGUI/DrawTextureArguments.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 #include "Runtime/Text/Font.h"
@@ -33,25 +31,10 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/GradientBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
-#include "Tools/managed-test-host/Doubles/RecordedDoubleCalls.h"
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 namespace
 {
-MonoArray* TakeDoubleCalls()
-{
-    const std::vector<std::string> calls = TakeRecordedDoubleCalls();
-    MonoArray* lines = ScriptingArrayNew(mono_get_string_class(), (int)calls.size());
-    for (size_t i = 0; i < calls.size(); ++i)
-        ScriptingArraySetObject(lines, (int)i, (MonoObject*)CreateScriptingStringFromStd(calls[i]));
-    return lines;
-}
-
-int LastDrawTexture(DrawTextureArguments* arguments)
-{
-    return LastRecordedDrawTexture(*arguments) ? 1 : 0;
-}
-
 // The engine's method cache entry on this font; false when the cache has none.
 int InvokeFontTextureRebuilt(MonoObject* font)
 {
@@ -144,8 +127,6 @@ MonoArray* FreeTypeGlyph(unsigned short code, int size, MonoArray* metrics)
 }
 
 const InternalCallEntry kNativeGraphicsCalls[] = {
-    {"CorvaTests.Native::TakeDoubleCalls", (const void*)&TakeDoubleCalls},
-    {"CorvaTests.Native::LastDrawTexture", (const void*)&LastDrawTexture},
     {"CorvaTests.Native::InvokeFontTextureRebuilt", (const void*)&InvokeFontTextureRebuilt},
     {"CorvaTests.Native::LiveGradientCount", (const void*)&LiveGradientCount},
     {"CorvaTests.Native::MakeDynamicFont", (const void*)&MakeDynamicFont},

@@ -554,6 +554,7 @@ void AddNativeTestCalls()
     added = true;
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
+    AddNativeGUIBenchmarkCalls();
     AddNativeAudioCalls();
     AddNativeCameraCalls();
     AddNativePhysicsCalls();

@@ -15,6 +15,7 @@
 void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
+void AddNativeGUIBenchmarkCalls();
 // The audio topic's table (NativeAudioCalls.cpp), added with the rest.
 void AddNativeAudioCalls();
 // The camera topic's table (NativeCameraCalls.cpp), added with the rest.

@@ -123,8 +123,8 @@ namespace CorvaEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        bool HasModifier(EventModifiers bit) { return (modifiers & bit) != 0; }
-
+        // The flag getters test their bit in place: a read of the record and a mask, as cheap as the
+        // bare read.
         void SetModifier(EventModifiers bit, bool on)
         {
             if (on)
@@ -133,13 +133,13 @@ namespace CorvaEngine
                 modifiers &= ~bit;
         }
 
-        public bool shift { get { return HasModifier(EventModifiers.Shift); } set { SetModifier(EventModifiers.Shift, value); } }
-        public bool control { get { return HasModifier(EventModifiers.Control); } set { SetModifier(EventModifiers.Control, value); } }
-        public bool alt { get { return HasModifier(EventModifiers.Alt); } set { SetModifier(EventModifiers.Alt, value); } }
-        public bool command { get { return HasModifier(EventModifiers.Command); } set { SetModifier(EventModifiers.Command, value); } }
-        public bool capsLock { get { return HasModifier(EventModifiers.CapsLock); } set { SetModifier(EventModifiers.CapsLock, value); } }
-        public bool numeric { get { return HasModifier(EventModifiers.Numeric); } set { SetModifier(EventModifiers.Numeric, value); } }
-        public bool functionKey { get { return HasModifier(EventModifiers.FunctionKey); } }
+        public bool shift { get { return (modifiers & EventModifiers.Shift) != 0; } set { SetModifier(EventModifiers.Shift, value); } }
+        public bool control { get { return (modifiers & EventModifiers.Control) != 0; } set { SetModifier(EventModifiers.Control, value); } }
+        public bool alt { get { return (modifiers & EventModifiers.Alt) != 0; } set { SetModifier(EventModifiers.Alt, value); } }
+        public bool command { get { return (modifiers & EventModifiers.Command) != 0; } set { SetModifier(EventModifiers.Command, value); } }
+        public bool capsLock { get { return (modifiers & EventModifiers.CapsLock) != 0; } set { SetModifier(EventModifiers.CapsLock, value); } }
+        public bool numeric { get { return (modifiers & EventModifiers.Numeric) != 0; } set { SetModifier(EventModifiers.Numeric, value); } }
+        public bool functionKey { get { return (modifiers & EventModifiers.FunctionKey) != 0; } }
 
         public bool isKey
         {

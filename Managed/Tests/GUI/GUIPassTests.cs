@@ -46,6 +46,75 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // Declares window 1 (modal or not) every pass and notes its own passes and the window's.
+    public class WindowScript : MonoBehaviour
+    {
+        public static readonly List<string> trace = new List<string>();
+        public Rect rect = new Rect(20, 20, 200, 150);
+        public bool modal;
+        public bool draggable;
+
+        void OnGUI()
+        {
+            if (modal)
+                rect = GUI.ModalWindow(1, rect, Contents, "Modal");
+            else
+                rect = GUI.Window(1, rect, Contents, "Window");
+            trace.Add("script:" + Event.current.type);
+        }
+
+        void Contents(int id)
+        {
+            trace.Add("window" + id + ":" + Event.current.type + (GUI.skin != null ? "" : ":no skin"));
+            if (draggable)
+                GUI.DragWindow();
+        }
+    }
+
+    // Draws its records with Graphics.DrawTexture on every repaint, in order.
+    public class TextureDrawer : MonoBehaviour
+    {
+        public readonly List<DrawTextureArguments> draws = new List<DrawTextureArguments>();
+
+        void OnGUI()
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            foreach (DrawTextureArguments draw in draws)
+            {
+                DrawTextureArguments copy = draw;
+                Graphics.DrawTexture(ref copy);
+            }
+        }
+    }
+
+    // A box of a style with solid backgrounds for normal, hover and active, drawn for its control;
+    // a press inside makes it the hot control when takeHot is set.
+    public class LookBox : MonoBehaviour
+    {
+        public static readonly Rect Area = new Rect(100, 100, 80, 60);
+        public GUIStyle style;
+        public bool takeHot;
+
+        void OnGUI()
+        {
+            int id = GUIUtility.GetControlID(FocusType.Passive);
+            Event e = Event.current;
+            if (e.type == EventType.MouseDown && takeHot && Area.Contains(e.mousePosition))
+            {
+                GUIUtility.hotControl = id;
+                e.Use();
+            }
+            else if (e.type == EventType.MouseUp && GUIUtility.hotControl == id)
+            {
+                GUIUtility.hotControl = 0;
+                e.Use();
+            }
+            else if (e.type == EventType.Repaint)
+                style.Draw(Area, GUIContent.none, id);
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -213,6 +282,339 @@ namespace CorvaTests.GUITests
             {
                 DestroyNow(throwing);
                 DestroyNow(after);
+            }
+        }
+
+        static string Trace() { return string.Join(" ", WindowScript.trace.ToArray()); }
+
+        [CorvaTest]
+        public static IEnumerator AWindowsFunctionRunsInItsLayoutAndRepaintAfterItsScript()
+        {
+            WindowScript.trace.Clear();
+            GameObject owner = Make<WindowScript>("Owner");
+            try
+            {
+                yield return 1;
+                WindowScript.trace.Clear();
+                yield return 1;
+                // Layout: the script declares, then the windows' layout pass; repaint: the script,
+                // then the windows in front of it.
+                Assert.Equal("script:Layout window1:Layout script:Repaint window1:Repaint", Trace());
+            }
+            finally
+            {
+                DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator DraggingAWindowMovesItByThePointersDistance()
+        {
+            Native.ClearTouches();
+            WindowScript.trace.Clear();
+            GameObject owner = Make<WindowScript>("Owner");
+            WindowScript script = owner.GetComponent<WindowScript>();
+            script.draggable = true;
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 60, 40);
+                yield return 1;
+                Touch(1, 1, 100, 70);
+                yield return 1;
+                Touch(1, kEnded, 100, 70);
+                yield return 1;
+                Assert.Near(60, script.rect.x, 0.01, "x moved by 40: " + Trace());
+                Assert.Near(50, script.rect.y, 0.01, "y moved by 30");
+                Assert.Equal(200f, script.rect.width, "the size kept");
+                Assert.True(Trace().Contains("window1:MouseDown"), "the press went to the window: " + Trace());
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AModalWindowSwallowsAPressOutsideIt()
+        {
+            Native.ClearTouches();
+            PassRecorder.trace.Clear();
+            WindowScript.trace.Clear();
+            GameObject owner = Make<WindowScript>("Owner");
+            owner.GetComponent<WindowScript>().modal = true;
+            GameObject behind = Make<PassRecorder>("Behind");
+            behind.GetComponent<PassRecorder>().recordPointer = true;
+            try
+            {
+                yield return 1;
+                Assert.True((bool)GuiInternals.StaticProperty(typeof(GUIUtility), "hasModalWindow") == false, "outside a pass the state lends no windows");
+                Touch(1, kBegan, 400, 300);
+                yield return 1;
+                Touch(1, kEnded, 400, 300);
+                yield return 1;
+                string trace = string.Join(" ", PassRecorder.trace.ToArray());
+                Assert.False(trace.Contains("Behind:MouseDown"), "the press outside reached a script behind: " + trace);
+                Assert.True(trace.Contains("Behind:Ignore"), "it arrives ignored: " + trace);
+                // The modal window takes it first, outside its own clip, so ignored there too.
+                Assert.True(Trace().Contains("window1:Layout window1:Ignore script:Ignore"), "the modal window got it first: " + Trace());
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+                DestroyNow(behind);
+            }
+        }
+
+        // A 32 x 32 texture of nine solid cells: columns and rows of 4, 24 and 4 texels; the cell in
+        // column c and row r (from the top) has red 80c + 40, green 80r + 40, blue 200.
+        static Color32 CellColour(int column, int row) { return new Color32((byte)(80 * column + 40), (byte)(80 * row + 40), 200, 255); }
+        static int Band(int texel) { return texel < 4 ? 0 : texel < 28 ? 1 : 2; }
+
+        static Texture2D NineCells()
+        {
+            Texture2D cells = new Texture2D(32, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                {
+                    Color32 c = CellColour(Band(x), Band(31 - y));
+                    cells.SetPixel(x, y, new Color(c.r / 255f, c.g / 255f, c.b / 255f, 1f));
+                }
+            cells.filterMode = 0;
+            cells.Apply();
+            return cells;
+        }
+
+        static Texture2D Solid(Color colour)
+        {
+            Texture2D solid = new Texture2D(1, 1);
+            solid.SetPixel(0, 0, colour);
+            solid.Apply();
+            return solid;
+        }
+
+        static DrawTextureArguments Draw(Rect where, Texture texture, Rect source, int border, Color32 colour)
+        {
+            DrawTextureArguments draw = new DrawTextureArguments();
+            draw.screenRect = where;
+            draw.texture = texture;
+            draw.sourceRect = source;
+            draw.leftBorder = draw.rightBorder = draw.topBorder = draw.bottomBorder = border;
+            draw.color = colour;
+            return draw;
+        }
+
+        // Grey 128 is the GUI texture shader's neutral tint (it doubles the vertex colour).
+        static readonly Color32 kNeutral = new Color32(128, 128, 128, 128);
+
+        static string PixelAt(byte[] frame, int width, int height, int x, int y)
+        {
+            int at = ((height - 1 - y) * width + x) * 4;
+            return frame[at] + " " + frame[at + 1] + " " + frame[at + 2];
+        }
+
+        static bool Near(string actual, Color32 expected)
+        {
+            string[] parts = actual.Split(' ');
+            return Math.Abs(int.Parse(parts[0]) - expected.r) <= 2 && Math.Abs(int.Parse(parts[1]) - expected.g) <= 2 &&
+                   Math.Abs(int.Parse(parts[2]) - expected.b) <= 2;
+        }
+
+        // Every GUI pixel of the area against the colour the function gives; the first few misses.
+        static string Misses(byte[] frame, int width, int height, Rect area, Func<int, int, Color32> expected)
+        {
+            var misses = new List<string>();
+            for (int y = (int)area.y; y < (int)area.yMax; ++y)
+                for (int x = (int)area.x; x < (int)area.xMax; ++x)
+                {
+                    string actual = PixelAt(frame, width, height, x, y);
+                    Color32 want = expected(x, y);
+                    if (!Near(actual, want) && misses.Count < 4)
+                        misses.Add(x + "," + y + " is " + actual + ", expected " + want.r + " " + want.g + " " + want.b);
+                }
+            return string.Join("; ", misses.ToArray());
+        }
+
+        [CorvaTest]
+        public static IEnumerator DrawTextureNineSlicesItsBordersCutsItsSourceAndTints()
+        {
+            Texture2D cells = NineCells();
+            Texture2D grey = Solid(new Color(0.5f, 0.5f, 0.5f, 1f));
+            GameObject owner = Make<TextureDrawer>("Drawer");
+            TextureDrawer drawer = owner.GetComponent<TextureDrawer>();
+            Color32 greyBytes = new Color32(128, 128, 128, 255);
+            // Behind everything, a grey field; on it the cells with 4-pixel borders into 64 x 64, the
+            // left half of the texture into 32 x 64, and the cells tinted red.
+            drawer.draws.Add(Draw(new Rect(0, 0, 400, 200), grey, new Rect(0, 0, 1, 1), 0, kNeutral));
+            Rect whole = new Rect(20, 20, 64, 64), half = new Rect(120, 20, 32, 64), tinted = new Rect(200, 20, 64, 64);
+            drawer.draws.Add(Draw(whole, cells, new Rect(0, 0, 1, 1), 4, kNeutral));
+            drawer.draws.Add(Draw(half, cells, new Rect(0, 0, 0.5f, 1), 0, kNeutral));
+            drawer.draws.Add(Draw(tinted, cells, new Rect(0, 0, 1, 1), 4, new Color32(255, 0, 0, 255)));
+            DrawTextureArguments nothing = Draw(new Rect(300, 20, 64, 64), null, new Rect(0, 0, 1, 1), 0, kNeutral);
+            drawer.draws.Add(nothing);
+            DrawTextureArguments wild = Draw(new Rect(float.NaN, 20, float.PositiveInfinity, 64), cells, new Rect(0, 0, 1, 1), -7, kNeutral);
+            drawer.draws.Add(wild);
+            Native.ClearCapturedLog();
+            try
+            {
+                yield return 2;
+                int width, height;
+                byte[] frame = Native.ReadLastFrame(out width, out height);
+                Assert.True(frame != null, "a frame");
+                // Borders keep their texel size: 4 screen pixels of corner cell, the middle cells
+                // stretched over the 56 between.
+                Func<int, int> screenBand = offset => offset < 4 ? 0 : offset < 60 ? 1 : 2;
+                Assert.Equal("", Misses(frame, width, height, whole, (x, y) => CellColour(screenBand(x - 20), screenBand(y - 20))), "nine-sliced");
+                // The left half of the texture: texels 0..15 over 32 pixels, columns 0 and 1 only.
+                Assert.Equal("", Misses(frame, width, height, half,
+                    (x, y) => CellColour((x - 120) / 2 < 4 ? 0 : 1, Band((int)((y - 20) / 2f)))), "the source rectangle's half");
+                Assert.Equal("", Misses(frame, width, height, tinted, (x, y) =>
+                {
+                    Color32 c = CellColour(screenBand(x - 200), screenBand(y - 20));
+                    return new Color32((byte)Math.Min(255, 2 * c.r), 0, 0, 255);
+                }), "tinted red");
+                // The null texture and the rectangle that is not finite drew nothing over the grey.
+                Assert.Equal("", Misses(frame, width, height, new Rect(290, 10, 100, 100), (x, y) => greyBytes), "nothing drawn");
+                Assert.Equal("", Misses(frame, width, height, new Rect(0, 100, 400, 100), (x, y) => greyBytes), "nothing below");
+                int nullMessages = 0;
+                for (int i = 0; i < Native.CapturedLogCount(); ++i)
+                    nullMessages += Native.CapturedLogMessage(i).Contains("DrawGUITexture: texture is null") ? 1 : 0;
+                Assert.True(nullMessages >= 1, "the null texture is logged");
+                // A destroyed texture's wrapper draws as none.
+                CorvaEngine.Object.DestroyImmediate(cells);
+                Native.ClearCapturedLog();
+                yield return 1;
+                frame = Native.ReadLastFrame(out width, out height);
+                Assert.Equal("", Misses(frame, width, height, whole, (x, y) => greyBytes), "a destroyed texture draws nothing");
+            }
+            finally
+            {
+                DestroyNow(owner);
+                if (cells)
+                    CorvaEngine.Object.DestroyImmediate(cells);
+                CorvaEngine.Object.DestroyImmediate(grey);
+            }
+        }
+
+        static string CentreOf(Rect area)
+        {
+            int width, height;
+            byte[] frame = Native.ReadLastFrame(out width, out height);
+            return frame == null ? "no frame" : PixelAt(frame, width, height, (int)(area.x + area.width / 2), (int)(area.y + area.height / 2));
+        }
+
+        [CorvaTest]
+        public static IEnumerator AStylesNormalHoverAndActiveLooksFollowThePointerAndThePress()
+        {
+            Native.ClearTouches();
+            Texture2D red = Solid(new Color(1, 0, 0, 1)), green = Solid(new Color(0, 1, 0, 1)), blue = Solid(new Color(0, 0, 1, 1));
+            GameObject owner = Make<LookBox>("Looks");
+            LookBox box = owner.GetComponent<LookBox>();
+            box.style = new GUIStyle();
+            box.style.normal.background = red;
+            box.style.hover.background = green;
+            box.style.active.background = blue;
+            Vector2 centre = new Vector2(LookBox.Area.x + LookBox.Area.width / 2, LookBox.Area.y + LookBox.Area.height / 2);
+            try
+            {
+                yield return 2;
+                Assert.Equal("255 0 0", CentreOf(LookBox.Area), "normal: the pointer is elsewhere");
+                // A press no control takes: the pointer is over the box and nothing is hot.
+                Touch(1, kBegan, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("0 255 0", CentreOf(LookBox.Area), "hover");
+                Touch(1, kEnded, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("255 0 0", CentreOf(LookBox.Area), "normal again: the lifted finger's release is far away");
+                // Pressed and made hot: active while the pointer stays inside.
+                box.takeHot = true;
+                Touch(2, kBegan, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("0 0 255", CentreOf(LookBox.Area), "active");
+                Touch(2, kEnded, centre.x, centre.y);
+                yield return 1;
+                Assert.Equal("255 0 0", CentreOf(LookBox.Area), "released");
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+                foreach (Texture2D texture in new[] { red, green, blue })
+                    CorvaEngine.Object.DestroyImmediate(texture);
+            }
+        }
+
+        [CorvaTest]
+        public static void QueuedEventsPopInTheOrderTheShellQueuedThem()
+        {
+            Native.ClearTouches();
+            Event target = new Event();
+            while (Event.PopEvent(target)) { }
+            try
+            {
+                // A finger down and up between two frames: the pointer's move to it (it was
+                // elsewhere), the press, the release where it was lifted, and the release far outside.
+                Touch(5, kBegan, 30, 40);
+                Touch(5, kEnded, 30, 40);
+                var popped = new List<string>();
+                while (Event.PopEvent(target))
+                    popped.Add(target.rawType + "@" + Mathf.Round(target.mousePosition.x) + "," + Mathf.Round(target.mousePosition.y));
+                Assert.Equal(4, popped.Count, string.Join(" ", popped.ToArray()));
+                Assert.Equal("MouseMove@30,40 MouseDown@30,40 MouseUp@30,40", string.Join(" ", popped.GetRange(0, 3).ToArray()));
+                Assert.True(popped[3].StartsWith("MouseUp@3.4"), popped[3]);
+                target.commandName = "untouched";
+                Assert.False(Event.PopEvent(target), "empty");
+                Assert.Equal("untouched", target.commandName, "the target is left as it was");
+                Assert.Equal(EventType.MouseUp, target.rawType);
+            }
+            finally
+            {
+                Native.ClearTouches();
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator InsideAPassTheTypeIsTheGUIsViewAndAnEventMadeByScriptCanBeCurrent()
+        {
+            Native.ClearTouches();
+            GameObject owner = Make<PassRecorder>("Viewer");
+            var seen = new List<string>();
+            owner.GetComponent<PassRecorder>().body = () =>
+            {
+                Event e = Event.current;
+                if (e.rawType != EventType.MouseDown)
+                    return;
+                int id = GUIUtility.GetControlID(FocusType.Passive);
+                GUI.enabled = false;
+                seen.Add("disabled " + e.type + " raw " + e.rawType + " for control " + e.GetTypeForControl(id));
+                GUI.enabled = true;
+                GUIUtility.hotControl = id;
+                seen.Add("hot " + e.GetTypeForControl(id));
+                GUIUtility.hotControl = 0;
+                Event made = new Event();
+                made.type = EventType.KeyDown;
+                made.keyCode = KeyCode.A;
+                Event.current = made;
+                seen.Add("made current " + Event.current.type + " " + Event.current.keyCode);
+                Event.current = e;
+                seen.Add("back " + Event.current.type);
+            };
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 50, 50);
+                yield return 1;
+                Touch(1, kEnded, 50, 50);
+                yield return 1;
+                Assert.Equal("disabled Ignore raw MouseDown for control Ignore|hot MouseDown|made current KeyDown A|back MouseDown",
+                             string.Join("|", seen.ToArray()));
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
             }
         }
 

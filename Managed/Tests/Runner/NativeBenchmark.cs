@@ -12,5 +12,12 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AliasInternalCall(string engineCall, string alias);
         // The shape of Input.GetTouch (an index in, a touch record out), doing nothing.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern CorvaEngine.Touch EmptyTouchCall(int index);
+
+        // The GUI repaint benchmark: the fastest of the rounds of one GUI repaint as the frame loop
+        // sends it, and of the style's background quads and label meshes for the rectangles (x, y,
+        // width, height in a row) drawn by a C++ loop, each up to glFinish, in seconds; -1 when
+        // there is nothing to draw with.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUIRepaints(int rounds);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUIQuads(CorvaEngine.GUIStyle style, float[] rects, string[] labels, int rounds);
     }
 }

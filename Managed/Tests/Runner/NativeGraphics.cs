@@ -14,8 +14,6 @@ namespace CorvaTests
 {
     public static partial class Native
     {
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string[] TakeDoubleCalls();
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool LastDrawTexture(out DrawTextureArguments arguments);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool InvokeFontTextureRebuilt(Font font);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveGradientCount();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Font MakeDynamicFont(float ascent);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Camera/Culling/CullingScene.h"
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIClipDevice.h"
@@ -23,8 +25,12 @@
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIStyleMeasuring.h"
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUITextMeshCache.h"
+#include "Runtime/Text/Tests/DynamicFontTestSupport.h"
 
 namespace
 {
@@ -230,4 +236,199 @@ TEST_F(GUIStyleGL, AControlHalfOutsideItsGroupLeavesEveryPixelOutsideUntouchedAn
     EndRepaint();
     ExpectFrame([](int x, int y) { return In(x, y, Rectf(30, 30, 10, 10)) ? Colour{255, 255, 255} : kBlack; },
                 "only the part inside the group");
+}
+
+// ---- measuring and the text field's drawing, on DejaVu Sans at 16 pixels ----
+
+namespace
+{
+class GUIStyleTextGL : public GUIStyleGL
+{
+protected:
+    void PrepareText()
+    {
+        Prepare();
+        // The bars are the white texture through the clip material, made on this test's device.
+        InitBuiltinTextures();
+        ASSERT_NE(GetWhiteTexture(), nullptr);
+        GetWhiteTexture()->UploadToGfxDevice();
+        fonts = std::make_unique<DynamicFontFixture>();
+        // The fixture leaves the line spacing to the test.
+        fonts->font().SetLineSpacing(kLine);
+        style.m_Font.instanceID = fonts->font().GetInstanceID();
+        style.m_Padding.left = 3;
+        style.m_Padding.right = 5;
+        style.m_Padding.top = 2;
+        style.m_Padding.bottom = 4;
+    }
+    void TearDown() override
+    {
+        GUITextMeshCache::Clear();
+        fonts.reset();
+        GUIStyleGL::TearDown();
+    }
+    // The pixel advance of a glyph at 16 pixels, as FreeType gives it.
+    static float Advance(int code) { return std::floor(RenderReferenceGlyph(code, 16, 0).advance / 64.0f + 0.5f); }
+    void SetText(const char* text) { content.text = UTF16String(text); }
+
+    static constexpr float kLine = 19.0f;
+    std::unique_ptr<DynamicFontFixture> fonts;
+    GUIStyle style;
+};
+} // namespace
+
+TEST_F(GUIStyleTextGL, SizesComeFromTheFontsAdvancesAndLineHeightPlusThePadding)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    EXPECT_FLOAT_EQ(GetGUIStyleLineHeight(style), kLine);
+    style.m_FontSize = 32;
+    EXPECT_FLOAT_EQ(GetGUIStyleLineHeight(style), 2 * kLine) << "the line spacing scaled to the style's size";
+    style.m_FontSize = 0;
+
+    SetText("HI");
+    const float width = Advance('H') + Advance('I');
+    EXPECT_EQ(CalcGUIStyleSize(style, content), Vector2f(width + 8, kLine + 6));
+    SetText("");
+    EXPECT_EQ(CalcGUIStyleSize(style, content), Vector2f(8, kLine + 6)) << "empty text is one line high";
+    style.m_FixedWidth = 50;
+    EXPECT_EQ(CalcGUIStyleSize(style, content), Vector2f(50, kLine + 6)) << "a fixed width replaces width and padding";
+    style.m_FixedHeight = 12;
+    EXPECT_EQ(CalcGUIStyleSize(style, content), Vector2f(50, 12));
+    EXPECT_FLOAT_EQ(CalcGUIStyleHeight(style, content, 100), 12);
+    float least = 0, most = 0;
+    CalcGUIStyleMinMaxWidth(style, content, least, most);
+    EXPECT_EQ(least, 50);
+    EXPECT_EQ(most, 50);
+    style.m_FixedWidth = style.m_FixedHeight = 0;
+
+    // A wrapping style: its widest is the line's width, its narrowest 32, each plus the padding;
+    // laid out at a width that holds one word, two words take two lines.
+    SetText("HIHIHIHIHIHIHIHIHIHIHIHIHIHIHIHI HIHI");
+    style.m_WordWrap = true;
+    const float line = 16 * width + Advance(' ') + 2 * width;
+    CalcGUIStyleMinMaxWidth(style, content, least, most);
+    EXPECT_FLOAT_EQ(most, line + 8);
+    EXPECT_FLOAT_EQ(least, 32 + 8);
+    EXPECT_FLOAT_EQ(CalcGUIStyleHeight(style, content, line + 8), kLine + 6) << "wide enough for one line";
+    EXPECT_FLOAT_EQ(CalcGUIStyleHeight(style, content, 16 * width + 8 + 1), 2 * kLine + 6) << "two lines";
+    style.m_WordWrap = false;
+    CalcGUIStyleMinMaxWidth(style, content, least, most);
+    EXPECT_FLOAT_EQ(least, line + 8) << "without wrapping the narrowest is the widest";
+    SetText("H");
+    style.m_WordWrap = true;
+    CalcGUIStyleMinMaxWidth(style, content, least, most);
+    EXPECT_FLOAT_EQ(least, Advance('H') + 8) << "a line narrower than 32 is its own narrowest";
+}
+
+TEST_F(GUIStyleTextGL, CaretsSitOnTheAdvancesInsideThePaddingAndPointsFindTheirIndex)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    SetText("HIH");
+    style.m_ContentOffset = Vector2f(2, 1);
+    const Rectf rect(10, 20, 100, 30);
+    const float x0 = 10 + 3 + 2, y0 = 20 + 2 + 1;
+    EXPECT_EQ(GetGUIStyleCursorPixelPosition(style, rect, content, 0), Vector2f(x0, y0));
+    EXPECT_EQ(GetGUIStyleCursorPixelPosition(style, rect, content, 2), Vector2f(x0 + Advance('H') + Advance('I'), y0));
+    EXPECT_EQ(GetGUIStyleCursorPixelPosition(style, rect, content, 99),
+              Vector2f(x0 + 2 * Advance('H') + Advance('I'), y0))
+        << "past the end: the last caret";
+    // Just right of the second caret, in the line: index 2.
+    EXPECT_EQ(GetGUIStyleCursorStringIndex(style, rect, content, Vector2f(x0 + Advance('H') + Advance('I') + 1, y0 + 5)), 2);
+    EXPECT_EQ(GetGUIStyleCursorStringIndex(style, rect, content, Vector2f(x0, y0 + 5)), 0);
+    SetText("");
+    EXPECT_EQ(GetGUIStyleCursorPixelPosition(style, rect, content, 0), Vector2f(0, 0)) << "no text, no mesh";
+    EXPECT_EQ(GetGUIStyleCursorStringIndex(style, rect, content, Vector2f(x0, y0)), 0);
+}
+
+TEST_F(GUIStyleTextGL, TheCursorSelectionsAndCompositionUnderlineDrawAtTheirRectangles)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    // The text itself is drawn fully transparent: only the bars show.
+    for (GUIStyleState& look : style.m_States)
+        look.textColor = ColorRGBAf(1, 1, 1, 0);
+    style.m_Padding = RectOffset();
+    const Rectf rect(2, 2, 60, 60);
+    SetText("HI\nIH\nHH");
+    GUITextSelectionDraw how;
+    how.hasKeyboardFocus = true;
+    how.selectionColor = ColorRGBAf(0, 1, 0, 1);
+    how.cursorColor = ColorRGBAf(1, 0, 0, 1);
+    const Vector2f p0 = GetGUIStyleCursorPixelPosition(style, rect, content, 0);
+    const Vector2f p1 = GetGUIStyleCursorPixelPosition(style, rect, content, 1);
+    ASSERT_EQ(p0, Vector2f(2, 2));
+    ASSERT_EQ(p1, Vector2f(2 + Advance('H'), 2));
+
+    // One line: from a to b, one pixel wider than their distance.
+    how.firstSelected = 1;
+    how.lastSelected = 0;
+    BeginRepaint(0, 0);
+    DrawGUIStyleWithTextSelection(style, rect, content, how);
+    EndRepaint();
+    const Rectf one(p0.x, p0.y, p1.x - p0.x + 1, kLine);
+    ExpectFrame([&](int x, int y) { return In(x, y, one) ? Colour{0, 255, 0} : kBlack; }, "a one-line selection");
+
+    // Three lines: the rest of the first line, the whole middle, the last line up to b.
+    const Vector2f a = GetGUIStyleCursorPixelPosition(style, rect, content, 1);
+    const Vector2f b = GetGUIStyleCursorPixelPosition(style, rect, content, 7);
+    ASSERT_EQ(b.y, 2 + 2 * kLine) << "index 7 is on the third line";
+    device->Clear(kGfxClearAll, std::array<float, 4>{0, 0, 0, 1}.data(), 1.0f, 0);
+    how.firstSelected = 1;
+    how.lastSelected = 7;
+    BeginRepaint(0, 0);
+    DrawGUIStyleWithTextSelection(style, rect, content, how);
+    EndRepaint();
+    const Rectf first(a.x, a.y, 62 - a.x, kLine), middle(2, a.y + kLine, 60, b.y - a.y - kLine),
+        last(2, b.y, b.x - 2 + 1, kLine);
+    ExpectFrame([&](int x, int y) { return In(x, y, first) || In(x, y, middle) || In(x, y, last) ? Colour{0, 255, 0} : kBlack; },
+                "a three-line selection");
+
+    // The same range with nothing selected: the cursor, one pixel wide and a line high; with the
+    // GUI disabled nothing at all.
+    device->Clear(kGfxClearAll, std::array<float, 4>{0, 0, 0, 1}.data(), 1.0f, 0);
+    how.firstSelected = how.lastSelected = 1;
+    BeginRepaint(0, 0);
+    DrawGUIStyleWithTextSelection(style, rect, content, how);
+    GetGUIState().enabled = 0;
+    DrawGUIStyleCursor(style, Rectf(2, 30, 60, 20), content, 0, how.cursorColor);
+    GetGUIState().enabled = 1;
+    EndRepaint();
+    const Rectf caret(p1.x, p1.y, 1, kLine);
+    ExpectFrame([&](int x, int y) { return In(x, y, caret) ? Colour{255, 0, 0} : kBlack; }, "the cursor alone");
+
+    // A composition from 1 to 4 (the second line's first character): a bar under the rest of the
+    // first line, then one under the second line up to its caret, max(1, 0.03 x 19) = 1 thick at
+    // 0.95 of the line height; the cursor at the composition's end.
+    device->Clear(kGfxClearAll, std::array<float, 4>{0, 0, 0, 1}.data(), 1.0f, 0);
+    for (GUIStyleState& look : style.m_States)
+        look.textColor = ColorRGBAf(0, 0, 1, 1);
+    SetText("HI\nIH");
+    style.m_TextClipping = 1;
+    how.drawSelectionAsComposition = true;
+    how.firstSelected = 1;
+    how.lastSelected = 4;
+    const Vector2f end = GetGUIStyleCursorPixelPosition(style, rect, content, 4);
+    ASSERT_EQ(end.y, 2 + kLine);
+    // The text in blue would cover the bars: draw it where the clip leaves nothing of it.
+    BeginRepaint(0, 0);
+    DrawGUIStyleWithTextSelection(style, rect, content, how);
+    EndRepaint();
+    const float bar = std::floor(0.95f * kLine - 1);
+    const Rectf under1(p1.x, 2 + bar, 62 - p1.x + 1, 1), under2(2, 2 + std::ceil(kLine) + bar, end.x - 2 + 1, 1);
+    const Rectf cursor(end.x, end.y, 1, kLine);
+    int blue = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const std::vector<int> pixel = Pixel(x, y);
+            const int gy = kSize - 1 - y;
+            if (In(x, gy, cursor))
+                EXPECT_EQ(pixel[0], 255) << "the cursor at " << x << ", " << gy;
+            else if (In(x, gy, under1) || In(x, gy, under2))
+                EXPECT_GE(pixel[2], 250) << "the underline at " << x << ", " << gy;
+            blue += pixel[2] > 200;
+        }
+    EXPECT_GE(blue, (int)(under1.width + under2.width) - 2) << "both underline bars";
 }

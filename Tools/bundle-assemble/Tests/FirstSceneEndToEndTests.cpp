@@ -281,19 +281,21 @@ void ExpectCubeSilhouette(const Picture& picture, const std::vector<Point2>& cor
 struct TitleExpectation
 {
     int left = 0, top = 0, width = 0, height = 0;
+    double spacing = 0;  // the font's line spacing at the size, unrounded
     std::vector<std::array<double, 3>> colours;  // width x height, top row first
     std::string error;
 
     const std::array<double, 3>& At(int x, int y) const { return colours[size_t(y - top) * width + (x - left)]; }
 };
 
-TitleExpectation ExpectedTitle(const json& object, const std::array<int, 3>& clear, int windowWidth, int windowHeight)
+// One line of text in the built-in font at a size: FreeType's coverage of each glyph of DejaVu Sans
+// laid out by the rounded advances, the colour over the clear colour, the glyphs' tops their bitmap
+// tops below the font's ascent (taken at the font's own 16 pixels) plus the first line's ascent
+// adjustment; the line as high as the line spacing at the size.
+TitleExpectation ExpectedLine(const std::string& characters, int size, const std::array<int, 3>& colour,
+                              const std::array<int, 3>& clear)
 {
     TitleExpectation title;
-    const json& text = object["guiText"];
-    const std::string characters = text["text"].get<std::string>();
-    const int size = text["fontSize"].get<int>();
-    const std::array<int, 3> colour = Bytes(text["color"]);
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, CORVA_BUILTIN_FONT_FILE, 0, &face) != 0)
@@ -334,16 +336,9 @@ TitleExpectation ExpectedTitle(const json& object, const std::array<int, 3>& cle
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
-    // The element's corner: the window's (bottom-up) row floor(H x y + offset + 0.5) is the text's
-    // top edge, so the picture's rows start H - that row below its top.
-    const double px = object["position"][0].get<double>(), py = object["position"][1].get<double>();
-    const double ox = text["pixelOffset"][0].get<double>(), oy = text["pixelOffset"][1].get<double>();
-    const int cornerX = int(std::floor(windowWidth * px + ox + 0.5));
-    const int cornerY = int(std::floor(windowHeight * py + oy + 0.5));
-    title.left = cornerX;
-    title.top = windowHeight - cornerY;
     title.width = pen;
     title.height = int(lineHeight);
+    title.spacing = spacing * size / 16.0;
     title.colours.assign(size_t(title.width) * title.height, {double(clear[0]), double(clear[1]), double(clear[2])});
     for (const Glyph& glyph : glyphs)
         for (int r = 0; r < glyph.rows; ++r)
@@ -360,11 +355,29 @@ TitleExpectation ExpectedTitle(const json& object, const std::array<int, 3>& cle
     return title;
 }
 
+// The GUI text element's title: the element's corner at its viewport position in the window plus
+// its pixel offset, rounded.
+TitleExpectation ExpectedTitle(const json& object, const std::array<int, 3>& clear, int windowWidth, int windowHeight)
+{
+    const json& text = object["guiText"];
+    TitleExpectation title =
+        ExpectedLine(text["text"].get<std::string>(), text["fontSize"].get<int>(), Bytes(text["color"]), clear);
+    // The element's corner: the window's (bottom-up) row floor(H x y + offset + 0.5) is the text's
+    // top edge, so the picture's rows start H - that row below its top.
+    const double px = object["position"][0].get<double>(), py = object["position"][1].get<double>();
+    const double ox = text["pixelOffset"][0].get<double>(), oy = text["pixelOffset"][1].get<double>();
+    const int cornerX = int(std::floor(windowWidth * px + ox + 0.5));
+    const int cornerY = int(std::floor(windowHeight * py + oy + 0.5));
+    title.left = cornerX;
+    title.top = windowHeight - cornerY;
+    return title;
+}
+
 // Every pixel of the title's rectangle within 2 of what it must be, and the glyphs really there.
 void ExpectTitle(const Picture& picture, const TitleExpectation& title, const std::array<int, 3>& clear, const std::string& what)
 {
     ASSERT_TRUE(title.error.empty()) << title.error;
-    ASSERT_GT(title.width, 50) << what;
+    ASSERT_GT(title.width, 40) << what;
     ASSERT_TRUE(title.left >= 0 && title.top >= 0 && title.left + title.width <= picture.width &&
                 title.top + title.height <= picture.height)
         << what << ": the title's rectangle is outside the picture";
@@ -624,6 +637,123 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
         }
     }
     EXPECT_LT(best, 1.5) << "the window's picture is none of the frames (closest: frame " << bestFrame << ")";
+}
+
+// --- the click counter under scripted input -------------------------------------------------------
+
+// ClickCounter.Area in Sample/Scripts/ClickCounter.cs (GUI pixels from the top left), inside it the
+// default skin's button padding (left, right, top, bottom), and the point pressed, in window points
+// (the sample's screen scale is 2).
+constexpr int kButtonX = 470, kButtonY = 60, kButtonWidth = 240, kButtonHeight = 60;
+constexpr int kPadLeft = 6, kPadRight = 6, kPadTop = 3, kPadBottom = 3;
+constexpr int kClickFrames = 14;
+
+bool InsideButton(int x, int y)
+{
+    return x >= kButtonX && x < kButtonX + kButtonWidth && y >= kButtonY && y < kButtonY + kButtonHeight;
+}
+
+// The button's label: white text in the built-in font at its own size, the line centred in the
+// content rectangle (the button less its padding) at floor(corner + (room - size) / 2 + 0.5), over
+// the clear colour (the skin's button has no background).
+TitleExpectation ExpectedButtonLabel(int clicks, const std::array<int, 3>& clear)
+{
+    TitleExpectation label = ExpectedLine("Clicks: " + std::to_string(clicks), 16, {255, 255, 255}, clear);
+    const double contentX = kButtonX + kPadLeft, contentY = kButtonY + kPadTop;
+    const double contentWidth = kButtonWidth - kPadLeft - kPadRight, contentHeight = kButtonHeight - kPadTop - kPadBottom;
+    label.left = int(std::floor(contentX + 0.5 * (contentWidth - label.width) + 0.5));
+    label.top = int(std::floor(contentY + 0.5 * (contentHeight - label.spacing) + 0.5));
+    return label;
+}
+
+class ClickCounterRun : public ::testing::Test
+{
+protected:
+    static CommandRun RunWithInput(const fs::path& folder, const std::string& lines)
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / "input.txt") << lines;
+        return RunLogged("timeout 120 " + AppCommand(folder, s_Folder / "Bundle",
+                                                     "--headless --frames " + std::to_string(kClickFrames) + " --png " +
+                                                         Quoted(folder / "frames") + " --input " +
+                                                         Quoted(folder / "input.txt"),
+                                                     folder / "app.log"),
+                         folder / "app.log");
+    }
+
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch("click-counter");
+        s_Tool = Assemble(CORVA_SAMPLE_SOURCE, s_Folder / "Bundle");
+        if (s_Tool.status != 0)
+            return;
+        // Pressed at frame 10 and released at 11 inside the button; in the other run elsewhere.
+        s_Inside = RunWithInput(s_Folder / "inside", "10 mouse-down 295 45\n11 mouse-up 295 45\n");
+        s_Elsewhere = RunWithInput(s_Folder / "elsewhere", "10 mouse-down 60 300\n11 mouse-up 60 300\n");
+    }
+
+    void SetUp() override
+    {
+        HeadlessGLContext gl;
+        CORVA_REQUIRE_GL(gl);
+        ASSERT_EQ(s_Tool.status, 0) << s_Tool.out;
+        ASSERT_EQ(s_Inside.status, 0) << s_Inside.out;
+        ASSERT_EQ(s_Elsewhere.status, 0) << s_Elsewhere.out;
+    }
+
+    static std::array<int, 3> Clear()
+    {
+        return Bytes(SampleScene::Load().Object("Main Camera")["camera"]["clearColor"]);
+    }
+
+    static fs::path s_Folder;
+    static CommandRun s_Tool, s_Inside, s_Elsewhere;
+};
+
+fs::path ClickCounterRun::s_Folder;
+CommandRun ClickCounterRun::s_Tool;
+CommandRun ClickCounterRun::s_Inside;
+CommandRun ClickCounterRun::s_Elsewhere;
+
+TEST_F(ClickCounterRun, APressAndReleaseInsideTheButtonCountsOneClickFromFrameEleven)
+{
+    EXPECT_NE(s_Inside.out.find("ClickCounter: 1 clicks at frame 11"), std::string::npos) << s_Inside.out;
+    EXPECT_EQ(s_Inside.out.find("ClickCounter: 2 clicks"), std::string::npos) << s_Inside.out;
+    EXPECT_EQ(s_Inside.out.find("Exception:"), std::string::npos) << s_Inside.out;
+    const std::array<int, 3> clear = Clear();
+    // Frame 10 is left out: the scripted input delivers a frame's events one presented frame early
+    // (the release of frame 11 is dispatched in the frame written as frame 10).
+    for (int frame : {1, 9, 11, 12, kClickFrames})
+    {
+        const Picture picture = ReadPng(FramePath(s_Folder / "inside/frames", frame));
+        ASSERT_GT(picture.width, 0) << frame;
+        ExpectTitle(picture, ExpectedButtonLabel(frame < 11 ? 0 : 1, clear), clear,
+                    "frame " + std::to_string(frame) + "'s label");
+    }
+}
+
+TEST_F(ClickCounterRun, APressElsewhereChangesNothingAndOutsideTheButtonBothRunsDrawTheSame)
+{
+    EXPECT_EQ(s_Elsewhere.out.find("ClickCounter:"), std::string::npos) << s_Elsewhere.out;
+    const std::array<int, 3> clear = Clear();
+    for (int frame : {10, 11, kClickFrames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture elsewhere = ReadPng(FramePath(s_Folder / "elsewhere/frames", frame));
+        const Picture inside = ReadPng(FramePath(s_Folder / "inside/frames", frame));
+        ASSERT_GT(elsewhere.width, 0);
+        ASSERT_EQ(inside.width, elsewhere.width);
+        ASSERT_EQ(inside.height, elsewhere.height);
+        ExpectTitle(elsewhere, ExpectedButtonLabel(0, clear), clear, "the label of the run pressed elsewhere");
+        int different = 0;
+        for (int y = 0; y < inside.height; ++y)
+            for (int x = 0; x < inside.width; ++x)
+            {
+                const unsigned char* other = elsewhere.At(x, y);
+                different += !InsideButton(x, y) && !Near(inside.At(x, y), {other[0], other[1], other[2]}, 1);
+            }
+        EXPECT_EQ(different, 0) << "pixels outside the button that differ between the runs";
+    }
 }
 
 // --- bundles the application cannot show ---------------------------------------------------------

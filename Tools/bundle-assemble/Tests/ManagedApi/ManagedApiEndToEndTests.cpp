@@ -864,3 +864,162 @@ TEST(ManagedApiEndToEnd, PhysicsCalls)
     }
     EXPECT_GE(lastSteps, 100) << "fewer fixed steps than frames: " << run.out;
 }
+
+// --- the immediate-mode GUI in the application ----------------------------------------------------
+
+namespace
+{
+// A GUI script's passes: each event the frame loop dispatches to a script that lays out comes after
+// a layout pass of its own, and each pass ends with a layout and a repaint. The touch-to-mouse
+// synthesis turns a lifted finger into its release and a second release far outside (at the
+// largest float, which the GUI gives scripts as ignored), and the repaints carry the pointer of
+// the last queued event.
+struct GuiPass
+{
+    std::vector<std::string> events;  // "Type x y" in dispatch order
+};
+
+constexpr const char* kFarAway = "3.402823E+38 3.402823E+38";
+
+// The colour of the frame at GUI point (x, y) (top left origin, as the PNG rows are).
+std::array<int, 3> ColourAt(const Picture& picture, int x, int y)
+{
+    const unsigned char* p = picture.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+// The frames a run writes are presented one pass late: the frame written as N shows what the GUI
+// drew in pass N + 1 (the scripted input's events take effect in the pass their line names).
+int PassShownBy(int frame)
+{
+    return frame + 1;
+}
+} // namespace
+
+// A script logs every event its GUI method sees and draws a 16 x 16 yellow square with
+// Graphics.DrawTexture at the last press, drag or release: the lines follow the scripted press at
+// (100, 80) in pass 3, the drag to (150, 120) in pass 5 and the release in pass 7, and the frames
+// show the square where the pointer last was.
+TEST(ManagedApiEndToEnd, GuiEvents)
+{
+    TopicRun topic;
+    topic.topic = "GuiEvents";
+    topic.frames = 8;
+    topic.input = "Input.txt";
+    topic.pictures = true;
+    topic.needs = {"CorvaEngine.Graphics::DrawTexture", "CorvaEngine.Event::get_type", "CorvaEngine.Debug::Internal_Log"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, topic);
+    std::vector<std::string> expected;
+    std::string pointer = "0 0";
+    for (int pass = 1; pass <= PassesOfARun(topic.frames); ++pass)
+    {
+        auto line = [&](const std::string& event) { expected.push_back("gui " + std::to_string(pass) + ": " + event); };
+        auto input = [&](const std::string& type, const std::string& at) {
+            line("Layout " + at);
+            line(type + " " + at);
+            pointer = at;
+        };
+        if (pass == 3)
+            input("MouseDown", "100 80");
+        if (pass == 5)
+            input("MouseDrag", "150 120");
+        if (pass == 7)
+        {
+            input("MouseUp", "150 120");
+            input("Ignore", kFarAway);
+        }
+        line("Layout " + pointer);
+        line("Repaint " + pointer);
+    }
+    EXPECT_EQ(LinesStartingWith(run.out, "gui "), expected) << run.out;
+
+    const std::array<int, 3> yellow = {255, 255, 0}, black = {0, 0, 0};
+    for (int frame = 1; frame <= topic.frames; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = Frame(folder, frame);
+        ASSERT_EQ(picture.width, 320);
+        const int pass = PassShownBy(frame);
+        const bool atPress = pass >= 3 && pass < 5, atDrag = pass >= 5;
+        EXPECT_EQ(ColourAt(picture, 100, 80), atPress ? yellow : black);
+        EXPECT_EQ(ColourAt(picture, 150, 120), atDrag ? yellow : black);
+        if (atDrag)
+        {
+            // The square's edges: 8 pixels each side of the point.
+            EXPECT_EQ(ColourAt(picture, 142, 112), yellow);
+            EXPECT_EQ(ColourAt(picture, 157, 127), yellow);
+            EXPECT_EQ(ColourAt(picture, 141, 120), black);
+            EXPECT_EQ(ColourAt(picture, 158, 120), black);
+        }
+    }
+}
+
+// Two boxes of one style (normal grey, hover green, active blue backgrounds), a control ID each; a
+// press in a box makes it the hot control until the release. The session moves onto the second
+// box in pass 3, presses there in pass 5 and releases in pass 7: the logged types and hot controls
+// follow, and the frames show the second box active from the press to the release. No hover look
+// shows: the shell reports a pointer only for touches, so a move without a press reaches no
+// script and the repaints keep the last touch's pointer.
+TEST(ManagedApiEndToEnd, GuiCore)
+{
+    TopicRun topic;
+    topic.topic = "GuiCore";
+    topic.frames = 8;
+    topic.input = "Input.txt";
+    topic.pictures = true;
+    topic.needs = {"CorvaEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", "CorvaEngine.GUIUtility::Internal_SetHotControl",
+                   "CorvaEngine.Debug::Internal_Log"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, topic);
+    // The script's two controls are the only ones: their IDs are the first two the GUI hands out.
+    std::vector<std::string> expected;
+    int hot = 0;
+    for (int pass = 1; pass <= PassesOfARun(topic.frames); ++pass)
+    {
+        auto line = [&](const std::string& type) {
+            expected.push_back("boxes " + std::to_string(pass) + ": " + type + " hot " + std::to_string(hot) + " ids 1 2");
+        };
+        if (pass == 5)
+        {
+            line("Layout");
+            hot = 2;
+            line("MouseDown");
+        }
+        if (pass == 7)
+        {
+            line("Layout");
+            hot = 0;
+            line("MouseUp");
+            line("Layout");
+            line("Ignore");
+        }
+        line("Layout");
+        line("Repaint");
+    }
+    EXPECT_EQ(LinesStartingWith(run.out, "boxes "), expected) << run.out;
+
+    const std::array<int, 3> grey = {128, 128, 128}, blue = {0, 0, 255};
+    for (int frame = 1; frame <= topic.frames; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = Frame(folder, frame);
+        ASSERT_EQ(picture.width, 320);
+        const int pass = PassShownBy(frame);
+        const bool active = pass >= 5 && pass < 7;
+        const std::array<int, 3> first = ColourAt(picture, 80, 130), second = ColourAt(picture, 220, 130);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(first[c], grey[c], 1) << "the first box stays normal";
+            EXPECT_NEAR(second[c], (active ? blue : grey)[c], 1) << "the second box";
+        }
+    }
+}
