@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +108,46 @@ bool SameTopRows(const Picture& a, const Picture& b, int rows, int skipFrom = 0,
                 if (a.At(x, y)[c] != b.At(x, y)[c])
                     return false;
     return true;
+}
+
+// The sounding stretches of a disk capture (float stereo at 44,100 Hz): samples above a whisper,
+// gaps under a tenth of a second joined. Each: first and last sample frame.
+std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture)
+{
+    const std::string bytes = ReadText(capture);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    std::vector<std::pair<long, long>> regions;
+    long start = -1, last = -1;
+    for (long i = 0; i < long(samples.size() / 2); ++i)
+    {
+        if (std::fabs(samples[2 * i]) + std::fabs(samples[2 * i + 1]) <= 1e-4f)
+            continue;
+        if (start < 0 || i - last > 4410)
+        {
+            if (start >= 0)
+                regions.push_back({start, last});
+            start = i;
+        }
+        last = i;
+    }
+    if (start >= 0)
+        regions.push_back({start, last});
+    return regions;
+}
+
+// A WAV file's length in seconds, from its header (16-bit PCM as the spoken set is written).
+double WavSeconds(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    if (bytes.size() < 44)
+        return 0;
+    uint32_t rate = 0, dataBytes = 0;
+    uint16_t channels = 0;
+    std::memcpy(&channels, bytes.data() + 22, 2);
+    std::memcpy(&rate, bytes.data() + 24, 4);
+    std::memcpy(&dataBytes, bytes.data() + 40, 4);
+    return rate && channels ? double(dataBytes) / (2.0 * channels * rate) : 0;
 }
 
 long RoundUpTo25(long tickets)
@@ -259,5 +302,38 @@ TEST_F(ArcadeSessionRun, TheFirstRunStoresTheTableAndTicketsTheSecondStartsFromT
     EXPECT_EQ(LogOf(1).find("High scores of Ostrak: storing"), std::string::npos);
     EXPECT_TRUE(PrefsHold(1, "anonymous_TicketsText=" + std::to_string(2 * tickets))) << s_Prefs[1].out;
     EXPECT_TRUE(PrefsHold(1, "anonymousOstrak_Best=2960")) << s_Prefs[1].out;
+}
+} // namespace
+
+namespace
+{
+// The demo's sound commands at their ticks: 8 at 40, 115 at 88, 57 at 136, 7 at 184, 114 at 232 and
+// 21 at 280. 115 and 7 lie outside the session's sounds 8-114 and play nothing, so the capture holds
+// four clips, their onsets as far apart as their ticks at 30 frames a second, within one engine frame
+// and one mixer buffer (1,024 samples), each no longer than its spoken clip.
+TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpacedAsScheduled)
+{
+    const int numbers[] = {8, 57, 114, 21};
+    const int ticks[] = {40, 136, 232, 280};
+    const double tolerance = 1.0 / 30 + 1024.0 / 44100;
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const auto regions = SoundingRegions(s_Folder / ("run" + std::to_string(run + 1) + ".raw"));
+        ASSERT_EQ(regions.size(), 4u) << "run " << run + 1 << ": one sounding stretch per command played";
+        for (size_t i = 0; i < regions.size(); ++i)
+        {
+            const double seconds = double(regions[i].second - regions[i].first + 1) / 44100;
+            const fs::path clip = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" /
+                                  (std::to_string(numbers[i]) + ".wav");
+            EXPECT_LE(seconds, WavSeconds(clip) + tolerance) << "run " << run + 1 << ": clip " << numbers[i];
+            EXPECT_GT(seconds, 0.1) << "run " << run + 1 << ": clip " << numbers[i];
+            if (i == 0)
+                continue;
+            const double spacing = double(regions[i].first - regions[i - 1].first) / 44100;
+            EXPECT_NEAR(spacing, (ticks[i] - ticks[i - 1]) / 30.0, tolerance)
+                << "run " << run + 1 << ": from " << numbers[i - 1] << " to " << numbers[i];
+        }
+    }
 }
 } // namespace
