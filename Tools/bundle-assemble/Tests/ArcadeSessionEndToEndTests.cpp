@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -335,5 +336,65 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
                 << "run " << run + 1 << ": from " << numbers[i - 1] << " to " << numbers[i];
         }
     }
+}
+} // namespace
+
+namespace
+{
+bool HaveCommand(const char* name)
+{
+    return RunCommand(std::string("command -v ") + name).status == 0;
+}
+
+// In a window under Xvfb, on a data folder of its own holding the same ROM folder: the same frames as
+// the headless first run, and the X server's picture of the window is one of them scaled to the
+// window's points (each window pixel the average of a 2 x 2 block).
+TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsThePicture)
+{
+    ASSERT_TRUE(HaveCommand("xvfb-run")) << "xvfb-run (package xvfb) is needed";
+    ASSERT_TRUE(HaveCommand("xwd")) << "xwd (package x11-apps) is needed";
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const fs::path folder = s_Folder / "window";
+    const fs::path data = folder / "data";
+    const fs::path roms = data / "Corva" / "Roms";
+    fs::create_directories(roms);
+    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", roms / "Ostrak", fs::copy_options::recursive);
+    const int shown = 60, frames = 120;
+    const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 CORVA_BUNDLE_DIR=" +
+                            Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --frames " + std::to_string(frames) +
+                            " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log");
+    const std::string script = app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; while [ ! -e " +
+                               Quoted(FramePath(folder / "frames", shown + 1)) +
+                               " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
+                               Quoted(folder / "window.xwd") + "; wait $pid";
+    std::string quoted;
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                      quoted + "'");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << ReadText(folder / "app.log");
+    for (int f = 1; f <= shown; ++f)
+        EXPECT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+            << "frame " << f << " differs from the headless run's";
+    const Picture window = ReadXwd(folder / "window.xwd");
+    ASSERT_GT(window.width, 0) << "no window picture: " << run.out;
+    double best = 1e30;
+    for (int f = shown; f <= frames; ++f)
+    {
+        const Picture picture = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(picture.width, window.width * 2) << "window " << window.width << " x " << window.height;
+        ASSERT_EQ(picture.height, window.height * 2) << "window " << window.width << " x " << window.height;
+        double difference = 0;
+        for (int y = 0; y < window.height; ++y)
+            for (int x = 0; x < window.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int average = (picture.At(2 * x, 2 * y)[c] + picture.At(2 * x + 1, 2 * y)[c] +
+                                         picture.At(2 * x, 2 * y + 1)[c] + picture.At(2 * x + 1, 2 * y + 1)[c] + 2) / 4;
+                    difference += std::abs(average - int(window.At(x, y)[c]));
+                }
+        best = std::min(best, difference / (double(window.width) * window.height * 3));
+    }
+    EXPECT_LT(best, 1.5) << "the window's picture is none of the frames";
 }
 } // namespace
