@@ -120,14 +120,20 @@ public static class JsonCodec
         return null;
     }
 
+    // A container one level too deep fails at its opening bracket.
+    static bool NestedTooDeep(char[] json, ref int index, ref bool success, int depth)
+    {
+        if (depth <= MaxNestingDepth)
+            return false;
+        SkipWhitespace(json, ref index);
+        success = false;
+        return true;
+    }
+
     static Hashtable ParseObject(char[] json, ref int index, ref bool success, int depth)
     {
-        if (depth > MaxNestingDepth)
-        {
-            SkipWhitespace(json, ref index);
-            success = false;
+        if (NestedTooDeep(json, ref index, ref success, depth))
             return null;
-        }
         Hashtable table = new Hashtable();
         NextToken(json, ref index);
         while (true)
@@ -165,12 +171,8 @@ public static class JsonCodec
 
     static ArrayList ParseArray(char[] json, ref int index, ref bool success, int depth)
     {
-        if (depth > MaxNestingDepth)
-        {
-            SkipWhitespace(json, ref index);
-            success = false;
+        if (NestedTooDeep(json, ref index, ref success, depth))
             return null;
-        }
         ArrayList list = new ArrayList();
         NextToken(json, ref index);
         while (true)

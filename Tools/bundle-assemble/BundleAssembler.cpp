@@ -16,6 +16,7 @@
 #include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
 #include "Runtime/Core/Managers/QualitySettings.h"
+#include "Runtime/Core/Managers/ResourceManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
@@ -130,6 +131,24 @@ FixtureObject StoredPhysicsManager(const FirstScene::Physics& physics)
     return stored;
 }
 
+// The resource manager of a scene with resources: each path to its asset in the shared assets
+// (file 1). After the physics manager's 11.
+FixtureObject StoredResourceManager(const std::vector<FirstScene::Resource>& resources)
+{
+    ResourceManager manager(kMemManager, kCreateDeferRegistration);
+    FixtureReferenceTable references;
+    for (const FirstScene::Resource& resource : resources)
+    {
+        manager.GetContainer().insert({resource.path, PPtr<Object>(resource.instanceID)});
+        references[resource.instanceID] = {1, resource.localID};
+    }
+    FixtureObject stored;
+    stored.localID = 12;
+    stored.classID = ResourceManager::ClassID;
+    stored.bytes = SerializeObjectBytes(manager, references);
+    return stored;
+}
+
 // Regular files of the folder with the extension, in name order; none when the folder is absent.
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const char* extension)
 {
@@ -176,7 +195,7 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     AudioManager audio(kMemManager, kCreateDeferRegistration);
     audio.SetDisableAudio(scene != nullptr && scene->disableAudio);
     const FixtureObject storedAudio = Stored(10, audio);
-    if (scene == nullptr || (scene->sceneObjects.empty() && scene->scriptAssemblies.empty()))
+    if (scene == nullptr || (scene->sceneObjects.empty() && scene->scriptAssemblies.empty() && scene->resources.empty()))
     {
         file.objects.push_back(storedTags);
         file.objects.push_back(storedAudio);
@@ -208,6 +227,8 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     file.objects.push_back(storedAudio);
     if (scene->physics.present)
         file.objects.push_back(StoredPhysicsManager(scene->physics));
+    if (!scene->resources.empty())
+        file.objects.push_back(StoredResourceManager(scene->resources));
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

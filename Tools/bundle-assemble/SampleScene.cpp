@@ -1,10 +1,12 @@
 #include "Tools/bundle-assemble/SampleScene.h"
+#include "Tools/bundle-assemble/TextPicture.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/TextAsset.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/VertexLightParams.h"
 #include "Runtime/Graphics/Image.h"
@@ -195,7 +198,7 @@ public:
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Clips(root) || !Objects(root) || !PhysicsSettings(root, scene.physics))
+            !Clips(root) || !Resources(root) || !Objects(root) || !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
 
@@ -214,6 +217,11 @@ public:
             references[object.object->GetInstanceID()] = {0, SInt32(object.localID)};
         for (const PendingObject& object : m_SceneObjects)
             scene.sceneObjects.push_back(Stored(*object.object, object.localID, references));
+        for (const auto& resource : m_Resources)
+            for (const PendingObject& asset : m_Assets)
+                if (asset.object == resource.second)
+                    scene.resources.push_back({LowerResourcePath(resource.first), asset.object->GetInstanceID(),
+                                               SInt32(asset.localID)});
         scene.scriptAssemblies = m_Assemblies;
         for (const auto& script : m_Scripts)
             scene.scriptAssets.push_back({script.second.object->GetInstanceID(), SInt32(script.second.localID)});
@@ -265,6 +273,12 @@ private:
         {
             const std::string where = "textures[" + std::to_string(i) + "]";
             const json& entry = textures[i];
+            if (entry.is_object() && entry.contains("text"))
+            {
+                if (!TextTexture(entry, where))
+                    return false;
+                continue;
+            }
             std::string name;
             float size = 0, cell = 0, colors[8];
             if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
@@ -282,7 +296,8 @@ private:
         return true;
     }
 
-    // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
+    static UInt8 ColorByte(float value) { return UInt8(std::lround(std::fmin(std::fmax(value, 0.f), 255.f))); }
+
     bool Checkerboard(const std::string& where, const std::string& name, int size, int cell, const float colors[8])
     {
         std::vector<UInt8> pixels(size_t(size) * size * 4);
@@ -291,12 +306,54 @@ private:
             {
                 const float* color = colors + (((x / cell) + (y / cell)) % 2) * 4;
                 for (int c = 0; c < 4; ++c)
-                    pixels[(size_t(y) * size + x) * 4 + c] = UInt8(std::lround(std::fmin(std::fmax(color[c], 0.f), 255.f)));
+                    pixels[(size_t(y) * size + x) * 4 + c] = ColorByte(color[c]);
             }
+        return PictureTexture(where, name, size, size, pixels);
+    }
+
+    // {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}: the
+    // line drawn centred in the built-in font's face.
+    bool TextTexture(const json& entry, const std::string& where)
+    {
+        std::string name;
+        TextPictureRequest request;
+        int width = 0, height = 0, fontSize = 0;
+        float ink[4], paper[4];
+        if (!m_Description.Text(entry, "name", where, name) || !m_Description.Text(entry, "text", where, request.text) ||
+            !WholeNumber(entry, "width", where, 1, 1024, width) || !WholeNumber(entry, "height", where, 1, 1024, height) ||
+            !WholeNumber(entry, "fontSize", where, 1, 512, fontSize))
+            return false;
+        if (!entry.contains("ink") || !entry.contains("paper"))
+            return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
+        if (!m_Description.Floats(entry["ink"], where + ".ink", 4, ink) ||
+            !m_Description.Floats(entry["paper"], where + ".paper", 4, paper))
+            return false;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
+        request.fontFile = CORVA_BUILTIN_FONT_FILE;
+        request.width = width;
+        request.height = height;
+        request.pixelSize = fontSize;
+        for (int c = 0; c < 4; ++c)
+        {
+            request.ink[c] = ColorByte(ink[c]);
+            request.paper[c] = ColorByte(paper[c]);
+        }
+        std::vector<UInt8> pixels;
+        std::string why;
+        if (!DrawTextPicture(request, pixels, why))
+            return m_Description.Fail(where, why);
+        return PictureTexture(where, name, width, height, pixels);
+    }
+
+    // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
+    bool PictureTexture(const std::string& where, const std::string& name, int width, int height,
+                        const std::vector<UInt8>& pixels)
+    {
         const fs::path file = m_Bundle / "Textures" / (name + ".png");
         std::error_code failed;
         fs::create_directories(file.parent_path(), failed);
-        const ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+        const ImageReference image(width, height, width * 4, kTexFormatRGBA32, const_cast<UInt8*>(pixels.data()));
         if (failed || !EncodeImageToPNGFile(image, file.string()))
             return m_Description.Fail(where, "could not be written to " + file.string());
         std::string bytes;
@@ -912,21 +969,9 @@ private:
                 return m_Description.Fail(where, "needs either a \"file\" or a \"tone\"");
             if (entry.contains("file"))
             {
-                std::string file, why;
-                fs::path path;
-                if (!m_Description.Text(entry, "file", where, file))
+                std::string file;
+                if (!m_Description.Text(entry, "file", where, file) || !SoundFileBytes(file, where + ".file", bytes, type))
                     return false;
-                if (!SourceFile(m_Source, file, path))
-                    return m_Description.Fail(where + ".file", "must name a file inside the source folder, got '" + file + "'");
-                std::string text;
-                if (!fs::is_regular_file(path) || !ReadText(path, text))
-                    return m_Description.Fail(where + ".file", "'" + file + "' cannot be read from " + path.string());
-                if (text.empty())
-                    return m_Description.Fail(where + ".file", "'" + file + "' is empty");
-                bytes.assign(text.begin(), text.end());
-                type = AudioClip::SoundTypeFromExtension(file);
-                if (!OpensAsSound(bytes, type, why))
-                    return m_Description.Fail(where + ".file", "'" + file + "' " + why);
             }
             else
             {
@@ -946,14 +991,129 @@ private:
                     return m_Description.Fail(at, "could not be written as a WAV");
                 type = AudioClip::SoundTypeFromExtension("tone.wav");
             }
-            auto* clip = Asset<AudioClip>(kMemAudio);
-            clip->ResetToDefaults();
-            clip->SetName(name.c_str());
-            // The format stays 0: the sound fills it in when the application loads the clip.
-            clip->SetFileFields(0, type, threeD, false, loadMode);
-            clip->GetAudioDataForWriting().assign(bytes.data(), bytes.data() + bytes.size());
-            m_Clips[name] = clip;
+            m_Clips[name] = ClipAsset(name, bytes, type, threeD, loadMode);
         }
+        return true;
+    }
+
+    // A sound file of the source folder as it is; the type comes from its extension.
+    bool SoundFileBytes(const std::string& file, const std::string& where, std::vector<UInt8>& bytes, int& type)
+    {
+        std::string why, text;
+        fs::path path;
+        if (!SourceFile(m_Source, file, path))
+            return m_Description.Fail(where, "must name a file inside the source folder, got '" + file + "'");
+        if (!fs::is_regular_file(path) || !ReadText(path, text))
+            return m_Description.Fail(where, "'" + file + "' cannot be read from " + path.string());
+        if (text.empty())
+            return m_Description.Fail(where, "'" + file + "' is empty");
+        bytes.assign(text.begin(), text.end());
+        type = AudioClip::SoundTypeFromExtension(file);
+        if (!OpensAsSound(bytes, type, why))
+            return m_Description.Fail(where, "'" + file + "' " + why);
+        return true;
+    }
+
+    AudioClip* ClipAsset(const std::string& name, const std::vector<UInt8>& bytes, int type, bool threeD, int loadMode)
+    {
+        auto* clip = Asset<AudioClip>(kMemAudio);
+        clip->ResetToDefaults();
+        clip->SetName(name.c_str());
+        // The format stays 0: the sound fills it in when the application loads the clip.
+        clip->SetFileFields(0, type, threeD, false, loadMode);
+        clip->GetAudioDataForWriting().assign(bytes.data(), bytes.data() + bytes.size());
+        return clip;
+    }
+
+    // What scripts load by path (Resources.Load): a text asset holding a file's bytes, a clip of the
+    // description, or a numbered run of clips made from numbered sound files.
+    bool Resources(const json& root)
+    {
+        const json& resources = List(root, "resources");
+        if (!resources.is_array())
+            return m_Description.Fail("resources", "must be a list");
+        for (size_t i = 0; i < resources.size(); ++i)
+        {
+            const std::string where = "resources[" + std::to_string(i) + "]";
+            const json& entry = resources[i];
+            if (!entry.is_object())
+                return m_Description.Fail(where, "must be an object");
+            if (entry.contains("pathPattern"))
+            {
+                if (!ClipRun(entry, where))
+                    return false;
+                continue;
+            }
+            std::string path;
+            if (!m_Description.Text(entry, "path", where, path) || !NewResourcePath(path, where + ".path"))
+                return false;
+            if (entry.contains("textAsset") == entry.contains("clip"))
+                return m_Description.Fail(where, "needs either a \"textAsset\" or a \"clip\"");
+            if (entry.contains("clip"))
+            {
+                auto found = entry["clip"].is_string() ? m_Clips.find(entry["clip"].get<std::string>()) : m_Clips.end();
+                if (found == m_Clips.end())
+                    return m_Description.Fail(where + ".clip", "must name a clip of the description, got " + entry["clip"].dump());
+                m_Resources.push_back({path, found->second});
+                continue;
+            }
+            std::string file, bytes;
+            fs::path source;
+            if (!m_Description.Text(entry, "textAsset", where, file))
+                return false;
+            if (!SourceFile(m_Source, file, source))
+                return m_Description.Fail(where + ".textAsset", "must name a file inside the source folder, got '" + file + "'");
+            if (!fs::is_regular_file(source) || !ReadText(source, bytes))
+                return m_Description.Fail(where + ".textAsset", "'" + file + "' cannot be read from " + source.string());
+            auto* text = Asset<TextAsset>(kMemBaseObject);
+            text->SetName(fs::path(path).filename().string().c_str());
+            // The bytes as they are: ROM images are no text.
+            text->AssignScript(bytes);
+            m_Resources.push_back({path, text});
+        }
+        return true;
+    }
+
+    // {"pathPattern": "Sounds/Game/{n}", "clipFiles": "Sounds/{n}.wav", "first", "last", "3D", "stream"}:
+    // for each n from first to last, a clip named by its path from the file of that number.
+    bool ClipRun(const json& entry, const std::string& where)
+    {
+        std::string pathPattern, filePattern;
+        int first = 0, last = 0, loadMode = AudioClip::kDecompressOnLoad;
+        bool threeD = true;
+        if (!m_Description.Text(entry, "pathPattern", where, pathPattern) ||
+            !m_Description.Text(entry, "clipFiles", where, filePattern) ||
+            !WholeNumber(entry, "first", where, 0, 1000000, first) ||
+            !WholeNumber(entry, "last", where, first, first + 100000, last) || !Flag(entry, "3D", where, threeD) ||
+            (entry.contains("stream") && !WholeNumber(entry, "stream", where, 0, 2, loadMode)))
+            return false;
+        const std::string marker = "{n}";
+        if (pathPattern.find(marker) == std::string::npos || filePattern.find(marker) == std::string::npos)
+            return m_Description.Fail(where, "needs {n} in both \"pathPattern\" and \"clipFiles\"");
+        auto numbered = [&](std::string pattern, int n) {
+            for (size_t at = pattern.find(marker); at != std::string::npos; at = pattern.find(marker, at))
+                pattern.replace(at, marker.size(), std::to_string(n));
+            return pattern;
+        };
+        for (int n = first; n <= last; ++n)
+        {
+            const std::string path = numbered(pathPattern, n);
+            std::vector<UInt8> bytes;
+            int type = 0;
+            if (!NewResourcePath(path, where + ".pathPattern") ||
+                !SoundFileBytes(numbered(filePattern, n), where + ".clipFiles", bytes, type))
+                return false;
+            m_Resources.push_back({path, ClipAsset(fs::path(path).filename().string(), bytes, type, threeD, loadMode)});
+        }
+        return true;
+    }
+
+    // Scripts find resources by the lower-cased path, so two paths that differ in case only are one.
+    bool NewResourcePath(const std::string& path, const std::string& where)
+    {
+        const std::string key = LowerResourcePath(path);
+        if (path.empty() || !m_ResourceKeys.insert(key).second)
+            return m_Description.Fail(where, "must be a path no other resource has, got '" + path + "'");
         return true;
     }
 
@@ -1024,12 +1184,23 @@ private:
     std::map<std::string, Corva::Material*> m_Materials;
     std::map<std::string, Mesh*> m_Meshes;
     std::map<std::string, AudioClip*> m_Clips;
+    // Resource paths as written, with their assets; the lower-cased paths taken.
+    std::vector<std::pair<std::string, Object*>> m_Resources;
+    std::set<std::string> m_ResourceKeys;
     std::map<std::string, PendingObject> m_Scripts;
     std::vector<std::string> m_Assemblies;
     std::map<std::string, PhysicMaterial*> m_PhysicMaterials;
     bool m_UsesPhysics = false;
 };
 } // namespace
+
+std::string LowerResourcePath(const std::string& path)
+{
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+    return lower;
+}
 
 bool BuildFirstScene(const std::string& sourceFolder, const std::string& sceneFile, const std::string& bundleFolder,
                      FirstScene& scene, std::string& error)

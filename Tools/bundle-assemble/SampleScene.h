@@ -3,9 +3,11 @@
 // JSON (an empty file is an empty scene):
 //   "targetGlesGraphics": 1 | 2 | -1                   the player setting: ES 2.0, ES 3.0, the best there is
 //   "ambientLight": [r, g, b, a]                       the scene's render settings
-//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]}]
-//                a checkerboard of size x size pixels in cells of cell pixels, written as
-//                "Textures/<name>.png" in the bundle and read back from there into a Texture2D
+//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]} or
+//                 {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}]
+//                a checkerboard of size x size pixels in cells of cell pixels, or a line of text in the
+//                built-in font centred on the paper, written as "Textures/<name>.png" in the bundle and
+//                read back from there into a Texture2D
 //   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
 //                  "textures": {"_Prop": "<texture name>"}}]
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly
@@ -41,6 +43,12 @@
 //                 with "3D" (default true), "stream": 0-2 (default 0)]
 //                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
 //   "disableAudio": true | false                       the audio manager's setting
+//   "resources": [{"path", "textAsset": "<file of the source folder>"} or {"path", "clip": "<clip name>"} or
+//                 {"pathPattern": "<path with {n}>", "clipFiles": "<file with {n}>", "first", "last",
+//                  "3D" (default true), "stream": 0-2}]
+//                what scripts load by path: a text asset of the file's bytes, a clip of "clips", or a
+//                clip per number from first to last, from the numbered file (named by its path's last
+//                part); the resource manager of the main data lists them by lower-cased path
 // The scene's objects go into the main data beside the managers; the assets it uses into the
 // first scene's shared assets file. Everything is written by the objects' own write transfers.
 
@@ -83,7 +91,19 @@ struct FirstScene
     } physics;
     // The audio manager's m_DisableAudio.
     bool disableAudio = false;
+    // The resource manager's entries: the lower-cased path, the asset's instance ID while the scene
+    // was written and its local ID in the shared assets.
+    struct Resource
+    {
+        std::string path;
+        int instanceID = 0;
+        SInt32 localID = 0;
+    };
+    std::vector<Resource> resources;
 };
+
+// A resource path as the resource manager keeps it: ASCII letters lower-cased.
+std::string LowerResourcePath(const std::string& path);
 
 constexpr SInt64 kFirstSceneLocalID = 100;
 

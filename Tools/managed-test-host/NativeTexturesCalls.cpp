@@ -177,6 +177,28 @@ MonoArray* ReadGLTextureLevel(int name, int level, int width, int height)
     return ByteArray(pixels.data(), pixels.size());
 }
 
+// What a native plug-in does with a script's texture: binds its name and replaces the top-left
+// width x height texels with tightly packed RGB bytes, as the machines' renders do. Answers the GL
+// error of the replacement (0: none); the previous binding goes back.
+int SubUploadGLTextureRGB(int name, int width, int height, MonoArray* rgb)
+{
+    if (!rgb || size_t(ScriptingArrayLength(rgb)) < size_t(width) * size_t(height) * 3u)
+        return -1;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLint previous = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, GLuint(name));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, ScriptingArrayElements<uint8_t>(rgb));
+    const GLenum error = glGetError();
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return int(error);
+}
+
 bool IsGLTexture(int name)
 {
     return name != 0 && glIsTexture(GLuint(name)) == GL_TRUE;
@@ -232,6 +254,7 @@ const InternalCallEntry kNativeTexturesCalls[] = {
     {"CorvaTests.Native::TextureLevelPixels", (const void*)&TextureLevelPixels},
     {"CorvaTests.Native::ReadGLTextureLevel", (const void*)&ReadGLTextureLevel},
     {"CorvaTests.Native::IsGLTexture", (const void*)&IsGLTexture},
+    {"CorvaTests.Native::SubUploadGLTextureRGB", (const void*)&SubUploadGLTextureRGB},
     {"CorvaTests.Native::PeakTextureMemory", (const void*)&PeakTextureMemory},
     {"CorvaTests.Native::AddResource", (const void*)&AddResource},
     {"CorvaTests.Native::RemoveResource", (const void*)&RemoveResource},

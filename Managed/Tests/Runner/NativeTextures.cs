@@ -25,6 +25,9 @@ namespace CorvaTests
         // --gl); null when the name is no texture or the level cannot be read.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] ReadGLTextureLevel(int name, int level, int width, int height);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsGLTexture(int name);
+        // A plug-in's replacement of the top-left texels of a GL texture with RGB bytes (hosts started
+        // with --gl); the GL error it raised, 0 for none.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int SubUploadGLTextureRGB(int name, int width, int height, byte[] rgb);
         // The most bytes the texture memory label's allocator has held at once.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern long PeakTextureMemory();
 

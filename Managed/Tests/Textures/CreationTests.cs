@@ -56,6 +56,35 @@ namespace CorvaTests.TextureTests
             CorvaEngine.Object.DestroyImmediate(second);
         }
 
+        // A plug-in (a machine rendering its screen) writes into a script's new texture with
+        // sub-uploads only: the texture has storage of its size and an RGB layout from its creation,
+        // before any Apply, or the first write fails and the screen stays empty.
+        [CorvaTest]
+        public static void AScriptsNewRGB24TextureTakesAPlugInsSubUploadBeforeAnyApply()
+        {
+            var sizes = new[] { new { width = 512, height = 512 }, new { width = 5, height = 3 } };
+            foreach (var size in sizes)
+            {
+                string what = size.width + "x" + size.height;
+                Texture2D texture = new Texture2D(size.width, size.height, TextureFormat.RGB24, false);
+                int name = texture.GetNativeTextureID();
+                Assert.True(Native.IsGLTexture(name), what + ": a GL texture from the start");
+                Assert.True(Native.ReadGLTextureLevel(name, 0, size.width, size.height) != null,
+                            what + ": level 0 has storage before the first write");
+                int count = size.width * size.height;
+                byte[] rgb = new byte[count * 3];
+                for (int i = 0; i < rgb.Length; ++i)
+                    rgb[i] = (byte)(i * 7 + 3);
+                Assert.Equal(0, Native.SubUploadGLTextureRGB(name, size.width, size.height, rgb), what + ": no GL error");
+                byte[] read = Native.ReadGLTextureLevel(name, 0, size.width, size.height);
+                Texel[] expected = new Texel[count];
+                for (int i = 0; i < count; ++i)
+                    expected[i] = new Texel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
+                Texels.Expect(expected, read, what + ": the written texels");
+                CorvaEngine.Object.DestroyImmediate(texture);
+            }
+        }
+
         // Sizes compare unsigned against 10000, so negative ones fail too; 0 x 0 is the placeholder
         // that images are loaded into, and 10000 itself is allowed.
         [CorvaTest]

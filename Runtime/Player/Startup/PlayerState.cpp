@@ -109,6 +109,9 @@ bool PlayerQuitAndCleanup(bool fullCleanup, bool force)
     if (fullCleanup)
     {
         CleanupEngine();
+        // The scene's scripts ran their OnDestroy while the objects went and may have stored
+        // preferences there (a game session saves its scores): those go to disk as well.
+        shell.SyncPlayerPrefs();
         if (PlayerLoopHook cleanupScripting = GetPlayerLoopServices().cleanupScripting)
             cleanupScripting();
     }

@@ -3,6 +3,9 @@
 // paces its frames. Sources it cannot use stop it with an error naming the file or folder, before
 // it writes a bundle.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
 
 
 #include <cstdint>
@@ -51,28 +54,35 @@ CommandRun RunLogged(const std::string& command, const fs::path& log)
     return run;
 }
 
-// A WAV of 8 frames of 16-bit mono silence at 8000 Hz, byte by byte.
-std::string CanonicalWav()
+// A WAV of frames of 16-bit silence, byte by byte.
+std::string SilentWav(uint32_t frames, uint32_t rate, uint32_t channels)
 {
     std::string wav;
     auto put = [&](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
             wav.push_back(char((value >> (8 * i)) & 0xFF));
     };
+    const uint32_t data = frames * channels * 2;
     wav += "RIFF";
-    put(36 + 16, 4);
+    put(36 + data, 4);
     wav += "WAVEfmt ";
     put(16, 4);
     put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2, 2);
     put(16, 2);
     wav += "data";
-    put(16, 4);
-    wav.append(16, '\0');
+    put(data, 4);
+    wav.append(data, '\0');
     return wav;
+}
+
+// 8 frames of mono at 8000 Hz.
+std::string CanonicalWav()
+{
+    return SilentWav(8, 8000, 1);
 }
 
 std::string AppEnvironment(const fs::path& folder)
@@ -278,6 +288,39 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
          "clips[0].tone.amplitude must be from 0 to 1, got -0.1"},
         {"clip stream mode 3", R"({"clips": [{"name": "C", "file": "C.wav", "stream": 3}]})",
          "clips[0].stream must be a whole number from 0 to 2, got 3"},
+        {"text texture without paper", R"({"textures": [{"name": "T", "text": "go", "width": 64, "height": 16,
+                                          "fontSize": 12, "ink": [255, 255, 255, 255]}]})",
+         "textures[0] needs \"ink\" and \"paper\" colours"},
+        {"text texture too small for its text", R"({"textures": [{"name": "T", "text": "loading", "width": 16,
+                                                  "height": 16, "fontSize": 20, "ink": [255, 255, 255, 255],
+                                                  "paper": [0, 0, 0, 255]}]})",
+         "textures[0] the text 'loading' is "},
+        {"text texture of no height", R"({"textures": [{"name": "T", "text": "go", "width": 64, "height": 0,
+                                         "fontSize": 12, "ink": [255, 255, 255, 255], "paper": [0, 0, 0, 255]}]})",
+         "textures[0].height must be a whole number from 1 to 1024, got 0"},
+        {"resource path taken in another case", R"({"resources": [{"path": "Roms/A", "textAsset": "C.wav"},
+                                                  {"path": "roms/a", "textAsset": "C.wav"}]})",
+         "resources[1].path must be a path no other resource has, got 'roms/a'"},
+        {"resource of no kind", R"({"resources": [{"path": "A"}]})",
+         "resources[0] needs either a \"textAsset\" or a \"clip\""},
+        {"resource text outside the source", R"({"resources": [{"path": "A", "textAsset": "../C.wav"}]})",
+         "resources[0].textAsset must name a file inside the source folder, got '../C.wav'"},
+        {"resource text missing", R"({"resources": [{"path": "A", "textAsset": "Missing.bin"}]})",
+         "resources[0].textAsset 'Missing.bin' cannot be read from "},
+        {"resource on an unknown clip", R"({"resources": [{"path": "A", "clip": "Nope"}]})",
+         "resources[0].clip must name a clip of the description, got \"Nope\""},
+        {"clip run without its number", R"({"resources": [{"pathPattern": "S/x", "clipFiles": "C.wav", "first": 1,
+                                           "last": 2}]})",
+         "resources[0] needs {n} in both \"pathPattern\" and \"clipFiles\""},
+        {"clip run file missing", R"({"resources": [{"pathPattern": "S/{n}", "clipFiles": "W{n}.wav", "first": 1,
+                                     "last": 1}]})",
+         "resources[0].clipFiles 'W1.wav' cannot be read from "},
+        {"clip run backwards", R"({"resources": [{"pathPattern": "S/{n}", "clipFiles": "C{n}.wav", "first": 5,
+                                  "last": 4}]})",
+         "resources[0].last must be a whole number from 5 to 100005, got 4"},
+        {"clip run over a path taken", R"({"resources": [{"path": "S/1", "textAsset": "C.wav"},
+                                          {"pathPattern": "S/{n}", "clipFiles": "C{n}.wav", "first": 1, "last": 1}]})",
+         "resources[1].pathPattern must be a path no other resource has, got 'S/1'"},
         {"source on an unknown clip", R"({"objects": [{"name": "A", "audioSource": {"clip": "Nope"}}]})",
          "objects[0].audioSource.clip must name a clip of the description, got \"Nope\""},
         {"source with an unknown key", R"({"clips": [{"name": "C", "file": "C.wav"}],
@@ -306,6 +349,90 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
             << tool.out;
         EXPECT_FALSE(fs::exists(folder / "Bundle/Data/mainData"));
     }
+}
+
+// A texture of a line of text: white on black, every pixel a grey of the glyphs' coverage, some
+// fully inked, the inked box centred in the picture, and nothing drawn outside the glyphs' box.
+TEST(BundleAssemblerTest, ATextTextureIsItsLineDrawnCentredInTheBuiltInFont)
+{
+    const fs::path folder = Scratch("text-texture-bundle");
+    WriteText(folder / "Source/Scenes/Main.scene", R"({"textures": [{"name": "Loading", "text": "loading",
+      "width": 128, "height": 32, "fontSize": 20, "ink": [255, 255, 255, 255], "paper": [0, 0, 0, 255]}]})");
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                       (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "Bundle/Textures/Loading.png").c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 128u);
+    ASSERT_EQ(image.height, 32u);
+    int left = 128, right = -1, top = 32, bottom = -1, full = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const uint8_t* p = &pixels[size_t(y * 128 + x) * 4];
+            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2] && p[3] == 255) << "a grey at " << x << "," << y;
+            if (p[0] == 0)
+                continue;
+            full += p[0] == 255;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_GT(full, 20) << "the strokes are fully inked somewhere";
+    // At 20 pixels "loading" is wider than tall and fits well inside.
+    EXPECT_GT(right - left, 3 * (bottom - top));
+    EXPECT_LE(std::abs(left - (127 - right)), 1) << left << " to " << right;
+    EXPECT_LE(std::abs(top - (31 - bottom)), 1) << top << " to " << bottom;
+}
+
+// Resources by path in the application: a text asset keeps every byte of its file (NULs and bytes
+// that are no UTF-8 included) and is found whatever the case of the path; a numbered run of clips
+// comes from its numbered files, each with its own length, rate and channels; a clip of the
+// description is a resource under a path of its own; a path not listed, or listed for another
+// type, finds nothing.
+TEST(BundleAssemblerTest, ScriptsLoadTheResourcesTheDescriptionListsByPath)
+{
+    const fs::path folder = Scratch("resources-bundle");
+    std::string blob;
+    for (int b = 0; b < 256; ++b)
+        blob.push_back(char(b));
+    WriteText(folder / "Source/Roms/blob.bin", blob);
+    for (uint32_t n = 3; n <= 5; ++n)
+        WriteText(folder / ("Source/Sounds/" + std::to_string(n) + ".wav"), SilentWav(10 * n, 8000 + n, n == 5 ? 2 : 1));
+    WriteText(folder / "Source/Sounds/named.wav", CanonicalWav());
+    WriteText(folder / "Source/Scenes/Main.scene", R"({
+      "scripts": [{"class": "ResourceReader", "assembly": "Assembly-CSharp.dll"}],
+      "clips": [{"name": "Named", "file": "Sounds/named.wav", "3D": false}],
+      "resources": [
+        {"path": "Roms/Test/Blob", "textAsset": "Roms/blob.bin"},
+        {"pathPattern": "Sounds/Test/{n}", "clipFiles": "Sounds/{n}.wav", "first": 3, "last": 5, "3D": false},
+        {"path": "Sounds/Named", "clip": "Named"}
+      ],
+      "objects": [{"name": "Reader", "script": "ResourceReader"}]
+    })");
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                       (folder / "Bundle").string() + " " + CORVA_SAMPLE_ENGINE_DLL + " " +
+                                       CORVA_RESOURCE_READER_SCRIPTS_DLL);
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const CommandRun app = RunLogged("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY +
+                                         " --headless --frames 2",
+                                     folder / "app.log");
+    EXPECT_EQ(app.status, 0) << app.out;
+    for (const char* line : {
+             "ResourceReader: blob 256 bytes, sum 32640\n",
+             "ResourceReader: upper-case blob 256 bytes, sum 32640\n",
+             "ResourceReader: clip 3 3 30 samples at 8003 Hz, 1 channel(s)\n",
+             "ResourceReader: clip 4 4 40 samples at 8004 Hz, 1 channel(s)\n",
+             "ResourceReader: clip 5 5 50 samples at 8005 Hz, 2 channel(s)\n",
+             "ResourceReader: clip 6 missing\n",
+             "ResourceReader: named clip Named 8 samples at 8000 Hz, 1 channel(s)\n",
+             "ResourceReader: blob as a clip missing\n",
+         })
+        EXPECT_NE(app.out.find(line), std::string::npos) << line << app.out;
 }
 
 // Five seconds headless with the frame-rate target a script sets (Tests/FramePacing, whose script

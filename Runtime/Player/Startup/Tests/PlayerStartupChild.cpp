@@ -16,6 +16,8 @@
 #include "Runtime/Player/Levels/LevelLoading.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Preload/PreloadData.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Player/Startup/PlayerShell.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
 #include "Runtime/Player/Startup/PlayerState.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
@@ -35,6 +37,21 @@ int CountLiveObjects()
     FindAllDerivedObjectIDs(Object::ClassID, &ids, 0);
     return (int)ids.size();
 }
+
+int CountLiveGameObjects()
+{
+    std::vector<int> ids;
+    FindAllDerivedObjectIDs(Corva::GameObject::ClassID, &ids, 0);
+    return (int)ids.size();
+}
+
+// Keeps how many game objects were alive at each preference write of the quit.
+class SyncRecordingShell final : public PlayerShell
+{
+public:
+    void SyncPlayerPrefs() override { gameObjectsAtSync.push_back(CountLiveGameObjects()); }
+    std::vector<int> gameObjectsAtSync;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,8 +103,23 @@ int main(int argc, char** argv)
     if (!(GetTimeManager()->GetCurTime() > 0.0))
         Fail(9, "the time did not advance");
 
+    SyncRecordingShell shell;
+    SetPlayerShell(&shell);
+    // A scene object made at run time, as scripts make them: the quit destroys it.
+    auto* made = static_cast<Corva::GameObject*>(
+        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    made->ResetToDefaults();
+    made->SetName("made at run time");
+    made->OnAfterLoad(0);
+    if (CountLiveGameObjects() == 0)
+        Fail(15, "no game object to destroy at the quit");
     if (!PlayerQuitAndCleanup(true, true))
         Fail(12, "the quit was refused");
+    // What scripts store while their objects are destroyed reaches the disk: the quit writes the
+    // preferences again once no game object is left.
+    if (shell.gameObjectsAtSync.empty() || shell.gameObjectsAtSync.back() != 0)
+        Fail(16, "the quit wrote no preferences after the scene's objects were destroyed");
+    SetPlayerShell(nullptr);
     PlayerStaticTeardown();
     if (CountLiveObjects() != 0)
         Fail(13, "engine objects are left after the quit");

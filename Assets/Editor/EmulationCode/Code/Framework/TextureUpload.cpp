@@ -27,9 +27,14 @@ bool UploadStagingBuffer(const char* entry, const StagingBuffer& buffer, int tex
     GLint previousAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The caller's renderer keeps its own record of what is bound to the active unit and skips binds
+    // it thinks are done: its texture goes back, or its next draw would sample this one.
+    GLint previousTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, buffer.Data());
     const GLenum error = glGetError();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     if (error != GL_NO_ERROR)
     {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 namespace
@@ -133,3 +135,48 @@ TEST(RenderUpload, TextureTooSmallIsReportedAsAGLError)
     gl.DeleteTexture(texture);
 }
 } // namespace
+
+// The engine's renderer records what it bound to each unit and skips a bind it thinks is done: an
+// upload that left the machine's texture bound would have the next draw sample it.
+TEST(RenderUpload, TheActiveUnitsBindingAndTheUnpackAlignmentAreRestoredAfterSuccessAndFailure)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    StagingBuffer staging;
+    ASSERT_TRUE(staging.Allocate("Test_Initialize", 5, 4, 3));
+    RenderTarget target{};
+    ASSERT_TRUE(staging.BeginRender("Test_Render", 5, 4, 4, 3, target));
+    ConvertKnownFrame(target);
+
+    const unsigned engineTexture = gl.CreateTexture(2, 2, 4, 0x11);
+    const unsigned machineTexture = gl.CreateTexture(5, 4, 3, 0x77);
+    const unsigned smallTexture = gl.CreateTexture(2, 2, 3, 0x77);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, engineTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+
+    ASSERT_TRUE(UploadStagingBuffer("Test_Render", staging, static_cast<int>(machineTexture), 5, 4));
+    GLint bound = 0, alignment = 0, unit = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(static_cast<unsigned>(bound), engineTexture) << "after an upload";
+    EXPECT_EQ(alignment, 8);
+    EXPECT_EQ(unit, GL_TEXTURE1);
+
+    {
+        EmulationLogCapture log;
+        EXPECT_FALSE(UploadStagingBuffer("Test_Render", staging, static_cast<int>(smallTexture), 5, 4));
+        EXPECT_TRUE(log.Contains("Test_Render", "failed with GL error"));
+    }
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(static_cast<unsigned>(bound), engineTexture) << "after a failed upload";
+    EXPECT_EQ(alignment, 8);
+
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(FirstTextureDifference(gl, machineTexture, staging, 5, 4), -1) << "the upload still landed";
+    gl.DeleteTexture(engineTexture);
+    gl.DeleteTexture(machineTexture);
+    gl.DeleteTexture(smallTexture);
+}
