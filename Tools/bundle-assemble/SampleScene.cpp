@@ -77,6 +77,9 @@ private:
     std::vector<Object*> m_Objects;
 };
 
+// The built-in "MainCamera" tag, the one Camera.main looks for.
+constexpr UInt16 kMainCameraTagNumber = 5;
+
 struct PendingObject
 {
     Object* object;
@@ -765,6 +768,13 @@ private:
         gameObject->AddComponentInternal(*transform);
         if (!Placement(entry, where, *transform))
             return false;
+        if (entry.contains("mainCamera"))
+        {
+            if (!entry["mainCamera"].is_boolean())
+                return m_Description.Fail(where + ".mainCamera", "must be true or false");
+            if (entry["mainCamera"].get<bool>())
+                gameObject->SetTag(kMainCameraTagNumber);
+        }
         if (entry.contains("camera") && !CameraFrom(entry["camera"], where + ".camera", *gameObject))
             return false;
         if (entry.contains("light") && !LightFrom(entry["light"], where + ".light", *gameObject))
@@ -814,7 +824,17 @@ private:
         auto* camera = SceneObject<Camera>(kMemRenderer);
         camera->ResetToDefaults();
         gameObject.AddComponentInternal(*camera);
-        camera->SetOrthographic(false);
+        bool orthographic = false;
+        if (!OptionalFlag(entry, "orthographic", where, orthographic))
+            return false;
+        camera->SetOrthographic(orthographic);
+        if (entry.contains("orthographicSize"))
+        {
+            float size = 0;
+            if (!m_Description.Number(entry, "orthographicSize", where, size) || !(size > 0))
+                return m_Description.Fail(where + ".orthographicSize", "must be a number above 0");
+            camera->SetOrthographicSize(size);
+        }
         camera->SetFov(fov);
         camera->SetNear(nearClip);
         camera->SetFar(farClip);

@@ -13,7 +13,8 @@
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly
 //   "assemblies": ["<file>.dll"]                        more assemblies the script manager loads
 //   "objects":   [{"name", "position": [x, y, z], "rotation": {"axis": [x, y, z], "degrees"},
-//                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor", "guiLayer": true},
+//                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor", "guiLayer": true,
+//                             "orthographic": bool, "orthographicSize" (half the view's height)},
 //                  "light": {"type": "directional", "color", "intensity"},
 //                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>",
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
@@ -24,7 +25,7 @@
 //                               "material": "<physic material>"},
 //                  "rigidbody": {"mass", "drag", "angularDrag", "useGravity": bool, "isKinematic": bool,
 //                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2},
-//                  "audioListener": true,
+//                  "audioListener": true, "mainCamera": true (the main camera's tag),
 //                  "audioSource": {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
 //                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,

@@ -63,6 +63,8 @@ public class Ostrak : EmuGameBase
 
     public Ostrak()
     {
+        // The game key is the session's class name; a scene may still set its own.
+        gameKey = "Ostrak";
         inputBits = new uint[kPlayers, kInputBitsOfByte.Length];
         for (int p = 0; p < kPlayers; ++p)
             for (int c = 0; c < kInputBitsOfByte.Length; ++c)

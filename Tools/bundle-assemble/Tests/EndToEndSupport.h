@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,50 @@ inline Picture ReadPng(const std::filesystem::path& path)
     picture.width = int(image.width);
     picture.height = int(image.height);
     picture.rgba = std::move(pixels);
+    return picture;
+}
+
+// A window dump of the X server ("xwd" format: a header of big-endian words, the window name, the
+// colour map, then the rows); true colour visuals only, read through the channel masks.
+inline Picture ReadXwd(const std::filesystem::path& path)
+{
+    Picture picture;
+    const std::string bytes = ReadText(path);
+    auto word = [&bytes](size_t index) {
+        const size_t at = index * 4;
+        return (unsigned(uint8_t(bytes[at])) << 24) | (unsigned(uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(uint8_t(bytes[at + 2])) << 8) | unsigned(uint8_t(bytes[at + 3]));
+    };
+    if (bytes.size() < 100)
+        return picture;
+    const unsigned headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
+    const unsigned bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+    const unsigned masks[3] = {word(14), word(15), word(16)};
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || bytes.size() < start + size_t(bytesPerLine) * height)
+        return picture;
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.rgba.resize(size_t(width) * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * bytesPerLine + x * 4);
+            const unsigned pixel = byteOrder == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24))
+                                                  : ((unsigned(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+            unsigned char* out = &picture.rgba[(size_t(y) * width + x) * 4];
+            for (int c = 0; c < 3; ++c)
+            {
+                unsigned mask = masks[c], shift = 0;
+                while (mask && !(mask & 1u))
+                {
+                    mask >>= 1;
+                    ++shift;
+                }
+                out[c] = mask ? (unsigned char)(((pixel >> shift) & mask) * 255u / mask) : 0;
+            }
+            out[3] = 255;
+        }
     return picture;
 }
 

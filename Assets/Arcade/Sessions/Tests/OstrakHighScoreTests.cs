@@ -11,28 +11,14 @@ namespace SessionTests
     {
         const string kKey = TicketTracker.AnonymousPlayerId + "Ostrak_HighScores";
 
-        static GameObject s_Tracker;
-
-        static void EnsureTracker()
-        {
-            if (s_Tracker == null)
-            {
-                s_Tracker = new GameObject("TicketTracker");
-                s_Tracker.AddComponent<TicketTracker>();
-            }
-        }
-
         static IEnumerator Session(System.Action<RecordingOstrak> atStart, int runToTick, System.Action<RecordingOstrak> atEnd)
         {
             SessionFixture.InstallRoms();
-            EnsureTracker();
+            SessionFixture.EnsureTracker();
             RecordingOstrak session = SessionFixture.MakeSession<RecordingOstrak>();
-            while (session.loadingOverlay != null || !session.machineReady)
-            {
+            for (int frame = 0; frame < 10 && (session.loadingOverlay != null || !session.machineReady); ++frame)
                 yield return null;
-                if (Time.frameCount > 100000)
-                    break;
-            }
+            Assert.True(session.machineReady, "the session starts");
             if (atStart != null)
                 atStart(session);
             for (int frame = 0; frame < 400 && SessionFixture.Ticks() < runToTick; ++frame)

@@ -60,6 +60,9 @@ namespace SessionTests
         public static IEnumerator AMissingRomFolderIdlesTheLoopAndStillRemovesThePopup()
         {
             SessionFixture.RemoveRoms();
+            SessionFixture.EnsureTracker();
+            string key = TicketTracker.AnonymousPlayerId + "Ostrak_HighScores";
+            PlayerPrefs.DeleteKey(key);
             Native.ClearCapturedLog();
             RecordingOstrak session = SessionFixture.MakeSession<RecordingOstrak>();
             yield return 4;
@@ -69,6 +72,7 @@ namespace SessionTests
             Assert.True(SessionFixture.LogContains("tiles.bin"), "the log names the file");
             Assert.True(SessionFixture.LogContains("Roms/Ostrak/tiles"), "and the resource it tried instead");
             SessionFixture.End(session);
+            Assert.False(PlayerPrefs.HasKey(key), "a machine that never started stores no table");
         }
 
         [CorvaTest]

@@ -91,6 +91,13 @@ namespace SessionTests
             }
         }
 
+        // The live ticket tracker: the high scores are kept only with one.
+        public static void EnsureTracker()
+        {
+            if (TicketTracker.instance == null)
+                new GameObject("TicketTracker").AddComponent<TicketTracker>();
+        }
+
         public static T MakeSession<T>() where T : Ostrak
         {
             EnsureScene();

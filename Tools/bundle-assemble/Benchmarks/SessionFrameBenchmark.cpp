@@ -1,0 +1,213 @@
+// The game frame of the arcade bundle's Ostrak scene, headless at 512 x 480: the application's own
+// start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
+// session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
+// player loop's script update, its render phase (the scene drawn, then the end-of-frame coroutines,
+// among them the session's machine step: controls, the machine frame, its sounds, the picture's
+// conversion and upload; then the device's end of frame), the shell's present and the main thread's
+// CPU time for the whole frame. The baseline, in the same run on the same GL context after the
+// measured frames, is the same machine frame with rendering as arcade-run's runner drives it:
+// Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else. (That a
+// machine step allocates no managed memory is checked by the session tests,
+// AMachineStepAllocatesNothing.)
+//   SessionFrameBenchmark [FRAMES]   (default 300; the first 30 are left out as warm-up)
+#include <GLES3/gl3.h>
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
+#include "Classes/Corva/MainDisplay.h"
+#include "Classes/CorvaAppController.h"
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/FrameReport.h"
+#include "Classes/EnginePlatform/ShellCollaborators.h"
+#include "Classes/ShellBindings.h"
+#include "Classes/ShellInit.h"
+#include "Classes/WWW/iPhoneWWW.h"
+#include "Platform/AppHost/Application.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Runtime/Player/Loop/MonotonicTicks.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int kWarmUpFrames = 30;
+constexpr int kBaselineFrames = 300;
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct FrameFigures
+{
+    double script, render, present, cpu;
+};
+
+struct Run
+{
+    int frames = 300;
+    int presented = 0;
+    double lastCpu = 0;
+    std::vector<FrameFigures> figures;
+    double baselineMachine = 0;
+    double baselineFrame = 0;
+};
+
+Run g_Run;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
+// RGB texture of the same context, as the session's.
+void MeasureBaseline()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    std::vector<double> machine, frame;
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Ostrak_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Ostrak_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+    g_Run.baselineMachine = Median(machine);
+    g_Run.baselineFrame = Median(frame);
+}
+
+void Report()
+{
+    std::vector<double> script, render, present, cpu;
+    for (size_t i = kWarmUpFrames; i < g_Run.figures.size(); ++i)
+    {
+        script.push_back(g_Run.figures[i].script);
+        render.push_back(g_Run.figures[i].render);
+        present.push_back(g_Run.figures[i].present);
+        cpu.push_back(g_Run.figures[i].cpu);
+    }
+    const double ms = 1000.0;
+    std::printf("Ostrak scene, 512 x 480 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
+                cpu.size(), kWarmUpFrames);
+    std::printf("  script update        %8.3f\n", Median(script) * ms);
+    std::printf("  render phase         %8.3f   (scene draw, the session's machine step, end of frame)\n",
+                Median(render) * ms);
+    std::printf("  present (CPU)        %8.3f\n", Median(present) * ms);
+    std::printf("  main thread CPU      %8.3f   (whole frame)\n", Median(cpu) * ms);
+    std::printf("baseline, the machine alone as arcade-run drives it (%d frames):\n", kBaselineFrames);
+    std::printf("  machine frame        %8.3f\n", g_Run.baselineMachine * ms);
+    std::printf("  frame + render       %8.3f   (conversion, upload, glFinish)\n", g_Run.baselineFrame * ms);
+    std::printf("whole game frame / machine alone: %.2fx (goal at most 1.5x)\n",
+                Median(cpu) / std::max(1e-9, g_Run.baselineFrame));
+    std::printf("the frame beyond the machine alone (scene draw, present, the session's managed work): %.3f ms\n",
+                (Median(cpu) - g_Run.baselineFrame) * ms);
+    std::fflush(stdout);
+}
+
+void OnGfxInited()
+{
+    if (CorvaAppController* controller = GetCorvaAppController())
+        controller->callbackGfxInited();
+}
+
+void OnFramerateChange(int framesPerSecond)
+{
+    if (CorvaAppController* controller = GetCorvaAppController())
+        controller->callbackFramerateChange(framesPerSecond);
+}
+
+void OnPresent(const CorvaFrameStats& stats)
+{
+    const double presentStart = ThreadCpuSeconds();
+    if (CorvaAppController* controller = GetCorvaAppController())
+        controller->callbackPresent();
+    const double now = ThreadCpuSeconds();
+    if (g_Run.presented > 0)
+        g_Run.figures.push_back(FrameFigures{MonotonicTicksToSeconds(stats.timing.scriptUpdate),
+                                             MonotonicTicksToSeconds(stats.timing.render), now - presentStart,
+                                             now - g_Run.lastCpu});
+    g_Run.lastCpu = ThreadCpuSeconds();
+    if (++g_Run.presented == g_Run.frames)
+    {
+        MeasureBaseline();
+        Report();
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
+    const char* scratch = std::getenv("TMPDIR");
+    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-session-frame-benchmark";
+    fs::remove_all(folder);
+    const fs::path roms = folder / "Roms" / "Ostrak";
+    fs::create_directories(roms / "Sounds");
+    for (const char* name : {"program.bin", "tiles.bin", "sprites.bin"})
+        fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
+    for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
+        fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
+    fs::create_directories(folder / "Documents");
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr)
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (folder / "capture.raw").c_str(), 1);
+    }
+    std::string error;
+    for (const char* name : {"Documents", "Library", "Caches"})
+        setenv((std::string("CORVA_") + (name[0] == 'D' ? "DOCUMENTS" : name[0] == 'L' ? "LIBRARY" : "CACHES") + "_DIR").c_str(),
+               (folder / name).c_str(), 1);
+    setenv("CORVA_BUNDLE_DIR", CORVA_ARCADE_BUNDLE, 1);
+
+    // The application's start, headless, without pictures.
+    ConfigurationRecord record;
+    if (!ReadConfigurationRecord(GetApplicationContentsPath(), record, error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    SetDeviceDescription(record.device);
+    SetApplicationInfo(record.info);
+    ShellInit(record.device.systemVersion);
+    AddShellBindings();
+    if (EngineInitRuntime(argc, argv) != 1)
+        return 1;
+    RegisterAotModules();
+    signal(SIGPIPE, SIG_IGN);
+    ShellCallbacks callbacks;
+    callbacks.gfxInited = &OnGfxInited;
+    callbacks.framerateChanged = &OnFramerateChange;
+    callbacks.present = &OnPresent;
+    callbacks.unhandledException = &ShellCrashOnUnhandledException;
+    SetShellCallbacks(callbacks);
+    InstallIPhoneWWW();
+    InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
+    CorvaAppController controller;
+    RunApplication(argc, argv, controller, nullptr);
+    return 0;
+}

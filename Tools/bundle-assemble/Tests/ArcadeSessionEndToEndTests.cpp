@@ -1,0 +1,400 @@
+// The arcade bundle's Ostrak scene end to end, in child processes: the application runs the session
+// test program (Assets/Arcade/Sessions/Tests/Programs/OstrakSessionProgram.asm) from the ROM folder
+// beside its Documents folder, twice on one fresh data folder, and arcade-run runs the same images
+// alone. Each frame's counter is read back from its tiles; every frame equals the machine's own frame
+// of that counter; the preferences file, read with sqlite3, holds the machine's high-score table, the
+// tickets of the demo's two scores and the best score.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kFrames = 300;
+// The program counts 29 frames during the boot skip: arcade-run's frame n shows tick 29 + n.
+constexpr int kBootTicks = 29;
+constexpr int kMachineFrames = 340;
+// The picture shows 480 of the texture's 512 rows (the quad's texture scale 0.938).
+constexpr int kPictureRows = 480;
+// The demo's games report 80 x 37 (game 1, given up) and 40 x 37 (game 2, at its end).
+const int kDemoScores[] = {80 * 37, 40 * 37};
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+int ExpandColour3(int c)
+{
+    return (c << 5) | (c << 2) | (c >> 1);
+}
+
+// Palette entry i of the program: the byte (11 + 37 i) & 0xFF, bit 8 = i & 1; red in bits 6-8,
+// green 0-2, blue 3-5 of the nine-bit word.
+Rgb PaletteEntry(int i)
+{
+    const int word = ((11 + 37 * i) & 0xFF) | (i & 1) << 8;
+    return {ExpandColour3((word >> 6) & 7), ExpandColour3(word & 7), ExpandColour3((word >> 3) & 7)};
+}
+
+// The machine's own test tiles (8 x 8, shown doubled).
+int TestTilePixel(int t, int x, int y)
+{
+    return (t * 7 + x + 3 * y + x * y) & 15;
+}
+
+// The digit (tile 0-15 in colour bank 0) at picture column `column` of tile row `row`; -1 when the
+// 16 x 16 block is no digit. The picture is the frame mirrored left to right, each tile with it.
+int DigitAt(const Picture& frame, int column, int row)
+{
+    for (int d = 0; d < 16; ++d)
+    {
+        bool same = true;
+        for (int i = 0; i < 16 && same; ++i)
+            for (int j = 0; j < 16 && same; ++j)
+            {
+                const Rgb want = PaletteEntry(TestTilePixel(d, (15 - j) / 2, i / 2));
+                const unsigned char* got = frame.At(column * 16 + j, row * 16 + i);
+                same = got[0] == want.r && got[1] == want.g && got[2] == want.b;
+            }
+        if (same)
+            return d;
+    }
+    return -1;
+}
+
+// The frame counter (tile row 2, picture columns 2 and 3, two hex digits); -1 when unreadable.
+int CounterOf(const Picture& frame)
+{
+    const int high = DigitAt(frame, 2, 2), low = DigitAt(frame, 3, 2);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Seven decimal digits at picture columns 2-8 of a tile row; -1 when unreadable.
+long SevenDigitsAt(const Picture& frame, int row)
+{
+    long value = 0;
+    for (int k = 0; k < 7; ++k)
+    {
+        const int d = DigitAt(frame, 2 + k, row);
+        if (d < 0 || d > 9)
+            return -1;
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+// The top rows equal, pixel rows [skipFrom, skipTo) aside.
+bool SameTopRows(const Picture& a, const Picture& b, int rows, int skipFrom = 0, int skipTo = 0)
+{
+    if (a.width != b.width || a.height < rows || b.height < rows)
+        return false;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < a.width && (y < skipFrom || y >= skipTo); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (a.At(x, y)[c] != b.At(x, y)[c])
+                    return false;
+    return true;
+}
+
+// The sounding stretches of a disk capture (float stereo at 44,100 Hz): samples above a whisper,
+// gaps under a tenth of a second joined. Each: first and last sample frame.
+std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture)
+{
+    const std::string bytes = ReadText(capture);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    std::vector<std::pair<long, long>> regions;
+    long start = -1, last = -1;
+    for (long i = 0; i < long(samples.size() / 2); ++i)
+    {
+        if (std::fabs(samples[2 * i]) + std::fabs(samples[2 * i + 1]) <= 1e-4f)
+            continue;
+        if (start < 0 || i - last > 4410)
+        {
+            if (start >= 0)
+                regions.push_back({start, last});
+            start = i;
+        }
+        last = i;
+    }
+    if (start >= 0)
+        regions.push_back({start, last});
+    return regions;
+}
+
+// A WAV file's length in seconds, from its header (16-bit PCM as the spoken set is written).
+double WavSeconds(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    if (bytes.size() < 44)
+        return 0;
+    uint32_t rate = 0, dataBytes = 0;
+    uint16_t channels = 0;
+    std::memcpy(&channels, bytes.data() + 22, 2);
+    std::memcpy(&rate, bytes.data() + 24, 4);
+    std::memcpy(&dataBytes, bytes.data() + 40, 4);
+    return rate && channels ? double(dataBytes) / (2.0 * channels * rate) : 0;
+}
+
+long RoundUpTo25(long tickets)
+{
+    return tickets % 25 == 0 ? tickets : tickets + 25 - tickets % 25;
+}
+
+class ArcadeSessionRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch("ArcadeSessionEndToEnd");
+        const fs::path data = s_Folder / "data";
+        const fs::path roms = data / "Corva" / "Roms" / "Ostrak";
+        fs::create_directories(roms / "Sounds");
+        for (const char* name : {"program.bin", "tiles.bin", "sprites.bin"})
+            fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
+        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
+            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
+        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Ostrak " + Quoted(roms) + " --frames " +
+                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"));
+        for (int run = 0; run < 2; ++run)
+        {
+            const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
+            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
+                                     " " + CORVA_APP_BINARY + " --headless --frames " + std::to_string(kFrames) +
+                                     " --png " + Quoted(out) + " --log " + Quoted(out.string() + ".log"));
+            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
+                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
+        }
+    }
+
+    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
+    static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
+
+    static bool PrefsHold(int run, const std::string& line)
+    {
+        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    static fs::path s_Folder;
+    static CommandRun s_Machine;
+    static CommandRun s_Runs[2];
+    static CommandRun s_Prefs[2];
+};
+
+fs::path ArcadeSessionRun::s_Folder;
+CommandRun ArcadeSessionRun::s_Machine;
+CommandRun ArcadeSessionRun::s_Runs[2];
+CommandRun ArcadeSessionRun::s_Prefs[2];
+
+TEST_F(ArcadeSessionRun, BothRunsAndTheMachineAloneEndWithTheirFrames)
+{
+    ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
+        EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
+        EXPECT_NE(LogOf(run).find("Ostrak machine set-up succeeded"), std::string::npos) << "run " << run + 1;
+    }
+}
+
+TEST_F(ArcadeSessionRun, EachFrameShowsTheNextMachineFrameAndEqualsTheMachineAloneAtItsCounter)
+{
+    ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        int firstShown = 0, lastCounter = -1, tick = 0;
+        for (int f = 1; f <= kFrames; ++f)
+        {
+            const Picture frame = ReadPng(FramePath(FramesOf(run), f));
+            ASSERT_EQ(frame.width, 512) << "run " << run + 1 << " frame " << f;
+            ASSERT_EQ(frame.height, kPictureRows) << "run " << run + 1 << " frame " << f;
+            const int counter = CounterOf(frame);
+            if (firstShown == 0)
+            {
+                if (counter < 0)
+                    continue;
+                firstShown = f;
+                tick = counter;
+            }
+            else
+            {
+                ASSERT_GE(counter, 0) << "run " << run + 1 << ": frame " << f << " shows no counter";
+                ASSERT_EQ(counter, (lastCounter + 1) & 0xFF) << "run " << run + 1 << ": frame " << f
+                                                             << " is not one machine frame after the one before";
+                ++tick;
+            }
+            lastCounter = counter;
+            const int machineFrame = tick - kBootTicks;
+            ASSERT_GE(machineFrame, 1) << "run " << run + 1 << " frame " << f;
+            ASSERT_LE(machineFrame, kMachineFrames) << "run " << run + 1 << " frame " << f;
+            const Picture alone = ReadPng(FramePath(s_Folder / "machine", machineFrame));
+            // Run 2's machine holds the stored table from the start, the machine alone its own: the
+            // three high-score rows (tile rows 6-8) show the stored scores instead.
+            const bool storedTable = run == 1;
+            ASSERT_TRUE(SameTopRows(frame, alone, kPictureRows, storedTable ? 6 * 16 : 0, storedTable ? 9 * 16 : 0))
+                << "run " << run + 1 << ": frame " << f << " differs from the machine's frame " << machineFrame;
+            if (storedTable)
+            {
+                ASSERT_EQ(SevenDigitsAt(frame, 6), 2960) << "run 2 frame " << f;
+                ASSERT_EQ(SevenDigitsAt(frame, 7), 1480) << "run 2 frame " << f;
+                ASSERT_EQ(SevenDigitsAt(frame, 8), 0) << "run 2 frame " << f;
+            }
+        }
+        EXPECT_GE(firstShown, 1) << "run " << run + 1 << ": the picture shows";
+        EXPECT_LE(firstShown, 4) << "run " << run + 1 << ": the loop runs from the first frames";
+    }
+}
+
+TEST_F(ArcadeSessionRun, TheFirstRunStoresTheTableAndTicketsTheSecondStartsFromThemAndStoresNoTable)
+{
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+    long tickets = 0;
+    for (int score : kDemoScores)
+        tickets += RoundUpTo25(long(0.04f * double(score)));
+    ASSERT_EQ(tickets, 200);
+
+    // Run 1 starts on the cleared table; run 2 shows the stored one from its first picture.
+    const long firstRows[2][3] = {{0, 0, 0}, {2960, 1480, 0}};
+    for (int run = 0; run < 2; ++run)
+    {
+        int f = 1;
+        Picture frame;
+        for (; f <= kFrames; ++f)
+        {
+            frame = ReadPng(FramePath(FramesOf(run), f));
+            if (CounterOf(frame) >= 0)
+                break;
+        }
+        ASSERT_LE(f, kFrames) << "run " << run + 1;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(SevenDigitsAt(frame, 6 + r), firstRows[run][r]) << "run " << run + 1 << " row " << r + 1;
+    }
+
+    ASSERT_EQ(s_Prefs[0].status, 0) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(0, "anonymousOstrak_HighScores=[\"\", 2960, \"\", 1480, \"\", 0]")) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(0, "anonymous_TicketsText=" + std::to_string(tickets))) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(tickets))) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(0, "anonymousOstrak_Best=2960")) << s_Prefs[0].out;
+    EXPECT_NE(s_Prefs[0].out.find("anonymousAchievements=[\"played_Ostrak\", 100"), std::string::npos) << s_Prefs[0].out;
+    EXPECT_NE(LogOf(0).find("High scores of Ostrak: storing 3 entries"), std::string::npos);
+
+    ASSERT_EQ(s_Prefs[1].status, 0) << s_Prefs[1].out;
+    EXPECT_TRUE(PrefsHold(1, "anonymousOstrak_HighScores=[\"\", 2960, \"\", 1480, \"\", 0]")) << s_Prefs[1].out;
+    EXPECT_NE(LogOf(1).find("High scores of Ostrak: unchanged"), std::string::npos) << "nothing changed, nothing stored";
+    EXPECT_EQ(LogOf(1).find("High scores of Ostrak: storing"), std::string::npos);
+    EXPECT_TRUE(PrefsHold(1, "anonymous_TicketsText=" + std::to_string(2 * tickets))) << s_Prefs[1].out;
+    EXPECT_TRUE(PrefsHold(1, "anonymousOstrak_Best=2960")) << s_Prefs[1].out;
+}
+} // namespace
+
+namespace
+{
+// The demo's sound commands at their ticks: 8 at 40, 115 at 88, 57 at 136, 7 at 184, 114 at 232 and
+// 21 at 280. 115 and 7 lie outside the session's sounds 8-114 and play nothing, so the capture holds
+// four clips, their onsets as far apart as their ticks at 30 frames a second, within one engine frame
+// and one mixer buffer (1,024 samples), each no longer than its spoken clip.
+TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpacedAsScheduled)
+{
+    const int numbers[] = {8, 57, 114, 21};
+    const int ticks[] = {40, 136, 232, 280};
+    const double tolerance = 1.0 / 30 + 1024.0 / 44100;
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const auto regions = SoundingRegions(s_Folder / ("run" + std::to_string(run + 1) + ".raw"));
+        ASSERT_EQ(regions.size(), 4u) << "run " << run + 1 << ": one sounding stretch per command played";
+        for (size_t i = 0; i < regions.size(); ++i)
+        {
+            const double seconds = double(regions[i].second - regions[i].first + 1) / 44100;
+            const fs::path clip = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" /
+                                  (std::to_string(numbers[i]) + ".wav");
+            EXPECT_LE(seconds, WavSeconds(clip) + tolerance) << "run " << run + 1 << ": clip " << numbers[i];
+            EXPECT_GT(seconds, 0.1) << "run " << run + 1 << ": clip " << numbers[i];
+            if (i == 0)
+                continue;
+            const double spacing = double(regions[i].first - regions[i - 1].first) / 44100;
+            EXPECT_NEAR(spacing, (ticks[i] - ticks[i - 1]) / 30.0, tolerance)
+                << "run " << run + 1 << ": from " << numbers[i - 1] << " to " << numbers[i];
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+bool HaveCommand(const char* name)
+{
+    return RunCommand(std::string("command -v ") + name).status == 0;
+}
+
+// In a window under Xvfb, on a data folder of its own holding the same ROM folder: the same frames as
+// the headless first run, and the X server's picture of the window is one of them scaled to the
+// window's points (each window pixel the average of a 2 x 2 block).
+TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsThePicture)
+{
+    ASSERT_TRUE(HaveCommand("xvfb-run")) << "xvfb-run (package xvfb) is needed";
+    ASSERT_TRUE(HaveCommand("xwd")) << "xwd (package x11-apps) is needed";
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const fs::path folder = s_Folder / "window";
+    const fs::path data = folder / "data";
+    const fs::path roms = data / "Corva" / "Roms";
+    fs::create_directories(roms);
+    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", roms / "Ostrak", fs::copy_options::recursive);
+    const int shown = 60, frames = 120;
+    const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 CORVA_BUNDLE_DIR=" +
+                            Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --frames " + std::to_string(frames) +
+                            " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log");
+    const std::string script = app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; while [ ! -e " +
+                               Quoted(FramePath(folder / "frames", shown + 1)) +
+                               " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
+                               Quoted(folder / "window.xwd") + "; wait $pid";
+    std::string quoted;
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                      quoted + "'");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << ReadText(folder / "app.log");
+    for (int f = 1; f <= shown; ++f)
+        EXPECT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+            << "frame " << f << " differs from the headless run's";
+    const Picture window = ReadXwd(folder / "window.xwd");
+    ASSERT_GT(window.width, 0) << "no window picture: " << run.out;
+    double best = 1e30;
+    for (int f = shown; f <= frames; ++f)
+    {
+        const Picture picture = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(picture.width, window.width * 2) << "window " << window.width << " x " << window.height;
+        ASSERT_EQ(picture.height, window.height * 2) << "window " << window.width << " x " << window.height;
+        double difference = 0;
+        for (int y = 0; y < window.height; ++y)
+            for (int x = 0; x < window.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int average = (picture.At(2 * x, 2 * y)[c] + picture.At(2 * x + 1, 2 * y)[c] +
+                                         picture.At(2 * x, 2 * y + 1)[c] + picture.At(2 * x + 1, 2 * y + 1)[c] + 2) / 4;
+                    difference += std::abs(average - int(window.At(x, y)[c]));
+                }
+        best = std::min(best, difference / (double(window.width) * window.height * 3));
+    }
+    EXPECT_LT(best, 1.5) << "the window's picture is none of the frames";
+}
+} // namespace
