@@ -1,4 +1,5 @@
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/MouseEventDispatch.h"
 
 #include "Classes/EnginePlatform/FirstSceneCheck.h"
 #include "Classes/EnginePlatform/FixedStepClock.h"
@@ -97,6 +98,7 @@ void InstallEnginePlatformHooks()
     services.deliverDeferredScriptNotifications = &DeliverDeferredScriptNotifications;
     services.processMainThreadReleases = &ProcessMainThreadReleases;
     services.processGameCenterCallbacks = &ProcessGameCenterCallbacks;
+    services.sendMouseEvents = &SendMouseEventsToScripts;
     services.screenApplyPendingChanges = &ApplyScreenRequests;
     services.screenGetSize = &GetScreenSize;
     services.screenSetMouseInsideWindow = &SetScreenCursorInsideWindow;

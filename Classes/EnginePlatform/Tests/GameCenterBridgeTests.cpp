@@ -1,6 +1,6 @@
 // The game-center bridge's friends and users loads, achievements and leaderboards through a
-// scripted game service, with the interim GameCenterPlatform and GcLeaderboard receiving the
-// results in the real runtime.
+// scripted game service, with the real GameCenterPlatform and GcLeaderboard receiving the
+// results in the real runtime (the test variant notes each call the native side makes).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "Classes/EnginePlatform/GameCenterResultQueue.h"
 #include "Classes/EnginePlatform/LeaderboardRequest.h"
 #include "Classes/EnginePlatform/Tests/GameCenterTestCalls.h"
+#include "Classes/EnginePlatform/Tests/ScratchLocalGameService.h"
 #include "Classes/EnginePlatform/Tests/ScriptedGameService.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
@@ -350,9 +351,7 @@ MonoObject* NewLeaderboard()
 {
     MonoClass* klass = mono_class_from_name(MonoTesting::Manager()->GetEngineImage(),
                                             "CorvaEngine.SocialPlatforms.GameCenter", "GcLeaderboard");
-    MonoObject* leaderboard = mono_object_new(mono_domain_get(), klass);
-    mono_runtime_object_init(leaderboard);
-    return leaderboard;
+    return MonoTesting::CallStatic(klass, "NewRequest", nullptr);
 }
 
 bool HasRequest(MonoObject* leaderboard)
@@ -496,28 +495,18 @@ protected:
     void SetUp() override
     {
         GameCenterBridgeTest::SetUp();
-        char pattern[] = "/tmp/corva-bridge-store-XXXXXX";
-        m_Folder = mkdtemp(pattern);
-        m_Local = std::make_unique<LocalGameService>(
-            LocalGameServiceSettings{m_Folder + "/GameCenter.sqlite", "Corva Player", "G:1", m_Folder + "/none.json"},
-            m_Loop);
-        ASSERT_TRUE(m_Local->IsLoaded()) << m_Local->GetOpenError();
-        SetGameService(m_Local.get());
-        ResetGameCenterSupport();
+        m_Local = std::make_unique<ScratchLocalGameService>(m_Loop);
     }
     void TearDown() override
     {
-        GameCenterBridgeTest::TearDown();
         m_Local.reset();
-        unlink((m_Folder + "/GameCenter.sqlite").c_str());
-        rmdir(m_Folder.c_str());
+        GameCenterBridgeTest::TearDown();
     }
     void Turn() { m_Loop.RunTurn(m_Now += 1.0); }
 
-    std::string m_Folder;
     RunLoop m_Loop;
     double m_Now = 0.0;
-    std::unique_ptr<LocalGameService> m_Local;
+    std::unique_ptr<ScratchLocalGameService> m_Local;
 };
 } // namespace
 
@@ -574,16 +563,6 @@ MonoClass* CallsClass()
 {
     return mono_class_from_name(MonoTesting::Manager()->GetEngineImage(), "CorvaEngine.SocialPlatforms.GameCenter",
                                 "GameCenterProbe");
-}
-
-std::string ManagedText(MonoObject* text)
-{
-    if (!text)
-        return "<null>";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-    std::string result = utf8;
-    mono_free(utf8);
-    return result;
 }
 } // namespace
 

@@ -42,10 +42,13 @@ TEST_F(GameCenterDeliveryTest, QueuedResultsReachScriptOnePerFrameInOrder)
     const std::string main = MainThreadTag();
     QueueGameCenterResult("AuthenticateCallbackWrapper", 0);
     QueueGameCenterResultNoArg("TriggerUsersCallbackWrapper");
-    QueueGameCenterResult("ProgressCallbackWrapper", -5);
-    QueueGameCenterResult("ProgressCallbackWrapper", -1001);
-    const std::string expected[] = {"Authenticate(0)" + main, "TriggerUsers()" + main, "Progress(-5)" + main,
-                                    "Progress(-1001)" + main, ""};
+    // The value reaches an int32 parameter unchanged; a bool one reads it as true or false.
+    QueueGameCenterResult("AuthenticateCallbackWrapper", -5);
+    QueueGameCenterResult("ProgressCallbackWrapper", 0);
+    QueueGameCenterResult("AuthenticateCallbackWrapper", -1001);
+    QueueGameCenterResult("ProgressCallbackWrapper", 1);
+    const std::string expected[] = {"Authenticate(0)" + main, "TriggerUsers()" + main, "Authenticate(-5)" + main,
+                                    "Progress(0)" + main, "Authenticate(-1001)" + main, "Progress(1)" + main, ""};
     for (const std::string& call : expected)
     {
         ProcessGameCenterCallbacks();

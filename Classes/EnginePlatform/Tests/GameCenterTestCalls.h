@@ -1,5 +1,6 @@
 #pragma once
-// What the interim GameCenterPlatform recorded, read back through its probe in the real runtime.
+// What the test variant's GameCenterPlatform noted of the native side's calls, read back through its
+// probe in the real runtime.
 
 #include <string>
 
@@ -23,15 +24,20 @@ inline MonoClass* ProbeClass()
                                 "GameCenterProbe");
 }
 
-inline std::string TakeCalls()
+// A managed string's text; "<null>" for none.
+inline std::string ManagedText(MonoObject* text)
 {
-    MonoObject* text = MonoTesting::CallStatic(ProbeClass(), "TakeCalls", nullptr);
     if (!text)
         return "<null>";
     char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
     std::string result = utf8;
     mono_free(utf8);
     return result;
+}
+
+inline std::string TakeCalls()
+{
+    return ManagedText(MonoTesting::CallStatic(ProbeClass(), "TakeCalls", nullptr));
 }
 
 inline std::string MainThreadTag()

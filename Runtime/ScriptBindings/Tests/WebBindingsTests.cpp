@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/Managers/AsyncOperation.h"
@@ -33,8 +34,14 @@ using namespace BindingsTesting;
 // The texture classes must be known before the host initialises the class registry.
 const bool g_TextureClassesRegistered = (RegisterTextureClasses(), true);
 
-int g_Deleted = 0;
-int g_Cancelled = 0;
+std::atomic<int> g_Deleted{0};
+std::atomic<int> g_DeletedOffMain{0};
+// Requests of earlier tests that were never destroyed may be collected meanwhile; these are the
+// dropped test's own.
+const char kDroppedUrl[] = "http://example.test/dropped";
+std::atomic<int> g_DroppedDeleted{0};
+const std::thread::id g_MainThread = std::this_thread::get_id();
+std::atomic<int> g_Cancelled{0};
 WWW::WWWHeaders g_Headers;
 int g_PostLength = 0;
 
@@ -42,7 +49,14 @@ class TestWWW final : public WWW
 {
 public:
     explicit TestWWW(std::string url) : WWW(false, 0, 0), m_Url(std::move(url)) {}
-    ~TestWWW() override { ++g_Deleted; }
+    ~TestWWW() override
+    {
+        ++g_Deleted;
+        if (m_Url == kDroppedUrl)
+            ++g_DroppedDeleted;
+        if (std::this_thread::get_id() != g_MainThread)
+            ++g_DeletedOffMain;
+    }
     const uint8_t* GetData() override { return m_Data.empty() ? nullptr : (const uint8_t*)m_Data.data(); }
     const uint8_t* GetPartialData() const override { return (const uint8_t*)m_Data.data(); }
     size_t GetSize() override { return m_Data.size(); }
@@ -163,6 +177,33 @@ TEST(WWWCalls, QueriesBytesAndDisposal)
     EXPECT_EQ(Query(quiet, "destroyNoCancel"), "done");
     EXPECT_EQ(g_Cancelled, 1);
     EXPECT_EQ(g_Deleted, 3);
+}
+
+// Requests a script dropped: the finaliser thread only asks for the release, which the main thread
+// carries out once per request, without cancelling the download.
+TEST(WWWCalls, ADroppedRequestsFinaliserReleasesItOnceOnTheMainThread)
+{
+    ProcessMainThreadReleases();
+    g_DroppedDeleted = 0;
+    g_DeletedOffMain = 0;
+    g_Cancelled = 0;
+    SetWWWRequestFactory(&Factory);
+    const int count = 20;
+    MonoString* url = String(kDroppedUrl);
+    int dropped = count;
+    Call("WebProbe", "MakeAndDrop", {url, &dropped});
+    Call("WebProbe", "CollectAndFinalise");
+    EXPECT_EQ(g_DroppedDeleted, 0) << "nothing is released on the finaliser thread";
+    ProcessMainThreadReleases();
+    // The collector scans stacks conservatively: a request or two may still look referenced.
+    const int released = g_DroppedDeleted;
+    EXPECT_GE(released, count - 2);
+    EXPECT_LE(released, count);
+    Call("WebProbe", "CollectAndFinalise");
+    ProcessMainThreadReleases();
+    EXPECT_LE(g_DroppedDeleted.load(), count) << "no request is released twice";
+    EXPECT_EQ(g_DeletedOffMain, 0);
+    EXPECT_EQ(g_Cancelled, 0) << "a finaliser never cancels";
 }
 
 class CountingOperation final : public AsyncOperation

@@ -716,6 +716,86 @@ TEST(ManagedApiEndToEnd, DeviceCalls)
     EXPECT_EQ(LocalHttpServer::HeaderValue(requests[0], "X-Corva-Version"), "4.5.5p5");
 }
 
+// A script fetches a page and a PNG from a server on 127.0.0.1, yielding each request, logs the
+// page, its length header and the picture's size, then signs in to the game network on the local
+// store (the configuration's player), reports 2^40 + 5 and loads it back as the board's best.
+TEST(ManagedApiEndToEnd, WebSocial)
+{
+    const TopicRun base{"WebSocial", 90,
+                        {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.WWW::InitWWW", "CorvaEngine.WWW::GetTexture",
+                         "CorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate",
+                         "CorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore",
+                         "CorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores"}};
+    const std::string pending = PendingAmong(base.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path files = Scratch("managed-api-WebSocial-files");
+    const std::string page = "a page for WebSocial";
+    std::ofstream(files / "page.txt", std::ios::binary) << page;
+    // A 3 x 2 grey picture, written by libpng.
+    std::vector<uint8_t> grey(3 * 2 * 4, 128);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 3;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, grey.data(), 0, nullptr));
+    std::vector<uint8_t> png(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, grey.data(), 0, nullptr));
+    std::ofstream(files / "picture.png", std::ios::binary).write((const char*)png.data(), (std::streamsize)png.size());
+    LocalHttpServer::Options options;
+    options.filesFolder = files.string();
+    LocalHttpServer server(options);
+    ASSERT_TRUE(server.IsRunning());
+    TopicRun topic = base;
+    topic.environment = "CORVA_TEST_URL=" + server.URL("");
+    const CommandRun run = RunTopic(topic);
+    const std::vector<std::string> expected = {
+        "WebSocial.Page: " + page,
+        "WebSocial.Header: " + std::to_string(page.size()),
+        "WebSocial.Picture: 3 x 2",
+        "WebSocial.Authenticated: True Web Social Player G:83",
+        "WebSocial.Reported: True",
+        "WebSocial.Loaded: 1 " + std::to_string((1LL << 40) + 5),
+    };
+    EXPECT_EQ(LinesStartingWith(run.out, "WebSocial."), expected) << run.out;
+}
+
+// The player loop's mouse dispatch over two boxed cubes, A left and B right of the camera's axis:
+// a press on A, a drag onto B and the release there, a press and release on empty space, then a
+// press and release on B. A 320 x 480 screen, 60 degrees high from z = -10: a point at x = +-2
+// (depth 10) is 160 +- 2 / (10 tan 30 * 320 / 480) * 160 = 160 +- 83.1 pixels across, y 240 up;
+// cubes of side 1 span about 42 pixels. The scripts' mouse is the first finger's: it stays where
+// the last release left it. Per pass, the button's message first, then the hover messages (the
+// previous target's "left" before the new one's "entered" and "over").
+TEST(ManagedApiEndToEnd, Mouse)
+{
+    TopicRun topic;
+    topic.topic = "Mouse";
+    topic.frames = 16;
+    topic.input = "Input.txt";
+    topic.needs = {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast",
+                   "CorvaEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc",
+                   "CorvaEngine.Collider2D::get_attachedRigidbody"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    const std::vector<std::pair<int, const char*>> messages = {
+        {4, "A: pressed"},   {4, "A: entered"},  {4, "A: over"},     {5, "A: dragged"},  {5, "A: over"},
+        {6, "A: dragged"},   {6, "A: left"},     {6, "B: entered"},  {6, "B: over"},     {7, "A: dragged"},
+        {7, "B: over"},      {8, "A: released"}, {8, "B: over"},     {9, "B: over"},     {10, "B: left"},
+        {13, "B: pressed"},  {13, "B: entered"}, {13, "B: over"},    {14, "B: clicked"}, {14, "B: released"},
+        {14, "B: over"},     {15, "B: over"},    {16, "B: over"},    {17, "B: over"},
+    };
+    ASSERT_EQ(PassesOfARun(topic.frames), 17);
+    std::vector<std::string> expected;
+    for (const auto& [pass, message] : messages)
+        expected.push_back(std::string("Mouse.") + message + " in pass " + std::to_string(pass));
+    EXPECT_EQ(LinesStartingWith(run.out, "Mouse."), expected) << run.out;
+}
+
 // Scripted input takes the path real input takes, headless too: a press, a drag and a release of the
 // left button reach the touch table and the simulated mouse in the passes their lines name, and the
 // keys, text and wheel of the same file (which go to the GUI's event queue) disturb none of it.

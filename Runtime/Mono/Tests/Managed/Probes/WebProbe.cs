@@ -28,6 +28,23 @@ namespace CorvaEngine
             catch (Exception e) { return e.GetType().Name + ":" + e.Message; }
         }
 
+        // Requests nothing refers to once this returns, made in a frame of their own.
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.NoInlining)]
+        public static void MakeAndDrop(string url, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                new WWW(url, null, null);
+        }
+
+        // A full collection and its finalisers, run on the collector's finaliser thread.
+        public static void CollectAndFinalise()
+        {
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+        }
+
         public static string Destroy(AsyncOperation o)
         {
             try { o.InternalDestroy(); return "done"; }
