@@ -432,3 +432,36 @@ TEST_F(GUIStyleTextGL, TheCursorSelectionsAndCompositionUnderlineDrawAtTheirRect
         }
     EXPECT_GE(blue, (int)(under1.width + under2.width) - 2) << "both underline bars";
 }
+
+TEST_F(GUIStyleTextGL, AButtonsLabelIsFreeTypesCoverageOfItsGlyphsAtItsPlace)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    for (GUIStyleState& look : style.m_States)
+        look.textColor = ColorRGBAf(1, 1, 1, 1);
+    style.m_Padding = RectOffset();
+    SetText("HI");
+    // Upper left in (10, 12): the line's top at row 12, the pen at column 10; each glyph's bitmap
+    // at the pen plus its bearing, its top the fixture's ascent (15) below the line's top less its
+    // height above the baseline, the pen moving by the rounded advance.
+    BeginRepaint(0, 0);
+    DrawGUIStyle(style, Rectf(10, 12, 40, 30), content, false, false, false, false);
+    EndRepaint();
+    int pen = 10, lit = 0;
+    for (int code : {'H', 'I'})
+    {
+        const GlyphReference glyph = RenderReferenceGlyph(code, 16, 0);
+        ASSERT_GT(glyph.rows, 0);
+        const int x0 = pen + glyph.left, y0 = 12 + 15 - glyph.top;
+        for (int r = 0; r < glyph.rows; ++r)
+            for (int c = 0; c < glyph.width; ++c)
+            {
+                const int coverage = glyph.bytes[(size_t)(r * glyph.width + c)];
+                const std::vector<int> pixel = Pixel(x0 + c, kSize - 1 - (y0 + r));
+                EXPECT_NEAR(pixel[0], coverage, 1) << (char)code << " row " << r << " column " << c;
+                lit += coverage > 128;
+            }
+        pen += (int)Advance(code);
+    }
+    EXPECT_GT(lit, 20);
+}
