@@ -618,6 +618,36 @@ namespace CorvaTests.GUITests
             }
         }
 
+        [CorvaTest]
+        public static IEnumerator WindowMisuseIsLoggedAndThePassGoesOn()
+        {
+            GameObject owner = Make<PassRecorder>("Misuse");
+            var seen = new List<string>();
+            owner.GetComponent<PassRecorder>().body = () =>
+            {
+                GUI.DragWindow();
+                GUI.ModalWindow(5, new Rect(10, 10, 50, 50), id => { }, "first");
+                GUI.ModalWindow(6, new Rect(70, 10, 50, 50), id => { }, "second");
+                seen.Add(Event.current.type + " modal " + GUIUtility.hasModalWindow);
+            };
+            try
+            {
+                Native.ClearCapturedLog();
+                yield return 1;
+                var messages = new List<string>();
+                for (int i = 0; i < Native.CapturedLogCount(); ++i)
+                    messages.Add(Native.CapturedLogMessage(i));
+                string log = string.Join("\n", messages.ToArray());
+                Assert.True(log.Contains("Dragwindow can only be called within a window callback"), log);
+                Assert.True(log.Contains("You cannot show two modal windows at once"), log);
+                Assert.Equal("Layout modal True|Repaint modal True", string.Join("|", seen.ToArray()), "both passes ran to their end");
+            }
+            finally
+            {
+                DestroyNow(owner);
+            }
+        }
+
         static void DestroyNow(GameObject gameObject) { CorvaEngine.Object.DestroyImmediate(gameObject); }
     }
 }
