@@ -115,6 +115,21 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // Sets its GUI depth, optionally declares window 9, and notes its passes in the shared trace.
+    public class DepthScript : MonoBehaviour
+    {
+        public int depth;
+        public bool declaresWindow;
+
+        void OnGUI()
+        {
+            GUI.depth = depth;
+            if (declaresWindow)
+                GUI.Window(9, new Rect(300, 300, 60, 60), id => WindowScript.trace.Add("window:" + Event.current.type), "w");
+            WindowScript.trace.Add(gameObject.name + ":" + Event.current.type);
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -645,6 +660,37 @@ namespace CorvaTests.GUITests
             finally
             {
                 DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheWindowsComeBeforeTheFirstScriptOfDepthOneForInputAndAfterItForRepaint()
+        {
+            Native.ClearTouches();
+            WindowScript.trace.Clear();
+            GameObject front = Make<DepthScript>("Front");
+            GameObject back = Make<DepthScript>("Back");
+            back.GetComponent<DepthScript>().depth = 2;
+            back.GetComponent<DepthScript>().declaresWindow = true;
+            try
+            {
+                yield return 2;
+                WindowScript.trace.Clear();
+                // Pressed inside the window.
+                Touch(1, kBegan, 320, 320);
+                yield return 1;
+                string trace = Trace();
+                // The press: the layout passes in walk order, the windows' layout, then front to
+                // back with the windows just before the first script of depth 1 or more; the
+                // repaint: back to front with the windows right after that script.
+                Assert.True(trace.StartsWith("Front:Layout Back:Layout window:Layout Front:MouseDown window:MouseDown Back:MouseDown "), trace);
+                Assert.True(trace.EndsWith("Front:Layout Back:Layout window:Layout Back:Repaint window:Repaint Front:Repaint"), trace);
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(front);
+                DestroyNow(back);
             }
         }
 
