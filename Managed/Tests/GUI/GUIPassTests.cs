@@ -130,6 +130,19 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // Two overlapping windows of solid styles, 1 red and 2 green.
+    public class TwoWindows : MonoBehaviour
+    {
+        public static readonly Rect First = new Rect(100, 100, 120, 120), Second = new Rect(160, 160, 120, 120);
+        public GUIStyle red, green;
+
+        void OnGUI()
+        {
+            GUI.Window(1, First, id => { }, GUIContent.none, red);
+            GUI.Window(2, Second, id => { }, GUIContent.none, green);
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -691,6 +704,46 @@ namespace CorvaTests.GUITests
                 Native.ClearTouches();
                 DestroyNow(front);
                 DestroyNow(back);
+            }
+        }
+
+        static GUIStyle SolidStyle(Texture2D texture)
+        {
+            GUIStyle style = new GUIStyle();
+            style.normal.background = texture;
+            style.onNormal.background = texture;
+            return style;
+        }
+
+        [CorvaTest]
+        public static IEnumerator WindowsDrawBackToFrontAndAPressBringsTheOneBehindForward()
+        {
+            Native.ClearTouches();
+            Texture2D red = Solid(new Color(1, 0, 0, 1)), green = Solid(new Color(0, 1, 0, 1));
+            GameObject owner = Make<TwoWindows>("Windows");
+            TwoWindows windows = owner.GetComponent<TwoWindows>();
+            windows.red = SolidStyle(red);
+            windows.green = SolidStyle(green);
+            try
+            {
+                yield return 2;
+                // New windows sort in their declaration order, the first in front.
+                Assert.Equal("255 0 0", CentreOf(new Rect(160, 160, 60, 60)), "the overlap shows the first window");
+                Assert.Equal("0 255 0", CentreOf(new Rect(240, 240, 20, 20)), "the second where it is alone");
+                // A press on the second window where only it is: it comes to the front.
+                Touch(1, kBegan, 250, 250);
+                yield return 1;
+                Touch(1, kEnded, 250, 250);
+                yield return 1;
+                Assert.Equal("0 255 0", CentreOf(new Rect(160, 160, 60, 60)), "the overlap shows the second window now");
+                Assert.Equal("255 0 0", CentreOf(new Rect(100, 100, 40, 40)), "the first where it is alone");
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+                CorvaEngine.Object.DestroyImmediate(red);
+                CorvaEngine.Object.DestroyImmediate(green);
             }
         }
 
