@@ -465,3 +465,33 @@ TEST_F(GUIStyleTextGL, AButtonsLabelIsFreeTypesCoverageOfItsGlyphsAtItsPlace)
     }
     EXPECT_GT(lit, 20);
 }
+
+TEST_F(GUIStyleTextGL, HugeOffsetsFromScriptsDrawAndMeasureAndTheCompositionUnderlineEnds)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    style.m_Padding = RectOffset();
+    SetText("HI\nIH\nHH");
+    GUITextSelectionDraw how;
+    how.hasKeyboardFocus = true;
+    how.drawSelectionAsComposition = true;
+    how.firstSelected = 0;
+    how.lastSelected = 8;
+    BeginRepaint(0, 0);
+    // Above 2^31 a float's step is 256: the first line's caret (at 100 + 2^31) rounds down to 2^31
+    // and the third's (at 138 + 2^31) up to 2^31 + 256, while a line's 19 pixels added to 2^31 are
+    // lost, so the underline's walk from line to line never reaches the last caret by itself.
+    const Rectf rect(2, 100, 60, 60);
+    for (float offset : {2147483648.0f, 1e30f, -1e30f, 3e38f})
+    {
+        style.m_ContentOffset = Vector2f(0, offset);
+        DrawGUIStyleWithTextSelection(style, rect, content, how);
+        how.drawSelectionAsComposition = false;
+        DrawGUIStyleWithTextSelection(style, rect, content, how);
+        how.drawSelectionAsComposition = true;
+        const Vector2f size = CalcGUIStyleSize(style, content);
+        EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y)) << offset;
+        GetGUIStyleCursorStringIndex(style, rect, content, Vector2f(offset, -offset));
+    }
+    EndRepaint();
+}
