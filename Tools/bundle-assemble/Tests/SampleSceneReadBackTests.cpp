@@ -168,7 +168,6 @@ TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAn
     EXPECT_EQ(classes[Texture2D::ClassID], 1);
     EXPECT_EQ(classes[Shader::ClassID], 2);
     EXPECT_EQ(classes[Corva::Material::ClassID], 2);
-    // Spinner, TonePlayer and ClickCounter.
     EXPECT_EQ(classes[MonoScript::ClassID], 3);
     EXPECT_EQ(classes[Mesh::ClassID], 3);
     EXPECT_EQ(classes[AudioClip::ClassID], 1);
