@@ -797,7 +797,7 @@ TEST(ManagedApiEndToEnd, Mouse)
 }
 
 // Scripted input takes the path real input takes, headless too: a press, a drag and a release of the
-// left button reach the touch table and the simulated mouse in the passes their lines name, and the
+// left button reach the touch table and the simulated mouse in the passes after the frames their lines name (frame N, pass N + 1), and the
 // keys, text and wheel of the same file (which go to the GUI's event queue) disturb none of it.
 TEST(ManagedApiEndToEnd, ScriptedInput)
 {
@@ -888,8 +888,8 @@ std::array<int, 3> ColourAt(const Picture& picture, int x, int y)
     return {p[0], p[1], p[2]};
 }
 
-// The frames a run writes are presented one pass late: the frame written as N shows what the GUI
-// drew in pass N + 1 (the scripted input's events take effect in the pass their line names).
+// The launch renders one pass it never presents: the frame written as N shows what the GUI drew in
+// pass N + 1, and the scripted input's line for frame N takes effect in that pass.
 int PassShownBy(int frame)
 {
     return frame + 1;
