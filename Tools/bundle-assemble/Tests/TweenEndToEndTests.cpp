@@ -7,11 +7,14 @@
 // out here; the same run in a window writes the same frames. A second scene sends a white cube
 // along a three-point route while it turns red: its silhouette sits on the route's curve and its
 // pixels have the interpolated colour. Two more runs fade the whole picture out to black and back
-// in through the fade overlay.
+// in through the fade overlay. At real time with SDL's disk audio driver, a looping tone under a
+// SoundTo from volume 1 to 0 over 2 s is captured falling linearly to silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -365,5 +368,77 @@ TEST(TweenFadeRun, TheOverlayFadesThePictureToBlackAndBack)
     ASSERT_EQ(fadeIn.status, 0) << fadeIn.out << ReadText(in / "app.log");
     EXPECT_TRUE(ReadText(FramePath(in / "frames", 45)) == ReadText(FramePath(still / "frames", 45))) << "frame 45 shows the scene again";
     EXPECT_TRUE(ReadText(FramePath(in / "frames", 10)) != ReadText(FramePath(still / "frames", 10))) << "frame 10 is still darkened";
+}
+
+// The capture of SDL's disk driver: 32-bit little-endian float stereo at 44,100 Hz; the left channel.
+std::vector<float> LeftChannel(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    std::vector<float> left(bytes.size() / 8);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + i * 8;
+        const uint32_t word = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+        std::memcpy(&left[i], &word, 4);
+    }
+    return left;
+}
+
+TEST(TweenSoundRun, ASoundTweenTakesTheVolumeLinearlyToSilence)
+{
+    const fs::path folder = Scratch("TweenSoundEndToEnd");
+    std::string scene = SceneWith("TweenSoundDriver", 255);
+    const std::string camera = "\"guiLayer\": true}";
+    scene.replace(scene.find(camera), camera.size(), camera + ", \"audioListener\": true");
+    ASSERT_EQ(Assemble(folder, scene).status, 0);
+    fs::create_directories(folder / "frames");
+    const fs::path capture = folder / "capture.raw";
+    // Real time: no fixed frame time, 4 s of frames at the display's pace.
+    const CommandRun run = RunCommand("timeout 120 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(capture) +
+                                      " CORVA_BUNDLE_DIR=" + Quoted(folder / "Bundle") + " CORVA_DOCUMENTS_DIR=" +
+                                      Quoted(folder / "Documents") + " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") +
+                                      " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " + CORVA_APP_BINARY +
+                                      " --headless --frames 240 --log " + Quoted(folder / "app.log"));
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    const std::vector<float> left = LeftChannel(capture);
+    constexpr size_t kRate = 44100, kWindow = kRate / 10;
+    std::vector<double> rms;
+    for (size_t at = 0; at + kWindow <= left.size(); at += kWindow)
+    {
+        double sum = 0;
+        for (size_t i = at; i < at + kWindow; ++i)
+            sum += double(left[i]) * left[i];
+        rms.push_back(std::sqrt(sum / kWindow));
+    }
+    size_t start = 0;
+    while (start < rms.size() && rms[start] < 1e-4)
+        ++start;
+    ASSERT_LT(start + 25, rms.size()) << "the tone and its fall are captured (" << rms.size() << " windows)";
+    // The fall is a straight line: fitted over the windows of its first 1.8 s, every window within
+    // 5 % of the starting level of the line, which reaches silence 2 s after the tone began (within
+    // 0.2 s, and the one window the start is known to).
+    double n = 0, st = 0, sr = 0, stt = 0, str = 0;
+    for (size_t w = start + 1; w <= start + 18; ++w)
+    {
+        const double t = 0.1 * (double(w) - double(start)) + 0.05;
+        n += 1;
+        st += t;
+        sr += rms[w];
+        stt += t * t;
+        str += t * rms[w];
+    }
+    const double slope = (n * str - st * sr) / (n * stt - st * st), level = (sr - slope * st) / n;
+    ASSERT_GT(level, 0.05) << "a tone was heard";
+    for (size_t w = start + 1; w <= start + 18; ++w)
+    {
+        const double t = 0.1 * (double(w) - double(start)) + 0.05;
+        EXPECT_NEAR(rms[w], level + slope * t, 0.05 * level) << "window " << w - start << ": off the line";
+    }
+    const double silence = -level / slope;
+    EXPECT_GE(silence, 1.7) << "silent too early";
+    EXPECT_LE(silence, 2.3) << "silent too late";
+    const double full = level;
+    for (size_t w = start + 24; w < rms.size(); ++w)
+        EXPECT_LT(rms[w], 0.05 * full) << "silent 2.4 s after the start (window " << w - start << ")";
 }
 } // namespace
