@@ -156,6 +156,18 @@ namespace TweenGLTests
             Assert.False(fromTween.argTable.ContainsKey("opacity"), "opacity used and removed");
             yield return 8;
             Assert.Equal(new Color(0.2f, 0.4f, 0.6f, 1f), fromLight.color, "and back");
+
+            // The toward step colours a renderer before a light beside it.
+            GameObject lit = GameObject.CreatePrimitive(kCube);
+            lit.GetComponent<Renderer>().material.color = Color.white;
+            Light beside = lit.AddComponent<Light>();
+            beside.color = Color.white;
+            Tweener.TintToward(lit, Color.black, 1f);
+            float velocity = 0f;
+            float step = Mathf.SmoothDamp(1f, 0f, ref velocity, 0.05f);
+            Assert.Near(step, lit.GetComponent<Renderer>().material.color.r, 1e-5, "the renderer steps");
+            Assert.Equal(Color.white, beside.color, "the light beside it stays");
+            CorvaEngine.Object.DestroyImmediate(lit);
             TweenSupport.Fresh();
         }
     }
