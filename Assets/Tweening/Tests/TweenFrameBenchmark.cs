@@ -394,16 +394,20 @@ namespace TweenBenchmarks
             foreach (GameObject host in hosts)
                 Tweener.TravelTo(host, Vector3.one, 1f);
             double launchOnly = clock.Elapsed.TotalMilliseconds;
-            foreach (GameObject host in hosts)
-                ((Tweener)host.GetComponent(typeof(Tweener))).Dispose();
-            double launches = clock.Elapsed.TotalMilliseconds;
+            Tweener[] launched = new Tweener[hosts.Length];
+            for (int i = 0; i < hosts.Length; ++i)
+                launched[i] = (Tweener)hosts[i].GetComponent(typeof(Tweener));
+            double lookups = clock.Elapsed.TotalMilliseconds - launchOnly;
+            foreach (Tweener tween in launched)
+                tween.Dispose();
+            double launches = clock.Elapsed.TotalMilliseconds - lookups;
             clock = Stopwatch.StartNew();
             TweenArgTable[] tables = new TweenArgTable[hosts.Length];
             for (int i = 0; i < hosts.Length; ++i)
                 tables[i] = Tweener.NormalizeArgs(Tweener.BuildArgTable("place", Vector3.one, "seconds", 1f));
             Report(string.Format(System.Globalization.CultureInfo.InvariantCulture,
-                "of which: launches {0:F2} ms (building and normalising the tables alone {1:F2} ms), disposals {2:F2} ms",
-                launchOnly, clock.Elapsed.TotalMilliseconds, launches - launchOnly));
+                "of which: launches {0:F2} ms (building and normalising the tables alone {1:F2} ms), disposals {2:F2} ms (finding the 1000 components besides: {3:F2} ms)",
+                launchOnly, clock.Elapsed.TotalMilliseconds, launches - launchOnly, lookups));
             yield return null;
             clock = Stopwatch.StartNew();
             foreach (GameObject host in hosts)
