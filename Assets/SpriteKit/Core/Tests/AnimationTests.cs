@@ -404,5 +404,36 @@ namespace SpriteKitTests.AnimationTests
             }
             finally { stage.Discard(); }
         }
+
+        // The ticker survives scene loads: a persistent sprite playing a looping animation still
+        // changes frames after a new level has replaced the scene.
+        [CorvaTest]
+        public static IEnumerator APersistentSpriteStillAnimatesAfterASceneLoad()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                int level = Native.WriteTestLevel("SpriteKitNextLevel");
+                Assert.True(level > 0, "a level was written");
+                AnimatedRegionSprite sprite = Animated(stage, "Persistent walker", FrameAnimation.END_ACTION.STAY, 4);
+                sprite.frameAnimations[0].loopCycles = -1;
+                sprite.persistent = true;
+                yield return 1;
+                sprite.PlayAnim(0);
+                Application.LoadLevel(level);
+                yield return 2;
+                Assert.True(GameObject.Find("SpriteKitNextLevel") != null, "the new level is loaded");
+                Assert.True(sprite != null && sprite.ticking, "the persistent sprite is still on the ticker");
+                float before = sprite.uvRect.x;
+                bool changed = false;
+                for (int frame = 0; frame < 20 && !changed; ++frame)
+                {
+                    yield return 1;
+                    changed = sprite.uvRect.x != before;
+                }
+                Assert.True(changed, "and still changes frames");
+            }
+            finally { stage.Discard(); }
+        }
     }
 }
