@@ -247,6 +247,12 @@ public class AnimatedRegionSprite : SpriteBase
             timeAccumulated += elapsed;
         else if (float.IsPositiveInfinity(elapsed))
             timeAccumulated = float.MaxValue;
+        // Most ticks owe no frame: the same answer without the division.
+        if (timeAccumulated < timeBetweenFrames)
+        {
+            framesPending = 0f;
+            return true;
+        }
         // At most one whole pass of the animation a tick: what is owed beyond it is dropped, so a
         // huge elapsed time or frame rate never makes a count that no longer falls when 1 is taken.
         double due = Math.Floor((double)timeAccumulated / timeBetweenFrames);
