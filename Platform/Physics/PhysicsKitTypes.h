@@ -168,6 +168,7 @@ struct ShapeDesc
     uint16_t materialIndexHighBits = 0;  // stored with the shape; contacts use materialIndex
     uint16_t holeMaterial = 0;           // stored; the kit makes no holes
     uint32_t meshFlags = 0;              // stored
+    uint32_t capsuleFlags = 0;           // stored (1: the swept-shape flag of a raycast collider)
     Pose localPose;
     uint32_t flags = 0;
     uint16_t materialIndex = 0;
