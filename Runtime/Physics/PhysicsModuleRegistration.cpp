@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 namespace
 {
@@ -40,6 +41,7 @@ void RegisterPhysicsClasses()
     Register(RaycastCollider::ClassID, &RaycastCollider::RegisterClass, nullptr, nullptr);
     Register(CharacterController::ClassID, &CharacterController::RegisterClass, &CharacterController::InitClass,
              nullptr);
+    Register(WheelCollider::ClassID, &WheelCollider::RegisterClass, nullptr, nullptr);
 }
 
 // Overrides the registry's weak default, which adds an empty pair.
