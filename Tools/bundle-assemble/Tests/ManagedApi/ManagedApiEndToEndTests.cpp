@@ -836,7 +836,8 @@ TEST(ManagedApiEndToEnd, PhysicsCalls)
 {
     TopicRun topic{"PhysicsCalls", 120,
                    {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast",
-                    "CorvaEngine.Collider::get_attachedRigidbody"}};
+                    "CorvaEngine.Collider::get_attachedRigidbody", "CorvaEngine.CharacterController::INTERNAL_CALL_Move",
+                    "CorvaEngine.CharacterController::get_isGrounded"}};
     topic.frameTime = 0.02;
     const std::string pending = PendingAmong(topic.needs);
     if (!pending.empty())
@@ -863,6 +864,35 @@ TEST(ManagedApiEndToEnd, PhysicsCalls)
         EXPECT_STREQ(kind, "body") << line;
     }
     EXPECT_GE(lastSteps, 100) << "fewer fixed steps than frames: " << run.out;
+
+    // The walker stands on the ledge (top y = 0, edge at x = 2) at the skin width and moves 0.05
+    // along x and 0.5 down each frame from x = 1.025: after frame k its centre is at
+    // 1.025 + 0.05 k while it stands (the moves meet nothing sideways). Past the edge it comes
+    // down on the edge itself, whose normal points from the edge to its lower hemisphere's centre
+    // (radius r = 0.3): walkable (within 45 degrees of up) while the centre is at most r sin 45 =
+    // 0.212 past the edge, or 0.34 sin 45 - 0.04 = 0.200 past it on the library's box edges,
+    // rounded by 0.04. Frame 23 (0.175 past) stands, frame 24 (0.225 past) does not, and from
+    // there it falls.
+    const std::vector<std::string> walk = LinesStartingWith(run.out, "PhysicsCalls.Walk: ");
+    ASSERT_GE(walk.size(), 40u) << run.out;
+    int turned = 0;
+    for (const std::string& line : walk)
+    {
+        int frame = 0, flags = 0;
+        char state[16] = "", x[64] = "";
+        ASSERT_EQ(std::sscanf(line.c_str(), "PhysicsCalls.Walk: %d %d %15s %63s", &frame, &flags, state, x), 4) << line;
+        const bool grounded = std::string(state) == "grounded";
+        if (grounded)
+            EXPECT_NEAR(std::strtod(x, nullptr), 1.025 + 0.05 * frame, 1e-4) << line;
+        EXPECT_EQ(grounded, (flags & 4) != 0) << "grounded exactly when the move's flags hold 4: " << line;
+        if (!grounded && turned == 0)
+            turned = frame;
+        if (frame < 24)
+            EXPECT_TRUE(grounded) << line;
+        else
+            EXPECT_FALSE(grounded) << line;
+    }
+    EXPECT_EQ(turned, 24) << run.out;
 }
 
 // --- the immediate-mode GUI in the application ----------------------------------------------------
