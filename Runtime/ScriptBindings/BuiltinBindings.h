@@ -43,3 +43,4 @@ void AddAudioBindings();
 void AddPhysicsBindings();
 void AddRigidbodyBindings();
 void AddColliderBindings();
+void AddPhysics2DBindings();

@@ -83,6 +83,7 @@ void RegisterAllInternalCalls()
         AddPhysicsBindings();
         AddRigidbodyBindings();
         AddColliderBindings();
+        AddPhysics2DBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

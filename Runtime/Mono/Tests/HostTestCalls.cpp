@@ -121,7 +121,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&PendingCall},
     {"CorvaEngine.CharacterController::get_isGrounded", (const void*)&PendingCall},
     {"CorvaEngine.CharacterController::INTERNAL_get_velocity", (const void*)&PendingCall},
-    {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&PendingCall},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);
