@@ -1,5 +1,5 @@
 // CorvaEngine.Physics2D's 3D ray into the 2D colliders and CorvaEngine.Collider2D's body, over the
-// 2D queries and colliders.
+// 2D queries and colliders; installs the managed Collision2D of the 2D collision messages.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Collision2D.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/ScriptBindings/BuiltinBindings.h"
@@ -93,5 +94,6 @@ const InternalCallEntry kPhysics2DCalls[] = {
 
 void AddPhysics2DBindings()
 {
+    Collision2D::InstallScriptingConversion();
     AddInternalCallTable(MakeInternalCallTable(kPhysics2DCalls));
 }
