@@ -14,6 +14,7 @@ class Object;
 class Matrix4x4f;
 class WWW;
 struct CollisionRecord;
+struct ContactRecord2D;
 
 class IAudio
 {
@@ -133,6 +134,9 @@ public:
     // fixed-step loop.
     virtual void FixedUpdate() = 0;
     virtual void DynamicUpdate() = 0;
+    // The managed 2D collision (a MonoObject*) a collision message of kind 100007 hands scripts;
+    // null when no scripting layer converts it.
+    virtual void* ConvertCollision2DToScripting(const ContactRecord2D& report) = 0;
 
 protected:
     virtual ~IPhysics2D() = default;
