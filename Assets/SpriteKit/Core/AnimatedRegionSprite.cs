@@ -4,7 +4,7 @@
 using System;
 using CorvaEngine;
 
-public class AnimatedRegionSprite : SpriteBase
+public class AnimatedRegionSprite : SpriteBase, IPixelRegionSprite
 {
     public PixelGridAnimation[] frameAnimations;
     [NonSerialized] public PixelGridAnimation currentAnimation;
@@ -16,32 +16,24 @@ public class AnimatedRegionSprite : SpriteBase
 
     public static AnimatedRegionSprite CreateInScene(string name, Vector3 position)
     {
-        GameObject made = new GameObject(name);
-        made.transform.position = position;
-        return (AnimatedRegionSprite)made.AddComponent(typeof(AnimatedRegionSprite));
+        return RegionSprites.CreateInScene<AnimatedRegionSprite>(name, position, Quaternion.identity, false);
     }
 
     public static AnimatedRegionSprite CreateInScene(string name, Vector3 position, Quaternion rotation)
     {
-        GameObject made = new GameObject(name);
-        made.transform.position = position;
-        made.transform.rotation = rotation;
-        return (AnimatedRegionSprite)made.AddComponent(typeof(AnimatedRegionSprite));
+        return RegionSprites.CreateInScene<AnimatedRegionSprite>(name, position, rotation, true);
     }
+
+    public Vector2 RegionCorner { get { return regionCorner; } }
+    public Vector2 RegionSize { get { return regionSize; } }
 
     // ---- region (as the pixel-region sprite) ----
 
     public void Configure(float w, float h, Vector2 corner, Vector2 size, Material material)
     {
-        width = w;
-        height = h;
         regionCorner = corner;
         regionSize = size;
-        uvRectInitialized = false;
-        IMeshedSpriteQuad own = quad as IMeshedSpriteQuad;
-        if (!managed && own != null)
-            own.Material = material;
-        InitQuad();
+        RegionSprites.Configure(this, w, h, material);
         if (framesWithoutTexture)
             BuildAnimationFrames();
     }
@@ -76,12 +68,9 @@ public class AnimatedRegionSprite : SpriteBase
 
     public void SetRegionSize(int x, int y) { SetRegionSize(new Vector2(x, y)); }
 
-    // The static region's rectangle, through the base's texel conversion (see PixelRegionSprite).
     public override void InitUVRect()
     {
-        Vector2 p = PixelCoordToUVCoord(regionCorner);
-        Vector2 d = PixelSpaceToUVSpace(regionSize);
-        uvRect = new Rect(p.x, p.y, (p.x + d.x) - p.x, (p.y + d.y) - p.y);
+        uvRect = RegionSprites.RegionRect(this, regionCorner, regionSize);
         frame.texRect = uvRect;
     }
 
@@ -137,20 +126,25 @@ public class AnimatedRegionSprite : SpriteBase
         currentAnimation = anim;
         animIndex = anim.listIndex;
         anim.Reset();
+        BeginStepping(anim, (anim.GetFrameCount() > 1 || anim.onAnimEnd != FrameAnimation.END_ACTION.STAY) && anim.framerate > 0f);
+    }
+
+    // The first frame at once; then on the ticker when the animation has frames to step, else
+    // finished at once.
+    void BeginStepping(PixelGridAnimation anim, bool steps)
+    {
         timeBetweenFrames = Interval(anim.framerate);
         timeAccumulated = timeBetweenFrames;
-        if ((anim.GetFrameCount() > 1 || anim.onAnimEnd != FrameAnimation.END_ACTION.STAY) && anim.framerate > 0f)
+        if (steps)
         {
             StepAnimation(0f);
             if (!ticking)
                 StartTicking();
+            return;
         }
-        else
-        {
-            if (animCompleteDelegate != null)
-                animCompleteDelegate(this);
-            StepAnimation(0f);
-        }
+        if (animCompleteDelegate != null)
+            animCompleteDelegate(this);
+        StepAnimation(0f);
     }
 
     public override void PlayAnim(int index)
@@ -182,20 +176,7 @@ public class AnimatedRegionSprite : SpriteBase
         anim.Reset();
         anim.PlayInReverse();
         anim.framerate = anim.framerate > 0.0001f ? anim.framerate : 0.0001f;
-        timeBetweenFrames = Interval(anim.framerate);
-        timeAccumulated = timeBetweenFrames;
-        if (anim.GetFrameCount() > 1)
-        {
-            StepAnimation(0f);
-            if (!ticking)
-                StartTicking();
-        }
-        else
-        {
-            if (animCompleteDelegate != null)
-                animCompleteDelegate(this);
-            StepAnimation(0f);
-        }
+        BeginStepping(anim, anim.GetFrameCount() > 1);
     }
 
     public override void PlayAnimInReverse(int index)

@@ -22,11 +22,7 @@ namespace CorvaTests.Benchmarks
             List<CorvaEngine.Object> made = new List<CorvaEngine.Object>();
             try
             {
-                Texture2D texture = new Texture2D(64, 64, TextureFormat.RGBA32, false);
-                made.Add(texture);
-                Material material = Native.MakeMaterial(SpriteKitTests.SpriteHarness.kSpriteShader);
-                material.mainTexture = texture;
-                made.Add(material);
+                Material material = BenchmarkScene.SpriteMaterial(made);
                 GameObject cameraHolder = new GameObject("Frame camera");
                 made.Add(cameraHolder);
                 cameraHolder.transform.position = new Vector3(50, 10, -10);
@@ -34,27 +30,9 @@ namespace CorvaTests.Benchmarks
                 camera.orthographic = true;
                 camera.orthographicSize = 30;
 
-                GameObject batcherObject = new GameObject("Frame batcher");
-                made.Add(batcherObject);
-                ((SkinnedMeshRenderer)batcherObject.AddComponent(typeof(SkinnedMeshRenderer))).sharedMaterial = material;
-                batcherObject.SetActive(false);
-                SpriteBatcher batcher = (SpriteBatcher)batcherObject.AddComponent(typeof(SpriteBatcher));
-                batcher.growthStep = kSprites;
-                batcherObject.SetActive(true);
-                PixelRegionSprite[] sprites = new PixelRegionSprite[kSprites];
-                for (int i = 0; i < kSprites; ++i)
-                {
-                    GameObject holder = new GameObject("Frame sprite " + i);
-                    made.Add(holder);
-                    holder.transform.position = new Vector3(i % 100, i / 100, 0);
-                    holder.SetActive(false);
-                    PixelRegionSprite sprite = (PixelRegionSprite)holder.AddComponent(typeof(PixelRegionSprite));
-                    sprite.managed = true;
-                    sprite.manager = batcher;
-                    holder.SetActive(true);
-                    sprite.Configure(0.8f, 0.8f, new Vector2(0, 7), new Vector2(8, 8));
-                    sprites[i] = sprite;
-                }
+                SpriteBatcher batcher = BenchmarkScene.Batcher(made, material, kSprites);
+                GameObject batcherObject = batcher.gameObject;
+                PixelRegionSprite[] sprites = BenchmarkScene.Batched(made, batcher, kSprites, 0.8f);
 
                 GameObject plainObject = new GameObject("Frame plain mesh");
                 made.Add(plainObject);
@@ -129,12 +107,7 @@ namespace CorvaTests.Benchmarks
                                " ms; ratio " + Figures.Format(batchedFrame / plainFrame));
                 Figures.Goal(batchedFrame <= 1.5 * plainFrame, "the batcher's frame within 1.5 x the rebuilt mesh's");
             }
-            finally
-            {
-                for (int i = made.Count - 1; i >= 0; --i)
-                    if (made[i] != null)
-                        CorvaEngine.Object.DestroyImmediate(made[i]);
-            }
+            finally { BenchmarkScene.Destroy(made); }
             Figures.FailOnMissedGoals();
         }
     }

@@ -23,11 +23,7 @@ namespace CorvaTests.Benchmarks
             List<AnimatedRegionSprite> sprites = new List<AnimatedRegionSprite>();
             try
             {
-                Texture2D texture = new Texture2D(64, 64, TextureFormat.RGBA32, false);
-                made.Add(texture);
-                Material material = Native.MakeMaterial(SpriteKitTests.SpriteHarness.kSpriteShader);
-                material.mainTexture = texture;
-                made.Add(material);
+                Material material = BenchmarkScene.SpriteMaterial(made);
                 for (int i = 0; i < kSprites; ++i)
                 {
                     GameObject holder = new GameObject("Ticked " + i);
@@ -109,9 +105,7 @@ namespace CorvaTests.Benchmarks
                 foreach (AnimatedRegionSprite sprite in sprites)
                     if (sprite != null)
                         sprite.StopTicking();
-                for (int i = made.Count - 1; i >= 0; --i)
-                    if (made[i] != null)
-                        CorvaEngine.Object.DestroyImmediate(made[i]);
+                BenchmarkScene.Destroy(made);
             }
             Figures.FailOnMissedGoals();
         }

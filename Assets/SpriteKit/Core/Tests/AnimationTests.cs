@@ -328,6 +328,20 @@ namespace SpriteKitTests.AnimationTests
                 back.StepAnimation(0.25f);
                 SpriteHarness.Near(new Rect(0, 0, 0.25f, 0.25f), back.uvRect, "SHOW_STATIC: the static region again");
                 Assert.True(back.CurrentAnimation == null, "no animation");
+                // Frame rates from a scene that are not positive numbers play as one frame a
+                // second: no endless step, nothing but numbers on the mesh.
+                foreach (float rate in new[] { float.NaN, -5f, float.PositiveInfinity })
+                {
+                    AnimatedRegionSprite odd = Animated(stage, "Rate " + rate, FrameAnimation.END_ACTION.STAY, 4);
+                    odd.frameAnimations[0].framerate = rate;
+                    odd.frameAnimations[0].loopCycles = -1;
+                    odd.PlayAnim(0);
+                    odd.StepAnimation(2.5f);
+                    odd.StepAnimation(float.NaN);
+                    foreach (Vector2 uv in ((SpriteQuadMesh)odd.quad).Mesh.uv)
+                        Assert.False(float.IsNaN(uv.x + uv.y) || float.IsInfinity(uv.x + uv.y), "frame rate " + rate + ": finite texture coordinates");
+                    Assert.True(odd.timeBetweenFrames == 1f, "frame rate " + rate + ": one frame a second");
+                }
                 AnimatedRegionSprite off = Animated(stage, "Deactivates", FrameAnimation.END_ACTION.DEACTIVATE, 2);
                 off.PlayAnim(0);
                 off.StepAnimation(0.25f);
