@@ -9,6 +9,7 @@
 #include "Runtime/Animator/AnimatorMoveRecord.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -127,6 +128,8 @@ Rigidbody2D::~Rigidbody2D()
                 m_Body->DestroyFixture(fixture);
         }
         GetCollisionListener2D().RemoveRigidbody(this);
+        // Its joints too, before the world takes them with the body.
+        Joint2D::DestroyJointsOf(*m_Body, true);
         if (b2World* world = GetPhysics2DWorld())
             world->DestroyBody(m_Body);
         m_Body = nullptr;
@@ -209,7 +212,7 @@ b2Body* Rigidbody2D::CreateBody()
     return m_Body;
 }
 
-void Rigidbody2D::DestroyBody(int)
+void Rigidbody2D::DestroyBody(int operation)
 {
     if (!m_Body)
         return;
@@ -232,6 +235,8 @@ void Rigidbody2D::DestroyBody(int)
             collider->DestroyFixtures(false);
     }
     GetCollisionListener2D().RemoveRigidbody(this);
+    // The world would take the joints with the body and leave their components pointing at them.
+    Joint2D::DestroyJointsOf(*m_Body, operation == 2 || operation == 3);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -402,6 +407,7 @@ void Rigidbody2D::ResetBodyPose()
         m_Body->SetLinearVelocity(b2Vec2(0, 0));
         m_Body->SetAngularVelocity(0);
     }
+    Joint2D::ReCreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::OnTransformChanged(int flags)
@@ -448,6 +454,9 @@ void Rigidbody2D::OnTransformChanged(int flags)
                 FinishAngularOverride();
         }
     }
+    // Anchors depend on the poses and scales.
+    if (flags & (kPositionChanged | kRotationChanged | kScaleChanged))
+        Joint2D::ReCreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::OnAnimatorMove2D(AnimatorMoveRecord& move)
