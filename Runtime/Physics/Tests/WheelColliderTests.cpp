@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/Shape.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -93,4 +95,37 @@ TEST_F(WheelColliders, WithoutABodyItLogsAndBuildsNothingAndBadValuesAreRefused)
     car.Activate();
     EXPECT_EQ(bad.GetShape(), nullptr);
     EXPECT_TRUE(Logged(log, "This collider has some illegal parameters."));
+}
+
+TEST_F(WheelColliders, ACarOnFourWheelsSettlesWithAQuarterOfItsWeightOnEachSpring)
+{
+    const float mass = 120, spring = 12000;
+    time->SetFixedDeltaTime(0.01f);
+    Corva::GameObject& ground = MakeObject("ground", Vector3f(0, -0.5f, 0));
+    ground.GetTransform()->SetLocalScale(Vector3f(40, 1, 40));
+    Add<BoxCollider>(ground);
+    Corva::GameObject& car = MakeObject("car", Vector3f(0, 0.8f, 0));
+    Rigidbody& body = Add<Rigidbody>(car);
+    body.SetMass(mass);
+    Add<BoxCollider>(car).SetSize(Vector3f(2, 0.5f, 4));
+    std::vector<WheelCollider*> wheels;
+    for (int i = 0; i < 4; ++i)
+    {
+        Corva::GameObject& holder = MakeObject("wheel", Vector3f(i & 1 ? 0.8f : -0.8f, 0.55f, i & 2 ? 1.5f : -1.5f),
+                                               car.GetTransform());
+        WheelCollider& wheel = Add<WheelCollider>(holder);
+        wheel.SetRadius(0.3f);
+        wheel.SetSuspensionDistance(0.2f);
+        wheel.SetSuspensionSpring(JointSpring{spring, 1800, 0});
+        wheels.push_back(&wheel);
+    }
+    EXPECT_NEAR(body.GetMass(), mass, 1e-3);
+    Step(600);
+    const float expected = mass * 9.81f / (4 * spring);
+    for (WheelCollider* wheel : wheels)
+    {
+        ASSERT_NE(wheel->GetShape(), nullptr);
+        EXPECT_TRUE(wheel->GetShape()->GetWheelContact());
+        EXPECT_NEAR(wheel->GetShape()->GetWheelCompression(), expected, 0.02f * expected);
+    }
 }
