@@ -37,6 +37,8 @@ void AnchoredJoint2D::Transfer(TransferFunction& transfer)
         return;
     transfer.Transfer(m_Anchor, "m_Anchor", 0x200000);
     transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", 0x200000);
+    if constexpr (TransferFunction::IsReading())
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(AnchoredJoint2D)
@@ -44,6 +46,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(AnchoredJoint2D)
 void AnchoredJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void AnchoredJoint2D::ClampFields()
+{
     m_Anchor = Finite(m_Anchor);
     m_ConnectedAnchor = Finite(m_ConnectedAnchor);
 }

@@ -15,6 +15,9 @@ public:
     ~AnchoredJoint2D() override;
 
     void CheckConsistency() override;
+    // The clamps of this class's own fields, run too as a file is read: without the component's
+    // check, which would load the game object in the middle of the read.
+    void ClampFields();
     void ResetToDefaults() override;
 
     Vector2f GetAnchor() const { return m_Anchor; }

@@ -20,7 +20,7 @@ void DistanceJoint2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_MaxDistanceOnly, "m_MaxDistanceOnly");
     transfer.Align();
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(DistanceJoint2D)
@@ -28,6 +28,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(DistanceJoint2D)
 void DistanceJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void DistanceJoint2D::ClampFields()
+{
     m_Distance = ClampSetting(m_Distance, 0.005f, 1000000.0f);
 }
 

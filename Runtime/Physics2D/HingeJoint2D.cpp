@@ -30,7 +30,7 @@ void HingeJoint2D::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(m_AngleLimits, "m_AngleLimits");
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(HingeJoint2D)
@@ -38,6 +38,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(HingeJoint2D)
 void HingeJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void HingeJoint2D::ClampFields()
+{
     m_Motor.m_MotorSpeed = ClampSetting(m_Motor.m_MotorSpeed, -1000000.0f, 1000000.0f);
     m_Motor.m_MaximumMotorForce = ClampSetting(m_Motor.m_MaximumMotorForce, 0, 1000000.0f);
     m_AngleLimits.m_LowerAngle = ClampSetting(m_AngleLimits.m_LowerAngle, -1000000.0f, 1000000.0f);

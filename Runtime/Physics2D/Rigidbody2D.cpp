@@ -97,7 +97,7 @@ void Rigidbody2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
     transfer.Align();
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
@@ -139,6 +139,11 @@ Rigidbody2D::~Rigidbody2D()
 void Rigidbody2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void Rigidbody2D::ClampFields()
+{
     m_Mass = ClampTo(m_Mass, 0.0001f, 1000000.0f);
     m_LinearDrag = ClampTo(m_LinearDrag, 0, 1000000.0f);
     m_AngularDrag = ClampTo(m_AngularDrag, 0, 1000000.0f);

@@ -34,7 +34,7 @@ void SliderJoint2D::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(m_TranslationLimits, "m_TranslationLimits");
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(SliderJoint2D)
@@ -42,6 +42,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(SliderJoint2D)
 void SliderJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void SliderJoint2D::ClampFields()
+{
     m_Angle = ClampSetting(m_Angle, -1000000.0f, 1000000.0f);
     m_Motor.m_MotorSpeed = ClampSetting(m_Motor.m_MotorSpeed, -1000000.0f, 1000000.0f);
     m_Motor.m_MaximumMotorForce = ClampSetting(m_Motor.m_MaximumMotorForce, 0, 1000000.0f);

@@ -22,7 +22,7 @@ void SpringJoint2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_DampingRatio, "m_DampingRatio");
     transfer.Transfer(m_Frequency, "m_Frequency");
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(SpringJoint2D)
@@ -30,6 +30,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(SpringJoint2D)
 void SpringJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void SpringJoint2D::ClampFields()
+{
     m_Distance = ClampSetting(m_Distance, 0.005f, 1000000.0f);
     m_DampingRatio = ClampSetting(m_DampingRatio, 0, 1);
     m_Frequency = ClampSetting(m_Frequency, 0, 1000000.0f);

@@ -29,7 +29,7 @@ void WheelJoint2D::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(m_Motor, "m_Motor");
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(WheelJoint2D)
@@ -37,6 +37,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(WheelJoint2D)
 void WheelJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void WheelJoint2D::ClampFields()
+{
     m_Suspension.m_DampingRatio = ClampSetting(m_Suspension.m_DampingRatio, 0, 1);
     m_Suspension.m_Frequency = ClampSetting(m_Suspension.m_Frequency, 0, 1000000.0f);
     m_Suspension.m_Angle = ClampSetting(m_Suspension.m_Angle, -1000000.0f, 1000000.0f);

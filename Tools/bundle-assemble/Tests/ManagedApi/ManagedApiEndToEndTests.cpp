@@ -827,6 +827,50 @@ TEST(ManagedApiEndToEnd, ScriptedInput)
     EXPECT_EQ(LinesStartingWith(run.out, "input "), expected) << run.out;
 }
 
+// The six 2D messages in the real runtime: a crate (box of side 1, from rest at y = 4) falls
+// through a trigger zone (a box 4 x 0.5 at y = 2) onto an edge ground at y = 0 and its script lifts
+// it off ten steps after landing. After n steps of dt = 0.02 the crate has dropped
+// g dt^2 n (n + 1) / 2. Shapes carry a skin of 0.01 each: a trigger overlaps once the cores are
+// nearer than 0.02, which the contact update at the start of the next step finds; the ground's
+// contact begins in the step whose move would take the cores past 0.005 (the time of impact),
+// else in the next step. The messages of a step come after its FixedUpdate.
+TEST(ManagedApiEndToEnd, Physics2DMessages)
+{
+    TopicRun topic{"Physics2DMessages", 60, {"CorvaEngine.Debug::Internal_Log"}};
+    topic.frameTime = 0.02;
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    auto drop = [](int n) { return 9.81 * 0.02 * 0.02 * n * (n + 1) / 2; };
+    // The first step after which the gap (start - drop) is below the limit.
+    auto firstBelow = [&](double start, double limit) {
+        int n = 1;
+        while (start - drop(n) >= limit)
+            ++n;
+        return n;
+    };
+    const int triggerEnter = firstBelow(3.5 - 2.25, 0.02) + 1;
+    const int triggerExit = firstBelow(4.5 - 1.75, -0.02) + 1;
+    const int touching = firstBelow(3.5, 0.02);
+    const int landed = 3.5 - drop(touching) <= 0.005 ? touching : touching + 1;
+    ASSERT_LT(triggerExit, landed);
+    std::vector<std::string> expected;
+    auto line = [&](const char* message, const char* other, int step) {
+        expected.push_back(std::string("Physics2DMessages.") + message + " " + other + " in step " + std::to_string(step));
+    };
+    line("OnTriggerEnter2D", "Zone", triggerEnter);
+    for (int step = triggerEnter + 1; step < triggerExit; ++step)
+        line("OnTriggerStay2D", "Zone", step);
+    line("OnTriggerExit2D", "Zone", triggerExit);
+    line("OnCollisionEnter2D", "Ground", landed);
+    for (int step = landed + 1; step < landed + 10; ++step)
+        line("OnCollisionStay2D", "Ground", step);
+    // Lifted in that step's FixedUpdate: the step's contact update ends the contact.
+    line("OnCollisionExit2D", "Ground", landed + 10);
+    EXPECT_EQ(LinesStartingWith(run.out, "Physics2DMessages."), expected) << run.out;
+}
+
 // A script casts a ray straight down from (0, 20, 0) onto a ball of radius 0.5 falling from rest
 // at y0 = 10 and logs, each frame, the fixed steps so far and the hit's distance. The ball after n
 // steps of dt = 0.02 is where semi-implicit Euler puts it, worked here in float32 as the
