@@ -27,7 +27,7 @@ public class ClipPlaybackAnimation : QuibAnimation
     public void Start(GameObject gameObject, string name, float clipWeight, float signedDur, float startDelay,
                       AnimationCallback started, AnimationCallback completed)
     {
-        if (gameObject == null || gameObject.animation == null)
+        if (gameObject == null || !HasClips(gameObject))
             return;
         clipStarted = false;
         subject = gameObject;
@@ -41,6 +41,11 @@ public class ClipPlaybackAnimation : QuibAnimation
 
     public override object GetSubject() { return subject; }
 
+    // The engine calls the kind makes, each on the subject's Animation component fetched again.
+    protected virtual Animation ClipsOf(GameObject gameObject) { return gameObject.animation; }
+    protected virtual bool HasClips(GameObject gameObject) { return gameObject.animation != null; }
+    protected virtual bool IsPlaying(Animation clips, string name) { return clips.IsPlaying(name); }
+
     public override bool Tick(float elapsed)
     {
         if (m_WaitLeft > 0f)
@@ -50,12 +55,12 @@ public class ClipPlaybackAnimation : QuibAnimation
                 return true;
         }
         // A subject or component destroyed while the clip runs ends the animation, once.
-        Animation clips = subject != null ? subject.animation : null;
-        if (clips == null)
+        if (subject == null || !HasClips(subject))
         {
             End();
             return false;
         }
+        Animation clips = ClipsOf(subject);
         if (!clipStarted)
         {
             if (m_SignedDuration == 0f && weight == 0f)
@@ -65,7 +70,7 @@ public class ClipPlaybackAnimation : QuibAnimation
             clipStarted = true;
             return true;
         }
-        if (clips.IsPlaying(clipName))
+        if (IsPlaying(clips, clipName))
             return true;
         End();
         return false;
@@ -75,7 +80,7 @@ public class ClipPlaybackAnimation : QuibAnimation
 
     public override bool StartFromParams(GameObject gameObject, AnimationParams parms)
     {
-        if (gameObject == null || gameObject.animation == null || RefuseNonFinite(gameObject, parms))
+        if (gameObject == null || !HasClips(gameObject) || RefuseNonFinite(gameObject, parms))
             return false;
         pingPong = parms.pingPong;
         restartOnRepeat = parms.restartOnRepeat;
