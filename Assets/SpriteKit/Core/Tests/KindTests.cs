@@ -187,6 +187,35 @@ namespace SpriteKitTests.KindTests
         }
 
         [CorvaTest]
+        public static void AScreenPositionMovesTheAnchorAndPlacesTheObject()
+        {
+            AnimationStage.FreshPump();
+            Stage stage = new Stage();
+            try
+            {
+                Camera camera = stage.Camera("Anchor camera", new Vector3(0f, 0f, -10f), 240f);
+                ChangeCounter counter;
+                GameObject subject = AnimationStage.Subject(stage, "Anchored", out counter);
+                ScreenAnchor anchor = subject.AddComponent(typeof(ScreenAnchor)) as ScreenAnchor;
+                anchor.relation.horizontal = ScreenAnchor.ANCHOR_HORIZONTAL.SCREEN_LEFT;
+                anchor.relation.vertical = ScreenAnchor.ANCHOR_VERTICAL.SCREEN_BOTTOM;
+                anchor.UseCamera(camera);
+                anchor.screenPosition = new Vector3(0f, 0f, 5f);
+                anchor.PlaceNow();
+                int placedBefore = counter.positions;
+                ScreenPositionAnimation.Do(subject, QuibAnimation.ANIM_MODE.FROM_TO, new Vector3(0f, 0f, 5f), new Vector3(100f, 40f, 5f), kLinear, 1f, 0f, null, null);
+                QuibAnimationPump.Tick(0.5f);
+                SpriteHarness.Near(new Vector3(50f, 20f, 5f), anchor.screenPosition, "the screen position half way");
+                SpriteHarness.Near(anchor.ComputeWorldPosition(new Vector3(50f, 20f, 5f)), subject.transform.position, "the object placed there");
+                QuibAnimationPump.Tick(1f);
+                Assert.Equal(new Vector3(100f, 40f, 5f), anchor.screenPosition, "End writes the end");
+                SpriteHarness.Near(anchor.ComputeWorldPosition(new Vector3(100f, 40f, 5f)), subject.transform.position, "and places the object");
+                Assert.Equal(placedBefore + 2, counter.positions, "the position message a step and at the end");
+            }
+            finally { stage.Discard(); }
+        }
+
+        [CorvaTest]
         public static void ARecoilSitsOnItsRestAtBothEndsAndKicksBetween()
         {
             AnimationStage.FreshPump();
