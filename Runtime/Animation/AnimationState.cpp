@@ -260,9 +260,12 @@ bool AnimationState::Update(double globalTime, Animation* component)
         }
         // The events of the traversed interval fire here, before the new time is taken; a callback
         // that moved the state leaves its own time in place.
+        // A callback that set the time back to where it was (a rewind from the start) changed it all
+        // the same: the callback's result tells, not the value alone.
+        bool timeLeftAlone = true;
         if (component && HasFlag(kHasEvents) && m_Clip)
-            FireTraversedEvents(*component, before, wrapped, timeBefore, d);
-        if (m_WrappedTime == before)
+            timeLeftAlone = FireTraversedEvents(*component, before, wrapped, timeBefore, d);
+        if (timeLeftAlone && m_WrappedTime == before)
             m_WrappedTime = wrapped;
     }
     return UpdateFadeOut(dt);

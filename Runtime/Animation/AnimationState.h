@@ -138,8 +138,9 @@ public:
 
 private:
     void UpdateStopTime();
-    // The traversed intervals of one advance by wrap mode (W0 the wrapped time before).
-    void FireTraversedEvents(Animation& component, float before, float newWrapped, double timeBefore, float d);
+    // The traversed intervals of one advance by wrap mode (W0 the wrapped time before); false when
+    // a callback changed the state's time.
+    bool FireTraversedEvents(Animation& component, float before, float newWrapped, double timeBefore, float d);
     void SetEventCursor(int cursor) { m_Flags = UInt16((m_Flags & ~kEventCursorMask) | cursor); }
 
     // First, so that the companion's record pointer is the state's address.

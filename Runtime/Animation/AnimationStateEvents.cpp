@@ -63,6 +63,9 @@ bool AnimationState::FireEvents(float endTime, bool forward, Animation& componen
         // firing state, so the callee never reads a freed record.
         AnimationEvent event = m_Clip->GetEvents()[size_t(m_EventIndex)];
         AnimationEvent::Fire(event, *this, component);
+        // A callback removed this state's clip: it fires nothing more and goes after the pass.
+        if (m_MarkedForDestroy)
+            return false;
         if (GetEventCursor() != kEventSearch)
         {
             m_EventIndex += forward ? 1 : -1;
@@ -86,12 +89,12 @@ bool AnimationState::FireEvents(float endTime, bool forward, Animation& componen
     return true;
 }
 
-void AnimationState::FireTraversedEvents(Animation& component, float before, float newWrapped, double timeBefore,
+bool AnimationState::FireTraversedEvents(Animation& component, float before, float newWrapped, double timeBefore,
                                          float d)
 {
     // A NaN or infinite advance crosses nothing that can be named.
     if (!std::isfinite(d) || !std::isfinite(m_Time))
-        return;
+        return true;
     const float start = m_RangeStart, end = m_RangeEnd;
     const float advanced = before + d;
     const bool forward = m_EffectiveSpeed >= 0;
@@ -99,69 +102,63 @@ void AnimationState::FireTraversedEvents(Animation& component, float before, flo
     {
     case kWrapOnce:
     case kWrapClampForever:
-        FireEvents(float(m_Time), forward, component, before, timeBefore, false);
-        return;
+        return FireEvents(float(m_Time), forward, component, before, timeBefore, false);
     case kWrapLoop:
     {
         const int count = int(m_Clip->GetEvents().size());
         if (advanced >= end)
         {
             if (!FireEvents(end, true, component, before, timeBefore, false))
-                return;
+                return false;
             m_EventIndex = 0;
             SetEventCursor(0);
-            FireEvents(newWrapped, true, component, start, m_Time - (double(newWrapped) - start), false);
+            return FireEvents(newWrapped, true, component, start, m_Time - (double(newWrapped) - start), false);
         }
         else if (advanced < start)
         {
             if (!FireEvents(start, false, component, before, timeBefore, false))
-                return;
+                return false;
             m_EventIndex = count - 1;
             SetEventCursor(0);
-            FireEvents(newWrapped, false, component, end, m_Time - (double(newWrapped) - end), false);
+            return FireEvents(newWrapped, false, component, end, m_Time - (double(newWrapped) - end), false);
         }
-        else
-            FireEvents(advanced, forward, component, before, timeBefore, false);
-        return;
+        return FireEvents(advanced, forward, component, before, timeBefore, false);
     }
     case kWrapPingPong:
     {
         const double length = double(end) - start;
         if (!(length > 0.0))
-            return;
+            return true;
         const double h0 = std::floor((timeBefore - start) / length);
         const double h1 = std::floor((m_Time - start) / length);
         const bool timeForward = d > 0;
         const bool wrappedForward0 = forward != IsOdd(h0);
         if (h0 == h1)
         {
-            FireEvents(newWrapped, wrappedForward0, component, before, timeBefore, wrappedForward0 != timeForward);
-            return;
+            return FireEvents(newWrapped, wrappedForward0, component, before, timeBefore,
+                              wrappedForward0 != timeForward);
         }
-        const AnimationClip::Events& events = m_Clip->GetEvents();
-        const int count = int(events.size());
+        const int count = int(m_Clip->GetEvents().size());
         const double turnTime = start + length * std::max(h0, h1);
         if (wrappedForward0)
         {
             if (!FireEvents(end, true, component, before, timeBefore, !timeForward))
-                return;
+                return false;
             // An event exactly at the turn fired on the way up; it does not fire again going down.
             m_EventIndex = count > 0 && m_Clip->GetEvents().back().time == end ? count - 2 : count - 1;
             SetEventCursor(0);
-            FireEvents(newWrapped, false, component, end, turnTime, timeForward);
+            return FireEvents(newWrapped, false, component, end, turnTime, timeForward);
         }
         else
         {
             if (!FireEvents(start, false, component, before, timeBefore, timeForward))
-                return;
+                return false;
             m_EventIndex = count > 0 && m_Clip->GetEvents().front().time == start ? 1 : 0;
             SetEventCursor(0);
-            FireEvents(newWrapped, true, component, start, turnTime, !timeForward);
+            return FireEvents(newWrapped, true, component, start, turnTime, !timeForward);
         }
-        return;
     }
     default:
-        FireEvents(advanced, forward, component, before, timeBefore, false);
-        return;
+        return FireEvents(advanced, forward, component, before, timeBefore, false);
     }
 }

@@ -16,6 +16,8 @@ namespace AnimationTesting
 {
 // Registers the animation classes (with the manager) and the renderer test engine, once.
 void EnsureAnimationEngine();
+// The animation classes and the manager alone, in a world another test support started.
+void EnsureAnimationClasses();
 
 // A legacy clip of the given length whose position curve at path runs linearly from a to b.
 AnimationClip& NewPositionClip(const char* name, float length, int wrapMode, const Vector3f& a, const Vector3f& b,
