@@ -162,6 +162,8 @@ private:
     int m_TransformChangeMask = 0;
     std::vector<Renderer*> m_ContainedRenderers;
     dynamic_array<BoundCurve> m_BoundCurves;
+    // The distinct targets of the bound curves, checked before each sample.
+    std::vector<std::pair<int, Object*>> m_BoundTargets;
     States m_States;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int m_ActiveStateCount = 0;

@@ -179,13 +179,15 @@ void Animation::SortAnimationStates()
 
 bool Animation::ValidateBoundCurves()
 {
-    for (const BoundCurve& bound : m_BoundCurves)
+    if (m_BoundCurves.empty())
+        return true;
+    // Each distinct target once: the channels of one transform share it.
+    for (const std::pair<int, Object*>& target : m_BoundTargets)
     {
-        if (bound.targetInstanceID == 0 && bound.targetObject == nullptr)
-            continue;
-        if (FindInstanceID(bound.targetInstanceID) != bound.targetObject)
+        if (FindInstanceID(target.first) != target.second)
         {
             m_BoundCurves.clear();
+            m_BoundTargets.clear();
             m_DirtyMask |= kDirtyRebind;
             return false;
         }
@@ -236,6 +238,15 @@ void Animation::RebuildStateCurves()
         m_AffectedTransforms.clear();
         m_TransformChangeMask = 0;
     }
+    m_BoundTargets.clear();
+    for (const BoundCurve& bound : m_BoundCurves)
+    {
+        if (bound.targetInstanceID == 0 && bound.targetObject == nullptr)
+            continue;
+        m_BoundTargets.push_back({bound.targetInstanceID, bound.targetObject});
+    }
+    std::sort(m_BoundTargets.begin(), m_BoundTargets.end());
+    m_BoundTargets.erase(std::unique(m_BoundTargets.begin(), m_BoundTargets.end()), m_BoundTargets.end());
     for (size_t s = 0; s < m_States.size(); ++s)
     {
         auto* curves = new AnimationState::CurveArray(lookup.size(), nullptr);
