@@ -1,6 +1,7 @@
 // Playback on components built here with a clock the tests move: plays, cross-fades, the final
 // pose of a once clip, queued plays, synced layers, the loop phase, culling by renderer visibility,
 // fixed-step versus frame lists, and the faults of queue and state removal.
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Animation/LegacyAnimationManager.h"
@@ -12,6 +13,9 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 using namespace AnimationTesting;
 
@@ -426,4 +430,49 @@ TEST_F(AnimationPlayback, ADestroyedClipLeavesItsStatesWithoutIt)
     // Rebinds without the clip's curves; nothing samples a state without clip.
     Advance(0.75);
     EXPECT_EQ(2, animation.GetStateCount());
+}
+
+TEST_F(AnimationPlayback, SerializedFormAndCullingTypesReadAsOne)
+{
+    AnimationClip& walk = NewPositionClip("walk", 1, kWrapLoop, kZero, Vector3f(1, 0, 0));
+    Animation& animation = AddAnimation(NewObject("o"), {&walk});
+    animation.SetClip(&walk);
+    animation.SetWrapMode(kWrapPingPong);
+    animation.SetAnimatePhysics(true);
+    animation.SetPlayAutomatically(true);
+    animation.SetCullingType(0);
+    std::vector<UInt8> bytes = SerializeTesting::WriteObjectToBytes(animation);
+    // The tail after the behaviour part: clip, one reference, wrap mode, the two flags, padding,
+    // culling type. A write without a file keeps references as instance ID and 0.
+    SerializeTesting::FixtureBytes tail;
+    tail.u32(UInt32(walk.GetInstanceID())).u32(0).u32(1).u32(UInt32(walk.GetInstanceID())).u32(0)
+        .u32(kWrapPingPong).u8(1).u8(1).align().u32(0);
+    ASSERT_GE(bytes.size(), tail.out.size());
+    EXPECT_TRUE(std::equal(tail.out.begin(), tail.out.end(), bytes.end() - std::ptrdiff_t(tail.out.size())))
+        << [&] {
+               std::string text;
+               for (size_t i = bytes.size() - tail.out.size(); i < bytes.size(); ++i)
+                   text += std::to_string(bytes[i]) + " ";
+               return text + " id " + std::to_string(walk.GetInstanceID());
+           }();
+    // A file storing 3 loads as 1.
+    std::vector<UInt8> three = bytes;
+    three[three.size() - 4] = 3;
+    Animation& read = AddAnimation(NewObject("r"), {});
+    ASSERT_TRUE(SerializeTesting::ReadObjectFromBytes(read, three, true));
+    EXPECT_EQ(1, read.GetCullingType());
+    EXPECT_EQ(kWrapPingPong, read.GetWrapMode());
+    EXPECT_TRUE(read.GetAnimatePhysics());
+    EXPECT_EQ(1, read.GetClipCount());
+    // Type tree version 3 with the fields in file order.
+    TypeTree tree;
+    BuildTypeTreeForObject(animation, tree, 0);
+    EXPECT_EQ(3, tree.m_Version);
+    std::vector<std::string> names;
+    for (const auto& child : tree.m_Children)
+        names.push_back(child->m_Name);
+    const std::vector<std::string> tailNames(names.end() - 6, names.end());
+    EXPECT_EQ((std::vector<std::string>{"m_Animation", "m_Animations", "m_WrapMode", "m_PlayAutomatically",
+                                        "m_AnimatePhysics", "m_CullingType"}),
+              tailNames);
 }
