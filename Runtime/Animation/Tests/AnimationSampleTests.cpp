@@ -197,3 +197,25 @@ TEST_F(AnimationSampling, GeneralPathAgreesWithTheFastPath)
     EXPECT_NEAR(expected(33), general, 1e-4);
     EXPECT_NEAR(expected(32), fast, 1e-4);
 }
+
+TEST_F(AnimationSampling, AHigherLayerHidesALowerOneEvenPastAStateThatAnimatesSomethingElse)
+{
+    // Layer 2: a animates the root. Layer 1: z animates only the child, c the root. Sorted a, z, c;
+    // z between them leaves the layers apart, so a's full weight leaves c nothing at the root.
+    AnimationClip& a = NewPositionClip("a", 1, kWrapLoop, Constant(2), Constant(2));
+    AnimationClip& z = NewPositionClip("z", 1, kWrapLoop, Constant(4), Constant(4), "child");
+    AnimationClip& c = NewPositionClip("c", 1, kWrapLoop, Constant(10), Constant(10));
+    Corva::GameObject& object = NewObject("o");
+    Corva::GameObject& child = NewObject("child");
+    child.GetTransform()->SetParent(object.GetTransform());
+    Animation& animation = AddAnimation(object, {&a, &z, &c});
+    animation.GetState("a")->SetLayer(2);
+    animation.GetState("z")->SetLayer(1);
+    animation.GetState("c")->SetLayer(1);
+    Weigh(animation, "a", 1);
+    Weigh(animation, "z", 1);
+    Weigh(animation, "c", 1);
+    animation.Sample();
+    EXPECT_NEAR(2.0f, RootPosition(object).x, 1e-5);
+    EXPECT_NEAR(4.0f, RootPosition(child).x, 1e-5);
+}
