@@ -13,7 +13,9 @@
 #include "Runtime/Animation/Tests/AnimationTestSupport.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/ScriptWorld.h"
 
 using namespace AnimationTesting;
@@ -259,4 +261,24 @@ TEST_F(AnimationEvents, ACallbackRemovingItsOwnClipDuringThePass)
     EXPECT_EQ("Remover;", At(0.7));
     EXPECT_EQ(0, animation.GetStateCount());
     EXPECT_EQ("", At(0.9));
+}
+
+TEST_F(AnimationEvents, ACallbackDisablingAComponentNotYetUpdatedKeepsItFromThisPass)
+{
+    AnimationClip& clip = ClipWithEvents(kWrapLoop, {Event(0.5f, "Disabler")});
+    StartClock();
+    Playing(clip);
+    Corva::GameObject& other = ScriptWorld::MakeGameObject("Other");
+    AnimationClip& move = NewPositionClip("move", 10, kWrapLoop, Vector3f(0, 0, 0), Vector3f(10, 0, 0));
+    Animation& second = AddAnimation(other, {&move});
+    animations.push_back(&second);
+    ASSERT_TRUE(second.Play("move", 0));
+    void* arguments[] = {ScriptingWrapperFor(&second)};
+    ScriptWorld::CallScript("EventTarget", "SetOther", arguments);
+    EXPECT_EQ("", At(0.3));
+    EXPECT_NEAR(0.3f, other.GetTransform()->GetLocalPosition().x, 1e-5);
+    // The first component's event turns the second off before its turn in the same pass.
+    EXPECT_EQ("Disabler;", At(0.7));
+    EXPECT_FALSE(second.GetManagerNode().IsInList());
+    EXPECT_NEAR(0.3f, other.GetTransform()->GetLocalPosition().x, 1e-5);
 }
