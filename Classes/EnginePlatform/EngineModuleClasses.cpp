@@ -1,5 +1,6 @@
 #include "Classes/EnginePlatform/EngineModuleClasses.h"
 
+#include "Runtime/Animation/AnimationModuleRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
@@ -67,4 +68,6 @@ void RegisterEngineModuleClasses()
     RegisterPhysicsClasses();
     // 2D physics: the settings (whose class start makes the world), bodies, colliders, materials.
     RegisterPhysics2DClasses();
+    // Legacy animation: the Animation component with its manager, clips, avatars and motions.
+    RegisterAnimationClasses();
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialize/Transfers/SerializeTraits.h"
 
+class Animation;
 class AnimationState;
 
 struct AnimationEvent
@@ -20,6 +21,9 @@ struct AnimationEvent
     // Stored and written; firing does not look at it.
     SInt32 messageOptions = 0;
     AnimationState* stateSender = nullptr;
+
+    // Calls the event's method on every script of the component's game object that has it.
+    static void Fire(AnimationEvent& event, AnimationState& state, Animation& component);
 
     static const char* GetTypeString() { return "AnimationEvent"; }
     template <class TransferFunction>

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
 {
@@ -47,7 +48,46 @@ AnimationState::AnimationState() : m_ClipListener(this)
 AnimationState::~AnimationState()
 {
     m_Clip = nullptr;
+    FreeCurves();
     m_ClipListener.RemoveFromList();
+    if (m_Handle.handle != 0)
+    {
+        // A script keeping the companion gets "GetRef" instead of a freed state.
+        SetHandleObjectRecord(ScriptingGCHandleGetTarget(m_Handle.handle), nullptr);
+        m_Handle.ReleaseHandle();
+    }
+}
+
+void AnimationState::SetCurves(CurveArray* curves, bool owned)
+{
+    FreeCurves();
+    m_Curves = curves;
+    SetFlag(kOwnsCurves, owned && curves != nullptr);
+}
+
+void AnimationState::FreeCurves()
+{
+    if (HasFlag(kOwnsCurves))
+        delete m_Curves;
+    m_Curves = nullptr;
+    SetFlag(kOwnsCurves, false);
+}
+
+void AnimationState::OnClipChanged(AnimationClip* clip)
+{
+    if (clip)
+    {
+        const std::pair<float, float> range = clip->GetRange();
+        m_RangeStart = range.first;
+        m_RangeEnd = range.second;
+        SetFlag(kHasEvents, clip->HasEvents());
+    }
+    else
+    {
+        m_Clip = nullptr;
+        SetFlag(kHasEvents, false);
+    }
+    m_DirtyMask |= kRebindCurves;
 }
 
 void AnimationState::Init(const std::string& name, AnimationClip* clip, double globalTime, int wrapMode, bool isClone)
@@ -182,13 +222,14 @@ bool AnimationState::UpdateFading(float dt, bool snap)
     return true;
 }
 
-bool AnimationState::Update(double globalTime)
+bool AnimationState::Update(double globalTime, Animation* component)
 {
     const float dt = float(globalTime - m_LastGlobalTime);
     m_LastGlobalTime = globalTime;
     const float d = dt * m_EffectiveSpeed;
     if (d != 0.0f)
     {
+        const double timeBefore = m_Time;
         m_Time += d;
         const float before = m_WrappedTime;
         const float advanced = before + d;
@@ -219,7 +260,12 @@ bool AnimationState::Update(double globalTime)
         }
         // The events of the traversed interval fire here, before the new time is taken; a callback
         // that moved the state leaves its own time in place.
-        if (m_WrappedTime == before)
+        // A callback that set the time back to where it was (a rewind from the start) changed it all
+        // the same: the callback's result tells, not the value alone.
+        bool timeLeftAlone = true;
+        if (component && HasFlag(kHasEvents) && m_Clip)
+            timeLeftAlone = FireTraversedEvents(*component, before, wrapped, timeBefore, d);
+        if (timeLeftAlone && m_WrappedTime == before)
             m_WrappedTime = wrapped;
     }
     return UpdateFadeOut(dt);

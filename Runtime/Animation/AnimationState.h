@@ -4,11 +4,15 @@
 // component, not an engine class. Main thread.
 
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Mono/ScriptingObjectWithHandle.h"
 
+class Animation;
 class AnimationClip;
+struct AnimationEvent;
 
 // Wrap modes of states, components, clips and scripts.
 enum AnimationWrapMode
@@ -69,8 +73,12 @@ public:
     void SetWeightTarget(float target, float length, bool stopWhenFaded);
     // True when the fade reached its target and stopped the state.
     bool UpdateFading(float dt, bool snap);
-    // Advances the state to the global time; true when it stopped by itself in this update.
-    bool Update(double globalTime);
+    // Advances the state to the global time, firing the clip's events on the scripts of the
+    // component's game object (none without a component); true when it stopped by itself.
+    bool Update(double globalTime, Animation* component = nullptr);
+    // Fires the events from the cursor up to end time; false when a callback changed the time.
+    bool FireEvents(float endTime, bool forward, Animation& component, float passStart, double passBaseTime,
+                    bool reversedPass);
     // The end-of-clip fade-out of modes 0 and 1; true when it stopped the state.
     bool UpdateFadeOut(float dt);
 
@@ -113,10 +121,30 @@ public:
     // The half cycle of the time in ping-pong: floor((time - start) / length).
     double GetHalfCycle() const;
 
+    // One entry per bound curve of the component: the clip curve animating it, or null. Shared
+    // with queued clones unless the state owns it.
+    typedef std::vector<const void*> CurveArray;
+    CurveArray* GetCurves() const { return m_Curves; }
+    void SetCurves(CurveArray* curves, bool owned);
+    void FreeCurves();
+    // The clip-changed hook: a new range and event flag, or no clip at all.
+    void OnClipChanged(AnimationClip* clip);
+    // Destroyed while the component's update walks its states: deleted when the pass ends.
+    bool IsMarkedForDestroy() const { return m_MarkedForDestroy; }
+    void MarkForDestroy() { m_MarkedForDestroy = true; }
+    // The managed companion (made on first request); its native pointer is cleared when the state
+    // goes.
+    ScriptingObjectWithHandle& GetScriptingHandle() { return m_Handle; }
+
 private:
     void UpdateStopTime();
+    // The traversed intervals of one advance by wrap mode (W0 the wrapped time before); false when
+    // a callback changed the state's time.
+    bool FireTraversedEvents(Animation& component, float before, float newWrapped, double timeBefore, float d);
     void SetEventCursor(int cursor) { m_Flags = UInt16((m_Flags & ~kEventCursorMask) | cursor); }
 
+    // First, so that the companion's record pointer is the state's address.
+    ScriptingObjectWithHandle m_Handle;
     float m_Weight = 0.0f;
     float m_WrappedTime = 0.0f;
     double m_Time = 0.0;
@@ -140,4 +168,6 @@ private:
     ListNode<AnimationState> m_ClipListener;
     std::string m_Name;
     std::string m_SourceName;
+    CurveArray* m_Curves = nullptr;
+    bool m_MarkedForDestroy = false;
 };

@@ -11,6 +11,7 @@ void AddMatrix4x4Bindings();
 void AddMathfBindings();
 void AddPlayerPrefsBindings();
 void AddAnimatorBindings();
+void AddAnimationBindings();
 void AddLayerMaskBindings();
 void AddSystemInfoBindings();
 void AddApplicationBindings();

@@ -63,6 +63,7 @@ void RegisterAllInternalCalls()
         AddUnhandledExceptionHandlerBindings();
         AddResourcesBindings();
         AddAnimationInfoBindings();
+        AddAnimationBindings();
         AddMonoBehaviourBindings();
         AddMeshBindings();
         AddTextureBindings();

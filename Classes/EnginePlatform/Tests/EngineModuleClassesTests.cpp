@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/LegacyAnimationManager.h"
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
@@ -106,6 +112,17 @@ TEST(EngineModuleClasses, TheEnginesStartMakesTexturesAndMeshesWithTheirOwnFacto
     // The GUI's text-mesh cache: trimmed by the loop, cleared at level loads and cleanup.
     EXPECT_EQ(GetPlayerLoopServices().textMeshCacheTrim, &GUITextMeshCache::Cleanup);
     EXPECT_EQ(GetPlayerLoopServices().textMeshCacheClear, &GUITextMeshCache::Clear);
+    // Legacy animation: the component with its manager and the loop's hook, clips, avatars and
+    // motions with their own factories, and the state network provider.
+    EXPECT_TRUE(ProducesItsOwnClass<Animation>()) << "class 111";
+    EXPECT_TRUE(Object::IsDerivedFrom(Animation::ClassID, Behaviour::ClassID));
+    EXPECT_TRUE(ProducesItsOwnClass<AnimationClip>()) << "class 74";
+    EXPECT_TRUE(ProducesItsOwnClass<Avatar>()) << "class 90";
+    EXPECT_EQ(Object::Produce(Motion::ClassID, 0, kMemBaseObject, kCreateAndRegister), nullptr) << "class 207 is abstract";
+    EXPECT_TRUE(Object::IsDerivedFrom(AnimationClip::ClassID, Motion::ClassID));
+    EXPECT_NE(GetLegacyAnimationManager(), nullptr);
+    EXPECT_EQ(GetPlayerLoopHooks().legacyAnimationUpdate, &LegacyAnimationManager::UpdateHook);
+    EXPECT_NE(GetIAnimationStateNetworkProvider(), nullptr);
     // The master-server client is a manager of slot 14, made when main data does not hold one.
     EXPECT_TRUE(ProducesItsOwnClass<MasterServerInterface>()) << "class 155";
     EXPECT_EQ(GetGlobalManagerSlots().classIDs[kMasterServerInterfaceSlot], MasterServerInterface::ClassID);

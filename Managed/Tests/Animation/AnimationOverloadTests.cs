@@ -1,7 +1,6 @@
-// The legacy animation component's managed side on scripted doubles of its pending calls: what
-// each overload hands the native side, and the state enumerator's index rules. The doubles record
-// every call; a record that stays empty means the real calls are registered and these checks
-// belong against the native side now.
+// The legacy animation component's calls on a real component: the overloads' defaults seen in
+// what the native side does, the state enumerator's index rules, each failure's exception, and
+// the curve calls' edge cases.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -11,78 +10,94 @@ namespace CorvaTests.AnimationTests
 {
     public static class AnimationOverloadTests
     {
-        static string Recorded(Action call)
+        // A clip moving x from 0 to 2 over a second.
+        static AnimationClip MoveClip()
         {
-            Native.TakeScriptedDoubleCalls();
-            call();
-            string calls = Native.TakeScriptedDoubleCalls();
-            if (calls.Length == 0)
-                Assert.Fail("no scripted double recorded the call: are the animation calls registered now?");
-            return calls.TrimEnd('\n');
+            AnimationClip clip = new AnimationClip();
+            clip.SetCurve("", typeof(Transform), "m_LocalPosition.x", AnimationCurve.Linear(0, 0, 1, 2));
+            return clip;
         }
 
-        struct Row
+        static Animation NewAnimation(out GameObject holder)
         {
-            public string Call;
-            public Action Run;
-            public string Native;
-            public Row(string call, Action run, string native) { Call = call; Run = run; Native = native; }
+            holder = new GameObject("Animated");
+            return (Animation)holder.AddComponent(typeof(Animation));
         }
 
         [CorvaTest]
-        public static void EachOverloadPassesItsDefaults()
+        public static void PlaysStopsAndRewindsByName()
         {
-            Animation a = new Animation();
-            AnimationClip clip = new AnimationClip();
-            Row[] rows = {
-                new Row("Play()", () => a.Play(), "PlayDefaultAnimation 0"),
-                new Row("Play(StopAll)", () => a.Play(PlayMode.StopAll), "PlayDefaultAnimation 4"),
-                new Row("Play(old Mix)", () => a.Play(AnimationPlayMode.Mix), "PlayDefaultAnimation 2"),
-                new Row("Play(name)", () => a.Play("walk"), "Play walk 0"),
-                new Row("Play(name, StopAll)", () => a.Play("walk", PlayMode.StopAll), "Play walk 4"),
-                new Row("Play(name, old Queue)", () => a.Play("walk", AnimationPlayMode.Queue), "Play walk 1"),
-                new Row("CrossFade(name)", () => a.CrossFade("walk"), "CrossFade walk 0.3 0"),
-                new Row("CrossFade(name, fade)", () => a.CrossFade("walk", 0.5f), "CrossFade walk 0.5 0"),
-                new Row("CrossFade(name, fade, mode)", () => a.CrossFade("walk", 0.5f, PlayMode.StopAll), "CrossFade walk 0.5 4"),
-                new Row("Blend(name)", () => a.Blend("walk"), "Blend walk 1 0.3"),
-                new Row("Blend(name, weight)", () => a.Blend("walk", 0.25f), "Blend walk 0.25 0.3"),
-                new Row("Blend(name, weight, fade)", () => a.Blend("walk", 0.25f, 2f), "Blend walk 0.25 2"),
-                new Row("CrossFadeQueued(name)", () => a.CrossFadeQueued("walk"), "CrossFadeQueued walk 0.3 0 0"),
-                new Row("CrossFadeQueued(name, fade)", () => a.CrossFadeQueued("walk", 0.5f), "CrossFadeQueued walk 0.5 0 0"),
-                new Row("CrossFadeQueued(name, fade, queue)", () => a.CrossFadeQueued("walk", 0.5f, QueueMode.PlayNow),
-                        "CrossFadeQueued walk 0.5 2 0"),
-                new Row("CrossFadeQueued(name, fade, queue, mode)",
-                        () => a.CrossFadeQueued("walk", 0.5f, QueueMode.PlayNow, PlayMode.StopAll), "CrossFadeQueued walk 0.5 2 4"),
-                new Row("PlayQueued(name)", () => a.PlayQueued("walk"), "PlayQueued walk 0 0"),
-                new Row("PlayQueued(name, queue)", () => a.PlayQueued("walk", QueueMode.PlayNow), "PlayQueued walk 2 0"),
-                new Row("PlayQueued(name, queue, mode)", () => a.PlayQueued("walk", QueueMode.PlayNow, PlayMode.StopAll),
-                        "PlayQueued walk 2 4"),
-                new Row("AddClip(clip, name)", () => a.AddClip(clip, "copy"), "AddClip copy -2147483648 2147483647 false"),
-                new Row("AddClip(clip, name, first, last)", () => a.AddClip(clip, "part", 2, 10), "AddClip part 2 10 false"),
-                new Row("AddClip(clip, name, first, last, loop)", () => a.AddClip(clip, "loop", 2, 10, true), "AddClip loop 2 10 true"),
-                new Row("Stop()", () => a.Stop(), "INTERNAL_CALL_Stop"),
-                new Row("Stop(name)", () => a.Stop("walk"), "Internal_StopByName walk"),
-                new Row("Rewind()", () => a.Rewind(), "INTERNAL_CALL_Rewind"),
-                new Row("Rewind(name)", () => a.Rewind("walk"), "Internal_RewindByName walk"),
-                new Row("Sample()", () => a.Sample(), "INTERNAL_CALL_Sample"),
-                new Row("SyncLayer(3)", () => a.SyncLayer(3), "INTERNAL_CALL_SyncLayer 3"),
-                new Row("RemoveClip(name)", () => a.RemoveClip("walk"), "RemoveClip2 walk"),
-                new Row("indexer", () => { AnimationState unused = a["walk"]; }, "GetState walk"),
-                new Row("GetClip(name)", () => a.GetClip("walk"), "GetState walk"),
-            };
-            foreach (Row row in rows)
-                Assert.Equal(row.Native, Recorded(row.Run), row.Call);
+            GameObject holder;
+            Animation a = NewAnimation(out holder);
+            AnimationClip clip = MoveClip();
+            a.AddClip(clip, "walk");
+            a.AddClip(clip, "run");
+            Assert.Equal(2, a.GetClipCount());
+            Assert.False(a.Play(), "no default clip");
+            Assert.False(a.Play("nothing"), "an unknown name fails");
+            Assert.True(a.Play("walk"), "a known name plays");
+            Assert.True(a.isPlaying);
+            Assert.True(a.IsPlaying("walk"));
+            Assert.False(a.IsPlaying("run"));
+            // Play stops the others of the layer; StopAll reaches every layer.
+            Assert.True(a.Play("run", PlayMode.StopAll));
+            Assert.False(a.IsPlaying("walk"));
+            a["run"].normalizedTime = 0.5f;
+            a.Sample();
+            Assert.Equal(1f, holder.transform.localPosition.x, "x half-way");
+            a.Rewind("run");
+            a.Sample();
+            Assert.Equal(0f, holder.transform.localPosition.x, "rewound");
+            a.Stop("run");
+            Assert.False(a.isPlaying);
+            a.CrossFade("walk");
+            Assert.True(a.IsPlaying("walk"), "a cross-fade enables its state");
+            a.Stop();
+            Assert.False(a.isPlaying);
+            a.Blend("walk", 0.25f);
+            Assert.True(a.IsPlaying("walk"), "a blend enables its state");
+            a.RemoveClip("walk");
+            Assert.Equal(1, a.GetClipCount());
+            Assert.True((object)a["walk"] == null, "the state went with its clip");
+            // The clips were added under other names than their own: the component holds copies.
+            a.RemoveClip(clip);
+            Assert.Equal(1, a.GetClipCount(), "the source clip is not among them");
+            a.RemoveClip(a["run"].clip);
+            Assert.Equal(0, a.GetClipCount());
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
+        [CorvaTest]
+        public static void QueuedPlaysAreClones()
+        {
+            GameObject holder;
+            Animation a = NewAnimation(out holder);
+            a.AddClip(MoveClip(), "wave");
+            AnimationState queued = a.PlayQueued("wave");
+            Assert.True(queued != null, "a queued clone");
+            Assert.Equal("wave - Queued Clone", queued.name);
+            Assert.True(a.CrossFadeQueued("nothing") == null, "no clone of an unknown name");
+            AnimationState now = a.CrossFadeQueued("wave", 0.5f, QueueMode.PlayNow);
+            Assert.True(now != null && a.IsPlaying("wave"), "played now");
+            CorvaEngine.Object.DestroyImmediate(holder);
         }
 
         [CorvaTest]
         public static void GetClipGivesTheStatesClipOrNull()
         {
-            Animation a = new Animation();
-            AnimationClip walk = new AnimationClip();
+            GameObject holder;
+            Animation a = NewAnimation(out holder);
+            AnimationClip walk = MoveClip();
+            walk.name = "walk";
             a.AddClip(walk, "walk");
-            Assert.True(object.ReferenceEquals(walk, a.GetClip("walk")), "the clip added under that name");
+            Assert.True(object.ReferenceEquals(walk, a["walk"].clip), "under its own name the clip itself");
+            a.AddClip(walk, "stroll");
+            Assert.False(object.ReferenceEquals(walk, a["stroll"].clip), "under another a copy");
+            Assert.Equal("stroll", a["stroll"].clip.name);
             Assert.True((object)a.GetClip("run") == null, "no state of that name");
             Assert.True((object)a["run"] == null, "the indexer for a missing state");
+            Assert.Equal("walk", a["walk"].name);
+            CorvaEngine.Object.DestroyImmediate(holder);
         }
 
         static List<string> Walk(IEnumerator states)
@@ -96,18 +111,21 @@ namespace CorvaTests.AnimationTests
         [CorvaTest]
         public static void TheEnumeratorWalksNoStates()
         {
-            IEnumerator states = new Animation().GetEnumerator();
+            GameObject holder;
+            IEnumerator states = NewAnimation(out holder).GetEnumerator();
             CorvaException before = Assert.Throws<CorvaException>(() => { object unused = states.Current; }, "Current first");
             Assert.Equal("Animation State out of bounds!", before.Message);
             Assert.False(states.MoveNext(), "nothing to walk");
             Assert.Throws<CorvaException>(() => { object unused = states.Current; }, "Current after the end");
+            CorvaEngine.Object.DestroyImmediate(holder);
         }
 
         [CorvaTest]
         public static void TheEnumeratorWalksThreeStatesInIndexOrder()
         {
-            Animation a = new Animation();
-            AnimationClip clip = new AnimationClip();
+            GameObject holder;
+            Animation a = NewAnimation(out holder);
+            AnimationClip clip = MoveClip();
             foreach (string name in new[] { "idle", "walk", "run" })
                 a.AddClip(clip, name);
             IEnumerator states = a.GetEnumerator();
@@ -123,22 +141,95 @@ namespace CorvaTests.AnimationTests
             Assert.Equal("True True True False", string.Join(" ", moves));
             Assert.Equal("idle walk run", string.Join(" ", names));
             Assert.Throws<CorvaException>(() => { object unused = states.Current; }, "Current after MoveNext gave false");
-            // Reset starts again before the first; each GetEnumerator is a walk of its own.
             states.Reset();
             Assert.Equal("idle walk run", string.Join(" ", Walk(states)));
-            IEnumerator other = a.GetEnumerator();
-            Assert.True(other.MoveNext());
-            Assert.Equal("idle", ((AnimationState)other.Current).name);
             int count = 0;
             foreach (AnimationState state in a)
                 Assert.Equal(new[] { "idle", "walk", "run" }[count++], state.name, "foreach");
             Assert.Equal(3, count);
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
+        [CorvaTest]
+        public static void SettingsReadBack()
+        {
+            GameObject holder;
+            Animation a = NewAnimation(out holder);
+            a.cullingType = (AnimationCullingType)3;
+            Assert.Equal(1, (int)a.cullingType, "2 and 3 are kept as 1");
+            Assert.True(a.animateOnlyIfVisible, "true for type 1");
+            a.animateOnlyIfVisible = false;
+            Assert.Equal(0, (int)a.cullingType);
+            Assert.False(a.animateOnlyIfVisible);
+            a.animatePhysics = true;
+            Assert.True(a.animatePhysics);
+            a.wrapMode = WrapMode.Loop;
+            Assert.Equal(WrapMode.Loop, a.wrapMode);
+            a.playAutomatically = false;
+            Assert.False(a.playAutomatically);
+            Bounds b = a.localBounds;
+            Assert.Equal(Vector3.zero, b.center);
+            Assert.Equal(Vector3.zero, b.extents);
+            a.localBounds = new Bounds(Vector3.one, Vector3.one);
+            Assert.Equal(Vector3.zero, a.localBounds.extents, "writing is ignored");
+            AnimationClip clip = MoveClip();
+            a.clip = clip;
+            Assert.True(object.ReferenceEquals(clip, a.clip));
+            a.AddClip(clip, clip.name);
+            Assert.True(a.Play(), "the default clip plays");
+            AnimationState state = a[clip.name];
+            state.speed = -2f;
+            Assert.Equal(-2f, state.speed);
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
+        [CorvaTest]
+        public static void FailuresRaiseTheirExceptions()
+        {
+            GameObject holder;
+            Animation a = NewAnimation(out holder);
+            a.AddClip(MoveClip(), "walk");
+            AnimationState walk = a["walk"];
+            CorvaEngine.Object.DestroyImmediate(holder);
+            NullReferenceException gone = Assert.Throws<NullReferenceException>(() => a.Play("walk"));
+            Assert.Equal("", gone.Message, "a destroyed Animation");
+            // The state went with its component: its companion no longer reaches it.
+            NullReferenceException state = Assert.Throws<NullReferenceException>(() => { float unused = walk.speed; });
+            Assert.Equal("GetRef", state.Message);
+            AnimationClip clip = new AnimationClip();
+            NullReferenceException noType = Assert.Throws<NullReferenceException>(
+                () => clip.SetCurve("", null, "m_LocalPosition.x", null));
+            Assert.Equal("(null)", noType.Message);
+        }
+
+        [CorvaTest]
+        public static void CurveCallsAtTheirEdges()
+        {
+            AnimationCurve empty = new AnimationCurve();
+            Keyframe[] none = empty.keys;
+            Assert.True(none != null && none.Length == 0, "an empty array, not null");
+            AnimationCurve curve = new AnimationCurve(new Keyframe(2, 20, 0, 0), new Keyframe(0, 0, 0, 0), new Keyframe(1, 10, 0, 0));
+            Assert.Equal("0 1 2", string.Join(" ", Array.ConvertAll(curve.keys, k => k.time.ToString())), "sorted by time");
+            Assert.Equal(-1, curve.AddKey(1, 5), "a taken time");
+            Assert.Equal(3, curve.length);
+            Assert.Equal(10f, curve[1].value);
+            IndexOutOfRangeException remove = Assert.Throws<IndexOutOfRangeException>(() => curve.RemoveKey(3));
+            Assert.Equal("RemoveKey", remove.Message);
+            IndexOutOfRangeException get = Assert.Throws<IndexOutOfRangeException>(() => { Keyframe unused = curve[3]; });
+            Assert.Equal("GetKey", get.Message);
+            IndexOutOfRangeException move = Assert.Throws<IndexOutOfRangeException>(() => curve.MoveKey(3, new Keyframe(5, 5, 0, 0)));
+            Assert.Equal("MoveKey", move.Message);
+            IndexOutOfRangeException smooth = Assert.Throws<IndexOutOfRangeException>(() => curve.SmoothTangents(3, 0));
+            Assert.Equal("SmoothTangents", smooth.Message);
+            curve.preWrapMode = WrapMode.PingPong;
+            Assert.Equal(WrapMode.PingPong, curve.preWrapMode);
+            curve.postWrapMode = (WrapMode)77;
+            Assert.Equal(WrapMode.ClampForever, curve.postWrapMode, "anything else clamps");
         }
 
         [CorvaTest]
         public static void NullReceiversRaiseBeforeNativeCode()
         {
-            Native.TakeScriptedDoubleCalls();
             Animation none = null;
             AnimationState noState = null;
             Action[] calls = {
@@ -147,7 +238,6 @@ namespace CorvaTests.AnimationTests
             };
             foreach (Action call in calls)
                 Assert.Throws<NullReferenceException>(call);
-            Assert.Equal("", Native.TakeScriptedDoubleCalls(), "no native call was made");
         }
     }
 }

@@ -715,22 +715,39 @@ void Transform::WalkSubtree(Visit&& visit)
     visit(*this, true);
     if (m_Children.empty())
         return;
-    // Pre-order, children in list order: pushed last to first.
-    std::vector<Transform*> pending;
+    // Pre-order, children in list order: pushed last to first. A small subtree walks on the stack
+    // (animation notifies its hierarchies every frame); a larger one goes on to the heap, which is
+    // then the top of the stack until it empties.
+    constexpr size_t kInlineSlots = 64;
+    Transform* inlinePending[kInlineSlots];
+    size_t inlineCount = 0;
+    std::vector<Transform*> spilled;
+    const auto push = [&](Transform* transform) {
+        if (spilled.empty() && inlineCount < kInlineSlots)
+            inlinePending[inlineCount++] = transform;
+        else
+            spilled.push_back(transform);
+    };
     for (size_t i = m_Children.size(); i-- > 0;)
         if (Transform* child = m_Children[i].Get())
-            pending.push_back(child);
-    while (!pending.empty())
+            push(child);
+    while (inlineCount > 0 || !spilled.empty())
     {
-        Transform* transform = pending.back();
-        pending.pop_back();
+        Transform* transform;
+        if (!spilled.empty())
+        {
+            transform = spilled.back();
+            spilled.pop_back();
+        }
+        else
+            transform = inlinePending[--inlineCount];
         if (transform->m_WalkStamp == stamp)
             continue;
         transform->m_WalkStamp = stamp;
         visit(*transform, false);
         for (size_t i = transform->m_Children.size(); i-- > 0;)
             if (Transform* child = transform->m_Children[i].Get())
-                pending.push_back(child);
+                push(child);
     }
 }
 

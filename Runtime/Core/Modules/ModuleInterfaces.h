@@ -174,8 +174,25 @@ protected:
     ~IAnimation() = default;
 };
 
+// One state of an Animation in the compact form other modules read and write.
+struct AnimationStateNetworkRecord
+{
+    UInt8 enabled;
+    UInt8 unused[3];
+    float weight;
+    float time;
+};
+static_assert(sizeof(AnimationStateNetworkRecord) == 12, "network state records are 12 bytes");
+
 class IAnimationStateNetworkProvider
 {
+public:
+    // The number of states of the Animation after they are built.
+    virtual int GetNetworkStateCount(Object& animation) = 0;
+    // The first count states in list order; a count above the state count is cut to it.
+    virtual void GetNetworkStates(Object& animation, AnimationStateNetworkRecord* records, int count) = 0;
+    virtual void SetNetworkStates(Object& animation, const AnimationStateNetworkRecord* records, int count) = 0;
+
 protected:
     ~IAnimationStateNetworkProvider() = default;
 };

@@ -12,7 +12,6 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/GameObjects/Transform.h"
-#include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
@@ -70,37 +69,6 @@ int BoolToInt(int value)
     return BoolToScriptingBool(ScriptingBoolToBool(value));
 }
 
-// The curve's pointer field, which comes first in the managed class.
-void*& CurvePointerField(MonoObject* curve)
-{
-    void* iterator = nullptr;
-    MonoClassField* first = mono_class_get_fields(mono_object_get_class(curve), &iterator);
-    return *reinterpret_cast<void**>(reinterpret_cast<char*>(curve) + mono_field_get_offset(first));
-}
-
-// The managed curve's own native curve with these keys (none for null), as the animation module's
-// "Init" will make it, so that script fields holding curves serialize real keys meanwhile.
-void AnimationCurveInit(MonoObject* self, MonoArray* keys)
-{
-    auto* curve = new AnimationCurve();
-    const int count = keys ? ScriptingArrayLength(keys) : 0;
-    if (count > 0)
-    {
-        const Keyframe* first = ScriptingArrayElements<Keyframe>(keys);
-        curve->GetKeys().assign(first, first + count);
-        curve->InvalidateCache();
-    }
-    CurvePointerField(self) = curve;
-}
-
-// Frees it when the managed curve is finalised.
-void AnimationCurveCleanup(MonoObject* self)
-{
-    void*& field = CurvePointerField(self);
-    delete static_cast<AnimationCurve*>(field);
-    field = nullptr;
-}
-
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -108,8 +76,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::RaiseLongMessage", (const void*)&RaiseLongMessage},
     {"CorvaEngine.HostTestCalls::TransformInstanceID", (const void*)&TransformInstanceID},
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
-    {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
-    {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);

@@ -1,0 +1,41 @@
+#include "Runtime/Animation/AnimationModuleRegistration.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+
+namespace
+{
+void Register(int classID, ClassCallback registerFunction, ClassCallback init, ClassCallback cleanup)
+{
+    if (!Object::HasClassCallbacks(classID))
+        Object::RegisterClassCallbacks(classID, registerFunction, init, nullptr, cleanup);
+}
+
+// AnimationClip's registration registers its base first; Motion's own entry then finds it there.
+void RegisterMotionClass()
+{
+    if (!Object::FindClassRecord(Motion::ClassID))
+        Motion::RegisterClass();
+}
+} // namespace
+
+void RegisterAnimationClasses()
+{
+    Register(Animation::ClassID, &Animation::RegisterClass, &Animation::InitializeClass, &Animation::CleanupClass);
+    Register(AnimationClip::ClassID, &AnimationClip::RegisterClass, nullptr, nullptr);
+    // RuntimeAnimatorController (93), AnimatorController (91) and Animator (95) join here.
+    Register(Avatar::ClassID, &Avatar::RegisterClass, nullptr, nullptr);
+    Register(Motion::ClassID, &RegisterMotionClass, nullptr, nullptr);
+    // AnimatorOverrideController (221) joins here.
+}
+
+// Overrides the registry's weak default, which adds an empty pair; the registry runs the second
+// routine at start-up.
+void RegisterAnimationModule()
+{
+    RuntimeInitCleanupRegistry::Add({&RegisterAnimationClasses, &RegisterAnimationClasses});
+}
