@@ -130,6 +130,23 @@ public static class JsonCodec
         return true;
     }
 
+    // Inside a container commas are optional and may repeat: steps over them to what comes next.
+    // -1: the text ends first; 1: the closing token, consumed; 0: an element starts here.
+    static int SkipToElement(char[] json, ref int index, int closeToken)
+    {
+        while (true)
+        {
+            int token = LookAhead(json, index);
+            if (token == TokenNone)
+                return -1;
+            if (token != TokenComma && token != closeToken)
+                return 0;
+            NextToken(json, ref index);
+            if (token == closeToken)
+                return 1;
+        }
+    }
+
     static Hashtable ParseObject(char[] json, ref int index, ref bool success, int depth)
     {
         if (NestedTooDeep(json, ref index, ref success, depth))
@@ -138,22 +155,14 @@ public static class JsonCodec
         NextToken(json, ref index);
         while (true)
         {
-            int token = LookAhead(json, index);
-            if (token == TokenNone)
+            int next = SkipToElement(json, ref index, TokenObjectClose);
+            if (next < 0)
             {
                 success = false;
                 return null;
             }
-            if (token == TokenComma)
-            {
-                NextToken(json, ref index);
-                continue;
-            }
-            if (token == TokenObjectClose)
-            {
-                NextToken(json, ref index);
+            if (next > 0)
                 return table;
-            }
             string name = ParseString(json, ref index, ref success);
             if (!success)
                 return null;
@@ -177,22 +186,14 @@ public static class JsonCodec
         NextToken(json, ref index);
         while (true)
         {
-            int token = LookAhead(json, index);
-            if (token == TokenNone)
+            int next = SkipToElement(json, ref index, TokenArrayClose);
+            if (next < 0)
             {
                 success = false;
                 return null;
             }
-            if (token == TokenComma)
-            {
-                NextToken(json, ref index);
-                continue;
-            }
-            if (token == TokenArrayClose)
-            {
-                NextToken(json, ref index);
+            if (next > 0)
                 return list;
-            }
             object value = ParseValue(json, ref index, ref success, depth);
             if (!success)
                 return null;

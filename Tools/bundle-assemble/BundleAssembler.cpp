@@ -42,12 +42,12 @@ namespace
 using namespace SerializeTesting;
 
 template <class T>
-FixtureObject Stored(SInt64 localID, T& object)
+FixtureObject Stored(SInt64 localID, T& object, const FixtureReferenceTable& references = {})
 {
     FixtureObject stored;
     stored.localID = localID;
     stored.classID = object.GetDynamicClassID();
-    stored.bytes = SerializeObjectBytes(object);
+    stored.bytes = SerializeObjectBytes(object, references);
     return stored;
 }
 
@@ -124,11 +124,7 @@ FixtureObject StoredPhysicsManager(const FirstScene::Physics& physics)
         references[physics.defaultMaterialInstanceID] = {1, physics.defaultMaterialLocalID};
     }
     // After the audio manager's 10: local IDs ascend through the file.
-    FixtureObject stored;
-    stored.localID = 11;
-    stored.classID = PhysicsManager::ClassID;
-    stored.bytes = SerializeObjectBytes(manager, references);
-    return stored;
+    return Stored(11, manager, references);
 }
 
 // The resource manager of a scene with resources: each path to its asset in the shared assets
@@ -142,11 +138,7 @@ FixtureObject StoredResourceManager(const std::vector<FirstScene::Resource>& res
         manager.GetContainer().insert({resource.path, PPtr<Object>(resource.instanceID)});
         references[resource.instanceID] = {1, resource.localID};
     }
-    FixtureObject stored;
-    stored.localID = 12;
-    stored.classID = ResourceManager::ClassID;
-    stored.bytes = SerializeObjectBytes(manager, references);
-    return stored;
+    return Stored(12, manager, references);
 }
 
 // Regular files of the folder with the extension, in name order; none when the folder is absent.

@@ -234,11 +234,6 @@ public class Ostrak : EmuGameBase
         return loaded != 0;
     }
 
-    public override void AnimateScreenEffect(bool menuOpen)
-    {
-        base.AnimateScreenEffect(menuOpen);
-    }
-
     public override void EncodeHighScoreEntry(HighScores.HighScoreEntry entry, int index, byte[] table)
     {
         int start = checked(index * kScoreDigits);
