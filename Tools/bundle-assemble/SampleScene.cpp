@@ -894,9 +894,9 @@ private:
                             named.push_back(object.object);
                 return named;
             };
-            std::string error;
-            if (!SetScriptFields(*pending.behaviour, pending.fields, lookup, error))
-                return m_Description.Fail(pending.where + (pending.fields.is_object() ? "." : ""), error);
+            std::string path, error;
+            if (!SetScriptFields(*pending.behaviour, pending.fields, lookup, path, error))
+                return m_Description.Fail(pending.where + (path.empty() ? "" : "." + path), error);
         }
         return true;
     }

@@ -25,6 +25,9 @@ using nlohmann::json;
 
 namespace
 {
+// The script-field layout's mark of a boolean's byte.
+constexpr UInt32 kBooleanLayoutFlag = 0x100;
+
 // The fields of the class as the engine lays them out: the children of the script node.
 void BuildFieldLayout(MonoBehaviour& behaviour, TypeTree& root)
 {
@@ -107,7 +110,10 @@ struct Cursor
 class FieldBytes
 {
 public:
-    FieldBytes(const ScriptFieldReferenceLookup& lookup, std::string& error) : m_Lookup(lookup), m_Error(error) {}
+    FieldBytes(const ScriptFieldReferenceLookup& lookup, std::string& path, std::string& error)
+        : m_Lookup(lookup), m_Path(path), m_Error(error)
+    {
+    }
 
     // out null: the node is only stepped over in the current bytes.
     bool Emit(const TypeTree& node, const json* value, Cursor* current, std::vector<UInt8>* out, const std::string& where)
@@ -128,7 +134,8 @@ public:
 private:
     bool Fail(const std::string& where, const std::string& what)
     {
-        m_Error = where + " " + what;
+        m_Path = where;
+        m_Error = what;
         return false;
     }
 
@@ -163,9 +170,15 @@ private:
                     return false;
             return true;
         }
-        // A list for a node that only wraps an array (the array and list fields).
-        if (value->is_array() && node.m_Children.size() == 1 && node.m_Children[0]->m_IsArray)
+        if (node.m_Type == "string")
+            return Fail(where, "must be a text, got " + value->dump());
+        // A node that only wraps an array: the array and list fields.
+        if (node.m_Children.size() == 1 && node.m_Children[0]->m_IsArray)
+        {
+            if (!value->is_array())
+                return Fail(where, "must be a list, got " + value->dump());
             return Emit(*node.m_Children[0], value, current, out, where);
+        }
         const bool plain = std::all_of(node.m_Children.begin(), node.m_Children.end(),
                                        [](const auto& child) { return child->m_Children.empty(); });
         if (value->is_array() && plain && value->size() == node.m_Children.size())
@@ -280,7 +293,7 @@ private:
         if (!value->is_null())
         {
             if (!value->is_string())
-                return Fail(where, "must be the name of a " + className + " of the bundle or null, got " + value->dump());
+                return Fail(where, "must be the name of an object of class " + className + " of the bundle or null, got " + value->dump());
             Object* found = nullptr;
             if (!FindReference(value->get<std::string>(), className, found, where))
                 return false;
@@ -306,9 +319,9 @@ private:
                     consider(gameObject->GetComponentPtrAtIndex(i));
         }
         if (matches.empty())
-            return Fail(where, "names '" + name + "', and no object or asset of the bundle by that name is a " + className);
+            return Fail(where, "names '" + name + "', and no object or asset of the bundle by that name is of class " + className);
         if (matches.size() > 1)
-            return Fail(where, "names '" + name + "', which " + std::to_string(matches.size()) + " objects of the bundle that are a " +
+            return Fail(where, "names '" + name + "', which " + std::to_string(matches.size()) + " objects of the bundle of class " +
                                    className + " carry");
         found = matches.front();
         return true;
@@ -353,6 +366,8 @@ private:
         }
         // Whole numbers: booleans as 0 or 1, the range from the type's name and size.
         long long whole = 0;
+        if ((node.m_MetaFlag & kBooleanLayoutFlag) && !value->is_boolean())
+            return Fail(where, "must be true or false, got " + value->dump());
         if (value->is_boolean())
         {
             if (size != 1)
@@ -386,6 +401,7 @@ private:
     }
 
     const ScriptFieldReferenceLookup& m_Lookup;
+    std::string& m_Path;
     std::string& m_Error;
 };
 
@@ -411,8 +427,9 @@ std::vector<std::string> SerializedScriptFieldNames(MonoBehaviour& behaviour)
 }
 
 bool SetScriptFields(MonoBehaviour& behaviour, const json& fields, const ScriptFieldReferenceLookup& lookup,
-                     std::string& error)
+                     std::string& path, std::string& error)
 {
+    path.clear();
     MonoObject* instance = behaviour.GetInstance();
     const std::string className = behaviour.GetScriptClassName();
     if (!fields.is_object())
@@ -422,7 +439,7 @@ bool SetScriptFields(MonoBehaviour& behaviour, const json& fields, const ScriptF
     }
     if (!instance)
     {
-        error = "need an instance of the script class " + className + ", which the tool could not make";
+        error = "cannot be set: the tool could make no instance of the script class " + className;
         return false;
     }
     MonoScriptCache* cache = behaviour.GetScriptCache();
@@ -430,7 +447,7 @@ bool SetScriptFields(MonoBehaviour& behaviour, const json& fields, const ScriptF
     const ScriptFieldCommandList* writes = GetScriptFieldCommands(cache, kScriptFieldWriteKey);
     if (!reads || !writes)
     {
-        error = "need the serialized fields of " + className + ", which the tool could not list";
+        error = "cannot be set: the tool could not list the serialized fields of " + className;
         return false;
     }
     TypeTree root;
@@ -446,21 +463,23 @@ bool SetScriptFields(MonoBehaviour& behaviour, const json& fields, const ScriptF
             std::string names;
             for (const auto& child : root.m_Children)
                 names += (names.empty() ? "" : ", ") + child->m_Name;
-            error = name + " is no serialized field of " + className + " (its fields: " + (names.empty() ? "none" : names) + ")";
+            path = name;
+            error = "is no serialized field of " + className + " (its fields: " + (names.empty() ? "none" : names) + ")";
             return false;
         }
         const std::vector<UInt8> before = WriteField(writeFirst, writeEnd, instance);
         Cursor current;
         current.bytes = &before;
         std::vector<UInt8> bytes;
-        FieldBytes maker(lookup, error);
+        FieldBytes maker(lookup, path, error);
         if (!maker.Emit(*node, &item.value(), &current, &bytes, name))
             return false;
         // The engine reads the value in; written back it must be what was made, or the field
         // cannot hold it as given.
         if (!ReadField(readFirst, readEnd, instance, bytes) || WriteField(writeFirst, writeEnd, instance) != bytes)
         {
-            error = name + " of " + className + " does not take " + item.value().dump() + " as the engine reads it";
+            path = name;
+            error = "does not take " + item.value().dump() + " as the engine reads it into " + className;
             return false;
         }
     }

@@ -26,9 +26,10 @@ class Object;
 // stand for their components too).
 using ScriptFieldReferenceLookup = std::function<std::vector<Object*>(const std::string& name)>;
 
-// False with an error that starts with the field's name and says what is wrong with its value.
+// False with the path of the field (or member, or element) whose value is wrong, empty for the whole,
+// and what is wrong with it.
 bool SetScriptFields(MonoBehaviour& behaviour, const nlohmann::json& fields, const ScriptFieldReferenceLookup& lookup,
-                     std::string& error);
+                     std::string& path, std::string& error);
 
 // The names of the fields the engine serializes for the component's class, in their order.
 std::vector<std::string> SerializedScriptFieldNames(MonoBehaviour& behaviour);
