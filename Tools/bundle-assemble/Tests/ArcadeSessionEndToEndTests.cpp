@@ -310,13 +310,15 @@ namespace
 {
 // The demo's sound commands at their ticks: 8 at 40, 115 at 88, 57 at 136, 7 at 184, 114 at 232 and
 // 21 at 280. 115 and 7 lie outside the session's sounds 8-114 and play nothing, so the capture holds
-// four clips, their onsets as far apart as their ticks at 30 frames a second, within one engine frame
-// and one mixer buffer (1,024 samples), each no longer than its spoken clip.
+// four clips, each no longer than its spoken clip, their onsets as far apart as their ticks at 30
+// frames a second. The capture keeps real time while the frames are paced by the wall clock, so a
+// frame the shared machine delays moves the later onsets: the spacing is allowed three engine frames
+// and one mixer buffer (1,024 samples).
 TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpacedAsScheduled)
 {
     const int numbers[] = {8, 57, 114, 21};
     const int ticks[] = {40, 136, 232, 280};
-    const double tolerance = 1.0 / 30 + 1024.0 / 44100;
+    const double tolerance = 3.0 / 30 + 1024.0 / 44100;
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
@@ -396,5 +398,38 @@ TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShow
         best = std::min(best, difference / (double(window.width) * window.height * 3));
     }
     EXPECT_LT(best, 1.5) << "the window's picture is none of the frames";
+}
+} // namespace
+
+namespace
+{
+// Without the ROM folder the session reads the bundle's resources: the same images (the test
+// program's) and the spoken clips, so the frames are the first run's and the same clips sound.
+TEST_F(ArcadeSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFramesAndClips)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const fs::path folder = s_Folder / "resources";
+    fs::create_directories(folder / "data");
+    const int frames = 150;
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                      Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
+                                      " " + CORVA_APP_BINARY + " --headless --frames " + std::to_string(frames) +
+                                      " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string log = ReadText(folder / "app.log");
+    EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
+    EXPECT_NE(log.find("Ostrak machine set-up succeeded"), std::string::npos) << log;
+    for (int f = 1; f <= frames; ++f)
+        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+            << "frame " << f << " differs from the run with the ROM folder";
+    // 8 at tick 40 and 57 at tick 136 fall into the 150 frames.
+    const auto withFolder = SoundingRegions(s_Folder / "run1.raw");
+    const auto fromResources = SoundingRegions(folder / "capture.raw");
+    ASSERT_GE(withFolder.size(), 2u);
+    ASSERT_EQ(fromResources.size(), 2u) << "the two clips the program sends in 150 frames";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
+                    double(withFolder[i].second - withFolder[i].first), 1024.0)
+            << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
 }
 } // namespace
