@@ -220,6 +220,9 @@ TEST_F(ArcadeSessionRun, BothRunsAndTheMachineAloneEndWithTheirFrames)
         EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
         EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
         EXPECT_NE(LogOf(run).find("Ostrak machine set-up succeeded"), std::string::npos) << "run " << run + 1;
+        // The scene's script objects read whole, and the menu registry prefab with its popup is there.
+        EXPECT_EQ(LogOf(run).find("is corrupted"), std::string::npos) << "run " << run + 1;
+        EXPECT_EQ(LogOf(run).find("Menus: "), std::string::npos) << "run " << run + 1;
     }
 }
 
