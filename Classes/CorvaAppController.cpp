@@ -240,10 +240,11 @@ void CorvaAppController::callbackGfxInited()
 
 void CorvaAppController::callbackPresent()
 {
-    const ShellState& state = GetShellState();
+    ShellState& state = GetShellState();
     if (state.skipPresent || state.didResignActive)
         return;
     MainDisplayPresent();
+    ++state.presentedFrames;
 }
 
 void CorvaAppController::callbackFramerateChange(int framesPerSecond)

@@ -9,11 +9,11 @@
 #include <SDL.h>
 
 #include "Classes/EnginePlatform/InputPump.h"
+#include "Classes/ShellState.h"
 #include "Classes/ShellLog.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/PlatformTouch.h"
-#include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
 namespace
@@ -295,10 +295,10 @@ ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events,
 {
 }
 
-int ScriptedInputFeeder::PushDue(int passesRun)
+int ScriptedInputFeeder::PushDue(int framesPresented)
 {
     int pushed = 0;
-    while (m_Next < m_Events.size() && m_Events[m_Next].frame <= passesRun + 1)
+    while (m_Next < m_Events.size() && m_Events[m_Next].frame <= framesPresented + 1)
     {
         Push(m_Events[m_Next++]);
         ++pushed;
@@ -424,10 +424,10 @@ void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const Pla
                 // Lives as long as the run loop's hooks, which are never removed.
                 auto* feeder = NewObjectWithLabel<ScriptedInputFeeder>(kMemInput, std::move(s_Pending.events),
                                                                        *s_Pending.view);
-                runLoop.AddPumpHook([feeder] {
-                    const TimeManager* time = GetTimeManager();
-                    feeder->PushDue(time ? time->GetFrameCount() : 0);
-                });
+                // Counted in presented frames, not passes: the launch renders one frame that is never
+                // presented, so a pass count would put a line's events one written frame early and
+                // push frame 1's together with frame 2's.
+                runLoop.AddPumpHook([feeder] { feeder->PushDue(GetShellState().presentedFrames); });
             }
             if (!s_Pending.withInputPump)
                 return;

@@ -1,8 +1,9 @@
 #pragma once
 // Scripted input for test runs (--input FILE): one event a line, "FRAME KIND ARGS", pushed into
 // SDL's queue before the input pump of the turn ahead of the player loop's pass that renders that
-// frame (passes and frames count from 1, as Time.frameCount and the written PNG files do), so that
-// it takes the path real input takes. Kinds: mouse-move X Y,
+// frame (frames count presented frames from 1, as the written PNG files do; the launch's pass before
+// them is not presented, so frame N is the pass whose Time.frameCount is N + 1), so that it takes
+// the path real input takes. Kinds: mouse-move X Y,
 // mouse-down X Y [BUTTON], mouse-up X Y [BUTTON], wheel DY, finger-down ID X Y, finger-move ID X Y,
 // finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
 // points; '#' starts a comment (so a text cannot hold one). The file is outside input: all of it is checked before the run.
@@ -53,9 +54,9 @@ class ScriptedInputFeeder
 public:
     ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view);
 
-    // Called before each turn's input pump with the player loop's passes run so far: pushes the
-    // events of every frame up to the next pass's that were not pushed yet. Answers how many it pushed.
-    int PushDue(int passesRun);
+    // Called before each turn's input pump with the frames presented so far: pushes the events of
+    // every frame up to the next presented one's that were not pushed yet. Answers how many it pushed.
+    int PushDue(int framesPresented);
     bool Finished() const { return m_Next >= m_Events.size(); }
 
 private:
@@ -72,7 +73,7 @@ private:
 };
 
 // Once the application has launched: the script's feeder (when it has events) as a pump hook on the
-// application's run loop, reading the passes run from the engine's time manager, then, for a run
+// application's run loop, reading the frames presented from the shell's state, then, for a run
 // without a window, the input pump over SDL's queue for the game view, so that scripted input takes
 // one path headless and windowed. The view must live to the process's end.
 void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const PlatformView& gameView, bool withInputPump);

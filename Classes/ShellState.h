@@ -1,5 +1,5 @@
 #pragma once
-// The shell's four process-wide flags, all false at start; main thread only.
+// The shell's process-wide flags, all false at start, and its count of presented frames; main thread only.
 
 struct ShellState
 {
@@ -10,6 +10,9 @@ struct ShellState
     // Around frames run outside the display link: their present does not reach the screen.
     bool skipPresent = false;
     bool didResignActive = false;
+    // Frames that reached the main display (the launch's first frame and a surface rebuild's frame
+    // are rendered but not presented): the numbers of the written PNG files and of scripted input.
+    int presentedFrames = 0;
 };
 
 ShellState& GetShellState();

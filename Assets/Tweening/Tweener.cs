@@ -75,6 +75,12 @@ public partial class Tweener : MonoBehaviour
             Debug.LogError("Tweener: a tween needs an existing object to run on; nothing was launched");
             return;
         }
+        if (args.ContainsKey("subject") && !(args["subject"] as GameObject))
+        {
+            Debug.LogError("Tweener: the value under \"subject\" is no existing game object; nothing was launched on \"" +
+                           target.name + "\"");
+            return;
+        }
         if (!args.ContainsKey("handle"))
             args["handle"] = GenerateHandle();
         if (!args.ContainsKey("subject"))
@@ -128,7 +134,7 @@ public partial class Tweener : MonoBehaviour
             }
         }
         if (argTable == null)
-            throw new InvalidOperationException("no launched table names its object; tweens start through Tweener.Launch");
+            throw new InvalidOperationException("no launched table has its object under \"subject\"; tweens start through Tweener.Launch");
         handle = argTable["handle"] as string;
         kindWord = argTable["kind"] as string;
         variantWord = argTable["variant"] as string;

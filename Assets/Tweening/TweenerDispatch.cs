@@ -104,11 +104,36 @@ public partial class Tweener
         }
     }
 
-    // The value, colour, sound and cue kinds come with their own set-ups; a kind nobody lists
-    // runs its passes with nothing applied.
+    // The kinds that leave the transform alone; a kind nobody lists runs its passes with nothing
+    // applied.
     bool PrepareOtherKind()
     {
-        return true;
+        switch (kindWord)
+        {
+            case "feed":
+                if (variantWord == "number") { SetupFeedNumber(); applyStep = ApplyFeedNumber; }
+                else if (variantWord == "pair") { SetupFeedPair(); applyStep = ApplyFeedPair; }
+                else if (variantWord == "triple") { SetupFeedTriple(); applyStep = ApplyFeedTriple; }
+                else if (variantWord == "tint") { SetupFeedTint(); applyStep = ApplyFeedTint; }
+                else if (variantWord == "area") { SetupFeedArea(); applyStep = ApplyFeedArea; }
+                return true;
+            case "tint":
+                if (variantWord == "goal") { SetupTint(); applyStep = ApplyTint; }
+                return true;
+            case "sound":
+                if (variantWord != "goal")
+                    return true;
+                if (!SetupSound())
+                    return false;
+                applyStep = ApplySound;
+                return true;
+            case "cue":
+                SetupCue();
+                applyStep = ApplyCue;
+                return true;
+            default:
+                return true;
+        }
     }
 
     // Rule T: the end value from the kind's key (a Transform gives its property, a Vector3

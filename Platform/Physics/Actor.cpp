@@ -126,6 +126,9 @@ void Actor::releaseShape(Shape& shape)
 
 void Actor::AttachShape(Shape& shape)
 {
+    // A wheel meets the world through its own ray.
+    if (shape.isWheel())
+        return;
     btSoftRigidDynamicsWorld& world = m_Scene.GetWorld();
     if (shape.isTrigger())
     {
@@ -146,6 +149,8 @@ void Actor::AttachShape(Shape& shape)
 
 void Actor::DetachShape(Shape& shape)
 {
+    if (shape.isWheel())
+        return;
     if (btCollisionObject* trigger = shape.GetTriggerObject())
     {
         m_Scene.GetWorld().removeCollisionObject(trigger);
@@ -170,7 +175,7 @@ uint32_t Actor::GetGroupBits() const
     uint32_t bits = 0;
     for (const Shape* shape : m_Shapes)
     {
-        if (!shape->isTrigger())
+        if (!shape->isTrigger() && !shape->isWheel())
             bits |= 1u << shape->getGroup();
     }
     return bits;
@@ -379,7 +384,7 @@ void Actor::updateMassFromShapes(float density, float totalMass)
     float volume = 0;
     for (Shape* shape : m_Shapes)
     {
-        if (!shape->isTrigger())
+        if (!shape->isTrigger() && !shape->isWheel())
         {
             solids.push_back(shape);
             volume += shape->GetVolume();
@@ -541,6 +546,32 @@ void Actor::saveBodyToDesc(BodyDesc& desc) const
     desc.angularVelocity = getAngularVelocity();
     desc.solverIterationCount = m_SolverIterations;
     desc.sleeping = m_Dynamic && isSleeping();
+}
+
+void Actor::AddForceAtPosition(const Vec3& force, const Vec3& point)
+{
+    if (!m_Dynamic || (m_BodyFlags & kBodyKinematic) || !Finite(force) || !Finite(point))
+        return;
+    m_Body->applyForce(ToBt(force), ToBt(point) - m_Body->getCenterOfMassPosition());
+}
+
+Vec3 Actor::GetPointVelocity(const Vec3& point) const
+{
+    return FromBt(m_Body->getVelocityInLocalPoint(ToBt(point) - m_Body->getCenterOfMassPosition()));
+}
+
+void Actor::UpdateWheels(float dt)
+{
+    if (!m_Dynamic || (m_BodyFlags & kBodyKinematic) || isSleeping())
+        return;
+    int wheels = 0;
+    for (const Shape* shape : m_Shapes)
+        wheels += shape->isWheel() ? 1 : 0;
+    for (Shape* shape : m_Shapes)
+    {
+        if (shape->isWheel())
+            shape->UpdateWheel(dt, wheels);
+    }
 }
 
 void Actor::PreStep(float dt, float maxAngularVelocity)

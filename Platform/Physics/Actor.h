@@ -100,6 +100,11 @@ public:
     void SetSerial(uint64_t serial) { m_Serial = serial; }
     void ApplyPendingTarget();
     void PreStep(float dt, float maxAngularVelocity);
+    // A force at a world point for the coming step (ignored on static and kinematic actors).
+    void AddForceAtPosition(const Vec3& force, const Vec3& point);
+    Vec3 GetPointVelocity(const Vec3& point) const;
+    // Each wheel's ray, spring and tire forces, before the step integrates.
+    void UpdateWheels(float dt);
     void SyncTriggers();
     void RefreshBroadphase();
     uint32_t GetGroupBits() const;

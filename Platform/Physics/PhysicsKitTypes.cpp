@@ -37,6 +37,27 @@ bool ShapeDesc::IsValid() const
         return convexMesh != nullptr;
     case kShapeTriangleMesh:
         return triangleMesh != nullptr;
+    case kShapeWheel:
+    {
+        const float values[] = {suspensionTravel, suspension.spring, suspension.damper, suspension.targetValue,
+                                inverseWheelMass};
+        for (float value : values)
+        {
+            if (!Usable(value))
+                return false;
+        }
+        for (const TireFunctionDesc* curve : {&longitudalTireForceFunction, &lateralTireForceFunction})
+        {
+            const float points[] = {curve->extremumSlip, curve->extremumValue, curve->asymptoteSlip,
+                                    curve->asymptoteValue, curve->stiffnessFactor};
+            for (float value : points)
+            {
+                if (!Usable(value))
+                    return false;
+            }
+        }
+        return Usable(radius) && radius > 0 && suspensionTravel >= 0 && inverseWheelMass > 0;
+    }
     }
     return false;
 }

@@ -124,7 +124,28 @@ enum ShapeType
     kShapeCapsule,
     kShapeHeightField,
     kShapeConvex,
-    kShapeTriangleMesh
+    kShapeTriangleMesh,
+    kShapeWheel
+};
+
+// A wheel's tire force over slip: rising linearly to the extremum, then linearly to the
+// asymptote, flat beyond; the force is the curve's value times the stiffness factor.
+struct TireFunctionDesc
+{
+    float extremumSlip = 1;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000;
+};
+
+// A suspension spring: force = spring x (compression - target x travel) + damper x compression
+// speed, never pulling.
+struct SpringDesc
+{
+    float spring = 0;
+    float damper = 0;
+    float targetValue = 0;
 };
 
 class CCDSkeleton;
@@ -168,6 +189,15 @@ struct ShapeDesc
     uint16_t materialIndexHighBits = 0;  // stored with the shape; contacts use materialIndex
     uint16_t holeMaterial = 0;           // stored; the kit makes no holes
     uint32_t meshFlags = 0;              // stored
+    uint32_t capsuleFlags = 0;           // stored (1: the swept-shape flag of a raycast collider)
+    // Wheel: radius is the wheel's; the wheel hangs from the shape's pose along its -y by up to
+    // the suspension travel.
+    float suspensionTravel = 1;
+    SpringDesc suspension;
+    TireFunctionDesc longitudalTireForceFunction;
+    TireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1;
+    uint32_t wheelFlags = 0;  // stored
     Pose localPose;
     uint32_t flags = 0;
     uint16_t materialIndex = 0;

@@ -246,6 +246,35 @@ void Scene::PreTick(float dt)
     float maxAngular = m_SDK.getParameter(kParamMaxAngularVelocity);
     for (Actor* actor : m_Actors)
         actor->PreStep(dt, maxAngular);
+    for (Actor* actor : m_Actors)
+        actor->UpdateWheels(dt);
+}
+
+bool Scene::RaycastExcept(const Ray& ray, float maxDistance, const Actor& except, RaycastHit& hit) const
+{
+    std::vector<Actor*> actors;
+    CollectCandidates(ray, maxDistance, actors);
+    bool found = false;
+    for (Actor* actor : actors)
+    {
+        if (actor == &except)
+            continue;
+        for (int i = 0; i < actor->getNbShapes(); ++i)
+        {
+            Shape* shape = actor->getShapes()[i];
+            RaycastHit candidate;
+            if (shape->isTrigger() || !GroupsCollide(except.GetGroupBits() ? except.GetGroupBits() : 1u,
+                                                     1u << shape->getGroup()) ||
+                !shape->raycast(ray, maxDistance, candidate))
+                continue;
+            if (!found || candidate.distance < hit.distance)
+            {
+                hit = candidate;
+                found = true;
+            }
+        }
+    }
+    return found;
 }
 
 Actor* Scene::createActor(const ActorDesc& desc)

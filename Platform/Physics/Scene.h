@@ -116,6 +116,8 @@ public:
     void ForgetActor(const Actor& actor);
     void ForgetShape(const Shape& shape);
     void PreTick(float dt);
+    // The closest solid shape of another actor than except (its groups colliding with except's).
+    bool RaycastExcept(const Ray& ray, float maxDistance, const Actor& except, RaycastHit& hit) const;
 
 private:
     // Actors whose broad-phase box (or a trigger's) the ray crosses, in creation order.

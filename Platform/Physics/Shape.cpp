@@ -97,6 +97,9 @@ void Shape::RebuildBulletShape()
         m_BulletShape = m_Desc.triangleMesh->CreateBulletShape(m_Actor.isDynamic() &&
                                                                !m_Actor.readBodyFlag(kBodyKinematic));
         break;
+    case kShapeWheel:
+        m_BulletShape = nullptr;
+        return;
     }
     m_BulletShape->setUserPointer(this);
 }
@@ -221,6 +224,9 @@ void Shape::getWorldBounds(Bounds& bounds) const
         extent.z = std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z;
         break;
     }
+    case kShapeWheel:
+        extent = Vec3{m_Desc.radius, m_Desc.radius, m_Desc.radius};
+        break;
     case kShapeConvex:
     case kShapeTriangleMesh:
     {
@@ -281,6 +287,8 @@ bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     case kShapeTriangleMesh:
         found = m_Desc.triangleMesh->Raycast(o, d, maxDistance, t, normal, faceID, u, v);
         break;
+    case kShapeWheel:
+        break;
     }
     if (!found)
         return false;
@@ -295,6 +303,111 @@ bool Shape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     return true;
 }
 
+namespace
+{
+bool UsableCurve(const TireFunctionDesc& c)
+{
+    const float values[] = {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffnessFactor};
+    for (float value : values)
+    {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+// The tire force curve's value at a slip (absolute), before the stiffness factor.
+float CurveValue(const TireFunctionDesc& c, float slip)
+{
+    if (slip <= c.extremumSlip)
+        return c.extremumSlip > 0 ? c.extremumValue * slip / c.extremumSlip : c.extremumValue;
+    if (slip < c.asymptoteSlip)
+    {
+        const float t = (slip - c.extremumSlip) / (c.asymptoteSlip - c.extremumSlip);
+        return c.extremumValue + t * (c.asymptoteValue - c.extremumValue);
+    }
+    return c.asymptoteValue;
+}
+} // namespace
+
+void Shape::setSuspensionTravel(float travel)
+{
+    if (std::isfinite(travel) && travel >= 0)
+        m_Desc.suspensionTravel = travel;
+}
+
+void Shape::setSuspension(const SpringDesc& spring)
+{
+    if (std::isfinite(spring.spring) && std::isfinite(spring.damper) && std::isfinite(spring.targetValue))
+        m_Desc.suspension = spring;
+}
+
+void Shape::setLongitudalTireForceFunction(const TireFunctionDesc& curve)
+{
+    if (UsableCurve(curve))
+        m_Desc.longitudalTireForceFunction = curve;
+}
+
+void Shape::setLateralTireForceFunction(const TireFunctionDesc& curve)
+{
+    if (UsableCurve(curve))
+        m_Desc.lateralTireForceFunction = curve;
+}
+
+void Shape::setInverseWheelMass(float inverse)
+{
+    if (std::isfinite(inverse) && inverse > 0)
+        m_Desc.inverseWheelMass = inverse;
+}
+
+void Shape::UpdateWheel(float dt, int wheelsOfActor)
+{
+    const Pose pose = getGlobalPose();
+    const Vec3 down = Rotate(pose.rotation, Vec3{0, -1, 0});
+    const float reach = m_Desc.radius + m_Desc.suspensionTravel;
+    RaycastHit hit;
+    if (!(dt > 0) || !m_Actor.getScene().RaycastExcept(Ray{pose.position, down}, reach, m_Actor, hit))
+    {
+        m_WheelContact = false;
+        m_WheelCompression = 0;
+        return;
+    }
+    const float travel = m_Desc.suspensionTravel;
+    const float compression = std::min(travel, std::max(0.0f, reach - hit.distance));
+    const float speed = m_WheelContact ? (compression - m_WheelCompression) / dt : 0.0f;
+    m_WheelContact = true;
+    m_WheelCompression = compression;
+    const SpringDesc& s = m_Desc.suspension;
+    const float load = std::max(0.0f, s.spring * (compression - s.targetValue * travel) + s.damper * speed);
+    const Vec3 up{-down.x, -down.y, -down.z};
+    m_Actor.AddForceAtPosition(Vec3{up.x * load, up.y * load, up.z * load}, hit.worldImpact);
+    // Tire forces in the ground's plane. The wheel rolls freely (nothing drives or brakes it), so
+    // its longitudinal slip is 0; the lateral slip is the sideways speed over the rolling speed.
+    const Vec3 n = hit.worldNormal;
+    auto flat = [&](Vec3 a) {
+        const float along = a.x * n.x + a.y * n.y + a.z * n.z;
+        Vec3 b{a.x - n.x * along, a.y - n.y * along, a.z - n.z * along};
+        const float length = std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);
+        return length > 1e-6f ? Vec3{b.x / length, b.y / length, b.z / length} : Vec3{0, 0, 0};
+    };
+    const Vec3 forward = flat(Rotate(pose.rotation, Vec3{0, 0, 1}));
+    const Vec3 side = flat(Rotate(pose.rotation, Vec3{1, 0, 0}));
+    const Vec3 v = m_Actor.GetPointVelocity(hit.worldImpact);
+    const float along = v.x * forward.x + v.y * forward.y + v.z * forward.z;
+    const float across = v.x * side.x + v.y * side.y + v.z * side.z;
+    const float longitudinal = CurveValue(m_Desc.longitudalTireForceFunction, 0) *
+                               m_Desc.longitudalTireForceFunction.stiffnessFactor;
+    float lateral = CurveValue(m_Desc.lateralTireForceFunction, std::fabs(across) / std::max(std::fabs(along), 1.0f)) *
+                    m_Desc.lateralTireForceFunction.stiffnessFactor;
+    // At most half of what stops the sideways motion of this wheel's share of the body in one step:
+    // the force acts below the centre of mass, and the whole of it would overshoot.
+    const float stopping = 0.5f * std::fabs(across) * m_Actor.getMass() / (dt * float(std::max(1, wheelsOfActor)));
+    lateral = std::min(lateral, stopping) * (across > 0 ? -1.0f : 1.0f);
+    const Vec3 tire{forward.x * longitudinal + side.x * lateral, forward.y * longitudinal + side.y * lateral,
+                    forward.z * longitudinal + side.z * lateral};
+    m_Actor.AddForceAtPosition(tire, hit.worldImpact);
+}
+
 float Shape::GetVolume() const
 {
     const float pi = 3.14159265f;
@@ -307,6 +420,8 @@ float Shape::GetVolume() const
     case kShapeCapsule:
         return pi * m_Desc.radius * m_Desc.radius * (m_Desc.height + 4.0f / 3.0f * m_Desc.radius);
     case kShapeHeightField:
+        return 0;
+    case kShapeWheel:
         return 0;
     case kShapeConvex:
         return m_Desc.convexMesh->GetVolume();

@@ -2,8 +2,10 @@
 // One collision shape of an actor: a box, sphere, capsule (the capsule's axis is its own Y axis,
 // height the cylinder part between the cap centres) or height field (sample (0, 0) at the shape's
 // origin, rows along X, columns along Z; static actors only). Its pose is relative to the actor's body
-// frame. A trigger shape is a no-response object of its own that follows the actor; every other
-// shape is a child of the actor's compound. Rays against shapes are answered in closed form.
+// frame. A trigger shape is a no-response object of its own that follows the actor; a wheel has no
+// library object at all (it meets the world through its own ray each step); every other shape is
+// a child of the actor's compound. Rays against shapes are answered in closed form; wheels answer
+// none.
 
 #include "Platform/Physics/KitMemory.h"
 #include "Platform/Physics/PhysicsKitTypes.h"
@@ -61,6 +63,26 @@ public:
     uint16_t getMaterialIndexHighBits() const { return m_Desc.materialIndexHighBits; }
     uint16_t getHoleMaterial() const { return m_Desc.holeMaterial; }
 
+    // Wheel.
+    bool isWheel() const { return m_Desc.type == kShapeWheel; }
+    void setSuspensionTravel(float travel);
+    float getSuspensionTravel() const { return m_Desc.suspensionTravel; }
+    void setSuspension(const SpringDesc& spring);
+    const SpringDesc& getSuspension() const { return m_Desc.suspension; }
+    void setLongitudalTireForceFunction(const TireFunctionDesc& curve);
+    const TireFunctionDesc& getLongitudalTireForceFunction() const { return m_Desc.longitudalTireForceFunction; }
+    void setLateralTireForceFunction(const TireFunctionDesc& curve);
+    const TireFunctionDesc& getLateralTireForceFunction() const { return m_Desc.lateralTireForceFunction; }
+    void setInverseWheelMass(float inverse);
+    float getInverseWheelMass() const { return m_Desc.inverseWheelMass; }
+    uint32_t getWheelFlags() const { return m_Desc.wheelFlags; }
+    // The suspension's compression of the last step (0 without contact) and whether the wheel
+    // touched something.
+    float GetWheelCompression() const { return m_WheelCompression; }
+    bool GetWheelContact() const { return m_WheelContact; }
+    // Kit internals: the wheel's ray, spring and tire forces for one step of dt.
+    void UpdateWheel(float dt, int wheelsOfActor);
+
     CCDSkeleton* getCCDSkeleton() const { return m_Desc.ccdSkeleton; }
     void setCCDSkeleton(CCDSkeleton* skeleton);
 
@@ -90,5 +112,7 @@ private:
     btCollisionObject* m_TriggerObject = nullptr;
     Pose m_BulletFrame;
     uint64_t m_Serial;
+    float m_WheelCompression = 0;
+    bool m_WheelContact = false;
 };
 } // namespace PhysicsKit

@@ -204,10 +204,12 @@ void GUIState::FocusControl(const char* name)
         if (found != namedControls->end())
         {
             keyboardControl = found->second.controlID;
+            GUIWindowList::FocusWindow(*this, found->second.windowID);
             return;
         }
     }
     keyboardControl = 0;
+    GUIWindowList::FocusWindow(*this, -1);
 }
 
 void GUIState::SetMouseTooltip(const UTF16String& text)

@@ -14,6 +14,7 @@
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUITextMeshCache.h"
+#include "Runtime/Text/TextLayoutContext.h"
 
 namespace
 {
@@ -24,6 +25,8 @@ constexpr int kTextOnly = 3;
 // Below this a wrapping style's narrowest width is its widest.
 constexpr float kMinimumWrapWidth = 32.0f;
 constexpr float kMeasureHeight = 1000.0f;
+// No text the layout takes has more lines than characters.
+constexpr int kMaxCompositionLines = TextLayoutContext::kMaxCharacters + 1;
 
 ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
 {
@@ -145,9 +148,10 @@ void DrawCompositionUnderline(const GUIStyle& style, const Rectf& rect, const GU
     float lineTop = a.y;
     float x = a.x;
     const float below = 0.95f * lineHeight - thickness;
-    // A text of many lines cannot make this loop long: each bar moves a whole line down.
+    // Each bar moves at least a pixel down, and no more bars are drawn than a text has lines: with
+    // offsets from scripts so large that a step no longer changes the float, the loop still ends.
     const float lineStep = std::max(1.0f, std::ceil(lineHeight));
-    while (lineTop < b.y - 0.01f)
+    for (int line = 0; line < kMaxCompositionLines && lineTop < b.y - 0.01f; ++line)
     {
         DrawBar(Rectf(x, lineTop + below, area.x + area.width - x + 1.0f, thickness), colour);
         lineTop += lineStep;

@@ -300,8 +300,20 @@ void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data)
         break;
     }
     case kParamCollision2D:
-        // The managed 2D collision is the 2D module's; without it nothing is called.
-        return;
+    {
+        // The managed 2D collision is the 2D module's; without it nothing is called. A handler
+        // without a parameter gets none made.
+        if (ScriptingMethodParamCount(method) == 0)
+            break;
+        IPhysics2D* physics2D = GetIPhysics2D();
+        void* collision = physics2D ? physics2D->ConvertCollision2DToScripting(
+                                          *reinterpret_cast<const ContactRecord2D*>(data.value))
+                                    : nullptr;
+        if (!collision)
+            return;
+        invocation.arguments.AddObject(static_cast<MonoObject*>(collision));
+        break;
+    }
     default:
         invocation.arguments.AddObject(ScriptingWrapperFor(reinterpret_cast<Object*>(data.value)));
         break;

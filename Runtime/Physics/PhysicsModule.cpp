@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Physics/MeshCollider.h"
 
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/SDK.h"
@@ -163,4 +164,17 @@ void* PhysicsModule::CookMeshToNewStream(Mesh* mesh, int kind)
 void PhysicsModule::ReleaseStream(void* stream)
 {
     DeleteObjectWithLabel(static_cast<MemoryStream*>(stream), kMemPhysics);
+}
+
+int PhysicsModule::GetMeshColliderSharedMesh(Object& meshCollider)
+{
+    if (!Object::IsDerivedFrom(meshCollider.GetClassID(), MeshCollider::ClassID))
+        return 0;
+    return static_cast<MeshCollider&>(meshCollider).GetSharedMesh().GetInstanceID();
+}
+
+bool PhysicsModule::CookMeshToStream(Mesh* mesh, int kind, const Matrix4x4f& scale, int scaleType, void* stream)
+{
+    return mesh && stream && ::CookMeshToStream(*mesh, kind == kConvexMesh, scale, scaleType,
+                                                *static_cast<MemoryStream*>(stream));
 }

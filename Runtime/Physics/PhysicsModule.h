@@ -19,6 +19,8 @@ public:
     void LoadHeightField(NxHeightField& heightField, const HeightFieldDesc& desc) override;
     int GetPhysicMaterialIndex(Object& material) override;
     void* ConvertCollisionToScripting(const CollisionRecord& record) override;
+    int GetMeshColliderSharedMesh(Object& meshCollider) override;
+    bool CookMeshToStream(Mesh* mesh, int kind, const Matrix4x4f& scale, int scaleType, void* stream) override;
 
     // The mesh cache's kit meshes (CollisionMeshCooking.h); streams are MemoryStreams.
     void* CreateMeshFromStream(int kind, void* stream) override;

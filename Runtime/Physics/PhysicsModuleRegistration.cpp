@@ -9,9 +9,11 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 namespace
 {
@@ -36,8 +38,10 @@ void RegisterPhysicsClasses()
     Register(PhysicMaterial::ClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitClass, nullptr);
     Register(SphereCollider::ClassID, &SphereCollider::RegisterClass, nullptr, nullptr);
     Register(CapsuleCollider::ClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr);
+    Register(RaycastCollider::ClassID, &RaycastCollider::RegisterClass, nullptr, nullptr);
     Register(CharacterController::ClassID, &CharacterController::RegisterClass, &CharacterController::InitClass,
              nullptr);
+    Register(WheelCollider::ClassID, &WheelCollider::RegisterClass, nullptr, nullptr);
 }
 
 // Overrides the registry's weak default, which adds an empty pair.

@@ -26,7 +26,7 @@ void BoxCollider2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Size, "m_Size", 0x200000);
     transfer.Transfer(m_Center, "m_Center", 0x200000);
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(BoxCollider2D)
@@ -34,6 +34,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(BoxCollider2D)
 void BoxCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void BoxCollider2D::ClampFields()
+{
     if (!std::isfinite(m_Size.x) || !std::isfinite(m_Size.y))
         m_Size = Vector2f(1, 1);
     else

@@ -36,7 +36,7 @@ void CircleCollider2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Radius, "m_Radius");
     transfer.Transfer(m_Center, "m_Center", 0x200000);
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(CircleCollider2D)
@@ -44,6 +44,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(CircleCollider2D)
 void CircleCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void CircleCollider2D::ClampFields()
+{
     m_Radius = ClampRadius(m_Radius);
     if (!std::isfinite(m_Center.x) || !std::isfinite(m_Center.y))
         m_Center = Vector2f(0, 0);

@@ -14,6 +14,9 @@ public:
     ~CircleCollider2D() override;
 
     void CheckConsistency() override;
+    // The clamps of this class's own fields, run too as a file is read: without the component's
+    // check, which would load the game object in the middle of the read.
+    void ClampFields();
     void ResetToDefaults() override;
     void ResetWithContext() override;
     void CreateShape(const Rigidbody2D* ignore) override;

@@ -199,6 +199,8 @@ void CollisionListener2D::RemoveRigidbody(Rigidbody2D* body)
 
 void CollisionListener2D::SendContactReports()
 {
+    // At most one report per pair: one allocation a step rather than a growth for every doubling.
+    m_Reports.reserve(m_Contacts.size());
     for (auto it = m_Contacts.begin(); it != m_Contacts.end();)
     {
         ContactRecord2D& record = it->second;

@@ -33,7 +33,7 @@ void EdgeCollider2D::Transfer(TransferFunction& transfer)
         return;
     transfer.Transfer(m_Points, "m_Points");
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
@@ -41,6 +41,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
 void EdgeCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void EdgeCollider2D::ClampFields()
+{
     // Path points are marked finite: a file's NaN or infinity becomes 0 rather than reaching Box2D.
     bool replaced = false;
     for (Vector2f& p : m_Points)

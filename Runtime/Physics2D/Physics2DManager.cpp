@@ -7,6 +7,21 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+namespace
+{
+ScriptingCollision2DConversion g_Collision2DConversion = nullptr;
+} // namespace
+
+void SetScriptingCollision2DConversion(ScriptingCollision2DConversion conversion)
+{
+    g_Collision2DConversion = conversion;
+}
+
+void* Physics2DManager::ConvertCollision2DToScripting(const ContactRecord2D& report)
+{
+    return g_Collision2DConversion ? g_Collision2DConversion(report) : nullptr;
+}
+
 Physics2DManager::Physics2DManager()
 {
     Object::FindAllDerivedClasses(kColliderClassID, m_ColliderClassIDs, true);

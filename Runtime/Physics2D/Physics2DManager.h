@@ -22,6 +22,7 @@ public:
 
     void FixedUpdate() override;
     void DynamicUpdate() override;
+    void* ConvertCollision2DToScripting(const ContactRecord2D& report) override;
 
     // Into the tail of its depth's bucket (at most 63): on creation and when its parent changes.
     void AddRigidbody(Rigidbody2D& body);
@@ -44,3 +45,8 @@ private:
     bool m_ColliderMessagesEnabled = true;
     bool m_BodyListsDirty = true;
 };
+
+// The scripting layer's conversion of a 2D contact report (2D physics runs without one: then
+// ConvertCollision2DToScripting answers null).
+using ScriptingCollision2DConversion = void* (*)(const ContactRecord2D& report);
+void SetScriptingCollision2DConversion(ScriptingCollision2DConversion conversion);

@@ -25,7 +25,7 @@ void PolygonCollider2D::Transfer(TransferFunction& transfer)
         return;
     transfer.Transfer(m_Poly, "m_Poly");
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(PolygonCollider2D)
@@ -33,6 +33,11 @@ CORVA_IMPLEMENT_OBJECT_SERIALIZE(PolygonCollider2D)
 void PolygonCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void PolygonCollider2D::ClampFields()
+{
     // Path points are marked finite: a file's NaN or infinity becomes 0 rather than reaching Box2D.
     bool replaced = false;
     for (Polygon2D::Path& path : m_Poly.GetPathsInternal())

@@ -9,6 +9,7 @@
 #include "Runtime/Animator/AnimatorMoveRecord.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -96,7 +97,7 @@ void Rigidbody2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
     transfer.Align();
     if constexpr (TransferFunction::IsReading())
-        CheckConsistency();
+        ClampFields();
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
@@ -127,6 +128,8 @@ Rigidbody2D::~Rigidbody2D()
                 m_Body->DestroyFixture(fixture);
         }
         GetCollisionListener2D().RemoveRigidbody(this);
+        // Its joints too, before the world takes them with the body.
+        Joint2D::DestroyJointsOf(*m_Body, true);
         if (b2World* world = GetPhysics2DWorld())
             world->DestroyBody(m_Body);
         m_Body = nullptr;
@@ -136,6 +139,11 @@ Rigidbody2D::~Rigidbody2D()
 void Rigidbody2D::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void Rigidbody2D::ClampFields()
+{
     m_Mass = ClampTo(m_Mass, 0.0001f, 1000000.0f);
     m_LinearDrag = ClampTo(m_LinearDrag, 0, 1000000.0f);
     m_AngularDrag = ClampTo(m_AngularDrag, 0, 1000000.0f);
@@ -209,7 +217,7 @@ b2Body* Rigidbody2D::CreateBody()
     return m_Body;
 }
 
-void Rigidbody2D::DestroyBody(int)
+void Rigidbody2D::DestroyBody(int operation)
 {
     if (!m_Body)
         return;
@@ -232,6 +240,8 @@ void Rigidbody2D::DestroyBody(int)
             collider->DestroyFixtures(false);
     }
     GetCollisionListener2D().RemoveRigidbody(this);
+    // The world would take the joints with the body and leave their components pointing at them.
+    Joint2D::DestroyJointsOf(*m_Body, operation == 2 || operation == 3);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -402,6 +412,7 @@ void Rigidbody2D::ResetBodyPose()
         m_Body->SetLinearVelocity(b2Vec2(0, 0));
         m_Body->SetAngularVelocity(0);
     }
+    Joint2D::ReCreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::OnTransformChanged(int flags)
@@ -448,6 +459,9 @@ void Rigidbody2D::OnTransformChanged(int flags)
                 FinishAngularOverride();
         }
     }
+    // Anchors depend on the poses and scales.
+    if (flags & (kPositionChanged | kRotationChanged | kScaleChanged))
+        Joint2D::ReCreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::OnAnimatorMove2D(AnimatorMoveRecord& move)

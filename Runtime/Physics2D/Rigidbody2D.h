@@ -37,6 +37,9 @@ public:
 
     void OnAfterLoad(int mode) override;
     void CheckConsistency() override;
+    // The clamps of this class's own fields, run too as a file is read: without the component's
+    // check, which would load the game object in the middle of the read.
+    void ClampFields();
     void ResetToDefaults() override;
     void Deactivate(int operation) override;
 

@@ -44,3 +44,4 @@ void AddPhysicsBindings();
 void AddRigidbodyBindings();
 void AddColliderBindings();
 void AddCharacterControllerBindings();
+void AddPhysics2DBindings();

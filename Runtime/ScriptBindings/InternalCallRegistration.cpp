@@ -84,6 +84,7 @@ void RegisterAllInternalCalls()
         AddRigidbodyBindings();
         AddColliderBindings();
         AddCharacterControllerBindings();
+        AddPhysics2DBindings();
     }
     for (const InternalCallTable& table : Tables())
     {

@@ -46,6 +46,10 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/bundle-assemble/SampleAudio.h"
@@ -684,6 +688,79 @@ private:
         return true;
     }
 
+    // A 2D collider: a box of a size, a circle of a radius, or an edge chain through points (in the
+    // object's frame), a trigger or not.
+    bool Collider2DFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        std::string type;
+        if (!entry.is_object() || !m_Description.Text(entry, "type", where, type))
+            return m_Description.Fail(where, "must be an object with a type");
+        Collider2D* collider = nullptr;
+        if (type == "box")
+        {
+            auto* box = SceneObject<BoxCollider2D>(kMemPhysics);
+            box->ResetToDefaults();
+            float size[2] = {1, 1};
+            if (entry.contains("size") && !m_Description.Floats(entry["size"], where + ".size", 2, size))
+                return false;
+            box->SetSize(Vector2f(size[0], size[1]));
+            collider = box;
+        }
+        else if (type == "circle")
+        {
+            auto* circle = SceneObject<CircleCollider2D>(kMemPhysics);
+            circle->ResetToDefaults();
+            float radius = circle->GetRadius();
+            if (!OptionalNumber(entry, "radius", where, radius))
+                return false;
+            circle->SetRadius(radius);
+            collider = circle;
+        }
+        else if (type == "edge")
+        {
+            auto* edge = SceneObject<EdgeCollider2D>(kMemPhysics);
+            edge->ResetToDefaults();
+            if (entry.contains("points"))
+            {
+                const json& points = entry["points"];
+                if (!points.is_array() || points.size() < 2)
+                    return m_Description.Fail(where + ".points", "must be a list of at least two points");
+                std::vector<Vector2f> path(points.size());
+                for (size_t i = 0; i < points.size(); ++i)
+                    if (!m_Description.Floats(points[i], where + ".points[" + std::to_string(i) + "]", 2, &path[i].x))
+                        return false;
+                if (!edge->SetPoints(path.data(), int(path.size())))
+                    return m_Description.Fail(where + ".points", "are not a path the edge collider keeps");
+            }
+            collider = edge;
+        }
+        else
+            return m_Description.Fail(where + ".type", "must be \"box\", \"circle\" or \"edge\", got \"" + type + "\"");
+        bool trigger = false;
+        if (!OptionalFlag(entry, "isTrigger", where, trigger))
+            return false;
+        collider->SetIsTrigger(trigger);
+        gameObject.AddComponentInternal(*collider);
+        return true;
+    }
+
+    bool Rigidbody2DFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        auto* body = SceneObject<Rigidbody2D>(kMemPhysics);
+        body->ResetToDefaults();
+        float mass = 1, gravityScale = 1;
+        if (!OptionalNumber(entry, "mass", where, mass) || !OptionalNumber(entry, "gravityScale", where, gravityScale))
+            return false;
+        if (!(mass > 0))
+            return m_Description.Fail(where + ".mass", "must be above 0");
+        body->SetMass(mass);
+        body->SetGravityScale(gravityScale);
+        gameObject.AddComponentInternal(*body);
+        return true;
+    }
+
     bool RigidbodyFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
     {
         if (!entry.is_object())
@@ -809,6 +886,10 @@ private:
             return false;
         if (entry.contains("rigidbody") && !RigidbodyFrom(entry["rigidbody"], where + ".rigidbody", *gameObject))
             return false;
+        if (entry.contains("collider2D") && !Collider2DFrom(entry["collider2D"], where + ".collider2D", *gameObject))
+            return false;
+        if (entry.contains("rigidbody2D") && !Rigidbody2DFrom(entry["rigidbody2D"], where + ".rigidbody2D", *gameObject))
+            return false;
         if (entry.contains("audioListener"))
         {
             if (!entry["audioListener"].is_boolean())
@@ -931,7 +1012,9 @@ private:
         auto* camera = SceneObject<Camera>(kMemRenderer);
         camera->ResetToDefaults();
         gameObject.AddComponentInternal(*camera);
-        bool orthographic = false;
+        // Orthographic when asked, or when only its size is given; the size is half the view's height
+        // in world units, and the field of view is then unused.
+        bool orthographic = entry.contains("orthographicSize");
         if (!OptionalFlag(entry, "orthographic", where, orthographic))
             return false;
         camera->SetOrthographic(orthographic);

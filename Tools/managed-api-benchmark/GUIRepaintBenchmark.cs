@@ -1,7 +1,9 @@
 // A GUI repaint of 100 buttons, each a nine-sliced background and a label, from a C# GUI method
 // (its layout and repaint passes through the GUI manager, as the frame loop sends them), against
 // the same 100 background quads and label meshes drawn by a plain C++ loop, both up to glFinish,
-// in one run. Goal: within 1.5x the C++ loop.
+// in one run; and the same 100 buttons with a style that draws nothing, so that only the dispatch is
+// timed (the scripts' passes, the controls' IDs and state, the style's selection), no device draw.
+// Goals: within 1.5x the C++ loop; under 3 microseconds of dispatch per control.
 using System;
 using System.Collections;
 using CorvaEngine;
@@ -14,6 +16,7 @@ namespace CorvaTests.Benchmarks
         public static readonly Rect[] Areas = new Rect[kCount];
         public static readonly string[] Labels = new string[kCount];
         public GUIStyle style;
+        public GUIStyle drawsNothing;
 
         static HundredButtons()
         {
@@ -26,8 +29,12 @@ namespace CorvaTests.Benchmarks
 
         void OnGUI()
         {
-            for (int i = 0; i < kCount; ++i)
-                GUI.Button(Areas[i], Labels[i], style);
+            if (drawsNothing != null)
+                for (int i = 0; i < kCount; ++i)
+                    GUI.Button(Areas[i], GUIContent.none, drawsNothing);
+            else
+                for (int i = 0; i < kCount; ++i)
+                    GUI.Button(Areas[i], Labels[i], style);
         }
     }
 
@@ -35,6 +42,7 @@ namespace CorvaTests.Benchmarks
     {
         const int kRounds = 200;
         const double kGoal = 1.5;
+        const double kDispatchGoalUs = 3.0;
 
         static Texture2D Cells()
         {
@@ -77,6 +85,11 @@ namespace CorvaTests.Benchmarks
                                Figures.Format(loopUs) + ": " + Figures.Format(guiUs / loopUs) + "x; " +
                                Figures.Format((guiUs - loopUs) / HundredButtons.kCount) + " us of dispatch per control");
                 Figures.Goal(guiUs <= kGoal * loopUs, "the C# repaint within " + kGoal + "x the C++ loop");
+                buttons.drawsNothing = new GUIStyle();
+                yield return 1;
+                double dispatchUs = Native.TimeGUIRepaints(kRounds) * 1e6 / HundredButtons.kCount;
+                Figures.Report("  the same buttons drawing nothing: " + Figures.Format(dispatchUs) + " us of dispatch per control");
+                Figures.Goal(dispatchUs < kDispatchGoalUs, "under " + kDispatchGoalUs + " us of dispatch per control");
                 Figures.FailOnMissedGoals();
             }
             finally

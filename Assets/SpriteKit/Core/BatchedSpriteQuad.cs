@@ -105,8 +105,12 @@ public class BatchedSpriteQuad : ILinkedItem, IListItem<BatchedSpriteQuad>, ISpr
     {
         if (hidden)
             return;
-        for (int k = 0; k < 4; ++k)
-            sharedVertices[vertexIndices[k]] = vertices[k];
+        Vector3[] shared = sharedVertices;
+        int[] at = vertexIndices;
+        shared[at[0]] = vertices[0];
+        shared[at[1]] = vertices[1];
+        shared[at[2]] = vertices[2];
+        shared[at[3]] = vertices[3];
         batcher.positionsDirty = true;
     }
 

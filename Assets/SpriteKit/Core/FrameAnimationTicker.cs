@@ -166,14 +166,23 @@ public class FrameAnimationTicker : MonoBehaviour
             tickTime = Time.realtimeSinceStartup;
             tickDelta = (float)(((double)tickTime - lastTickTime) * timeScale);
             lastTickTime = tickTime;
-            cursor = head;
-            while (cursor != null)
-            {
-                cursorNext = cursor.NextItem as IFrameAnimated;
-                cursor.StepAnimation(tickDelta);
-                cursor = cursorNext;
-            }
+            StepAll(tickDelta);
         }
         loopIdle = true;
+    }
+
+    // One tick's walk: every item gets the step. The successor is taken before each step, so an
+    // item may leave the list inside its own step (and Remove moves the walk past any other item
+    // a step takes out).
+    public static void StepAll(float delta)
+    {
+        cursor = head;
+        while (cursor != null)
+        {
+            cursorNext = cursor.NextItem as IFrameAnimated;
+            cursor.StepAnimation(delta);
+            cursor = cursorNext;
+        }
+        cursor = cursorNext = null;
     }
 }

@@ -1,5 +1,5 @@
-// The edit-time snapshot of a pixel-region sprite: the base settings and its region, so that an
-// edited region re-initialises the sprite.
+// The edit-time snapshot of a region sprite (pixel-region or animated): the base settings and its
+// region, so that an edited region re-initialises the sprite.
 using CorvaEngine;
 
 public class PixelRegionSnapshot : SpriteRootSnapshot
@@ -11,12 +11,12 @@ public class PixelRegionSnapshot : SpriteRootSnapshot
     {
         if (base.ApplyChanges(sprite))
             return true;
-        PixelRegionSprite region = sprite as PixelRegionSprite;
+        IPixelRegionSprite region = sprite as IPixelRegionSprite;
         if (region == null)
             return false;
-        if (region.regionCorner != regionCorner || region.regionSize != regionSize)
+        if (region.RegionCorner != regionCorner || region.RegionSize != regionSize)
         {
-            region.uvRectInitialized = false;
+            sprite.uvRectInitialized = false;
             return true;
         }
         return false;
@@ -25,10 +25,10 @@ public class PixelRegionSnapshot : SpriteRootSnapshot
     public override void Capture(SpriteRoot sprite)
     {
         base.Capture(sprite);
-        PixelRegionSprite region = sprite as PixelRegionSprite;
+        IPixelRegionSprite region = sprite as IPixelRegionSprite;
         if (region == null)
             return;
-        regionCorner = region.regionCorner;
-        regionSize = region.regionSize;
+        regionCorner = region.RegionCorner;
+        regionSize = region.RegionSize;
     }
 }

@@ -2,39 +2,31 @@
 // and has no frame animation.
 using CorvaEngine;
 
-public class PixelRegionSprite : SpriteRoot
+public class PixelRegionSprite : SpriteRoot, IPixelRegionSprite
 {
     // The region's lower-left texel, x from the left edge and y (its row) from the top edge.
     public Vector2 regionCorner;
     public Vector2 regionSize;
     public bool cameraUnsetAtInit;
 
+    public Vector2 RegionCorner { get { return regionCorner; } }
+    public Vector2 RegionSize { get { return regionSize; } }
+
     public static PixelRegionSprite CreateInScene(string name, Vector3 position)
     {
-        GameObject made = new GameObject(name);
-        made.transform.position = position;
-        return (PixelRegionSprite)made.AddComponent(typeof(PixelRegionSprite));
+        return RegionSprites.CreateInScene<PixelRegionSprite>(name, position, Quaternion.identity, false);
     }
 
     public static PixelRegionSprite CreateInScene(string name, Vector3 position, Quaternion rotation)
     {
-        GameObject made = new GameObject(name);
-        made.transform.position = position;
-        made.transform.rotation = rotation;
-        return (PixelRegionSprite)made.AddComponent(typeof(PixelRegionSprite));
+        return RegionSprites.CreateInScene<PixelRegionSprite>(name, position, rotation, true);
     }
 
     public void Configure(float w, float h, Vector2 corner, Vector2 size, Material material)
     {
-        width = w;
-        height = h;
         regionCorner = corner;
         regionSize = size;
-        uvRectInitialized = false;
-        IMeshedSpriteQuad own = quad as IMeshedSpriteQuad;
-        if (!managed && own != null)
-            own.Material = material;
-        InitQuad();
+        RegionSprites.Configure(this, w, h, material);
     }
 
     public void Configure(float w, float h, Vector2 corner, Vector2 size)
@@ -95,20 +87,9 @@ public class PixelRegionSprite : SpriteRoot
 
     // The region's corner goes through the texel-to-coordinate conversion of the base, so that
     // the rectangle starts on the edge of its texel and not up to a texel beside it.
-    // (The two conversions worked out in place, as the base does them: this runs for every change
-    // of the region.)
     public override void InitUVRect()
     {
-        float px = 0f, py = 0f, dx = 0f, dy = 0f;
-        float tx = textureSize.x, ty = textureSize.y;
-        if (tx != 0f && ty != 0f)
-        {
-            px = regionCorner.x / tx;
-            py = (ty - regionCorner.y - 1f) / ty;
-            dx = regionSize.x / tx;
-            dy = regionSize.y / ty;
-        }
-        uvRect = new Rect(px, py, (px + dx) - px, (py + dy) - py);
+        uvRect = RegionSprites.RegionRect(this, regionCorner, regionSize);
         frame.texRect = uvRect;
     }
 

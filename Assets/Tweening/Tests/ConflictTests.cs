@@ -76,7 +76,7 @@ namespace TweenTests
             TweenSupport.Fresh();
             yield return 2;
             GameObject target = TweenSupport.Make("feed first");
-            Tweener.Launch(target, Tweener.BuildArgTable("kind", "feed", "variant", "number", "seconds", 5f));
+            Tweener.Launch(target, Tweener.BuildArgTable("kind", "feed", "variant", "number", "seconds", 5f, "origin", 0f, "goal", 1f));
             Tweener.TravelTo(target, Travel(1f));
             yield return 2;
             Tweener.TravelTo(target, Travel(2f));

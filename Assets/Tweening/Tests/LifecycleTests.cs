@@ -122,6 +122,11 @@ namespace TweenTests
             Tweener.TurnTo(broken[3], Tweener.BuildArgTable("yaxis", "up"));
             Tweener.TravelTo(fine, new Vector3(0f, 3f, 0f), 0.05f);
             Assert.Equal(5, Tweener.tweenTables.Count, "all launched");
+            GameObject otherGone = TweenSupport.Make("gone subject");
+            CorvaEngine.Object.DestroyImmediate(otherGone);
+            Tweener.TravelTo(fine, Tweener.BuildArgTable("place", Vector3.one, "subject", otherGone));
+            Assert.Equal(5, Tweener.tweenTables.Count, "a destroyed subject launches nothing");
+            Assert.True(TweenSupport.Logged(log, "\"subject\""), "and the error names the key");
             yield return null;
             string[][] expected =
             {

@@ -71,6 +71,47 @@ namespace TweenBenchmarks
 
     public class EmptyScript : MonoBehaviour { }
 
+    // The baseline of the route tweens: the same curve evaluated for the same N objects, with
+    // the look-ahead point of facing along the route.
+    public class PlainRouteMover : MonoBehaviour
+    {
+        public Transform[] targets;
+        public RouteCurve[] curves;
+        public Vector3[] ahead;
+        public float elapsed;
+
+        void Update()
+        {
+            float t = elapsed / 100f;
+            for (int i = 0; i < targets.Length; ++i)
+            {
+                targets[i].position = curves[i].Evaluate(Mathf.Clamp01(1f - Mathf.Pow(2f, -10f * t)));
+                ahead[i] = curves[i].Evaluate(Mathf.Clamp01(1f - Mathf.Pow(2f, -10f * Mathf.Min(1f, t + 0.05f))));
+            }
+            elapsed += Time.deltaTime;
+        }
+    }
+
+    // The baseline of the colour tweens: the same linear colour written to each renderer's materials.
+    public class PlainColourMover : MonoBehaviour
+    {
+        public Renderer[] targets;
+        public float elapsed;
+
+        void Update()
+        {
+            float t = Mathf.Clamp01(elapsed / 100f);
+            Color colour = new Color(1f - t, t, 0f, 1f);
+            for (int i = 0; i < targets.Length; ++i)
+            {
+                Material[] materials = targets[i].materials;
+                for (int m = 0; m < materials.Length; ++m)
+                    materials[m].SetColor("_Color", colour);
+            }
+            elapsed += Time.deltaTime;
+        }
+    }
+
     // The floor of a tween's frame: a script per cube whose Update does nothing.
     public class EmptyUpdate : MonoBehaviour
     {
@@ -115,6 +156,104 @@ namespace TweenBenchmarks
                 cubes[i].transform.position = new Vector3(i % 50, i / 50, 0f);
             }
             return cubes;
+        }
+
+        // The update pass over 1,000 frames of what `setUp` made, as in Measure.
+        static IEnumerator MeasurePass(System.Action setUp, double[] result)
+        {
+            Tweener.tweenTables.Clear();
+            GameObject first = new GameObject("pass start");
+            first.AddComponent<UpdatePassStart>();
+            setUp();
+            GameObject last = new GameObject("pass end");
+            last.AddComponent<UpdatePassEnd>();
+            yield return 5;
+            UpdatePassEnd.total = UpdatePassEnd.frames = UpdatePassEnd.allocated = 0;
+            UpdatePassEnd.counting = true;
+            yield return kFrames;
+            UpdatePassEnd.counting = false;
+            long[] sorted = new long[Math.Min(UpdatePassEnd.frames, UpdatePassEnd.each.Length)];
+            Array.Copy(UpdatePassEnd.each, sorted, sorted.Length);
+            Array.Sort(sorted);
+            result[0] = Microseconds(sorted[sorted.Length / 2], 1);
+            result[1] = UpdatePassEnd.allocated / (double)Math.Max(1, UpdatePassEnd.frames);
+            UnityObjectDestroy(first);
+            UnityObjectDestroy(last);
+        }
+
+        static Vector3[] EightPoints(int i)
+        {
+            Vector3[] points = new Vector3[8];
+            for (int k = 0; k < 8; ++k)
+                points[k] = new Vector3(i % 50 + k, (k * 7 + i) % 5, k * (k % 3));
+            return points;
+        }
+
+        [CorvaTest]
+        public static IEnumerator RouteAndColourTweensAgainstPlainLoops()
+        {
+            yield return 2;
+            const int n = 500;
+            GameObject[] cubes = MakeCubes(n);
+            double[] plain = new double[2], tween = new double[2];
+            IEnumerator run = MeasurePass(() =>
+            {
+                PlainRouteMover mover = new GameObject("plain routes").AddComponent<PlainRouteMover>();
+                mover.targets = new Transform[n];
+                mover.curves = new RouteCurve[n];
+                mover.ahead = new Vector3[n];
+                for (int i = 0; i < n; ++i)
+                {
+                    mover.targets[i] = cubes[i].transform;
+                    mover.curves[i] = new RouteCurve(Tweener.BuildRouteControls(EightPoints(i)));
+                }
+            }, plain);
+            while (run.MoveNext())
+                yield return run.Current;
+            CorvaEngine.Object.DestroyImmediate(GameObject.Find("plain routes"));
+            run = MeasurePass(() =>
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    cubes[i].transform.position = EightPoints(i)[0];
+                    Tweener.TravelTo(cubes[i], Tweener.BuildArgTable("route", EightPoints(i), "seconds", 100f, "alongroute", true));
+                }
+            }, tween);
+            while (run.MoveNext())
+                yield return run.Current;
+            Report(string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                "500 route tweens of eight points along their route: {0:F1} us/frame against a plain loop evaluating the same curves {1:F1} us/frame, {2:F2}x " +
+                "(the late update's facing step not included); {3:F1} B/frame", tween[0], plain[0], tween[0] / plain[0], tween[1]));
+            foreach (GameObject cube in cubes)
+                CorvaEngine.Object.DestroyImmediate(cube);
+            Tweener.tweenTables.Clear();
+
+            GameObject[] boxes = new GameObject[n];
+            for (int i = 0; i < n; ++i)
+                boxes[i] = GameObject.CreatePrimitive(3);
+            run = MeasurePass(() =>
+            {
+                PlainColourMover mover = new GameObject("plain colours").AddComponent<PlainColourMover>();
+                mover.targets = new Renderer[n];
+                for (int i = 0; i < n; ++i)
+                    mover.targets[i] = boxes[i].GetComponent<Renderer>();
+            }, plain);
+            while (run.MoveNext())
+                yield return run.Current;
+            CorvaEngine.Object.DestroyImmediate(GameObject.Find("plain colours"));
+            run = MeasurePass(() =>
+            {
+                foreach (GameObject box in boxes)
+                    Tweener.TintTo(box, Color.green, 100f);
+            }, tween);
+            while (run.MoveNext())
+                yield return run.Current;
+            Report(string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                "500 colour tweens on renderers of {0} material(s): {1:F1} us/frame against a plain loop writing the same colours {2:F1} us/frame, {3:F2}x; {4:F1} B/frame",
+                boxes[0].GetComponent<Renderer>().materials.Length, tween[0], plain[0], tween[0] / plain[0], tween[1]));
+            foreach (GameObject box in boxes)
+                CorvaEngine.Object.DestroyImmediate(box);
+            Tweener.tweenTables.Clear();
         }
 
         static IEnumerator Measure(bool tweens, int n, double[] result, bool empty = false)
@@ -255,16 +394,20 @@ namespace TweenBenchmarks
             foreach (GameObject host in hosts)
                 Tweener.TravelTo(host, Vector3.one, 1f);
             double launchOnly = clock.Elapsed.TotalMilliseconds;
-            foreach (GameObject host in hosts)
-                ((Tweener)host.GetComponent(typeof(Tweener))).Dispose();
-            double launches = clock.Elapsed.TotalMilliseconds;
+            Tweener[] launched = new Tweener[hosts.Length];
+            for (int i = 0; i < hosts.Length; ++i)
+                launched[i] = (Tweener)hosts[i].GetComponent(typeof(Tweener));
+            double lookups = clock.Elapsed.TotalMilliseconds - launchOnly;
+            foreach (Tweener tween in launched)
+                tween.Dispose();
+            double launches = clock.Elapsed.TotalMilliseconds - lookups;
             clock = Stopwatch.StartNew();
             TweenArgTable[] tables = new TweenArgTable[hosts.Length];
             for (int i = 0; i < hosts.Length; ++i)
                 tables[i] = Tweener.NormalizeArgs(Tweener.BuildArgTable("place", Vector3.one, "seconds", 1f));
             Report(string.Format(System.Globalization.CultureInfo.InvariantCulture,
-                "of which: launches {0:F2} ms (building and normalising the tables alone {1:F2} ms), disposals {2:F2} ms",
-                launchOnly, clock.Elapsed.TotalMilliseconds, launches - launchOnly));
+                "of which: launches {0:F2} ms (building and normalising the tables alone {1:F2} ms), disposals {2:F2} ms (finding the 1000 components besides: {3:F2} ms)",
+                launchOnly, clock.Elapsed.TotalMilliseconds, launches - launchOnly, lookups));
             yield return null;
             clock = Stopwatch.StartNew();
             foreach (GameObject host in hosts)

@@ -11,15 +11,25 @@ namespace CorvaEngine
     {
         internal static string calls = "";
         internal static Exception layoutFault = null;
+        // The record keeps its last characters only: every GUI pass of a running application adds
+        // to it, and nothing but a test reads it.
+        const int kRecordLimit = 4096;
+
+        static void Record(string call)
+        {
+            calls += call;
+            if (calls.Length > kRecordLimit)
+                calls = calls.Substring(calls.Length - kRecordLimit);
+        }
 
         internal static void SelectCache(int id, bool forWindow)
         {
-            calls += string.Format(CultureInfo.InvariantCulture, "SelectCache({0},{1});", id, forWindow);
+            Record(string.Format(CultureInfo.InvariantCulture, "SelectCache({0},{1});", id, forWindow));
         }
 
         internal static void BeginOwnerLayout(int ownerId)
         {
-            calls += string.Format(CultureInfo.InvariantCulture, "BeginOwnerLayout({0});", ownerId);
+            Record(string.Format(CultureInfo.InvariantCulture, "BeginOwnerLayout({0});", ownerId));
         }
 
         internal static void RunLayoutPass() { LayoutStep("RunLayoutPass;"); }
@@ -32,7 +42,7 @@ namespace CorvaEngine
 
         static void LayoutStep(string call)
         {
-            calls += call;
+            Record(call);
             if (layoutFault != null)
                 throw layoutFault;
         }

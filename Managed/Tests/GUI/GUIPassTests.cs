@@ -115,6 +115,34 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // Sets its GUI depth, optionally declares window 9, and notes its passes in the shared trace.
+    public class DepthScript : MonoBehaviour
+    {
+        public int depth;
+        public bool declaresWindow;
+
+        void OnGUI()
+        {
+            GUI.depth = depth;
+            if (declaresWindow)
+                GUI.Window(9, new Rect(300, 300, 60, 60), id => WindowScript.trace.Add("window:" + Event.current.type), "w");
+            WindowScript.trace.Add(gameObject.name + ":" + Event.current.type);
+        }
+    }
+
+    // Two overlapping windows of solid styles, 1 red and 2 green.
+    public class TwoWindows : MonoBehaviour
+    {
+        public static readonly Rect First = new Rect(100, 100, 120, 120), Second = new Rect(160, 160, 120, 120);
+        public GUIStyle red, green;
+
+        void OnGUI()
+        {
+            GUI.Window(1, First, id => { }, GUIContent.none, red);
+            GUI.Window(2, Second, id => { }, GUIContent.none, green);
+        }
+    }
+
     // A GUI method that fails.
     public class ThrowingGUI : MonoBehaviour
     {
@@ -615,6 +643,107 @@ namespace CorvaTests.GUITests
             {
                 Native.ClearTouches();
                 DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator WindowMisuseIsLoggedAndThePassGoesOn()
+        {
+            GameObject owner = Make<PassRecorder>("Misuse");
+            var seen = new List<string>();
+            owner.GetComponent<PassRecorder>().body = () =>
+            {
+                GUI.DragWindow();
+                GUI.ModalWindow(5, new Rect(10, 10, 50, 50), id => { }, "first");
+                GUI.ModalWindow(6, new Rect(70, 10, 50, 50), id => { }, "second");
+                seen.Add(Event.current.type + " modal " + GUIUtility.hasModalWindow);
+            };
+            try
+            {
+                Native.ClearCapturedLog();
+                yield return 1;
+                var messages = new List<string>();
+                for (int i = 0; i < Native.CapturedLogCount(); ++i)
+                    messages.Add(Native.CapturedLogMessage(i));
+                string log = string.Join("\n", messages.ToArray());
+                Assert.True(log.Contains("Dragwindow can only be called within a window callback"), log);
+                Assert.True(log.Contains("You cannot show two modal windows at once"), log);
+                Assert.Equal("Layout modal True|Repaint modal True", string.Join("|", seen.ToArray()), "both passes ran to their end");
+            }
+            finally
+            {
+                DestroyNow(owner);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheWindowsComeBeforeTheFirstScriptOfDepthOneForInputAndAfterItForRepaint()
+        {
+            Native.ClearTouches();
+            WindowScript.trace.Clear();
+            GameObject front = Make<DepthScript>("Front");
+            GameObject back = Make<DepthScript>("Back");
+            back.GetComponent<DepthScript>().depth = 2;
+            back.GetComponent<DepthScript>().declaresWindow = true;
+            try
+            {
+                yield return 2;
+                WindowScript.trace.Clear();
+                // Pressed inside the window.
+                Touch(1, kBegan, 320, 320);
+                yield return 1;
+                string trace = Trace();
+                // The press: the layout passes in walk order, the windows' layout, then front to
+                // back with the windows just before the first script of depth 1 or more; the
+                // repaint: back to front with the windows right after that script.
+                Assert.True(trace.StartsWith("Front:Layout Back:Layout window:Layout Front:MouseDown window:MouseDown Back:MouseDown "), trace);
+                Assert.True(trace.EndsWith("Front:Layout Back:Layout window:Layout Back:Repaint window:Repaint Front:Repaint"), trace);
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(front);
+                DestroyNow(back);
+            }
+        }
+
+        static GUIStyle SolidStyle(Texture2D texture)
+        {
+            GUIStyle style = new GUIStyle();
+            style.normal.background = texture;
+            style.onNormal.background = texture;
+            return style;
+        }
+
+        [CorvaTest]
+        public static IEnumerator WindowsDrawBackToFrontAndAPressBringsTheOneBehindForward()
+        {
+            Native.ClearTouches();
+            Texture2D red = Solid(new Color(1, 0, 0, 1)), green = Solid(new Color(0, 1, 0, 1));
+            GameObject owner = Make<TwoWindows>("Windows");
+            TwoWindows windows = owner.GetComponent<TwoWindows>();
+            windows.red = SolidStyle(red);
+            windows.green = SolidStyle(green);
+            try
+            {
+                yield return 2;
+                // New windows sort in their declaration order, the first in front.
+                Assert.Equal("255 0 0", CentreOf(new Rect(160, 160, 60, 60)), "the overlap shows the first window");
+                Assert.Equal("0 255 0", CentreOf(new Rect(240, 240, 20, 20)), "the second where it is alone");
+                // A press on the second window where only it is: it comes to the front.
+                Touch(1, kBegan, 250, 250);
+                yield return 1;
+                Touch(1, kEnded, 250, 250);
+                yield return 1;
+                Assert.Equal("0 255 0", CentreOf(new Rect(160, 160, 60, 60)), "the overlap shows the second window now");
+                Assert.Equal("255 0 0", CentreOf(new Rect(100, 100, 40, 40)), "the first where it is alone");
+            }
+            finally
+            {
+                Native.ClearTouches();
+                DestroyNow(owner);
+                CorvaEngine.Object.DestroyImmediate(red);
+                CorvaEngine.Object.DestroyImmediate(green);
             }
         }
 

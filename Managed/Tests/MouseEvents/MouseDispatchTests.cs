@@ -160,27 +160,21 @@ namespace CorvaTests.MouseEventTests
             Native.TakeScriptedDoubleCalls();
         }
 
-        // The numbers of the doubles' lines that follow the query's name (a pointer run of each).
-        static double[] QueryNumbers(string calls, string name)
+        // A 2D box (side 1) with a recording script, its centre at the camera ray's point t along it.
+        static GameObject MakeBox2D(string name, Ray ray, float t)
         {
-            foreach (string line in calls.Split('\n'))
-            {
-                if (!line.StartsWith(name + " "))
-                    continue;
-                string[] words = line.Substring(name.Length + 1).Split(' ');
-                var numbers = new double[words.Length];
-                for (int i = 0; i < words.Length; ++i)
-                    numbers[i] = words[i] == "inf" ? double.PositiveInfinity
-                                                   : double.Parse(words[i], System.Globalization.CultureInfo.InvariantCulture);
-                return numbers;
-            }
-            return null;
+            GameObject box = new GameObject(name);
+            box.transform.position = ray.origin + ray.direction * t;
+            box.AddComponent("BoxCollider2D");
+            box.AddComponent(typeof(MessageRecorder));
+            return box;
         }
 
-        // The ray from the camera through the pointer, cast for the clip range divided by the
-        // world z of its direction, on the layers both masks allow but layer 2. The 2D query is a
-        // recording double here; the 3D one (its length + 1) runs on the real physics layer, so
-        // only its having been asked for no other camera is seen below.
+        // The ray from the camera through the pointer, cast into the 2D colliders for the clip
+        // range divided by the world z of its direction, on the layers both masks allow but layer
+        // 2, into a one-record buffer: the nearest collider along the ray is the target. The depth
+        // range of the 2D query is the ray's z over that length, o.z + 40 here, so a box at 0.99
+        // of the length is found and one at 1.01 is not (its square still covers the cast's end).
         [CorvaTest]
         public static void TheRayQueriesTakeTheClipRangeOverTheDirectionsZ()
         {
@@ -189,35 +183,45 @@ namespace CorvaTests.MouseEventTests
             camera.nearClipPlane = 0.5f;
             camera.farClipPlane = 40.5f;
             holder.transform.Rotate(20, 30, 0);
-            Native.TakeScriptedDoubleCalls();
+            Vector3 mouse = V(30, 20, 0);
+            Ray ray = camera.ScreenPointToRay(mouse);
+            float length = Math.Abs(40.0f / ray.direction.z);
+            var made = new List<GameObject>();
             try
             {
-                Vector3 mouse = V(30, 20, 0);
-                Ray ray = camera.ScreenPointToRay(mouse);
-                Frame(mouse.x, mouse.y, false, false);
-                string calls = Native.TakeScriptedDoubleCalls();
-                double[] cast2D = QueryNumbers(calls, "GetRayIntersectionNonAlloc");
-                Assert.True(cast2D != null, "the 2D query made: " + calls);
-                double expected = Math.Abs(40.0 / ray.direction.z);
-                Assert.Near(ray.origin.x, cast2D[0], 1e-4, "from the camera's ray");
-                Assert.Near(ray.direction.z, cast2D[5], 1e-5, "along it");
-                Assert.Near(expected, cast2D[7], expected * 1e-5, "2D length");
-                Assert.Equal(1.0, cast2D[6], "into the one-record buffer");
-                int mask = camera.cullingMask & camera.eventMask & ~4;
-                Assert.Equal((double)mask, cast2D[8], "2D layers");
+                Assert.True(ray.direction.z > 0.5f, "the ray runs toward +z: " + ray.direction.z);
+                made.Add(MakeBox2D("beyond", ray, length * 1.01f));
+                Assert.Equal("", Frame(mouse.x, mouse.y, false, false), "a box past the clip range");
+                made.Add(MakeBox2D("far", ray, length * 0.99f));
+                Assert.Equal("far:enter far:over", Frame(mouse.x, mouse.y, false, false), "a box inside the clip range");
+                made.Add(MakeBox2D("near", ray, length * 0.5f));
+                Assert.Equal("far:exit near:enter near:over", Frame(mouse.x, mouse.y, false, false), "the nearest box");
+                // Layer 2 is never cast against.
+                made[2].layer = 2;
+                Assert.Equal("near:exit far:enter far:over", Frame(mouse.x, mouse.y, false, false), "the near box on layer 2");
+                // A box under a 2D body: the body's object is the target, reached through the collider.
+                GameObject body = new GameObject("body");
+                made.Add(body);
+                body.AddComponent("Rigidbody2D");
+                body.AddComponent(typeof(MessageRecorder));
+                made[2].layer = 0;
+                made[2].transform.parent = body.transform;
+                Assert.Equal("far:exit body:enter body:over", Frame(mouse.x, mouse.y, false, false), "the box's body");
 
                 // A viewport that leaves the pointer out: no query for that camera.
                 Native.SetCameraViewport(camera, 0.5f, 0, 0.5f, 1);
-                Frame(10, 10, false, false);
-                Assert.Equal("", Native.TakeScriptedDoubleCalls(), "pointer outside the camera's rectangle");
+                Assert.Equal("body:exit", Frame(mouse.x, mouse.y, false, false), "pointer outside the camera's rectangle");
                 Native.SetCameraViewport(camera, 0, 0, 1, 1);
+                Assert.Equal("body:enter body:over", Frame(mouse.x, mouse.y, false, false), "inside again");
                 // A camera drawing into a texture is skipped, as the engine asks.
                 Native.SetCameraTargetTexture(camera, 64, 64);
-                Frame(10, 10, false, false);
-                Assert.Equal("", Native.TakeScriptedDoubleCalls(), "render-texture camera");
+                Assert.Equal("body:exit", Frame(mouse.x, mouse.y, false, false), "render-texture camera");
             }
             finally
             {
+                foreach (GameObject gameObject in made)
+                    if (gameObject != null)
+                        CorvaEngine.Object.DestroyImmediate(gameObject);
                 CorvaEngine.Object.DestroyImmediate(holder);
             }
         }

@@ -1,8 +1,8 @@
 // The queries and bodies on the physics layer, in scenes of primitives worked by hand: a unit
 // cube's box collider and a sphere collider hit at the analytic distances, the default mask's
 // layer 2, every hit of RaycastAll, the body's transform for a child collider, a force over one
-// fixed step, a kinematic body that ignores forces, the 2D query filling only the caller's slots,
-// and bad rays answered with no hit. Marked until the physics layers register their calls.
+// fixed step, a kinematic body that ignores forces, the 2D query and a 2D collider's body, and bad
+// rays answered with no hit. Marked until the physics layers register their calls.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -238,29 +238,90 @@ namespace CorvaTests.PhysicsTests
             Assert.Equal(20f, at.y, "position");
         }
 
-        [CorvaTest]
-        [NeedsInternalCall("CorvaEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc")]
-        public static IEnumerator The2DQueryFillsOnlyTheCallersSlots()
+        // A 2D box (side 1) at the position, on the layer.
+        static GameObject Box2D(string name, Vector3 position, int layer)
         {
-            List<GameObject> boxes = new List<GameObject>();
-            for (int i = 0; i < 5; ++i)
+            GameObject box = new GameObject(name);
+            box.transform.position = position;
+            box.layer = layer;
+            box.AddComponent("BoxCollider2D");
+            return box;
+        }
+
+        static string Names(RaycastHit2D[] hits, int count)
+        {
+            var names = new List<string>();
+            for (int i = 0; i < count; ++i)
+                names.Add(hits[i].collider != null ? hits[i].collider.gameObject.name : "null");
+            return string.Join(" ", names.ToArray());
+        }
+
+        // Five boxes over one another at z = 1..5 (the one at 4 on layer 5), a 3D ray through all
+        // of them along z: the nearest first whichever way the ray runs, as many as the caller's
+        // array holds, the depth range the ray covers over its distance (an unnormalised direction
+        // is normalised first: from z = -10, distance 12 reaches z = 2), the mask, and a ray
+        // parallel to the 2D plane finding nothing.
+        [CorvaTest]
+        public static void The2DQueryFillsTheCallersSlotsNearestFirst()
+        {
+            var boxes = new List<GameObject>();
+            for (int i = 1; i <= 5; ++i)
+                boxes.Add(Box2D("z" + i, new Vector3(0.1f * i, 0, i), i == 4 ? 5 : 0));
+            try
             {
-                GameObject box = new GameObject("box2D " + i);
-                box.transform.position = new Vector3(2 * i, 0, 0);
-                box.AddComponent("BoxCollider2D");
-                boxes.Add(box);
+                Ray up = new Ray(new Vector3(0, 0, -10), new Vector3(0, 0, 2));
+                Ray down = new Ray(new Vector3(0, 0, 10), new Vector3(0, 0, -1));
+                RaycastHit2D[] two = new RaycastHit2D[2], eight = new RaycastHit2D[8];
+                float inf = float.PositiveInfinity;
+                Assert.Equal(2, Physics2D.GetRayIntersectionNonAlloc(up, two, inf, -1), "two slots for five hits");
+                Assert.Equal("z1 z2", Names(two, 2), "toward +z");
+                Assert.Equal(5, Physics2D.GetRayIntersectionNonAlloc(down, eight, inf, -1), "every hit");
+                Assert.Equal("z5 z4 z3 z2 z1", Names(eight, 5), "toward -z");
+                Assert.True(eight[5].collider == null, "the slots past the count untouched");
+                Assert.Equal(2, Physics2D.GetRayIntersectionNonAlloc(up, eight, 12f, -1), "distance 12 from z = -10");
+                Assert.Equal("z1 z2", Names(eight, 2), "within the distance");
+                Assert.Equal(4, Physics2D.GetRayIntersectionNonAlloc(down, eight, inf, ~(1 << 5)), "layer 5 masked out");
+                Assert.Equal("z5 z3 z2 z1", Names(eight, 4), "without z4");
+                Assert.Equal(0, Physics2D.GetRayIntersectionNonAlloc(up, new RaycastHit2D[0], inf, -1), "an empty array");
+                Ray flat = new Ray(new Vector3(-10, 0, 3), Vector3.right);
+                Assert.Equal(0, Physics2D.GetRayIntersectionNonAlloc(flat, eight, inf, -1), "parallel to the plane");
             }
-            yield return null;
-            RaycastHit2D[] two = new RaycastHit2D[2];
-            RaycastHit2D[] empty = new RaycastHit2D[0];
-            Ray ray = new Ray(new Vector3(-10, 0, 0), Vector3.right);
-            int filled = Physics2D.GetRayIntersectionNonAlloc(ray, two, float.PositiveInfinity, -1);
-            int none = Physics2D.GetRayIntersectionNonAlloc(ray, empty, float.PositiveInfinity, -1);
-            bool bothSet = two[0].collider != null && two[1].collider != null;
-            Remove(boxes.ToArray());
-            Assert.Equal(2, filled);
-            Assert.True(bothSet, "a slot left empty");
-            Assert.Equal(0, none, "an empty array");
+            finally
+            {
+                Remove(boxes.ToArray());
+            }
+        }
+
+        // A hit's body is the Rigidbody2D its collider's fixtures hang on (an ancestor's here), none
+        // on the ground body; a collider without a native object raises.
+        [CorvaTest]
+        public static void A2DCollidersBodyIsTheNearestRigidbody2DAbove()
+        {
+            GameObject top = new GameObject("body top");
+            Rigidbody2D body = (Rigidbody2D)top.AddComponent("Rigidbody2D");
+            GameObject child = Box2D("child box", new Vector3(0, 0, 1), 0);
+            GameObject loose = Box2D("loose box", new Vector3(0, 0, 2), 0);
+            child.transform.parent = top.transform;
+            try
+            {
+                Collider2D childCollider = child.collider2D;
+                Assert.True(ReferenceEquals(body, childCollider.attachedRigidbody), "the ancestor's body");
+                Assert.True(loose.collider2D.attachedRigidbody == null, "the ground body is none");
+                RaycastHit2D[] hits = new RaycastHit2D[2];
+                Ray up = new Ray(new Vector3(0, 0, -10), Vector3.forward);
+                Assert.Equal(2, Physics2D.GetRayIntersectionNonAlloc(up, hits, 100f, -1), "both boxes");
+                Assert.True(ReferenceEquals(childCollider, hits[0].collider), "the child's own wrapper");
+                Assert.True(ReferenceEquals(body, hits[0].rigidbody), "its body through the hit");
+                Assert.True(hits[1].rigidbody == null, "the loose box has none");
+                Remove(loose);
+                Assert.Throws<NullReferenceException>(() => { object unused = new Collider2D().attachedRigidbody; });
+            }
+            finally
+            {
+                Remove(top);
+                if (loose != null)
+                    Remove(loose);
+            }
         }
 
         // Bad rays and distances answer no hit, never a crash; masks of any int are taken as bit sets.

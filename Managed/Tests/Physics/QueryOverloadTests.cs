@@ -1,8 +1,8 @@
 // What each query overload hands the physics layer, seen in what it hits among boxes placed by
 // hand: the default distance (positive infinity) and mask (-5, every layer but 2), the ray's
 // normalised direction, the line cast's segment with its length, the sphere cast's capsule with
-// both points at the origin, a collider's own cast, and bad distances, masks and directions; the
-// 2D query's arguments, read from the scripted double of its pending call.
+// both points at the origin, a collider's own cast, and bad distances, masks and directions; a
+// null 2D results array refused before the native side.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -163,17 +163,6 @@ namespace CorvaTests.PhysicsTests
             Remove(boxes);
             if (failures.Count > 0)
                 Assert.Fail(string.Join("\n", failures.ToArray()));
-        }
-
-        [CorvaTest]
-        public static void The2DQueryHandsTheCallersArray()
-        {
-            Ray ray = new Ray(new Vector3(1, 2, 3), new Vector3(0, 0, 2));
-            RaycastHit2D[] results = new RaycastHit2D[2];
-            int count = -1;
-            Assert.Equal("GetRayIntersectionNonAlloc 1 2 3 0 0 1 2 10 -1",
-                         Recorded.Line(() => { count = Physics2D.GetRayIntersectionNonAlloc(ray, results, 10f, -1); }));
-            Assert.Equal(0, count, "what the double answered");
         }
 
         [CorvaTest]

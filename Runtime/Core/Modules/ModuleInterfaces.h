@@ -14,6 +14,7 @@ class Object;
 class Matrix4x4f;
 class WWW;
 struct CollisionRecord;
+struct ContactRecord2D;
 
 class IAudio
 {
@@ -83,6 +84,14 @@ public:
     // A recorded collision as the managed object a script's collision message receives (a
     // MonoObject*), null when scripts cannot have one.
     virtual void* ConvertCollisionToScripting(const CollisionRecord& record) { return nullptr; }
+    // A mesh collider's mesh reference (an instance ID, 0 for none).
+    virtual int GetMeshColliderSharedMesh(Object& meshCollider) { return 0; }
+    // Cooks the mesh (scaled by the matrix's 3 x 3 part when scaleType is not 0) into the stream
+    // (a stream ReleaseStream frees); false when it cannot be cooked.
+    virtual bool CookMeshToStream(Mesh* mesh, int kind, const Matrix4x4f& scale, int scaleType, void* stream)
+    {
+        return false;
+    }
 
 protected:
     ~IPhysics() = default;
@@ -133,6 +142,9 @@ public:
     // fixed-step loop.
     virtual void FixedUpdate() = 0;
     virtual void DynamicUpdate() = 0;
+    // The managed 2D collision (a MonoObject*) a collision message of kind 100007 hands scripts;
+    // null when no scripting layer converts it.
+    virtual void* ConvertCollision2DToScripting(const ContactRecord2D& report) = 0;
 
 protected:
     virtual ~IPhysics2D() = default;

@@ -432,3 +432,66 @@ TEST_F(GUIStyleTextGL, TheCursorSelectionsAndCompositionUnderlineDrawAtTheirRect
         }
     EXPECT_GE(blue, (int)(under1.width + under2.width) - 2) << "both underline bars";
 }
+
+TEST_F(GUIStyleTextGL, AButtonsLabelIsFreeTypesCoverageOfItsGlyphsAtItsPlace)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    for (GUIStyleState& look : style.m_States)
+        look.textColor = ColorRGBAf(1, 1, 1, 1);
+    style.m_Padding = RectOffset();
+    SetText("HI");
+    // Upper left in (10, 12): the line's top at row 12, the pen at column 10; each glyph's bitmap
+    // at the pen plus its bearing, its top the fixture's ascent (15) below the line's top less its
+    // height above the baseline, the pen moving by the rounded advance.
+    BeginRepaint(0, 0);
+    DrawGUIStyle(style, Rectf(10, 12, 40, 30), content, false, false, false, false);
+    EndRepaint();
+    int pen = 10, lit = 0;
+    for (int code : {'H', 'I'})
+    {
+        const GlyphReference glyph = RenderReferenceGlyph(code, 16, 0);
+        ASSERT_GT(glyph.rows, 0);
+        const int x0 = pen + glyph.left, y0 = 12 + 15 - glyph.top;
+        for (int r = 0; r < glyph.rows; ++r)
+            for (int c = 0; c < glyph.width; ++c)
+            {
+                const int coverage = glyph.bytes[(size_t)(r * glyph.width + c)];
+                const std::vector<int> pixel = Pixel(x0 + c, kSize - 1 - (y0 + r));
+                EXPECT_NEAR(pixel[0], coverage, 1) << (char)code << " row " << r << " column " << c;
+                lit += coverage > 128;
+            }
+        pen += (int)Advance(code);
+    }
+    EXPECT_GT(lit, 20);
+}
+
+TEST_F(GUIStyleTextGL, HugeOffsetsFromScriptsDrawAndMeasureAndTheCompositionUnderlineEnds)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareText();
+    style.m_Padding = RectOffset();
+    SetText("HI\nIH\nHH");
+    GUITextSelectionDraw how;
+    how.hasKeyboardFocus = true;
+    how.drawSelectionAsComposition = true;
+    how.firstSelected = 0;
+    how.lastSelected = 8;
+    BeginRepaint(0, 0);
+    // Above 2^31 a float's step is 256: the first line's caret (at 100 + 2^31) rounds down to 2^31
+    // and the third's (at 138 + 2^31) up to 2^31 + 256, while a line's 19 pixels added to 2^31 are
+    // lost, so the underline's walk from line to line never reaches the last caret by itself.
+    const Rectf rect(2, 100, 60, 60);
+    for (float offset : {2147483648.0f, 1e30f, -1e30f, 3e38f})
+    {
+        style.m_ContentOffset = Vector2f(0, offset);
+        DrawGUIStyleWithTextSelection(style, rect, content, how);
+        how.drawSelectionAsComposition = false;
+        DrawGUIStyleWithTextSelection(style, rect, content, how);
+        how.drawSelectionAsComposition = true;
+        const Vector2f size = CalcGUIStyleSize(style, content);
+        EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y)) << offset;
+        GetGUIStyleCursorStringIndex(style, rect, content, Vector2f(offset, -offset));
+    }
+    EndRepaint();
+}

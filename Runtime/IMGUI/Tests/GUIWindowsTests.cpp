@@ -213,3 +213,25 @@ TEST_F(GUIWindowsTest, DraggingUnderAScaleOfTwoMovesTheWindowHalfThePointerDista
     EXPECT_EQ(event.type, 12);
     state.windows->currentWindow = nullptr;
 }
+
+TEST_F(GUIWindowsTest, FocusingANamedControlFocusesItsWindowAndAnUnknownNameNone)
+{
+    At(8, 0, 0);
+    Declare(1, Rectf(0, 0, 10, 10));
+    Declare(3, Rectf(20, 0, 10, 10));
+    GUIWindow* window = state.windows->Find(3);
+    // A control named inside window 3's callback records the window.
+    state.windows->currentWindow = window;
+    state.BeginOnGUI(window->idList);
+    state.SetNextControlName("field");
+    const int id = state.GetControlID(5, 1);
+    state.EndOnGUI();
+    state.windows->currentWindow = nullptr;
+    state.FocusControl("field");
+    EXPECT_EQ(state.keyboardControl, id);
+    EXPECT_EQ(state.windows->focusedWindowID, 3);
+    state.FocusControl("nothing of that name");
+    EXPECT_EQ(state.keyboardControl, 0);
+    EXPECT_EQ(state.windows->focusedWindowID, -1);
+    state.namedControls.reset();
+}

@@ -101,14 +101,6 @@ void AnimationCurveCleanup(MonoObject* self)
     field = nullptr;
 }
 
-// Calls whose owner has not landed and that need no native value here: as a script calling one of
-// them would, the caller gets a MissingMethodException.
-void PendingCall()
-{
-    mono_raise_exception(mono_exception_from_name_msg(mono_get_corlib(), "System", "MissingMethodException",
-                                                      "the internal call is pending"));
-}
-
 const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::Noop", (const void*)&Noop},
     {"CorvaEngine.HostTestCalls::EchoString", (const void*)&EchoString},
@@ -118,7 +110,6 @@ const InternalCallEntry kHostTestCalls[] = {
     {"CorvaEngine.HostTestCalls::BoolToInt", (const void*)&BoolToInt},
     {"CorvaEngine.AnimationCurve::Init", (const void*)&AnimationCurveInit},
     {"CorvaEngine.AnimationCurve::Cleanup", (const void*)&AnimationCurveCleanup},
-    {"CorvaEngine.Collider2D::get_attachedRigidbody", (const void*)&PendingCall},
 };
 
 const bool g_Added = (AddInternalCallTable(MakeInternalCallTable(kHostTestCalls)), true);

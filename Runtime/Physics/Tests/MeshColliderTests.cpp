@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/MemoryStream.h"
@@ -256,6 +257,9 @@ TEST_F(MeshColliders, UnscaledCollidersShareTheMeshCacheAndScaledOnesCookTheirOw
     objects.pop_back();
     EXPECT_EQ(sdk.getNbTriangleMeshes(), before + 1);
     EXPECT_NE(shared.GetShape(), nullptr);
+    // The physics module answers the collider's mesh, and nothing for another class.
+    EXPECT_EQ(GetIPhysics()->GetMeshColliderSharedMesh(shared), quad.GetInstanceID());
+    EXPECT_EQ(GetIPhysics()->GetMeshColliderSharedMesh(quad), 0);
     // The same mesh again changes nothing; null clears.
     PhysicsKit::Shape* shape = shared.GetShape();
     shared.SetSharedMesh(PPtr<Mesh>(&quad));
@@ -396,6 +400,15 @@ TEST_F(MeshColliders, AStreamCookedOnASecondThreadGivesTheSameKitMesh)
     EXPECT_EQ(fromStream->getCount(1), 3200u);
     GetPhysicsSDK()->releaseTriangleMesh(*fromStream);
     GetPhysicsSDK()->releaseTriangleMesh(*direct);
+    // The module cooks into a stream of its own too, the same bytes.
+    MemoryStream* again = static_cast<MemoryStream*>(GetIPhysics()->CookMeshToNewStream(&mesh, 0));
+    MemoryStream* into = NewObjectWithLabel<MemoryStream>(kMemPhysics, nullptr, 0u);
+    ASSERT_TRUE(GetIPhysics()->CookMeshToStream(&mesh, 0, identity, 0, into));
+    ASSERT_EQ(into->GetSize(), again->GetSize());
+    EXPECT_EQ(0, std::memcmp(into->GetData(), again->GetData(), into->GetSize()));
+    GetIPhysics()->ReleaseStream(again);
+    GetIPhysics()->ReleaseStream(into);
+    GetIPhysics()->ReleaseStream(nullptr);
     // An empty stream (a cooking that failed) gives no kit mesh.
     MemoryStream empty(nullptr, 0);
     CoreTesting::LogCapture log;

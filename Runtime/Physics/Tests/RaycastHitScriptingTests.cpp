@@ -18,6 +18,7 @@
 #include "Runtime/Mono/Tests/ManagedLayout.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CollisionScripting.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHitScripting.h"
 #include "Runtime/Physics/ScriptingRaycastHit.h"
@@ -68,6 +69,12 @@ TEST(RaycastHitScripting, TheSharedRecordsHaveTheManagedLayout)
                          {"m_Collider", offsetof(ScriptingRaycastHit, collider)}});
     ExpectManagedLayout("CorvaEngine", "Ray", sizeof(ScriptingRay),
                         {{"m_Origin", offsetof(ScriptingRay, origin)}, {"m_Direction", offsetof(ScriptingRay, direction)}});
+    // The contact points of a collision, written element by element into the managed array.
+    ExpectManagedLayout("CorvaEngine", "ContactPoint", sizeof(ScriptingContactPoint),
+                        {{"m_Point", offsetof(ScriptingContactPoint, point)},
+                         {"m_Normal", offsetof(ScriptingContactPoint, normal)},
+                         {"m_ThisCollider", offsetof(ScriptingContactPoint, thisCollider)},
+                         {"m_OtherCollider", offsetof(ScriptingContactPoint, otherCollider)}});
 }
 
 TEST(RaycastHitScripting, TheRuntimeRegisteredThePhysicsModule)

@@ -44,4 +44,12 @@ TEST(QueryRecordLayouts, HitRecordsKeepTheirFieldsInOrderWithTheColliderLast)
                          {"m_Fraction", 28},
                          {"m_Collider", 32}});
 }
+
+// The 2D contact point the 2D collision message writes in place: two vectors, then the collider
+// the collision describes and the receiver's.
+TEST(QueryRecordLayouts, The2DContactPointIsTwoVectorsThenTwoColliders)
+{
+    ExpectManagedLayout("CorvaEngine", "ContactPoint2D", 32,
+                        {{"m_Point", 0}, {"m_Normal", 8}, {"m_Collider", 16}, {"m_OtherCollider", 24}});
+}
 } // namespace

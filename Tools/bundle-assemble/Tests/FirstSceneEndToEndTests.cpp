@@ -672,13 +672,12 @@ CommandRun ClickCounterRun::s_Elsewhere;
 
 TEST_F(ClickCounterRun, APressAndReleaseInsideTheButtonCountsOneClickFromFrameEleven)
 {
-    EXPECT_NE(s_Inside.out.find("ClickCounter: 1 clicks at frame 11"), std::string::npos) << s_Inside.out;
+    // Written frame 11 is the pass whose Time.frameCount is 12: the launch's first pass is not presented.
+    EXPECT_NE(s_Inside.out.find("ClickCounter: 1 clicks at frame 12"), std::string::npos) << s_Inside.out;
     EXPECT_EQ(s_Inside.out.find("ClickCounter: 2 clicks"), std::string::npos) << s_Inside.out;
     EXPECT_EQ(s_Inside.out.find("Exception:"), std::string::npos) << s_Inside.out;
     const std::array<int, 3> clear = Clear();
-    // Frame 10 is left out: the scripted input delivers a frame's events one presented frame early
-    // (the release of frame 11 is dispatched in the frame written as frame 10).
-    for (int frame : {1, 9, 11, 12, kClickFrames})
+    for (int frame : {1, 9, 10, 11, 12, kClickFrames})
     {
         const Picture picture = ReadPng(FramePath(s_Folder / "inside/frames", frame));
         ASSERT_GT(picture.width, 0) << frame;

@@ -226,9 +226,12 @@ TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAn
             }
     }
 
-    auto* script = dynamic_cast<MonoScript*>(byName["script Spinner"]);
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->GetAssemblyName(), "Assembly-CSharp.dll");
+    for (const char* name : {"script Spinner", "script TonePlayer", "script ClickCounter"})
+    {
+        auto* script = dynamic_cast<MonoScript*>(byName[name]);
+        ASSERT_NE(script, nullptr) << name;
+        EXPECT_EQ(script->GetAssemblyName(), "Assembly-CSharp.dll") << name;
+    }
 
     // The meshes: a cube of six faces of four vertices, a sphere of 17 x 25 vertices in 16 x 24
     // quads, a quad; every normal of unit length and the cube's pointing out of their face.

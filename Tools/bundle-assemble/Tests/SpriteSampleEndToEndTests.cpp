@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
@@ -21,7 +22,7 @@ using namespace EndToEnd;
 
 namespace
 {
-constexpr int kFrames = 10;
+constexpr int kFrames = 20;
 // SpriteSampleBuilder.Cell and Margin in SpriteSample/Scripts/SpriteSampleBuilder.cs.
 constexpr int kCell = 32;
 constexpr int kMargin = 8;
@@ -38,7 +39,7 @@ CommandRun RunApp(const fs::path& folder, const fs::path& bundle, const fs::path
     return RunCommand("env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
                       " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" +
                       Quoted(folder / "Caches") + " " + CORVA_APP_BINARY + " --headless --frames " +
-                      std::to_string(kFrames) + " --log " + Quoted(folder / "run.log") + " --png " + Quoted(frames));
+                      std::to_string(kFrames) + " --frame-time 0.05 --log " + Quoted(folder / "run.log") + " --png " + Quoted(frames));
 }
 
 json ReadJson(const fs::path& path)
@@ -127,7 +128,44 @@ void CheckSprites(const fs::path& folder, const fs::path& source)
                              std::string("beside the ") + batchedNames[n] + " sprite at (" + std::to_string(p[0]) + ", " +
                                  std::to_string(p[1]) + ")"));
     }
-    EXPECT_TRUE(Near(background, ScreenPixel(picture, width / 2, height / 2), "the middle of the screen"));
+    EXPECT_TRUE(Near(background, ScreenPixel(picture, width / 2, height / 4), "between the sprites"));
+
+    // The animated sprite at the centre steps through the sixteen cells row by row at 10 a
+    // second: at 0.05 s a frame each cell shows for two frames, one after another in grid order.
+    std::vector<int> shown;
+    for (int frame = 4; frame <= kFrames; ++frame)
+    {
+        const Picture at = ReadPng(FramePath(folder / "frames", frame));
+        const Rgb centre = ScreenPixel(at, width / 2, height / 2);
+        int index = -1;
+        for (size_t k = 0; k < grid.size(); ++k)
+            if (Near(Rgb{grid[k][0].get<int>(), grid[k][1].get<int>(), grid[k][2].get<int>()}, centre, ""))
+                index = int(k);
+        shown.push_back(index);
+    }
+    // Every cell of the atlas has a colour of its own: the centre shows one cell after another in
+    // grid order, each for about two frames (the ticker's steps are differences of
+    // single-precision clock readings, so a cell may show one frame early or late).
+    std::string sequence;
+    for (int index : shown)
+        sequence += std::to_string(index) + " ";
+    int changes = 0, length = 1;
+    for (size_t i = 1; i < shown.size(); ++i)
+    {
+        if (shown[i] == shown[i - 1])
+        {
+            ++length;
+            continue;
+        }
+        ++changes;
+        EXPECT_EQ((shown[i - 1] + 1) % 16, shown[i]) << "the next cell in grid order: " << sequence;
+        if (changes > 1)
+            EXPECT_TRUE(length >= 1 && length <= 3) << "about two frames a cell: " << sequence;
+        length = 1;
+    }
+    EXPECT_GE(changes, 6) << "the animated sprite changes cell: " << sequence;
+    for (int index : shown)
+        EXPECT_GE(index, 0) << "the centre shows a cell of the atlas: " << sequence;
 }
 } // namespace
 

@@ -77,34 +77,12 @@ namespace CorvaTests.Benchmarks
             List<CorvaEngine.Object> made = new List<CorvaEngine.Object>();
             try
             {
-                Texture2D texture = new Texture2D(64, 64, TextureFormat.RGBA32, false);
-                made.Add(texture);
-                Material material = Native.MakeMaterial(SpriteKitTests.SpriteHarness.kSpriteShader);
-                material.mainTexture = texture;
-                made.Add(material);
-                GameObject batcherObject = new GameObject("Benchmark batcher");
-                made.Add(batcherObject);
-                ((SkinnedMeshRenderer)batcherObject.AddComponent(typeof(SkinnedMeshRenderer))).sharedMaterial = material;
-                batcherObject.SetActive(false);
-                SpriteBatcher batcher = (SpriteBatcher)batcherObject.AddComponent(typeof(SpriteBatcher));
-                batcher.growthStep = kSprites;
-                batcherObject.SetActive(true);
-                PixelRegionSprite[] sprites = new PixelRegionSprite[kSprites];
+                Material material = BenchmarkScene.SpriteMaterial(made);
+                SpriteBatcher batcher = BenchmarkScene.Batcher(made, material, kSprites);
+                PixelRegionSprite[] sprites = BenchmarkScene.Batched(made, batcher, kSprites, 8);
                 Transform[] transforms = new Transform[kSprites];
                 for (int i = 0; i < kSprites; ++i)
-                {
-                    GameObject holder = new GameObject("Batched " + i);
-                    made.Add(holder);
-                    holder.transform.position = new Vector3(i % 100, i / 100, 0);
-                    holder.SetActive(false);
-                    PixelRegionSprite sprite = (PixelRegionSprite)holder.AddComponent(typeof(PixelRegionSprite));
-                    sprite.managed = true;
-                    sprite.manager = batcher;
-                    holder.SetActive(true);
-                    sprite.Configure(8, 8, new Vector2(0, 7), new Vector2(8, 8));
-                    sprites[i] = sprite;
-                    transforms[i] = holder.transform;
-                }
+                    transforms[i] = sprites[i].transform;
                 batcher.LateUpdate();
 
                 Mesh plainMesh = new Mesh();
@@ -133,12 +111,7 @@ namespace CorvaTests.Benchmarks
                 Figures.Goal(moves <= 0.1 * plain, "(d) at most a tenth of it");
                 Figures.Goal(allBytes == 0 && fewBytes == 0 && noneBytes == 0 && moveBytes == 0, "no managed allocation per frame once warm");
             }
-            finally
-            {
-                for (int i = made.Count - 1; i >= 0; --i)
-                    if (made[i] != null)
-                        CorvaEngine.Object.DestroyImmediate(made[i]);
-            }
+            finally { BenchmarkScene.Destroy(made); }
             Figures.FailOnMissedGoals();
         }
     }

@@ -131,12 +131,7 @@ namespace CorvaTests.Benchmarks
                 Figures.Goal(spriteFrame <= 1.3 * plainFrame, "sprites within 1.3 x the plain loop");
                 Figures.Goal(allocated == 0, "no managed allocation per frame once warm");
             }
-            finally
-            {
-                for (int i = made.Count - 1; i >= 0; --i)
-                    if (made[i] != null)
-                        CorvaEngine.Object.DestroyImmediate(made[i]);
-            }
+            finally { BenchmarkScene.Destroy(made); }
             Figures.FailOnMissedGoals();
         }
     }

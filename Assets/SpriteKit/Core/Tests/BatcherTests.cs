@@ -402,5 +402,28 @@ namespace SpriteKitTests.BatcherTests
             }
             finally { stage.Discard(); }
         }
+
+        // Outside play mode (through the kit's switch) the editing tool's per-frame message
+        // flushes, and the play-mode flush does nothing.
+        [CorvaTest]
+        public static void TheEditModeFlushRunsOnlyOutsidePlayMode()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                SpriteBatcher batcher = Batcher(stage, "Edit flush", Atlas(stage, 64), 3);
+                Batched(stage, batcher, "Edited", Vector3.zero, 0).SetSize(2, 2);
+                batcher.Update();
+                Assert.True(batcher.rebuildAll, "in play mode the edit flush does nothing");
+                SpriteKitPlayMode.IsPlaying = false;
+                batcher.LateUpdate();
+                Assert.True(batcher.rebuildAll, "outside play mode the play flush does nothing");
+                batcher.Update();
+                Assert.False(batcher.rebuildAll || batcher.positionsDirty, "the edit flush rebuilt the mesh");
+                Assert.Equal(12, batcher.batchMesh.vertexCount, "four vertices a slot");
+                Assert.Near(1, batcher.batchMesh.vertices[4 * 2 + 2].x, 1e-6, "with the sprite's corner in its slot");
+            }
+            finally { stage.Discard(); }
+        }
     }
 }

@@ -13,6 +13,7 @@
 // equal it within 1 per channel, with the background everywhere else and no magenta anywhere.
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
 
@@ -20,15 +21,15 @@ namespace SpriteKitTests.DrawnPictureTests
 {
     public static class DrawnPictureTests
     {
-        const int kAtlas = 64, kCell = 16, kTargetWidth = 320, kTargetHeight = 480;
+        internal const int kAtlas = 64, kCell = 16, kTargetWidth = 320, kTargetHeight = 480;
         static readonly byte[] kBorder = { 255, 0, 255, 255 };
-        static readonly byte[] kBackground = { 49, 77, 121, 5 };
+        internal static readonly byte[] kBackground = { 49, 77, 121, 5 };
         // The cells' lower-left texels (column, row from the top) and base colours.
         static readonly int[,] kCells = { { 1, 16 }, { 33, 16 }, { 1, 48 }, { 33, 48 } };
         static readonly byte[,] kBases = { { 200, 10, 20 }, { 20, 40, 200 }, { 60, 100, 10 }, { 240, 0, 90 } };
         static readonly Color kTint = new Color(1f, 0.6f, 0.2f, 1f);
 
-        static byte[] CellTexel(int cell, int i, int j)
+        internal static byte[] CellTexel(int cell, int i, int j)
         {
             return new byte[] { kBases[cell, 0], (byte)(kBases[cell, 1] + 8 * i), (byte)(kBases[cell, 2] + 8 * j), 255 };
         }
@@ -104,7 +105,7 @@ namespace SpriteKitTests.DrawnPictureTests
         }
 
         // The atlas written as a PNG and loaded with LoadImage, on the sprites' shader.
-        static Material AtlasMaterial(Stage stage)
+        internal static Material AtlasMaterial(Stage stage)
         {
             byte[] png = Native.EncodeTestPNG(AtlasTexels(), kAtlas, kAtlas);
             Assert.True(png != null, "the atlas PNG was written");
@@ -118,7 +119,7 @@ namespace SpriteKitTests.DrawnPictureTests
 
         // The 320 x 480 viewport at the bottom-left of the frame, one world unit a pixel, world x
         // and y the pixel coordinates.
-        static Camera TargetCamera(Stage stage)
+        internal static Camera TargetCamera(Stage stage)
         {
             GameObject cameraHolder = stage.Made("Sprite camera");
             cameraHolder.transform.position = new Vector3(kTargetWidth / 2f, kTargetHeight / 2f, -10);
@@ -136,7 +137,7 @@ namespace SpriteKitTests.DrawnPictureTests
         }
 
         // Compares the target with the expected picture: the first differing pixel, or null.
-        static string Compare(Func<int, int, byte[]> expected)
+        internal static string Compare(Func<int, int, byte[]> expected)
         {
             int width, height;
             byte[] frame = Native.ReadLastFrame(out width, out height);
@@ -180,7 +181,7 @@ namespace SpriteKitTests.DrawnPictureTests
             return kBackground;
         }
 
-        static PixelRegionSprite Configured(PixelRegionSprite sprite, Camera camera, int k, Material material)
+        internal static PixelRegionSprite Configured(PixelRegionSprite sprite, Camera camera, int k, Material material)
         {
             sprite.anchor = SpriteRoot.QUAD_ANCHOR.UPPER_LEFT;
             sprite.pixelPerfect = true;
@@ -256,6 +257,107 @@ namespace SpriteKitTests.DrawnPictureTests
                 yield return 1;
                 differs = Compare((x, y) => TwinPixel(x, y, drop, shown));
                 Assert.True(differs == null, "the reused slot draws: " + differs);
+            }
+            finally { stage.Discard(); }
+        }
+
+        // The cell the pixel at (x, y) shows: the one whose texel (column, row) it has, or -1.
+        static int CellAt(byte[] frame, int width, int x, int y, int column, int row)
+        {
+            int at = (y * width + x) * 4;
+            for (int cell = 0; cell < 4; ++cell)
+            {
+                byte[] t = CellTexel(cell, column, row);
+                if (Math.Abs(frame[at] - t[0]) <= 1 && Math.Abs(frame[at + 1] - t[1]) <= 1 && Math.Abs(frame[at + 2] - t[2]) <= 1)
+                    return cell;
+            }
+            return -1;
+        }
+
+        // An animated region sprite playing the atlas's four cells as a looping grid at 10 frames a
+        // second, with its own mesh and, beside it, batched: on the fake clock (1/60 s a frame) both
+        // show the same cell in every frame, the cells come in turn, and each stays about 6 frames.
+        [CorvaTest]
+        public static IEnumerator AnAnimatedSpriteShowsItsCellsInTurnOwnMeshAndBatched()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                Material material = AtlasMaterial(stage);
+                Camera camera = TargetCamera(stage);
+                SpriteBatcher batcher = BatcherTests.BatcherTests.Batcher(stage, "Animated batcher", material, 2);
+                AnimatedRegionSprite[] twins = new AnimatedRegionSprite[2];
+                for (int t = 0; t < 2; ++t)
+                {
+                    GameObject holder = stage.Made(t == 0 ? "Animated own" : "Animated batched");
+                    holder.transform.position = new Vector3(100 + 100 * t, 200, 0);
+                    holder.SetActive(false);
+                    AnimatedRegionSprite sprite = holder.AddComponent(typeof(AnimatedRegionSprite)) as AnimatedRegionSprite;
+                    sprite.managed = t == 1;
+                    sprite.manager = t == 1 ? batcher : null;
+                    // The atlas's cells are 16 texels a side 32 apart, which no one grid spans: the
+                    // frames are the four cells' rectangles, (column / 64, (64 - row - 1) / 64) and
+                    // 16 / 64 a side, with no grid cells to build.
+                    PixelGridAnimation grid = new PixelGridAnimation();
+                    grid.name = "cells";
+                    grid.framerate = 10;
+                    grid.loopCycles = -1;
+                    SPRITE_FRAME[] frames = new SPRITE_FRAME[4];
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        frames[c] = new SPRITE_FRAME(0f);
+                        frames[c].texRect = new Rect(kCells[c, 0] / (float)kAtlas, (kAtlas - kCells[c, 1] - 1) / (float)kAtlas,
+                                                     kCell / (float)kAtlas, kCell / (float)kAtlas);
+                    }
+                    grid.SetAnim(frames);
+                    sprite.frameAnimations = new PixelGridAnimation[] { grid };
+                    holder.SetActive(true);
+                    sprite.anchor = SpriteRoot.QUAD_ANCHOR.UPPER_LEFT;
+                    sprite.pixelPerfect = true;
+                    sprite.renderCamera = camera;
+                    sprite.Configure(kCell, kCell, new Vector2(kCells[0, 0], kCells[0, 1]), new Vector2(kCell, kCell), material);
+                    twins[t] = sprite;
+                }
+                yield return 1;
+                foreach (AnimatedRegionSprite sprite in twins)
+                    sprite.PlayAnim(0);
+                List<int> cells = new List<int>();
+                for (int frame = 0; frame < 32; ++frame)
+                {
+                    yield return 1;
+                    int width, height;
+                    byte[] pixels = Native.ReadLastFrame(out width, out height);
+                    // The texel (8, 8) of the cell, 8 in from the sprite's top-left corner.
+                    int own = CellAt(pixels, width, 100 + 8, 200 - 1 - 8, 8, 8);
+                    int batched = CellAt(pixels, width, 200 + 8, 200 - 1 - 8, 8, 8);
+                    Assert.True(own >= 0, "frame " + frame + ": the own-mesh sprite shows a cell");
+                    Assert.Equal(own, batched, "frame " + frame + ": the batched twin shows the same cell");
+                    cells.Add(own);
+                }
+                // Runs of one cell: every run but the first and the last is 6 frames long.
+                List<string> runs = new List<string>();
+                int start = 0;
+                for (int i = 1; i <= cells.Count; ++i)
+                    if (i == cells.Count || cells[i] != cells[start])
+                    {
+                        runs.Add(cells[start] + "x" + (i - start));
+                        if (i < cells.Count)
+                            Assert.Equal((cells[start] + 1) % 4, cells[i], "the next cell in turn after " + string.Join(" ", runs.ToArray()));
+                        start = i;
+                    }
+                // A tenth of a second is 6 frames of 1/60 s; the ticker's steps are differences of
+                // single-precision clock readings, so a run may end a frame early or late, but the
+                // runs keep to 6 on average.
+                int middle = 0, runFrames = 0;
+                for (int r = 1; r < runs.Count - 1; ++r)
+                {
+                    int length = int.Parse(runs[r].Split('x')[1]);
+                    Assert.True(length >= 5 && length <= 7, "about 6 frames a cell: " + string.Join(" ", runs.ToArray()));
+                    ++middle;
+                    runFrames += length;
+                }
+                Assert.True(middle >= 3, "the cells came round: " + string.Join(" ", runs.ToArray()));
+                Assert.Near(6, (double)runFrames / middle, 0.5, "6 frames a cell on average: " + string.Join(" ", runs.ToArray()));
             }
             finally { stage.Discard(); }
         }

@@ -37,6 +37,38 @@ public class SpriteSampleBuilder : MonoBehaviour
               SpriteRoot.QUAD_ANCHOR.MIDDLE_LEFT, atlas, view, batcher);
         Build("Batched right", new Vector2(3 * Cell, Cell - 1), right, middle, new Vector3(-Margin, 0, Depth),
               SpriteRoot.QUAD_ANCHOR.MIDDLE_RIGHT, atlas, view, batcher);
+        Animate(atlas, view);
+    }
+
+    // At the centre of the screen, an animated sprite steps through all sixteen cells of the
+    // atlas, row by row, at FramesPerSecond, for ever, from its start.
+    public const float FramesPerSecond = 10;
+
+    static void Animate(Material atlas, Camera view)
+    {
+        GameObject holder = new GameObject("Animated");
+        holder.SetActive(false);
+        ScreenAnchor anchor = (ScreenAnchor)holder.AddComponent(typeof(ScreenAnchor));
+        AnimatedRegionSprite sprite = (AnimatedRegionSprite)holder.AddComponent(typeof(AnimatedRegionSprite));
+        PixelGridAnimation cells = new PixelGridAnimation();
+        cells.name = "cells";
+        cells.framerate = FramesPerSecond;
+        cells.loopCycles = -1;
+        cells.pixelStart = new Vector2(0, Cell - 1);
+        cells.cellPixelSize = new Vector2(Cell, Cell);
+        cells.columns = 4;
+        cells.rows = 4;
+        cells.cellCount = 16;
+        sprite.frameAnimations = new PixelGridAnimation[] { cells };
+        sprite.playAnimOnStart = true;
+        holder.SetActive(true);
+        anchor.relation.horizontal = ScreenAnchor.ANCHOR_HORIZONTAL.SCREEN_CENTER;
+        anchor.relation.vertical = ScreenAnchor.ANCHOR_VERTICAL.SCREEN_CENTER;
+        anchor.screenPosition = new Vector3(0, 0, Depth);
+        sprite.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
+        sprite.pixelPerfect = true;
+        sprite.renderCamera = view;
+        sprite.Configure(Cell, Cell, new Vector2(0, Cell - 1), new Vector2(Cell, Cell), atlas);
     }
 
     // The diagonal cell n: column n, row n from the top, whose lowest texel row is n x 32 + 31.

@@ -797,7 +797,7 @@ TEST(ManagedApiEndToEnd, Mouse)
 }
 
 // Scripted input takes the path real input takes, headless too: a press, a drag and a release of the
-// left button reach the touch table and the simulated mouse in the passes their lines name, and the
+// left button reach the touch table and the simulated mouse in the passes after the frames their lines name (frame N, pass N + 1), and the
 // keys, text and wheel of the same file (which go to the GUI's event queue) disturb none of it.
 TEST(ManagedApiEndToEnd, ScriptedInput)
 {
@@ -827,6 +827,50 @@ TEST(ManagedApiEndToEnd, ScriptedInput)
     EXPECT_EQ(LinesStartingWith(run.out, "input "), expected) << run.out;
 }
 
+// The six 2D messages in the real runtime: a crate (box of side 1, from rest at y = 4) falls
+// through a trigger zone (a box 4 x 0.5 at y = 2) onto an edge ground at y = 0 and its script lifts
+// it off ten steps after landing. After n steps of dt = 0.02 the crate has dropped
+// g dt^2 n (n + 1) / 2. Shapes carry a skin of 0.01 each: a trigger overlaps once the cores are
+// nearer than 0.02, which the contact update at the start of the next step finds; the ground's
+// contact begins in the step whose move would take the cores past 0.005 (the time of impact),
+// else in the next step. The messages of a step come after its FixedUpdate.
+TEST(ManagedApiEndToEnd, Physics2DMessages)
+{
+    TopicRun topic{"Physics2DMessages", 60, {"CorvaEngine.Debug::Internal_Log"}};
+    topic.frameTime = 0.02;
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const CommandRun run = RunTopic(topic);
+    auto drop = [](int n) { return 9.81 * 0.02 * 0.02 * n * (n + 1) / 2; };
+    // The first step after which the gap (start - drop) is below the limit.
+    auto firstBelow = [&](double start, double limit) {
+        int n = 1;
+        while (start - drop(n) >= limit)
+            ++n;
+        return n;
+    };
+    const int triggerEnter = firstBelow(3.5 - 2.25, 0.02) + 1;
+    const int triggerExit = firstBelow(4.5 - 1.75, -0.02) + 1;
+    const int touching = firstBelow(3.5, 0.02);
+    const int landed = 3.5 - drop(touching) <= 0.005 ? touching : touching + 1;
+    ASSERT_LT(triggerExit, landed);
+    std::vector<std::string> expected;
+    auto line = [&](const char* message, const char* other, int step) {
+        expected.push_back(std::string("Physics2DMessages.") + message + " " + other + " in step " + std::to_string(step));
+    };
+    line("OnTriggerEnter2D", "Zone", triggerEnter);
+    for (int step = triggerEnter + 1; step < triggerExit; ++step)
+        line("OnTriggerStay2D", "Zone", step);
+    line("OnTriggerExit2D", "Zone", triggerExit);
+    line("OnCollisionEnter2D", "Ground", landed);
+    for (int step = landed + 1; step < landed + 10; ++step)
+        line("OnCollisionStay2D", "Ground", step);
+    // Lifted in that step's FixedUpdate: the step's contact update ends the contact.
+    line("OnCollisionExit2D", "Ground", landed + 10);
+    EXPECT_EQ(LinesStartingWith(run.out, "Physics2DMessages."), expected) << run.out;
+}
+
 // A script casts a ray straight down from (0, 20, 0) onto a ball of radius 0.5 falling from rest
 // at y0 = 10 and logs, each frame, the fixed steps so far and the hit's distance. The ball after n
 // steps of dt = 0.02 is where semi-implicit Euler puts it, worked here in float32 as the
@@ -836,7 +880,8 @@ TEST(ManagedApiEndToEnd, PhysicsCalls)
 {
     TopicRun topic{"PhysicsCalls", 120,
                    {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast",
-                    "CorvaEngine.Collider::get_attachedRigidbody"}};
+                    "CorvaEngine.Collider::get_attachedRigidbody", "CorvaEngine.CharacterController::INTERNAL_CALL_Move",
+                    "CorvaEngine.CharacterController::get_isGrounded"}};
     topic.frameTime = 0.02;
     const std::string pending = PendingAmong(topic.needs);
     if (!pending.empty())
@@ -863,6 +908,35 @@ TEST(ManagedApiEndToEnd, PhysicsCalls)
         EXPECT_STREQ(kind, "body") << line;
     }
     EXPECT_GE(lastSteps, 100) << "fewer fixed steps than frames: " << run.out;
+
+    // The walker stands on the ledge (top y = 0, edge at x = 2) at the skin width and moves 0.05
+    // along x and 0.5 down each frame from x = 1.025: after frame k its centre is at
+    // 1.025 + 0.05 k while it stands (the moves meet nothing sideways). Past the edge it comes
+    // down on the edge itself, whose normal points from the edge to its lower hemisphere's centre
+    // (radius r = 0.3): walkable (within 45 degrees of up) while the centre is at most r sin 45 =
+    // 0.212 past the edge, or 0.34 sin 45 - 0.04 = 0.200 past it on the library's box edges,
+    // rounded by 0.04. Frame 23 (0.175 past) stands, frame 24 (0.225 past) does not, and from
+    // there it falls.
+    const std::vector<std::string> walk = LinesStartingWith(run.out, "PhysicsCalls.Walk: ");
+    ASSERT_GE(walk.size(), 40u) << run.out;
+    int turned = 0;
+    for (const std::string& line : walk)
+    {
+        int frame = 0, flags = 0;
+        char state[16] = "", x[64] = "";
+        ASSERT_EQ(std::sscanf(line.c_str(), "PhysicsCalls.Walk: %d %d %15s %63s", &frame, &flags, state, x), 4) << line;
+        const bool grounded = std::string(state) == "grounded";
+        if (grounded)
+            EXPECT_NEAR(std::strtod(x, nullptr), 1.025 + 0.05 * frame, 1e-4) << line;
+        EXPECT_EQ(grounded, (flags & 4) != 0) << "grounded exactly when the move's flags hold 4: " << line;
+        if (!grounded && turned == 0)
+            turned = frame;
+        if (frame < 24)
+            EXPECT_TRUE(grounded) << line;
+        else
+            EXPECT_FALSE(grounded) << line;
+    }
+    EXPECT_EQ(turned, 24) << run.out;
 }
 
 // --- the immediate-mode GUI in the application ----------------------------------------------------
@@ -888,8 +962,8 @@ std::array<int, 3> ColourAt(const Picture& picture, int x, int y)
     return {p[0], p[1], p[2]};
 }
 
-// The frames a run writes are presented one pass late: the frame written as N shows what the GUI
-// drew in pass N + 1 (the scripted input's events take effect in the pass their line names).
+// The launch renders one pass it never presents: the frame written as N shows what the GUI drew in
+// pass N + 1, and the scripted input's line for frame N takes effect in that pass.
 int PassShownBy(int frame)
 {
     return frame + 1;

@@ -1,0 +1,2 @@
+// Called when a sprite's frame animation ends.
+public delegate void SpriteAnimCompleteDelegate(SpriteBase sprite);

@@ -1,0 +1,44 @@
+#pragma once
+// A collider like a short ray pointing down from a centre point: a very thin kit capsule (the
+// kit's swept-shape flag raised and stored) hanging from m_Center along the object's -y axis by
+// m_Length. It adds no mass to a body.
+
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Physics/Collider.h"
+
+class RaycastCollider : public Collider
+{
+    CORVA_OBJECT_CLASS(RaycastCollider, Collider, 140)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    RaycastCollider(int memoryLabel, ObjectCreationMode mode);
+    ~RaycastCollider() override;
+
+    void OnAfterLoad(int mode) override;
+    void ResetToDefaults() override;
+    void ResetWithContext() override;
+
+    void Create(Rigidbody* ignore) override;
+    void ScaleChanged() override;
+    bool ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose) override;
+    void TransformChanged(int changeMask) override;
+    void SetPoseFromTransform() override;
+
+    void SetCenter(const Vector3f& center);
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetLength(float length);
+    float GetLength() const { return m_Length; }
+    // max(1e-5, |length x lossy scale y|); a length that is not a number stays one, for the kit's
+    // descriptor test to refuse.
+    float GetScaledLength();
+    // The capsule's world pose: the middle of the ray, its axis along the object's -y.
+    PhysicsKit::Pose GetWorldPose();
+
+private:
+    void PushCenter();
+    void PushLength();
+
+    Vector3f m_Center{0, 0, 0};
+    float m_Length = 1;
+};
