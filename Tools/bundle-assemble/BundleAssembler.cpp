@@ -85,6 +85,9 @@ void EnsureToolClasses()
     RegisterShaderClasses();
     RegisterRendererClasses();
     RegisterMonoScriptClasses();
+    // The script manager the tool's runtime loads the bundle's assemblies with (ToolScriptHost).
+    if (!Object::HasClassCallbacks(MonoManager::ClassID))
+        Object::RegisterClassCallbacks(MonoManager::ClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
     RegisterEngineClassCallbacks();
     Object::InitializeAllClasses();
     BuildGlobalManagerClassIDs();
@@ -269,6 +272,14 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
         return false;
     }
 
+    // The assemblies first: the scene's script components are made from their classes.
+    for (const fs::path& assembly : FilesWithExtension(source / "Managed", ".dll"))
+        if (!Copy(assembly, bundle / "Data" / "Managed" / assembly.filename(), error))
+            return false;
+    for (const std::string& assembly : extraAssemblies)
+        if (!Copy(assembly, bundle / "Data" / "Managed" / fs::path(assembly).filename(), error))
+            return false;
+
     std::vector<std::string> scenes;
     const std::vector<fs::path> sceneFiles = FilesWithExtension(source / "Scenes", ".scene");
     for (const fs::path& scene : sceneFiles)
@@ -325,12 +336,6 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
             }
     }
 
-    for (const fs::path& assembly : FilesWithExtension(source / "Managed", ".dll"))
-        if (!Copy(assembly, bundle / "Data" / "Managed" / assembly.filename(), error))
-            return false;
-    for (const std::string& assembly : extraAssemblies)
-        if (!Copy(assembly, bundle / "Data" / "Managed" / fs::path(assembly).filename(), error))
-            return false;
     for (const fs::path& image : FilesWithExtension(source, ".png"))
         if (!Copy(image, bundle / image.filename(), error))
             return false;

@@ -1,5 +1,7 @@
 #include "Tools/bundle-assemble/SampleScene.h"
+#include "Tools/bundle-assemble/ScriptFields.h"
 #include "Tools/bundle-assemble/TextPicture.h"
+#include "Tools/bundle-assemble/ToolScriptHost.h"
 
 #include <cmath>
 #include <filesystem>
@@ -202,7 +204,8 @@ public:
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Clips(root) || !Resources(root) || !Objects(root) || !PhysicsSettings(root, scene.physics))
+            !Clips(root) || !Prefabs(root) || !Resources(root) || !Objects(root) || !ScriptFieldValues() ||
+            !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
 
@@ -254,9 +257,12 @@ private:
         return asset;
     }
 
+    // While a prefab is built its objects are assets.
     template <class T>
     T* SceneObject(int memoryLabel)
     {
+        if (m_InPrefab)
+            return Asset<T>(memoryLabel);
         T* object = m_Made.Make<T>(memoryLabel);
         m_SceneObjects.push_back({object, kFirstSceneLocalID + SInt64(m_SceneObjects.size())});
         return object;
@@ -483,8 +489,18 @@ private:
             if (!m_Description.Text(scripts[i], "class", where, className) ||
                 !m_Description.Text(scripts[i], "assembly", where, assembly))
                 return false;
+            if (!StartScripts(root, where))
+                return false;
             auto* script = Asset<MonoScript>(kMemScriptManager);
             script->Init(std::string(), className, std::string(), assembly, false);
+            // Bound to its class as the application binds it, so that its components are made
+            // as instances of the class and written with all its serialized fields.
+            script->Rebuild();
+            if (script->GetClass() == nullptr)
+                return m_Description.Fail(where + ".class", "'" + className + "' is no class of " + assembly +
+                                                                (fs::is_regular_file(m_Bundle / "Data/Managed" / assembly)
+                                                                     ? ""
+                                                                     : ", which is not among the bundle's assemblies"));
             m_Scripts[className] = m_Assets.back();
             if (std::find(m_Assemblies.begin(), m_Assemblies.end(), assembly) == m_Assemblies.end())
                 m_Assemblies.push_back(assembly);
@@ -831,7 +847,7 @@ private:
         return true;
     }
 
-    bool GameObjectFrom(const json& entry, const std::string& where)
+    bool GameObjectFrom(const json& entry, const std::string& where, Transform* parent = nullptr)
     {
         std::string name;
         if (!m_Description.Text(entry, "name", where, name))
@@ -840,11 +856,17 @@ private:
         gameObject->ResetToDefaults();
         gameObject->SetName(name.c_str());
         gameObject->SetActiveFlag(true);
+        m_GameObjects.push_back(gameObject);
         auto* transform = SceneObject<Transform>(kMemBaseObject);
         transform->ResetToDefaults();
         gameObject->AddComponentInternal(*transform);
         if (!Placement(entry, where, *transform))
             return false;
+        if (parent)
+        {
+            transform->SetParentInternal(parent);
+            parent->GetChildrenInternal().push_back(CachedRef<Transform>(transform));
+        }
         if (entry.contains("mainCamera"))
         {
             if (!entry["mainCamera"].is_boolean())
@@ -891,7 +913,92 @@ private:
             gameObject->AddComponentRaw(*behaviour);
             behaviour->SetScript(found->second.object->GetInstanceID(), nullptr);
             behaviour->SetEnabled(true);
+            if (!behaviour->GetInstance())
+                return m_Description.Fail(where + ".script", "'" + entry["script"].get<std::string>() +
+                                                                 "' is no script component class the tool can make");
+            // Set once every object and asset exists, so that a field can name any of them.
+            m_FieldValues.push_back({behaviour, entry.contains("fields") ? entry["fields"] : json::object(),
+                                     where + ".fields", m_InPrefab});
         }
+        else if (entry.contains("fields"))
+            return m_Description.Fail(where + ".fields", "needs a \"script\" to be the fields of");
+        if (entry.contains("children"))
+        {
+            const json& children = entry["children"];
+            if (!children.is_array())
+                return m_Description.Fail(where + ".children", "must be a list of objects");
+            for (size_t i = 0; i < children.size(); ++i)
+                if (!GameObjectFrom(children[i], where + ".children[" + std::to_string(i) + "]", transform))
+                    return false;
+        }
+        return true;
+    }
+
+    // Game object hierarchies kept as assets, for scripts to load and copy; the root of each is
+    // the prefab its name gives.
+    bool Prefabs(const json& root)
+    {
+        const json& prefabs = List(root, "prefabs");
+        if (!prefabs.is_array())
+            return m_Description.Fail("prefabs", "must be a list");
+        for (size_t i = 0; i < prefabs.size(); ++i)
+        {
+            const std::string where = "prefabs[" + std::to_string(i) + "]";
+            const size_t first = m_GameObjects.size();
+            m_InPrefab = true;
+            const bool built = GameObjectFrom(prefabs[i], where);
+            m_InPrefab = false;
+            if (!built)
+                return false;
+            const std::string name = m_GameObjects[first]->GetName();
+            if (!m_Prefabs.insert({name, m_GameObjects[first]}).second)
+                return m_Description.Fail(where + ".name", "must be a name no other prefab has, got '" + name + "'");
+        }
+        return true;
+    }
+
+    // Every script component gets its fields: those the description gives, the class's own
+    // values for the rest (the engine writes them all).
+    bool ScriptFieldValues()
+    {
+        for (const PendingFields& pending : m_FieldValues)
+        {
+            // An asset cannot hold a reference into a scene: a prefab's fields name assets only.
+            auto lookup = [&](const std::string& name) {
+                std::vector<Object*> named;
+                for (const PendingObject& asset : m_Assets)
+                    if (name == asset.object->GetName())
+                        named.push_back(asset.object);
+                if (!pending.inPrefab)
+                    for (const PendingObject& object : m_SceneObjects)
+                        if (name == object.object->GetName())
+                            named.push_back(object.object);
+                return named;
+            };
+            std::string path, error;
+            if (!SetScriptFields(*pending.behaviour, pending.fields, lookup, path, error))
+                return m_Description.Fail(pending.where + (path.empty() ? "" : "." + path), error);
+        }
+        return true;
+    }
+
+    // The host starts with the first script, on every assembly the description names.
+    bool StartScripts(const json& root, const std::string& where)
+    {
+        std::vector<std::string> names = {"CorvaEngine.dll", "CorvaEditor.dll"};
+        auto add = [&](const json& name) {
+            if (name.is_string() && std::find(names.begin() + 2, names.end(), name.get<std::string>()) == names.end())
+                names.push_back(name.get<std::string>());
+        };
+        for (const json& script : List(root, "scripts"))
+            if (script.is_object() && script.contains("assembly"))
+                add(script["assembly"]);
+        if (List(root, "assemblies").is_array())
+            for (const json& assembly : List(root, "assemblies"))
+                add(assembly);
+        std::string error;
+        if (!StartToolScriptHost((m_Bundle / "Data").string(), names, error))
+            return m_Description.Fail(where, error);
         return true;
     }
 
@@ -1165,8 +1272,17 @@ private:
             std::string path;
             if (!m_Description.Text(entry, "path", where, path) || !NewResourcePath(path, where + ".path"))
                 return false;
+            if (entry.contains("prefab"))
+            {
+                auto found = entry["prefab"].is_string() ? m_Prefabs.find(entry["prefab"].get<std::string>()) : m_Prefabs.end();
+                if (found == m_Prefabs.end() || entry.contains("textAsset") || entry.contains("clip"))
+                    return m_Description.Fail(where + ".prefab", "must name a prefab of the description (and stand alone), got " +
+                                                                 entry["prefab"].dump());
+                m_Resources.push_back({path, found->second});
+                continue;
+            }
             if (entry.contains("textAsset") == entry.contains("clip"))
-                return m_Description.Fail(where, "needs either a \"textAsset\" or a \"clip\"");
+                return m_Description.Fail(where, "needs either a \"textAsset\", a \"clip\" or a \"prefab\"");
             if (entry.contains("clip"))
             {
                 auto found = entry["clip"].is_string() ? m_Clips.find(entry["clip"].get<std::string>()) : m_Clips.end();
@@ -1306,6 +1422,18 @@ private:
     std::vector<std::pair<std::string, Object*>> m_Resources;
     std::set<std::string> m_ResourceKeys;
     std::map<std::string, PendingObject> m_Scripts;
+    // Every game object made, in the order made; the prefabs' roots by name.
+    std::vector<Corva::GameObject*> m_GameObjects;
+    std::map<std::string, Corva::GameObject*> m_Prefabs;
+    bool m_InPrefab = false;
+    struct PendingFields
+    {
+        MonoBehaviour* behaviour;
+        json fields;
+        std::string where;
+        bool inPrefab;
+    };
+    std::vector<PendingFields> m_FieldValues;
     std::vector<std::string> m_Assemblies;
     std::map<std::string, PhysicMaterial*> m_PhysicMaterials;
     bool m_UsesPhysics = false;

@@ -10,13 +10,17 @@
 //                read back from there into a Texture2D
 //   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
 //                  "textures": {"_Prop": "<texture name>"}}]
-//   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly
+//   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly; the
+//                tool loads the assemblies (the engine's among them) and makes each script component an
+//                instance of its class, written with every field the engine serializes for it
 //   "assemblies": ["<file>.dll"]                        more assemblies the script manager loads
 //   "objects":   [{"name", "position": [x, y, z], "rotation": {"axis": [x, y, z], "degrees"},
 //                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor", "guiLayer": true,
 //                             "orthographic": bool, "orthographicSize" (half the view's height)},
 //                  "light": {"type": "directional", "color", "intensity"},
 //                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>",
+//                  "fields": {"<field>": value} (ScriptFields.h; the rest keep the class's values),
+//                  "children": [objects below this one],
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
 //                              "pixelOffset": [x, y]},
 //                  "collider": {"type": "box" | "sphere" | "capsule", "center": [x, y, z],
@@ -30,6 +34,8 @@
 //                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
 //                placed by the object's position in the viewport (0 to 1) plus the pixel offset
+//   "prefabs":   [objects as above] game object hierarchies written as assets, not into the scene: the
+//                root is the prefab its name gives; their fields may name assets and prefabs only
 //   "physicMaterials": [{"name", "dynamicFriction", "staticFriction", "bounciness",
 //                        "frictionCombine": 0-3, "bounceCombine": 0-3}]  (each field but the name optional)
 //   "physics":   {"gravity": [x, y, z], "bounceThreshold", "sleepVelocity", "sleepAngularVelocity",
@@ -44,9 +50,10 @@
 //                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
 //   "disableAudio": true | false                       the audio manager's setting
 //   "resources": [{"path", "textAsset": "<file of the source folder>"} or {"path", "clip": "<clip name>"} or
+//                 {"path", "prefab": "<prefab name>"} or
 //                 {"pathPattern": "<path with {n}>", "clipFiles": "<file with {n}>", "first", "last",
 //                  "3D" (default true), "stream": 0-2}]
-//                what scripts load by path: a text asset of the file's bytes, a clip of "clips", or a
+//                what scripts load by path: a text asset of the file's bytes, a clip of "clips", a prefab, or a
 //                clip per number from first to last, from the numbered file (named by its path's last
 //                part); the resource manager of the main data lists them by lower-cased path
 // The scene's objects go into the main data beside the managers; the assets it uses into the

@@ -112,8 +112,16 @@ bool SameTopRows(const Picture& a, const Picture& b, int rows, int skipFrom = 0,
 }
 
 // The sounding stretches of a disk capture (float stereo at 44,100 Hz): samples above a whisper,
-// gaps under a tenth of a second joined. Each: first and last sample frame.
-std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture)
+// gaps under a tenth of a second joined. Each: first and last sample frame. The session's clips are
+// mono and sound alike in both channels; the bundle's achievement sound has its channels in opposite
+// phase: the middle (L + R) holds the clips alone, the side (L - R) the achievement sound alone.
+enum class CapturePart
+{
+    Middle,
+    Side
+};
+
+std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture, CapturePart part = CapturePart::Middle)
 {
     const std::string bytes = ReadText(capture);
     std::vector<float> samples(bytes.size() / sizeof(float));
@@ -122,7 +130,8 @@ std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture)
     long start = -1, last = -1;
     for (long i = 0; i < long(samples.size() / 2); ++i)
     {
-        if (std::fabs(samples[2 * i]) + std::fabs(samples[2 * i + 1]) <= 1e-4f)
+        const float left = samples[2 * i], right = samples[2 * i + 1];
+        if (std::fabs(part == CapturePart::Middle ? left + right : left - right) <= 1e-4f)
             continue;
         if (start < 0 || i - last > 4410)
         {
@@ -211,6 +220,9 @@ TEST_F(ArcadeSessionRun, BothRunsAndTheMachineAloneEndWithTheirFrames)
         EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
         EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
         EXPECT_NE(LogOf(run).find("Ostrak machine set-up succeeded"), std::string::npos) << "run " << run + 1;
+        // The scene's script objects read whole, and the menu registry prefab with its popup is there.
+        EXPECT_EQ(LogOf(run).find("is corrupted"), std::string::npos) << "run " << run + 1;
+        EXPECT_EQ(LogOf(run).find("Menus: "), std::string::npos) << "run " << run + 1;
     }
 }
 
@@ -338,6 +350,15 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
                 << "run " << run + 1 << ": from " << numbers[i - 1] << " to " << numbers[i];
         }
     }
+    // The ticket tracker's achievement sound: in run 1 when the played-this-game achievement
+    // completes and when the game's end makes a new high score; run 2 completes nothing new.
+    const double achievement = WavSeconds(fs::path(CORVA_ARCADE_BUNDLE).parent_path() / "ArcadeSource" / "Sounds" / "Achievement.wav");
+    ASSERT_GT(achievement, 0.1);
+    const auto first = SoundingRegions(s_Folder / "run1.raw", CapturePart::Side);
+    ASSERT_EQ(first.size(), 2u) << "run 1: the achievement and the new high score";
+    for (const auto& region : first)
+        EXPECT_LE(double(region.second - region.first + 1) / 44100, achievement + tolerance);
+    EXPECT_TRUE(SoundingRegions(s_Folder / "run2.raw", CapturePart::Side).empty()) << "run 2: no achievement sound";
 }
 } // namespace
 

@@ -302,7 +302,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
                                                   {"path": "roms/a", "textAsset": "C.wav"}]})",
          "resources[1].path must be a path no other resource has, got 'roms/a'"},
         {"resource of no kind", R"({"resources": [{"path": "A"}]})",
-         "resources[0] needs either a \"textAsset\" or a \"clip\""},
+         "resources[0] needs either a \"textAsset\", a \"clip\" or a \"prefab\""},
         {"resource text outside the source", R"({"resources": [{"path": "A", "textAsset": "../C.wav"}]})",
          "resources[0].textAsset must name a file inside the source folder, got '../C.wav'"},
         {"resource text missing", R"({"resources": [{"path": "A", "textAsset": "Missing.bin"}]})",
@@ -433,6 +433,192 @@ TEST(BundleAssemblerTest, ScriptsLoadTheResourcesTheDescriptionListsByPath)
              "ResourceReader: blob as a clip missing\n",
          })
         EXPECT_NE(app.out.find(line), std::string::npos) << line << app.out;
+}
+
+namespace
+{
+// The script-field test's bundle: a reader with every kind of field given, one with none, a prefab of
+// two objects whose parts name each other and a clip, listed as a resource.
+const char* const kFieldScene = R"({
+  "textures": [{"name": "Board", "size": 4, "cell": 2, "colors": [[0, 0, 0, 255], [255, 255, 255, 255]]}],
+  "clips": [{"name": "Beep", "tone": {"frequency": 440, "seconds": 0.1, "rate": 8000, "channels": 1, "amplitude": 0.5}}],
+  "scripts": [{"class": "FieldReader", "assembly": "Assembly-CSharp.dll"},
+              {"class": "PrefabPart", "assembly": "Assembly-CSharp.dll"}],
+  "prefabs": [{"name": "Popup", "position": [1, 2, 3], "script": "PrefabPart",
+               "fields": {"label": "popup", "sound": "Beep", "partner": "Badge"},
+               "children": [{"name": "Badge", "position": [0, 1, 0], "script": "PrefabPart", "fields": {"label": "badge"}}]}],
+  "resources": [{"path": "Prefabs/Popup", "prefab": "Popup"}],
+  "objects": [
+    {"name": "Reader", "script": "FieldReader", "fields": {
+       "gameKey": "Ostrak", "count": -3, "ratio": 0.5, "precise": 0.1, "flag": true, "small": 200, "pace": 2,
+       "offset": [1, 2, 3], "tint": {"r": 0.5, "g": 0.25, "b": 1, "a": 0.75}, "numbers": [10, -20, 30],
+       "words": ["one", "zwei \u00e9"], "sound": "Beep", "other": "Target", "otherTransform": "Target",
+       "picture": "Board", "peer": "Plain", "entry": {"title": "first", "score": 5},
+       "entries": [{"title": "x", "score": 1, "clip": "Beep"}, {"score": 2}], "prefab": "Popup"}},
+    {"name": "Plain", "script": "FieldReader"},
+    {"name": "Target", "position": [4, 5, 6]}
+  ]
+})";
+
+fs::path FieldSource(const char* name, const std::string& description)
+{
+    const fs::path folder = Scratch(name);
+    WriteText(folder / "Source/Scenes/Main.scene", description);
+    return folder;
+}
+
+CommandRun AssembleFieldBundle(const fs::path& folder)
+{
+    return RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                      (folder / "Bundle").string() + " " + CORVA_SAMPLE_ENGINE_DLL + " " + CORVA_SCRIPT_FIELD_SCRIPTS_DLL);
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+} // namespace
+
+// Script components in the application hold the values the description gives their fields, of
+// every kind (whole numbers, floats, doubles, flags, bytes, enums, vectors, colours, arrays, lists,
+// text, references to assets, game objects, components and other script components, a nested class
+// and an array of it); the fields not given keep what the class's own constructor sets. A prefab is no
+// scene object (nothing of it is found or wakes) until it is copied: the copy is in the scene with its
+// child, its parts wake once, and its reference to its child is the copy's child. The main data reads
+// whole (nothing "corrupted").
+TEST(BundleAssemblerTest, ScriptComponentsHoldTheFieldValuesOfTheDescriptionAndPrefabsCopyWhole)
+{
+    const fs::path folder = FieldSource("script-fields-bundle", kFieldScene);
+    const CommandRun tool = AssembleFieldBundle(folder);
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const CommandRun app = RunLogged("timeout 90 env " + AppEnvironment(folder) + CORVA_APP_BINARY + " --headless --frames 2",
+                                     folder / "app.log");
+    EXPECT_EQ(app.status, 0) << app.out;
+    EXPECT_EQ(app.out.find("corrupted"), std::string::npos) << app.out;
+    const std::pair<const char*, const char*> given[] = {
+        {"gameKey", "Ostrak"},        {"count", "-3"},
+        {"ratio", "0.5"},             {"precise", "0.1"},
+        {"flag", "True"},             {"small", "200"},
+        {"pace", "Faster"},           {"offset", "1 2 3"},
+        {"tint", "0.5 0.25 1 0.75"},  {"numbers", "10,-20,30"},
+        {"words", "2:one,zwei \u00e9"}, {"sound", "Beep 8000 Hz"},
+        {"other", "Target"},          {"otherTransform", "Target at 4 5 6"},
+        {"picture", "Board 4x4"},     {"peer", "Plain unset"},
+        {"entry", "first/5/null"},    {"entries", "2:[x/1/Beep][/2/null]"},
+        {"prefab", "Popup"},          {"untouched", "42 kept"},
+    };
+    for (const auto& field : given)
+        EXPECT_NE(app.out.find(std::string("FieldReader Reader: ") + field.first + " " + field.second + "\n"), std::string::npos)
+            << field.first << "\n" << app.out;
+    const std::pair<const char*, const char*> defaults[] = {
+        {"gameKey", "unset"},        {"count", "7"},           {"ratio", "0.25"},        {"precise", "1.5"},
+        {"flag", "False"},           {"small", "9"},           {"pace", "Fast"},         {"offset", "0.5 0.5 0.5"},
+        {"tint", "1 1 1 1"},         {"numbers", "4,5"},       {"words", "0:"},          {"sound", "null"},
+        {"other", "null"},           {"otherTransform", "null"}, {"picture", "null"},    {"peer", "null"},
+        {"entry", "none/-1/null"},   {"entries", "0:"},        {"prefab", "null"},       {"untouched", "42 kept"},
+    };
+    for (const auto& field : defaults)
+        EXPECT_NE(app.out.find(std::string("FieldReader Plain: ") + field.first + " " + field.second + "\n"), std::string::npos)
+            << field.first << "\n" << app.out;
+    for (const char* line : {
+             "FieldReader copy: found in the scene before the copy False\n",
+             "FieldReader copy: resource is the field's prefab True\n",
+             "FieldReader copy: Popup(Clone) active True at 1 2 3 children 1\n",
+             "FieldReader copy: child Badge at 1 3 3\n",
+             "FieldReader copy: part popup Beep partner Badge partner is the copy's child True\n",
+             "FieldReader copy: found in the scene after the copy Popup(Clone)\n",
+         })
+        EXPECT_NE(app.out.find(line), std::string::npos) << line << app.out;
+    EXPECT_EQ(Count(app.out, "PrefabPart awake: popup in Popup(Clone)\n"), 1u) << app.out;
+    EXPECT_EQ(Count(app.out, "PrefabPart awake: badge in Badge\n"), 1u) << app.out;
+    EXPECT_EQ(Count(app.out, "PrefabPart awake:"), 2u) << app.out;
+}
+
+// Field values the script's class cannot take, names of nothing (or of more than one thing), a prefab
+// naming a scene object, and scripts the assemblies do not hold stop the tool with the field's path.
+TEST(BundleAssemblerTest, FieldValuesAScriptCannotTakeStopTheToolWithTheFieldsPath)
+{
+    const std::string reader = R"("scripts": [{"class": "FieldReader", "assembly": "Assembly-CSharp.dll"},
+                                              {"class": "PrefabPart", "assembly": "Assembly-CSharp.dll"}],
+                                  "clips": [{"name": "Beep", "tone": {"frequency": 440, "seconds": 0.1, "rate": 8000,
+                                             "channels": 1, "amplitude": 0.5}}],)";
+    auto withFields = [&](const std::string& fields) {
+        return "{" + reader + R"("objects": [{"name": "A", "script": "FieldReader", "fields": )" + fields + "}]}";
+    };
+    const struct
+    {
+        const char* name;
+        std::string description;
+        const char* error;
+    } cases[] = {
+        {"unknown field", withFields(R"({"nope": 1})"),
+         "objects[0].fields.nope is no serialized field of FieldReader (its fields: gameKey, count, ratio, precise, flag, small, "
+         "pace, offset, tint, numbers, words, sound, other, otherTransform, picture, peer, entry, entries, prefab, untouched, "
+         "untouchedText)"},
+        {"text for a number", withFields(R"({"count": "three"})"), "objects[0].fields.count must be a whole number, got \"three\""},
+        {"fraction for a whole number", withFields(R"({"count": 1.5})"), "objects[0].fields.count must be a whole number, got 1.5"},
+        {"flag for a whole number", withFields(R"({"count": true})"), "objects[0].fields.count must be a whole number, got true"},
+        {"whole number too large", withFields(R"({"count": 2147483648})"),
+         "objects[0].fields.count must be from -2147483648 to 2147483647, got 2147483648"},
+        {"byte out of range", withFields(R"({"small": 256})"), "objects[0].fields.small must be from 0 to 255, got 256"},
+        {"number for a flag", withFields(R"({"flag": 2})"), "objects[0].fields.flag must be true or false, got 2"},
+        {"number for a text", withFields(R"({"gameKey": 5})"), "objects[0].fields.gameKey must be a text, got 5"},
+        {"number for a list", withFields(R"({"numbers": 5})"), "objects[0].fields.numbers must be a list, got 5"},
+        {"text in a list of numbers", withFields(R"({"numbers": [1, "2"]})"),
+         "objects[0].fields.numbers[1] must be a whole number, got \"2\""},
+        {"vector of two numbers", withFields(R"({"offset": [1, 2]})"),
+         "objects[0].fields.offset must be an object of the members x, y, z or a list of 3 numbers, got [1,2]"},
+        {"unknown member", withFields(R"({"entry": {"titel": "x"}})"),
+         "objects[0].fields.entry.titel is no serialized member of Entry (its members: title, score, clip)"},
+        {"reference to nothing", withFields(R"({"sound": "Missing"})"),
+         "objects[0].fields.sound names 'Missing', and no object or asset of the bundle by that name is of class AudioClip"},
+        {"reference of another class", withFields(R"({"sound": "A"})"),
+         "objects[0].fields.sound names 'A', and no object or asset of the bundle by that name is of class AudioClip"},
+        {"reference to a name two carry", "{" + reader + R"("objects": [{"name": "A", "script": "FieldReader",
+                                                         "fields": {"other": "Twin"}}, {"name": "Twin"}, {"name": "Twin"}]})",
+         "objects[0].fields.other names 'Twin', which 2 objects of the bundle of class GameObject carry"},
+        {"reference of a nested element", withFields(R"({"entries": [{"clip": "Beep"}, {"clip": 3}]})"),
+         "objects[0].fields.entries[1].clip must be the name of an object of class AudioClip of the bundle or null, got 3"},
+        {"prefab naming a scene object", "{" + reader + R"("prefabs": [{"name": "P", "script": "PrefabPart",
+                                                            "fields": {"partner": "Scene"}}],
+                                                           "objects": [{"name": "Scene"}]})",
+         "prefabs[0].fields.partner names 'Scene', and no object or asset of the bundle by that name is of class GameObject"},
+        {"fields not an object", withFields("[1]"), "objects[0].fields must be an object of field values"},
+        {"fields without a script", "{" + reader + R"("objects": [{"name": "A", "fields": {"count": 1}}]})",
+         "objects[0].fields needs a \"script\" to be the fields of"},
+        {"children not a list", "{" + reader + R"("prefabs": [{"name": "P", "children": {"name": "C"}}]})",
+         "prefabs[0].children must be a list of objects"},
+        {"two prefabs of one name", "{" + reader + R"("prefabs": [{"name": "P"}, {"name": "P"}]})",
+         "prefabs[1].name must be a name no other prefab has, got 'P'"},
+        {"resource of an unknown prefab", "{" + reader + R"("resources": [{"path": "X", "prefab": "Nope"}]})",
+         "resources[0].prefab must name a prefab of the description (and stand alone), got \"Nope\""},
+        {"class the assembly lacks", R"({"scripts": [{"class": "Nope", "assembly": "Assembly-CSharp.dll"}]})",
+         "scripts[0].class 'Nope' is no class of Assembly-CSharp.dll"},
+        {"assembly not given", R"({"scripts": [{"class": "FieldReader", "assembly": "Other.dll"}]})",
+         "scripts[0].class 'FieldReader' is no class of Other.dll, which is not among the bundle's assemblies"},
+    };
+    for (const auto& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        const fs::path folder = FieldSource("bad-fields-bundle", bad.description);
+        const CommandRun tool = AssembleFieldBundle(folder);
+        EXPECT_EQ(tool.status, 1) << tool.out;
+        EXPECT_NE(tool.out.find((folder / "Source/Scenes/Main.scene").string() + ": " + bad.error + "\n"), std::string::npos)
+            << tool.out;
+        EXPECT_FALSE(fs::exists(folder / "Bundle/Data/mainData"));
+    }
+    // Scripts without the engine assembly cannot be made at all.
+    const fs::path folder = FieldSource("no-engine-bundle", withFields("{}"));
+    const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                       (folder / "Bundle").string() + " " + CORVA_SCRIPT_FIELD_SCRIPTS_DLL);
+    EXPECT_EQ(tool.status, 1) << tool.out;
+    EXPECT_NE(tool.out.find("scripts[0] the scripts need the engine assembly CorvaEngine.dll in " +
+                            (folder / "Bundle/Data/Managed").string()),
+              std::string::npos)
+        << tool.out;
 }
 
 // Five seconds headless with the frame-rate target a script sets (Tests/FramePacing, whose script

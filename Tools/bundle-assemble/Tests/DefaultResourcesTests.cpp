@@ -42,7 +42,7 @@ protected:
         const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
         s_Bundle = fs::path(scratch && *scratch ? scratch : "/tmp") / "default-resources";
         fs::remove_all(s_Bundle);
-        s_Assembled = AssembleBundle(CORVA_SAMPLE_SOURCE, s_Bundle.string(), {}, s_Error);
+        s_Assembled = AssembleBundle(CORVA_SAMPLE_SOURCE, s_Bundle.string(), {CORVA_SAMPLE_ENGINE_DLL, CORVA_SAMPLE_SCRIPTS_DLL}, s_Error);
         Thread::SetMainThreadID(Thread::GetCurrentThreadID());
         SetGfxDevice(&s_Device);
         SetApplicationFolder((s_Bundle / "Data").string());

@@ -86,7 +86,7 @@ protected:
         const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
         const fs::path bundle = fs::path(scratch && *scratch ? scratch : "/tmp") / "sample-read-back";
         fs::remove_all(bundle);
-        s_Assembled = AssembleBundle(CORVA_SAMPLE_SOURCE, bundle.string(), {}, s_Error);
+        s_Assembled = AssembleBundle(CORVA_SAMPLE_SOURCE, bundle.string(), {CORVA_SAMPLE_ENGINE_DLL, CORVA_SAMPLE_SCRIPTS_DLL}, s_Error);
         Thread::SetMainThreadID(Thread::GetCurrentThreadID());
         SetGfxDevice(&s_Device);
         SetApplicationFolder((bundle / "Data").string());
