@@ -45,6 +45,8 @@ public class ClipPlaybackAnimation : QuibAnimation
     protected virtual Animation ClipsOf(GameObject gameObject) { return gameObject.animation; }
     protected virtual bool HasClips(GameObject gameObject) { return gameObject.animation != null; }
     protected virtual bool IsPlaying(Animation clips, string name) { return clips.IsPlaying(name); }
+    protected virtual void Play(Animation clips, string name) { clips.Play(name); }
+    protected virtual void Blend(Animation clips, string name, float target, float fade) { clips.Blend(name, target, fade); }
 
     public override bool Tick(float elapsed)
     {
@@ -64,9 +66,9 @@ public class ClipPlaybackAnimation : QuibAnimation
         if (!clipStarted)
         {
             if (m_SignedDuration == 0f && weight == 0f)
-                clips.Play(clipName);
+                Play(clips, clipName);
             else
-                clips.Blend(clipName, weight, m_SignedDuration);
+                Blend(clips, clipName, weight, m_SignedDuration);
             clipStarted = true;
             return true;
         }

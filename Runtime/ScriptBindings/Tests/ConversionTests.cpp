@@ -272,6 +272,10 @@ TEST(Conversions, PendingInternalCallsAreDescribedByOwner)
             untested.push_back(call);
     EXPECT_EQ(DescribePendingInternalCalls(pending, GetRegisteredInternalCallNames()),
               DescribePendingInternalCalls(untested, {}));
-    EXPECT_LT(untested.size(), pending.size());
+    // One registered call leaves the others counted (the test tables may provide none of them).
+    if (pending.empty())
+        return;
+    const std::vector<PendingInternalCall> rest(pending.begin() + 1, pending.end());
+    EXPECT_EQ(DescribePendingInternalCalls(pending, {pending.front().name}), DescribePendingInternalCalls(rest, {}));
 }
 } // namespace

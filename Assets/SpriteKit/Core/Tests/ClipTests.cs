@@ -1,6 +1,6 @@
-// The clip kind's steps: its Play and Blend calls go to the runner's scripted doubles of the
-// legacy animation calls (which record them), on a component that reports its clip playing as the
-// test says; and the same steps on a real Animation component once its calls are registered.
+// The clip kind's steps: its Play and Blend calls are recorded by the test's subclass, on a
+// component that reports its clip playing as the test says; and the same steps on a real
+// Animation component.
 using System;
 using System.Collections;
 using CorvaEngine;
@@ -17,6 +17,15 @@ namespace SpriteKitTests.ClipTests
         // The double has no native object: it compares equal to null, and is there all the same.
         protected override bool HasClips(GameObject gameObject) { return true; }
         protected override bool IsPlaying(Animation component, string name) { return playing; }
+        protected override void Play(Animation component, string name) { calls += "Play " + name + " 0\n"; }
+        protected override void Blend(Animation component, string name, float target, float fade)
+        {
+            calls += "Blend " + name + " " + target.ToString(System.Globalization.CultureInfo.InvariantCulture) + " " +
+                     fade.ToString(System.Globalization.CultureInfo.InvariantCulture) + "\n";
+        }
+
+        string calls = "";
+        public string TakeCalls() { string taken = calls; calls = ""; return taken; }
     }
 
     public static class ClipTests
@@ -35,17 +44,16 @@ namespace SpriteKitTests.ClipTests
                 {
                     Calls calls = new Calls();
                     ScriptedClipAnimation a = new ScriptedClipAnimation();
-                    Native.TakeScriptedDoubleCalls();
                     a.Start(subject, "walk", cases[i, 0], cases[i, 1], 0f, calls.Started, calls.Completed);
                     Assert.Equal(1, calls.started, "started at once without a delay");
                     QuibAnimationPump.Tick(0.1f);
-                    Assert.Equal(expected[i] + "\n", Native.TakeScriptedDoubleCalls(), "weight " + cases[i, 0] + ", duration " + cases[i, 1]);
+                    Assert.Equal(expected[i] + "\n", a.TakeCalls(), "weight " + cases[i, 0] + ", duration " + cases[i, 1]);
                     QuibAnimationPump.Tick(0.1f);
                     Assert.True(a.running, "running while the clip plays");
                     a.playing = false;
                     QuibAnimationPump.Tick(0.1f);
                     Assert.Equal(1, calls.completed, "completed when it no longer plays");
-                    Assert.Equal("", Native.TakeScriptedDoubleCalls(), "started once only");
+                    Assert.Equal("", a.TakeCalls(), "started once only");
                 }
             }
             finally { stage.Discard(); AnimationStage.FreshPump(); }
@@ -60,12 +68,11 @@ namespace SpriteKitTests.ClipTests
             {
                 Calls calls = new Calls();
                 ScriptedClipAnimation a = new ScriptedClipAnimation();
-                Native.TakeScriptedDoubleCalls();
                 a.Start(stage.Made("Delayed clip"), null, 0f, 0f, 0.5f, calls.Started, calls.Completed);
                 QuibAnimationPump.Tick(0.3f);
-                Assert.Equal("", Native.TakeScriptedDoubleCalls(), "nothing played while the delay runs");
+                Assert.Equal("", a.TakeCalls(), "nothing played while the delay runs");
                 QuibAnimationPump.Tick(0.3f);
-                Assert.Equal("Play  0\n", Native.TakeScriptedDoubleCalls(), "a missing name plays the empty name");
+                Assert.Equal("Play  0\n", a.TakeCalls(), "a missing name plays the empty name");
                 a.playing = false;
                 QuibAnimationPump.Tick(0.1f);
                 Assert.Equal(0, calls.started, "never started");
