@@ -1,6 +1,7 @@
 #include "Platform/Physics/PhysicsKitTypes.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Platform/Physics/ShapeGeometry.h"
 
