@@ -51,7 +51,7 @@ namespace CorvaTests.GUITests
         static void Set(TextEditor editor, string field, object value) { typeof(TextEditor).GetField(field, Instances).SetValue(editor, value); }
 
         // An editor on the double, with a plain style of no padding and a wide field.
-        public static TextEditor Mono(string text, int cursor = 0, int select = -1)
+        public static TextEditor Mono(string text, int cursor, int select)
         {
             TextEditor editor = new TextEditor();
             Set(editor, "pixelQuery", (Func<Rect, GUIContent, int, Vector2>)MonoPixel);
@@ -64,9 +64,12 @@ namespace CorvaTests.GUITests
             editor.controlId = 987654;
             editor.content.text = text;
             editor.cursorIndex = cursor;
-            editor.selectIndex = select < 0 ? cursor : select;
+            editor.selectIndex = select;
             return editor;
         }
+
+        public static TextEditor Mono(string text) { return Mono(text, 0, 0); }
+        public static TextEditor Mono(string text, int cursor) { return Mono(text, cursor, cursor); }
 
         static Vector2 At(int index) { return new Vector2(10f * index, 0f); }
 
@@ -167,12 +170,104 @@ namespace CorvaTests.GUITests
             new object[] { "abc", 0, 0, TextEditOp.ExtendLeft, 0, 0 }, new object[] { "abc", 3, 3, TextEditOp.ExtendRight, 3, 3 },
         };
 
+        // The style's default font made DejaVu Sans Mono for the body, then put back.
+        static void WithMonospaceFont(Action body)
+        {
+            Font font = Native.MakeMonospaceFont(12f);
+            GuiInternals.CallStatic(typeof(GUIStyle), "SetDefaultFont", new[] { typeof(Font) }, font);
+            try
+            {
+                body();
+            }
+            finally
+            {
+                GuiInternals.CallStatic(typeof(GUIStyle), "SetDefaultFont", new[] { typeof(Font) }, new object[] { null });
+            }
+        }
+
+        // An editor on a real style, measured by the native text code.
+        static TextEditor Real(string text, int cursor, int select)
+        {
+            TextEditor editor = new TextEditor();
+            editor.style = new GUIStyle();
+            editor.position = new Rect(0, 0, 1000, 1000);
+            editor.controlId = 987654;
+            editor.content.text = text;
+            editor.cursorIndex = cursor;
+            editor.selectIndex = select;
+            return editor;
+        }
+
         [CorvaTest]
         public static void CaretAndExtendingOperationsMoveTheIndicesAsGiven()
         {
+            RunOperations(Mono);
+        }
+
+        [CorvaTest]
+        public static void TheSameOperationsHoldOnARealStyleWithAMonospaceFont()
+        {
+            WithMonospaceFont(() =>
+            {
+                GUIStyle style = new GUIStyle();
+                float advance = style.CalcSize(new GUIContent("mmmmmmmmmm")).x / 10f;
+                Assert.True(advance > 3f && advance < 20f, "one character's advance: " + advance);
+                Assert.Near(2f * advance, style.CalcSize(new GUIContent("i.")).x, 0.01, "every character advances alike");
+                Rect r = new Rect(0, 0, 1000, 1000);
+                GUIContent c = new GUIContent("ab\ncd");
+                float line = style.lineHeight;
+                Assert.Near(2f * advance, style.GetCursorPixelPosition(r, c, 2).x, 0.51, "before index 2");
+                Assert.Near(advance, style.GetCursorPixelPosition(r, c, 4).x, 0.51, "before index 4, on the second line");
+                Assert.Near(line, style.GetCursorPixelPosition(r, c, 4).y - style.GetCursorPixelPosition(r, c, 0).y, 0.51, "one line down");
+                Assert.Equal(4, style.GetCursorStringIndex(r, c, new Vector2(advance * 1.2f, line * 1.5f)), "the index under a point");
+                RunOperations((text, cursor, select) => Real(text, cursor, select));
+            });
+        }
+
+        [CorvaTest]
+        public static void ScrollToCaretOnARealStyleFollowsTheSevenSteps()
+        {
+            WithMonospaceFont(() =>
+            {
+                GUIStyle style = new GUIStyle();
+                style.padding.left = 2;
+                style.padding.right = 2;
+                style.padding.top = 3;
+                style.padding.bottom = 1;
+                float advance = new GUIStyle().CalcSize(new GUIContent("mmmmmmmmmm")).x / 10f;
+                float line = style.lineHeight;
+                // Narrower than its text: inner width 50 - 4 = 46; the caret at 10 is at 2 + 10 advances.
+                TextEditor wide = Real("abcdefghij", 10, 10);
+                wide.style = style;
+                wide.position = new Rect(5, 7, 50, line + 4);
+                wide.ScrollToCaret();
+                float caretX = 2f + 10f * advance;
+                Assert.Near(caretX, wide.caretPixel.x, 0.51, "caret pixel");
+                Assert.Near(wide.caretPixel.x - 46f, wide.scrollOffset.x, 0.001, "step 4: caret x - inner width");
+                Assert.Equal(0f, wide.scrollOffset.y, "one line fits: step 5 and 7 give 0");
+                wide.cursorIndex = 0;
+                wide.ScrollToCaret();
+                Assert.Near(wide.caretPixel.x - 2f, wide.scrollOffset.x, 0.001, "back at 0: caret x - padding.left");
+                // Shorter than its text: four lines in a field two lines high.
+                TextEditor tall = Real("a\nb\nc\nd", 6, 6);
+                tall.style = style;
+                tall.position = new Rect(0, 0, 50, 2f * line + 4f);
+                tall.ScrollToCaret();
+                float caretY = tall.caretPixel.y;
+                Assert.Near(3f + 3f * line, caretY, 0.51, "the fourth line's caret");
+                float innerHeight = 2f * line;
+                Assert.Near(caretY - innerHeight - 3f + line, tall.scrollOffset.y, 0.001, "step 5 on the last line");
+                tall.cursorIndex = 0;
+                tall.ScrollToCaret();
+                Assert.Equal(0f, tall.scrollOffset.y, "first line: step 7");
+            });
+        }
+
+        static void RunOperations(Func<string, int, int, TextEditor> make)
+        {
             foreach (object[] c in s_Operations)
             {
-                TextEditor e = Mono((string)c[0], (int)c[1], (int)c[2]);
+                TextEditor e = make((string)c[0], (int)c[1], (int)c[2]);
                 e.dropIndex = 1;
                 e.Perform((TextEditOp)c[3]);
                 string what = c[3] + " in \"" + ((string)c[0]).Replace("\n", "|") + "\" from " + c[1] + ".." + c[2];
