@@ -22,6 +22,12 @@ namespace CorvaTests.TextTests
         [CorvaTest]
         public static void CapacityGrowsByDoublingFromTheLengthAndFromOneWhenEmpty()
         {
+            // The mended growth from an empty array returns at all (doubling 0 alone never would).
+            bool returned = false;
+            Thread worker = new Thread(() => { new BufferList<byte>(0).Resize(5); returned = true; });
+            worker.IsBackground = true;
+            worker.Start();
+            Assert.True(worker.Join(5000) && returned, "Resize(5) of an empty list returns");
             // capacity, resize to, keep, capacity after
             var cases = new[] {
                 new object[] { 20, 20, 40 }, new object[] { 20, 19, 20 }, new object[] { 20, 21, 40 },
@@ -36,11 +42,6 @@ namespace CorvaTests.TextTests
                 Assert.Equal((int)c[2], list.Buffer.Length, what);
                 Assert.Equal((int)c[1], list.Count, what + ": count");
             }
-            // The mended growth from an empty array returns at all (doubling 0 alone never would).
-            bool returned = false;
-            Thread worker = new Thread(() => { new BufferList<byte>(0).Resize(5); returned = true; });
-            worker.Start();
-            Assert.True(worker.Join(5000) && returned, "Resize(5) of an empty list returns");
         }
 
         [CorvaTest]
