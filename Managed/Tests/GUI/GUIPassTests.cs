@@ -149,9 +149,34 @@ namespace CorvaTests.GUITests
         void OnGUI() { throw new InvalidOperationException("the GUI method failed"); }
     }
 
+    // A horizontal slider (0, 0, 100, 20), 0 to 10, a thumb 10 long, its value noted after each
+    // pointer event as "type=value".
+    public class SliderScript : MonoBehaviour
+    {
+        public static readonly GUIStyle track = new GUIStyle();
+        public static GUIStyle thumb;
+        public float value;
+        public readonly List<string> results = new List<string>();
+
+        void OnGUI()
+        {
+            if (thumb == null)
+            {
+                thumb = new GUIStyle();
+                thumb.padding.left = 5;
+                thumb.padding.right = 5;
+            }
+            EventType type = Event.current.type;
+            value = GUI.HorizontalSlider(new Rect(0, 0, 100, 20), value, 0, 10, track, thumb);
+            if (type == EventType.MouseDown || type == EventType.MouseDrag || type == EventType.MouseUp)
+                results.Add(type + "=" + value + (GUIUtility.hotControl != 0 ? " hot" : ""));
+        }
+    }
+
     public static class GUIPassTests
     {
         const int kBegan = 0;
+        const int kMoved = 1;
         const int kEnded = 3;
 
         // The host's touch view, in window points, covers the whole screen.
@@ -238,6 +263,31 @@ namespace CorvaTests.GUITests
             finally
             {
                 DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator ASliderJumpsToAPressAndFollowsTheDrag()
+        {
+            Native.ClearTouches();
+            GameObject holder = Make<SliderScript>("Slider");
+            SliderScript slider = holder.GetComponent<SliderScript>();
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 50, 10);
+                yield return 1;
+                Touch(1, kMoved, 59, 10);
+                yield return 1;
+                Touch(1, kEnded, 59, 10);
+                yield return 1;
+                // (50 - 5) / 9 = 5, then 5 + 9 / 9 = 6; the release gives the hot control back.
+                Assert.Equal("MouseDown=5 hot|MouseDrag=6 hot|MouseUp=6", string.Join("|", slider.results.ToArray()));
+                Assert.Equal(6f, slider.value);
+            }
+            finally
+            {
+                DestroyNow(holder);
             }
         }
 
