@@ -41,10 +41,6 @@ namespace CorvaEngine
         internal static int groupHint { get { return s_GroupHint; } }
         internal static int scrollViewHint { get { return s_ScrollViewHint; } }
         internal static ObjectStack scrollViewStates { get { return s_ScrollViewStates; } }
-        // The slider's page repeat: the side of the thumb the press was on (0 none) and the step
-        // clock's time of the next step, which the repeating button shares.
-        internal static int pageRepeatSide { get { return s_ScrollTroughSide; } set { s_ScrollTroughSide = value; } }
-        internal static long nextPageRepeatTime { get { return s_NextScrollStepTime; } set { s_NextScrollStepTime = value; } }
 
         public static GUISkin skin
         {

@@ -2,7 +2,8 @@
 // drag, presses on the track jump the thumb or page the value, drags move it, and repaints draw
 // track and thumb and repeat the paging while the pointer is held, on the GUI's step clock (250
 // milliseconds to the first repeat, 30 between the next), which a change of the time of day
-// cannot stall.
+// cannot stall. The page side and repeat time are the GUI's trough side and scroll step time,
+// which the scrollbar arrows share.
 namespace CorvaEngine
 {
     internal struct GUISlider
@@ -49,7 +50,7 @@ namespace CorvaEngine
         {
             if (!position.Contains(Pointer()) || HasEmptyRange())
                 return currentValue;
-            GUI.pageRepeatSide = 0;
+            GUI.scrollTroughSide = 0;
             GUIUtility.hotControl = id;
             Event.current.Use();
             if (ThumbHitRect().Contains(Pointer()))
@@ -61,8 +62,8 @@ namespace CorvaEngine
             if (AllowsPaging())
             {
                 DragState().isDragging = false;
-                GUI.nextPageRepeatTime = GUIRepeatClock.now + 250;
-                GUI.pageRepeatSide = PointerSideOfThumb();
+                GUI.nextScrollStepTime = GUIRepeatClock.now + 250;
+                GUI.scrollTroughSide = PointerSideOfThumb();
                 return PagedValue();
             }
             float v = ValueAtPointer();
@@ -100,17 +101,17 @@ namespace CorvaEngine
                 return currentValue;
             if (ThumbArea().Contains(Pointer()))
             {
-                if (GUI.pageRepeatSide != 0)
+                if (GUI.scrollTroughSide != 0)
                     GUIUtility.hotControl = 0;
                 return currentValue;
             }
             GUI.InternalRepaintEditorWindow();
             long now = GUIRepeatClock.now;
-            if (now < GUI.nextPageRepeatTime)
+            if (now < GUI.nextScrollStepTime)
                 return currentValue;
-            if (PointerSideOfThumb() != GUI.pageRepeatSide)
+            if (PointerSideOfThumb() != GUI.scrollTroughSide)
                 return currentValue;
-            GUI.nextPageRepeatTime = now + 30;
+            GUI.nextScrollStepTime = now + 30;
             if (AllowsPaging())
             {
                 DragState().isDragging = false;
