@@ -173,6 +173,37 @@ namespace CorvaTests.GUITests
         }
     }
 
+    // A vertical scrollbar (0, 0, 20, 200) from 0 to 100 with size 10, arrows 20 high, through the
+    // GUI's scroller; notes "type=value" for presses, releases and repaints once pressed.
+    public class ScrollbarScript : MonoBehaviour
+    {
+        public static GUIStyle track, thumb, up, down;
+        public float value = 50;
+        public bool pressed;
+        public readonly List<string> results = new List<string>();
+
+        void OnGUI()
+        {
+            if (up == null)
+            {
+                track = new GUIStyle();
+                thumb = new GUIStyle();
+                up = new GUIStyle();
+                up.fixedHeight = 20;
+                down = new GUIStyle();
+                down.fixedHeight = 20;
+            }
+            EventType type = Event.current.type;
+            value = (float)GuiInternals.CallStatic(typeof(GUI), "Scroller", new[] { typeof(Rect), typeof(float), typeof(float), typeof(float),
+                typeof(float), typeof(GUIStyle), typeof(GUIStyle), typeof(GUIStyle), typeof(GUIStyle), typeof(bool) },
+                new Rect(0, 0, 20, 200), value, 10f, 0f, 100f, track, thumb, up, down, false);
+            if (type == EventType.MouseDown)
+                pressed = true;
+            if (pressed && (type == EventType.MouseDown || type == EventType.MouseUp || type == EventType.Repaint))
+                results.Add(type + "=" + value);
+        }
+    }
+
     public static class GUIPassTests
     {
         const int kBegan = 0;
@@ -287,6 +318,70 @@ namespace CorvaTests.GUITests
             }
             finally
             {
+                DestroyNow(holder);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AScrollbarThumbLargerThanItsRangeStaysAtTheStart()
+        {
+            GameObject a = Make<PassRecorder>("A");
+            var values = new List<float>();
+            GUIStyle plain = new GUIStyle();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                var signature = new[] { typeof(Rect), typeof(float), typeof(float), typeof(float), typeof(float), typeof(GUIStyle), typeof(GUIStyle),
+                                        typeof(GUIStyle), typeof(GUIStyle), typeof(bool) };
+                values.Add((float)GuiInternals.CallStatic(typeof(GUI), "Scroller", signature, new Rect(0, 0, 200, 20), 50f, 200f, 0f, 100f,
+                                                          plain, plain, plain, plain, true));
+                values.Add((float)GuiInternals.CallStatic(typeof(GUI), "Scroller", signature, new Rect(0, 0, 200, 20), 50f, 200f, 100f, 0f,
+                                                          plain, plain, plain, plain, true));
+            };
+            try
+            {
+                yield return 1;
+                Assert.True(values.Count >= 2);
+                Assert.Equal(0f, values[0], "0 to 100 with size 200: at the start, not at -100");
+                Assert.Equal(0f, values[1], "100 down to 0: the lower end");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        static long s_Now;
+
+        [CorvaTest]
+        public static IEnumerator AHeldArrowStepsAtOnceThenAfter250AndEvery30Milliseconds()
+        {
+            Native.ClearTouches();
+            Type clock = GuiInternals.EngineType("GUIRepeatClock");
+            GuiInternals.CallStatic(clock, "Replace", new[] { typeof(Func<long>) }, (Func<long>)(() => s_Now));
+            GameObject holder = Make<ScrollbarScript>("Scrollbar");
+            ScrollbarScript bar = holder.GetComponent<ScrollbarScript>();
+            try
+            {
+                s_Now = 1000;
+                yield return 1;
+                Touch(1, kBegan, 10, 10);
+                yield return 1;
+                // clock of the next frame's repaint
+                foreach (long at in new long[] { 1100, 1250, 1251, 1281, 1282 })
+                {
+                    s_Now = at;
+                    yield return 1;
+                }
+                s_Now = 1290;
+                Touch(1, kEnded, 10, 10);
+                yield return 1;
+                Assert.Equal("MouseDown=50|Repaint=40|Repaint=40|Repaint=40|Repaint=30|Repaint=30|Repaint=20|MouseUp=20|Repaint=20",
+                             string.Join("|", bar.results.ToArray()));
+                Assert.Equal(0, (int)GuiInternals.StaticProperty(typeof(GUI), "scrollControlId"), "a used release clears the held scrollbar");
+            }
+            finally
+            {
+                GuiInternals.CallStatic(clock, "Replace", new[] { typeof(Func<long>) }, new object[] { null });
                 DestroyNow(holder);
             }
         }
