@@ -350,6 +350,37 @@ namespace CorvaTests.GUITests
             }
         }
 
+        [CorvaTest]
+        public static IEnumerator AToolbarReleasedBelowSelectsTheNearestElement()
+        {
+            Native.ClearTouches();
+            GameObject a = Make<PassRecorder>("A");
+            GUIStyle plain = new GUIStyle();
+            int selected = 0;
+            var results = new List<string>();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                EventType type = Event.current.type;
+                selected = GUI.Toolbar(new Rect(0, 0, 300, 20), selected, new[] { "a", "b", "c" }, plain);
+                if (type == EventType.MouseDown || type == EventType.MouseUp)
+                    results.Add(type + "=" + selected + (GUI.changed ? " changed" : ""));
+            };
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 150, 10);
+                yield return 1;
+                Touch(1, kEnded, 160, 60);
+                yield return 1;
+                Assert.Equal("MouseDown=0|MouseUp=1 changed", string.Join("|", results.ToArray()));
+                Assert.Equal(0, GUIUtility.hotControl);
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
         static long s_Now;
 
         [CorvaTest]
