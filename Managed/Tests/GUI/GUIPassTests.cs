@@ -381,6 +381,34 @@ namespace CorvaTests.GUITests
             }
         }
 
+        [CorvaTest]
+        public static IEnumerator ANullTextureWarnsOncePerRepaintAndNothingElse()
+        {
+            GameObject a = Make<PassRecorder>("A");
+            int repaints = 0;
+            Texture2D white = new Texture2D(2, 1);
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                if (Event.current.type == EventType.Repaint)
+                    ++repaints;
+                GUI.DrawTexture(new Rect(0, 0, 10, 10), null);
+                GUI.DrawTexture(new Rect(0, 0, 0, 10), white, ScaleMode.ScaleToFit);
+            };
+            try
+            {
+                yield return 1;
+                Native.ClearCapturedLog();
+                repaints = 0;
+                yield return 2;
+                Assert.Equal(2, repaints);
+                Assert.Equal(2, Native.CapturedLogCount(), "one warning a repaint, none for the layouts or the empty rectangle");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
         static long s_Now;
 
         [CorvaTest]
