@@ -409,6 +409,40 @@ namespace CorvaTests.GUITests
             }
         }
 
+        [CorvaTest]
+        public static IEnumerator ControlsInAGroupArePlacedRelativeToIt()
+        {
+            Native.ClearTouches();
+            GameObject a = Make<PassRecorder>("A");
+            int clicks = 0;
+            var mouse = new List<string>();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                GUI.BeginGroup(new Rect(float.NaN, float.PositiveInfinity, 10, 10));
+                GUI.EndGroup();
+                GUI.BeginGroup(new Rect(40, 30, 100, 50), GUIStyle.none);
+                if (Event.current.type == EventType.MouseDown)
+                    mouse.Add(Mathf.Round(Event.current.mousePosition.x) + "," + Mathf.Round(Event.current.mousePosition.y));
+                if (GUI.Button(new Rect(10, 10, 50, 20), "in"))
+                    ++clicks;
+                GUI.EndGroup();
+            };
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 60, 50);
+                yield return 1;
+                Touch(1, kEnded, 60, 50);
+                yield return 1;
+                Assert.Equal("20,20", string.Join(" ", mouse.ToArray()), "the pointer in the group's coordinates");
+                Assert.Equal(1, clicks, "the button at (10, 10) of the group got the click at (60, 50)");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
         static long s_Now;
 
         [CorvaTest]
