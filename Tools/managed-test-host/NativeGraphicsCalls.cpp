@@ -56,10 +56,10 @@ int LiveGradientCount()
 // Font size 16, names "Arial" (after load the embedded family comes first), no hinting, a
 // 256 x 256 alpha texture. The pixel-copy path is chosen for the process so that tests can read
 // what was written.
-MonoObject* MakeDynamicFont(float ascent)
+MonoObject* MakeDynamicFontFrom(const char* file, float ascent)
 {
     GetGraphicsCaps().disableSubTextureUpload = true;
-    std::ifstream in(CORVA_BUILTIN_FONT_FILE, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
     texture->ResetToDefaults();
@@ -75,6 +75,17 @@ MonoObject* MakeDynamicFont(float ascent)
     font->SetTexture(PPtr<Texture>(texture));
     font->OnAfterLoad(0);
     return ScriptingWrapperFor(font);
+}
+
+MonoObject* MakeDynamicFont(float ascent)
+{
+    return MakeDynamicFontFrom(CORVA_BUILTIN_FONT_FILE, ascent);
+}
+
+// The same over DejaVu Sans Mono, whose characters all advance alike (the text editor's tests).
+MonoObject* MakeMonospaceFont(float ascent)
+{
+    return MakeDynamicFontFrom(CORVA_MONOSPACE_FONT_FILE, ascent);
 }
 
 // -1 outside the texture or without a pixel copy.
@@ -130,6 +141,7 @@ const InternalCallEntry kNativeGraphicsCalls[] = {
     {"CorvaTests.Native::InvokeFontTextureRebuilt", (const void*)&InvokeFontTextureRebuilt},
     {"CorvaTests.Native::LiveGradientCount", (const void*)&LiveGradientCount},
     {"CorvaTests.Native::MakeDynamicFont", (const void*)&MakeDynamicFont},
+    {"CorvaTests.Native::MakeMonospaceFont", (const void*)&MakeMonospaceFont},
     {"CorvaTests.Native::FontTexel", (const void*)&FontTexel},
     {"CorvaTests.Native::FreeTypeGlyph", (const void*)&FreeTypeGlyph},
 };

@@ -6,7 +6,7 @@ using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
 {
-    public class GUI
+    public partial class GUI
     {
         // In declaration order, which is also the order of initialisation.
         static float s_ScrollStepSize = 10f;

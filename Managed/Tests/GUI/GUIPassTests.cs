@@ -149,9 +149,65 @@ namespace CorvaTests.GUITests
         void OnGUI() { throw new InvalidOperationException("the GUI method failed"); }
     }
 
+    // A horizontal slider (0, 0, 100, 20), 0 to 10, a thumb 10 long, its value noted after each
+    // pointer event as "type=value".
+    public class SliderScript : MonoBehaviour
+    {
+        public static readonly GUIStyle track = new GUIStyle();
+        public static GUIStyle thumb;
+        public float value;
+        public readonly List<string> results = new List<string>();
+
+        void OnGUI()
+        {
+            if (thumb == null)
+            {
+                thumb = new GUIStyle();
+                thumb.padding.left = 5;
+                thumb.padding.right = 5;
+            }
+            EventType type = Event.current.type;
+            value = GUI.HorizontalSlider(new Rect(0, 0, 100, 20), value, 0, 10, track, thumb);
+            if (type == EventType.MouseDown || type == EventType.MouseDrag || type == EventType.MouseUp)
+                results.Add(type + "=" + value + (GUIUtility.hotControl != 0 ? " hot" : ""));
+        }
+    }
+
+    // A vertical scrollbar (0, 0, 20, 200) from 0 to 100 with size 10, arrows 20 high, through the
+    // GUI's scroller; notes "type=value" for presses, releases and repaints once pressed.
+    public class ScrollbarScript : MonoBehaviour
+    {
+        public static GUIStyle track, thumb, up, down;
+        public float value = 50;
+        public bool pressed;
+        public readonly List<string> results = new List<string>();
+
+        void OnGUI()
+        {
+            if (up == null)
+            {
+                track = new GUIStyle();
+                thumb = new GUIStyle();
+                up = new GUIStyle();
+                up.fixedHeight = 20;
+                down = new GUIStyle();
+                down.fixedHeight = 20;
+            }
+            EventType type = Event.current.type;
+            value = (float)GuiInternals.CallStatic(typeof(GUI), "Scroller", new[] { typeof(Rect), typeof(float), typeof(float), typeof(float),
+                typeof(float), typeof(GUIStyle), typeof(GUIStyle), typeof(GUIStyle), typeof(GUIStyle), typeof(bool) },
+                new Rect(0, 0, 20, 200), value, 10f, 0f, 100f, track, thumb, up, down, false);
+            if (type == EventType.MouseDown)
+                pressed = true;
+            if (pressed && (type == EventType.MouseDown || type == EventType.MouseUp || type == EventType.Repaint))
+                results.Add(type + "=" + value);
+        }
+    }
+
     public static class GUIPassTests
     {
         const int kBegan = 0;
+        const int kMoved = 1;
         const int kEnded = 3;
 
         // The host's touch view, in window points, covers the whole screen.
@@ -238,6 +294,188 @@ namespace CorvaTests.GUITests
             finally
             {
                 DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator ASliderJumpsToAPressAndFollowsTheDrag()
+        {
+            Native.ClearTouches();
+            GameObject holder = Make<SliderScript>("Slider");
+            SliderScript slider = holder.GetComponent<SliderScript>();
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 50, 10);
+                yield return 1;
+                Touch(1, kMoved, 59, 10);
+                yield return 1;
+                Touch(1, kEnded, 59, 10);
+                yield return 1;
+                // (50 - 5) / 9 = 5, then 5 + 9 / 9 = 6; the release gives the hot control back.
+                Assert.Equal("MouseDown=5 hot|MouseDrag=6 hot|MouseUp=6", string.Join("|", slider.results.ToArray()));
+                Assert.Equal(6f, slider.value);
+            }
+            finally
+            {
+                DestroyNow(holder);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AScrollbarThumbLargerThanItsRangeStaysAtTheStart()
+        {
+            GameObject a = Make<PassRecorder>("A");
+            var values = new List<float>();
+            GUIStyle plain = new GUIStyle();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                var signature = new[] { typeof(Rect), typeof(float), typeof(float), typeof(float), typeof(float), typeof(GUIStyle), typeof(GUIStyle),
+                                        typeof(GUIStyle), typeof(GUIStyle), typeof(bool) };
+                values.Add((float)GuiInternals.CallStatic(typeof(GUI), "Scroller", signature, new Rect(0, 0, 200, 20), 50f, 200f, 0f, 100f,
+                                                          plain, plain, plain, plain, true));
+                values.Add((float)GuiInternals.CallStatic(typeof(GUI), "Scroller", signature, new Rect(0, 0, 200, 20), 50f, 200f, 100f, 0f,
+                                                          plain, plain, plain, plain, true));
+            };
+            try
+            {
+                yield return 1;
+                Assert.True(values.Count >= 2);
+                Assert.Equal(0f, values[0], "0 to 100 with size 200: at the start, not at -100");
+                Assert.Equal(0f, values[1], "100 down to 0: the lower end");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AToolbarReleasedBelowSelectsTheNearestElement()
+        {
+            Native.ClearTouches();
+            GameObject a = Make<PassRecorder>("A");
+            GUIStyle plain = new GUIStyle();
+            int selected = 0;
+            var results = new List<string>();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                EventType type = Event.current.type;
+                selected = GUI.Toolbar(new Rect(0, 0, 300, 20), selected, new[] { "a", "b", "c" }, plain);
+                if (type == EventType.MouseDown || type == EventType.MouseUp)
+                    results.Add(type + "=" + selected + (GUI.changed ? " changed" : ""));
+            };
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 150, 10);
+                yield return 1;
+                Touch(1, kEnded, 160, 60);
+                yield return 1;
+                Assert.Equal("MouseDown=0|MouseUp=1 changed", string.Join("|", results.ToArray()));
+                Assert.Equal(0, GUIUtility.hotControl);
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator ANullTextureWarnsOncePerRepaintAndNothingElse()
+        {
+            GameObject a = Make<PassRecorder>("A");
+            int repaints = 0;
+            Texture2D white = new Texture2D(2, 1);
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                if (Event.current.type == EventType.Repaint)
+                    ++repaints;
+                GUI.DrawTexture(new Rect(0, 0, 10, 10), null);
+                GUI.DrawTexture(new Rect(0, 0, 0, 10), white, ScaleMode.ScaleToFit);
+            };
+            try
+            {
+                yield return 1;
+                Native.ClearCapturedLog();
+                repaints = 0;
+                yield return 2;
+                Assert.Equal(2, repaints);
+                Assert.Equal(2, Native.CapturedLogCount(), "one warning a repaint, none for the layouts or the empty rectangle");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator ControlsInAGroupArePlacedRelativeToIt()
+        {
+            Native.ClearTouches();
+            GameObject a = Make<PassRecorder>("A");
+            int clicks = 0;
+            var mouse = new List<string>();
+            a.GetComponent<PassRecorder>().body = () =>
+            {
+                GUI.BeginGroup(new Rect(float.NaN, float.PositiveInfinity, 10, 10));
+                GUI.EndGroup();
+                GUI.BeginGroup(new Rect(40, 30, 100, 50), GUIStyle.none);
+                if (Event.current.type == EventType.MouseDown)
+                    mouse.Add(Mathf.Round(Event.current.mousePosition.x) + "," + Mathf.Round(Event.current.mousePosition.y));
+                if (GUI.Button(new Rect(10, 10, 50, 20), "in"))
+                    ++clicks;
+                GUI.EndGroup();
+            };
+            try
+            {
+                yield return 1;
+                Touch(1, kBegan, 60, 50);
+                yield return 1;
+                Touch(1, kEnded, 60, 50);
+                yield return 1;
+                Assert.Equal("20,20", string.Join(" ", mouse.ToArray()), "the pointer in the group's coordinates");
+                Assert.Equal(1, clicks, "the button at (10, 10) of the group got the click at (60, 50)");
+            }
+            finally
+            {
+                DestroyNow(a);
+            }
+        }
+
+        static long s_Now;
+
+        [CorvaTest]
+        public static IEnumerator AHeldArrowStepsAtOnceThenAfter250AndEvery30Milliseconds()
+        {
+            Native.ClearTouches();
+            Type clock = GuiInternals.EngineType("GUIRepeatClock");
+            GuiInternals.CallStatic(clock, "Replace", new[] { typeof(Func<long>) }, (Func<long>)(() => s_Now));
+            GameObject holder = Make<ScrollbarScript>("Scrollbar");
+            ScrollbarScript bar = holder.GetComponent<ScrollbarScript>();
+            try
+            {
+                s_Now = 1000;
+                yield return 1;
+                Touch(1, kBegan, 10, 10);
+                yield return 1;
+                // clock of the next frame's repaint
+                foreach (long at in new long[] { 1100, 1250, 1251, 1281, 1282 })
+                {
+                    s_Now = at;
+                    yield return 1;
+                }
+                s_Now = 1290;
+                Touch(1, kEnded, 10, 10);
+                yield return 1;
+                Assert.Equal("MouseDown=50|Repaint=40|Repaint=40|Repaint=40|Repaint=30|Repaint=30|Repaint=20|MouseUp=20|Repaint=20",
+                             string.Join("|", bar.results.ToArray()));
+                Assert.Equal(0, (int)GuiInternals.StaticProperty(typeof(GUI), "scrollControlId"), "a used release clears the held scrollbar");
+            }
+            finally
+            {
+                GuiInternals.CallStatic(clock, "Replace", new[] { typeof(Func<long>) }, new object[] { null });
+                DestroyNow(holder);
             }
         }
 

@@ -17,6 +17,8 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool InvokeFontTextureRebuilt(Font font);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveGradientCount();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Font MakeDynamicFont(float ascent);
+        // The same over DejaVu Sans Mono.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern Font MakeMonospaceFont(float ascent);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int FontTexel(Font font, int x, int y);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern byte[] FreeTypeGlyph(char c, int size, int[] metrics);
     }

@@ -1097,3 +1097,64 @@ TEST(ManagedApiEndToEnd, GuiCore)
         }
     }
 }
+
+// A script's own text editor driven by scripted keys: typing, a word left with control, a word's
+// extension with shift and control, a copy, the end and a paste; the logged text and indices after
+// each key, and the last frame's selection colour over the selected characters.
+TEST(ManagedApiEndToEnd, TextEditing)
+{
+    TopicRun topic;
+    topic.topic = "TextEditing";
+    topic.frames = 10;
+    topic.input = "Input.txt";
+    topic.pictures = true;
+    topic.needs = {"CorvaEngine.GUIStyle::Internal_DrawWithTextSelection", "CorvaEngine.Debug::Internal_Log"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, topic);
+    std::vector<std::string> expected;
+    auto line = [&](int pass, const std::string& text, int caret, int anchor) {
+        expected.push_back("edit " + std::to_string(pass) + " \"" + text + "\" caret " + std::to_string(caret) + " anchor " +
+                           std::to_string(anchor));
+    };
+    const std::string typed = "hello world";
+    for (size_t i = 1; i <= typed.size(); ++i)
+        line(3, typed.substr(0, i), int(i), int(i));
+    line(4, typed, 11, 11); // control alone is unbound
+    line(4, typed, 6, 6);   // control-left: the start of the word before the caret
+    line(5, typed, 6, 6);   // shift alone
+    line(5, typed, 0, 6);   // shift-control-left: the caret to the previous word's start, over the space
+    line(6, typed, 0, 6);   // control-c copies "hello "
+    line(7, typed, 11, 11); // end: the end of the visual line from the selection's end
+    line(8, typed, 11, 11);
+    line(8, "hello worldhello ", 17, 17); // control-v
+    line(9, "hello worldhello ", 17, 17);
+    line(9, "hello worldhello ", 0, 17); // shift-home
+    EXPECT_EQ(LinesStartingWith(run.out, "edit "), expected) << run.out;
+
+    // The last frame: the selection colour of the default skin (0.5, 0.5, 1) over the selected
+    // characters, the clear colour right of them, on the first row of the line.
+    const std::vector<std::string> selections = LinesStartingWith(run.out, "selection " + std::to_string(PassShownBy(topic.frames)) + " ");
+    ASSERT_EQ(selections.size(), 1u) << run.out;
+    std::istringstream in(selections[0].substr(selections[0].find(' ', 10) + 1));
+    float fromX = 0, toX = 0, top = 0, height = 0;
+    in >> fromX >> toX >> top >> height;
+    ASSERT_GT(toX - fromX, 100.0f) << selections[0];
+    const Picture picture = Frame(folder, topic.frames);
+    const int row = int(top) + 1;
+    int selected = 0, inside = 0;
+    for (int x = int(fromX) + 1; x < int(toX) - 1; ++x, ++inside)
+    {
+        const std::array<int, 3> c = ColourAt(picture, x, row);
+        selected += std::abs(c[0] - 128) <= 2 && std::abs(c[1] - 128) <= 2 && c[2] >= 253;
+    }
+    EXPECT_GE(selected * 10, inside * 9) << selected << " of " << inside << " pixels of the selection's top row";
+    for (int x = int(toX) + 3; x < 300; ++x)
+    {
+        const std::array<int, 3> c = ColourAt(picture, x, row);
+        EXPECT_LE(c[0] + c[1] + c[2], 3) << "right of the selection at " << x;
+    }
+}

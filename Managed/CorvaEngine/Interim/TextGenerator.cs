@@ -1,7 +1,0 @@
-// Interim: the text layout generator, known by type only.
-namespace CorvaEngine
-{
-    public sealed class TextGenerator
-    {
-    }
-}

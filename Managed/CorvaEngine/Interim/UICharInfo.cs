@@ -1,7 +1,0 @@
-// Interim: a character of generated text.
-namespace CorvaEngine
-{
-    public struct UICharInfo
-    {
-    }
-}

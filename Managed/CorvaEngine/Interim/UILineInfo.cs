@@ -1,7 +1,0 @@
-// Interim: a line of generated text.
-namespace CorvaEngine
-{
-    public struct UILineInfo
-    {
-    }
-}

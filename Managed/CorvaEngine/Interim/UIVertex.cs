@@ -1,7 +1,0 @@
-// Interim: a vertex of generated text.
-namespace CorvaEngine
-{
-    public struct UIVertex
-    {
-    }
-}
