@@ -21,15 +21,15 @@ namespace SpriteKitTests.DrawnPictureTests
 {
     public static class DrawnPictureTests
     {
-        const int kAtlas = 64, kCell = 16, kTargetWidth = 320, kTargetHeight = 480;
+        internal const int kAtlas = 64, kCell = 16, kTargetWidth = 320, kTargetHeight = 480;
         static readonly byte[] kBorder = { 255, 0, 255, 255 };
-        static readonly byte[] kBackground = { 49, 77, 121, 5 };
+        internal static readonly byte[] kBackground = { 49, 77, 121, 5 };
         // The cells' lower-left texels (column, row from the top) and base colours.
         static readonly int[,] kCells = { { 1, 16 }, { 33, 16 }, { 1, 48 }, { 33, 48 } };
         static readonly byte[,] kBases = { { 200, 10, 20 }, { 20, 40, 200 }, { 60, 100, 10 }, { 240, 0, 90 } };
         static readonly Color kTint = new Color(1f, 0.6f, 0.2f, 1f);
 
-        static byte[] CellTexel(int cell, int i, int j)
+        internal static byte[] CellTexel(int cell, int i, int j)
         {
             return new byte[] { kBases[cell, 0], (byte)(kBases[cell, 1] + 8 * i), (byte)(kBases[cell, 2] + 8 * j), 255 };
         }
@@ -105,7 +105,7 @@ namespace SpriteKitTests.DrawnPictureTests
         }
 
         // The atlas written as a PNG and loaded with LoadImage, on the sprites' shader.
-        static Material AtlasMaterial(Stage stage)
+        internal static Material AtlasMaterial(Stage stage)
         {
             byte[] png = Native.EncodeTestPNG(AtlasTexels(), kAtlas, kAtlas);
             Assert.True(png != null, "the atlas PNG was written");
@@ -119,7 +119,7 @@ namespace SpriteKitTests.DrawnPictureTests
 
         // The 320 x 480 viewport at the bottom-left of the frame, one world unit a pixel, world x
         // and y the pixel coordinates.
-        static Camera TargetCamera(Stage stage)
+        internal static Camera TargetCamera(Stage stage)
         {
             GameObject cameraHolder = stage.Made("Sprite camera");
             cameraHolder.transform.position = new Vector3(kTargetWidth / 2f, kTargetHeight / 2f, -10);
@@ -137,7 +137,7 @@ namespace SpriteKitTests.DrawnPictureTests
         }
 
         // Compares the target with the expected picture: the first differing pixel, or null.
-        static string Compare(Func<int, int, byte[]> expected)
+        internal static string Compare(Func<int, int, byte[]> expected)
         {
             int width, height;
             byte[] frame = Native.ReadLastFrame(out width, out height);
@@ -181,7 +181,7 @@ namespace SpriteKitTests.DrawnPictureTests
             return kBackground;
         }
 
-        static PixelRegionSprite Configured(PixelRegionSprite sprite, Camera camera, int k, Material material)
+        internal static PixelRegionSprite Configured(PixelRegionSprite sprite, Camera camera, int k, Material material)
         {
             sprite.anchor = SpriteRoot.QUAD_ANCHOR.UPPER_LEFT;
             sprite.pixelPerfect = true;
