@@ -4,3 +4,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("SpriteKitCoreTests")]
 [assembly: InternalsVisibleTo("SpriteKitDrawTests")]
 [assembly: InternalsVisibleTo("SpriteKitBenchmarks")]
+[assembly: InternalsVisibleTo("SpriteKitControlsTests")]
