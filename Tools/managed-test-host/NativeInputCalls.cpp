@@ -190,6 +190,21 @@ MonoArray* KeyboardRequestValues(MonoObject* keyboard)
     return values;
 }
 
+// The placeholder of the request behind a managed keyboard; null without one.
+MonoString* KeyboardRequestPlaceholder(MonoObject* keyboard)
+{
+    const KeyboardRequest* request =
+        keyboard ? static_cast<const KeyboardRequest*>(GetHandleObjectRecord(keyboard)) : nullptr;
+    return request ? CreateScriptingStringFromStd(request->placeholder) : nullptr;
+}
+
+// The keyboard's deferred showing, run as the shell's run loop runs it (the host installs no
+// keyboard host of the shell's, so the calls wait until a test asks for them).
+void RunKeyboardCalls()
+{
+    RunQueuedKeyboardCalls();
+}
+
 MonoString* KeyboardModelText()
 {
     KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists();
@@ -318,6 +333,8 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(ReceivedLocalNotificationBadge),
     CORVA_INPUT_TEST_CALL(HandleRecordReleases),
     CORVA_INPUT_TEST_CALL(KeyboardModelIsShown),
+    CORVA_INPUT_TEST_CALL(KeyboardRequestPlaceholder),
+    CORVA_INPUT_TEST_CALL(RunKeyboardCalls),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

@@ -34,6 +34,9 @@ namespace CorvaTests
         // The keyboard's request (type, autocorrection, multiline, secure, alert; null without
         // one) and the keyboard model: its text, typing, done, cancel, its hidden input.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int[] KeyboardRequestValues(TouchScreenKeyboard keyboard);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string KeyboardRequestPlaceholder(TouchScreenKeyboard keyboard);
+        // The keyboard's deferred showing (its input gets the focus), as the shell's run loop runs it.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RunKeyboardCalls();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string KeyboardModelText();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void KeyboardModelType(string text);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FinishKeyboard();
