@@ -6,11 +6,14 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Classes/EnginePlatform/KeyboardBindings.h"
+#include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/EnginePlatform/NotificationBindings.h"
@@ -147,6 +150,54 @@ MonoArray* TouchTableRecord(int index)
     out[6] = record.positionDeltaY, out[7] = record.timeDelta, out[8] = float(record.tapCount);
     out[9] = float(record.phase);
     return values;
+}
+
+// The mouse as SDL sends it under the offscreen driver, in the touch view's window points: kind 0
+// the left button pressed, 1 released, 2 a motion (held: with the left button), 3 the wheel
+// turned y notches. RouteSDLEvents hands the queue to the shell's input router, made once on the
+// touch view, as the shell's window pump does before a frame.
+void* g_InputRouter = nullptr;
+
+void PushSDLMouse(int kind, float x, float y, int held)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event event{};
+    switch (kind)
+    {
+    case 0:
+    case 1:
+        event.type = kind == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = kind == 0 ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = int(x);
+        event.button.y = int(y);
+        break;
+    case 2:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        event.motion.x = int(x);
+        event.motion.y = int(y);
+        break;
+    default:
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = int(y);
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        break;
+    }
+    SDL_PushEvent(&event);
+}
+
+void RouteSDLEvents()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (!g_InputRouter)
+        g_InputRouter = CreateInputEventRouter(g_TouchView);
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        RouteInputEvent(event, g_InputRouter);
 }
 
 FakeMotionSource g_Motion;
@@ -335,6 +386,8 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(KeyboardModelIsShown),
     CORVA_INPUT_TEST_CALL(KeyboardRequestPlaceholder),
     CORVA_INPUT_TEST_CALL(RunKeyboardCalls),
+    CORVA_INPUT_TEST_CALL(PushSDLMouse),
+    CORVA_INPUT_TEST_CALL(RouteSDLEvents),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

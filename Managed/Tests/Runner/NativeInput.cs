@@ -26,6 +26,12 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ClearTouches();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern float[] TouchTableRecord(int index);
 
+        // The mouse as SDL sends it, in the touch view's window points (kind 0 press, 1 release,
+        // 2 motion, held with the button, 3 the wheel's y notches), and the queue handed to the
+        // shell's input router.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLMouse(int kind, float x, float y, bool held);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RouteSDLEvents();
+
         // The scripted motion source's reading handed to the sensors layer with the content in
         // this orientation (1-4), and its device orientation.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FeedAcceleration(float x, float y, float z, int contentOrientation);
