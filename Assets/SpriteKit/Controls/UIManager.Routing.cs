@@ -120,8 +120,9 @@ public partial class UIManager
             p.lastHit = default(RaycastHit);
             return false;
         }
+        // A collider the ray test just hit is alive: a plain reference test.
         Collider collider = hitScratch.collider;
-        if (collider != null)
+        if ((object)collider != null)
             hitObject = collider.GetComponent(typeof(IUIObject)) as IUIObject;
         p.lastHit = hitScratch;
         if (hitObject != null)
@@ -129,7 +130,7 @@ public partial class UIManager
         if (hitObject == null)
         {
             QueueNonUIHit(p.slot, cameraIndex);
-            if (withLogging && logNonUIHits && collider != null)
+            if (withLogging && logNonUIHits && (object)collider != null)
                 LogNonUIHit(collider.gameObject);
         }
         return true;

@@ -276,10 +276,11 @@ public partial class UIManager : MonoBehaviour
         int frame = Time.frameCount;
         if (lastPollFrame == frame)
             return;
-        // Only the registered manager polls: a second one would deliver every event again.
-        if (s_Instance == null)
+        // Only the registered manager polls: a second one would deliver every event again. (Plain
+        // reference tests: OnDestroy clears the reference of a destroyed manager.)
+        if ((object)s_Instance == null)
             Find();
-        if (s_Instance != this)
+        if (!ReferenceEquals(s_Instance, this))
             return;
         if (!buffersCreated)
         {
@@ -292,6 +293,12 @@ public partial class UIManager : MonoBehaviour
         if (KeyFocusHolder() != null)
             ReadScreenKeyboard();
         RoutePointers();
+    }
+
+    // For the benchmark, which times many polls within one engine frame.
+    internal void PollAgainThisFrame()
+    {
+        lastPollFrame = -1;
     }
 
     void ClickTest(ref POINTER_INFO p)

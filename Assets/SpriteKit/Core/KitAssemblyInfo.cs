@@ -5,3 +5,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("SpriteKitDrawTests")]
 [assembly: InternalsVisibleTo("SpriteKitBenchmarks")]
 [assembly: InternalsVisibleTo("SpriteKitControlsTests")]
+[assembly: InternalsVisibleTo("SpriteControlsBenchmarks")]
