@@ -189,6 +189,22 @@ void PushSDLMouse(int kind, float x, float y, int held)
     SDL_PushEvent(&event);
 }
 
+// A finger as SDL sends it (phase 0 down, 1 moved, 2 up), at a window point of the touch view
+// (SDL gives it as fractions of the view).
+void PushSDLFinger(int phase, int finger, float x, float y)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event event{};
+    event.type = phase == 0 ? SDL_FINGERDOWN : phase == 2 ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = (x - g_TouchView.originX) / g_TouchView.width;
+    event.tfinger.y = (y - g_TouchView.originY) / g_TouchView.height;
+    event.tfinger.pressure = 1.0f;
+    SDL_PushEvent(&event);
+}
+
 void RouteSDLEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
@@ -388,6 +404,7 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(RunKeyboardCalls),
     CORVA_INPUT_TEST_CALL(PushSDLMouse),
     CORVA_INPUT_TEST_CALL(RouteSDLEvents),
+    CORVA_INPUT_TEST_CALL(PushSDLFinger),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

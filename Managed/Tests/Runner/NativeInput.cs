@@ -31,6 +31,8 @@ namespace CorvaTests
         // shell's input router.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLMouse(int kind, float x, float y, bool held);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RouteSDLEvents();
+        // A finger as SDL sends it (phase 0 down, 1 moved, 2 up) at a window point of the touch view.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLFinger(int phase, int finger, float x, float y);
 
         // The scripted motion source's reading handed to the sensors layer with the content in
         // this orientation (1-4), and its device orientation.
