@@ -47,9 +47,11 @@ public partial class UIManager
     {
         nonUIHitCount = 0;
         pointingNonUIHit = false;
+        // The queued flags too: a frame whose routing a throwing listener or object ended never
+        // reached NotifyNonUIHits, which clears them.
         if (overUI != null)
             for (int i = 0; i < overUI.Length; ++i)
-                overUI[i] = false;
+                overUI[i] = nonUIQueued[i] = false;
         int generation = recordsGeneration;
         POINTER_INFO[,] records = pointers;
         UICameraEntry[] entries = cameraEntries;

@@ -200,6 +200,47 @@ namespace SpriteKitControlsTests
             }
         }
 
+        // The non-UI listeners: at most one call per slot per frame, the record of the camera that
+        // hit; a frame whose routing a throwing listener ended leaves nothing queued for the next.
+        [CorvaTest]
+        public static IEnumerator NonUIHitsAfterAThrowingListener()
+        {
+            ControlsScene scene = new ControlsScene();
+            try
+            {
+                Camera second = scene.MakeCamera("Second Camera", new Vector3(100f, 0f, -10f));
+                UIManager manager = scene.Manager(PointerInputMode.MouseOnly, scene.camera, second);
+                scene.PlainBox("P", kLeft, 2f);
+                scene.PlainBox("Q", kLeft + new Vector3(100f, 0f, 0f), 2f);
+                System.Collections.Generic.List<string> plain = new System.Collections.Generic.List<string>();
+                manager.SetNonUIHitListener(delegate(POINTER_INFO p) { plain.Add(p.hitCamera.name + " " + p.pointerEvent); });
+                bool throwOnce = true;
+                PointerListener thrower = delegate(POINTER_INFO p)
+                {
+                    if (throwOnce)
+                    {
+                        throwOnce = false;
+                        throw new System.InvalidOperationException("a listener throws");
+                    }
+                };
+                manager.AddPointerListener(thrower);
+                ControlsScene.Mouse(scene.Pixel(kLeft), false);
+                yield return null;
+                Assert.Equal(0, plain.Count, "the thrown frame notified nothing");
+                yield return null;
+                Assert.Equal("UI Camera Idle", string.Join(", ", plain.ToArray()), "one call for the slot (resting: Idle), the first camera's record");
+                plain.Clear();
+                ControlsScene.Mouse(scene.Pixel(kLeft), true);
+                yield return null;
+                Assert.Equal("UI Camera Down", string.Join(", ", plain.ToArray()), "a press on plain colliders");
+                manager.RemovePointerListener(thrower);
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         // Targets taken away: ReleasePointerTarget sends UpElsewhere (nothing for a slot outside
         // the slots); ClearTarget and FindPointerFor.
         [CorvaTest]
