@@ -241,6 +241,54 @@ namespace SpriteKitControlsTests
             }
         }
 
+        // Objects and listeners that call back during routing: a pressed object that takes itself
+        // away hears nothing of its release; a listener that moves the focus does so at once, and a
+        // later press on nothing ends it.
+        [CorvaTest]
+        public static IEnumerator CallsBackDuringRouting()
+        {
+            ControlsScene scene = new ControlsScene();
+            try
+            {
+                UIManager manager = scene.Manager(PointerInputMode.MouseOnly);
+                RecordingControl a = scene.Box("A", kLeft, 2f);
+                GameObject holder = scene.stage.Made("F");
+                holder.transform.position = new Vector3(0f, 4f, 0f);
+                RecordingField field = holder.AddComponent(typeof(RecordingField)) as RecordingField;
+                a.onPointer = delegate(POINTER_INFO p)
+                {
+                    if (p.pointerEvent == PointerEvent.Down)
+                        manager.ClearTarget(a);
+                };
+                ControlsScene.Mouse(scene.Pixel(kLeft), true);
+                yield return null;
+                ControlsScene.Mouse(scene.Pixel(kLeft), false);
+                yield return null;
+                ControlsScene.Expect("A Down", "taken away at its press, A hears no click");
+                a.onPointer = null;
+                PointerListener focuser = delegate(POINTER_INFO p)
+                {
+                    if (p.pointerEvent == PointerEvent.Hover && manager.KeyboardFocus == null)
+                        manager.MoveFocus(field);
+                };
+                manager.AddPointerListener(focuser);
+                ControlsScene.Mouse(scene.Pixel(kLeft + new Vector3(0.1f, 0f, 0f)), false);
+                yield return null;
+                Assert.True(manager.KeyboardFocus == (IUIObject)field, "the listener moved the focus");
+                ControlsScene.Expect("A Hover, F BeginTextEntry", "the hover, then the focus");
+                manager.RemovePointerListener(focuser);
+                ControlsScene.Mouse(scene.Pixel(new Vector3(0f, -4f, 0f)), true);
+                yield return null;
+                Assert.True(manager.KeyboardFocus == null, "a press on nothing ends the focus");
+                // The poller forgot the hovered target at the press, so A hears nothing.
+                ControlsScene.Expect("F FocusLost", "the focus lost");
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         // Targets taken away: ReleasePointerTarget sends UpElsewhere (nothing for a slot outside
         // the slots); ClearTarget and FindPointerFor.
         [CorvaTest]
