@@ -214,6 +214,32 @@ namespace SpriteKitControlsTests
             {
                 scene.Discard();
             }
+            // The touch reader too: a destroyed camera's entry is deleted, an inactive one skipped.
+            scene = new ControlsScene();
+            try
+            {
+                Camera doomed = scene.MakeCamera("Doomed", new Vector3(50f, 0f, -10f));
+                Camera resting = scene.MakeCamera("Resting", new Vector3(70f, 0f, -10f));
+                UIManager manager = scene.Manager(PointerInputMode.TouchOnly, scene.camera, doomed, resting);
+                scene.Box("A", Vector3.zero, 2f);
+                scene.Box("R", new Vector3(70f, 0f, 0f), 20f);
+                yield return null;
+                resting.gameObject.SetActive(false);
+                CorvaEngine.Object.DestroyImmediate(doomed.gameObject);
+                ControlsScene.Finger(3, 0, scene.Pixel(new Vector3(3f, 0f, 0f)));
+                yield return null;
+                Assert.Equal(2, manager.cameraEntries.Length, "the destroyed camera's entry is gone");
+                ControlsScene.Finger(3, 3, scene.Pixel(new Vector3(3f, 0f, 0f)));
+                yield return null;
+                ControlsScene.Expect("", "the inactive camera's UI is not hit");
+                ControlsScene.Finger(4, 0, scene.Pixel(Vector3.zero));
+                yield return null;
+                ControlsScene.Expect("A Down", "the live camera's records work");
+            }
+            finally
+            {
+                scene.Discard();
+            }
         }
     }
 }
