@@ -1,5 +1,7 @@
 #include "Classes/EnginePlatform/InputPump.h"
 
+#include <SDL.h>
+
 #include <string>
 
 #include "Classes/EnginePlatform/GameControllers.h"
@@ -10,6 +12,7 @@
 #include "Platform/Input/SDLInputPump.h"
 #include "Platform/Input/SDLKeyTranslator.h"
 #include "Platform/Input/SDLTouchTranslator.h"
+#include "Runtime/Core/Managers/InputManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
 namespace
@@ -30,15 +33,48 @@ void DeliverText(const std::string& utf8, void*)
         keyboard->InsertText(utf8);
 }
 
+// What the touch table does not carry of the mouse: the wheel's turn as the mouse delta's z for
+// the frame (the wheel axis reads it; the frame's close clears it), and the position of a mouse
+// that moves without the button, in screen pixels as the touches are.
+void NoteMouse(const SDL_Event& event, const PlatformView& view)
+{
+    InputManager* input = GetInputManager();
+    if (!input)
+        return;
+    if (event.type == SDL_MOUSEWHEEL && event.wheel.which != SDL_TOUCH_MOUSEID)
+    {
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const bool precise = event.wheel.preciseY != 0.0f;
+        const float turn = flip * (precise ? event.wheel.preciseY : float(event.wheel.y));
+        const float* delta = input->GetMouseDelta();
+        input->SetMouseDelta(delta[0], delta[1], delta[2] + turn);
+    }
+    else if (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID &&
+             (event.motion.state & SDL_BUTTON_LMASK) == 0)
+    {
+        float x = 0.0f, y = 0.0f;
+        WindowPointInView(view, float(event.motion.x), float(event.motion.y), x, y);
+        ViewPointToScreen(x, y, view, x, y);
+        input->SetMousePosition(x, y);
+    }
+}
+
 struct InstalledPump
 {
-    explicit InstalledPump(const PlatformView& view) : touches(view, &DeliverTouches, nullptr), keys(&DeliverKey, nullptr)
+    explicit InstalledPump(const PlatformView& view)
+        : view(view), touches(view, &DeliverTouches, nullptr), keys(&DeliverKey, nullptr)
     {
         pump.SetTouchTranslator(&touches);
         pump.SetKeyTranslator(&keys);
         pump.SetGameControllers(&GetPlatformGameControllers());
         pump.SetTextHandler(&DeliverText, nullptr);
     }
+    void Handle(const SDL_Event& event)
+    {
+        NoteMouse(event, view);
+        pump.HandleEvent(event);
+    }
+    const PlatformView& view;
     SDLTouchTranslator touches;
     SDLKeyTranslator keys;
     SDLInputPump pump;
@@ -49,7 +85,11 @@ void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView)
 {
     // Lives as long as the run loop's hooks, which are never removed.
     InstalledPump* installed = static_cast<InstalledPump*>(CreateInputEventRouter(gameView));
-    runLoop.AddPumpHook([installed] { installed->pump.Pump(); });
+    runLoop.AddPumpHook([installed] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            installed->Handle(event);
+    });
 }
 
 void* CreateInputEventRouter(const PlatformView& gameView)
@@ -60,5 +100,5 @@ void* CreateInputEventRouter(const PlatformView& gameView)
 
 void RouteInputEvent(const SDL_Event& event, void* router)
 {
-    static_cast<InstalledPump*>(router)->pump.HandleEvent(event);
+    static_cast<InstalledPump*>(router)->Handle(event);
 }

@@ -6,11 +6,14 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Classes/EnginePlatform/KeyboardBindings.h"
+#include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/EnginePlatform/NotificationBindings.h"
@@ -149,6 +152,70 @@ MonoArray* TouchTableRecord(int index)
     return values;
 }
 
+// The mouse as SDL sends it under the offscreen driver, in the touch view's window points: kind 0
+// the left button pressed, 1 released, 2 a motion (held: with the left button), 3 the wheel
+// turned y notches. RouteSDLEvents hands the queue to the shell's input router, made once on the
+// touch view, as the shell's window pump does before a frame.
+void* g_InputRouter = nullptr;
+
+void PushSDLMouse(int kind, float x, float y, int held)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event event{};
+    switch (kind)
+    {
+    case 0:
+    case 1:
+        event.type = kind == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = kind == 0 ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = int(x);
+        event.button.y = int(y);
+        break;
+    case 2:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        event.motion.x = int(x);
+        event.motion.y = int(y);
+        break;
+    default:
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = int(y);
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        break;
+    }
+    SDL_PushEvent(&event);
+}
+
+// A finger as SDL sends it (phase 0 down, 1 moved, 2 up), at a window point of the touch view
+// (SDL gives it as fractions of the view).
+void PushSDLFinger(int phase, int finger, float x, float y)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event event{};
+    event.type = phase == 0 ? SDL_FINGERDOWN : phase == 2 ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = (x - g_TouchView.originX) / g_TouchView.width;
+    event.tfinger.y = (y - g_TouchView.originY) / g_TouchView.height;
+    event.tfinger.pressure = 1.0f;
+    SDL_PushEvent(&event);
+}
+
+void RouteSDLEvents()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (!g_InputRouter)
+        g_InputRouter = CreateInputEventRouter(g_TouchView);
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        RouteInputEvent(event, g_InputRouter);
+}
+
 FakeMotionSource g_Motion;
 int g_ContentOrientation = 1;
 int ContentOrientation()
@@ -188,6 +255,21 @@ MonoArray* KeyboardRequestValues(MonoObject* keyboard)
     out[0] = request->keyboardType, out[1] = request->autocorrection, out[2] = request->multiline;
     out[3] = request->secure, out[4] = request->alert;
     return values;
+}
+
+// The placeholder of the request behind a managed keyboard; null without one.
+MonoString* KeyboardRequestPlaceholder(MonoObject* keyboard)
+{
+    const KeyboardRequest* request =
+        keyboard ? static_cast<const KeyboardRequest*>(GetHandleObjectRecord(keyboard)) : nullptr;
+    return request ? CreateScriptingStringFromStd(request->placeholder) : nullptr;
+}
+
+// The keyboard's deferred showing, run as the shell's run loop runs it (the host installs no
+// keyboard host of the shell's, so the calls wait until a test asks for them).
+void RunKeyboardCalls()
+{
+    RunQueuedKeyboardCalls();
 }
 
 MonoString* KeyboardModelText()
@@ -318,6 +400,11 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(ReceivedLocalNotificationBadge),
     CORVA_INPUT_TEST_CALL(HandleRecordReleases),
     CORVA_INPUT_TEST_CALL(KeyboardModelIsShown),
+    CORVA_INPUT_TEST_CALL(KeyboardRequestPlaceholder),
+    CORVA_INPUT_TEST_CALL(RunKeyboardCalls),
+    CORVA_INPUT_TEST_CALL(PushSDLMouse),
+    CORVA_INPUT_TEST_CALL(RouteSDLEvents),
+    CORVA_INPUT_TEST_CALL(PushSDLFinger),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

@@ -4,3 +4,5 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("SpriteKitCoreTests")]
 [assembly: InternalsVisibleTo("SpriteKitDrawTests")]
 [assembly: InternalsVisibleTo("SpriteKitBenchmarks")]
+[assembly: InternalsVisibleTo("SpriteKitControlsTests")]
+[assembly: InternalsVisibleTo("SpriteControlsBenchmarks")]

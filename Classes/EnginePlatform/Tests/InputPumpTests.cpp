@@ -14,6 +14,9 @@
 #include "Classes/EnginePlatform/TouchInput.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/Input/SDLKeyTranslator.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/InputManager.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/IMGUI/InputEvent.h"
 
 namespace
@@ -182,4 +185,63 @@ TEST(SDLKeyTranslatorTest, SDLKeysTakeTheEnginesKeyCodes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SDLKeyTranslator::EngineKeyCode(c.sdl), c.engine) << c.sdl;
+}
+
+namespace
+{
+InputManager& PumpInput()
+{
+    // The binary's one input manager, whichever test makes it first.
+    if (InputManager* existing = GetInputManager())
+        return *existing;
+    InputManager::InitializeClass();
+    auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
+    made->ResetToDefaults();
+    SetGlobalManager(kInputManagerSlot, made);
+    return *made;
+}
+} // namespace
+
+// What the touch table does not carry of the mouse: the wheel's turns add to the mouse delta's z
+// for the frame, and a motion without the button moves the mouse position, in screen pixels as a
+// touch at the same window point (the view is 320 x 480 points at scale 2).
+TEST_F(InputPumpTest, TheWheelAndAHoveringMouseReachTheInputManager)
+{
+    InputManager& input = PumpInput();
+    input.ClearFrameState();
+    input.SetMousePosition(1.0f, 2.0f);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.x = 80;
+    hover.motion.y = 120;
+    hover.motion.state = 0;
+    ASSERT_EQ(SDL_PushEvent(&hover), 1);
+    runLoop.RunTurn(1.0);
+    EXPECT_FLOAT_EQ(input.GetMouseDelta()[2], 2.0f - 1.0f);
+    EXPECT_FLOAT_EQ(input.GetMousePosition()[0], 160.0f);
+    EXPECT_FLOAT_EQ(input.GetMousePosition()[1], 960.0f - 240.0f);
+
+    // A motion with the button held is the mouse finger's: the table moves it, not this path.
+    SDL_Event drag = hover;
+    drag.motion.x = 10;
+    drag.motion.state = SDL_BUTTON_LMASK;
+    ASSERT_EQ(SDL_PushEvent(&drag), 1);
+    // Fingers' synthetic mouse events are not the mouse.
+    SDL_Event fingerMouse = hover;
+    fingerMouse.motion.which = SDL_TOUCH_MOUSEID;
+    fingerMouse.motion.x = 20;
+    ASSERT_EQ(SDL_PushEvent(&fingerMouse), 1);
+    runLoop.RunTurn(2.0);
+    EXPECT_FLOAT_EQ(input.GetMousePosition()[0], 160.0f);
+    // The frame's close ends the wheel's turn.
+    input.ClearFrameState();
+    EXPECT_FLOAT_EQ(input.GetMouseDelta()[2], 0.0f);
 }

@@ -26,6 +26,14 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ClearTouches();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern float[] TouchTableRecord(int index);
 
+        // The mouse as SDL sends it, in the touch view's window points (kind 0 press, 1 release,
+        // 2 motion, held with the button, 3 the wheel's y notches), and the queue handed to the
+        // shell's input router.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLMouse(int kind, float x, float y, bool held);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RouteSDLEvents();
+        // A finger as SDL sends it (phase 0 down, 1 moved, 2 up) at a window point of the touch view.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLFinger(int phase, int finger, float x, float y);
+
         // The scripted motion source's reading handed to the sensors layer with the content in
         // this orientation (1-4), and its device orientation.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FeedAcceleration(float x, float y, float z, int contentOrientation);
@@ -34,6 +42,9 @@ namespace CorvaTests
         // The keyboard's request (type, autocorrection, multiline, secure, alert; null without
         // one) and the keyboard model: its text, typing, done, cancel, its hidden input.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int[] KeyboardRequestValues(TouchScreenKeyboard keyboard);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string KeyboardRequestPlaceholder(TouchScreenKeyboard keyboard);
+        // The keyboard's deferred showing (its input gets the focus), as the shell's run loop runs it.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RunKeyboardCalls();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string KeyboardModelText();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void KeyboardModelType(string text);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FinishKeyboard();

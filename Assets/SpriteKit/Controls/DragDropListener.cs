@@ -1,0 +1,2 @@
+// Told about every drag-and-drop event of a control.
+public delegate void DragDropListener(QuibDragDropParams parms);

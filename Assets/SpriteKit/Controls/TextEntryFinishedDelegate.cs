@@ -1,0 +1,2 @@
+// Told when a keyboard-focusable object's text entry has finished.
+public delegate void TextEntryFinishedDelegate(IKeyFocusable entry);
