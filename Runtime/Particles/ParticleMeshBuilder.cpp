@@ -153,6 +153,9 @@ void ParticleSystemRenderer::BuildMesh(ParticleSystem& system, const ParticleSys
         }
     }
 
+    else if (renderMode == kMesh)
+        DrawMeshParticles(renderer, channels, particles, arrays, view, emitterMatrix);
+
     FreeFrameBlock(arrays.colors);
     FreeFrameBlock(arrays.sizes);
     if (arrays.ownsFrames)

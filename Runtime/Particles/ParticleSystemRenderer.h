@@ -5,10 +5,15 @@
 // renderers shares one chunk and one draw.
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GfxDevice/Batching/BatchRenderer.h"
 #include "Runtime/Particles/ParticleVertexWriters.h"
 
+class Mesh;
 class ParticleSystem;
+struct ParticleBuffer;
+struct RenderArrays;
 
 class ParticleSystemRenderer : public Renderer, public BatchableRenderer
 {
@@ -69,6 +74,22 @@ public:
     static void SetSheet(ParticleVertexBuildContext& context, int tilesX, int tilesY, bool useSheet);
     static void SetAxesAndNormals(ParticleVertexBuildContext& context, int renderMode, float normalFacing,
                                   const Matrix4x4f& view, const Matrix4x4f& viewToWorld);
+
+    // Mesh-mode slots: the mesh and its triangles cached as 16-bit indices (empty when the mesh
+    // has none or more vertices than 16 bits name).
+    static constexpr int kMeshSlots = 4;
+    void SetMesh(int slot, PPtr<Mesh> mesh);
+    // The sources of the mesh mode from the slots, in order up to the first unusable one; a slot
+    // whose indices name vertices beyond its mesh is left out. Answers their number.
+    int GetMeshSources(struct MeshParticleSource out[kMeshSlots]) const;
+    // The mesh mode: each particle's source mesh turned, scaled and placed, in batches below 65,536
+    // vertices and 32,000 indices, each one chunk and one draw.
+    static void DrawMeshParticles(const ParticleSystemRenderer& renderer, const ShaderChannelBindings& channels,
+                                  const ParticleBuffer& particles, const RenderArrays& arrays,
+                                  const Matrix4x4f& view, const Matrix4x4f& emitterMatrix);
+
+    PPtr<Mesh> meshes[kMeshSlots];
+    dynamic_array<UInt16> meshIndices[kMeshSlots];
 
     int renderMode = kBillboard;
     // Drawing order: ParticleSystem::SortMode.

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/Batching/BatchRenderer.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -32,7 +36,9 @@ struct RecordedChunk
     bool drawn = false;
     // The device's view matrix when the chunk was drawn.
     Matrix4x4f viewAtDraw;
+    // 52 bytes a vertex whatever the layout: mesh-mode chunks are read as bytes.
     std::vector<ParticleVertex> vertices;
+    std::vector<uint16_t> indices;
 };
 
 class RecordingVBO : public DynamicVBO
@@ -60,10 +66,11 @@ public:
         m_LendedChunk = true;
         return true;
     }
-    void ReleaseChunk(uint32_t actualVertices, uint32_t) override
+    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override
     {
         chunks.back().releasedVertices = actualVertices;
         chunks.back().vertices.assign(storage.begin(), storage.begin() + actualVertices);
+        chunks.back().indices.assign(indexStorage.begin(), indexStorage.begin() + actualIndices);
         m_LendedChunk = false;
     }
     void DrawChunk(const ShaderChannelBindings&) override
@@ -345,6 +352,170 @@ TEST_F(ParticleDraw, MeshModeSystemsTakeNoRoomInTheGroupsQuadChunk)
     ASSERT_EQ(ChunkSizes(), (std::vector<uint32_t>{3}));
     for (const ParticleVertex& v : m_Device.vbo.chunks[0].vertices)
         EXPECT_NE(v.position.x, RecordingVBO::kUnwritten);
+}
+
+// A mesh of vertexCount vertices along x (vertex v at (v + 1, 0, 0)) and indexCount indices
+// cycling over them.
+Mesh& NewMesh(int vertexCount, int indexCount)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    mesh->ResetToDefaults();
+    std::vector<Vector3f> positions;
+    for (int v = 0; v < vertexCount; ++v)
+        positions.push_back(Vector3f((float)(v + 1), 0.0f, 0.0f));
+    mesh->SetVertices(positions.data(), (UInt32)positions.size());
+    std::vector<SInt32> indices;
+    for (int i = 0; i < indexCount; ++i)
+        indices.push_back(i % vertexCount);
+    EXPECT_TRUE(mesh->SetTrianglesFromScript(indices.data(), (UInt32)indices.size()));
+    return *mesh;
+}
+
+// Positions-only layout of the mesh mode: position, colour, uv.
+constexpr size_t kPositionsOnlyStride = 24;
+
+Vector3f MeshVertexPosition(const RecordedChunk& chunk, size_t vertex)
+{
+    Vector3f p;
+    memcpy(&p, reinterpret_cast<const UInt8*>(chunk.vertices.data()) + vertex * kPositionsOnlyStride, sizeof(p));
+    return p;
+}
+
+class ParticleMeshMode : public ParticleDraw
+{
+protected:
+    void TearDown() override
+    {
+        ParticleDraw::TearDown();
+        for (Mesh* mesh : m_Meshes)
+            DestroySingleObject(mesh);
+    }
+    ParticleSystem& MakeMeshSystem(int n, std::initializer_list<Mesh*> slots)
+    {
+        ParticleSystem& system = Make(n);
+        ParticleSystemRenderer& renderer = *system.GetRenderer();
+        renderer.renderMode = ParticleSystemRenderer::kMesh;
+        int slot = 0;
+        for (Mesh* mesh : slots)
+        {
+            m_Meshes.push_back(mesh);
+            renderer.SetMesh(slot++, PPtr<Mesh>(mesh));
+        }
+        return system;
+    }
+    // The source each particle picks: the seeded draw of the mesh-source offset.
+    static int ExpectedSource(UInt32 seed, int n)
+    {
+        Rand random(seed + 0xBC524E5Fu);
+        const float f = random.GetFloat();
+        for (int k = 0; k < n; ++k)
+            if ((float)k / (float)n <= f && f <= (float)(k + 1) / (float)n)
+                return k;
+        return -1;
+    }
+    std::vector<Mesh*> m_Meshes;
+};
+
+TEST_F(ParticleMeshMode, EachParticlePicksItsSourceBySeedAndIsTurnedScaledAndPlaced)
+{
+    Mesh& three = NewMesh(3, 3);
+    Mesh& four = NewMesh(4, 6);
+    ParticleSystem& system = MakeMeshSystem(200, {&three, &four});
+    // Particle 0: rotation a quarter turn about a zero axis (so about y), size 2, at (5, 0, -15).
+    system.particles.position[0] = Vector3f(5.0f, 0.0f, -15.0f);
+    system.particles.rotation[0] = 1.5707964f;
+    system.EnableAxisOfRotation();
+    system.particles.axisOfRotation[0] = Vector3f(0.0f, 0.0f, 0.0f);
+    system.GetRenderer()->Render(0, m_Channels);
+    ASSERT_EQ(m_Device.vbo.chunks.size(), 1u);
+    const RecordedChunk& chunk = m_Device.vbo.chunks[0];
+    EXPECT_EQ(chunk.mode, kDrawIndexedTriangles);
+    EXPECT_EQ(chunk.mask, 0x0Du) << "no normals or tangents bound: positions, colour, uv";
+    int picked[2] = {0, 0};
+    for (UInt32 i = 0; i < 200; ++i)
+        ++picked[ExpectedSource(system.particles.randomSeed[i], 2)];
+    EXPECT_GT(picked[0], 60);
+    EXPECT_GT(picked[1], 60);
+    EXPECT_EQ(chunk.releasedVertices, (uint32_t)(3 * picked[0] + 4 * picked[1]));
+    EXPECT_EQ(chunk.indices.size(), (size_t)(3 * picked[0] + 6 * picked[1]));
+    // Walk the particles in order: each one's indices name its own vertices.
+    size_t vertex = 0, index = 0;
+    for (UInt32 i = 0; i < 200; ++i)
+    {
+        const int source = ExpectedSource(system.particles.randomSeed[i], 2);
+        const int vertices = source == 0 ? 3 : 4;
+        const int indices = source == 0 ? 3 : 6;
+        for (int j = 0; j < indices; ++j)
+            ASSERT_EQ(chunk.indices[index + (size_t)j], (uint16_t)(vertex + (size_t)(j % vertices))) << "particle " << i;
+        if (i == 0)
+        {
+            // Local (1, 0, 0) turned a quarter about y is (0, 0, -1); twice that from (5, 0, -15).
+            const Vector3f p = MeshVertexPosition(chunk, 0);
+            EXPECT_NEAR(p.x, 5.0f, 1e-5f);
+            EXPECT_NEAR(p.y, 0.0f, 1e-5f);
+            EXPECT_NEAR(p.z, -17.0f, 1e-5f);
+        }
+        vertex += (size_t)vertices;
+        index += (size_t)indices;
+    }
+    EXPECT_EQ(0, memcmp(chunk.viewAtDraw.m_Data, m_View.m_Data, sizeof(m_View.m_Data)))
+        << "mesh batches are in world space: drawn with the camera's view";
+}
+
+TEST_F(ParticleMeshMode, BatchesStayBelow65536VerticesAnd32000Indices)
+{
+    struct Case
+    {
+        const char* name;
+        int vertices, indices, particles;
+        std::vector<uint32_t> batchVertices;
+    };
+    const Case cases[] = {
+        // 65 x 1000 = 65,000 < 65,536; 66 would not be.
+        {"vertices", 1000, 3, 100, {65000, 35000}},
+        // 106 x 300 = 31,800 < 32,000; 107 would not be.
+        {"indices", 3, 300, 150, {318, 132}},
+        // Two meshes of 35,000 vertices would make 70,000: one batch each.
+        {"a batch per large mesh", 35000, 3, 2, {35000, 35000}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.vbo.chunks.clear();
+        MakeMeshSystem(c.particles, {&NewMesh(c.vertices, c.indices)}).GetRenderer()->Render(0, m_Channels);
+        std::vector<uint32_t> vertices;
+        for (const RecordedChunk& chunk : m_Device.vbo.chunks)
+        {
+            vertices.push_back(chunk.releasedVertices);
+            EXPECT_TRUE(chunk.drawn);
+            EXPECT_LT(chunk.releasedVertices, 65536u);
+            EXPECT_LT(chunk.indices.size(), 32000u);
+            for (uint16_t index : chunk.indices)
+                ASSERT_LT(index, chunk.releasedVertices);
+        }
+        EXPECT_EQ(vertices, c.batchVertices);
+    }
+}
+
+TEST_F(ParticleMeshMode, ASlotWhoseIndicesNameMissingVerticesIsNoSource)
+{
+    Mesh& first = NewMesh(3, 3);
+    Mesh& second = NewMesh(4, 6);
+    ParticleSystem& system = MakeMeshSystem(10, {&first, &second});
+    ParticleSystemRenderer& renderer = *system.GetRenderer();
+    renderer.meshIndices[0].push_back(7);
+    MeshParticleSource sources[ParticleSystemRenderer::kMeshSlots];
+    ASSERT_EQ(renderer.GetMeshSources(sources), 1);
+    EXPECT_EQ(sources[0].vertexCount, 4);
+    renderer.Render(0, m_Channels);
+    ASSERT_EQ(m_Device.vbo.chunks.size(), 1u);
+    EXPECT_EQ(m_Device.vbo.chunks[0].releasedVertices, 40u) << "every particle draws the second mesh";
+
+    m_Device.vbo.chunks.clear();
+    m_Device.vbo.refuse = true;
+    renderer.Render(0, m_Channels);
+    EXPECT_TRUE(m_Device.vbo.chunks.empty());
+    EXPECT_EQ(Warnings().size(), 1u);
 }
 
 TEST(ParticleBatchRoutine, InstallingTheParticlePassesGivesTheRenderLoopsTheParticleRoutine)
