@@ -287,3 +287,32 @@ TEST_F(ParticleDrawGL, ATextureSheetParticleShowsTheTileItsFrameNames)
                 ExpectPixel(x, y, c.colour, "tile");
     }
 }
+
+TEST_F(ParticleDrawGL, APerspectiveCameraLimitsAParticleToItsShareOfTheViewWidthAtItsDepth)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Texture2D* texture = MakeTexture(4, 4, [](int, int) { return ColorRGBAf(1, 1, 1, 1); });
+    Corva::Material* material = MakeMaterial(kParticleShaderAdditive, texture);
+    ASSERT_NE(material, nullptr);
+    // Size 100 at depth 20 with maxParticleSize 0.5: drawn half as wide as the view there, so
+    // it spans the middle half of the screen (ndc -0.5 to 0.5) whatever its own size.
+    ParticleSystem& system = MakeSystem(1, 100.0f);
+    system.particles.position[0] = Vector3f(0.0f, 0.0f, 20.0f);
+    system.particles.color[0] = ColorRGBA32(100, 200, 50, 255);
+    system.GetRenderer()->maxParticleSize = 0.5f;
+    Draw(system, *material);
+    const double halfWidth = 0.25 * 2.0 * 20.0 * std::tan(kPi / 6.0);
+    const double from = ToPixel(-halfWidth, -20.0), to = ToPixel(halfWidth, -20.0);
+    EXPECT_NEAR(from, kSize / 4.0, 1e-6);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const int cx = Coverage(x, from, to), cy = Coverage(y, from, to);
+            if (cx < 0 || cy < 0)
+                continue;
+            // Additive over black: the colour itself.
+            ExpectPixel(x, y, cx && cy ? std::vector<double>{100, 200, 50} : std::vector<double>{0, 0, 0}, "limited");
+        }
+    EXPECT_EQ(system.particles.size[0], 100.0f) << "the particle keeps its own size";
+}
