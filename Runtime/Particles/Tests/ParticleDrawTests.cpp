@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Rand.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -265,6 +267,29 @@ TEST_F(ParticleDraw, TheHierarchyDrawsTheRootAndItsChildrenWithoutARendererOfThe
         EXPECT_NEAR(chunk.vertices[(size_t)(4 * i)].position.y, 1.0f, 1e-4f) << "root particle " << i;
     for (int i = 3; i < 5; ++i)
         EXPECT_NEAR(chunk.vertices[(size_t)(4 * i)].position.y, 4.0f, 1e-4f) << "local child particle " << i;
+}
+
+TEST_F(ParticleDraw, ALocalSpaceSystemDrawsAtItsWorldPositionsAndSortsThere)
+{
+    // Local x runs along world -z under a quarter turn about y; the system sits at (0, 3, 0).
+    ParticleSystem& system = Make(2);
+    Corva::GameObject* object = m_Objects.back();
+    object->GetTransform()->SetPosition(Vector3f(0.0f, 3.0f, 0.0f));
+    object->GetTransform()->SetRotation(Quaternionf(0.0f, std::sin(0.7853982f), 0.0f, std::cos(0.7853982f)));
+    system.settings.simulateInLocalSpace = true;
+    // Local (0, 0, 0) is world (0, 3, 0), view depth +5 (behind); local (10, 0, 0) is world
+    // (0, 3, -10), view depth -5. By distance the farther (more negative) comes first.
+    system.particles.position[0] = Vector3f(0.0f, 0.0f, 0.0f);
+    system.particles.position[1] = Vector3f(10.0f, 0.0f, 0.0f);
+    system.GetRenderer()->sortMode = ParticleSystem::kParticleSortByDistance;
+    system.GetRenderer()->Render(0, m_Channels);
+    ASSERT_EQ(ChunkSizes(), (std::vector<uint32_t>{2}));
+    const RecordedChunk& chunk = m_Device.vbo.chunks[0];
+    EXPECT_NEAR(chunk.vertices[0].position.z, -5.0f, 1e-4f);
+    EXPECT_NEAR(chunk.vertices[0].position.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(chunk.vertices[4].position.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(chunk.vertices[4].position.x, -1.0f, 1e-4f);
+    EXPECT_EQ(system.particles.position[0].x, 10.0f) << "the system's own particles were sorted, still local";
 }
 
 struct GroupCase
