@@ -53,4 +53,25 @@ struct ParticleBuffer
     void AdoptStorage(void* block, int count);
     // Bytes per particle AdoptStorage needs with the arrays now in use.
     int GetBytesPerParticle() const;
+    // Calls visit(data) with the first element of every array in use (typed pointers), in one
+    // order, so that a reordering can run over each array on its own.
+    template <class Visit>
+    void ForEachArray(Visit&& visit)
+    {
+        visit(position.data());
+        visit(velocity.data());
+        visit(animatedVelocity.data());
+        visit(rotation.data());
+        visit(size.data());
+        visit(color.data());
+        visit(randomSeed.data());
+        visit(lifetime.data());
+        visit(startLifetime.data());
+        if (usesAxisOfRotation)
+            visit(axisOfRotation.data());
+        if (usesAngularVelocity)
+            visit(angularVelocity.data());
+        for (int k = 0; k < extraChannelCount; ++k)
+            visit(extraChannels[k].data());
+    }
 };

@@ -21,6 +21,31 @@ int ToKey(float value)
 {
     return (int)(value * kSortKeyScale);
 }
+
+// Moves the elements along the cycles listed in the items' keys (~s opens a cycle at s; each
+// following slot's element moves into the slot before it; the held first element closes it).
+template <class T>
+void PermuteAlongCycles(T* array, const ParticleSystem::SortItem* items, int listed)
+{
+    T held{};
+    int last = -1;
+    for (int k = 0; k < listed; ++k)
+    {
+        const int entry = items[k].key;
+        if (entry < 0)
+        {
+            if (last >= 0)
+                array[last] = held;
+            last = ~entry;
+            held = array[last];
+            continue;
+        }
+        array[last] = array[entry];
+        last = entry;
+    }
+    if (last >= 0)
+        array[last] = held;
+}
 } // namespace
 
 int ParticleSystem::BuildSortKeys(SortItem* items, const Vector3f& axis, const ParticleBuffer& buffer, int mode)
@@ -71,25 +96,35 @@ void ParticleSystem::SortParticles(const Matrix4x4f& viewMatrix, ParticleBuffer&
     if (count > 0)
     {
         std::sort(items, items + count, [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
-        // Only indices are read here, and only keys written: afterwards the key of slot p names where
-        // the particle now at p goes.
-        for (int i = 0; i < count; ++i)
-            items[items[i].index].key = i;
-        for (int i = 0; i < count; ++i)
+        // After the sort slot d takes the particle now at items[d].index. The cycles of that
+        // permutation are written once, in walking order, into the keys (no longer needed): ~s
+        // opens the cycle at s, then each slot whose particle moves into the one before. Every
+        // array then follows that list on its own, one element held per cycle and each element
+        // moved once (a swap moves it three times), with no chain of dependent loads per array.
+        int listed = 0;
+        for (int s = 0; s < count; ++s)
         {
-            while (items[i].key != i)
+            if (items[s].index == s)
+                continue;
+            items[listed++].key = ~s;
+            for (int d = s;;)
             {
-                const int a = items[i].key;
-                std::swap(items[i], items[a]);
-                buffer.SwapParticles(i, a);
-                if (withRenderArrays)
-                {
-                    std::swap(renderArrays.colors[i], renderArrays.colors[a]);
-                    std::swap(renderArrays.sizes[i], renderArrays.sizes[a]);
-                    if (renderArrays.frames)
-                        std::swap(renderArrays.frames[i], renderArrays.frames[a]);
-                }
+                const int from = items[d].index;
+                items[d].index = d;
+                if (from == s)
+                    break;
+                items[listed++].key = from;
+                d = from;
             }
+        }
+        auto permute = [items, listed](auto* array) { PermuteAlongCycles(array, items, listed); };
+        buffer.ForEachArray(permute);
+        if (withRenderArrays)
+        {
+            permute(renderArrays.colors);
+            permute(renderArrays.sizes);
+            if (renderArrays.frames)
+                permute(renderArrays.frames);
         }
     }
     if (onHeap)

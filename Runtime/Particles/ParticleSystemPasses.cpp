@@ -1,7 +1,9 @@
 #include "Runtime/Particles/ParticleSystemPasses.h"
 
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/Batching/BatchRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
 void InstallParticleSystemPasses()
@@ -11,4 +13,5 @@ void InstallParticleSystemPasses()
     services.particlesEndUpdateAll = &ParticleSystem::EndFrameAll;
     services.particlesLevelLoadUpdate = &ParticleSystem::LevelLoadUpdate;
     SetUpdateParticleSystemsHook(&ParticleSystem::SyncAll);
+    SetParticleBatchRoutine(&ParticleSystemRenderer::RenderBatch);
 }

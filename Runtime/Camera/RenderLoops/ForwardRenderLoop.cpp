@@ -121,6 +121,7 @@ BatchRendererRoutines ForwardBatchRoutines()
     BatchRendererRoutines routines;
     routines.meshes = MeshRenderer::RenderBatch;
     routines.sprites = SpriteRenderer::RenderBatch;
+    routines.particles = GetParticleBatchRoutine();
     routines.setupObjectMatrix = SetupObjectMatrix;
     return routines;
 }

@@ -92,6 +92,7 @@ BatchRendererRoutines PrepassBatchRoutines()
     BatchRendererRoutines routines;
     routines.meshes = MeshRenderer::RenderBatch;
     routines.sprites = SpriteRenderer::RenderBatch;
+    routines.particles = GetParticleBatchRoutine();
     routines.setupObjectMatrix = SetupObjectMatrix;
     return routines;
 }

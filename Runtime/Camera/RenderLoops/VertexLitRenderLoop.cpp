@@ -78,6 +78,7 @@ BatchRendererRoutines VertexLitBatchRoutines()
     BatchRendererRoutines routines;
     routines.meshes = MeshRenderer::RenderBatch;
     routines.sprites = SpriteRenderer::RenderBatch;
+    routines.particles = GetParticleBatchRoutine();
     routines.setupObjectMatrix = SetupObjectMatrix;
     return routines;
 }

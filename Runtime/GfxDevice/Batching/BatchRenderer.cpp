@@ -8,7 +8,18 @@ namespace
 {
 constexpr uint32_t kVertexPositionInput = 1u << 1;
 constexpr int kParticleRenderModeNotBatched = 4;
+BatchRendererRoutines::RenderBatchFunction s_ParticleBatchRoutine = nullptr;
 } // namespace
+
+void SetParticleBatchRoutine(BatchRendererRoutines::RenderBatchFunction routine)
+{
+    s_ParticleBatchRoutine = routine;
+}
+
+BatchRendererRoutines::RenderBatchFunction GetParticleBatchRoutine()
+{
+    return s_ParticleBatchRoutine;
+}
 
 BatchRenderer::BatchRenderer(const BatchRendererRoutines& routines)
     : m_Routines(routines), m_Entries(kMemTempAlloc)

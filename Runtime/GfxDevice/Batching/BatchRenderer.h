@@ -48,6 +48,11 @@ struct BatchRendererRoutines
     void (*setupObjectMatrix)(const Matrix4x4f& matrix, int transformType) = nullptr;
 };
 
+// The particle batch routine the render loops put into their routines. The particle library sets
+// it when its classes are installed; the loops cannot link it.
+void SetParticleBatchRoutine(BatchRendererRoutines::RenderBatchFunction routine);
+BatchRendererRoutines::RenderBatchFunction GetParticleBatchRoutine();
+
 class BatchRenderer
 {
 public:

@@ -1,5 +1,6 @@
 #include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
 
+#include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/GameObjects/AddComponent.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -14,6 +15,8 @@ void EnsureParticleClasses()
         return;
     done = true;
     RegisterRendererClasses();
+    // Meshes for the mesh render mode.
+    Mesh::RegisterClassCallbacks();
     Object::RegisterClassCallbacks(ParticleSystem::ClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
     Object::RegisterClassCallbacks(ParticleSystemRenderer::ClassID, &ParticleSystemRenderer::RegisterClass, nullptr,
                                    nullptr, nullptr);

@@ -1,0 +1,81 @@
+// Particle quads blended over what is drawn: colour = vertexColour x _MainTex(uv), weighted by
+// its alpha, result = colour x a + dst x (1 - a). Both faces, no depth writes, so that the sort
+// mode alone orders overlapping particles.
+Shader "Particles/Alpha Blended" {
+    Properties {
+        _MainTex ("Particle Texture", 2D) = "white" { }
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Lighting Off Cull Off ZWrite Off Fog { Mode Off }
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    SetTexture 0 [_MainTex] 2D 0
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 colour;
+varying highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 colour;
+varying highp vec2 uv;
+void main()
+{
+    gl_FragColor = colour * texture2D(_MainTex, uv);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    SetTexture 0 [_MainTex] 2D 0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 colour;
+out highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+in lowp vec4 colour;
+in highp vec2 uv;
+out lowp vec4 _glesFragColor;
+void main()
+{
+    _glesFragColor = colour * texture(_MainTex, uv);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
