@@ -225,8 +225,8 @@ std::vector<float> OfflineClip(const fs::path& wav, float volume, std::string& p
 }
 
 // How a captured region differs from its clip mixed offline: the middles (L + R) / 2 compared
-// sample by sample, the clip's onset (its first frame above the whisper, as the region's is found)
-// on the region's first frame. The largest difference and the frame (from the onset) it is at.
+// sample by sample over the whole clip, the clip's onset (its first frame above the whisper, as the
+// region's is found) on the region's first frame. The largest difference and the clip's frame it is at.
 struct ClipDifference
 {
     double largest = 0;
@@ -424,11 +424,12 @@ namespace
 // The demo's sound commands at their ticks: 8 at 40, 115 at 88, 57 at 136, 7 at 184, 114 at 232 and
 // 21 at 280. 115 and 7 lie outside the session's sounds 8-114 and play nothing, so the capture holds
 // four clips, each its number's spoken clip as the audio kit's offline output mixes it, within 16-bit
-// rounding, from its onset to one mixer buffer past its end. The onsets align without a search: the
-// clips' first frames already sound (the spoken clips start on their waveform, not on silence) and
-// both onsets are found with the same whisper on the same values. The capture keeps real time while a loaded
-// machine may hold a frame up, so the onsets are spaced as the frames that sent them were written
-// (the frame files' times, the frame found by its counter). On a quiet machine they agree within one
+// rounding, from its first frame to one mixer buffer past its end. The two align at their onsets
+// without a search: both are found with the same whisper on values the same mix makes, so they fall
+// on the same frame of the clip; the clip's quiet frames before its onset (some spoken clips begin
+// below the whisper) are compared too. The capture keeps real time while a loaded machine may hold
+// a frame up, so the onsets are spaced as the frames that sent them were written (the frame files'
+// times, the frame found by its counter). On a quiet machine they agree within one
 // engine frame and one mixer buffer of 1,024 samples; a machine busy with other work delays the mixer
 // thread and the frame files by different amounts, so the check allows five engine frames and two
 // buffers. And at 30 frames a second the frames come about as the ticks are.
