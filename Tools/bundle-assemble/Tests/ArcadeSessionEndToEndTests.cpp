@@ -2,8 +2,9 @@
 // test program (Assets/Arcade/Sessions/Tests/Programs/OstrakSessionProgram.asm) from the ROM folder
 // beside its Documents folder, twice on one fresh data folder, and arcade-run runs the same images
 // alone. Each frame's counter is read back from its tiles; every frame equals the machine's own frame
-// of that counter; the preferences file, read with sqlite3, holds the machine's high-score table, the
-// tickets of the demo's two scores and the best score.
+// of that counter; the sound capture holds the spoken clip of each command played, as the audio kit's
+// offline output mixes it; the preferences file, read with sqlite3, holds the machine's high-score
+// table, the tickets of the demo's two scores and the best score.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Audio/AudioKit.h"
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
@@ -122,17 +124,27 @@ enum class CapturePart
     Side
 };
 
-std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture, CapturePart part = CapturePart::Middle)
+// Above this the middle or side of a frame sounds.
+constexpr float kWhisper = 1e-4f;
+
+// The capture's samples, interleaved left and right.
+std::vector<float> CaptureSamples(const fs::path& capture)
 {
     const std::string bytes = ReadText(capture);
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture, CapturePart part = CapturePart::Middle)
+{
+    const std::vector<float> samples = CaptureSamples(capture);
     std::vector<std::pair<long, long>> regions;
     long start = -1, last = -1;
     for (long i = 0; i < long(samples.size() / 2); ++i)
     {
         const float left = samples[2 * i], right = samples[2 * i + 1];
-        if (std::fabs(part == CapturePart::Middle ? left + right : left - right) <= 1e-4f)
+        if (std::fabs(part == CapturePart::Middle ? left + right : left - right) <= kWhisper)
             continue;
         if (start < 0 || i - last > 4410)
         {
@@ -159,6 +171,94 @@ double WavSeconds(const fs::path& path)
     std::memcpy(&rate, bytes.data() + 24, 4);
     std::memcpy(&dataBytes, bytes.data() + 40, 4);
     return rate && channels ? double(dataBytes) / (2.0 * channels * rate) : 0;
+}
+
+// A spoken clip as the session plays it, mixed by the audio kit's offline output: the WAV file
+// streamed as a 2D sound (as the engine makes a clip read from a file), on a channel given the
+// settings SoundBank leaves its sources at (volume 1, pan 0, pitch 1, no loop) while paused, then
+// started, as AudioSource.Play does. Interleaved stereo from the clip's first frame to one mixer
+// buffer past its end. Empty, with what failed, when the kit refuses a step.
+std::vector<float> OfflineClip(const fs::path& wav, float volume, std::string& problem)
+{
+    using namespace AudioKit;
+    constexpr unsigned kBuffer = 1024;
+    std::vector<float> mix;
+    System system;
+    if (System_Create(&system) != RESULT_OK)
+    {
+        problem = "the audio kit made no system";
+        return mix;
+    }
+    Sound sound;
+    Channel channel;
+    float frequency = 0;
+    bool playing = true;
+    if (system.setOutput(OUTPUTTYPE_OFFLINE) != RESULT_OK || system.setDSPBufferSize(kBuffer, 4) != RESULT_OK ||
+        system.init(100, INIT_NORMAL, nullptr) != RESULT_OK)
+        problem = "the offline output did not start";
+    else if (system.createSound(wav.c_str(), MODE_LOOP_NORMAL | MODE_SOFTWARE | MODE_2D | MODE_CREATESTREAM, nullptr,
+                                &sound) != RESULT_OK)
+        problem = "the kit did not open " + wav.string();
+    else if (system.playSound(-1, sound, true, &channel) != RESULT_OK ||
+             sound.getDefaults(&frequency, nullptr, nullptr, nullptr) != RESULT_OK ||
+             channel.setFrequency(frequency * 1.0f) != RESULT_OK || channel.setPan(0.0f) != RESULT_OK ||
+             channel.setVolume(volume) != RESULT_OK || channel.setMode(MODE_LOOP_OFF) != RESULT_OK ||
+             channel.setMode(MODE_2D) != RESULT_OK || channel.setPaused(false) != RESULT_OK)
+        problem = "the kit did not play " + wav.string();
+    else
+    {
+        // Spoken clips last up to 1.2 s; ten seconds would be a clip that never ends.
+        for (unsigned rendered = 0; playing && rendered < 10 * 44100; rendered += kBuffer)
+        {
+            mix.resize(mix.size() + 2 * kBuffer);
+            if (system.renderOffline(mix.data() + mix.size() - 2 * kBuffer, kBuffer) != RESULT_OK ||
+                channel.isPlaying(&playing) != RESULT_OK)
+                playing = false;
+        }
+        if (playing)
+            problem = wav.string() + " still plays after ten seconds";
+    }
+    system.release();
+    if (!problem.empty())
+        mix.clear();
+    return mix;
+}
+
+// How a captured region differs from its clip mixed offline: the middles (L + R) / 2 compared
+// sample by sample over the whole clip, the clip's onset (its first frame above the whisper, as the
+// region's is found) on the region's first frame. The largest difference and the clip's frame it is at.
+struct ClipDifference
+{
+    double largest = 0;
+    long at = -1;
+    long onset = -1;
+};
+
+ClipDifference DifferenceFromClip(const std::vector<float>& capture, long regionStart, const std::vector<float>& clip)
+{
+    ClipDifference difference;
+    const long frames = long(clip.size() / 2);
+    for (long k = 0; k < frames && difference.onset < 0; ++k)
+        if (std::fabs(clip[2 * k] + clip[2 * k + 1]) > kWhisper)
+            difference.onset = k;
+    if (difference.onset < 0)
+    {
+        difference.largest = 1e30;
+        return difference;
+    }
+    for (long k = 0; k < frames; ++k)
+    {
+        const long c = regionStart - difference.onset + k;
+        const double captured =
+            c >= 0 && 2 * c + 1 < long(capture.size()) ? (double(capture[2 * c]) + capture[2 * c + 1]) / 2 : 1e30;
+        const double wanted = (double(clip[2 * k]) + clip[2 * k + 1]) / 2;
+        if (std::fabs(captured - wanted) > difference.largest)
+        {
+            difference.largest = std::fabs(captured - wanted);
+            difference.at = k;
+        }
+    }
+    return difference;
 }
 
 long RoundUpTo25(long tickets)
@@ -323,9 +423,13 @@ namespace
 {
 // The demo's sound commands at their ticks: 8 at 40, 115 at 88, 57 at 136, 7 at 184, 114 at 232 and
 // 21 at 280. 115 and 7 lie outside the session's sounds 8-114 and play nothing, so the capture holds
-// four clips, each no longer than its spoken clip. The capture keeps real time while a loaded
-// machine may hold a frame up, so the onsets are spaced as the frames that sent them were written
-// (the frame files' times, the frame found by its counter). On a quiet machine they agree within one
+// four clips, each its number's spoken clip as the audio kit's offline output mixes it, within 16-bit
+// rounding, from its first frame to one mixer buffer past its end. The two align at their onsets
+// without a search: both are found with the same whisper on values the same mix makes, so they fall
+// on the same frame of the clip; the clip's quiet frames before its onset (some spoken clips begin
+// below the whisper) are compared too. The capture keeps real time while a loaded machine may hold
+// a frame up, so the onsets are spaced as the frames that sent them were written (the frame files'
+// times, the frame found by its counter). On a quiet machine they agree within one
 // engine frame and one mixer buffer of 1,024 samples; a machine busy with other work delays the mixer
 // thread and the frame files by different amounts, so the check allows five engine frames and two
 // buffers. And at 30 frames a second the frames come about as the ticks are.
@@ -334,6 +438,17 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
     const int numbers[] = {8, 57, 114, 21};
     const int ticks[] = {40, 136, 232, 280};
     const double tolerance = 5.0 / 30 + 2 * 1024.0 / 44100;
+    // Half a step of 16-bit samples on the middle: each channel within its rounding.
+    const double rounding = 0.5 / 32768;
+    std::vector<std::vector<float>> clips;
+    for (int number : numbers)
+    {
+        std::string problem;
+        const fs::path wav =
+            fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(number) + ".wav");
+        clips.push_back(OfflineClip(wav, 1.0f, problem));
+        ASSERT_FALSE(clips.back().empty()) << problem;
+    }
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
@@ -350,10 +465,17 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
             if (tick >= 0 && tick < int(frameOfTick.size()))
                 frameOfTick[tick] = FramePath(FramesOf(run), f);
         }
-        const auto regions = SoundingRegions(s_Folder / ("run" + std::to_string(run + 1) + ".raw"));
+        const fs::path raw = s_Folder / ("run" + std::to_string(run + 1) + ".raw");
+        const auto regions = SoundingRegions(raw);
         ASSERT_EQ(regions.size(), 4u) << "run " << run + 1 << ": one sounding stretch per command played";
+        const std::vector<float> capture = CaptureSamples(raw);
         for (size_t i = 0; i < regions.size(); ++i)
         {
+            const ClipDifference difference = DifferenceFromClip(capture, regions[i].first, clips[i]);
+            EXPECT_LE(difference.largest, rounding)
+                << "run " << run + 1 << ": the stretch from frame " << regions[i].first << " is not clip "
+                << numbers[i] << " as the offline output mixes it: off by " << difference.largest << " at its frame "
+                << difference.at << " (the clip's onset at its frame " << difference.onset << ")";
             const double seconds = double(regions[i].second - regions[i].first + 1) / 44100;
             const fs::path clip = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" /
                                   (std::to_string(numbers[i]) + ".wav");
