@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/InputEvent.h"
@@ -36,7 +37,8 @@ struct GUIWindowsTest : ::testing::Test
     }
     void TearDown() override
     {
-        delete state.windows;
+        // The window list is the GUI's, made with its label.
+        DeleteObjectWithLabel(state.windows, kMemDefault);
         state.windows = nullptr;
         state.SetCurrentEvent(&state.GetOwnEvent());
         SetLogPreprocessCallback(nullptr);
