@@ -546,11 +546,12 @@ public abstract class StateSpriteBase : SpriteBase
         return Vector2.zero;
     }
 
-    static Texture2D LoadTexture(PathFromGUIDDelegate guidToPath, LoadAssetDelegate loader, string path)
+    // An asset that is not a texture is the caller's error, raised as the conversion's.
+    protected static Texture2D LoadTexture(PathFromGUIDDelegate guidToPath, LoadAssetDelegate loader, string path)
     {
         if (loader == null || path == null)
             return null;
-        return loader(path, typeof(Texture2D)) as Texture2D;
+        return (Texture2D)loader(path, typeof(Texture2D));
     }
 
     public void GatherSourceTextures(PathFromGUIDDelegate guidToPath, LoadAssetDelegate loader, GUIDFromPathDelegate pathToGuid)
@@ -580,20 +581,28 @@ public abstract class StateSpriteBase : SpriteBase
                     state.frameSourceIds = new string[count];
                     state.frames = new SpriteFrameHolder[count];
                     for (int j = 0; j < count; ++j)
-                    {
                         state.frames[j] = new SpriteFrameHolder();
+                    for (int j = 0; j < count; ++j)
+                    {
+                        if (SkipsEmptySourcePaths && string.IsNullOrEmpty(state.frameSources[j]))
+                            continue;
                         state.frameSourceIds[j] = pathToGuid == null ? null : pathToGuid(state.frameSources[j]);
                         textures.Add(LoadTexture(guidToPath, loader, state.frameSources[j]));
                         records.Add(state.frames[j]);
                     }
                 }
             }
-        AppendExtraSources(textures, records, guidToPath, loader);
+        AppendExtraSources(textures, records, guidToPath, loader, pathToGuid);
         sourceTextures = textures.ToArray();
         sourceFrames = records.ToArray();
     }
 
+    // Whether an older path list's empty paths are passed over (the atlas sprite's) or loaded as
+    // empty entries.
+    protected virtual bool SkipsEmptySourcePaths { get { return false; } }
+
     // Where a derived sprite adds sources of its own (the atlas sprite's static frame).
     protected virtual void AppendExtraSources(List<Texture2D> textures, List<SpriteFrameHolder> records,
-                                              PathFromGUIDDelegate guidToPath, LoadAssetDelegate loader) { }
+                                              PathFromGUIDDelegate guidToPath, LoadAssetDelegate loader,
+                                              GUIDFromPathDelegate pathToGuid) { }
 }
