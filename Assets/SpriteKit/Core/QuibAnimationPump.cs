@@ -165,6 +165,9 @@ public class QuibAnimationPump : MonoBehaviour
             return;
         QuibAnimation.ANIM_TYPE[] kinds = transition.kinds;
         AnimationParams[] records = transition.animParams;
+        // Asked once: every liveness test of an engine object is a call into the engine.
+        GameObject main = transition.MainSubject;
+        bool hasMain = main != null;
         for (int i = 0; i < kinds.Length; ++i)
         {
             AnimationParams record = records != null && i < records.Length ? records[i] : null;
@@ -175,8 +178,8 @@ public class QuibAnimationPump : MonoBehaviour
             if (IsColourKind(kind) && extra != null && !extra.Empty)
                 for (QuibListNode<GameObject> s = extra.Head; s != null; s = s.Next)
                     StartElement(transition, kind, s.val, record);
-            if (transition.MainSubject != null)
-                StartElement(transition, kind, transition.MainSubject, record);
+            if (hasMain)
+                StartElement(transition, kind, main, record);
         }
     }
 

@@ -123,6 +123,7 @@ public class QuibTransition
         if (runningNodes == null || runningNodes.Empty)
             return;
         suppressEnded = true;
+        QuibAnimationPump pump = QuibAnimationPump.Instance;
         QuibListNode<QuibAnimation> node = runningNodes.Head;
         while (node != null)
         {
@@ -131,7 +132,7 @@ public class QuibTransition
             if (a != null)
             {
                 a.completedDelegate = null;
-                QuibAnimationPump.Instance.StopAnimation(a, true);
+                pump.StopAnimation(a, true);
             }
             Release(node);
             node = following;
@@ -148,6 +149,7 @@ public class QuibTransition
         if (!runningNodes.Empty)
         {
             suppressEnded = true;
+            QuibAnimationPump pump = QuibAnimationPump.Instance;
             QuibListNode<QuibAnimation> node = runningNodes.Head;
             while (node != null)
             {
@@ -157,7 +159,7 @@ public class QuibTransition
                 {
                     a.completedDelegate = null;
                     // Offsets jump to their ends so that a restart adds to the settled value.
-                    QuibAnimationPump.Instance.StopAnimation(a, a.mode == QuibAnimation.ANIM_MODE.BY);
+                    pump.StopAnimation(a, a.mode == QuibAnimation.ANIM_MODE.BY);
                 }
                 Release(node);
                 node = following;
