@@ -126,6 +126,26 @@ namespace SpriteKitTests.AtlasStateSpriteTests
         }
 
         [CorvaTest]
+        public static void OutsidePlayModeTheWatchAppliesFieldEdits()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                AtlasStateSprite sprite = Made(stage, "Watched", true, 0, State("normal", 2));
+                sprite.WatchForEdits();
+                Assert.True(sprite.snapshot == null, "in play mode the watch does nothing");
+                SpriteKitPlayMode.IsPlaying = false;
+                sprite.WatchForEdits();
+                Assert.True(sprite.snapshot != null, "outside play mode it takes a snapshot");
+                Assert.True(sprite.currentAnimation == null, "and its Start plays no start animation");
+                sprite.pixelPerfect = true;
+                sprite.WatchForEdits();
+                Assert.True(sprite.autoResize, "an edit in the fields is applied at the next watch");
+            }
+            finally { stage.Discard(); }
+        }
+
+        [CorvaTest]
         public static void GatheringTheSourcesPutsTheStaticFrameLast()
         {
             Stage stage = new Stage();
