@@ -87,7 +87,7 @@ public class ClipPlaybackAnimation : QuibAnimation
         pingPong = parms.pingPong;
         restartOnRepeat = parms.restartOnRepeat;
         repeatDelay = parms.repeatDelay;
-        AnimationCallback completed = parms.owner != null ? new AnimationCallback(parms.owner.OnAnimationEnded) : null;
+        AnimationCallback completed = parms.owner != null ? parms.owner.EndedCallback : null;
         Start(gameObject, parms.clipName, parms.amount, parms.duration, parms.delay, null, completed);
         return true;
     }

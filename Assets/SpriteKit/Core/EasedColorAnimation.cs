@@ -114,7 +114,7 @@ public abstract class EasedColorAnimation : QuibAnimation
         pingPong = parms.pingPong;
         restartOnRepeat = parms.restartOnRepeat;
         repeatDelay = parms.repeatDelay;
-        AnimationCallback completed = parms.owner != null ? new AnimationCallback(parms.owner.OnAnimationEnded) : null;
+        AnimationCallback completed = parms.owner != null ? parms.owner.EndedCallback : null;
         EasingFunction easing = GetEasingFunction(parms.easing);
         Bind(found);
         if (parms.mode == ANIM_MODE.FROM_TO)

@@ -42,6 +42,24 @@ public class FrameAnimation
 
     public virtual FrameAnimation Clone() { return new FrameAnimation(this); }
 
+    // A state's animation: its settings and its frame records (a missing record or list gives
+    // the default frame or no frames).
+    public FrameAnimation(StateSpriteAnim anim, int index)
+    {
+        name = anim.name;
+        listIndex = index;
+        loopCycles = anim.loopCycles;
+        pingPong = anim.loopReverse;
+        framerate = anim.framerate;
+        onAnimEnd = (END_ACTION)anim.endMode;
+        int count = anim.frames == null ? 0 : anim.frames.Length;
+        frames = new SPRITE_FRAME[count];
+        for (int i = 0; i < count; ++i)
+            frames[i] = anim.frames[i] != null ? anim.frames[i].ToSpriteFrame() : new SPRITE_FRAME(0f);
+        CalcLength();
+    }
+
+
     public void Reset()
     {
         curFrame = -1;
@@ -104,6 +122,20 @@ public class FrameAnimation
             curFrame = reversed ? n - 1 : 0;
         nextFrame = frames[curFrame];
         return true;
+    }
+
+    // The frame that the next step will show, without taking the step: the position, direction
+    // and passes done stay as they were, so a cross-fade's look ahead never ends a pass early.
+    public bool PeekNextFrame(ref SPRITE_FRAME nextFrame)
+    {
+        int savedFrame = curFrame, savedDir = stepDir, savedCycles = cyclesDone;
+        bool savedReversed = reversed;
+        bool found = GetNextFrame(ref nextFrame);
+        curFrame = savedFrame;
+        stepDir = savedDir;
+        cyclesDone = savedCycles;
+        reversed = savedReversed;
+        return found;
     }
 
     // An animation without frames has no frame to give: the default one, not an index of -1.

@@ -137,7 +137,7 @@ public class LocalRotationAnimation : QuibAnimation
         pingPong = parms.pingPong;
         restartOnRepeat = parms.restartOnRepeat;
         repeatDelay = parms.repeatDelay;
-        AnimationCallback completed = parms.owner != null ? new AnimationCallback(parms.owner.OnAnimationEnded) : null;
+        AnimationCallback completed = parms.owner != null ? parms.owner.EndedCallback : null;
         EasingFunction easing = GetEasingFunction(parms.easing);
         if (parms.mode == ANIM_MODE.FROM_TO)
             Start(gameObject, ANIM_MODE.FROM_TO, parms.vector, parms.vector2, easing, parms.duration, parms.delay, null, completed);

@@ -155,6 +155,60 @@ public class QuibAnimationPump : MonoBehaviour
         StartCoroutine(PumpStartRoutine());
     }
 
+    // Starts every element of a transition: the colour and alpha kinds on each extra subject (newest
+    // first) and on the main subject, the others on the main subject only. Each animation that runs
+    // gets a node of the transition's pool; one that cannot start goes straight back to its pool,
+    // and a kind that gives no animation is skipped.
+    public void StartTransition(QuibTransition transition)
+    {
+        if (transition == null || transition.kinds == null)
+            return;
+        QuibAnimation.ANIM_TYPE[] kinds = transition.kinds;
+        AnimationParams[] records = transition.animParams;
+        // Asked once: every liveness test of an engine object is a call into the engine.
+        GameObject main = transition.MainSubject;
+        bool hasMain = main != null;
+        for (int i = 0; i < kinds.Length; ++i)
+        {
+            AnimationParams record = records != null && i < records.Length ? records[i] : null;
+            if (record == null)
+                continue;
+            QuibAnimation.ANIM_TYPE kind = kinds[i];
+            QuibLinkedList<QuibListNode<GameObject>> extra = transition.ExtraSubjects;
+            if (IsColourKind(kind) && extra != null && !extra.Empty)
+                for (QuibListNode<GameObject> s = extra.Head; s != null; s = s.Next)
+                    StartElement(transition, kind, s.val, record);
+            if (hasMain)
+                StartElement(transition, kind, main, record);
+        }
+    }
+
+    static bool IsColourKind(QuibAnimation.ANIM_TYPE kind)
+    {
+        return kind == QuibAnimation.ANIM_TYPE.SPRITE_COLOR || kind == QuibAnimation.ANIM_TYPE.MATERIAL_COLOR
+            || kind == QuibAnimation.ANIM_TYPE.TEXT_COLOR || kind == QuibAnimation.ANIM_TYPE.SPRITE_ALPHA
+            || kind == QuibAnimation.ANIM_TYPE.TEXT_ALPHA;
+    }
+
+    void StartElement(QuibTransition transition, QuibAnimation.ANIM_TYPE kind, GameObject subject, AnimationParams record)
+    {
+        QuibAnimation a = GetAnimation(kind);
+        if (a == null)
+            return;
+        record.owner = transition;
+        if (!a.StartFromParams(subject, record))
+        {
+            Recycle(a);
+            return;
+        }
+        if (a.running)
+        {
+            QuibListNode<QuibAnimation> node = transition.TakeNode();
+            node.val = a;
+            a.data = node;
+        }
+    }
+
     public void StopAnimation(QuibAnimation animation) { StopAnimation(animation, false); }
 
     public void StopAnimation(QuibAnimation animation, bool jumpToEnd)

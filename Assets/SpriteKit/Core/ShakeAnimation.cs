@@ -107,7 +107,7 @@ public abstract class ShakeAnimation : QuibAnimation
         ReadOscillations(parms);
         EndRunningShake(gameObject);
         subjectTransform = gameObject.transform;
-        AnimationCallback completed = parms.owner != null ? new AnimationCallback(parms.owner.OnAnimationEnded) : null;
+        AnimationCallback completed = parms.owner != null ? parms.owner.EndedCallback : null;
         StartShake(gameObject, ReadRest(), parms.vector, parms.duration, parms.delay, null, completed);
         return true;
     }

@@ -166,6 +166,47 @@ void CheckSprites(const fs::path& folder, const fs::path& source)
     EXPECT_GE(changes, 6) << "the animated sprite changes cell: " << sequence;
     for (int index : shown)
         EXPECT_GE(index, 0) << "the centre shows a cell of the atlas: " << sequence;
+
+    // The state-sprite button at the top centre, 8 pixels below the top edge: its states show
+    // grid entries 6 (normal), 11 (pressed) and 1 (disabled), stepped normal, pressed, normal,
+    // disabled on the frame count, kButtonFrames frames each (SpriteSampleBuilder's constants).
+    constexpr int kButtonFrames = 4;
+    const int kButtonOrder[4] = {6, 11, 6, 1};
+    std::vector<int> states;
+    std::string stateSequence;
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        const Picture at = ReadPng(FramePath(folder / "frames", frame));
+        const Rgb centre = ScreenPixel(at, width / 2, height - kMargin - kCell / 2);
+        int index = -1;
+        for (size_t k = 0; k < grid.size(); ++k)
+            if (Near(Rgb{grid[k][0].get<int>(), grid[k][1].get<int>(), grid[k][2].get<int>()}, centre, ""))
+                index = int(k);
+        states.push_back(index);
+        stateSequence += std::to_string(index) + " ";
+    }
+    // Runs of one state in the button's order; the first and last runs may be cut by the frames
+    // read, the others are kButtonFrames long.
+    std::vector<std::pair<int, int>> runs;
+    for (int index : states)
+    {
+        if (!runs.empty() && runs.back().first == index)
+            ++runs.back().second;
+        else
+            runs.push_back({index, 1});
+    }
+    ASSERT_GE(runs.size(), 4u) << "the button changes state: " << stateSequence;
+    // One run per entry of the order, from wherever the frames read start in it.
+    bool inOrder = false;
+    for (size_t offset = 0; offset < 4 && !inOrder; ++offset)
+    {
+        inOrder = true;
+        for (size_t r = 0; r < runs.size(); ++r)
+            inOrder = inOrder && runs[r].first == kButtonOrder[(offset + r) % 4];
+    }
+    EXPECT_TRUE(inOrder) << "the states in order: " << stateSequence;
+    for (size_t r = 1; r + 1 < runs.size(); ++r)
+        EXPECT_EQ(kButtonFrames, runs[r].second) << "each state for its frames: " << stateSequence;
 }
 } // namespace
 

@@ -2,7 +2,9 @@
 // per diagonal cell of the atlas, each kept at a corner of the screen by a screen anchor, drawn
 // pixel-perfect through the main camera with a mesh of its own; and two more, from the cells at
 // the ends of the other diagonal, drawn by one sprite batcher, 8 pixels in from the middle of the
-// left and right edges. The atlas object itself is not drawn.
+// left and right edges. At the top centre a state-sprite button steps through its states on the
+// frame count: normal, pressed, normal, disabled, ButtonFrames frames each. The atlas object itself
+// is not drawn.
 using CorvaEngine;
 
 public class SpriteSampleBuilder : MonoBehaviour
@@ -38,6 +40,66 @@ public class SpriteSampleBuilder : MonoBehaviour
         Build("Batched right", new Vector2(3 * Cell, Cell - 1), right, middle, new Vector3(-Margin, 0, Depth),
               SpriteRoot.QUAD_ANCHOR.MIDDLE_RIGHT, atlas, view, batcher);
         Animate(atlas, view);
+        button = Button(atlas, view);
+    }
+
+    // The button's states show grid entries 6 (normal), 11 (pressed) and 1 (disabled); the order
+    // of the states it steps through, each for ButtonFrames frames.
+    public const int ButtonFrames = 4;
+    public static readonly int[] ButtonCells = { 6, 11, 1 };
+    public static readonly int[] ButtonOrder = { 0, 1, 0, 2 };
+
+    PlainStateSprite button;
+    int frames;
+    int shownState = -1;
+
+    void Update()
+    {
+        if (button == null)
+            return;
+        int state = ButtonOrder[(frames / ButtonFrames) % ButtonOrder.Length];
+        ++frames;
+        if (state != shownState)
+        {
+            shownState = state;
+            button.PlayAnim(state);
+        }
+    }
+
+    // Grid entry k's texture rectangle, as a pixel-region sprite computes it from its corner.
+    static Rect CellRect(int k, Texture atlas)
+    {
+        float w = atlas.width, h = atlas.height;
+        float x = (k % 4) * Cell, y = (k / 4) * Cell + Cell - 1;
+        return new Rect(x / w, (h - y - 1) / h, Cell / w, Cell / h);
+    }
+
+    // The states are in place before the sprite wakes, as a scene's would be.
+    static PlainStateSprite Button(Material atlas, Camera view)
+    {
+        GameObject holder = new GameObject("Button");
+        holder.SetActive(false);
+        ScreenAnchor anchor = (ScreenAnchor)holder.AddComponent(typeof(ScreenAnchor));
+        PlainStateSprite sprite = (PlainStateSprite)holder.AddComponent(typeof(PlainStateSprite));
+        string[] names = { "normal", "pressed", "disabled" };
+        sprite.states = new StateSpriteAnim[names.Length];
+        for (int s = 0; s < names.Length; ++s)
+        {
+            StateSpriteAnim state = new StateSpriteAnim(names[s]);
+            state.frameSourceIds = new string[1];
+            state.EnsureFrames();
+            state.frames[0].texRect = CellRect(ButtonCells[s], atlas.mainTexture);
+            sprite.states[s] = state;
+        }
+        holder.SetActive(true);
+        anchor.relation.horizontal = ScreenAnchor.ANCHOR_HORIZONTAL.SCREEN_CENTER;
+        anchor.relation.vertical = ScreenAnchor.ANCHOR_VERTICAL.SCREEN_TOP;
+        anchor.screenPosition = new Vector3(0, -Margin, Depth);
+        sprite.anchor = SpriteRoot.QUAD_ANCHOR.UPPER_CENTER;
+        sprite.pixelPerfect = true;
+        sprite.renderCamera = view;
+        sprite.Setup(Cell, Cell, atlas);
+        return sprite;
     }
 
     // At the centre of the screen, an animated sprite steps through all sixteen cells of the
