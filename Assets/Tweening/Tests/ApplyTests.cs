@@ -56,11 +56,6 @@ namespace TweenTests
                 elapsed += Time.deltaTime;
                 progress = elapsed / kSeconds;
             }
-            UnityDestroy(target);
-        }
-
-        static void UnityDestroy(GameObject target)
-        {
             CorvaEngine.Object.DestroyImmediate(target);
         }
 

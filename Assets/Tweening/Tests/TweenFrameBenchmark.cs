@@ -177,8 +177,8 @@ namespace TweenBenchmarks
             Array.Sort(sorted);
             result[0] = Microseconds(sorted[sorted.Length / 2], 1);
             result[1] = UpdatePassEnd.allocated / (double)Math.Max(1, UpdatePassEnd.frames);
-            UnityObjectDestroy(first);
-            UnityObjectDestroy(last);
+            CorvaEngine.Object.DestroyImmediate(first);
+            CorvaEngine.Object.DestroyImmediate(last);
         }
 
         static Vector3[] EightPoints(int i)
@@ -306,11 +306,11 @@ namespace TweenBenchmarks
             result[2] = GC.CollectionCount(0) - collections;
             result[3] = UpdatePassEnd.frames;
             foreach (GameObject cube in cubes)
-                UnityObjectDestroy(cube);
-            UnityObjectDestroy(first);
-            UnityObjectDestroy(last);
+                CorvaEngine.Object.DestroyImmediate(cube);
+            CorvaEngine.Object.DestroyImmediate(first);
+            CorvaEngine.Object.DestroyImmediate(last);
             if (mover != null)
-                UnityObjectDestroy(mover);
+                CorvaEngine.Object.DestroyImmediate(mover);
             Tweener.tweenTables.Clear();
             yield return null;
         }
@@ -342,11 +342,6 @@ namespace TweenBenchmarks
                 Report(string.Format(System.Globalization.CultureInfo.InvariantCulture, "piece {0}: {1:F3} us per tween",
                     names[piece], clock.Elapsed.TotalMilliseconds * 1000.0 / (20 * all.Length)));
             }
-        }
-
-        static void UnityObjectDestroy(GameObject target)
-        {
-            CorvaEngine.Object.DestroyImmediate(target);
         }
 
         [CorvaTest]

@@ -169,7 +169,7 @@ namespace CorvaTests.TextTests
         public static void NoTextOrNoFontGivesFalseAndEmptyLists()
         {
             Font gone = Native.MakeDynamicFont(12f);
-            UnityDestroy(gone);
+            CorvaEngine.Object.DestroyImmediate(gone);
             var fonts = new[] { null, gone };
             foreach (Font f in fonts)
             {
@@ -196,8 +196,6 @@ namespace CorvaTests.TextTests
             c.Dispose();
             n.Dispose();
         }
-
-        static void UnityDestroy(CorvaEngine.Object o) { CorvaEngine.Object.DestroyImmediate(o); }
 
         [CorvaTest]
         public static void AfterDisposeMembersRaiseAndASecondDisposeDoesNothing()

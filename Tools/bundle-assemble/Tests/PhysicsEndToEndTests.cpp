@@ -175,7 +175,7 @@ TEST(PhysicsEndToEnd, BodiesFallByTheFormulaComeToRestAndRepeat)
     const int jumpFrame = touchStep - 1;
     const double penetration = -(ballStart.y - 0.5 - kGravity * kStep * kStep * n * (n + 1) / 2);
     const Vec3 markerStart = VecOf(ObjectNamed(scene, "Marker")["position"]);
-    // The contact point is midway between the ball's lowest point and the ground's top.
+    // The contact point lies halfway between the ball's lowest point and the ground's top.
     const Vec3 markerMoved{ballStart.x, -penetration / 2 + 1.5, ballStart.z};
     const unsigned char green[3] = {0, 255, 0};
     for (int frame = jumpFrame - 3; frame <= jumpFrame + 3; ++frame)

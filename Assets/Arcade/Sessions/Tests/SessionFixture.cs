@@ -112,12 +112,7 @@ namespace SessionTests
         public static void End(Ostrak session)
         {
             if (session != null)
-                UnityObjectDestroy(session.gameObject);
-        }
-
-        static void UnityObjectDestroy(GameObject made)
-        {
-            CorvaEngine.Object.DestroyImmediate(made);
+                CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }
 
         public static byte ReadByte(int address)
