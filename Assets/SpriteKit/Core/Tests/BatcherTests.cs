@@ -425,5 +425,46 @@ namespace SpriteKitTests.BatcherTests
             }
             finally { stage.Discard(); }
         }
+        // With fresh bounds off, an upload of the same number of vertices keeps the mesh's old
+        // bounds; the bounds timer flags them by name on the engine's repeating call, so they catch
+        // up at the first period after a change and stop catching up once the timer is stopped.
+        // The fake clock steps 1/60 s a frame; the waits stay clear of the period's edges.
+        [CorvaTest]
+        public static IEnumerator TheBoundsTimerRefreshesStaleBoundsEachPeriod()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                SpriteBatcher batcher = Batcher(stage, "Bounds timer", Atlas(stage, 64), 2);
+                batcher.keepBoundsFresh = false;
+                PixelRegionSprite sprite = Batched(stage, batcher, "Sized", Vector3.zero, 0);
+                sprite.SetSize(4, 2);
+                yield return null;
+                SpriteHarness.Near(new Vector3(4, 2, 0), batcher.batchMesh.bounds.size, "the first upload sizes the bounds");
+                sprite.SetSize(8, 2);
+                yield return 2;
+                Assert.Near(8, batcher.batchMesh.vertices[4 * Slot(sprite) + 2].x * 2, 1e-4, "the new corners are uploaded");
+                SpriteHarness.Near(new Vector3(4, 2, 0), batcher.batchMesh.bounds.size, "without the timer the bounds stay stale");
+                batcher.StartBoundsTimer(0.25f);
+                Assert.Equal(0.25f, batcher.boundsRefreshInterval, "the interval is kept");
+                yield return 9;
+                SpriteHarness.Near(new Vector3(4, 2, 0), batcher.batchMesh.bounds.size, "0.15 s: not yet flagged");
+                yield return 9;
+                SpriteHarness.Near(new Vector3(8, 2, 0), batcher.batchMesh.bounds.size, "0.3 s: flagged and recalculated");
+                sprite.SetSize(16, 2);
+                yield return 5;
+                SpriteHarness.Near(new Vector3(8, 2, 0), batcher.batchMesh.bounds.size, "0.38 s: the next period has not come");
+                yield return 9;
+                SpriteHarness.Near(new Vector3(16, 2, 0), batcher.batchMesh.bounds.size, "0.53 s: the second period caught up");
+                batcher.StopBoundsTimer();
+                sprite.SetSize(2, 2);
+                yield return 40;
+                SpriteHarness.Near(new Vector3(16, 2, 0), batcher.batchMesh.bounds.size, "a stopped timer flags nothing");
+                batcher.FlagBounds();
+                yield return null;
+                SpriteHarness.Near(new Vector3(2, 2, 0), batcher.batchMesh.bounds.size, "a flag by hand recalculates at the next flush");
+            }
+            finally { stage.Discard(); }
+        }
     }
 }
