@@ -3,6 +3,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,16 @@ double FakeClock()
 {
     return g_Now;
 }
+} // namespace
+
+void AdvanceManagedTestClock(double seconds)
+{
+    if (std::isfinite(seconds) && seconds > 0.0)
+        g_Now += seconds;
+}
+
+namespace
+{
 
 // The last frame the main display presented, read back as the layer reads frames for the
 // application's --png run.

@@ -25,5 +25,9 @@ struct ManagedTestRun
 // The fake clock's step per frame: the display's refresh.
 constexpr double kManagedTestFrameSeconds = 1.0 / 60.0;
 
+// Moves the fake clock on by this many seconds at once, as a long stop of the application does
+// (a negative or non-finite amount is ignored: the clock never runs back).
+void AdvanceManagedTestClock(double seconds);
+
 // The process's exit status: 0 only when the runner closed with no failure.
 int RunManagedTests(const ManagedTestRun& run);

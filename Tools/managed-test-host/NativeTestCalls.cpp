@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "Tools/managed-test-host/ManagedTestHost.h"
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/DisplayManager.h"
 #include "Classes/Corva/GlesHelper.h"
@@ -130,6 +131,11 @@ double DelayedCallClock()
 {
     const TimeManager* time = GetTimeManager();
     return time ? time->GetCurTime() : 0.0;
+}
+
+void AdvanceClock(double seconds)
+{
+    AdvanceManagedTestClock(seconds);
 }
 
 int CapturedLogCount()
@@ -508,6 +514,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::Vector3Lerp", (const void*)&Vector3LerpCall},
     {"CorvaTests.Native::IsObjectAlive", (const void*)&IsObjectAlive},
     {"CorvaTests.Native::DelayedCallClock", (const void*)&DelayedCallClock},
+    {"CorvaTests.Native::AdvanceClock", (const void*)&AdvanceClock},
     {"CorvaTests.Native::MakeTextAsset", (const void*)&MakeTextAsset},
     {"CorvaTests.Native::MakeDetachedTransform", (const void*)&MakeDetachedTransform},
     {"CorvaTests.Native::EngineRequiredComponents", (const void*)&EngineRequiredComponents},

@@ -34,6 +34,9 @@ namespace CorvaTests
         // The clock delayed calls are due by (the time manager's current time, in double as the
         // delayed-call manager keeps it): between frames, the time of the last frame.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern double DelayedCallClock();
+        // Moves the fake clock on at once, as a long stop of the application would: the next
+        // frame's real time is this much later (only a positive, finite amount).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void AdvanceClock(double seconds);
         // A new text asset whose content is exactly these bytes.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
         // A transform that belongs to no game object.

@@ -343,6 +343,37 @@ namespace SpriteKitTests.PumpTests
             AnimationStage.FreshPump();
         }
 
+        // A stop of ten seconds on the clock the pump reads: the resume takes the whole stop back,
+        // so the frame after it moves the animation by one frame's time and not by ten seconds.
+        [CorvaTest]
+        public static IEnumerator ATenSecondApplicationPauseNeverReachesTheNextDelta()
+        {
+            AnimationStage.FreshPump();
+            Stage stage = new Stage();
+            try
+            {
+                GameObject subject = stage.Made("Paused long");
+                LocalPositionAnimation a = Move(subject, 100f, 0f, null);
+                yield return 3;
+                float atPause = a.time;
+                QuibAnimationPump.Instance.OnApplicationPause(true);
+                double before = Time.realtimeSinceStartup;
+                Native.AdvanceClock(10.0);
+                yield return null;
+                Assert.True(Time.realtimeSinceStartup - before > 10.0, "the clock jumped ten seconds");
+                QuibAnimationPump.Instance.OnApplicationPause(false);
+                yield return null;
+                Assert.Near(atPause + 1.0 / 60.0, a.time, 1e-3, "one frame after the resume, not ten seconds");
+                yield return 6;
+                Assert.Near(atPause + 7.0 / 60.0, a.time, 1e-3, "and frame by frame after it");
+            }
+            finally
+            {
+                stage.Discard();
+                AnimationStage.FreshPump();
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator ADisabledPumpStartsItsLoopAgain()
         {
