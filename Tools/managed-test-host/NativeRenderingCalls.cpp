@@ -2,10 +2,13 @@
 // for a texture property, a renderer's slot count, a skinned renderer's local bounds written and
 // read on the native side, and a mesh made unreadable as an imported one is; for the frames the
 // tests read back, a light's type and the scene's ambient colour, which scripts cannot set through
-// the engine's calls, and the default shader the player's resource file would bring.
+// the engine's calls, and the default shader the player's resource file would bring; and what
+// scripts asked of the gizmo calls while a capture ran.
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
@@ -18,6 +21,8 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/ScriptBindings/GizmosBindings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
 #include "Runtime/ScriptBindings/ScriptingConversions.h"
 #include "Runtime/ScriptBindings/ShaderPropertyIDFromScriptingString.h"
@@ -140,7 +145,47 @@ void DeviceDrawCounts(int* calls, int* triangles)
     *triangles = g_FrameTriangles ? *g_FrameTriangles : 0;
 }
 
+std::vector<GizmoCall> g_GizmoCalls;
+
+void KeepGizmoCall(const GizmoCall& call)
+{
+    g_GizmoCalls.push_back(call);
+}
+
+void BeginGizmoCapture()
+{
+    g_GizmoCalls.clear();
+    SetGizmoCallObserver(&KeepGizmoCall);
+}
+
+// Seven floats a call, in order: the kind (0 colour, 1 line, 2 wire cube), then the colour's r, g,
+// b, a and two zeros, or the two vectors; the capture ends.
+MonoArray* TakeGizmoCalls()
+{
+    SetGizmoCallObserver(nullptr);
+    MonoArray* values = ScriptingArrayNew(mono_get_single_class(), int(g_GizmoCalls.size() * 7));
+    float* out = ScriptingArrayElements<float>(values);
+    for (const GizmoCall& call : g_GizmoCalls)
+    {
+        *out++ = float(call.kind);
+        if (call.kind == GizmoCall::kSetColor)
+        {
+            const float c[6] = {call.color.r, call.color.g, call.color.b, call.color.a, 0.0f, 0.0f};
+            for (float v : c)
+                *out++ = v;
+            continue;
+        }
+        const float v6[6] = {call.a.x, call.a.y, call.a.z, call.b.x, call.b.y, call.b.z};
+        for (float v : v6)
+            *out++ = v;
+    }
+    g_GizmoCalls.clear();
+    return values;
+}
+
 const InternalCallEntry kNativeRenderingCalls[] = {
+    {"CorvaTests.Native::BeginGizmoCapture", (const void*)&BeginGizmoCapture},
+    {"CorvaTests.Native::TakeGizmoCalls", (const void*)&TakeGizmoCalls},
     {"CorvaTests.Native::MakeMaterial", (const void*)&MakeMaterial},
     {"CorvaTests.Native::MaterialTextureScaleOffset", (const void*)&MaterialTextureScaleOffset},
     {"CorvaTests.Native::RendererMaterialCount", (const void*)&RendererMaterialCount},

@@ -359,9 +359,10 @@ public class SpriteBatcher : MonoBehaviour
 
     // ---- engine hooks ----
 
+    // An editing aid: behind the kit's play-mode switch like the edit-mode flush.
     public virtual void OnDrawGizmos()
     {
-        if (showBoundsGizmo)
+        if (showBoundsGizmo && !SpriteKitPlayMode.IsPlaying)
             DrawBoundsGizmo();
     }
 

@@ -37,6 +37,11 @@ namespace CorvaTests
         // Moves the fake clock on at once, as a long stop of the application would: the next
         // frame's real time is this much later (only a positive, finite amount).
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void AdvanceClock(double seconds);
+        // What scripts ask of the gizmo calls from the begin on: seven floats a call, the kind
+        // (0 colour, 1 line, 2 wire cube) then the colour's r, g, b, a and two zeros, or the
+        // line's ends or the cube's centre and size. Taking them ends the capture.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void BeginGizmoCapture();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern float[] TakeGizmoCalls();
         // A new text asset whose content is exactly these bytes.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern TextAsset MakeTextAsset(byte[] content);
         // A transform that belongs to no game object.

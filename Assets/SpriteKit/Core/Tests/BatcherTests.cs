@@ -466,5 +466,59 @@ namespace SpriteKitTests.BatcherTests
             }
             finally { stage.Discard(); }
         }
+        // The bounds gizmo, seen through the gizmo calls: yellow, the centre cross of three lines
+        // (up, right, forward) with arms 0.015 of the largest bounds side, then the wire box at the
+        // renderer's bounds; the engine's gizmo message draws it only with the setting on and only
+        // outside play mode, the direct call always.
+        [CorvaTest]
+        public static void TheBoundsGizmoDrawsTheCrossAndTheBox()
+        {
+            Stage stage = new Stage();
+            try
+            {
+                // One slot: no free slot collapsed at the batcher's own origin widens the bounds.
+                SpriteBatcher batcher = Batcher(stage, "Gizmo", Atlas(stage, 64), 1);
+                PixelRegionSprite sprite = Batched(stage, batcher, "Boxed", new Vector3(3, 4, 5), 0);
+                sprite.SetSize(40, 20);
+                batcher.LateUpdate();
+                Bounds bounds = batcher.skinRenderer.bounds;
+                SpriteHarness.Near(new Vector3(3, 4, 5), bounds.center, "the renderer's bounds follow the sprite");
+                SpriteHarness.Near(new Vector3(40, 20, 0), bounds.size, "and its size");
+                float s = 0.015f * 40f;
+                Vector3 c = bounds.center;
+                float[] expected = {
+                    0, 1f, 0.92f, 0.016f, 1f, 0, 0,
+                    1, c.x, c.y - s, c.z, c.x, c.y + s, c.z,
+                    1, c.x - s, c.y, c.z, c.x + s, c.y, c.z,
+                    1, c.x, c.y, c.z - s, c.x, c.y, c.z + s,
+                    2, c.x, c.y, c.z, 40, 20, 0,
+                };
+
+                Native.BeginGizmoCapture();
+                batcher.DrawBoundsGizmo();
+                float[] drawn = Native.TakeGizmoCalls();
+                Assert.Equal(expected.Length, drawn.Length, "a colour, three lines and a box");
+                for (int i = 0; i < expected.Length; ++i)
+                    Assert.Near(expected[i], drawn[i], 1e-4, "call " + i / 7 + " value " + i % 7);
+
+                batcher.showBoundsGizmo = true;
+                Native.BeginGizmoCapture();
+                batcher.OnDrawGizmos();
+                Assert.Equal(0, Native.TakeGizmoCalls().Length, "in play mode the message draws nothing");
+                SpriteKitPlayMode.IsPlaying = false;
+                Native.BeginGizmoCapture();
+                batcher.OnDrawGizmos();
+                Assert.Equal(expected.Length, Native.TakeGizmoCalls().Length, "outside play mode it draws the gizmo");
+                batcher.showBoundsGizmo = false;
+                Native.BeginGizmoCapture();
+                batcher.OnDrawGizmos();
+                Assert.Equal(0, Native.TakeGizmoCalls().Length, "and nothing with the setting off");
+            }
+            finally
+            {
+                SpriteKitPlayMode.IsPlaying = true;
+                stage.Discard();
+            }
+        }
     }
 }
