@@ -563,6 +563,7 @@ void AddNativeTestCalls()
     AddNativeBenchmarkCalls();
     AddNativeGUIBenchmarkCalls();
     AddNativeAudioCalls();
+    AddNativeAudioCaptureCalls();
     AddNativeCameraCalls();
     AddNativePhysicsCalls();
     AddNativeInputCalls();

@@ -18,6 +18,8 @@ void AddNativeBenchmarkCalls();
 void AddNativeGUIBenchmarkCalls();
 // The audio topic's table (NativeAudioCalls.cpp), added with the rest.
 void AddNativeAudioCalls();
+// The mix rendered offline for tests to measure (NativeAudioCaptureCalls.cpp).
+void AddNativeAudioCaptureCalls();
 // The camera topic's table (NativeCameraCalls.cpp), added with the rest.
 void AddNativeCameraCalls();
 // The physics topic's table (NativePhysicsCalls.cpp).

@@ -1,6 +1,7 @@
 // The animation kinds on live subjects, with a child script counting the change messages; the
 // expected values are worked from the kinds' formulas with the pump's Tick driven by exact deltas.
 using System;
+using System.Collections;
 using CorvaEngine;
 using CorvaTests;
 using CorvaTests.ApplicationTests;
@@ -349,6 +350,72 @@ namespace SpriteKitTests.KindTests
                 Assert.Equal(2f, source.pitch, "stopped to its end through the source");
             }
             finally { stage.Discard(); }
+        }
+
+        // The volume animation heard: a looping square wave of amplitude 0.5 on a source faded from
+        // 1 to 0 over one second of the frame loop. The mix is rendered offline a block at a time
+        // after each frame, and its level over the frame's last block is the level at full volume
+        // times the volume the animation wrote (the mixer ramps a change across one block, so
+        // the last of two blocks stands at the new volume).
+        [CorvaTest]
+        public static IEnumerator TheMixedOutputFollowsTheVolumeAnimation()
+        {
+            AnimationStage.FreshPump();
+            Stage stage = new Stage();
+            AudioClip clip = null;
+            Assert.True(Native.UseOfflineAudio(true), "the audio system on the offline output");
+            try
+            {
+                int rate = Native.AudioOutputRate(), block = Native.AudioBlockFrames();
+                Assert.True(rate > 0 && block > 0, "a rate and a block size");
+                float[] square = new float[rate];
+                for (int i = 0; i < square.Length; ++i)
+                    square[i] = (i / 50) % 2 == 0 ? 0.5f : -0.5f;
+                clip = AudioClip.Create("square", square.Length, 1, rate, false, false);
+                clip.SetData(square, 0);
+                GameObject holder = stage.Made("Faded");
+                AudioSource source = holder.AddComponent(typeof(AudioSource)) as AudioSource;
+                source.clip = clip;
+                source.loop = true;
+                source.volume = 1f;
+                source.Play();
+                yield return null;
+                double full = LastBlockLevel(Native.RenderAudio(2 * block), block);
+                Assert.True(full > 0.2, "the square wave is heard at full volume: " + full);
+
+                AudioVolumeAnimation.Do(source, QuibAnimation.ANIM_MODE.TO, 0f, kLinear, 1f, 0f, null, null);
+                bool sawHalf = false;
+                for (int frame = 0; frame < 75; ++frame)
+                {
+                    yield return null;
+                    double level = LastBlockLevel(Native.RenderAudio(2 * block), block);
+                    float volume = source.volume;
+                    Assert.Near(full * volume, level, 0.02 * full, "frame " + frame + " at volume " + volume);
+                    sawHalf |= Math.Abs(volume - 0.5f) < 0.05f;
+                }
+                Assert.True(sawHalf, "the fade passed through half volume");
+                Assert.Equal(0f, source.volume, "the fade ended at 0");
+                Assert.True(LastBlockLevel(Native.RenderAudio(2 * block), block) < 1e-6, "and the mix is silent");
+            }
+            finally
+            {
+                stage.Discard();
+                if (clip != null)
+                    CorvaEngine.Object.DestroyImmediate(clip);
+                Native.UseOfflineAudio(false);
+                AnimationStage.FreshPump();
+            }
+        }
+
+        // Root mean square of the left channel over the last block of interleaved stereo frames.
+        static double LastBlockLevel(float[] stereo, int block)
+        {
+            int frames = stereo.Length / 2;
+            Assert.True(frames >= block, "a whole block rendered");
+            double sum = 0;
+            for (int f = frames - block; f < frames; ++f)
+                sum += (double)stereo[2 * f] * stereo[2 * f];
+            return Math.Sqrt(sum / block);
         }
 
         [CorvaTest]
