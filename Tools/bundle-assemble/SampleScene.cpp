@@ -16,6 +16,9 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+// After the audio kit's declarations: the animation headers bring the engine's logging macros.
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
@@ -52,6 +55,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tools/bundle-assemble/SampleAnimation.h"
 #include "Tools/bundle-assemble/SampleAudio.h"
 #include "Tools/bundle-assemble/SampleMeshes.h"
 
@@ -204,7 +208,7 @@ public:
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Clips(root) || !Prefabs(root) || !Resources(root) || !Objects(root) || !ScriptFieldValues() ||
+            !Clips(root) || !AnimationClips(root) || !Prefabs(root) || !Resources(root) || !Objects(root) || !ScriptFieldValues() ||
             !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
@@ -904,6 +908,8 @@ private:
         }
         if (entry.contains("audioSource") && !AudioSourceFrom(entry["audioSource"], where + ".audioSource", *gameObject))
             return false;
+        if (entry.contains("animation") && !AnimationFrom(entry["animation"], where + ".animation", *gameObject))
+            return false;
         if (entry.contains("script"))
         {
             auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
@@ -1167,6 +1173,41 @@ private:
     }
 
     // Clips: a file of the source folder as it is, or a sine the tool writes as a 16-bit WAV.
+    bool AnimationClips(const json& root)
+    {
+        const json& clips = List(root, "animationClips");
+        if (!clips.is_array())
+            return m_Description.Fail("animationClips", "must be a list");
+        for (size_t i = 0; i < clips.size(); ++i)
+        {
+            const std::string where = "animationClips[" + std::to_string(i) + "]";
+            auto* clip = Asset<AnimationClip>(kMemAnimation);
+            clip->ResetToDefaults();
+            std::string place, what;
+            if (!FillAnimationClip(clips[i], where, *clip, place, what))
+                return m_Description.Fail(place, what);
+            if (!m_AnimationClips.emplace(clip->GetName(), clip).second)
+                return m_Description.Fail(where + ".name", "'" + std::string(clip->GetName()) + "' names a clip already");
+        }
+        return true;
+    }
+
+    bool AnimationFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* animation = SceneObject<Animation>(kMemAnimation);
+        animation->ResetToDefaults();
+        gameObject.AddComponentInternal(*animation);
+        animation->SetEnabled(true);
+        std::string place, what;
+        auto clipNamed = [this](const std::string& name) -> AnimationClip* {
+            auto found = m_AnimationClips.find(name);
+            return found == m_AnimationClips.end() ? nullptr : found->second;
+        };
+        if (!FillAnimation(entry, where, clipNamed, *animation, place, what))
+            return m_Description.Fail(place, what);
+        return true;
+    }
+
     bool Clips(const json& root)
     {
         const json& clips = List(root, "clips");
@@ -1418,6 +1459,7 @@ private:
     std::map<std::string, Corva::Material*> m_Materials;
     std::map<std::string, Mesh*> m_Meshes;
     std::map<std::string, AudioClip*> m_Clips;
+    std::map<std::string, AnimationClip*> m_AnimationClips;
     // Resource paths as written, with their assets; the lower-cased paths taken.
     std::vector<std::pair<std::string, Object*>> m_Resources;
     std::set<std::string> m_ResourceKeys;

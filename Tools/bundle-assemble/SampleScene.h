@@ -49,6 +49,7 @@
 //                 with "3D" (default true), "stream": 0-2 (default 0)]
 //                clips in the shared assets: the file's bytes, or a 16-bit WAV of the sine
 //   "disableAudio": true | false                       the audio manager's setting
+//   "animationClips": [legacy animation clips], and an object's "animation": SampleAnimation.h
 //   "resources": [{"path", "textAsset": "<file of the source folder>"} or {"path", "clip": "<clip name>"} or
 //                 {"path", "prefab": "<prefab name>"} or
 //                 {"pathPattern": "<path with {n}>", "clipFiles": "<file with {n}>", "first", "last",

@@ -132,25 +132,6 @@ std::vector<Point2> Silhouette(const Mat4& worldToClip, const Pose& pose, int wi
     return Hull(corners);
 }
 
-// Signed distance of a point to a convex outline (counter-clockwise in picture axes): positive inside.
-double SignedDistance(const std::vector<Point2>& hull, const Point2& p)
-{
-    double nearest = 1e30;
-    bool inside = true;
-    for (size_t i = 0; i < hull.size(); ++i)
-    {
-        const Point2& a = hull[i];
-        const Point2& b = hull[(i + 1) % hull.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-        double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-        t = std::fmax(0.0, std::fmin(1.0, t));
-        nearest = std::fmin(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
-        if (Cross(a, b, p) < 0)
-            inside = false;
-    }
-    return inside ? nearest : -nearest;
-}
-
 // Pixels more than one pixel inside the outline that are not the cube's red, and more than one
 // pixel outside that are.
 int Misfits(const Picture& picture, const std::vector<Point2>& hull)

@@ -1,0 +1,219 @@
+#include "Tools/bundle-assemble/SampleAnimation.h"
+
+#include <cmath>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Core/Math/AnimationCurve.h"
+
+using nlohmann::json;
+
+namespace
+{
+struct Problem
+{
+    std::string& place;
+    std::string& what;
+
+    bool operator()(const std::string& where, const std::string& message)
+    {
+        place = where;
+        what = message;
+        return false;
+    }
+};
+
+bool IsWrapMode(const json& value)
+{
+    if (!value.is_number_integer())
+        return false;
+    const int mode = value.get<int>();
+    return mode == 0 || mode == 1 || mode == 2 || mode == 4 || mode == 8;
+}
+
+// The classes a curve may animate, by the names a description uses; a material's curves animate the
+// renderer's materials ("_Color.r" the first's, "[1]._Color.r" the second's).
+int ComponentClassID(const std::string& name)
+{
+    static const struct
+    {
+        const char* name;
+        int classID;
+    } kComponents[] = {{"Transform", 4}, {"MeshRenderer", 23}, {"Material", 21}};
+    for (const auto& component : kComponents)
+        if (name == component.name)
+            return component.classID;
+    return 0;
+}
+
+bool FiniteNumber(const json& value)
+{
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+bool CurveFrom(const json& entry, const std::string& where, AnimationClip& clip, Problem& fail)
+{
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    const std::string path = entry.contains("path") && entry["path"].is_string() ? entry["path"].get<std::string>() : "";
+    if (entry.contains("path") && !entry["path"].is_string())
+        return fail(where + ".path", "must be a text");
+    if (!entry.contains("component") || !entry["component"].is_string() ||
+        !ComponentClassID(entry["component"].get<std::string>()))
+        return fail(where + ".component", "must be \"Transform\", \"MeshRenderer\" or \"Material\"");
+    if (!entry.contains("attribute") || !entry["attribute"].is_string() || entry["attribute"].get<std::string>().empty())
+        return fail(where + ".attribute", "must be a text");
+    if (!entry.contains("keys") || !entry["keys"].is_array() || entry["keys"].empty())
+        return fail(where + ".keys", "must be a list of keys");
+    AnimationCurve curve;
+    float previous = -INFINITY;
+    for (size_t i = 0; i < entry["keys"].size(); ++i)
+    {
+        const json& key = entry["keys"][i];
+        const std::string at = where + ".keys[" + std::to_string(i) + "]";
+        if (!key.is_array() || key.size() != 4 || !FiniteNumber(key[0]) || !FiniteNumber(key[1]) ||
+            !FiniteNumber(key[2]) || !FiniteNumber(key[3]))
+            return fail(at, "must be [time, value, inSlope, outSlope] of finite numbers");
+        Keyframe frame(key[0].get<float>(), key[1].get<float>());
+        frame.inSlope = key[2].get<float>();
+        frame.outSlope = key[3].get<float>();
+        if (!(frame.time > previous))
+            return fail(at, "must come after the key before it");
+        previous = frame.time;
+        curve.AddKey(frame);
+    }
+    clip.SetCurve(path, ComponentClassID(entry["component"].get<std::string>()), nullptr,
+                  entry["attribute"].get<std::string>(), &curve);
+    return true;
+}
+
+bool EventFrom(const json& entry, const std::string& where, AnimationClip& clip, Problem& fail)
+{
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    AnimationEvent event;
+    if (!entry.contains("time") || !FiniteNumber(entry["time"]))
+        return fail(where + ".time", "must be a finite number");
+    event.time = entry["time"].get<float>();
+    if (!entry.contains("functionName") || !entry["functionName"].is_string() ||
+        entry["functionName"].get<std::string>().empty())
+        return fail(where + ".functionName", "must be a text");
+    event.functionName = entry["functionName"].get<std::string>();
+    if (entry.contains("data"))
+    {
+        if (!entry["data"].is_string())
+            return fail(where + ".data", "must be a text");
+        event.data = entry["data"].get<std::string>();
+    }
+    if (entry.contains("floatParameter"))
+    {
+        if (!FiniteNumber(entry["floatParameter"]))
+            return fail(where + ".floatParameter", "must be a finite number");
+        event.floatParameter = entry["floatParameter"].get<float>();
+    }
+    if (entry.contains("intParameter"))
+    {
+        if (!entry["intParameter"].is_number_integer())
+            return fail(where + ".intParameter", "must be a whole number");
+        event.intParameter = entry["intParameter"].get<SInt32>();
+    }
+    clip.AddEvent(event);
+    return true;
+}
+} // namespace
+
+bool FillAnimationClip(const json& entry, const std::string& where, AnimationClip& clip, std::string& place,
+                       std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        return fail(where + ".name", "must be a text");
+    clip.SetName(entry["name"].get<std::string>().c_str());
+    clip.SetAnimationType(AnimationClip::kLegacy);
+    if (entry.contains("wrapMode"))
+    {
+        if (!IsWrapMode(entry["wrapMode"]))
+            return fail(where + ".wrapMode", "must be 0, 1, 2, 4 or 8");
+        clip.SetWrapMode(entry["wrapMode"].get<int>());
+    }
+    if (entry.contains("sampleRate"))
+    {
+        if (!FiniteNumber(entry["sampleRate"]) || !(entry["sampleRate"].get<double>() > 0))
+            return fail(where + ".sampleRate", "must be a number above 0");
+        clip.SetSampleRate(entry["sampleRate"].get<float>());
+    }
+    if (entry.contains("curves"))
+    {
+        if (!entry["curves"].is_array())
+            return fail(where + ".curves", "must be a list");
+        for (size_t i = 0; i < entry["curves"].size(); ++i)
+            if (!CurveFrom(entry["curves"][i], where + ".curves[" + std::to_string(i) + "]", clip, fail))
+                return false;
+    }
+    if (entry.contains("events"))
+    {
+        if (!entry["events"].is_array())
+            return fail(where + ".events", "must be a list");
+        for (size_t i = 0; i < entry["events"].size(); ++i)
+            if (!EventFrom(entry["events"][i], where + ".events[" + std::to_string(i) + "]", clip, fail))
+                return false;
+    }
+    return true;
+}
+
+bool FillAnimation(const json& entry, const std::string& where,
+                   const std::function<AnimationClip*(const std::string&)>& clipNamed, Animation& animation,
+                   std::string& place, std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    if (!entry.contains("clips") || !entry["clips"].is_array() || entry["clips"].empty())
+        return fail(where + ".clips", "must be a list of clip names");
+    AnimationClip* first = nullptr;
+    for (size_t i = 0; i < entry["clips"].size(); ++i)
+    {
+        const json& name = entry["clips"][i];
+        AnimationClip* clip = name.is_string() ? clipNamed(name.get<std::string>()) : nullptr;
+        if (!clip)
+            return fail(where + ".clips[" + std::to_string(i) + "]", "must name a clip of \"animationClips\"");
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip));
+        first = first ? first : clip;
+    }
+    AnimationClip* chosen = first;
+    if (entry.contains("clip"))
+    {
+        chosen = entry["clip"].is_string() ? clipNamed(entry["clip"].get<std::string>()) : nullptr;
+        if (!chosen)
+            return fail(where + ".clip", "must name a clip of \"animationClips\"");
+    }
+    animation.SetClip(chosen);
+    bool play = true;
+    if (entry.contains("playAutomatically"))
+    {
+        if (!entry["playAutomatically"].is_boolean())
+            return fail(where + ".playAutomatically", "must be true or false");
+        play = entry["playAutomatically"].get<bool>();
+    }
+    animation.SetPlayAutomatically(play);
+    if (entry.contains("cullingType"))
+    {
+        const json& type = entry["cullingType"];
+        if (!type.is_number_integer() || (type != 0 && type != 1))
+            return fail(where + ".cullingType", "must be 0 or 1");
+        // Changing the type files the component with the animation manager, which only a loaded
+        // component may be: the default is left as it is.
+        if (type.get<int>() != animation.GetCullingType())
+            animation.SetCullingType(type.get<int>());
+    }
+    if (entry.contains("wrapMode"))
+    {
+        if (!IsWrapMode(entry["wrapMode"]))
+            return fail(where + ".wrapMode", "must be 0, 1, 2, 4 or 8");
+        animation.SetWrapMode(entry["wrapMode"].get<int>());
+    }
+    return true;
+}
