@@ -68,6 +68,11 @@ namespace SpriteKitTests.TextLayoutTests
                 new Wrap { source = "AA\nAA", maxWidth = 30, display = "AA\nAA", inserts = "" },
                 // A tab is two spaces; the second overflows and becomes the break.
                 new Wrap { source = "A\tB", maxWidth = 20, tabSize = 2, display = "A \nB", inserts = "(2,0)", plain = "A  B" },
+                // A line that a newline started: its first character alone, too wide, stays on it
+                // (no empty line before it), and a word that fits after re-measuring makes no
+                // second break at that newline.
+                new Wrap { source = "A\nW", maxWidth = 15, display = "A\nW", inserts = "" },
+                new Wrap { source = "AA\nAAA", maxWidth = 32, display = "AA\nAAA", inserts = "" },
                 // Without a width there is no wrapping; password then masks newlines too.
                 new Wrap { source = "AA\nBB", maxWidth = 0, password = true, display = "*****", inserts = "" },
                 new Wrap { source = "AAAAA", maxWidth = float.NaN, display = "AAAAA", inserts = "" },
@@ -201,6 +206,17 @@ namespace SpriteKitTests.TextLayoutTests
                 ColourIs(white, text.charColors[1], "A before the tag");
                 ColourIs(new Color(0, 0, 0.8f, 1), text.charColors[3], "the first A after it, on the next line");
                 ColourIs(new Color(0, 0, 0.8f, 1), text.charColors[6], "and the last");
+                ColourIs(white, text.charColors[2], "the newline in front of it keeps the colour before");
+                // A colour that starts before a later forced break stays on its character: "AA" on
+                // the third line, then B alone (advances 11, 11 and 9 after A's kerning).
+                text.SetMaxWidth(25);
+                text.SetText("AAAAA[#00CC00]AB");
+                Assert.Equal("AA\nAA\nAA\nB", text.displayText, "wrapped three times");
+                Assert.Equal("(2,1) (4,1) (6,1)", Inserts(text), "each in front of its character");
+                Color green = new Color(0, 0.8f, 0, 1);
+                ColourIs(white, text.charColors[6], "the A before the tag");
+                ColourIs(green, text.charColors[7], "the A after it");
+                ColourIs(green, text.charColors[9], "and B");
             }
             finally { scene.Discard(); }
         }
