@@ -205,6 +205,9 @@ public partial class SpriteText : MonoBehaviour, IRenderCameraUser
         anchor = other.anchor;
         alignment = other.alignment;
         tabSize = other.tabSize;
+        // The tab string follows the copied size; left as it was, the copy would lay tabs out at
+        // its old width.
+        tabSpaces = TabSpaces();
         multiline = other.multiline;
         maxWidth = other.maxWidth;
         removeUnsupportedCharacters = other.removeUnsupportedCharacters;
