@@ -370,7 +370,7 @@ public partial class SpriteText : MonoBehaviour, IRenderCameraUser
         BuildMesh();
     }
 
-    public string Text { get { return text; } set { SetText(value); } }
+    public string Text { get { return text; } }
     public string PlainText { get { return plainText; } }
     public string DisplayString { get { return displayText; } }
 

@@ -229,6 +229,62 @@ namespace SpriteKitTests.TextComponentTests
         }
 
         [CorvaTest]
+        public static void EditsOutsidePlayModeAreLaidOutAgain()
+        {
+            TextFixture.Scene scene = new TextFixture.Scene();
+            try
+            {
+                SpriteText text = scene.Text("Edited", null);
+                text.SetText("AB");
+                SpriteKitPlayMode.IsPlaying = false;
+                text.OnDrawGizmos();
+                Assert.True(text.mirror != null, "the first check takes a mirror");
+                text.text = "BA";
+                text.OnDrawGizmosSelected();
+                Assert.Equal("BA", text.displayText, "a changed text is laid out");
+                Assert.Near(10 + 1, text.mesh.vertices[4].x, 1e-4, "and built: A after B's advance, at its x offset");
+                text.anchor = SpriteText.Anchor.UPPER_RIGHT;
+                text.OnDrawGizmos();
+                Assert.Near(-TextFixture.Width("BA"), text.mesh.vertices[0].x, 1e-4, "a changed anchor is built");
+                text.hideAtStart = true;
+                text.OnDrawGizmos();
+                Assert.True(text.IsHidden, "a changed hidden setting hides the text");
+                text.text = "B";
+                text.OnDrawGizmos();
+                Assert.Equal("B", text.displayText, "each change once");
+                SpriteKitPlayMode.IsPlaying = true;
+                text.text = "AA";
+                text.OnDrawGizmos();
+                Assert.Equal("B", text.displayText, "in play mode the check does nothing");
+            }
+            finally { scene.Discard(); }
+        }
+
+        [CorvaTest]
+        public static void ANewFontAndMaterial()
+        {
+            TextFixture.Scene scene = new TextFixture.Scene();
+            try
+            {
+                SpriteText text = scene.Text("Refonted", null);
+                text.SetText("AB");
+                // The fixture's definition at scale 2: advances and kerning doubled.
+                TextAsset doubled = TextFixture.Asset(scene.stage, TextFixture.Definition().Replace("size=16 ", "size=16 scale=2 "), "Doubled");
+                Texture2D small = scene.stage.Keep(SpriteHarness.SolidTexture(128, 128, new Color(1, 1, 1, 1)));
+                Material other = scene.stage.Keep(SpriteHarness.SpriteMaterial(small));
+                text.SetFont(doubled, other);
+                Assert.True(text.fontAsset == doubled && text.font == BitmapFontCache.GetFont(doubled), "the new font");
+                Assert.True(text.texture == small && text.GetComponent<MeshRenderer>().sharedMaterial == other, "its material and texture");
+                Assert.Near(128, text.textureWorldSize.x, 1e-4, "sized for the 128-texel texture");
+                Assert.Equal("AB", text.displayText, "the text laid out again");
+                Assert.Near(-1 + 22 - 2, text.mesh.vertices[4].x, 1e-4, "B after A's doubled advance and kerning");
+                text.SetFont(BitmapFontCache.GetFont(scene.font), scene.material);
+                Assert.Near(-1 + 11 - 1, text.mesh.vertices[4].x, 1e-4, "back on the fixture's font");
+            }
+            finally { scene.Discard(); }
+        }
+
+        [CorvaTest]
         public static void AnOwnersHiddenStateAtEnable()
         {
             TextFixture.Scene scene = new TextFixture.Scene();
