@@ -134,15 +134,13 @@ public partial class SpriteText : MonoBehaviour, IRenderCameraUser
     {
         if (c == null || !startDone)
             return;
-        Transform cameraTransform = c.transform;
-        Plane viewPlane = new Plane(cameraTransform.forward, cameraTransform.position);
         screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
         if (!SpriteKitPlayMode.IsPlaying && screenSize.x == 0f)
             return;
         renderCamera = c;
         if (screenAnchor != null)
             screenAnchor.UseCamera(c);
-        MeasureCamera(c, viewPlane);
+        worldUnitsPerScreenPixel = ScreenPixelScale.WorldUnitsPerScreenPixel(c, transform.position);
         if (SpriteKitPlayMode.IsPlaying || !hideAtStart)
             UpdateSize();
     }
