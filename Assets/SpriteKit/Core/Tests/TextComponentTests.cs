@@ -109,6 +109,12 @@ namespace SpriteKitTests.TextComponentTests
                 Assert.True(held[0] == null, "destroys the mesh it held, at Start");
                 Assert.True(texts[1].isCopy, "a copy");
                 Assert.True(held[1] != null, "leaves the mesh it shares alone");
+
+                // Destroyed while playing, a text takes its own mesh with it.
+                Mesh own = texts[0].mesh;
+                CorvaEngine.Object.DestroyImmediate(texts[0]);
+                yield return 1;
+                Assert.True(own == null, "the mesh is destroyed with the text");
             }
             finally { scene.Discard(); }
         }
