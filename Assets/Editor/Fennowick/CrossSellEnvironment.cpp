@@ -7,6 +7,7 @@
 #include "Assets/Editor/NativeBridges/AnalyticsBridge.h"
 #include "Classes/ShellViewCollaborators.h"
 #include "Classes/UI/CorvaView.h"
+#include "Classes/WWW/CorvaWWWConnectionDelegate.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Http/HttpClient.h"
@@ -61,7 +62,7 @@ CrossSellEnvironment GetCrossSellEnvironment()
 {
     CrossSellEnvironment environment = g_Installed;
     if (!environment.http)
-        environment.http = HttpClient::GetMain();
+        environment.http = HttpClient::GetMain() ? HttpClient::GetMain() : InstallMainRunLoopHttpClient();
     if (!environment.notifications)
         environment.notifications = &GetDefaultNotificationCenter();
     if (!environment.analytics)
