@@ -58,12 +58,12 @@ int iCadeManager::WordOfButton(int code)
     return -1;
 }
 
-void iCadeManager::SetStateForButton(uint32_t value, int code)
+void iCadeManager::SetStateForButton(UInt32 value, int code)
 {
     const int word = WordOfButton(code);
     if (word < 0)
         return;
-    uint32_t* words = &m_State.iCadeJoystickUp;
+    UInt32* words = &m_State.iCadeJoystickUp;
     words[word] = value;
 }
 

@@ -4,26 +4,26 @@
 // sessions copy the table once a frame through iCadeUpdateState. Every time the application becomes
 // active the table is cleared. Main thread only.
 
-#include <cstdint>
 
 #include "Assets/Editor/NativeBridges/CabinetKeyDecoder.h"
+#include "Runtime/Core/BaseTypes.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 // Shared with the managed binding by value: twelve 32-bit words in this order.
 struct iCadePluginState
 {
-    uint32_t iCadeJoystickUp;
-    uint32_t iCadeJoystickRight;
-    uint32_t iCadeJoystickDown;
-    uint32_t iCadeJoystickLeft;
-    uint32_t iCadeButtonA;
-    uint32_t iCadeButtonB;
-    uint32_t iCadeButtonC;
-    uint32_t iCadeButtonD;
-    uint32_t iCadeButtonE;
-    uint32_t iCadeButtonF;
-    uint32_t iCadeButtonG;
-    uint32_t iCadeButtonH;
+    UInt32 iCadeJoystickUp;
+    UInt32 iCadeJoystickRight;
+    UInt32 iCadeJoystickDown;
+    UInt32 iCadeJoystickLeft;
+    UInt32 iCadeButtonA;
+    UInt32 iCadeButtonB;
+    UInt32 iCadeButtonC;
+    UInt32 iCadeButtonD;
+    UInt32 iCadeButtonE;
+    UInt32 iCadeButtonF;
+    UInt32 iCadeButtonG;
+    UInt32 iCadeButtonH;
 };
 static_assert(sizeof(iCadePluginState) == 48, "the managed side reads twelve 32-bit words");
 
@@ -41,7 +41,7 @@ public:
     void buttonDown(int code) override;
     void buttonUp(int code) override;
     // code: a single bit 0x001 to 0x800; any other code changes nothing.
-    void SetStateForButton(uint32_t value, int code);
+    void SetStateForButton(UInt32 value, int code);
     void appDidBecomeActive();
 
     const iCadePluginState& state() const { return m_State; }

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "Assets/Editor/Fennowick/IconDownloader.h"
+#include "Platform/AppHost/Application.h"
 #include "Runtime/Graphics/PngFile.h"
 
 extern "C" {
@@ -432,4 +433,48 @@ TEST_F(CrossSellListTest, ARowTapLogsItsTagAndOpensItsAddress)
     analytics.calls.clear();
     List().didSelectRowAtIndexPath({0, 0});
     EXPECT_TRUE(analytics.calls.empty());
+}
+
+namespace
+{
+class QuietDelegate final : public ApplicationDelegate
+{
+public:
+    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
+    void DidBecomeActive() override {}
+    void WillResignActive() override {}
+    void DidEnterBackground() override {}
+    void WillEnterForeground() override {}
+    void DidReceiveMemoryWarning() override {}
+    void WillTerminate() override {}
+    void DidReceiveLocalNotification(const void*) override {}
+    void DidReceiveRemoteNotification(const void*) override {}
+    void DidRegisterForRemoteNotifications(const void*) override {}
+    void DidFailToRegisterForRemoteNotifications(const void*) override {}
+    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    int SupportedInterfaceOrientations() override { return 30; }
+};
+} // namespace
+
+TEST_F(CrossSellListTest, AStatusBarTurnPlacesBothButtonsAgain)
+{
+    QuietDelegate delegate;
+    Application application(delegate);
+    application.SetStatusBarOrientation(3);
+    _showButton(1);
+    Manager().createAndAddFBButtonAtCorner(1, &g_RootController);
+    Manager().setFBButtonVisible(true);
+    EXPECT_EQ(Button().Frame(), (ViewRect{396, 4, 34, 68}));
+    // The status bar turns to portrait: the application posts the change once.
+    g_Orientation = 1;
+    application.SetStatusBarOrientation(1);
+    EXPECT_EQ(Button().Frame(), (ViewRect{320 - 34 - 50, 4, 34, 68}));
+    EXPECT_EQ(Manager().fbLikeButtonWebView->Frame(), (ViewRect{320 - 34 - 8, 50, 34, 60}));
+}
+
+TEST_F(CrossSellListTest, ASoundOfTheResourcesIsNeverPrepared)
+{
+    ConsoleLines log;
+    EXPECT_EQ(Manager().soundNamed("no-such-sound.wav"), nullptr);
+    EXPECT_TRUE(log.Contains("Sound file 'no-such-sound.wav' doesn't exist at '")) << ::testing::PrintToString(log.Get());
 }
