@@ -204,6 +204,8 @@ protected:
         manager.fbLikeButtonWebView->hidden = true;
         manager.currentFBButtonCorner = 4;
         manager.productListViewController->Dismiss();
+        // Downloads of an earlier test's rows would hold their index paths.
+        manager.productListViewController->viewDidLoad();
     }
 
     static void UsePhone(float width, float height, int idiom)

@@ -209,7 +209,8 @@ TEST_F(LikeButtonTest, OneLoginDialogAtATimeWithTheEnginePausedAndBothEndsResume
 
 TEST_F(LikeButtonTest, WithTheLocalClientALoginFailsAtOnceAndTheEngineRuns)
 {
-    CrossSellEnvironment environment = GetCrossSellEnvironment();
+    const CrossSellEnvironment scripted = GetCrossSellEnvironment();
+    CrossSellEnvironment environment = scripted;
     LocalSocialClient local;
     environment.social = &local;
     SetCrossSellEnvironment(environment);
@@ -217,6 +218,8 @@ TEST_F(LikeButtonTest, WithTheLocalClientALoginFailsAtOnceAndTheEngineRuns)
     EXPECT_FALSE(Paused());
     EXPECT_EQ(FBLikeButton::OpenDialog(), nullptr);
     EXPECT_EQ(loginPosts, 1);
+    // The local client goes with this scope.
+    SetCrossSellEnvironment(scripted);
 }
 
 TEST_F(LikeButtonTest, LoadEventsPostLoadedAndAFailureIsLogged)
