@@ -15,6 +15,16 @@ AnimatedButton::AnimatedButton()
     touchableArea = ViewRect{0.0f, 0.0f, m_Frame.width, m_Frame.height};
 }
 
+AnimatedButton::AnimatedButton(const ViewRect& frame)
+{
+    SetFrame(frame);
+}
+
+AnimatedButton::AnimatedButton(const std::string& image)
+{
+    animationImages = {image};
+}
+
 AnimatedButton::~AnimatedButton()
 {
     RemoveFromSuperview();

@@ -27,6 +27,9 @@ class AnimatedButton
 public:
     // User interaction on, the touchable area the (empty) bounds.
     AnimatedButton();
+    // Only user interaction on: the touchable area stays empty until set.
+    explicit AnimatedButton(const ViewRect& frame);
+    explicit AnimatedButton(const std::string& image);
     ~AnimatedButton();
     AnimatedButton(const AnimatedButton&) = delete;
     AnimatedButton& operator=(const AnimatedButton&) = delete;

@@ -478,3 +478,18 @@ TEST_F(CrossSellListTest, ASoundOfTheResourcesIsNeverPrepared)
     EXPECT_EQ(Manager().soundNamed("no-such-sound.wav"), nullptr);
     EXPECT_TRUE(log.Contains("Sound file 'no-such-sound.wav' doesn't exist at '")) << ::testing::PrintToString(log.Get());
 }
+
+TEST(AnimatedButtonTest, OnlyThePlainStartTakesItsBoundsAsTheTouchableArea)
+{
+    AnimatedButton plain;
+    EXPECT_TRUE(plain.UserInteractionEnabled());
+    EXPECT_EQ(plain.touchableArea, ViewRect{});
+    AnimatedButton framed(ViewRect{10, 20, 30, 40});
+    EXPECT_TRUE(framed.UserInteractionEnabled());
+    EXPECT_EQ(framed.Frame(), (ViewRect{10, 20, 30, 40}));
+    EXPECT_EQ(framed.touchableArea, ViewRect{});
+    EXPECT_FALSE(framed.pointInside(5, 5));
+    AnimatedButton pictured(std::string("PromoShield.png"));
+    EXPECT_TRUE(pictured.UserInteractionEnabled());
+    EXPECT_EQ(pictured.animationImages, std::vector<std::string>{"PromoShield.png"});
+}
