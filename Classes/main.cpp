@@ -123,6 +123,7 @@ int main(int argc, char** argv)
     }
     SetDeviceDescription(record.device);
     SetApplicationInfo(record.info);
+    SetCrossPromotionRecord(record.crossPromotion);
     MasterServerInterface::SetDefaultMasterServerHost(record.masterServerHost);
     ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();

@@ -1,6 +1,7 @@
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@ namespace
 using Json = nlohmann::json;
 
 ApplicationInfo g_ApplicationInfo;
+CrossPromotionRecord g_CrossPromotion;
 
 // What a field of the wrong type does: refuses the record, or (the Info keys) counts as absent.
 enum class WrongType
@@ -171,6 +173,47 @@ void ReadInfo(const Json& object, const std::string& fileName, ApplicationInfo& 
     fields.Text("UIStatusBarStyle", info.statusBarStyle);
     fields.TextList("UISupportedInterfaceOrientations", info.supportedInterfaceOrientations);
     fields.Integer("Corva_LoadingActivityIndicatorStyle", info.loadingActivityIndicatorStyle, -1, 3);
+    fields.Text("CFBundleIdentifier", info.bundleIdentifier);
+}
+
+// An address the cross-promotion may fetch: empty (not set), or http or https with a host.
+bool IsWebAddress(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    for (const char* scheme : {"http://", "https://"})
+    {
+        const size_t length = std::strlen(scheme);
+        if (text.size() > length && text.compare(0, length, scheme) == 0 && text[length] != '/')
+            return true;
+    }
+    return false;
+}
+
+bool IsDigits(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void ReadCrossPromotion(const Json& object, const std::string& fileName, CrossPromotionRecord& record,
+                        std::string& error)
+{
+    FieldReader fields(object, "crossPromotion.", fileName, error);
+    fields.Text("feedAddress", record.feedAddress);
+    fields.Text("socialSiteAddress", record.socialSiteAddress);
+    fields.Text("socialLoginHost", record.socialLoginHost);
+    fields.Text("makerPageAddress", record.makerPageAddress);
+    fields.Text("makerPageID", record.makerPageID);
+    fields.Integer("maximumDownloadBytes", record.maximumDownloadBytes, 1, 1 << 30);
+    for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"feedAddress", &record.feedAddress},
+                                      {"socialSiteAddress", &record.socialSiteAddress},
+                                      {"makerPageAddress", &record.makerPageAddress}})
+        if (!fields.Failed() && !IsWebAddress(*value))
+            fields.Fail(name, "must be an http or https address (it is \"" + *value + "\")");
+    if (!fields.Failed() && !IsDigits(record.makerPageID))
+        fields.Fail("makerPageID", "must be digits only (it is \"" + record.makerPageID + "\")");
+    if (!fields.Failed() && record.socialLoginHost.find_first_of("/:?# ") != std::string::npos)
+        fields.Fail("socialLoginHost", "must be a host name alone (it is \"" + record.socialLoginHost + "\")");
 }
 // A name inside the bundle folder: relative, without parent steps.
 bool IsBundleRelative(const std::string& path)
@@ -225,6 +268,8 @@ bool ParseConfigurationRecord(const std::string& text, const std::string& fileNa
         ReadInfo(*info, fileName, read.info, error);
     if (const Json* gameService = top.Object("gameService"))
         ReadGameService(*gameService, fileName, read.gameService, error);
+    if (const Json* crossPromotion = top.Object("crossPromotion"))
+        ReadCrossPromotion(*crossPromotion, fileName, read.crossPromotion, error);
     top.Text("masterServerHost", read.masterServerHost);
     if (!error.empty())
         return false;
@@ -259,6 +304,16 @@ const ApplicationInfo& GetApplicationInfo()
 void SetApplicationInfo(const ApplicationInfo& info)
 {
     g_ApplicationInfo = info;
+}
+
+const CrossPromotionRecord& GetCrossPromotionRecord()
+{
+    return g_CrossPromotion;
+}
+
+void SetCrossPromotionRecord(const CrossPromotionRecord& record)
+{
+    g_CrossPromotion = record;
 }
 
 bool InfoPrefersStatusBarHidden()

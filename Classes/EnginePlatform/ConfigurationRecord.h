@@ -21,6 +21,25 @@ struct ApplicationInfo
     std::vector<std::string> supportedInterfaceOrientations;
     // -1: no loading indicator.
     int loadingActivityIndicatorStyle = -1;
+    // "CFBundleIdentifier": the application's identifier, the key of its entry in the cross-promotion
+    // index. Empty when absent.
+    std::string bundleIdentifier;
+};
+
+// Where the cross-promotion finds its feeds and the social network ("crossPromotion" in the
+// record). Nothing is built in: without a feed address the cross-promotion is not configured.
+struct CrossPromotionRecord
+{
+    // The product-list index (feed 1): an http or https address.
+    std::string feedAddress;
+    // The social network's web site ("https://..." without a trailing slash) and its login host.
+    std::string socialSiteAddress;
+    std::string socialLoginHost;
+    // The maker's page on the social network and its numeric page ID.
+    std::string makerPageAddress;
+    std::string makerPageID;
+    // The most a feed body or an icon may hold.
+    int maximumDownloadBytes = 4 * 1024 * 1024;
 };
 
 // The local game service's player and what the bundle describes ("gameService" in the record).
@@ -37,6 +56,7 @@ struct ConfigurationRecord
     DeviceDescription device;
     ApplicationInfo info;
     GameServiceRecord gameService;
+    CrossPromotionRecord crossPromotion;
     // The master server's host name, resolved when no address is set ("masterServerHost"). The
     // default is a name that never resolves, so that a fresh install sends nothing.
     std::string masterServerHost = "masterserver.invalid";
@@ -53,6 +73,8 @@ bool ReadConfigurationRecord(const std::string& bundleFolder, ConfigurationRecor
 
 const ApplicationInfo& GetApplicationInfo();
 void SetApplicationInfo(const ApplicationInfo& info);
+const CrossPromotionRecord& GetCrossPromotionRecord();
+void SetCrossPromotionRecord(const CrossPromotionRecord& record);
 
 // The readers of the Info keys, over the installed ApplicationInfo.
 // The view controllers' status-bar answer: "UIStatusBarHidden", YES when the key is absent.

@@ -7,6 +7,7 @@
 #include "Classes/EnginePlatform/GameControllers.h"
 #include "Classes/EnginePlatform/KeyInput.h"
 #include "Classes/EnginePlatform/KeyboardDelegate.h"
+#include "Classes/EnginePlatform/TextInputFocus.h"
 #include "Classes/EnginePlatform/TouchInput.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/Input/SDLInputPump.h"
@@ -27,8 +28,11 @@ void DeliverKey(const PlatformKeyEvent& key, void*)
     QueueGUIKeyEvent(key);
 }
 
+// A reader holding the focus (the cabinet's decoder) takes the text before the keyboard.
 void DeliverText(const std::string& utf8, void*)
 {
+    if (DeliverTextToFocus(utf8))
+        return;
     if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists())
         keyboard->InsertText(utf8);
 }

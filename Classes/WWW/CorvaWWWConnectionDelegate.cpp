@@ -41,7 +41,10 @@ bool HasUrlPart(CURLU* parsed, CURLUPart part)
     return has;
 }
 
-// The running application's client, made at the first request and pumped by its run loop.
+// A very large length still reserves a bounded first buffer; it grows as the bytes come.
+constexpr size_t kLargestFirstBuffer = 64u << 20;
+} // namespace
+
 HttpClient* InstallMainRunLoopHttpClient()
 {
     Application* application = GetSharedApplication();
@@ -55,10 +58,6 @@ HttpClient* InstallMainRunLoopHttpClient()
     HttpClient::SetMain(client);
     return client;
 }
-
-// A very large length still reserves a bounded first buffer; it grows as the bytes come.
-constexpr size_t kLargestFirstBuffer = 64u << 20;
-} // namespace
 
 CorvaWWWConnectionDelegate::~CorvaWWWConnectionDelegate() = default;
 

@@ -14,6 +14,12 @@
 #include "Platform/Http/HttpConnectionDelegate.h"
 #include "Platform/Http/HttpTypes.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+
+class HttpClient;
+
+// The running application's HTTP client, made at the first call and pumped by its main run loop;
+// null while no application runs. Also what HttpClient::GetMain answers from then on.
+HttpClient* InstallMainRunLoopHttpClient();
 #include "Runtime/Core/Memory/LabelledNew.h"
 
 class CorvaWWWConnectionDelegate : public HttpConnectionDelegate

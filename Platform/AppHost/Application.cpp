@@ -6,6 +6,16 @@ const char* const kApplicationWillResignActiveNotification = "ApplicationWillRes
 const char* const kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
 const char* const kApplicationWillEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
 const char* const kApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+const char* const kApplicationDidChangeStatusBarOrientationNotification =
+    "ApplicationDidChangeStatusBarOrientationNotification";
+
+void Application::SetStatusBarOrientation(int orientation)
+{
+    if (orientation == m_StatusBarOrientation)
+        return;
+    m_StatusBarOrientation = orientation;
+    GetNotificationCenter().Post(kApplicationDidChangeStatusBarOrientationNotification, this);
+}
 
 namespace
 {

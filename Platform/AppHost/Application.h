@@ -45,6 +45,8 @@ extern const char* const kApplicationWillResignActiveNotification;
 extern const char* const kApplicationDidEnterBackgroundNotification;
 extern const char* const kApplicationWillEnterForegroundNotification;
 extern const char* const kApplicationWillTerminateNotification;
+// Posted by the application, as sender, when the status bar's orientation changes.
+extern const char* const kApplicationDidChangeStatusBarOrientationNotification;
 
 class Application
 {
@@ -74,10 +76,14 @@ public:
     // The status bar of the main screen.
     void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
     bool IsStatusBarHidden() const { return m_StatusBarHidden; }
-    void SetStatusBarOrientation(int orientation) { m_StatusBarOrientation = orientation; }
+    // A change posts kApplicationDidChangeStatusBarOrientationNotification.
+    void SetStatusBarOrientation(int orientation);
     int GetStatusBarOrientation() const { return m_StatusBarOrientation; }
     // Points; 0 while hidden.
     int GetStatusBarHeight() const { return m_StatusBarHidden ? 0 : 20; }
+    // The status bar's network-activity indicator.
+    void SetNetworkActivityIndicatorVisible(bool visible) { m_NetworkActivityIndicatorVisible = visible; }
+    bool IsNetworkActivityIndicatorVisible() const { return m_NetworkActivityIndicatorVisible; }
 
     // The loop of the backend ends after the current turn.
     void RequestStop() { m_StopRequested = true; }
@@ -90,6 +96,7 @@ private:
     RunLoop m_RunLoop;
     bool m_StatusBarHidden = false;
     int m_StatusBarOrientation = 1;
+    bool m_NetworkActivityIndicatorVisible = false;
     bool m_StopRequested = false;
 };
 

@@ -18,4 +18,8 @@ public:
     virtual void LoadHTMLString(const std::string& html) = 0;
     // Added to or removed from the application's key window.
     virtual void SetShown(bool shown) = 0;
+    // Loads the current page again.
+    virtual void Reload() {}
+    // Runs a script in the page (the page's zoom).
+    virtual void EvaluateScript(const std::string& script) { (void)script; }
 };

@@ -104,3 +104,35 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
         error = "cannot finish writing '" + path + "'";
     return closed;
 }
+
+bool ReadPngRGBA(const uint8_t* bytes, size_t size, size_t maximumPixels, std::vector<uint8_t>& rgba, int& width,
+                 int& height, std::string& error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!bytes || !png_image_begin_read_from_memory(&image, bytes, size))
+    {
+        error = std::string("not a PNG picture (") + (bytes ? image.message : "no bytes") + ")";
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > maximumPixels)
+    {
+        error = "a PNG picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                " pixels is more than " + std::to_string(maximumPixels) + " pixels";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    {
+        error = std::string("the PNG picture cannot be read (") + image.message + ")";
+        png_image_free(&image);
+        return false;
+    }
+    width = int(image.width);
+    height = int(image.height);
+    rgba.swap(pixels);
+    return true;
+}

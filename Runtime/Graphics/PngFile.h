@@ -1,11 +1,12 @@
 #pragma once
 // The engine's one PNG writer: 8-bit RGB or RGBA rows into PNG bytes, for the image encoders
 // (textures, screenshots through them), the screenshot writer, the application's headless frames and
-// the arcade runner. It stands on libpng alone, so tools link it without the engine.
+// the arcade runner, and a reader of PNG bytes into RGBA rows for pictures that are no texture. It stands on libpng alone, so tools link it without the engine.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Receives the bytes in order as libpng produces them; false (nothing more can be taken) ends the
 // writing as a failure.
@@ -23,3 +24,9 @@ bool WritePngRows(const uint8_t* const* rows, int width, int height, int channel
 // Writes RGBA rows (top first) as an 8-bit RGB (channels 3) or RGBA (channels 4) PNG file.
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, int channels,
                   std::string& error);
+
+// Decodes PNG bytes held in memory into 8-bit RGBA rows, top row first. False with the reason (and
+// nothing written) when libpng does not read the bytes or the picture has more than maximumPixels
+// pixels.
+bool ReadPngRGBA(const uint8_t* bytes, size_t size, size_t maximumPixels, std::vector<uint8_t>& rgba, int& width,
+                 int& height, std::string& error);

@@ -205,6 +205,17 @@ void PushSDLFinger(int phase, int finger, float x, float y)
     SDL_PushEvent(&event);
 }
 
+// Text as SDL sends what a keyboard types (the cabinet controller types letters).
+void PushSDLText(MonoString* text)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, ScriptingStringToStd(text).c_str(), sizeof(event.text.text));
+    SDL_PushEvent(&event);
+}
+
 void RouteSDLEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
@@ -405,6 +416,7 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(PushSDLMouse),
     CORVA_INPUT_TEST_CALL(RouteSDLEvents),
     CORVA_INPUT_TEST_CALL(PushSDLFinger),
+    CORVA_INPUT_TEST_CALL(PushSDLText),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

@@ -207,3 +207,46 @@ TEST(ConfigurationRecord, TheInfoReadersAnswerForAbsentKeysAsTheControllersAndTh
     SetApplicationInfo(saved);
 }
 } // namespace
+
+TEST(ConfigurationRecord, TheCrossPromotionSettingsAndTheBundleIdentifier)
+{
+    ConfigurationRecord record;
+    std::string error;
+    EXPECT_TRUE(record.crossPromotion.feedAddress.empty()) << "no address may be built in";
+    ASSERT_TRUE(ParseConfigurationRecord(R"({"info": {"CFBundleIdentifier": "com.maker.arcade"},
+        "crossPromotion": {"feedAddress": "http://127.0.0.1:8000/feeds/products.json",
+        "socialSiteAddress": "https://social.example", "socialLoginHost": "login.social.example",
+        "makerPageAddress": "https://social.example/maker", "makerPageID": "123456",
+        "maximumDownloadBytes": 1024}})",
+                                         "Configuration.json", record, error))
+        << error;
+    EXPECT_EQ(record.info.bundleIdentifier, "com.maker.arcade");
+    EXPECT_EQ(record.crossPromotion.feedAddress, "http://127.0.0.1:8000/feeds/products.json");
+    EXPECT_EQ(record.crossPromotion.socialSiteAddress, "https://social.example");
+    EXPECT_EQ(record.crossPromotion.socialLoginHost, "login.social.example");
+    EXPECT_EQ(record.crossPromotion.makerPageAddress, "https://social.example/maker");
+    EXPECT_EQ(record.crossPromotion.makerPageID, "123456");
+    EXPECT_EQ(record.crossPromotion.maximumDownloadBytes, 1024);
+
+    struct Bad
+    {
+        const char* text;
+        const char* named;
+    };
+    const Bad bad[] = {
+        {R"({"crossPromotion": {"feedAddress": "file:///etc/passwd"}})", "crossPromotion.feedAddress"},
+        {R"({"crossPromotion": {"feedAddress": "ftp://host/feed.json"}})", "crossPromotion.feedAddress"},
+        {R"({"crossPromotion": {"socialSiteAddress": "social.example"}})", "crossPromotion.socialSiteAddress"},
+        {R"({"crossPromotion": {"makerPageID": "12a"}})", "crossPromotion.makerPageID"},
+        {R"({"crossPromotion": {"socialLoginHost": "login.example/x"}})", "crossPromotion.socialLoginHost"},
+        {R"({"crossPromotion": {"maximumDownloadBytes": 0}})", "crossPromotion.maximumDownloadBytes"},
+        {R"({"crossPromotion": {"feedAddress": 7}})", "crossPromotion.feedAddress"},
+    };
+    for (const Bad& entry : bad)
+    {
+        ConfigurationRecord untouched;
+        EXPECT_FALSE(ParseConfigurationRecord(entry.text, "Configuration.json", untouched, error)) << entry.text;
+        EXPECT_NE(error.find(entry.named), std::string::npos) << error;
+        EXPECT_TRUE(untouched.crossPromotion.feedAddress.empty());
+    }
+}

@@ -33,6 +33,8 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RouteSDLEvents();
         // A finger as SDL sends it (phase 0 down, 1 moved, 2 up) at a window point of the touch view.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLFinger(int phase, int finger, float x, float y);
+        // Typed text as SDL sends it (at most 31 bytes of UTF-8).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLText(string text);
 
         // The scripted motion source's reading handed to the sensors layer with the content in
         // this orientation (1-4), and its device orientation.

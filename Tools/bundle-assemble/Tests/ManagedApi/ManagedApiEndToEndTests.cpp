@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +21,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +31,8 @@
 #include "Platform/System/Tests/CommandRun.h"
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace
 {
@@ -1157,4 +1163,113 @@ TEST(ManagedApiEndToEnd, TextEditing)
         const std::array<int, 3> c = ColourAt(picture, x, row);
         EXPECT_LE(c[0] + c[1] + c[2], 3) << "right of the selection at " << x;
     }
+}
+
+namespace
+{
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The application started headless on a bundle in a child of its own (no --frames: a paused
+// engine presents nothing, so such a run would not end); its terminal goes to a file.
+pid_t StartApplication(const fs::path& folder, const fs::path& output)
+{
+    const std::string command = "exec env CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
+                                (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" + (folder / "Library").string() +
+                                " CORVA_CACHES_DIR=" + (folder / "Caches").string() + " " + CORVA_APP_BINARY +
+                                " --headless --verbose > " + output.string() + " 2>&1";
+    pid_t pid = -1;
+    const char* arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Ends the child by its id: a terminate first (the application resigns and quits), a kill when it
+// does not go within ten seconds.
+void EndApplication(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 1000; ++i)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+} // namespace
+
+// The cross-promotion in the running application: a script starts the feeds, shows the promo
+// button and opens the list through the natives by name. The list fills from the test's server
+// (the categories and icon addresses logged), the opening lands in the event log, and the engine
+// stays paused behind the list: no frame line follows the opening for two seconds.
+TEST(ManagedApiEndToEnd, CrossPromotion)
+{
+    const TopicRun topic{"CrossPromotion", 0, {"CorvaEngine.Debug::Internal_Log"}};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path files = Scratch("managed-api-CrossPromotion-files");
+    LocalHttpServer::Options options;
+    options.filesFolder = files.string();
+    LocalHttpServer server(options);
+    ASSERT_TRUE(server.IsRunning());
+    std::ofstream(files / "feed1.json") << "{\"com.maker.arcade\": \"" << server.URL("/files/feed2.json") << "\"}";
+    std::ofstream(files / "feed2.json")
+        << "[{\"title\": \"Arcade\", \"entries\": ["
+        << "{\"title\": \"Ostrak\", \"icon_url\": \"" << server.URL("/files/ostrak.png") << "\", \"url\": \"https://maker.example/o\"},"
+        << "{\"title\": \"Kovix\", \"icon_url\": \"" << server.URL("/files/kovix.png") << "\", \"url\": \"https://maker.example/k\"},"
+        << "{\"title\": \"Skyrax\", \"url\": \"https://maker.example/s\"}]},"
+        << "{\"title\": \"Puzzles\", \"entries\": [{\"title\": \"Brixom\", \"icon_url\": \"" << server.URL("/files/brixom.png")
+        << "\"}]}]";
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    // The bundle's configuration points the feeds at this test's server.
+    nlohmann::json configuration = nlohmann::json::parse(FileText(folder / "Bundle" / "Configuration.json"));
+    configuration["crossPromotion"] = {{"feedAddress", server.URL("/files/feed1.json")},
+                                       {"socialSiteAddress", "https://social.example"},
+                                       {"socialLoginHost", "login.social.example"},
+                                       {"makerPageAddress", "https://social.example/maker"},
+                                       {"makerPageID", "123456"}};
+    std::ofstream(folder / "Bundle" / "Configuration.json") << configuration.dump(2);
+
+    const fs::path output = folder / "terminal.txt";
+    const pid_t child = StartApplication(folder, output);
+    ASSERT_GT(child, 0);
+    const fs::path events = folder / "Documents" / "AnalyticsEvents.log";
+    const std::string filled = "CrossSellManager: product list of 2 categories: Arcade (3), Puzzles (1); icons: " +
+                               server.URL("/files/ostrak.png") + ", " + server.URL("/files/kovix.png") + ", , " +
+                               server.URL("/files/brixom.png");
+    std::string text;
+    bool opened = false;
+    for (int i = 0; i < 600 && !opened; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        text = FileText(output);
+        opened = text.find("CrossPromo.Open") != std::string::npos &&
+                 FileText(events).find("XPROMO_OPENED") != std::string::npos;
+    }
+    // Two seconds of wall-clock time behind the list.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    text = FileText(output);
+    EndApplication(child);
+    ASSERT_TRUE(opened) << text;
+    EXPECT_NE(text.find(filled), std::string::npos) << text;
+    const std::vector<std::string> frames = LinesStartingWith(text, "CrossPromo.");
+    const auto open = std::find(frames.begin(), frames.end(), "CrossPromo.Open");
+    ASSERT_NE(open, frames.end());
+    EXPECT_EQ(*(open - 1), "CrossPromo.Frame 90") << text;
+    EXPECT_EQ(open + 1, frames.end()) << "a frame ran behind the list: " << *(open + 1);
+    EXPECT_NE(FileText(events).find("event\tXPROMO_OPENED\t{}\tuntimed"), std::string::npos) << FileText(events);
+    // The list fetched the feeds again when it opened.
+    int feedRequests = 0;
+    for (const auto& request : server.ReadRequests())
+        feedRequests += request["path"] == "/files/feed1.json" ? 1 : 0;
+    EXPECT_EQ(feedRequests, 2);
 }
