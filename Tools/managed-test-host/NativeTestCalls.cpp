@@ -555,6 +555,7 @@ void AddNativeTestCalls()
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
     AddNativeGUIBenchmarkCalls();
+    AddNativeGUIControlCalls();
     AddNativeAudioCalls();
     AddNativeCameraCalls();
     AddNativePhysicsCalls();

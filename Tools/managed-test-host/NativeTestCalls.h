@@ -16,6 +16,8 @@ void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
 void AddNativeGUIBenchmarkCalls();
+// The GUI control tests' style-draw capture and key presses (NativeGUIControlCalls.cpp), added with the rest.
+void AddNativeGUIControlCalls();
 // The audio topic's table (NativeAudioCalls.cpp), added with the rest.
 void AddNativeAudioCalls();
 // The camera topic's table (NativeCameraCalls.cpp), added with the rest.
