@@ -25,7 +25,6 @@ constexpr int kImageOnly = 2;
 constexpr int kTextOnly = 3;
 
 int g_DefaultFont = 0;
-GUIStyleDrawObserver g_DrawObserver = nullptr;
 
 bool HasBackground(const GUIStyleState& state)
 {
@@ -325,8 +324,6 @@ void EndGUIStyleContent(const GUIStyleContentDraw& draw)
 void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
                   bool on, bool hasKeyboardFocus)
 {
-    if (g_DrawObserver)
-        g_DrawObserver(rect, content, isHover, isActive, on, hasKeyboardFocus);
     GUIState& state = GetGUIState();
     const Rectf drawRect = SnapGUIStyleRect(style, rect);
     const Rectf& visible = state.clip.GetVisibleRect();
@@ -336,11 +333,6 @@ void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& co
                                                     hasKeyboardFocus, state.enabled != 0);
     DrawGUIStyleBackground(style, drawRect, look);
     EndGUIStyleContent(BeginGUIStyleContent(style, drawRect, content, look));
-}
-
-void SetGUIStyleDrawObserver(GUIStyleDrawObserver observer)
-{
-    g_DrawObserver = observer;
 }
 
 void DrawGUIStyleForControl(const GUIStyle& style, const Rectf& rect, const GUIContent& content, int id, bool on)

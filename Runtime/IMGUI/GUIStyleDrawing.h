@@ -75,10 +75,5 @@ void EndGUIStyleContent(const GUIStyleContentDraw& draw);
 
 void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
                   bool on, bool hasKeyboardFocus);
-// Test seam: when set, told of every style draw with what the control asked for, before anything
-// is cut by the clip; null (the default) tells nobody.
-using GUIStyleDrawObserver = void (*)(const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
-                                      bool hasKeyboardFocus);
-void SetGUIStyleDrawObserver(GUIStyleDrawObserver observer);
 void DrawGUIStyleForControl(const GUIStyle& style, const Rectf& rect, const GUIContent& content, int controlID,
                             bool on);

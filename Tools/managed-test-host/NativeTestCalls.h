@@ -16,7 +16,7 @@ void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
 void AddNativeGUIBenchmarkCalls();
-// The GUI control tests' style-draw capture and key presses (NativeGUIControlCalls.cpp), added with the rest.
+// The GUI control tests' key presses (NativeGUIControlCalls.cpp), added with the rest.
 void AddNativeGUIControlCalls();
 // The audio topic's table (NativeAudioCalls.cpp), added with the rest.
 void AddNativeAudioCalls();
