@@ -31,7 +31,7 @@ namespace CorvaTests.GUITests
                 GUI.FocusControl(controlName);
                 focusNow = false;
             }
-            string[] draws = Native.TakeStyleDraws();
+            string[] draws = TakeDraws();
             if (type == EventType.Layout || type == EventType.Ignore || type == EventType.MouseMove)
                 return;
             string entry = type + "=" + value + (GUI.changed ? " changed" : "") + (GUIUtility.hotControl != 0 ? " hot" : "") +
@@ -39,6 +39,42 @@ namespace CorvaTests.GUITests
             foreach (string draw in draws)
                 entry += " [" + draw + "]";
             log.Add(entry);
+        }
+
+        static bool s_Capturing;
+
+        public static void StartDraws()
+        {
+            s_Capturing = true;
+            Native.BeginStyleDrawCapture();
+        }
+
+        public static void StopDraws()
+        {
+            s_Capturing = false;
+            Native.TakeStyleDraws();
+        }
+
+        // The style draws since the last take, each as "x y width height 'text' HAOF" (the letter
+        // of a look flag that is set, '.' for one that is not: hover, active, on, focus); the
+        // capture goes on.
+        public static string[] TakeDraws()
+        {
+            if (!s_Capturing)
+                return new string[0];
+            string noted = Native.TakeStyleDraws();
+            Native.BeginStyleDrawCapture();
+            var draws = new List<string>();
+            foreach (string line in noted.Split(new[] { '\n' }, StringSplitOptions.RemoveEmptyEntries))
+            {
+                int first = line.IndexOf('|'), last = line.LastIndexOf('|');
+                string[] flags = line.Substring(last + 1).Split(' ');
+                string look = "";
+                for (int i = 0; i < 4; ++i)
+                    look += flags[i] == "1" ? "HAOF"[i] : '.';
+                draws.Add(line.Substring(0, first).Replace(',', ' ') + " '" + line.Substring(first + 1, last - first - 1) + "' " + look);
+            }
+            return draws.ToArray();
         }
     }
 
@@ -166,7 +202,7 @@ namespace CorvaTests.GUITests
         {
             s_Plain = new GUIStyle();
             var failures = new List<string>();
-            Native.BeginStyleDrawCapture();
+            ControlProbe.StartDraws();
             try
             {
                 foreach (Case c in Cases())
@@ -199,7 +235,7 @@ namespace CorvaTests.GUITests
             }
             finally
             {
-                Native.EndStyleDrawCapture();
+                ControlProbe.StopDraws();
                 Native.ClearTouches();
                 GUIUtility.keyboardControl = 0;
             }

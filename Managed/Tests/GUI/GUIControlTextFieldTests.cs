@@ -312,7 +312,7 @@ namespace CorvaTests.GUITests
                     closed = true;
                 return password;
             };
-            Native.BeginStyleDrawCapture();
+            ControlProbe.StartDraws();
             try
             {
                 foreach (object frame in Settle()) yield return frame;
@@ -344,7 +344,7 @@ namespace CorvaTests.GUITests
             }
             finally
             {
-                Native.EndStyleDrawCapture();
+                ControlProbe.StopDraws();
                 GUIPassTests.DestroyNow(holder);
                 Reset();
             }
