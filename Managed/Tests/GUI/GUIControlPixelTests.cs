@@ -73,6 +73,38 @@ namespace CorvaTests.GUITests
             }
         }
 
+        // The record's colour is GUI.color: an opaque white texture under GUI.color red draws red;
+        // a transparent one blended leaves the grey behind it.
+        [CorvaTest]
+        public static IEnumerator TheTintIsGUIColorAndTransparencyBlends()
+        {
+            Texture2D clear = Square(new Color(1, 1, 1, 0)), white = Square(new Color(1, 1, 1, 1));
+            Texture2D grey = GUIPassTests.Solid(new Color(0.5f, 0.5f, 0.5f, 1f));
+            Rect blended = new Rect(20, 20, 40, 40), tinted = new Rect(140, 20, 40, 40);
+            GameObject holder = GUIPassTests.Make<ControlProbe>("Record");
+            holder.GetComponent<ControlProbe>().control = () =>
+            {
+                GUI.DrawTexture(new Rect(0, 0, 200, 80), grey);
+                GUI.DrawTexture(blended, clear, ScaleMode.StretchToFill, true);
+                Color saved = GUI.color;
+                GUI.color = new Color(1, 0, 0, 1);
+                GUI.DrawTexture(tinted, white);
+                GUI.color = saved;
+                return "";
+            };
+            try
+            {
+                yield return 2;
+                Assert.Equal("128 128 128|255 0 0", GUIPassTests.CentreOf(blended) + "|" + GUIPassTests.CentreOf(tinted));
+            }
+            finally
+            {
+                GUIPassTests.DestroyNow(holder);
+                foreach (Texture2D texture in new[] { clear, white, grey })
+                    CorvaEngine.Object.DestroyImmediate(texture);
+            }
+        }
+
         // What bilinear filtering of the 2 x 1 texture (texel 0 red, texel 1 blue, clamped) gives at
         // horizontal texture coordinate u: texel centres at 0.25 and 0.75.
         static Color32 Filtered(float u)
