@@ -144,5 +144,43 @@ namespace CorvaTests.GUITests
                 Native.ClearTouches();
             }
         }
+
+        // More columns than contents: one row of elements as wide as the columns make them; a null
+        // element draws empty; a null contents array raises.
+        [CorvaTest]
+        public static IEnumerator AGridWiderThanItsContentsLaysOutOneRowAndNullElementsDrawEmpty()
+        {
+            GUIStyle plain = new GUIStyle();
+            GameObject holder = GUIPassTests.Make<ControlProbe>("Grid");
+            ControlProbe probe = holder.GetComponent<ControlProbe>();
+            string raised = "nothing";
+            probe.control = () =>
+            {
+                GUI.SelectionGrid(new Rect(20, 40, 200, 60), -1, new[] { "a", null }, 5, plain);
+                GUI.SelectionGrid(new Rect(20, 120, 200, 20), 0, new[] { new GUIContent("c"), null }, 2, plain);
+                try
+                {
+                    GUI.SelectionGrid(new Rect(20, 160, 200, 20), 0, (string[])null, 2, plain);
+                }
+                catch (NullReferenceException)
+                {
+                    raised = "NullReferenceException";
+                }
+                return "";
+            };
+            ControlProbe.StartDraws();
+            try
+            {
+                foreach (object frame in Settle()) yield return frame;
+                // 200 / 5 = 40 a column, the one row 60 high.
+                Assert.Equal("[20 40 40 60 'a' ....] [60 40 40 60 '' ....] [120 120 100 20 '' ....] [20 120 100 20 'c' ..O.]", Repaints(probe));
+                Assert.Equal("NullReferenceException", raised, "null contents");
+            }
+            finally
+            {
+                ControlProbe.StopDraws();
+                GUIPassTests.DestroyNow(holder);
+            }
+        }
     }
 }
