@@ -61,29 +61,6 @@ namespace CorvaTests.Benchmarks
         const int kSliderCalls = 200000;
         const int kSliderId = 424242;
 
-        static double Best(Action loop, int operations)
-        {
-            double best = double.MaxValue;
-            for (int r = 0; r < Figures.kRounds; ++r)
-                best = Math.Min(best, Figures.NanosecondsPer(Figures.Seconds(loop), operations));
-            return best;
-        }
-
-        static void Pair(string what, string bareWhat, double goal, int operations, Action wrapped, Action bare)
-        {
-            wrapped();
-            bare();
-            long before = GC.GetTotalMemory(false);
-            wrapped();
-            long allocated = GC.GetTotalMemory(false) - before;
-            double wrappedNs = Best(wrapped, operations);
-            double bareNs = Best(bare, operations);
-            Figures.Report("  " + what + " " + Figures.Format(wrappedNs) + " ns, " + bareWhat + " " + Figures.Format(bareNs) + " ns: " +
-                           Figures.Format(wrappedNs / bareNs) + "x, " + allocated + " bytes allocated");
-            Figures.Goal(wrappedNs <= goal * bareNs, what + " within " + goal + "x " + bareWhat);
-            Figures.Goal(allocated <= 0, what + " allocates nothing");
-        }
-
         static void Measure()
         {
             Event repaint = Event.current;
@@ -95,7 +72,7 @@ namespace CorvaTests.Benchmarks
             move.mousePosition = new Vector2(300, 300);
             Event.current = move;
             int clicks = 0;
-            Pair("100 GUI.Button on a mouse move", "100 bare GetControlID", 2.0, kButtonRounds, () =>
+            GUIBenchmark.Pair("100 GUI.Button on a mouse move", "100 bare GetControlID", 2.0, kButtonRounds, () =>
             {
                 for (int r = 0; r < kButtonRounds; ++r)
                     for (int i = 0; i < kButtons; ++i)
@@ -121,7 +98,7 @@ namespace CorvaTests.Benchmarks
             IntPtr trackPtr = (IntPtr)pointer.GetValue(track), thumbPtr = (IntPtr)pointer.GetValue(thumb);
             float value = 5;
             GUIContent none = GUIContent.none;
-            Pair("GUI.Slider on the repaint", "its 12 internal calls", 1.2, kSliderCalls, () =>
+            GUIBenchmark.Pair("GUI.Slider on the repaint", "its 12 internal calls", 1.2, kSliderCalls, () =>
             {
                 float sum = 0;
                 for (int i = 0; i < kSliderCalls; ++i)
@@ -156,7 +133,7 @@ namespace CorvaTests.Benchmarks
             Event.current = drag;
             GUI.Slider(slider, value, 0, 0, 10, track, thumb, true, kSliderId);
             drag.mousePosition = new Vector2(70, 50);
-            Pair("GUI.Slider on a drag", "its 10 internal calls", 1.2, kSliderCalls, () =>
+            GUIBenchmark.Pair("GUI.Slider on a drag", "its 10 internal calls", 1.2, kSliderCalls, () =>
             {
                 float sum = 0;
                 for (int i = 0; i < kSliderCalls; ++i)
@@ -193,21 +170,7 @@ namespace CorvaTests.Benchmarks
         public static IEnumerator GUIControlsAgainstTheirBareInternalCalls()
         {
             GUIControlBareCalls.Bind();
-            GameObject owner = new GameObject("GUIControlsBenchmark");
-            owner.AddComponent(typeof(GUIBenchmarkPass));
-            bool ran = false;
-            GUIBenchmarkPass.body = () => { Measure(); ran = true; };
-            try
-            {
-                yield return 2;
-                Assert.True(ran, "the measuring ran in a repaint");
-                Figures.FailOnMissedGoals();
-            }
-            finally
-            {
-                GUIBenchmarkPass.body = null;
-                CorvaEngine.Object.DestroyImmediate(owner);
-            }
+            return GUIBenchmark.MeasureInARepaint("GUIControlsBenchmark", Measure);
         }
     }
 }
