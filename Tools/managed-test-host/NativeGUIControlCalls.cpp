@@ -1,9 +1,16 @@
-// The GUI control tests' key presses, pushed into SDL's queue as the window system sends them.
+// The GUI control tests' key presses, pushed into SDL's queue as the window system sends them, and
+// the records Graphics.DrawTexture receives, noted while a capture runs.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
+#include "Runtime/IMGUI/DrawTextureArguments.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 namespace
@@ -36,7 +43,43 @@ int PushSDLKey(MonoString* name, int down, MonoString* text)
     return SDL_PushEvent(&typed) == 1 ? 1 : 0;
 }
 
+// One record a line: "screen x y w h | texture ID | source x y w h | borders l r t b | colour r g b a |
+// material ID" (0 for no texture or material; numbers as %g prints them).
+std::string g_TextureDraws;
+
+int InstanceIDOf(MonoObject* object)
+{
+    return object ? InstanceIDFromScriptingObject(object) : 0;
+}
+
+void NoteTextureDraw(const DrawTextureArguments& a)
+{
+    char line[400];
+    std::snprintf(line, sizeof line, "screen %g %g %g %g | texture %d | source %g %g %g %g | borders %d %d %d %d | colour %d %d %d %d | material %d\n",
+                  a.screenRect.x, a.screenRect.y, a.screenRect.width, a.screenRect.height, InstanceIDOf(a.texture), a.sourceRect.x,
+                  a.sourceRect.y, a.sourceRect.width, a.sourceRect.height, a.leftBorder, a.rightBorder, a.topBorder, a.bottomBorder,
+                  a.color.r, a.color.g, a.color.b, a.color.a, InstanceIDOf(a.material));
+    g_TextureDraws += line;
+}
+
+void BeginTextureDrawCapture()
+{
+    g_TextureDraws.clear();
+    SetDrawTextureObserver(&NoteTextureDraw);
+}
+
+// The records noted since the capture began; the capture ends.
+MonoString* TakeTextureDraws()
+{
+    SetDrawTextureObserver(nullptr);
+    MonoString* lines = CreateScriptingStringFromStd(g_TextureDraws);
+    g_TextureDraws.clear();
+    return lines;
+}
+
 const InternalCallEntry kNativeGUIControlCalls[] = {
+    {"CorvaTests.Native::BeginTextureDrawCapture", (const void*)&BeginTextureDrawCapture},
+    {"CorvaTests.Native::TakeTextureDraws", (const void*)&TakeTextureDraws},
     {"CorvaTests.Native::PushSDLKey", (const void*)&PushSDLKey},
 };
 } // namespace

@@ -182,5 +182,70 @@ namespace CorvaTests.GUITests
                 GUIPassTests.DestroyNow(holder);
             }
         }
+
+        // The records GUI.DrawTexture and DrawTextureWithTexCoords hand to the draw call, one table
+        // over the scale modes for a square image in a 200 x 100 rectangle: screen and source
+        // worked from the aspects, borders 0, the colour GUI.color as bytes, the blending material
+        // or the copying one by the flag; nothing for an unknown mode, a rectangle without area or
+        // no image, and nothing on the layout events.
+        [CorvaTest]
+        public static IEnumerator TheTextureRecordsFollowTheScaleModesColourAndBlendFlag()
+        {
+            Texture2D image = GUIPassTests.Solid(new Color(1, 1, 1, 1));
+            Rect r = new Rect(10, 20, 200, 100);
+            Color tint = new Color(1, 0.5f, 0.25f, 0.75f);
+            int blend = 0, blit = 0, layoutRecords = -1;
+            GameObject holder = GUIPassTests.Make<ControlProbe>("Records");
+            holder.GetComponent<ControlProbe>().control = () =>
+            {
+                Event e = Event.current;
+                if (e.type == EventType.Layout)
+                    Native.BeginTextureDrawCapture();
+                blend = ((Material)GuiInternals.StaticProperty(typeof(GUI), "blendMaterial")).GetInstanceID();
+                blit = ((Material)GuiInternals.StaticProperty(typeof(GUI), "blitMaterial")).GetInstanceID();
+                Color saved = GUI.color;
+                GUI.color = tint;
+                GUI.DrawTexture(r, image);
+                GUI.DrawTexture(r, image, ScaleMode.ScaleAndCrop);
+                GUI.DrawTexture(r, image, ScaleMode.ScaleToFit, false);
+                GUI.DrawTexture(r, image, ScaleMode.ScaleToFit, true, 4f);
+                GUI.DrawTexture(r, image, (ScaleMode)3);
+                GUI.DrawTexture(new Rect(10, 20, 0, 100), image, ScaleMode.ScaleToFit);
+                GUI.DrawTextureWithTexCoords(r, image, new Rect(0.25f, 0.5f, 0.5f, 0.25f), false);
+                GUI.color = saved;
+                if (e.type == EventType.Layout)
+                {
+                    layoutRecords = Native.TakeTextureDraws().Length;
+                    Native.BeginTextureDrawCapture();
+                }
+                return "";
+            };
+            try
+            {
+                yield return 2;
+                string records = Native.TakeTextureDraws();
+                Color32 bytes = tint;
+                string colour = " | colour " + bytes.r + " " + bytes.g + " " + bytes.b + " " + bytes.a + " | material ";
+                string id = " | texture " + image.GetInstanceID() + " | source ";
+                string expected =
+                    "screen 10 20 200 100" + id + "0 0 1 1 | borders 0 0 0 0" + colour + blend + "\n" +
+                    // Mode 1, image aspect 1 under the rectangle's 2: the middle half of the rows.
+                    "screen 10 20 200 100" + id + "0 0.25 1 0.5 | borders 0 0 0 0" + colour + blend + "\n" +
+                    // Mode 2: fitted at x + 50, 100 wide; copied.
+                    "screen 60 20 100 100" + id + "0 0 1 1 | borders 0 0 0 0" + colour + blit + "\n" +
+                    // Mode 2 at aspect 4 over 2: the full width, half the height, centred.
+                    "screen 10 45 200 50" + id + "0 0 1 1 | borders 0 0 0 0" + colour + blend + "\n" +
+                    "screen 10 20 200 100" + id + "0.25 0.5 0.5 0.25 | borders 0 0 0 0" + colour + blit + "\n";
+                Assert.Equal(0, layoutRecords, "nothing drawn on a layout event");
+                Assert.True(records.Length > 0 && records.Replace(expected, "") == "", "each repaint's records: " + records);
+                Assert.NotEqual(blend, blit, "two materials");
+            }
+            finally
+            {
+                Native.TakeTextureDraws();
+                GUIPassTests.DestroyNow(holder);
+                CorvaEngine.Object.DestroyImmediate(image);
+            }
+        }
     }
 }
