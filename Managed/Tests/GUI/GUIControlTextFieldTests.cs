@@ -190,6 +190,9 @@ namespace CorvaTests.GUITests
                 new KeyValuePair<string, Func<string, string>>("TextArea(r, s, n)", s => GUI.TextArea(First, s, 9)),
                 new KeyValuePair<string, Func<string, string>>("TextArea(r, s, style)", s => GUI.TextArea(First, s, plain)),
                 new KeyValuePair<string, Func<string, string>>("TextArea(r, s, n, style)", s => GUI.TextArea(First, s, 9, plain)),
+                // The content form the automatic layout reaches.
+                new KeyValuePair<string, Func<string, string>>("TextArea(r, content, n, style)", s => (string)GuiInternals.CallStatic(typeof(GUI),
+                    "TextArea", new[] { typeof(Rect), typeof(GUIContent), typeof(int), typeof(GUIStyle) }, First, new GUIContent(s), 9, plain)),
             };
             GameObject holder = GUIPassTests.Make<ControlProbe>("Overloads");
             ControlProbe probe = holder.GetComponent<ControlProbe>();
@@ -212,7 +215,8 @@ namespace CorvaTests.GUITests
                 Assert.Equal("TextField(r, s): single keyboard single|TextField(r, s, n): single keyboard single|" +
                              "TextField(r, s, style): single keyboard single|TextField(r, s, n, style): single keyboard single|" +
                              "TextArea(r, s): multi keyboard multi|TextArea(r, s, n): multi keyboard multi|" +
-                             "TextArea(r, s, style): multi keyboard multi|TextArea(r, s, n, style): multi keyboard multi",
+                             "TextArea(r, s, style): multi keyboard multi|TextArea(r, s, n, style): multi keyboard multi|" +
+                             "TextArea(r, content, n, style): multi keyboard multi",
                              string.Join("|", got.ToArray()));
             }
             finally
