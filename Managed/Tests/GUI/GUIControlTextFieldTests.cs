@@ -45,6 +45,24 @@ namespace CorvaTests.GUITests
             GUIUtility.hotControl = 0;
         }
 
+        // Between frames, outside any GUI pass: every text control raises the GUI's argument
+        // exception, with a style given or the skin's.
+        [CorvaTest]
+        public static void TextControlsOutsideAGUIPassRaise()
+        {
+            GUIStyle plain = new GUIStyle();
+            var calls = new KeyValuePair<string, Action>[]
+            {
+                new KeyValuePair<string, Action>("TextField", () => GUI.TextField(First, "x")),
+                new KeyValuePair<string, Action>("TextField with a style", () => GUI.TextField(First, "x", 3, plain)),
+                new KeyValuePair<string, Action>("TextArea with a style", () => GUI.TextArea(First, "x", plain)),
+                new KeyValuePair<string, Action>("PasswordField", () => GUI.PasswordField(First, "x", '*')),
+                new KeyValuePair<string, Action>("PasswordField with a style", () => GUI.PasswordField(First, "x", '*', plain)),
+            };
+            foreach (var call in calls)
+                Assert.Throws<ArgumentException>(call.Value, call.Key);
+        }
+
         [CorvaTest]
         public static IEnumerator TypedTextReachesTheFieldOnTheNextRepaintAndDoneEndsIt()
         {
