@@ -29,3 +29,8 @@ static_assert(sizeof(Rectf) == 16 && sizeof(ColorRGBA32) == 4);
 static_assert(offsetof(DrawTextureArguments, texture) == 16 && offsetof(DrawTextureArguments, sourceRect) == 24 &&
               offsetof(DrawTextureArguments, leftBorder) == 40 && offsetof(DrawTextureArguments, color) == 56 &&
               offsetof(DrawTextureArguments, material) == 64 && sizeof(DrawTextureArguments) == 72);
+
+// Test seam: told of every record Graphics.DrawTexture receives, as it arrives, before any check;
+// null (the default) tells nobody.
+using DrawTextureObserver = void (*)(const DrawTextureArguments& arguments);
+void SetDrawTextureObserver(DrawTextureObserver observer);

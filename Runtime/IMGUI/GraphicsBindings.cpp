@@ -13,6 +13,8 @@
 
 namespace
 {
+DrawTextureObserver g_DrawTextureObserver = nullptr;
+
 bool Finite(const Rectf& r)
 {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
@@ -20,6 +22,8 @@ bool Finite(const Rectf& r)
 
 void Graphics_DrawTexture(const DrawTextureArguments* arguments)
 {
+    if (arguments && g_DrawTextureObserver)
+        g_DrawTextureObserver(*arguments);
     if (!arguments || !Finite(arguments->screenRect) || !Finite(arguments->sourceRect))
         return;
     Texture* texture = ScriptingObjectToObject<Texture>(arguments->texture);
@@ -32,6 +36,11 @@ const InternalCallEntry kGraphicsCalls[] = {
     {"CorvaEngine.Graphics::DrawTexture", (const void*)&Graphics_DrawTexture},
 };
 } // namespace
+
+void SetDrawTextureObserver(DrawTextureObserver observer)
+{
+    g_DrawTextureObserver = observer;
+}
 
 void AddGUIGraphicsBindings()
 {

@@ -65,7 +65,11 @@ namespace CorvaTests.Benchmarks
 
         static double Time(Action loop) { return Best(() => Figures.NanosecondsPer(Figures.Seconds(loop), kCount)); }
 
-        static void Pair(string what, Action wrapped, Action bare)
+        static void Pair(string what, Action wrapped, Action bare) { Pair(what, "bare", kGoal, kCount, wrapped, bare); }
+
+        // A loop of a GUI call against its bare counterpart: the best of the rounds of each, ns per
+        // operation, their ratio within the goal, and nothing allocated by the call's loop.
+        internal static void Pair(string what, string bareWhat, double goal, int operations, Action wrapped, Action bare)
         {
             wrapped();
             bare();
@@ -73,11 +77,11 @@ namespace CorvaTests.Benchmarks
             long before = GC.GetTotalMemory(false);
             wrapped();
             long allocated = GC.GetTotalMemory(false) - before;
-            double wrappedNs = Time(wrapped);
-            double bareNs = Time(bare);
-            Figures.Report("  " + what + " " + Figures.Format(wrappedNs) + " ns, bare " + Figures.Format(bareNs) + " ns: " +
+            double wrappedNs = Best(() => Figures.NanosecondsPer(Figures.Seconds(wrapped), operations));
+            double bareNs = Best(() => Figures.NanosecondsPer(Figures.Seconds(bare), operations));
+            Figures.Report("  " + what + " " + Figures.Format(wrappedNs) + " ns, " + bareWhat + " " + Figures.Format(bareNs) + " ns: " +
                            Figures.Format(wrappedNs / bareNs) + "x, " + allocated + " bytes allocated");
-            Figures.Goal(wrappedNs <= kGoal * bareNs, what + " within " + kGoal + "x its bare call");
+            Figures.Goal(wrappedNs <= goal * bareNs, what + " within " + goal + "x " + (bareWhat == "bare" ? "its bare call" : bareWhat));
             Figures.Goal(allocated <= 0, what + " allocates nothing");
         }
 
@@ -162,10 +166,16 @@ namespace CorvaTests.Benchmarks
         public static IEnumerator GUIReadsAgainstTheirBareInternalCalls()
         {
             GUIBareCalls.Bind();
-            GameObject owner = new GameObject("GUIBenchmark");
-            owner.AddComponent(typeof(GUIBenchmarkPass));
+            return MeasureInARepaint("GUIBenchmark", Measure);
+        }
+
+        // Runs the measuring in the first repaint of a GUI pass, then fails on the goals it missed.
+        internal static IEnumerator MeasureInARepaint(string owner, Action measure)
+        {
+            GameObject holder = new GameObject(owner);
+            holder.AddComponent(typeof(GUIBenchmarkPass));
             bool ran = false;
-            GUIBenchmarkPass.body = () => { Measure(); ran = true; };
+            GUIBenchmarkPass.body = () => { measure(); ran = true; };
             try
             {
                 yield return 2;
@@ -175,7 +185,7 @@ namespace CorvaTests.Benchmarks
             finally
             {
                 GUIBenchmarkPass.body = null;
-                CorvaEngine.Object.DestroyImmediate(owner);
+                CorvaEngine.Object.DestroyImmediate(holder);
             }
         }
     }

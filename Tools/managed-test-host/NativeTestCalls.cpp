@@ -562,6 +562,7 @@ void AddNativeTestCalls()
     AddInternalCallTable(MakeInternalCallTable(kNativeTestCalls));
     AddNativeBenchmarkCalls();
     AddNativeGUIBenchmarkCalls();
+    AddNativeGUIControlCalls();
     AddNativeAudioCalls();
     AddNativeAudioCaptureCalls();
     AddNativeCameraCalls();
@@ -571,6 +572,7 @@ void AddNativeTestCalls()
     AddNativeRenderingCalls();
     AddNativeTexturesCalls();
     AddNativeGraphicsCalls();
+    AddNativeStyleDrawCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

@@ -16,6 +16,8 @@ void AddNativeTestCalls();
 // The benchmarks' table (NativeBenchmarkCalls.cpp), added with the rest.
 void AddNativeBenchmarkCalls();
 void AddNativeGUIBenchmarkCalls();
+// The GUI control tests' key presses (NativeGUIControlCalls.cpp), added with the rest.
+void AddNativeGUIControlCalls();
 // The audio topic's table (NativeAudioCalls.cpp), added with the rest.
 void AddNativeAudioCalls();
 // The mix rendered offline for tests to measure (NativeAudioCaptureCalls.cpp).
@@ -34,6 +36,8 @@ void AddNativeGraphicsCalls();
 void AddNativeInputCalls();
 // The web request tests' table (NativeWebRequestsCalls.cpp), added with the rest.
 void AddNativeWebRequestsCalls();
+// The GUI tests' style-draw capture (NativeStyleDrawCalls.cpp), added with the rest.
+void AddNativeStyleDrawCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).

@@ -206,9 +206,9 @@ namespace CorvaTests.GUITests
 
     public static class GUIPassTests
     {
-        const int kBegan = 0;
-        const int kMoved = 1;
-        const int kEnded = 3;
+        internal const int kBegan = 0;
+        internal const int kMoved = 1;
+        internal const int kEnded = 3;
 
         // The host's touch view, in window points, covers the whole screen.
         const float kViewWidth = 320f;
@@ -216,7 +216,7 @@ namespace CorvaTests.GUITests
 
         // One finger's event at GUI point (x, y) and the close of the shell's touch frame, which
         // queues the mouse events it stands for.
-        static void Touch(int finger, int phase, float x, float y)
+        internal static void Touch(int finger, int phase, float x, float y)
         {
             Native.TouchEvent(finger, phase, x * kViewWidth / Screen.width, y * kViewHeight / Screen.height, 1);
             Native.EndTouchFrame();
@@ -224,7 +224,7 @@ namespace CorvaTests.GUITests
 
         static string Near(float v) { return v.ToString(); }
 
-        static GameObject Make<T>(string name) where T : MonoBehaviour
+        internal static GameObject Make<T>(string name) where T : MonoBehaviour
         {
             GameObject gameObject = new GameObject(name);
             gameObject.AddComponent(typeof(T));
@@ -653,7 +653,7 @@ namespace CorvaTests.GUITests
             return cells;
         }
 
-        static Texture2D Solid(Color colour)
+        internal static Texture2D Solid(Color colour)
         {
             Texture2D solid = new Texture2D(1, 1);
             solid.SetPixel(0, 0, colour);
@@ -675,7 +675,7 @@ namespace CorvaTests.GUITests
         // Grey 128 is the GUI texture shader's neutral tint (it doubles the vertex colour).
         static readonly Color32 kNeutral = new Color32(128, 128, 128, 128);
 
-        static string PixelAt(byte[] frame, int width, int height, int x, int y)
+        internal static string PixelAt(byte[] frame, int width, int height, int x, int y)
         {
             int at = ((height - 1 - y) * width + x) * 4;
             return frame[at] + " " + frame[at + 1] + " " + frame[at + 2];
@@ -764,7 +764,7 @@ namespace CorvaTests.GUITests
             }
         }
 
-        static string CentreOf(Rect area)
+        internal static string CentreOf(Rect area)
         {
             int width, height;
             byte[] frame = Native.ReadLastFrame(out width, out height);
@@ -985,6 +985,6 @@ namespace CorvaTests.GUITests
             }
         }
 
-        static void DestroyNow(GameObject gameObject) { CorvaEngine.Object.DestroyImmediate(gameObject); }
+        internal static void DestroyNow(GameObject gameObject) { CorvaEngine.Object.DestroyImmediate(gameObject); }
     }
 }

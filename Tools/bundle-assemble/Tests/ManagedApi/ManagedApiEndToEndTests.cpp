@@ -1272,4 +1272,64 @@ TEST(ManagedApiEndToEnd, CrossPromotion)
     for (const auto& request : server.ReadRequests())
         feedRequests += request["path"] == "/files/feed1.json" ? 1 : 0;
     EXPECT_EQ(feedRequests, 2);
+// A button, a toggle, a slider, a toolbar and a grid inside a scroll view (content at (10, 10) less
+// the scroll position), of solid-colour styles. The session clicks the button (pass 3 to 4), the
+// toggle (5 to 6), drags the slider's thumb 90 points from 0 (7 to 9; 18 points a value: a 200-wide
+// track less a 20-wide thumb over 0 to 10), picks the toolbar's third element (10 to 11) and the
+// grid's fourth (12 to 13), and turns the wheel one notch over the view in pass 15 (3 GUI units, 20
+// points each). Each repaint logs the values; the frames show the controls' colours.
+TEST(ManagedApiEndToEnd, GuiControls)
+{
+    TopicRun topic;
+    topic.topic = "GuiControls";
+    topic.frames = 17;
+    topic.input = "Input.txt";
+    topic.pictures = true;
+    topic.needs = {"CorvaEngine.GUI::INTERNAL_CALL_DoButton", "CorvaEngine.GUI::INTERNAL_CALL_DoToggle",
+                   "CorvaEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", "CorvaEngine.Debug::Internal_Log"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, topic);
+    if (run.out.find("controls: this engine has no scroll views") != std::string::npos)
+        GTEST_SKIP() << "the engine assembly has no GUI.BeginScrollView yet";
+    std::vector<std::string> expected;
+    for (int pass = 1; pass <= PassesOfARun(topic.frames); ++pass)
+    {
+        const int clicks = pass >= 4 ? 1 : 0;
+        const char* toggle = pass >= 6 ? "True" : "False";
+        // The press on the thumb starts a drag and keeps the value; the drag moves it.
+        const int slider = pass >= 8 ? 5 : 0;
+        const int toolbar = pass >= 11 ? 2 : 0;
+        const int grid = pass >= 13 ? 3 : 0;
+        const int scroll = pass >= 15 ? 60 : 0;
+        expected.push_back("controls " + std::to_string(pass) + ": clicks " + std::to_string(clicks) + " toggle " + toggle +
+                           " slider " + std::to_string(slider) + " toolbar " + std::to_string(toolbar) + " grid " +
+                           std::to_string(grid) + " scroll 0 " + std::to_string(scroll));
+    }
+    EXPECT_EQ(LinesStartingWith(run.out, "controls "), expected) << run.out;
+
+    const std::array<int, 3> red = {255, 0, 0}, green = {0, 128, 0}, blue = {0, 0, 255}, yellow = {255, 255, 0},
+                             dark = {64, 64, 64}, white = {255, 255, 255};
+    auto near = [](const std::array<int, 3>& got, const std::array<int, 3>& want) {
+        return std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 && std::abs(got[2] - want[2]) <= 2;
+    };
+    // Before anything: the button at (80, 40), the toggle off at (80, 90), the thumb at 0 (20..40 x
+    // 120..140), the toolbar's third element (180..260 x 150..180) not selected.
+    const Picture first = Frame(folder, 1);
+    ASSERT_EQ(first.width, 320);
+    EXPECT_TRUE(near(ColourAt(first, 80, 40), red));
+    EXPECT_TRUE(near(ColourAt(first, 80, 90), green));
+    EXPECT_TRUE(near(ColourAt(first, 30, 130), yellow));
+    EXPECT_TRUE(near(ColourAt(first, 220, 165), dark));
+    // The last frame, scrolled 60 up: the toggle on at (80, 30), the thumb at 5 (content 100..120,
+    // centre on screen (120, 70)), the grid's fourth element selected at (200, 175).
+    const Picture last = Frame(folder, topic.frames);
+    EXPECT_TRUE(near(ColourAt(last, 80, 30), blue));
+    EXPECT_TRUE(near(ColourAt(last, 120, 70), yellow));
+    EXPECT_TRUE(near(ColourAt(last, 200, 175), white));
+    // The toolbar's selected third element has scrolled to (220, 105): white.
+    EXPECT_TRUE(near(ColourAt(last, 220, 105), white));
 }
