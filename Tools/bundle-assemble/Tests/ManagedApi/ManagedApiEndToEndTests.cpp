@@ -1272,6 +1272,8 @@ TEST(ManagedApiEndToEnd, CrossPromotion)
     for (const auto& request : server.ReadRequests())
         feedRequests += request["path"] == "/files/feed1.json" ? 1 : 0;
     EXPECT_EQ(feedRequests, 2);
+}
+
 // A button, a toggle, a slider, a toolbar and a grid inside a scroll view (content at (10, 10) less
 // the scroll position), of solid-colour styles. The session clicks the button (pass 3 to 4), the
 // toggle (5 to 6), drags the slider's thumb 90 points from 0 (7 to 9; 18 points a value: a 200-wide
