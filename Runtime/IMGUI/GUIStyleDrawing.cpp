@@ -1,4 +1,5 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIStyleDrawObserver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -325,6 +326,11 @@ void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& co
                   bool on, bool hasKeyboardFocus)
 {
     GUIState& state = GetGUIState();
+    if (GUIStyleDrawObserver observer = GetGUIStyleDrawObserver())
+    {
+        const Vector2f corner = state.clip.Unclip(Vector2f(rect.x, rect.y));
+        observer(Rectf(corner.x, corner.y, rect.width, rect.height), content, isHover, isActive, on, hasKeyboardFocus);
+    }
     const Rectf drawRect = SnapGUIStyleRect(style, rect);
     const Rectf& visible = state.clip.GetVisibleRect();
     if (drawRect.y + drawRect.height < visible.y || drawRect.y > visible.y + visible.height)

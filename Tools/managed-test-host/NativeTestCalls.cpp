@@ -563,6 +563,7 @@ void AddNativeTestCalls()
     AddNativeRenderingCalls();
     AddNativeTexturesCalls();
     AddNativeGraphicsCalls();
+    AddNativeStyleDrawCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

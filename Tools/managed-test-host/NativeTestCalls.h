@@ -32,6 +32,8 @@ void AddNativeGraphicsCalls();
 void AddNativeInputCalls();
 // The web request tests' table (NativeWebRequestsCalls.cpp), added with the rest.
 void AddNativeWebRequestsCalls();
+// The GUI tests' style-draw capture (NativeStyleDrawCalls.cpp), added with the rest.
+void AddNativeStyleDrawCalls();
 // The list PendingOwner answers from (not owned; outlives the run).
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls);
 // What ReadLastFrame answers: RGBA rows bottom first (the host keeps the last presented frame).
