@@ -375,5 +375,238 @@ namespace CorvaTests.GUITests
                 Destroy(holder);
             }
         }
+        static object CurrentField(string name)
+        {
+            object current = GuiInternals.StaticProperty(Utility, "current");
+            return current.GetType().GetField(name, BindingFlags.Instance | BindingFlags.NonPublic).GetValue(current);
+        }
+
+        [CorvaTest]
+        public static IEnumerator GroupsBoxesWrappedTextScrollBarsAndTheScreensWidth()
+        {
+            GUIStyle boxed = Fixed(0, 0, 0);
+            boxed.normal.textColor = Color.white;
+            GUIStyle wrapping = new GUIStyle();
+            wrapping.wordWrap = true;
+            const string words = "a label of several words that wraps in a narrow column";
+            GUIStyle hBar = new GUIStyle(), vBar = new GUIStyle();
+            hBar.fixedHeight = 10;
+            vBar.fixedWidth = 12;
+            vBar.margin.left = 3;
+            float wrappedHeight = wrapping.CalcHeight(new GUIContent(words), 120);
+            Assert.True(wrappedHeight > wrapping.CalcHeight(new GUIContent(words), 1000), "the text wraps at 120: " + wrappedHeight);
+            Rect rootRect = new Rect();
+            var rows = new[]
+            {
+                // A row's content is boxed with or without a style; a column's only with one.
+                new { body = (Action)(() =>
+                      {
+                          GUILayout.BeginHorizontal(new GUIContent("row"), GUIStyle.none);
+                          GUILayout.Button("b", Fixed(50, 20, 0));
+                          GUILayout.EndHorizontal();
+                          GUILayout.BeginVertical(new GUIContent("bare column"), GUIStyle.none);
+                          GUILayout.Button("c", Fixed(50, 20, 0));
+                          GUILayout.EndVertical();
+                          GUILayout.BeginVertical(new GUIContent("styled column"), boxed);
+                          GUILayout.Button("d", Fixed(50, 20, 0));
+                          GUILayout.EndVertical();
+                      }),
+                      draws = "0,0,50,20|row|0 0 0 0\n0,0,50,20|b|0 0 0 0\n0,20,50,20|c|0 0 0 0\n0,40,50,20|styled column|0 0 0 0\n0,40,50,20|d|0 0 0 0\n",
+                      why = "boxes" },
+                // A column fixed 120 wide: the wrapping label stretches to it and takes the text's
+                // height at 120.
+                new { body = (Action)(() =>
+                      {
+                          GUILayout.BeginVertical(GUILayout.Width(120));
+                          GUI.skin.label = wrapping;
+                          GUILayout.Label(words);
+                          GUILayout.EndVertical();
+                      }),
+                      draws = "0,0,120," + wrappedHeight + "|" + words + "|0 0 0 0\n",
+                      why = "a wrapped label" },
+                // A view fixed 200 x 100 round content 100 x 300: too tall once heights are placed,
+                // so its widths are placed again 200 - (12 + 3) = 185 wide and the vertical bar
+                // stands at 185 + 3.
+                new { body = (Action)(() =>
+                      {
+                          GUILayout.BeginScrollView(Vector2.zero, false, false, hBar, vBar, GUIStyle.none, GUILayout.Width(200), GUILayout.Height(100));
+                          GUILayout.Button("tall", Fixed(100, 300, 0));
+                          GUILayout.EndScrollView();
+                      }),
+                      draws = "188,0,12,100||0 0 0 0\n",
+                      why = "a layout scroll view's bar" },
+                // A root whose content is 2000 wide is placed the screen's width.
+                new { body = (Action)(() =>
+                      {
+                          GUILayout.Button("wide", Fixed(2000, 20, 0));
+                          if (Event.current.type == EventType.Repaint)
+                              { object root = CurrentField("activeGroup"); rootRect = (Rect)root.GetType().GetField("rect").GetValue(root); }
+                      }),
+                      draws = "0,0,2000,20|wide|0 0 0 0\n",
+                      why = "a wide root" },
+            };
+            foreach (var row in rows)
+            {
+                GUISkin skin = new GUISkin();
+                var body = row.body;
+                GameObject owner = Make(() =>
+                {
+                    GUI.skin = skin;
+                    body();
+                });
+                try
+                {
+                    Native.SetMousePosition(Screen.width - 1, 1);
+                    yield return 1;
+                    Native.BeginStyleDrawCapture();
+                    yield return 1;
+                    string draws = Native.TakeStyleDraws();
+                    if (row.why == "a layout scroll view's bar")
+                        Assert.True(draws.Contains(row.draws) && draws.Contains("0,0,100,300|tall|"), row.why + ": " + draws);
+                    else
+                        Assert.Equal(row.draws, draws, row.why);
+                }
+                finally
+                {
+                    Destroy(owner, skin);
+                }
+            }
+            Assert.Equal(new Rect(0, 0, Screen.width, 20), rootRect, "the root placed the screen's width");
+        }
+        // Two overlapping windows, 1 declared first; window calls asked for by the test run in the
+        // script's next repaint; the windows note the presses they get.
+        public class OrderedWindows : MonoBehaviour
+        {
+            public static readonly Rect First = new Rect(100, 100, 120, 120), Second = new Rect(160, 160, 120, 120);
+            public readonly List<string> presses = new List<string>();
+            public Action ask;
+            public GUIStyle frame = new GUIStyle();
+
+            void OnGUI()
+            {
+                GUI.Window(1, First, Note, "first", frame);
+                GUI.Window(2, Second, Note, "second", frame);
+                // IDs at the ends of the range are windows like any other.
+                GUILayout.Window(int.MinValue, new Rect(400, 10, 30, 30), id => GUILayout.Button("min", Fixed(10, 10, 0)), "");
+                GUILayout.Window(int.MaxValue, new Rect(450, 10, 30, 30), id => GUILayout.Button("max", Fixed(10, 10, 0)), "");
+                if (ask != null && Event.current.type == EventType.Repaint)
+                {
+                    ask();
+                    ask = null;
+                }
+            }
+
+            void Note(int id)
+            {
+                if (Event.current.type == EventType.MouseDown)
+                    presses.Add("window " + id);
+            }
+        }
+
+        static void Press(int finger, float x, float y)
+        {
+            Native.TouchEvent(finger, 0, x * 320f / Screen.width, y * 480f / Screen.height, 1);
+            Native.EndTouchFrame();
+        }
+
+        static void Release(int finger, float x, float y)
+        {
+            Native.TouchEvent(finger, 3, x * 320f / Screen.width, y * 480f / Screen.height, 1);
+            Native.EndTouchFrame();
+        }
+
+        [CorvaTest]
+        public static IEnumerator FrontBackAndFocusDecideWhichWindowTakesAPressAndWhichLooksFocused()
+        {
+            Native.ClearTouches();
+            GameObject holder = new GameObject("Ordered");
+            OrderedWindows windows = holder.AddComponent(typeof(OrderedWindows)) as OrderedWindows;
+            const float x = 190, y = 190;
+            try
+            {
+                Native.BeginStyleDrawCapture();
+                yield return 2;
+                string draws = Native.TakeStyleDraws();
+                Assert.True(draws.Contains("|min|") && draws.Contains("|max|"), "windows of the range's end IDs: " + draws);
+                // The first declared is in front: it takes a press in the overlap.
+                Press(1, x, y);
+                yield return 1;
+                Release(1, x, y);
+                yield return 1;
+                windows.ask = () => GUI.BringWindowToBack(1);
+                yield return 1;
+                Press(2, x, y);
+                yield return 1;
+                Release(2, x, y);
+                yield return 1;
+                windows.ask = () => GUI.BringWindowToFront(1);
+                yield return 1;
+                Press(3, x, y);
+                yield return 1;
+                Release(3, x, y);
+                yield return 1;
+                Assert.Equal("window 1|window 2|window 1", string.Join("|", windows.presses.ToArray()));
+                // Focus: the focused window draws its frame with the on look; none after unfocusing.
+                windows.ask = () => GUI.FocusWindow(2);
+                yield return 1;
+                Native.SetMousePosition(Screen.width - 1, 1);
+                Native.BeginStyleDrawCapture();
+                yield return 1;
+                draws = Native.TakeStyleDraws();
+                Assert.True(draws.Contains("160,160,120,120|second|0 0 1 0") && draws.Contains("100,100,120,120|first|0 0 0 0"), draws);
+                windows.ask = () => GUI.UnfocusWindow();
+                yield return 1;
+                Native.BeginStyleDrawCapture();
+                yield return 1;
+                draws = Native.TakeStyleDraws();
+                Assert.True(draws.Contains("160,160,120,120|second|0 0 0 0"), draws);
+            }
+            finally
+            {
+                Native.ClearTouches();
+                Destroy(holder);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AnAreaEndedOnAUsedEventStaysOpen()
+        {
+            Native.ClearTouches();
+            var seen = new List<string>();
+            GameObject owner = Make(() =>
+            {
+                GUILayout.BeginArea(new Rect(300, 400, 200, 100));
+                GUILayout.Button("in area", Fixed(100, 30, 0));
+                EventType type = Event.current.type;
+                GUILayout.EndArea();
+                if (type == EventType.Used)
+                {
+                    seen.Add("stack " + ((Stack)CurrentField("groupStack")).Count);
+                    // The area's group and clip are still open; the script closes them itself.
+                    GUI.EndGroup();
+                    GuiInternals.CallStatic(Utility, "CloseGroup", Type.EmptyTypes);
+                }
+                else if (type == EventType.MouseDown || type == EventType.Repaint)
+                {
+                    seen.Add(type + " stack " + ((Stack)CurrentField("groupStack")).Count);
+                }
+            });
+            try
+            {
+                yield return 1;
+                seen.Clear();
+                Press(1, 350, 415);
+                yield return 1;
+                Release(1, 350, 415);
+                yield return 1;
+                Assert.True(seen.Contains("stack 2"), "the used press left the area on the stack: " + string.Join("|", seen.ToArray()));
+                Assert.True(seen.Contains("Repaint stack 1"), string.Join("|", seen.ToArray()));
+            }
+            finally
+            {
+                Native.ClearTouches();
+                Destroy(owner);
+            }
+        }
     }
 }

@@ -291,5 +291,33 @@ namespace CorvaTests.GUITests
             free.MeasureWidth();
             Assert.Equal(min + ".." + max, free.F("minWidth") + ".." + free.F("maxWidth"));
         }
+        [CorvaTest]
+        public static void CachesAreKeptPerOwnerAndWindowAndCurrentKeepsItsIdentity()
+        {
+            Type utility = GuiInternals.EngineType("GUILayoutUtility");
+            Func<int, bool, object> select = (id, forWindow) =>
+                GuiInternals.CallStatic(utility, "SelectCache", new[] { typeof(int), typeof(bool) }, id, forWindow);
+            object current = GuiInternals.StaticProperty(utility, "current");
+            Func<object, string, object> field = (o, name) => o.GetType().GetField(name, BindingFlags.Instance | BindingFlags.NonPublic).GetValue(o);
+            object owner = select(-7001, false);
+            object window = select(-7001, true);
+            Assert.False(ReferenceEquals(owner, window), "an owner and a window of one ID have caches of their own");
+            Assert.True(ReferenceEquals(field(current, "activeGroup"), field(window, "activeGroup")), "current takes the selected cache's tree");
+            Assert.True(ReferenceEquals(owner, select(-7001, false)), "the same cache again");
+            Assert.True(ReferenceEquals(field(current, "activeGroup"), field(owner, "activeGroup")) &&
+                        ReferenceEquals(field(current, "groupStack"), field(owner, "groupStack")) &&
+                        ReferenceEquals(field(current, "windowGroups"), field(owner, "windowGroups")), "its three fields restored");
+            Assert.True(ReferenceEquals(current, GuiInternals.StaticProperty(utility, "current")), "current is one object");
+            // The spacer style never stretches sideways, whatever was set on it in between.
+            GUIStyle spacer = (GUIStyle)GuiInternals.CallStatic(utility, "SpacerStyle", Type.EmptyTypes);
+            spacer.stretchWidth = true;
+            Assert.False(((GUIStyle)GuiInternals.CallStatic(utility, "SpacerStyle", Type.EmptyTypes)).stretchWidth);
+            Assert.True(ReferenceEquals(spacer, GuiInternals.CallStatic(utility, "SpacerStyle", Type.EmptyTypes)), "one spacer style");
+            // Only group types make groups.
+            Assert.Throws<ArgumentException>(() => GuiInternals.CallStatic(utility, "CreateGroup", new[] { typeof(Type) }, typeof(GUILayoutOption)));
+            Assert.Throws<ArgumentException>(() => GuiInternals.CallStatic(utility, "CreateGroup", new[] { typeof(Type) }, GuiInternals.EngineType("GUILayoutCell")));
+            Assert.Equal("GUILayoutScrollCellGroup", GuiInternals.CallStatic(utility, "CreateGroup", new[] { typeof(Type) },
+                                                                              GuiInternals.EngineType("GUILayoutScrollCellGroup")).GetType().Name);
+        }
     }
 }
