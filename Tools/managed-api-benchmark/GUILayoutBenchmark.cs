@@ -45,16 +45,6 @@ namespace CorvaTests.Benchmarks
         const int kRounds = 200;
         const double kGoal = 1.5;
 
-        static Texture2D Cells()
-        {
-            Texture2D cells = new Texture2D(12, 12);
-            for (int y = 0; y < 12; ++y)
-                for (int x = 0; x < 12; ++x)
-                    cells.SetPixel(x, y, new Color(x / 12f, y / 12f, 0.5f, 1f));
-            cells.Apply();
-            return cells;
-        }
-
         static Type Utility { get { return typeof(GUIStyle).Assembly.GetType("CorvaEngine.GUILayoutUtility", true); } }
 
         // The bytes the main thread allocated on the managed heap per frame, over a few frames.
@@ -76,7 +66,7 @@ namespace CorvaTests.Benchmarks
         [CorvaTest]
         public static IEnumerator AHundredLaidOutButtonsAgainstTheSamePlacedByHand()
         {
-            Texture2D cells = Cells();
+            Texture2D cells = GUIRepaintBenchmark.Cells();
             GameObject owner = new GameObject("LaidOut");
             HundredLaidOutButtons buttons = owner.AddComponent(typeof(HundredLaidOutButtons)) as HundredLaidOutButtons;
             buttons.style = new GUIStyle();

@@ -96,26 +96,7 @@ namespace CorvaEngine
 
         internal static GUILayoutCellGroup OpenGroup(GUIStyle style, GUILayoutOption[] options, Type groupType)
         {
-            GUILayoutCellGroup group;
-            EventType type = Event.current.type;
-            if (type == EventType.Layout || type == EventType.Used)
-            {
-                group = CreateGroup(groupType);
-                group.style = style;
-                if (options != null)
-                    group.ApplyOptions(options);
-                s_Current.activeGroup.AddCell(group);
-            }
-            else
-            {
-                group = s_Current.activeGroup.NextCell() as GUILayoutCellGroup;
-                if (group == null)
-                    throw new ArgumentException("The layout's groups differ from the layout event's: no group was recorded here, on event " + type);
-                group.RewindCursor();
-            }
-            s_Current.groupStack.Push(group);
-            s_Current.activeGroup = group;
-            return group;
+            return Open(s_Current.activeGroup, style, options, groupType, "The layout's groups differ from the layout event's: no group was recorded here, on event ");
         }
 
         internal static void CloseGroup()
@@ -124,7 +105,15 @@ namespace CorvaEngine
             s_Current.activeGroup = (GUILayoutCellGroup)s_Current.groupStack.Peek();
         }
 
+        // An area is a group of the cache's window groups, without options.
         internal static GUILayoutCellGroup OpenArea(GUIStyle style, Type groupType)
+        {
+            return Open(s_Current.windowGroups, style, null, groupType, "The layout's areas differ from the layout event's: no area was recorded here, on event ");
+        }
+
+        // The layout event (and a used one) records a new group in the parent; any other event takes
+        // the one recorded there and reads it from its start. The group becomes the active one.
+        static GUILayoutCellGroup Open(GUILayoutCellGroup parent, GUIStyle style, GUILayoutOption[] options, Type groupType, string mismatch)
         {
             GUILayoutCellGroup group;
             EventType type = Event.current.type;
@@ -132,13 +121,15 @@ namespace CorvaEngine
             {
                 group = CreateGroup(groupType);
                 group.style = style;
-                s_Current.windowGroups.AddCell(group);
+                if (options != null)
+                    group.ApplyOptions(options);
+                parent.AddCell(group);
             }
             else
             {
-                group = s_Current.windowGroups.NextCell() as GUILayoutCellGroup;
+                group = parent.NextCell() as GUILayoutCellGroup;
                 if (group == null)
-                    throw new ArgumentException("The layout's areas differ from the layout event's: no area was recorded here, on event " + type);
+                    throw new ArgumentException(mismatch + type);
                 group.RewindCursor();
             }
             s_Current.groupStack.Push(group);

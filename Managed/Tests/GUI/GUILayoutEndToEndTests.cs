@@ -43,23 +43,14 @@ namespace CorvaTests.GUITests
             }
         }
 
-        static GUIStyle Fixed(float width, float height, int margin)
-        {
-            GUIStyle style = new GUIStyle();
-            style.fixedWidth = width;
-            style.fixedHeight = height;
-            style.margin = new RectOffset(margin, margin, margin, margin);
-            return style;
-        }
-
         [CorvaTest]
         public static IEnumerator TheWindowsDrawListIsTheOneWorkedByHand()
         {
             Native.ClearTouches();
             GUISkin skin = new GUISkin();
-            skin.label = Fixed(100, 20, 0);
-            skin.button = Fixed(80, 30, 2);
-            skin.toggle = Fixed(60, 20, 2);
+            skin.label = GUILayoutPassTests.Fixed(100, 20, 0);
+            skin.button = GUILayoutPassTests.Fixed(80, 30, 2);
+            skin.toggle = GUILayoutPassTests.Fixed(60, 20, 2);
             GUIStyle hBar = new GUIStyle(), vBar = new GUIStyle();
             hBar.fixedHeight = 10;
             vBar.fixedWidth = 10;

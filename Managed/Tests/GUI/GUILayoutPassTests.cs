@@ -21,7 +21,7 @@ namespace CorvaTests.GUITests
         }
 
         // A style of a fixed size with the same margin on every side.
-        static GUIStyle Fixed(float width, float height, int margin)
+        internal static GUIStyle Fixed(float width, float height, int margin)
         {
             GUIStyle style = new GUIStyle();
             style.fixedWidth = width;
