@@ -268,5 +268,39 @@ namespace CorvaTests.GUITests
                 CorvaEngine.Object.DestroyImmediate(skin);
             }
         }
+        [CorvaTest]
+        public static IEnumerator PositionsThatAreNotFiniteReadAsZeroAndAnUnmatchedEndRaises()
+        {
+            var seen = new List<string>();
+            GameObject owner = Make(() =>
+            {
+                if (Event.current.type != EventType.Repaint)
+                    return;
+                Vector2 back = GUI.BeginScrollView(new Rect(float.NaN, 20, float.PositiveInfinity, 80), new Vector2(float.NaN, float.NegativeInfinity),
+                                                   new Rect(0, float.NaN, 50, 40), false, false, GUIStyle.none, GUIStyle.none);
+                Vector2 origin = ContentOriginOnScreen();
+                seen.Add("back " + back.x + "," + back.y + " origin " + origin.x + "," + origin.y);
+                GUI.EndScrollView();
+                try
+                {
+                    GUI.EndScrollView();
+                }
+                catch (InvalidOperationException)
+                {
+                    seen.Add("unmatched end raised");
+                }
+            });
+            try
+            {
+                yield return 2;
+                // x and width 0; the content 50 x 40 in a view of width 0: bars of style none
+                // clamp the position into 0 .. max(50 - 0, 0) and 0 .. max(40 - 80, 0).
+                Assert.Equal("back 0,0 origin 0,20|unmatched end raised", string.Join("|", seen.GetRange(0, 2).ToArray()));
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(owner);
+            }
+        }
     }
 }
