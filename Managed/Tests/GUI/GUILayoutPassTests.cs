@@ -608,5 +608,33 @@ namespace CorvaTests.GUITests
                 Destroy(owner);
             }
         }
+        [CorvaTest]
+        public static IEnumerator TheFullScreenPassPlacesTheRootOverTheWholeScreen()
+        {
+            var seen = new List<string>();
+            GameObject owner = Make(() =>
+            {
+                GUILayout.Button("small", Fixed(50, 20, 0));
+                if (Event.current.type != EventType.Repaint)
+                    return;
+                object root = CurrentField("activeGroup");
+                Func<Rect> rect = () => (Rect)root.GetType().GetField("rect").GetValue(root);
+                seen.Add("screen pass " + rect());
+                GuiInternals.CallStatic(Utility, "RunScreenLayoutPass", Type.EmptyTypes);
+                seen.Add("full screen " + rect());
+            });
+            try
+            {
+                yield return 2;
+                // The screen pass gives the root the smaller of the screen and its maximum (50 x 20);
+                // the full-screen pass the whole screen.
+                Assert.Equal("screen pass " + new Rect(0, 0, 50, 20) + "|full screen " + new Rect(0, 0, Screen.width, Screen.height),
+                             string.Join("|", seen.GetRange(0, 2).ToArray()));
+            }
+            finally
+            {
+                Destroy(owner);
+            }
+        }
     }
 }
