@@ -500,7 +500,13 @@ namespace CorvaTests.GUITests
             {
                 if (Event.current.type == EventType.MouseDown)
                     presses.Add("window " + id);
+                // The window's layout has its rectangle's size as fixed options: a stretching
+                // button spans its 120 width.
+                if (id == 1)
+                    GUILayout.Button("in", stretching);
             }
+
+            readonly GUIStyle stretching = Fixed(0, 10, 0);
         }
 
         static void Press(int finger, float x, float y)
@@ -528,6 +534,7 @@ namespace CorvaTests.GUITests
                 yield return 2;
                 string draws = Native.TakeStyleDraws();
                 Assert.True(draws.Contains("|min|") && draws.Contains("|max|"), "windows of the range's end IDs: " + draws);
+                Assert.True(draws.Contains("100,100,120,10|in|"), "a plain window's layout takes its size: " + draws);
                 // The first declared is in front: it takes a press in the overlap.
                 Press(1, x, y);
                 yield return 1;
