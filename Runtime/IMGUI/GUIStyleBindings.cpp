@@ -203,6 +203,7 @@ void GUIStyle_INTERNAL_get_contentOffset(MonoObject* self, Vector2f* out) { *out
 void GUIStyle_INTERNAL_set_contentOffset(MonoObject* self, const Vector2f* value) { Record<GUIStyle>(self).m_ContentOffset = *value; }
 void GUIStyle_INTERNAL_set_Internal_clipOffset(MonoObject* self, const Vector2f* value) { Record<GUIStyle>(self).clipOffset = *value; }
 float GUIStyle_get_fixedWidth(MonoObject* self) { return Record<GUIStyle>(self).m_FixedWidth; }
+void GUIStyle_set_fixedWidth(MonoObject* self, float value) { Record<GUIStyle>(self).m_FixedWidth = value; }
 float GUIStyle_get_fixedHeight(MonoObject* self) { return Record<GUIStyle>(self).m_FixedHeight; }
 void GUIStyle_set_fixedHeight(MonoObject* self, float value) { Record<GUIStyle>(self).m_FixedHeight = value; }
 int GUIStyle_get_stretchWidth(MonoObject* self) { return BoolToScriptingBool(Record<GUIStyle>(self).m_StretchWidth); }
@@ -356,6 +357,7 @@ const InternalCallEntry kStyleCalls[] = {
     STYLE_CALL(GUIStyle, INTERNAL_set_contentOffset),
     STYLE_CALL(GUIStyle, INTERNAL_set_Internal_clipOffset),
     STYLE_CALL(GUIStyle, get_fixedWidth),
+    STYLE_CALL(GUIStyle, set_fixedWidth),
     STYLE_CALL(GUIStyle, get_fixedHeight),
     STYLE_CALL(GUIStyle, set_fixedHeight),
     STYLE_CALL(GUIStyle, get_stretchWidth),

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <mono/metadata/object.h>
+
+
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -130,8 +133,10 @@ void GUIWindow::OnGUI(GUIState& state)
         int force = forceRect ? 1 : 0;
         float width = rect.width, height = rect.height;
         void* arguments[7] = {Target(windowFunction), &windowID, Target(skin), &force, &width, &height, styleObject};
+        // Invoked without the logging call of scripts' statics: the GUI's own exit is no error, and
+        // any other failure is logged once, below, when the handler does not take it.
         MonoObject* exception = nullptr;
-        InvokeStaticMethod(callback->monoMethod, arguments, &exception);
+        mono_runtime_invoke(callback->monoMethod, nullptr, arguments, &exception);
         if (exception)
         {
             void* handlerArguments[1] = {exception};

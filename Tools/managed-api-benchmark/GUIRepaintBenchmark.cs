@@ -44,7 +44,8 @@ namespace CorvaTests.Benchmarks
         const double kGoal = 1.5;
         const double kDispatchGoalUs = 3.0;
 
-        static Texture2D Cells()
+        // A 12 x 12 texture of graded cells, a background a style nine-slices.
+        internal static Texture2D Cells()
         {
             Texture2D cells = new Texture2D(12, 12);
             for (int y = 0; y < 12; ++y)

@@ -1,6 +1,7 @@
-// The native halves of the GUI repaint benchmark: the frame's GUI repaint as the frame loop sends it
-// (the scripts' layout and repaint passes through the GUI manager), and the same quads and text
-// meshes drawn by a plain C++ loop, each finished with glFinish, timed in the same run.
+// The native halves of the GUI repaint and layout benchmarks: the frame's GUI repaint as the frame
+// loop sends it (the scripts' layout and repaint passes through the GUI manager), the layout events
+// alone, and the same quads and text meshes drawn by a plain C++ loop, each finished with glFinish,
+// timed in the same run.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Camera/CameraDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture.h"
@@ -22,6 +24,7 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -130,7 +133,30 @@ double TimeGUIQuads(MonoObject* styleObject, MonoArray* rects, MonoArray* labels
     return seconds;
 }
 
+// Seconds of the fastest of the rounds of the scripts' layout events with their layout passes alone:
+// an event already used reaches no script after the layout the manager runs first.
+double TimeGUILayoutEvents(int rounds)
+{
+    GUIManager* manager = GetGUIManagerPtr();
+    if (!manager)
+        return -1.0;
+    return Best(rounds, [manager] {
+        InputEvent used;
+        used.type = 12;
+        manager->DispatchEvent(used, GUIManager::kDispatchInput);
+    });
+}
+
+// Whether the behaviour of the instance ID gets a layout event before its other events.
+void SetUsesGUILayout(int instanceID, bool uses)
+{
+    if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(FindInstanceID(instanceID)))
+        behaviour->SetUsesGUILayout(uses);
+}
+
 const InternalCallEntry kNativeGUIBenchmarkCalls[] = {
+    {"CorvaTests.Native::TimeGUILayoutEvents", (const void*)&TimeGUILayoutEvents},
+    {"CorvaTests.Native::SetUsesGUILayout", (const void*)&SetUsesGUILayout},
     {"CorvaTests.Native::TimeGUIRepaints", (const void*)&TimeGUIRepaints},
     {"CorvaTests.Native::TimeGUIQuads", (const void*)&TimeGUIQuads},
 };

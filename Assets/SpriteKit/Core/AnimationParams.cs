@@ -231,8 +231,14 @@ public class AnimationParams
                 value = ReadSubject(kind, subject, anchor);
             GUI.changed = true;
         }
-        if (GUILayout.Button(kWriteContent) && subject != null)
-            WriteSubject(kind, subject, anchor, value);
+        // A pressed button reports a change; giving the value to the subject is no edit of the record.
+        bool changedBefore = GUI.changed;
+        if (GUILayout.Button(kWriteContent))
+        {
+            GUI.changed = changedBefore;
+            if (subject != null)
+                WriteSubject(kind, subject, anchor, value);
+        }
         GUILayout.EndHorizontal();
         return value;
     }

@@ -141,7 +141,12 @@ namespace CorvaEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_Internal_clipOffset(ref Vector2 value);
 
-        public extern float fixedWidth { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        // Settable as the height is, so that layouts and bars of a fixed size can be made by scripts.
+        public extern float fixedWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
 
         public extern float fixedHeight
         {

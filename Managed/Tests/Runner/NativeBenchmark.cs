@@ -19,5 +19,10 @@ namespace CorvaTests
         // there is nothing to draw with.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUIRepaints(int rounds);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUIQuads(CorvaEngine.GUIStyle style, float[] rects, string[] labels, int rounds);
+        // The layout benchmark: the fastest of the rounds of the scripts' layout events with their
+        // layout passes and nothing after them, in seconds (-1 without a GUI manager); and whether a
+        // behaviour (by instance ID) gets layout events at all.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUILayoutEvents(int rounds);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetUsesGUILayout(int instanceID, bool uses);
     }
 }

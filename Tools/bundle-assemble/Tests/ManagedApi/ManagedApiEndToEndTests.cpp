@@ -1104,6 +1104,59 @@ TEST(ManagedApiEndToEnd, GuiCore)
     }
 }
 
+// A window laid out by the automatic layout (a scroll view with a grid, a column of a label, a
+// button, a toggle, a flexible space and a button, all of fixed sizes and solid colours), dragged by
+// its title 40 right and 50 down (press in pass 3, move in pass 4, release in pass 5), then its first
+// button clicked (passes 7 and 8). The logged window rectangles, and the frames' colours at the
+// centres of the button, the toggle and the grid's selected element, worked from the layout: in the
+// window (padding 5, 5, 20, 5) the view takes 5..235 x 20..120 and its grid cells 100 x 45; the
+// column's button sits at (7, 142) 80 x 30 and the toggle at (7, 174) 60 x 20.
+TEST(ManagedApiEndToEnd, GuiLayout)
+{
+    TopicRun topic;
+    topic.topic = "GuiLayout";
+    topic.frames = 9;
+    topic.input = "Input.txt";
+    topic.pictures = true;
+    topic.needs = {"CorvaEngine.GUI::INTERNAL_CALL_DoButton", "CorvaEngine.GUI::INTERNAL_CALL_DoToggle",
+                   "CorvaEngine.GUI::INTERNAL_CALL_DoWindow", "CorvaEngine.GUI::INTERNAL_CALL_DragWindow",
+                   "CorvaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow", "CorvaEngine.Debug::Internal_Log"};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    const CommandRun run = RunBundle(folder, topic);
+    std::vector<std::string> expected;
+    for (int pass = 1; pass <= PassesOfARun(topic.frames); ++pass)
+    {
+        // The drag moves the window in pass 4; the release in pass 8 counts the click.
+        const bool moved = pass >= 4;
+        expected.push_back("layout " + std::to_string(pass) + ": window " + (moved ? "60 80" : "20 30") + " 240 300 clicks " +
+                           (pass >= 8 ? "1" : "0"));
+    }
+    EXPECT_EQ(LinesStartingWith(run.out, "layout "), expected) << run.out;
+
+    const std::array<int, 3> red = {255, 0, 0}, green = {0, 128, 0}, white = {255, 255, 255}, dark = {64, 64, 64};
+    auto near = [](const std::array<int, 3>& got, const std::array<int, 3>& want) {
+        return std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 && std::abs(got[2] - want[2]) <= 2;
+    };
+    for (int frame : {1, topic.frames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = Frame(folder, frame);
+        ASSERT_EQ(picture.width, 320);
+        const int dx = PassShownBy(frame) >= 4 ? 40 : 0, dy = PassShownBy(frame) >= 4 ? 50 : 0;
+        // The window at (20, 30) before the drag: the button's centre (20 + 47, 30 + 157), the
+        // toggle's (20 + 37, 30 + 184), the selected first cell's (20 + 55, 30 + 42) and the
+        // second's (20 + 155, 30 + 42).
+        EXPECT_TRUE(near(ColourAt(picture, 67 + dx, 187 + dy), red));
+        EXPECT_TRUE(near(ColourAt(picture, 57 + dx, 214 + dy), green));
+        EXPECT_TRUE(near(ColourAt(picture, 75 + dx, 72 + dy), white));
+        EXPECT_TRUE(near(ColourAt(picture, 175 + dx, 72 + dy), dark));
+    }
+}
+
 // A script's own text editor driven by scripted keys: typing, a word left with control, a word's
 // extension with shift and control, a copy, the end and a paste; the logged text and indices after
 // each key, and the last frame's selection colour over the selected characters.

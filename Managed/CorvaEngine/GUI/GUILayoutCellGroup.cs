@@ -1,0 +1,467 @@
+// A group of the automatic layout: its children in call order, measured bottom-up (widths, then
+// heights) and placed top-down. Along its axis the children share the room by their size ranges
+// and stretch weights, with the larger of two facing margins between them; across it each child
+// gets the group's extent less margins and padding. Margins and paddings are the styles' integers;
+// placed positions and sizes along the axis are rounded, halves to even.
+using System;
+using System.Collections.Generic;
+using System.Text;
+
+namespace CorvaEngine
+{
+    internal class GUILayoutCellGroup : GUILayoutCell
+    {
+        public List<GUILayoutCell> cells = new List<GUILayoutCell>();
+        public RectOffset ownMargin = new RectOffset();
+        public bool isVertical = true;
+        public bool placeAtOrigin;
+        public float spacing;
+        public bool isWindow;
+        public int windowId = -1;
+        public int cursor;
+        public int stretchSumX = 100;
+        public int stretchSumY = 100;
+        public bool heightOptionGiven;
+        public bool widthOptionGiven;
+        public float childMinWidth = 100f;
+        public float childMaxWidth = 100f;
+        public float childMinHeight = 100f;
+        public float childMaxHeight = 100f;
+
+        public GUILayoutCellGroup() : base(0f, 0f, 0f, 0f, GUIStyle.none) { }
+
+        public void AddCell(GUILayoutCell cell) { cells.Add(cell); }
+
+        // The child the n-th layout call of this group recorded, on the events after the layout.
+        public GUILayoutCell NextCell()
+        {
+            if (cursor < cells.Count)
+                return cells[cursor++];
+            throw new ArgumentException(TextFormatting.Format(
+                "Getting the position of control {0} in a group of {1} controls on event type {2}: the layout calls differ from the layout event's",
+                new object[] { cursor, cells.Count, (int)Event.current.rawType }));
+        }
+
+        public void RewindCursor() { cursor = 0; }
+
+        public override void ApplyOptions(GUILayoutOption[] options)
+        {
+            if (options == null)
+                return;
+            base.ApplyOptions(options);
+            foreach (GUILayoutOption option in options)
+            {
+                switch ((int)option.kind)
+                {
+                    case (int)GUILayoutOptionKind.FixedWidth:
+                    case (int)GUILayoutOptionKind.MinWidth:
+                    case (int)GUILayoutOptionKind.MaxWidth:
+                        widthOptionGiven = true;
+                        break;
+                    case (int)GUILayoutOptionKind.FixedHeight:
+                    case (int)GUILayoutOptionKind.MinHeight:
+                    case (int)GUILayoutOptionKind.MaxHeight:
+                        heightOptionGiven = true;
+                        break;
+                    case (int)GUILayoutOptionKind.Spacing:
+                        spacing = (int)option.value;
+                        break;
+                }
+            }
+        }
+
+        public override void ApplyStyle(GUIStyle style)
+        {
+            base.ApplyStyle(style);
+            RectOffset margin = style.margin;
+            ownMargin.left = margin.left;
+            ownMargin.right = margin.right;
+            ownMargin.top = margin.top;
+            ownMargin.bottom = margin.bottom;
+        }
+
+        public override RectOffset GetMargin() { return ownMargin; }
+
+        bool hasStyle { get { return !ReferenceEquals(style, GUIStyle.none); } }
+
+        public override void MeasureWidth()
+        {
+            GUIStyle s = style;
+            if (cells.Count == 0)
+            {
+                minWidth = maxWidth = s.padding.horizontal;
+                return;
+            }
+            childMinWidth = 0f;
+            childMaxWidth = 0f;
+            stretchSumX = 0;
+            int leftMargin = 0, rightMargin = 0;
+            bool first = true;
+            if (isVertical)
+            {
+                foreach (GUILayoutCell child in cells)
+                {
+                    child.MeasureWidth();
+                    RectOffset margin = child.GetMargin();
+                    if (!child.isSpace)
+                    {
+                        if (first)
+                        {
+                            leftMargin = margin.left;
+                            rightMargin = margin.right;
+                            first = false;
+                        }
+                        else
+                        {
+                            leftMargin = Math.Min(margin.left, leftMargin);
+                            rightMargin = Math.Min(margin.right, rightMargin);
+                        }
+                        int horizontal = margin.horizontal;
+                        childMinWidth = Mathf.Max(child.minWidth + horizontal, childMinWidth);
+                        childMaxWidth = Mathf.Max(child.maxWidth + horizontal, childMaxWidth);
+                    }
+                    stretchSumX += child.stretchWidth;
+                }
+                childMinWidth -= leftMargin + rightMargin;
+                childMaxWidth -= leftMargin + rightMargin;
+            }
+            else
+            {
+                int lastMargin = 0;
+                foreach (GUILayoutCell child in cells)
+                {
+                    child.MeasureWidth();
+                    if (child.isSpace)
+                    {
+                        childMinWidth += child.minWidth;
+                        childMaxWidth += child.maxWidth;
+                    }
+                    else
+                    {
+                        RectOffset margin = child.GetMargin();
+                        int between = 0;
+                        if (first)
+                            first = false;
+                        else
+                            between = Math.Max(lastMargin, margin.left);
+                        childMinWidth += child.minWidth + spacing + between;
+                        childMaxWidth += child.maxWidth + spacing + between;
+                        lastMargin = margin.right;
+                    }
+                    stretchSumX += child.stretchWidth;
+                }
+                childMinWidth -= spacing;
+                childMaxWidth -= spacing;
+                leftMargin = cells[0].GetMargin().left;
+                rightMargin = lastMargin;
+            }
+            // Each pass reads its own axis's option flag.
+            float leftPad, rightPad;
+            if (!hasStyle && !widthOptionGiven)
+            {
+                ownMargin.left = leftMargin;
+                ownMargin.right = rightMargin;
+                leftPad = rightPad = 0f;
+            }
+            else
+            {
+                RectOffset padding = s.padding;
+                leftPad = Math.Max(padding.left, leftMargin);
+                rightPad = Math.Max(padding.right, rightMargin);
+            }
+            minWidth = Mathf.Max(minWidth, childMinWidth + leftPad + rightPad);
+            if (maxWidth == 0f)
+            {
+                stretchWidth += stretchSumX + (s.stretchWidth ? 1 : 0);
+                maxWidth = childMaxWidth + leftPad + rightPad;
+            }
+            else
+            {
+                stretchWidth = 0;
+            }
+            maxWidth = Mathf.Max(maxWidth, minWidth);
+            float fixedWidth = s.fixedWidth;
+            if (fixedWidth != 0f)
+            {
+                minWidth = maxWidth = fixedWidth;
+                stretchWidth = 0;
+            }
+        }
+
+        public override void MeasureHeight()
+        {
+            GUIStyle s = style;
+            if (cells.Count == 0)
+            {
+                minHeight = maxHeight = s.padding.vertical;
+                return;
+            }
+            childMinHeight = 0f;
+            childMaxHeight = 0f;
+            stretchSumY = 0;
+            int topMargin = 0, bottomMargin = 0;
+            bool first = true;
+            if (!isVertical)
+            {
+                foreach (GUILayoutCell child in cells)
+                {
+                    child.MeasureHeight();
+                    RectOffset margin = child.GetMargin();
+                    if (!child.isSpace)
+                    {
+                        if (first)
+                        {
+                            topMargin = margin.top;
+                            bottomMargin = margin.bottom;
+                            first = false;
+                        }
+                        else
+                        {
+                            topMargin = Math.Min(margin.top, topMargin);
+                            bottomMargin = Math.Min(margin.bottom, bottomMargin);
+                        }
+                        childMinHeight = Mathf.Max(child.minHeight, childMinHeight);
+                        childMaxHeight = Mathf.Max(child.maxHeight, childMaxHeight);
+                    }
+                    stretchSumY += child.stretchHeight;
+                }
+            }
+            else
+            {
+                int lastMargin = 0;
+                foreach (GUILayoutCell child in cells)
+                {
+                    child.MeasureHeight();
+                    if (child.isSpace)
+                    {
+                        childMinHeight += child.minHeight;
+                        childMaxHeight += child.maxHeight;
+                    }
+                    else
+                    {
+                        RectOffset margin = child.GetMargin();
+                        int between = 0;
+                        if (first)
+                            first = false;
+                        else
+                            between = Math.Max(lastMargin, margin.top);
+                        childMinHeight += child.minHeight + spacing + between;
+                        childMaxHeight += child.maxHeight + spacing + between;
+                        lastMargin = margin.bottom;
+                    }
+                    stretchSumY += child.stretchHeight;
+                }
+                childMinHeight -= spacing;
+                childMaxHeight -= spacing;
+                topMargin = cells[0].GetMargin().top;
+                bottomMargin = lastMargin;
+            }
+            float topPad, bottomPad;
+            if (!hasStyle && !heightOptionGiven)
+            {
+                ownMargin.top = topMargin;
+                ownMargin.bottom = bottomMargin;
+                topPad = bottomPad = 0f;
+            }
+            else
+            {
+                RectOffset padding = s.padding;
+                topPad = Math.Max(padding.top, topMargin);
+                bottomPad = Math.Max(padding.bottom, bottomMargin);
+            }
+            minHeight = Mathf.Max(minHeight, childMinHeight + topPad + bottomPad);
+            if (maxHeight == 0f)
+            {
+                stretchHeight += stretchSumY + (s.stretchHeight ? 1 : 0);
+                maxHeight = childMaxHeight + topPad + bottomPad;
+            }
+            else
+            {
+                stretchHeight = 0;
+            }
+            maxHeight = Mathf.Max(maxHeight, minHeight);
+            float fixedHeight = s.fixedHeight;
+            if (fixedHeight != 0f)
+            {
+                minHeight = maxHeight = fixedHeight;
+                stretchHeight = 0;
+            }
+        }
+
+        // The nearest integer, halves to the even one.
+        static float Nearest(float v) { return (float)Math.Round((double)v, MidpointRounding.ToEven); }
+
+        static float Fit(GUILayoutCell child, float size, bool stretches, float min, float max)
+        {
+            return stretches ? size : Mathf.Clamp(size, min, max);
+        }
+
+        public override void PlaceHorizontally(float x, float width)
+        {
+            base.PlaceHorizontally(x, width);
+            if (placeAtOrigin)
+                x = 0f;
+            GUIStyle s = style;
+            if (isVertical)
+            {
+                if (hasStyle)
+                {
+                    RectOffset padding = s.padding;
+                    foreach (GUILayoutCell child in cells)
+                    {
+                        RectOffset margin = child.GetMargin();
+                        float left = Math.Max(margin.left, padding.left);
+                        float childX = x + left;
+                        float childWidth = width - Math.Max(margin.right, padding.right) - left;
+                        child.PlaceHorizontally(childX, Fit(child, childWidth, child.stretchWidth != 0, child.minWidth, child.maxWidth));
+                    }
+                }
+                else
+                {
+                    RectOffset own = GetMargin();
+                    float baseX = x - own.left;
+                    float baseWidth = width + own.horizontal;
+                    foreach (GUILayoutCell child in cells)
+                    {
+                        RectOffset margin = child.GetMargin();
+                        float childWidth = baseWidth - margin.horizontal;
+                        child.PlaceHorizontally(baseX + margin.left, Fit(child, childWidth, child.stretchWidth != 0, child.minWidth, child.maxWidth));
+                    }
+                }
+                return;
+            }
+            if (hasStyle)
+            {
+                RectOffset padding = s.padding;
+                float leftPad = padding.left, rightPad = padding.right;
+                if (cells.Count != 0)
+                {
+                    leftPad = Mathf.Max(leftPad, cells[0].GetMargin().left);
+                    rightPad = Mathf.Max(rightPad, cells[cells.Count - 1].GetMargin().right);
+                }
+                x += leftPad;
+                width -= leftPad + rightPad;
+            }
+            float available = width - spacing * (cells.Count - 1);
+            float t = 0f;
+            if (childMinWidth != childMaxWidth)
+                t = Mathf.Clamp((available - childMinWidth) / (childMaxWidth - childMinWidth), 0f, 1f);
+            float extra = 0f;
+            if (available > childMaxWidth && stretchSumX > 0)
+                extra = (available - childMaxWidth) / stretchSumX;
+            int lastMargin = 0;
+            bool first = true;
+            foreach (GUILayoutCell child in cells)
+            {
+                float w = child.minWidth + (child.maxWidth - child.minWidth) * t;
+                w += extra * child.stretchWidth;
+                if (!child.isSpace)
+                {
+                    RectOffset margin = child.GetMargin();
+                    int m = margin.left;
+                    if (first)
+                    {
+                        m = 0;
+                        first = false;
+                    }
+                    x += Math.Max(lastMargin, m);
+                    lastMargin = margin.right;
+                }
+                child.PlaceHorizontally(Nearest(x), Nearest(w));
+                x += w + spacing;
+            }
+        }
+
+        public override void PlaceVertically(float y, float height)
+        {
+            base.PlaceVertically(y, height);
+            if (cells.Count == 0)
+                return;
+            if (placeAtOrigin)
+                y = 0f;
+            GUIStyle s = style;
+            if (!isVertical)
+            {
+                if (hasStyle)
+                {
+                    RectOffset padding = s.padding;
+                    foreach (GUILayoutCell child in cells)
+                    {
+                        RectOffset margin = child.GetMargin();
+                        float top = Math.Max(margin.top, padding.top);
+                        float childHeight = height - Math.Max(margin.bottom, padding.bottom) - top;
+                        child.PlaceVertically(y + top, Fit(child, childHeight, child.stretchHeight != 0, child.minHeight, child.maxHeight));
+                    }
+                }
+                else
+                {
+                    RectOffset own = GetMargin();
+                    float baseY = y - own.top;
+                    float baseHeight = height + own.vertical;
+                    foreach (GUILayoutCell child in cells)
+                    {
+                        RectOffset margin = child.GetMargin();
+                        float childHeight = baseHeight - margin.vertical;
+                        child.PlaceVertically(baseY + margin.top, Fit(child, childHeight, child.stretchHeight != 0, child.minHeight, child.maxHeight));
+                    }
+                }
+                return;
+            }
+            if (hasStyle)
+            {
+                RectOffset padding = s.padding;
+                float topPad = padding.top, bottomPad = padding.bottom;
+                topPad = Mathf.Max(topPad, cells[0].GetMargin().top);
+                bottomPad = Mathf.Max(bottomPad, cells[cells.Count - 1].GetMargin().bottom);
+                y += topPad;
+                height -= topPad + bottomPad;
+            }
+            float available = height - spacing * (cells.Count - 1);
+            float t = 0f;
+            if (childMinHeight != childMaxHeight)
+                t = Mathf.Clamp((available - childMinHeight) / (childMaxHeight - childMinHeight), 0f, 1f);
+            float extra = 0f;
+            if (available > childMaxHeight && stretchSumY > 0)
+                extra = (available - childMaxHeight) / stretchSumY;
+            int lastMargin = 0;
+            bool first = true;
+            foreach (GUILayoutCell child in cells)
+            {
+                float h = child.minHeight + (child.maxHeight - child.minHeight) * t;
+                h += extra * child.stretchHeight;
+                if (!child.isSpace)
+                {
+                    RectOffset margin = child.GetMargin();
+                    int m = margin.top;
+                    if (first)
+                    {
+                        m = 0;
+                        first = false;
+                    }
+                    y += Math.Max(lastMargin, m);
+                    lastMargin = margin.bottom;
+                }
+                child.PlaceVertically(Nearest(y), Nearest(h));
+                y += h + spacing;
+            }
+        }
+
+        public override string ToString()
+        {
+            var text = new StringBuilder();
+            text.Append(base.ToString());
+            text.Append(isVertical ? " vertical [" : " horizontal [");
+            s_Indent += 4;
+            foreach (GUILayoutCell child in cells)
+            {
+                text.Append('\n');
+                text.Append(child.ToString());
+            }
+            s_Indent -= 4;
+            text.Append('\n');
+            text.Append(' ', s_Indent);
+            text.Append(']');
+            return text.ToString();
+        }
+    }
+}
