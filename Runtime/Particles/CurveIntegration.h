@@ -7,8 +7,8 @@ template <class T>
 class AnimationCurveTpl;
 typedef AnimationCurveTpl<float> AnimationCurve;
 
-// Intervals of every integral (even).
-constexpr int kCurveIntegrationIntervals = 64;
+// Intervals of every integral (even; 64 left errors near 1e-3 on curves of a dozen keys).
+constexpr int kCurveIntegrationIntervals = 256;
 
 // scale x the integral of curve over 0..t.
 float IntegrateCurveNumerically(const AnimationCurve& curve, float scale, float t);
