@@ -279,7 +279,7 @@ void ShapeModule::GetBounds(const ShapeModule& module, MinMaxAABB& box, const Ve
 {
     const float r = module.radius;
     const float theta = (module.angle / 360.0f + module.angle / 360.0f) * 3.14159274f;
-    const float sinTheta = std::sin(theta), cosTheta = std::cos(theta);
+    const float sinTheta = std::sin(theta);
     Vector3f lo(0.0f, 0.0f, 0.0f), hi(0.0f, 0.0f, 0.0f);
     switch (module.type)
     {
@@ -305,8 +305,10 @@ void ShapeModule::GetBounds(const ShapeModule& module, MinMaxAABB& box, const Ve
     case kShapeConeVolume:
     case kShapeConeVolumeShell:
     {
+        // A particle born near the axis travels up it by up to the whole length, not just
+        // length cos(theta): the top of the box is the length itself.
         const float e = r + module.length * sinTheta;
-        lo = Vector3f(-e, -e, 0.0f), hi = Vector3f(e, e, module.length * cosTheta);
+        lo = Vector3f(-e, -e, 0.0f), hi = Vector3f(e, e, module.length);
         break;
     }
     default:
@@ -336,10 +338,15 @@ void ShapeModule::GetBounds(const ShapeModule& module, MinMaxAABB& box, const Ve
         dlo = Vector3f(-sinTheta, -sinTheta, 0.0f), dhi = Vector3f(sinTheta, sinTheta, 1.0f);
     else
         dlo = Vector3f(-1.0f, -1.0f, -1.0f), dhi = Vector3f(1.0f, 1.0f, 1.0f);
+    // The Part's terms, and those of particles that start at the shape's edge with a negative
+    // speed (which travel against their direction, the slower ones furthest); with positive
+    // speeds the added terms never widen the box.
     for (int k = 0; k < 3; ++k)
     {
         const float n = nearDistance, f = farDistance;
-        box.m_Min[k] = std::min(std::min(n * dhi[k], n * dlo[k]), std::min(lo[k] + f * dlo[k], lo[k]));
-        box.m_Max[k] = std::max(std::max(hi[k], hi[k] + f * dhi[k]), std::max(n * dlo[k], n * dhi[k]));
+        box.m_Min[k] = std::min({n * dhi[k], n * dlo[k], lo[k] + f * dlo[k], lo[k], lo[k] + n * dlo[k],
+                                 lo[k] + n * dhi[k], lo[k] + f * dhi[k]});
+        box.m_Max[k] = std::max({hi[k], hi[k] + f * dhi[k], n * dlo[k], n * dhi[k], hi[k] + n * dhi[k],
+                                 hi[k] + n * dlo[k], hi[k] + f * dlo[k]});
     }
 }
