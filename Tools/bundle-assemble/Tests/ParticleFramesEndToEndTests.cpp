@@ -229,3 +229,163 @@ TEST(ParticleFramesEndToEnd, TheCamerasMotionStretchesAParticleAlongTheMotionAsT
         EXPECT_GT(lit, 200) << "frame " << frame;
     }
 }
+
+namespace
+{
+// How far a pixel centre lies outside a convex outline (counter-clockwise in the picture's axes);
+// 0 inside.
+double OutsideBy(const std::vector<Point2>& hull, double x, double y)
+{
+    double outside = 0.0;
+    for (size_t i = 0; i < hull.size(); ++i)
+    {
+        const Point2& a = hull[i];
+        const Point2& b = hull[(i + 1) % hull.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const double d = -Cross(a, b, Point2{x, y}) / length;
+        outside = std::max(outside, d);
+    }
+    return outside;
+}
+
+bool Lit(const Picture& picture, int x, int y)
+{
+    const unsigned char* p = picture.At(x, y);
+    return p[0] > 8 || p[1] > 8 || p[2] > 8;
+}
+
+// The centre of the lit pixels within [x0, x1) x [y0, y1), and how many there are.
+Point2 LitCentre(const Picture& picture, int x0, int x1, int y0, int y1, int& count)
+{
+    double sx = 0, sy = 0;
+    count = 0;
+    for (int y = std::max(0, y0); y < std::min(picture.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(picture.width, x1); ++x)
+            if (Lit(picture, x, y))
+                sx += x + 0.5, sy += y + 0.5, ++count;
+    return count ? Point2{sx / count, sy / count} : Point2{-1, -1};
+}
+
+Point2 Screen(double x, double y, double depth)
+{
+    return Point2{Column(x, depth), Row(y, depth)};
+}
+} // namespace
+
+// A cone of radius 0.5 and half-angle 20 degrees at (-4, -1, 14), opening along world +x; particles
+// of size 0.2 travel 3 units in their life. Every lit pixel lies within the projected outline of
+// the cone's reach: the base circle and the circle 3 units on (radius 0.5 + 3 sin 20, 3 cos 20 along
+// the axis), each widened by half a particle.
+TEST(ParticleFramesEndToEnd, AConeSystemsParticlesAreDrawnOnlyInsideTheConesProjectedOutline)
+{
+    const fs::path frames = RunScenario("cone", 60);
+    const double theta = 20.0 * kPi / 180.0, reach = 3.0, half = 0.1;
+    std::vector<Point2> points;
+    for (int k = 0; k < 64; ++k)
+    {
+        const double phi = 2.0 * kPi * k / 64.0;
+        for (const double along : {0.0, reach * std::cos(theta)})
+        {
+            const double radius = 0.5 + (along > 0.0 ? reach * std::sin(theta) : 0.0) + half * std::sqrt(2.0);
+            // The cone's axis is world +x: its circles lie in planes of constant x.
+            const double x = -4.0 + along, y = -1.0 + radius * std::cos(phi), z = 14.0 + radius * std::sin(phi);
+            for (const double dx : {-half, half})
+                points.push_back(Screen(x + dx, y, z));
+        }
+    }
+    const std::vector<Point2> outline = Hull(points);
+    for (int frame : {30, 60})
+    {
+        const Picture picture = Frame(frames, frame);
+        int lit = 0, outside = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (Lit(picture, x, y))
+                {
+                    ++lit;
+                    if (OutsideBy(outline, x + 0.5, y + 0.5) > 1.0 && outside++ < 5)
+                        ADD_FAILURE() << "frame " << frame << ": pixel " << x << ", " << y << " lies outside the cone by "
+                                      << OutsideBy(outline, x + 0.5, y + 0.5) << " pixels";
+                }
+        EXPECT_EQ(outside, 0) << "frame " << frame;
+        EXPECT_GT(lit, 300) << "frame " << frame << ": the cone is filled with particles";
+        // After a whole life the particles reach the far end: lit pixels near the far circle's
+        // column (at frame 30 none has lived more than 0.6 s).
+        if (frame < 60)
+            continue;
+        int count = 0;
+        const double farColumn = Column(-4.0 + reach * std::cos(theta) - 0.3, 14.0);
+        LitCentre(picture, int(farColumn) - 4, int(farColumn) + 4, 0, kSize, count);
+        EXPECT_GT(count, 0) << "frame " << frame << ": particles near the end of their travel";
+    }
+}
+
+// Two particles from bursts at 0.11 and 0.71 s leave (-3, 2, 10) along +x at 1.5 under a constant
+// force (0, -2, 0). Each step adds the force times 0.02 to the velocity and then moves by the
+// velocity: after n steps from its birth a particle is at x = -3 + 1.5 n dt, y = 2 - 2 dt^2 n (n + 1) / 2.
+// Each quad's centre lies within a pixel of that position's projection.
+TEST(ParticleFramesEndToEnd, ASystemUnderAConstantForceDriftsAsTheStepFormulaSays)
+{
+    const fs::path frames = RunScenario("force", 80);
+    for (int frame : {45, 80})
+    {
+        const Picture picture = Frame(frames, frame);
+        const double T = frame * kStep;
+        std::vector<Point2> expected;
+        for (double born : {BirthOfBurst(0.11), BirthOfBurst(0.71)})
+        {
+            const double n = std::round((T - born) / kStep);
+            expected.push_back(Screen(-3.0 + 1.5 * n * kStep, 2.0 - 2.0 * kStep * kStep * n * (n + 1) / 2.0, 10.0));
+        }
+        // The two quads are apart along x: each is measured on its own side of the middle.
+        const int middle = int((expected[0].x + expected[1].x) / 2.0);
+        for (int k = 0; k < 2; ++k)
+        {
+            int count = 0;
+            const Point2 centre = k == 0 ? LitCentre(picture, middle, kSize, 0, kSize, count)
+                                         : LitCentre(picture, 0, middle, 0, kSize, count);
+            ASSERT_GT(count, 20) << "frame " << frame << " particle " << k;
+            EXPECT_NEAR(centre.x, expected[(size_t)k].x, 1.0) << "frame " << frame << " particle " << k;
+            EXPECT_NEAR(centre.y, expected[(size_t)k].y, 1.0) << "frame " << frame << " particle " << k;
+        }
+    }
+}
+
+// One particle from a burst at 0.11 s leaves (-3, 0, 10) along +x at 2 with a life of 1 s. It ages
+// by 0.02 a step and dies in the step its lifetime falls below 0, before that step moves it; its
+// death sub-emitter's burst of 3 particles at rest appears there, three additive quads of (40, 60,
+// 80) over each other: (120, 180, 240).
+TEST(ParticleFramesEndToEnd, ADeathSubEmittersBurstAppearsWhereItsParentParticleDied)
+{
+    const fs::path frames = RunScenario("death-burst", 90);
+    // The float ageing of the step, and the steps the particle moved before its death.
+    float lifetime = 1.0f;
+    int moved = 0;
+    while (!(lifetime - 0.02f < 0.0f))
+    {
+        lifetime -= 0.02f;
+        ++moved;
+    }
+    const double deathX = -3.0 + 2.0 * kStep * moved;
+    const double deathTime = BirthOfBurst(0.11) + (moved + 1) * kStep;
+    const Point2 where = Screen(deathX, 0.0, 10.0);
+    // Before: the parent's red particle, no burst yet; after: only the burst, at the death place.
+    const Picture before = Frame(frames, int(deathTime / kStep) - 5);
+    int count = 0;
+    const Point2 parent = LitCentre(before, 0, kSize, 0, kSize, count);
+    ASSERT_GT(count, 0);
+    EXPECT_GT(before.At(int(parent.x), int(parent.y))[0], 200) << "the parent particle is red";
+    for (int frame : {int(deathTime / kStep) + 3, 90})
+    {
+        const Picture after = Frame(frames, frame);
+        const Point2 centre = LitCentre(after, 0, kSize, 0, kSize, count);
+        ASSERT_GT(count, 20) << "frame " << frame;
+        EXPECT_NEAR(centre.x, where.x, 1.0) << "frame " << frame;
+        EXPECT_NEAR(centre.y, where.y, 1.0) << "frame " << frame;
+        ExpectColour(Pixel(after, int(where.x), int(where.y)), {120.0, 180.0, 240.0},
+                     "frame " + std::to_string(frame) + ": three burst particles over each other");
+        // The burst's square is 0.6 wide at depth 10.
+        const ScreenBox box = Project(deathX, 0.0, 0.3, 0.3, 10.0);
+        ExpectBoxes(after, {box}, {120.0, 180.0, 240.0}, "frame " + std::to_string(frame));
+    }
+}

@@ -218,6 +218,67 @@ void MoveCamera(float frameTime)
     ++g_CameraMoveFrames;
 }
 
+// cone: a cone (radius 0.5, half-angle 20 degrees) at (-4, -1, 14) turned so that it opens along
+// world +x; 200 additive particles of size 0.2 a second at speed 3, for a second each.
+void BuildCone()
+{
+    ParticleSystem& system = MakeSystem("cone", Vector3f(-4.0f, -1.0f, 14.0f), Vector3f(0.0f, kPi / 2.0f, 0.0f),
+                                        kParticleShaderAdditive, UniformTexture(ColorRGBAf(1, 1, 1, 1)));
+    system.start.startSize.scalar = 0.2f;
+    system.start.startSpeed.scalar = 3.0f;
+    system.start.startLifetime.scalar = 1.0f;
+    system.start.startColor.colorMax = ColorRGBA32(60, 120, 200, 255);
+    system.settings.looping = true;
+    system.emission.rate.scalar = 200.0f;
+    system.shape.enabled = 1;
+    system.shape.type = kShapeCone;
+    system.shape.radius = 0.5f;
+    system.shape.angle = 20.0f;
+    system.shape.random.SetSeed(1234u);
+    system.BeginPlayback();
+}
+
+// force: particles from bursts at 0.11 and 0.71 s from (-3, 2, 10) along world +x at speed 1.5,
+// pushed by a constant force (0, -2, 0) over their lives.
+void BuildForce()
+{
+    ParticleSystem& system = MakeSystem("force", Vector3f(-3.0f, 2.0f, 10.0f), Vector3f(0.0f, kPi / 2.0f, 0.0f),
+                                        kParticleShaderAdditive, UniformTexture(ColorRGBAf(1, 1, 1, 1)));
+    system.start.startSize.scalar = 0.5f;
+    system.start.startSpeed.scalar = 1.5f;
+    system.start.startColor.colorMax = ColorRGBA32(255, 200, 100, 255);
+    system.forceOverLifetime.enabled = 1;
+    system.forceOverLifetime.x.scalar = 0.0f;
+    system.forceOverLifetime.y.scalar = -2.0f;
+    system.forceOverLifetime.z.scalar = 0.0f;
+    AddBurst(system, 0.11f, 1);
+    AddBurst(system, 0.71f, 1);
+    system.BeginPlayback();
+}
+
+// death-burst: one particle from a burst at 0.11 s from (-3, 0, 10) along world +x at speed 2 with
+// a life of 1 s; its death sub-emitter bursts 3 particles at rest (size 0.6, (40, 60, 80) each,
+// additive) where it died.
+void BuildDeathBurst()
+{
+    ParticleSystem& child = MakeSystem("death child", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f),
+                                       kParticleShaderAdditive, UniformTexture(ColorRGBAf(1, 1, 1, 1)));
+    child.start.startSpeed.scalar = 0.0f;
+    child.start.startSize.scalar = 0.6f;
+    child.start.startColor.colorMax = ColorRGBA32(40, 60, 80, 255);
+    AddBurst(child, 0.0f, 3);
+    ParticleSystem& parent = MakeSystem("death parent", Vector3f(-3.0f, 0.0f, 10.0f), Vector3f(0.0f, kPi / 2.0f, 0.0f),
+                                        kParticleShaderAdditive, UniformTexture(ColorRGBAf(1, 1, 1, 1)));
+    parent.start.startSpeed.scalar = 2.0f;
+    parent.start.startLifetime.scalar = 1.0f;
+    parent.start.startSize.scalar = 0.3f;
+    parent.start.startColor.colorMax = ColorRGBA32(255, 80, 80, 255);
+    parent.subEmitters.enabled = 1;
+    parent.subEmitters.systems[kSubEmitterDeath][0] = PPtr<ParticleSystem>(&child);
+    AddBurst(parent, 0.11f, 1);
+    parent.BeginPlayback();
+}
+
 struct Scenario
 {
     const char* name;
@@ -229,6 +290,9 @@ const Scenario kScenarios[] = {
     {"sorted", &BuildSorted},
     {"sheet", &BuildSheet},
     {"camera-motion", &BuildCameraMotion},
+    {"cone", &BuildCone},
+    {"force", &BuildForce},
+    {"death-burst", &BuildDeathBurst},
 };
 
 const Scenario* g_Scenario = nullptr;
