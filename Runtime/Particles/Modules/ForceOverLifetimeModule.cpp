@@ -132,16 +132,8 @@ void ForceOverLifetimeModule::GetBoundsContribution(const ForceOverLifetimeModul
         box.m_Min[k] = l2 * lo;
         box.m_Max[k] = l2 * hi;
     }
-    if (!module.inWorldSpace)
-        return;
     // A displacement turns with the emitter but does not move with it: the inverse's translation
     // would shift the box by the emitter's position.
-    Matrix4x4f inverse;
-    InvertMatrix3x4(emitterMatrix.m_Data, inverse.m_Data);
-    inverse.m_Data[12] = inverse.m_Data[13] = inverse.m_Data[14] = 0.0f;
-    const AABB local((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f);
-    AABB transformed;
-    TransformMinMaxAABB(local, inverse, transformed);
-    box.m_Min = transformed.GetMin();
-    box.m_Max = transformed.GetMax();
+    if (module.inWorldSpace)
+        DisplacementBoxToEmitterSpace(box, emitterMatrix);
 }

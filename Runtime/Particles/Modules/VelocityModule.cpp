@@ -139,14 +139,6 @@ void VelocityModule::GetBounds(const VelocityModule& module, MinMaxAABB& box, co
         box.m_Min[k] = lo * timeScale;
         box.m_Max[k] = hi * timeScale;
     }
-    if (module.inWorldSpace != 1)
-        return;
-    Matrix4x4f inverse;
-    InvertMatrix3x4(matrix.m_Data, inverse.m_Data);
-    inverse.m_Data[12] = inverse.m_Data[13] = inverse.m_Data[14] = 0.0f;
-    const AABB local((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f);
-    AABB transformed;
-    TransformMinMaxAABB(local, inverse, transformed);
-    box.m_Min = transformed.GetMin();
-    box.m_Max = transformed.GetMax();
+    if (module.inWorldSpace == 1)
+        DisplacementBoxToEmitterSpace(box, matrix);
 }

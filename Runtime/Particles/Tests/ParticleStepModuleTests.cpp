@@ -23,6 +23,7 @@
 #include "Runtime/Particles/Modules/RotationModules.h"
 #include "Runtime/Particles/Modules/VelocityLimitModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
 
 namespace
 {
@@ -673,5 +674,61 @@ TEST(ParticleStepTables, VelocityLimitExamples)
     VelocityLimitModule::Update(limit, WorldSettings(), runtime, *p, 0, 1);
     // Total x -8: 4 x 0.25 + 0.75 x 8 = 7, sign kept: -7; minus the animated 2.
     ExpectNear(p->velocity[0], Vector3f(-9.0f, 3.0f, 50.0f), 1e-5f, "per axis, dampen 0.25");
+}
+} // namespace
+
+namespace
+{
+// The pre-simulation path rebuilds a particle's whole life so far in one go: the ballistic start,
+// then the closed forms of rotation, velocity and force over lifetime over its age.
+TEST(ParticleStepClosedForms, DelayedEmissionsApplyTheModulesClosedFormsOverTheirAge)
+{
+    ParticleSystem& system = ParticleTesting::MakeSystem("delayed");
+    ParticleTesting::SetConstantEmission(system, 0.0f, 5.0f, 2.0f);
+    system.BeginPlayback();
+    system.rotationOverLifetime.enabled = 1;
+    system.rotationOverLifetime.angularVelocity.scalar = 3.0f;
+    system.EnableAngularVelocity();
+    system.velocityOverLifetime.enabled = 1;
+    system.velocityOverLifetime.x.scalar = 1.0f;
+    system.velocityOverLifetime.y.scalar = 0.0f;
+    system.velocityOverLifetime.z.scalar = 0.0f;
+    system.forceOverLifetime.enabled = 1;
+    system.forceOverLifetime.x.scalar = 0.0f;
+    system.forceOverLifetime.y.scalar = -2.0f;
+    system.forceOverLifetime.z.scalar = 0.0f;
+    system.runtime.delayedEmissions.push_back(DelayedEmission{0.0f, 0.5f, 0.0f, 0.0f, 1, 0, 0});
+    ParticleSystem::EmitDelayed(system, system.particles);
+    ParticleBuffer& p = system.particles;
+    ASSERT_EQ(p.GetCount(), 1);
+    // 2 along +z for 0.5 s; the velocity module's 1 along x; the force's -2 t^2 / 2 along y.
+    ExpectNear(p.position[0], Vector3f(0.5f, -0.25f, 1.0f), 1e-5f, "position");
+    ExpectNear(p.velocity[0], Vector3f(0.0f, -1.0f, 2.0f), 1e-5f, "velocity");
+    ExpectNear(p.animatedVelocity[0], Vector3f(1.0f, 0.0f, 0.0f), 1e-5f, "animated velocity");
+    EXPECT_NEAR(p.rotation[0], 1.5f, 1e-5f);
+    ParticleTesting::DestroySystem(system);
+}
+
+// Per-axis limits in world space on a local-space system are applied to the velocity as the world
+// sees it: an emitter turned 90 degrees about y has its local z along world x.
+TEST(ParticleStepTables, PerAxisLimitsInAnotherSpaceLimitTheVelocityAsThatSpaceSeesIt)
+{
+    ParticleSystemSettings settings;
+    settings.simulateInLocalSpace = true;
+    ParticleRuntimeState runtime;
+    QuaternionToMatrix(EulerToQuaternion(Vector3f(0.0f, 1.5707964f, 0.0f)), runtime.emitterLocalToWorld);
+    VelocityLimitModule limit;
+    limit.separateAxes = 1;
+    limit.inWorldSpace = 1;
+    limit.dampen = 1.0f;
+    limit.x.scalar = 1.0f, limit.y.scalar = 100.0f, limit.z.scalar = 100.0f;
+    std::mt19937 rng(6);
+    ParticleBuffer p;
+    FillParticles(p, 1, rng);
+    p.velocity[0] = Vector3f(0.0f, 0.0f, 5.0f);  // world (5, 0, 0)
+    p.animatedVelocity[0] = Vector3f(0.0f, 0.0f, 0.0f);
+    VelocityLimitModule::Update(limit, settings, runtime, p, 0, 1);
+    ExpectNear(runtime.emitterLocalToWorld.MultiplyVector3(p.velocity[0]), Vector3f(1.0f, 0.0f, 0.0f), 1e-5f,
+               "limited to 1 along world x");
 }
 } // namespace
