@@ -31,6 +31,20 @@ void CurveAgeIntegral::Prepare(const ParticleCurve& curve, int order, bool polyn
     m_Kind = kNumeric;
 }
 
+void CurveAgeIntegral::SetPolynomial(const TwoSegmentCubicPair& integrated, int order)
+{
+    m_Kind = kPolynomial;
+    m_Order = order;
+    m_Polynomial = integrated;
+}
+
+void CurveAgeIntegral::SetSegmented(const SegmentedCubicPair& integrated, int order)
+{
+    m_Kind = kSegmented;
+    m_Order = order;
+    m_Segmented = integrated;
+}
+
 float CurveAgeIntegral::Evaluate(int which, float t) const
 {
     switch (m_Kind)

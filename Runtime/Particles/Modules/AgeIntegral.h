@@ -15,6 +15,9 @@ public:
     // caller's choice for all of a module's curves together), else from the keyframe curves with
     // scalar and mode.
     void Prepare(const ParticleCurve& curve, int order, bool polynomial);
+    // From forms already integrated order times.
+    void SetPolynomial(const TwoSegmentCubicPair& integrated, int order);
+    void SetSegmented(const SegmentedCubicPair& integrated, int order);
     // The first form (polyMax or curveMax) and the second (polyMin; curveMin in modes 2 and 3,
     // else curveMax again) at t.
     float First(float t) const;

@@ -47,3 +47,27 @@ void IntegrateForceOverAge(const CurveAgeIntegral doubleIntegrals[3], const Curv
         particles.velocity[p] += dv;
     }
 }
+
+void IntegrateForceTwoCubics(const TwoSegmentCubicPair doubleIntegrated[3], const TwoSegmentCubicPair integrated[3],
+                             ParticleBuffer& particles, const Matrix4x4f& m, bool transform)
+{
+    CurveAgeIntegral doubles[3], singles[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        doubles[k].SetPolynomial(doubleIntegrated[k], 2);
+        singles[k].SetPolynomial(integrated[k], 1);
+    }
+    IntegrateForceOverAge(doubles, singles, particles, m, transform);
+}
+
+void IntegrateForceSegmented(const SegmentedCubicPair doubleIntegrated[3], const SegmentedCubicPair integrated[3],
+                             ParticleBuffer& particles, const Matrix4x4f& m, bool transform)
+{
+    CurveAgeIntegral doubles[3], singles[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        doubles[k].SetSegmented(doubleIntegrated[k], 2);
+        singles[k].SetSegmented(integrated[k], 1);
+    }
+    IntegrateForceOverAge(doubles, singles, particles, m, transform);
+}

@@ -5,6 +5,8 @@ class Matrix4x4f;
 class CurveAgeIntegral;
 struct ParticleBuffer;
 struct ParticleCurve;
+struct SegmentedCubicPair;
+struct TwoSegmentCubicPair;
 
 // velocity += F x deltaTime for first <= i < end, F from the three keyframe curves at each
 // particle's age (rotated by m's rotation part when transform is set).
@@ -16,3 +18,8 @@ void ApplyForceCurves(const ParticleCurve& x, const ParticleCurve& y, const Part
 // prepared from polynomial forms or segmented (or numerically integrated) keyframe curves.
 void IntegrateForceOverAge(const CurveAgeIntegral doubleIntegrals[3], const CurveAgeIntegral integrals[3],
                            ParticleBuffer& particles, const Matrix4x4f& m, bool transform);
+// The same from the two closed forms: x, y, z pairs double-integrated and integrated.
+void IntegrateForceTwoCubics(const TwoSegmentCubicPair doubleIntegrated[3], const TwoSegmentCubicPair integrated[3],
+                             ParticleBuffer& particles, const Matrix4x4f& m, bool transform);
+void IntegrateForceSegmented(const SegmentedCubicPair doubleIntegrated[3], const SegmentedCubicPair integrated[3],
+                             ParticleBuffer& particles, const Matrix4x4f& m, bool transform);

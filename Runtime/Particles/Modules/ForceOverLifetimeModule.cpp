@@ -109,15 +109,45 @@ void ForceOverLifetimeModule::OnParticlesEmitted(const ForceOverLifetimeModule& 
 {
     Matrix4x4f m;
     const bool transform = ModuleMatrix(m, module, settings, runtime);
-    const bool polynomial = module.x.usePolynomials && module.y.usePolynomials && module.z.usePolynomials;
     const ParticleCurve* curves[3] = {&module.x, &module.y, &module.z};
-    CurveAgeIntegral doubles[3], singles[3];
+    if (module.x.usePolynomials && module.y.usePolynomials && module.z.usePolynomials)
+    {
+        TwoSegmentCubicPair doubles[3], singles[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            doubles[k] = singles[k] = TwoSegmentCubicPair{curves[k]->polyMax, curves[k]->polyMin};
+            DoubleIntegrateTwoSegmentCubicPair(doubles[k]);
+            IntegrateTwoSegmentCubicPair(singles[k]);
+        }
+        IntegrateForceTwoCubics(doubles, singles, particles, m, transform);
+        return;
+    }
+    SegmentedCubicPair doubles[3], singles[3];
+    bool segmented = true;
+    for (int k = 0; k < 3 && segmented; ++k)
+    {
+        const ParticleCurve& c = *curves[k];
+        segmented = BuildSegmentedCubicPair(doubles[k], c.curveMax, c.curveMin, c.scalar, c.mode);
+        if (segmented)
+        {
+            singles[k] = doubles[k];
+            DoubleIntegrateSegmentedCubicPair(doubles[k]);
+            IntegrateSegmentedCubicPair(singles[k]);
+        }
+    }
+    if (segmented)
+    {
+        IntegrateForceSegmented(doubles, singles, particles, m, transform);
+        return;
+    }
+    // A curve with more keys than the segmented form holds: integrated numerically.
+    CurveAgeIntegral numericDoubles[3], numericSingles[3];
     for (int k = 0; k < 3; ++k)
     {
-        doubles[k].Prepare(*curves[k], 2, polynomial);
-        singles[k].Prepare(*curves[k], 1, polynomial);
+        numericDoubles[k].Prepare(*curves[k], 2, false);
+        numericSingles[k].Prepare(*curves[k], 1, false);
     }
-    IntegrateForceOverAge(doubles, singles, particles, m, transform);
+    IntegrateForceOverAge(numericDoubles, numericSingles, particles, m, transform);
 }
 
 void ForceOverLifetimeModule::GetBoundsContribution(const ForceOverLifetimeModule& module, MinMaxAABB& box,

@@ -8,6 +8,8 @@
 #include "Runtime/Particles/ParticleModules.h"
 
 struct ParticleBuffer;
+struct SegmentedCubicPair;
+struct TwoSegmentCubicPair;
 
 struct RotationModule : ParticleModule
 {
@@ -25,3 +27,7 @@ struct RotationBySpeedModule : ParticleModule
 
     static void Update(const RotationBySpeedModule& module, ParticleBuffer& particles, int first, int end);
 };
+
+// rotation += start lifetime x the blend of an integrated pair at each particle's normalised age.
+void IntegrateRotationTwoCubics(const TwoSegmentCubicPair& integrated, ParticleBuffer& particles);
+void IntegrateRotationSegmented(const SegmentedCubicPair& integrated, ParticleBuffer& particles);

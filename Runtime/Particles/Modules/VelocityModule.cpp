@@ -62,6 +62,31 @@ void AddVelocity(const Kernel& kernel, ParticleBuffer& particles, int first, int
     }
 }
 
+void AddVelocityConstant(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
+                         const Matrix4x4f& m)
+{
+    AddVelocity(ConstantVelocity{Vector3f(module.x.scalar, module.y.scalar, module.z.scalar)}, particles, first, end,
+                transform, m);
+}
+
+void AddVelocityTwoCubics(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
+                          const Matrix4x4f& m)
+{
+    AddVelocity(TwoCubicsVelocity{module}, particles, first, end, transform, m);
+}
+
+void AddVelocityCubics(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
+                       const Matrix4x4f& m)
+{
+    AddVelocity(CubicVelocity{module}, particles, first, end, transform, m);
+}
+
+void AddVelocityCurves(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
+                       const Matrix4x4f& m)
+{
+    AddVelocity(CurvesVelocity{module}, particles, first, end, transform, m);
+}
+
 bool ModuleMatrix(Matrix4x4f& m, const VelocityModule& module, const ParticleSystemSettings& settings,
                   const ParticleRuntimeState& runtime)
 {
@@ -80,17 +105,16 @@ void VelocityModule::Update(const VelocityModule& module, const ParticleSystemSe
     switch (GetCurveForm(module.x, module.y, module.z))
     {
     case kCurveFormConstant:
-        AddVelocity(ConstantVelocity{Vector3f(module.x.scalar, module.y.scalar, module.z.scalar)}, particles, first,
-                    end, transform, m);
+        AddVelocityConstant(module, particles, first, end, transform, m);
         break;
     case kCurveFormTwoCubics:
-        AddVelocity(TwoCubicsVelocity{module}, particles, first, end, transform, m);
+        AddVelocityTwoCubics(module, particles, first, end, transform, m);
         break;
     case kCurveFormCubic:
-        AddVelocity(CubicVelocity{module}, particles, first, end, transform, m);
+        AddVelocityCubics(module, particles, first, end, transform, m);
         break;
     default:
-        AddVelocity(CurvesVelocity{module}, particles, first, end, transform, m);
+        AddVelocityCurves(module, particles, first, end, transform, m);
         break;
     }
 }
