@@ -1,5 +1,6 @@
 #include "Runtime/Particles/ModuleSpace.h"
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 
 namespace
@@ -41,4 +42,16 @@ bool GetModuleSpaceMatrix(Matrix4x4f& out, UInt8 worldSimulation, UInt8 inWorldS
 {
     Matrix4x4f unused;
     return GetModuleSpaceMatrices(out, unused, worldSimulation, inWorldSpace, emitterLocalToWorld);
+}
+
+void DisplacementBoxToEmitterSpace(MinMaxAABB& box, const Matrix4x4f& emitterLocalToWorld)
+{
+    Matrix4x4f inverse;
+    InvertMatrix3x4(emitterLocalToWorld.m_Data, inverse.m_Data);
+    inverse.m_Data[12] = inverse.m_Data[13] = inverse.m_Data[14] = 0.0f;
+    const AABB local((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f);
+    AABB transformed;
+    TransformMinMaxAABB(local, inverse, transformed);
+    box.m_Min = transformed.GetMin();
+    box.m_Max = transformed.GetMax();
 }

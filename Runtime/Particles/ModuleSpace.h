@@ -6,6 +6,7 @@
 #include "Runtime/Core/BaseTypes.h"
 
 class Matrix4x4f;
+struct MinMaxAABB;
 
 // Module-to-simulation matrix; true when it is not the identity.
 bool GetModuleSpaceMatrix(Matrix4x4f& out, UInt8 worldSimulation, UInt8 inWorldSpace,
@@ -13,3 +14,7 @@ bool GetModuleSpaceMatrix(Matrix4x4f& out, UInt8 worldSimulation, UInt8 inWorldS
 // A: module to simulation, B: its inverse.
 bool GetModuleSpaceMatrices(Matrix4x4f& outA, Matrix4x4f& outB, UInt8 worldSimulation, UInt8 inWorldSpace,
                             const Matrix4x4f& emitterLocalToWorld);
+
+// A box of displacements given in world space, carried into the emitter's space: turned by the
+// inverse of the emitter's rotation, not moved by its position.
+void DisplacementBoxToEmitterSpace(MinMaxAABB& box, const Matrix4x4f& emitterLocalToWorld);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Particles/CurveIntegration.h"
 #include "Runtime/Particles/ParticleCurvePairs.h"
 
 namespace
@@ -114,7 +115,13 @@ bool ParticleCurve::GetIntegralRange(float& outMin, float& outMax) const
     }
     SegmentedCubicPair pair;
     if (!BuildSegmentedCubicPair(pair, curveMax, curveMin, scalar, mode))
-        return false;
+    {
+        // More keys than the closed form holds: the integral taken numerically instead.
+        WidenByNumericIntegralRange(curveMax, scalar, 1, outMin, outMax);
+        if (mode == kParticleCurveRandomCurves || mode == kParticleCurveRandomConstants)
+            WidenByNumericIntegralRange(curveMin, scalar, 1, outMin, outMax);
+        return true;
+    }
     IntegrateSegmentedCubicPair(pair);
     GetSegmentedIntegralRange(outMin, outMax, pair);
     return true;
@@ -132,7 +139,13 @@ bool ParticleCurve::GetDoubleIntegralRange(float& outMin, float& outMax) const
     }
     SegmentedCubicPair pair;
     if (!BuildSegmentedCubicPair(pair, curveMax, curveMin, scalar, mode))
-        return false;
+    {
+        // More keys than the closed form holds: the integral taken numerically instead.
+        WidenByNumericIntegralRange(curveMax, scalar, 2, outMin, outMax);
+        if (mode == kParticleCurveRandomCurves || mode == kParticleCurveRandomConstants)
+            WidenByNumericIntegralRange(curveMin, scalar, 2, outMin, outMax);
+        return true;
+    }
     DoubleIntegrateSegmentedCubicPair(pair);
     GetSegmentedDoubleIntegralRange(outMin, outMax, pair);
     return true;

@@ -32,8 +32,8 @@ struct ParticleCurve
     float Evaluate(float t, float f) const;
     // Range over 0..1 of curveMax (and curveMin in the random modes), times scalar.
     void GetMinMax(float& outMin, float& outMax) const;
-    // The first/second integral's range over 0..1; false (range [0, 0]) when the curve needs more
-    // segments than the closed form holds. The curve is not changed.
+    // The first/second integral's range over 0..1 (from 0, so it holds 0); a curve with more
+    // segments than the closed form holds is integrated numerically. The curve is not changed.
     bool GetIntegralRange(float& outMin, float& outMax) const;
     bool GetDoubleIntegralRange(float& outMin, float& outMax) const;
 

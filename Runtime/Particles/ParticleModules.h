@@ -1,7 +1,8 @@
 #pragma once
 // The module records of a particle system. Every module begins with its enabled byte; a module
 // whose byte is 0 is skipped everywhere. The start, shape and emission modules are always part of
-// the system; the fields each of the others carries beyond the byte come with its own step.
+// the system. The step modules (shape, velocity, force, velocity limit, rotation, wind and
+// sub-emitters) have their records in Modules/.
 
 #include "Runtime/Core/Math/Rand.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -50,10 +51,6 @@ struct StartModule
                      ParticleBuffer& particles, const DelayedEmission& record);
 };
 
-struct ShapeModule : ParticleModule
-{
-};
-
 enum EmissionRateType : UInt32
 {
     kEmissionRatePerSecond = 0,
@@ -95,11 +92,6 @@ enum SubEmitterKind
     kSubEmitterKindCount = 3,
 };
 
-struct SubEmitterModule : ParticleModule
-{
-    // Two references per kind, in the order birth, collision, death.
-    PPtr<ParticleSystem> systems[kSubEmitterKindCount][2];
-};
 
 // The modules the mesh builder runs over its per-draw copies (colours, sizes, frames) of a range
 // first..end-1 of particles; the particles themselves are never changed. Each chooses its kernel
@@ -179,8 +171,4 @@ struct TextureSheetModule : ParticleModule
                       int end);
     // The tile counts, each at least 1 so that no caller divides by zero.
     static void GetTiles(const TextureSheetModule& module, int& outTilesX, int& outTilesY);
-};
-
-struct WindModule : ParticleModule
-{
 };

@@ -16,6 +16,11 @@ enum ParticleRandomOffset : UInt32
     kParticleRandomSizeBySpeed = 0xF3857F6Fu,
     kParticleRandomSheetFrame = 0x13740583u,
     kParticleRandomSheetRow = 0xAF502044u,
+    kParticleRandomVelocityLimit = 0x13371337u,
+    kParticleRandomForce = 0x12460F3Bu,
+    kParticleRandomRotation = 0x6AED452Eu,
+    kParticleRandomRotationBySpeed = 0xDEC4AEA1u,
+    kParticleRandomVelocity = 0xE0FBD834u,
 };
 
 class ParticleRandom : public Rand

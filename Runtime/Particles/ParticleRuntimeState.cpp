@@ -1,4 +1,5 @@
 #include "Runtime/Particles/ParticleRecords.h"
+#include "Runtime/Particles/Modules/WindModule.h"
 
 #include "Runtime/Core/Memory/LabelledAllocation.h"
 
@@ -11,6 +12,8 @@ ParticleRuntimeState::ParticleRuntimeState()
 ParticleRuntimeState::~ParticleRuntimeState()
 {
     ReleaseSubEmitters();
+    // Wind records of a frame that was never finished.
+    WindModule::FinishFrame(*this);
 }
 
 void ParticleRuntimeState::ReleaseSubEmitters()

@@ -121,11 +121,7 @@ bool ParticleSystem::IsOwnerActive()
 
 int ParticleSystem::ResolveSubEmitters(int kind, ParticleSystem* out[2])
 {
-    int n = 0;
-    for (int i = 0; i < 2; ++i)
-        if (ParticleSystem* system = subEmitters.systems[kind][i].Resolve())
-            out[n++] = system;
-    return n;
+    return SubEmitterModule::GetEmitters(subEmitters, kind, out);
 }
 
 void ParticleSystem::EnableAngularVelocity()

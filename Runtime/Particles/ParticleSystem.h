@@ -11,6 +11,13 @@
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleRecords.h"
+#include "Runtime/Particles/Modules/ForceOverLifetimeModule.h"
+#include "Runtime/Particles/Modules/RotationModules.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
+#include "Runtime/Particles/Modules/SubEmitterModule.h"
+#include "Runtime/Particles/Modules/VelocityLimitModule.h"
+#include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/Modules/WindModule.h"
 
 class Matrix4x4f;
 class Transform;
@@ -37,15 +44,15 @@ public:
     bool emissionEnabled = true;
     EmissionModule emission;
     SizeOverLifetimeModule sizeOverLifetime;
-    ParticleModule rotationOverLifetime;
+    RotationModule rotationOverLifetime;
     ColorOverLifetimeModule colorOverLifetime;
     TextureSheetModule textureSheet;
-    ParticleModule velocityOverLifetime;
-    ParticleModule forceOverLifetime;
+    VelocityModule velocityOverLifetime;
+    ForceOverLifetimeModule forceOverLifetime;
     WindModule wind;
-    ParticleModule velocityLimit;
+    VelocityLimitModule velocityLimit;
     SizeBySpeedModule sizeBySpeed;
-    ParticleModule rotationBySpeed;
+    RotationBySpeedModule rotationBySpeed;
     ColorBySpeedModule colorBySpeed;
     CollisionModule collision;
     SubEmitterModule subEmitters;

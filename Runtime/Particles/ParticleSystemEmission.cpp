@@ -82,7 +82,8 @@ void ParticleSystem::InitializeNewParticles(ParticleSystem& system, const Emissi
                                             int spreadCount, float stepsLeft)
 {
     system.start.InitializeParticles(system.settings, buffer, emission, first, time);
-    // The shape module moves the new particles onto its emission shape here when its step lands.
+    if (system.shape.enabled)
+        ShapeModule::Start(system.shape, system.runtime, buffer, emission, first);
     const float t = NormalizedPlaybackTime(time, system.settings.duration);
     int count = buffer.GetCount();
     for (int i = first; i < count; ++i)
@@ -115,7 +116,9 @@ void ParticleSystem::InitializeNewParticles(ParticleSystem& system, const Emissi
         buffer.position[p] = buffer.position[p] + (buffer.velocity[p] + buffer.animatedVelocity[p]) * partial;
         if (buffer.usesAngularVelocity)
             buffer.rotation[p] += partial * buffer.angularVelocity[p];
-        // The sub-emitter module's birth step runs here for this particle when its step lands.
+        if (system.subEmitters.enabled)
+            SubEmitterModule::UpdateBirth(system.subEmitters, system.settings, system.runtime, buffer, i, i + 1,
+                                          partial);
         ++i;
     }
     buffer.Resize(count);
@@ -275,7 +278,15 @@ void ParticleSystem::EmitDelayed(ParticleSystem& system, ParticleBuffer& buffer)
         const DelayedEmission record = records[r];
         const int first = buffer.GetCount();
         system.start.EmitDelayed(settings, runtime, buffer, record);
-        // The shape module places the new particles here when its step lands.
+        if (system.shape.enabled && buffer.GetCount() > first)
+        {
+            Matrix4x4f matrix;
+            if (settings.simulateInLocalSpace)
+                matrix.SetIdentity();
+            else
+                matrix = runtime.emitterLocalToWorld;
+            ShapeModule::Start(system.shape, runtime, buffer, matrix, first);
+        }
         const float t = NormalizedPlaybackTime(record.time, settings.duration);
         const int count = buffer.GetCount();
         for (int i = first; i < count; ++i)
@@ -297,7 +308,12 @@ void ParticleSystem::EmitDelayed(ParticleSystem& system, ParticleBuffer& buffer)
         else
             ++r;
     }
-    // Rotation, velocity and force over lifetime apply their closed forms here when their steps land.
+    if (system.rotationOverLifetime.enabled)
+        RotationModule::IntegrateOverAge(system.rotationOverLifetime, buffer);
+    if (system.velocityOverLifetime.enabled)
+        VelocityModule::IntegrateOverAge(system.velocityOverLifetime, settings, runtime, buffer);
+    if (system.forceOverLifetime.enabled)
+        ForceOverLifetimeModule::OnParticlesEmitted(system.forceOverLifetime, settings, runtime, buffer);
 }
 
 void ParticleSystem::KillParticle(ParticleSystem& system, ParticleBuffer& buffer, int index, int& count)

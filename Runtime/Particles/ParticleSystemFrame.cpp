@@ -209,7 +209,11 @@ void ParticleSystem::PrepareUpdate(ParticleSystem& system, float frameDelta, int
         runtime.eventCapacity = capacity;
         runtime.eventCount = 0;
     }
-    // The collision planes and wind zones are snapshotted here by their modules' steps.
+    // The collision planes are snapshotted here when the collision module lands.
+    if (system.wind.enabled)
+        WindModule::PrepareFrame(system.settings, runtime);
+    // The job reads the emission mesh only through the shape's sampling arrays.
+    ShapeModule::PrepareMesh(system.shape);
 }
 
 void* ParticleSystem::UpdateJob(void* userData)
@@ -236,6 +240,7 @@ void ParticleSystem::FinishUpdate(ParticleSystem& system)
     if (system.runtime.eventCount > 0)
         DeliverSubEmitterEvents(system);
     system.runtime.ReleaseSubEmitters();
+    WindModule::FinishFrame(system.runtime);
     MergePendingParticles(system);
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
     {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleTime.h"
@@ -151,9 +152,21 @@ void ParticleSystem::SimulateStep(ParticleSystem& system, ParticleBuffer& buffer
 void ParticleSystem::RunSimulationModules(ParticleSystem& system, ParticleBuffer& buffer, int first, int end,
                                           float step)
 {
-    system.start.BeginStep(system.settings, system.runtime, buffer, first, end, step);
-    // Rotation over lifetime, velocity over lifetime, force over lifetime, wind, velocity limit
-    // and rotation by speed follow here in this order, each when enabled, as their steps land.
+    const ParticleSystemSettings& settings = system.settings;
+    const ParticleRuntimeState& runtime = system.runtime;
+    system.start.BeginStep(settings, runtime, buffer, first, end, step);
+    if (system.rotationOverLifetime.enabled)
+        RotationModule::Update(system.rotationOverLifetime, buffer, first, end);
+    if (system.velocityOverLifetime.enabled)
+        VelocityModule::Update(system.velocityOverLifetime, settings, runtime, buffer, first, end);
+    if (system.forceOverLifetime.enabled)
+        ForceOverLifetimeModule::Update(system.forceOverLifetime, settings, runtime, buffer, first, end, step);
+    if (system.wind.enabled)
+        WindModule::Update(system.wind, settings, runtime, buffer, first, end, step);
+    if (system.velocityLimit.enabled)
+        VelocityLimitModule::Update(system.velocityLimit, settings, runtime, buffer, first, end);
+    if (system.rotationBySpeed.enabled)
+        RotationBySpeedModule::Update(system.rotationBySpeed, buffer, first, end);
 }
 
 void ParticleSystem::Integrate(ParticleSystem& system, ParticleBuffer& buffer, int first, float step)
@@ -190,8 +203,10 @@ void ParticleSystem::Integrate(ParticleSystem& system, ParticleBuffer& buffer, i
 void ParticleSystem::RunPostIntegrationModules(ParticleSystem& system, ParticleBuffer& buffer, int first,
                                                float step)
 {
-    // The sub-emitter module's birth step, then the collision module's update, each when enabled,
-    // as their steps land.
+    if (system.subEmitters.enabled)
+        SubEmitterModule::UpdateBirth(system.subEmitters, system.settings, system.runtime, buffer, first,
+                                      buffer.GetCount(), step);
+    // The collision module's update follows here when it lands.
 }
 
 void ParticleSystem::MergePendingParticles(ParticleSystem& system)
@@ -236,12 +251,32 @@ void ParticleSystem::UpdateBounds(ParticleSystem& system, ParticleBuffer& buffer
             lo = Min(lo, p);
             hi = Max(hi, p);
         }
-        // The shape module widens the box for its emission volume when its step lands.
+        if (system.shape.enabled)
+        {
+            MinMaxAABB reach(lo, hi);
+            ShapeModule::GetBounds(system.shape, reach, runtime.emitterScale, L * speedMin, L * speedMax);
+            lo = reach.m_Min;
+            hi = reach.m_Max;
+        }
         const Vector3f g = system.start.GetGravity(system.settings, runtime);
         const Vector3f w = g * (L * L * 0.5f);
         hi = hi + Max(w, Vector3f(0.0f, 0.0f, 0.0f));
         lo = lo + Min(w, Vector3f(0.0f, 0.0f, 0.0f));
-        // Velocity and force over lifetime add their displacement ranges when their steps land.
+        if (system.velocityOverLifetime.enabled)
+        {
+            MinMaxAABB displacement;
+            VelocityModule::GetBounds(system.velocityOverLifetime, displacement, runtime.emitterLocalToWorld, L);
+            lo = lo + displacement.m_Min;
+            hi = hi + displacement.m_Max;
+        }
+        if (system.forceOverLifetime.enabled)
+        {
+            MinMaxAABB displacement;
+            ForceOverLifetimeModule::GetBoundsContribution(system.forceOverLifetime, displacement,
+                                                           runtime.emitterLocalToWorld, L);
+            lo = lo + displacement.m_Min;
+            hi = hi + displacement.m_Max;
+        }
     }
     else
     {
@@ -272,7 +307,18 @@ void ParticleSystem::UpdateBounds(ParticleSystem& system, ParticleBuffer& buffer
     float sizeMin, sizeMax;
     system.start.startSize.GetMinMax(sizeMin, sizeMax);
     // 0.71, not the exact half diagonal, as the bounds have always been.
-    const float m = 0.71f * sizeMax;
+    float m = 0.71f * sizeMax;
+    float curveMin, curveMax;
+    if (system.sizeOverLifetime.enabled)
+    {
+        system.sizeOverLifetime.curve.GetMinMax(curveMin, curveMax);
+        m *= curveMax;
+    }
+    if (system.sizeBySpeed.enabled)
+    {
+        system.sizeBySpeed.curve.GetMinMax(curveMin, curveMax);
+        m *= curveMax;
+    }
     const float margin = m > runtime.boundsMargin ? m : runtime.boundsMargin;
     const Vector3f grow(margin, margin, margin);
     runtime.bounds = {lo - grow, hi + grow};

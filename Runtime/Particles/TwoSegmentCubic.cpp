@@ -28,11 +28,6 @@ void Widen(float value, float& outMin, float& outMax)
 }
 } // namespace
 
-float TwoSegmentCubic::Evaluate(float t) const
-{
-    return t <= split ? Cubic(segment0, t) : Cubic(segment1, t - split);
-}
-
 bool TwoSegmentCubic::IsCurveSupported(const AnimationCurve& curve)
 {
     const int n = curve.GetKeyCount();

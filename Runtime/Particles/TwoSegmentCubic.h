@@ -16,8 +16,16 @@ struct TwoSegmentCubic
     // Set by DoubleIntegrate: the integral of segment 0 from 0 to split.
     float integralAtSplit;
 
-    // Segment 0 up to split, segment 1 beyond.
-    float Evaluate(float t) const;
+    // Segment 0 up to split, segment 1 beyond. Inline: the step modules' kernels evaluate it
+    // several times per particle.
+    float Evaluate(float t) const
+    {
+        // Without a branch: particles of mixed ages fall on either side of the split at random.
+        const int second = t > split ? 1 : 0;
+        const float* k = second ? segment1 : segment0;
+        const float u = t - split * (float)second;
+        return k[3] + u * (k[2] + u * (k[1] + u * k[0]));
+    }
 
     static bool IsCurveSupported(const AnimationCurve& curve);
     // False, out untouched, for a curve that is not supported.

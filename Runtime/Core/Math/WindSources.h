@@ -7,11 +7,30 @@
 
 struct AABB;
 
+class Transform;
+
+// 0: blows along its forward axis everywhere; 1: pulls towards its position within its radius.
+enum WindSourceMode
+{
+    kWindSourceDirectional = 0,
+    kWindSourceSpherical = 1,
+};
+
 class IWindSource
 {
 public:
     // Direction (x, y, z) and turbulence (w) at the bounds for the given time in seconds.
     virtual Vector4f ComputeWindForce(const AABB& bounds, float time) const = 0;
+
+    // What particle systems read of a source: the transform of its game object (null: the source
+    // pushes no particle), its mode, the radius of a spherical one, its main strength and the
+    // magnitude and frequency of its pulse.
+    virtual Transform* GetWindTransform() const { return nullptr; }
+    virtual int GetWindMode() const { return kWindSourceDirectional; }
+    virtual float GetWindRadius() const { return 0.0f; }
+    virtual float GetWindMain() const { return 0.0f; }
+    virtual float GetWindPulseMagnitude() const { return 0.0f; }
+    virtual float GetWindPulseFrequency() const { return 0.0f; }
 
 protected:
     ~IWindSource() = default;

@@ -269,8 +269,27 @@ TEST(ParticlePolynomialForms, SupportAndSegmentEdgeCases)
     ParticleCurve wide;
     wide.mode = kParticleCurveCurve;
     wide.curveMax = many;
-    float lo, hi;
-    EXPECT_FALSE(wide.GetIntegralRange(lo, hi));
+    // Such a curve's ranges come from its integrals taken numerically: checked against a fine
+    // midpoint sum of the curve over 0..1.
+    float lo, hi, lo2, hi2;
+    EXPECT_TRUE(wide.GetIntegralRange(lo, hi));
+    EXPECT_TRUE(wide.GetDoubleIntegralRange(lo2, hi2));
+    double first = 0.0, second = 0.0, refLo = 0.0, refHi = 0.0, refLo2 = 0.0, refHi2 = 0.0;
+    const int steps = 200000;
+    for (int i = 0; i < steps; ++i)
+    {
+        const double dt = 1.0 / steps;
+        const double v = many.Evaluate((float)((i + 0.5) * dt));
+        second += dt * (first + 0.5 * v * dt);
+        first += v * dt;
+        refLo = std::min(refLo, first), refHi = std::max(refHi, first);
+        refLo2 = std::min(refLo2, second), refHi2 = std::max(refHi2, second);
+    }
+    EXPECT_NEAR(lo, refLo, 1e-3);
+    EXPECT_NEAR(hi, refHi, 1e-3);
+    EXPECT_NEAR(lo2, refLo2, 1e-3);
+    EXPECT_NEAR(hi2, refHi2, 1e-3);
+    EXPECT_GT(hi, 0.5f) << "the curve's values 0, 1, 2 integrate to about 1 over the life";
 }
 
 // Every real root of a cubic in long double: the derivative's roots split the line into monotone

@@ -300,3 +300,58 @@ TEST_F(ParticleFrameInlineTest, AFullEventArrayDropsFurtherRequestsOfTheFrame)
     ParticleTesting::DestroySystem(child);
 }
 } // namespace
+
+// Birth sub-emitters through the real player loop: a parent particle of a 5 s life drives a child
+// that emits 50 a second with a start delay of 1 s; a non-looping child (duration 2) receives
+// particles only while the parent particle's age lies in [1, 3), a looping one for the rest of its
+// life. The counts are the child's emission over those windows.
+TEST_F(ParticleFrameTest, BirthSubEmittersEmitOverTheChildsWindowOfTheParentParticlesAge)
+{
+    for (const bool loops : {false, true})
+    {
+        ParticleSystem& child = MakeSystem(loops ? "looping child" : "child");
+        ParticleTesting::SetConstantEmission(child, 50.0f, 100.0f, 0.0f);
+        child.settings.looping = loops;
+        child.settings.duration = 2.0f;
+        child.settings.startDelay = 1.0f;
+        ParticleSystem& parent = MakeSystem("parent");
+        ParticleTesting::SetConstantEmission(parent, 0.0f, 5.0f, 0.0f);
+        parent.emission.burstCount = 1;
+        parent.emission.burstTimes[0] = 0.0f;
+        parent.emission.burstCounts[0] = 1;
+        parent.settings.looping = false;
+        parent.settings.duration = 10.0f;
+        parent.subEmitters.enabled = 1;
+        parent.subEmitters.systems[kSubEmitterBirth][0] = PPtr<ParticleSystem>(&child);
+        parent.BeginPlayback();
+        float firstAge = -1.0f, lastAge = -1.0f;
+        int previous = 0;
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            Frame();
+            const float age = parent.particles.GetCount() == 1
+                                  ? parent.particles.startLifetime[0] - parent.particles.lifetime[0]
+                                  : 99.0f;
+            const int now = child.particles.GetCount();
+            EXPECT_EQ(child.pendingParticles.GetCount(), 0) << "delivered after the jobs, into the particles";
+            if (now > previous)
+            {
+                if (firstAge < 0.0f)
+                    firstAge = age;
+                lastAge = age;
+            }
+            previous = now;
+        }
+        const std::string what = loops ? "looping child" : "child of duration 2";
+        EXPECT_EQ(parent.particles.GetCount(), 0) << "the parent particle has died";
+        // The age at the start of a step of the first emitting step is at least the delay.
+        EXPECT_NEAR(firstAge, 1.0f, 0.041f) << what;
+        EXPECT_NEAR(lastAge, loops ? 5.0f : 3.0f, 0.041f) << what;
+        // One particle a step of the window; the window's first and last steps are each a step
+        // either way as the float ages fall.
+        EXPECT_NEAR(child.particles.GetCount(), loops ? 200 : 100, 2) << what;
+        EXPECT_EQ(parent.particles.extraChannelCount, 1) << "one channel per birth sub-emitter";
+        DestroySystem(parent);
+        DestroySystem(child);
+    }
+}
