@@ -61,6 +61,7 @@ public class QuibAnimationPump : MonoBehaviour
             case QuibAnimation.ANIM_TYPE.CLIP_PLAYBACK: return new ClipPlaybackAnimation();
             case QuibAnimation.ANIM_TYPE.SPRITE_COLOR: return new SpriteColorAnimation();
             case QuibAnimation.ANIM_TYPE.MATERIAL_COLOR: return new MaterialColorAnimation();
+            case QuibAnimation.ANIM_TYPE.TEXT_COLOR: return new TextColorAnimation();
             case QuibAnimation.ANIM_TYPE.LOCAL_POSITION: return new LocalPositionAnimation();
             case QuibAnimation.ANIM_TYPE.POSITION_RECOIL: return new PositionRecoilAnimation();
             case QuibAnimation.ANIM_TYPE.POSITION_JITTER: return new PositionJitterAnimation();
@@ -76,8 +77,8 @@ public class QuibAnimationPump : MonoBehaviour
             case QuibAnimation.ANIM_TYPE.AUDIO_PITCH: return new AudioPitchAnimation();
             case QuibAnimation.ANIM_TYPE.SCREEN_POSITION: return new ScreenPositionAnimation();
             case QuibAnimation.ANIM_TYPE.SPRITE_ALPHA: return new SpriteAlphaAnimation();
+            case QuibAnimation.ANIM_TYPE.TEXT_ALPHA: return new TextAlphaAnimation();
             case QuibAnimation.ANIM_TYPE.LOCAL_EULER: return new LocalEulerAnimation();
-            // The sprite text's colour and alpha kinds come with the sprite text.
             default: return null;
         }
     }

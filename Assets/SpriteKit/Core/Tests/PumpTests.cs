@@ -368,21 +368,16 @@ namespace SpriteKitTests.PumpTests
             AnimationStage.FreshPump();
             Assert.True(QuibAnimationPump.CreateAnimation((QuibAnimation.ANIM_TYPE)21) == null, "kind 21 is none");
             Assert.True(QuibAnimationPump.Instance.GetAnimation((QuibAnimation.ANIM_TYPE)(-1)) == null, "nor is -1");
-            string[] names = { "ClipPlaybackAnimation", "SpriteColorAnimation", "MaterialColorAnimation", null, "LocalPositionAnimation",
+            string[] names = { "ClipPlaybackAnimation", "SpriteColorAnimation", "MaterialColorAnimation", "TextColorAnimation", "LocalPositionAnimation",
                                "PositionRecoilAnimation", "PositionJitterAnimation", "PositionWobbleAnimation", "PositionSwayAnimation",
                                "LocalScaleAnimation", "ScaleRecoilAnimation", "LocalRotationAnimation", "RotationRecoilAnimation",
                                "RotationSwayAnimation", "RotationWobbleAnimation", "AudioVolumeAnimation", "AudioPitchAnimation",
-                               "ScreenPositionAnimation", "SpriteAlphaAnimation", null, "LocalEulerAnimation" };
+                               "ScreenPositionAnimation", "SpriteAlphaAnimation", "TextAlphaAnimation", "LocalEulerAnimation" };
             for (int kind = 0; kind < 21; ++kind)
             {
                 QuibAnimation made = QuibAnimationPump.CreateAnimation((QuibAnimation.ANIM_TYPE)kind);
-                if (names[kind] == null)
-                    Assert.True(made == null, "kind " + kind + " comes with the sprite text");
-                else
-                {
-                    Assert.Equal(names[kind], made.GetType().Name, "kind " + kind);
-                    Assert.Equal(kind, (int)made.type, "its type");
-                }
+                Assert.Equal(names[kind], made.GetType().Name, "kind " + kind);
+                Assert.Equal(kind, (int)made.type, "its type");
             }
             QuibAnimation first = QuibAnimationPump.CreateAnimation(QuibAnimation.ANIM_TYPE.LOCAL_SCALE);
             QuibAnimation second = QuibAnimationPump.CreateAnimation(QuibAnimation.ANIM_TYPE.LOCAL_SCALE);

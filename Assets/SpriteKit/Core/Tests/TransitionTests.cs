@@ -227,8 +227,8 @@ namespace SpriteKitTests.TransitionTests
                 Reports reports = new Reports();
                 QuibTransition t = Made("odd", subject, reports);
                 t.AddElement((QuibAnimation.ANIM_TYPE)25);
+                // Colour kinds on an object without a sprite or a text cannot start: recycled at once.
                 t.AddElement(QuibAnimation.ANIM_TYPE.TEXT_COLOR);
-                // A colour kind on an object without a sprite cannot start: recycled at once.
                 t.AddElement(QuibAnimation.ANIM_TYPE.SPRITE_COLOR).duration = 1f;
                 t.Start();
                 Assert.Equal(1, reports.ended, "nothing started, so the end is reported at once");
