@@ -120,5 +120,73 @@ namespace SpriteKitControlsTests.Drawn
                 rig.scene.Discard();
             }
         }
+
+        // The mouse's button is the touch table's first finger: a release on the button leaves it
+        // normal, a finger never hovers.
+        [CorvaTest]
+        public static IEnumerator AFingerPressesClicksAndReleasesElsewhere()
+        {
+            Rig rig = Make(PointerInputMode.TouchWithEditorSlot);
+            try
+            {
+                yield return null;
+                double clickedAt = 0;
+                Step[] steps = {
+                    S("moved onto it without a press", ButtonScene.kMouseMove, kCentre, false, PushButtonState.NORMAL, 4, 0, 0, 0),
+                    S("pressed", ButtonScene.kMouseDown, kCentre, true, PushButtonState.ACTIVE, 5, 0, 0, 0),
+                    S("released on it", ButtonScene.kMouseUp, kCentre, false, PushButtonState.NORMAL, 4, 0, 1, 1),
+                    S("pressed again", ButtonScene.kMouseDown, kCentre, true, PushButtonState.ACTIVE, 5, 0, 1, 1),
+                    S("dragged off", ButtonScene.kMouseMove, kOff, true, PushButtonState.ACTIVE, 5, 0, 1, 1),
+                    S("released off", ButtonScene.kMouseUp, kOff, false, PushButtonState.NORMAL, 4, 0, 1, 1),
+                };
+                for (int i = 0; i < steps.Length; ++i)
+                {
+                    ButtonScene.Mouse(steps[i].kind, steps[i].at, steps[i].held);
+                    yield return null;
+                    if (i == 2)
+                        clickedAt = Native.DelayedCallClock();
+                    Check(rig, steps[i], i);
+                }
+                for (int frame = 0; frame < 12; ++frame)
+                    yield return null;
+                Assert.Equal(1, rig.target.calls.Count, "one call of the method");
+                Assert.True(rig.target.calls[0] >= clickedAt + 0.1 - 1e-6 && rig.target.calls[0] < clickedAt + 0.1 + 1.5 / 60,
+                            "called at the first update 0.1 s after the click: " + (rig.target.calls[0] - clickedAt));
+            }
+            finally
+            {
+                rig.scene.Discard();
+            }
+        }
+
+        // Held down, every event counts: the method and the listener on each, the sound on the
+        // invoking event (here the press) only.
+        [CorvaTest]
+        public static IEnumerator HeldDownEveryEventCountsAndTheSoundPlaysOnce()
+        {
+            Rig rig = Make(PointerInputMode.MouseOnly);
+            try
+            {
+                rig.button.repeatWhileHeld = true;
+                rig.button.invokeOn = (int)PointerEvent.Down;
+                rig.button.invokeDelay = 0f;
+                yield return null;
+                Step[] steps = {
+                    S("pressed", ButtonScene.kMouseDown, kCentre, true, PushButtonState.ACTIVE, 5, 0, 1, 1),
+                    S("moved while held", ButtonScene.kMouseMove, kCentre + new Vector2(3f, 0f), true, PushButtonState.ACTIVE, 5, 0, 1, 2),
+                    S("moved again", ButtonScene.kMouseMove, kCentre + new Vector2(6f, 0f), true, PushButtonState.ACTIVE, 5, 0, 1, 3),
+                    S("released", ButtonScene.kMouseUp, kCentre + new Vector2(6f, 0f), false, PushButtonState.OVER, kHidden, 0, 1, 3),
+                };
+                IEnumerator run = Run(rig, steps);
+                while (run.MoveNext())
+                    yield return run.Current;
+                yield return null;
+                Assert.Equal(3, rig.target.calls.Count, "a call for each event while held");
+            }
+            finally
+            {
+                rig.scene.Discard();
+            }
+        }
     }
 }
