@@ -3,6 +3,7 @@ using System.Runtime.CompilerServices;
 
 [assembly: InternalsVisibleTo("SpriteKitCoreTests")]
 [assembly: InternalsVisibleTo("SpriteKitDrawTests")]
+[assembly: InternalsVisibleTo("SpriteTextTests")]
 [assembly: InternalsVisibleTo("SpriteKitBenchmarks")]
 [assembly: InternalsVisibleTo("SpriteKitControlsTests")]
 [assembly: InternalsVisibleTo("SpriteControlsBenchmarks")]
