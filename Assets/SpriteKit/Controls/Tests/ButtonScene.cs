@@ -42,6 +42,8 @@ namespace SpriteKitControlsTests
             c.ResetAspect();
             scene.Manager(mode);
             scene.manager.logNonUIHits = false;
+            // The mouse stays where an earlier test left it: away from every control here.
+            Mouse(kMouseMove, new Vector2(2f, 2f), false);
             material = Atlas(stage);
             // Inside each cell, clear of its edges, so that point sampling takes the cell's colour.
             for (int k = 0; k < kCells; ++k)
