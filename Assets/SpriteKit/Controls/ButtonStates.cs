@@ -175,6 +175,58 @@ public static class ButtonStates
         }
     }
 
+    // ---- a change waiting on the press transition ----
+
+    // The change waits for the end of the transition that runs (once: a later request only
+    // replaces the queued state).
+    public static void WaitOn(QuibTransition current, ref QuibTransition held, TransitionCallback handler, ref bool pending)
+    {
+        if (pending)
+            return;
+        held = current;
+        current.AddEndDelegate(handler);
+        pending = true;
+    }
+
+    // The end handler leaves the transition it waits on.
+    public static void Detach(ref QuibTransition held, TransitionCallback handler, ref bool pending)
+    {
+        if (!pending)
+            return;
+        if (held != null)
+            held.RemoveEndDelegate(handler);
+        held = null;
+        pending = false;
+    }
+
+    // A transition still running jumps to its end, with holding off meanwhile so that the end
+    // enters no queued change.
+    public static void EndRunning(QuibTransition current, ref bool hold)
+    {
+        if (current == null || !current.IsRunning())
+            return;
+        bool kept = hold;
+        hold = false;
+        current.End();
+        hold = kept;
+    }
+
+    // ---- labels ----
+
+    // A state index outside the control's states is the caller's error.
+    public static void CheckState(int index, int states, string control)
+    {
+        if (index < 0 || index >= states)
+            throw new System.IndexOutOfRangeException("The control \"" + control + "\" has no state " + index + " of " + states + ".");
+    }
+
+    // A state's label; a state the labels do not reach keeps the text.
+    public static string LabelOf(string[] labels, int index, int states, string control)
+    {
+        CheckState(index, states, control);
+        return labels != null && index < labels.Length ? labels[index] : UIControlNames.kKeepLabel;
+    }
+
     public static bool HasAnimations(QuibTransition t)
     {
         return t != null && t.animParams != null && t.animParams.Length > 0;

@@ -80,6 +80,16 @@ internal static class ControlSupport
         return false;
     }
 
+    // What a control does not use goes to its container, marked as coming from a child; without
+    // a container the pointer is left as it is.
+    internal static void PassOn(IControlContainer to, ref POINTER_INFO pointer)
+    {
+        if (to == null)
+            return;
+        pointer.fromChildControl = true;
+        to.ReceivePointer(pointer);
+    }
+
     // While the control is dragged, its pointer moves it again at once with the new lift.
     internal static void FollowWithNewLift(IUIObject control, DragDropTracker tracker)
     {

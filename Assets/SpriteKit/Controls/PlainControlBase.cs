@@ -47,6 +47,7 @@ public abstract class PlainControlBase : MonoBehaviour, IDragDropObject, IUICont
                 if (textSprite == null)
                     return;
                 textSprite.Start();
+                TextChildMade();
             }
             textSprite.SetText(value ?? "");
             text = textSprite.text;
@@ -54,6 +55,9 @@ public abstract class PlainControlBase : MonoBehaviour, IDragDropObject, IUICont
                 FitColliderToSprite();
         }
     }
+
+    // Where a control takes a text child it has just made into what its states animate.
+    protected virtual void TextChildMade() { }
 
     public virtual bool ColliderIncludesText
     {
@@ -165,12 +169,21 @@ public abstract class PlainControlBase : MonoBehaviour, IDragDropObject, IUICont
     public virtual void ReceivePointer(POINTER_INFO pointer) { HandlePointer(ref pointer); }
 
     // What a control does not use goes to its container, marked as coming from a child.
-    public virtual void HandlePointer(ref POINTER_INFO pointer)
+    public virtual void HandlePointer(ref POINTER_INFO pointer) { ControlSupport.PassOn(container, ref pointer); }
+
+    // The start of a concrete control's handling: once the engine destroys the control it ignores
+    // the event; a disabled one, also after its input listeners have seen it, passes it on. True
+    // when the control goes on with it.
+    protected bool TakesPointer(ref POINTER_INFO pointer)
     {
-        if (container == null)
-            return;
-        pointer.fromChildControl = true;
-        container.ReceivePointer(pointer);
+        if (shuttingDown)
+            return false;
+        if (controlEnabled && inputListeners != null)
+            inputListeners(ref pointer);
+        if (controlEnabled)
+            return true;
+        ControlSupport.PassOn(container, ref pointer);
+        return false;
     }
 
     public virtual void SetInputListener(PointerInputDelegate listener) { inputListeners = listener; }

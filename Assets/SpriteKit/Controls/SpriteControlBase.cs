@@ -80,33 +80,57 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
 
     enum LayerCall { Clipped, Unclipped, ClipRect, Hide, Untruncate, Bottom, Top, Left, Right }
 
-    // Every sprite of every layer group that is not none, in order.
+    // Every sprite of every layer group that is not none, in order, without allocating.
+    struct LayerWalk
+    {
+        readonly SpriteRoot[][] groups;
+        int group, index;
+        public SpriteRoot layer;
+
+        public LayerWalk(SpriteRoot[][] groups)
+        {
+            this.groups = groups;
+            group = 0;
+            index = -1;
+            layer = null;
+        }
+
+        public bool Next()
+        {
+            if (groups == null)
+                return false;
+            for (; group < groups.Length; ++group, index = -1)
+            {
+                SpriteRoot[] g = groups[group];
+                if (g == null)
+                    continue;
+                while (++index < g.Length)
+                    if (g[index] != null)
+                    {
+                        layer = g[index];
+                        return true;
+                    }
+            }
+            return false;
+        }
+    }
+
     void ForEachLayer(LayerCall call, bool flag, float fraction, Rect3D rect)
     {
-        if (stateLayers == null)
-            return;
-        for (int g = 0; g < stateLayers.Length; ++g)
+        for (LayerWalk w = new LayerWalk(stateLayers); w.Next();)
         {
-            SpriteRoot[] group = stateLayers[g];
-            if (group == null)
-                continue;
-            for (int i = 0; i < group.Length; ++i)
+            SpriteRoot layer = w.layer;
+            switch (call)
             {
-                SpriteRoot layer = group[i];
-                if (layer == null)
-                    continue;
-                switch (call)
-                {
-                    case LayerCall.Clipped: layer.Clipped = flag; break;
-                    case LayerCall.Unclipped: layer.Unclip(); break;
-                    case LayerCall.ClipRect: layer.SetClippingRect(rect); break;
-                    case LayerCall.Hide: layer.Hide(flag); break;
-                    case LayerCall.Untruncate: layer.Untruncate(); break;
-                    case LayerCall.Bottom: layer.TruncateBottom(fraction); break;
-                    case LayerCall.Top: layer.TruncateTop(fraction); break;
-                    case LayerCall.Left: layer.TruncateLeft(fraction); break;
-                    case LayerCall.Right: layer.TruncateRight(fraction); break;
-                }
+                case LayerCall.Clipped: layer.Clipped = flag; break;
+                case LayerCall.Unclipped: layer.Unclip(); break;
+                case LayerCall.ClipRect: layer.SetClippingRect(rect); break;
+                case LayerCall.Hide: layer.Hide(flag); break;
+                case LayerCall.Untruncate: layer.Untruncate(); break;
+                case LayerCall.Bottom: layer.TruncateBottom(fraction); break;
+                case LayerCall.Top: layer.TruncateTop(fraction); break;
+                case LayerCall.Left: layer.TruncateLeft(fraction); break;
+                case LayerCall.Right: layer.TruncateRight(fraction); break;
             }
         }
     }
@@ -303,6 +327,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
                 if (SpriteKitPlayMode.IsPlaying)
                     textSprite.MakePersistent(persistent);
                 textSprite.Start();
+                TextChildMade();
             }
             textSprite.SetText(value ?? "");
             text = textSprite.text;
@@ -310,6 +335,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
                 FitColliderToSprite();
         }
     }
+
+    // Where a control takes a text child it has just made into what its states animate.
+    protected virtual void TextChildMade() { }
 
     public virtual bool ColliderIncludesText
     {
@@ -379,20 +407,11 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
         Matrix4x4 toLocal = transform.worldToLocalMatrix;
         if (textSprite != null)
             ExtendEdges(textSprite.transform.localToWorldMatrix, toLocal, textSprite.TopLeft, textSprite.BottomRight);
-        if (stateLayers == null)
-            return;
-        for (int g = 0; g < stateLayers.Length; ++g)
+        for (LayerWalk w = new LayerWalk(stateLayers); w.Next();)
         {
-            SpriteRoot[] group = stateLayers[g];
-            if (group == null)
-                continue;
-            for (int i = 0; i < group.Length; ++i)
-            {
-                SpriteRoot layer = group[i];
-                if (layer == null || layer.IsHidden() || !layer.gameObject.activeInHierarchy)
-                    continue;
+            SpriteRoot layer = w.layer;
+            if (!layer.IsHidden() && layer.gameObject.activeInHierarchy)
                 ExtendEdges(layer.transform.localToWorldMatrix, toLocal, layer.GetUnclippedTopLeft(), layer.GetUnclippedBottomRight());
-            }
         }
     }
 
@@ -604,27 +623,18 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
 
     void TellContainer(IControlContainer c, bool add)
     {
-        if (stateLayers != null)
-            for (int g = 0; g < stateLayers.Length; ++g)
-            {
-                SpriteRoot[] group = stateLayers[g];
-                if (group == null)
-                    continue;
-                for (int i = 0; i < group.Length; ++i)
-                    if (group[i] != null)
-                    {
-                        if (add)
-                            c.AddChild(group[i].gameObject);
-                        else
-                            c.RemoveChild(group[i].gameObject);
-                    }
-            }
-        if (textSprite == null)
-            return;
+        for (LayerWalk w = new LayerWalk(stateLayers); w.Next();)
+            TellContainer(c, add, w.layer.gameObject);
+        if (textSprite != null)
+            TellContainer(c, add, textSprite.gameObject);
+    }
+
+    static void TellContainer(IControlContainer c, bool add, GameObject member)
+    {
         if (add)
-            c.AddChild(textSprite.gameObject);
+            c.AddChild(member);
         else
-            c.RemoveChild(textSprite.gameObject);
+            c.RemoveChild(member);
     }
 
     public bool AcceptContainer(IControlContainer c) { return ControlSupport.AcceptContainer(this, c); }
@@ -634,12 +644,21 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
     public virtual void ReceivePointer(POINTER_INFO pointer) { HandlePointer(ref pointer); }
 
     // What a control does not use goes to its container, marked as coming from a child.
-    public virtual void HandlePointer(ref POINTER_INFO pointer)
+    public virtual void HandlePointer(ref POINTER_INFO pointer) { ControlSupport.PassOn(container, ref pointer); }
+
+    // The start of a concrete control's handling: a destroyed control ignores the event; a
+    // disabled or hidden one, also after its input listeners have seen it, passes it on. True
+    // when the control goes on with it.
+    protected bool TakesPointer(ref POINTER_INFO pointer)
     {
-        if (container == null)
-            return;
-        pointer.fromChildControl = true;
-        container.ReceivePointer(pointer);
+        if (destroyed)
+            return false;
+        if (controlEnabled && !IsHidden() && inputListeners != null)
+            inputListeners(ref pointer);
+        if (controlEnabled && !IsHidden())
+            return true;
+        ControlSupport.PassOn(container, ref pointer);
+        return false;
     }
 
     public virtual void SetInputListener(PointerInputDelegate listener) { inputListeners = listener; }

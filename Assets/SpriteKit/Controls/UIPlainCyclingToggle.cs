@@ -49,17 +49,15 @@ public class UIPlainCyclingToggle : PlainControlBase
         return index < transitionSets.Length ? transitionSets[index] : null;
     }
 
+    // The labels may reach beyond the states (a new toggle has four labels for two states).
     public override string GetStateLabel(int index)
     {
-        if (index < 0 || index >= Math.Max(StateCount, stateLabels.Length))
-            throw new IndexOutOfRangeException("The toggle \"" + name + "\" has no state " + index + ".");
-        return index < stateLabels.Length ? stateLabels[index] : UIControlNames.kKeepLabel;
+        return ButtonStates.LabelOf(stateLabels, index, Math.Max(StateCount, stateLabels.Length), name);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        if (index < 0 || index >= Math.Max(StateCount, stateLabels.Length))
-            throw new IndexOutOfRangeException("The toggle \"" + name + "\" has no state " + index + ".");
+        ButtonStates.CheckState(index, Math.Max(StateCount, stateLabels.Length), name);
         if (index >= stateLabels.Length)
             PadArrays();
         stateLabels[index] = label;
@@ -81,16 +79,11 @@ public class UIPlainCyclingToggle : PlainControlBase
             invokeTarget = gui.SelectScriptMethod(invokeTarget, ref invokeMethod);
     }
 
-    public override string Text
+    // A text child made while playing is animated by every transition of every state.
+    protected override void TextChildMade()
     {
-        get { return base.Text; }
-        set
-        {
-            bool had = textSprite != null;
-            base.Text = value;
-            if (!had && textSprite != null && SpriteKitPlayMode.IsPlaying)
-                ButtonStates.SetSubjects(transitionSets, null, textSprite);
-        }
+        if (SpriteKitPlayMode.IsPlaying)
+            ButtonStates.SetSubjects(transitionSets, null, textSprite);
     }
 
     // Enabling shows the state it had; disabling shows the disabled state and keeps the index.
@@ -167,22 +160,8 @@ public class UIPlainCyclingToggle : PlainControlBase
 
     public override void HandlePointer(ref POINTER_INFO pointer)
     {
-        if (shuttingDown)
+        if (!TakesPointer(ref pointer))
             return;
-        if (!controlEnabled)
-        {
-            base.HandlePointer(ref pointer);
-            return;
-        }
-        if (inputListeners != null)
-        {
-            inputListeners(ref pointer);
-            if (!controlEnabled)
-            {
-                base.HandlePointer(ref pointer);
-                return;
-            }
-        }
         if (pointer.pointerEvent == PointerEvent.Click)
         {
             Advance();

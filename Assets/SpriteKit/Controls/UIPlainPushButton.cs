@@ -50,15 +50,12 @@ public class UIPlainPushButton : PlainControlBase
 
     public override string GetStateLabel(int index)
     {
-        if (index < 0 || index >= ButtonStates.kCount)
-            throw new IndexOutOfRangeException("The button \"" + name + "\" has no state " + index + ".");
-        return index < stateLabels.Length ? stateLabels[index] : UIControlNames.kKeepLabel;
+        return ButtonStates.LabelOf(stateLabels, index, ButtonStates.kCount, name);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        if (index < 0 || index >= ButtonStates.kCount)
-            throw new IndexOutOfRangeException("The button \"" + name + "\" has no state " + index + ".");
+        ButtonStates.CheckState(index, ButtonStates.kCount, name);
         StateSpriteAnim[] none = null;
         ButtonStates.PadStates(ref none, ref transitionSets, ref stateLabels, null, ButtonStates.kCount);
         stateLabels[index] = label;
@@ -72,16 +69,11 @@ public class UIPlainPushButton : PlainControlBase
             invokeTarget = gui.SelectScriptMethod(invokeTarget, ref invokeMethod);
     }
 
-    public override string Text
+    // A text child made while playing is animated by every transition of every state.
+    protected override void TextChildMade()
     {
-        get { return base.Text; }
-        set
-        {
-            bool had = textSprite != null;
-            base.Text = value;
-            if (!had && textSprite != null && SpriteKitPlayMode.IsPlaying)
-                ButtonStates.SetSubjects(transitionSets, null, textSprite);
-        }
+        if (SpriteKitPlayMode.IsPlaying)
+            ButtonStates.SetSubjects(transitionSets, null, textSprite);
     }
 
     // Every write sets the state anew: normal when enabled, disabled when not.
@@ -134,48 +126,19 @@ public class UIPlainPushButton : PlainControlBase
     // enters a queued change; the running transition ends.
     public override void OnDisable()
     {
-        DetachEndHandler();
+        ButtonStates.Detach(ref m_HeldTransition, m_EndHandler, ref endNotifyPending);
         base.OnDisable();
-        if (QuibAnimationPump.Exists && !shuttingDown && currentTransition != null && currentTransition.IsRunning())
-        {
-            bool hold = holdActiveUntilTransitionEnds;
-            holdActiveUntilTransitionEnds = false;
-            currentTransition.End();
-            holdActiveUntilTransitionEnds = hold;
-        }
+        if (QuibAnimationPump.Exists && !shuttingDown)
+            ButtonStates.EndRunning(currentTransition, ref holdActiveUntilTransitionEnds);
         currentTransition = null;
-    }
-
-    void DetachEndHandler()
-    {
-        if (!endNotifyPending)
-            return;
-        if (m_HeldTransition != null)
-            m_HeldTransition.RemoveEndDelegate(m_EndHandler);
-        m_HeldTransition = null;
-        endNotifyPending = false;
     }
 
     // ---- pointer input ----
 
     public override void HandlePointer(ref POINTER_INFO pointer)
     {
-        if (shuttingDown)
+        if (!TakesPointer(ref pointer))
             return;
-        if (!controlEnabled)
-        {
-            base.HandlePointer(ref pointer);
-            return;
-        }
-        if (inputListeners != null)
-        {
-            inputListeners(ref pointer);
-            if (!controlEnabled)
-            {
-                base.HandlePointer(ref pointer);
-                return;
-            }
-        }
         bool hover;
         int next = ButtonStates.ForEvent(ref pointer, collider, controlState, out hover);
         if (next != ButtonStates.kNoChange)
@@ -233,19 +196,15 @@ public class UIPlainPushButton : PlainControlBase
         queuedState = state;
         if (suppress)
         {
-            DetachEndHandler();
+            ButtonStates.Detach(ref m_HeldTransition, m_EndHandler, ref endNotifyPending);
             currentTransition.End();
             queuedTransition = null;
             EnterState(state, true);
             return;
         }
-        if (endNotifyPending)
-            return;
         if (m_EndHandler == null)
             m_EndHandler = OnHeldTransitionEnded;
-        m_HeldTransition = currentTransition;
-        currentTransition.AddEndDelegate(m_EndHandler);
-        endNotifyPending = true;
+        ButtonStates.WaitOn(currentTransition, ref m_HeldTransition, m_EndHandler, ref endNotifyPending);
     }
 
     void OnHeldTransitionEnded(QuibTransition transition)

@@ -56,15 +56,12 @@ public class UIPushButton : SpriteControlBase
 
     public override string GetStateLabel(int index)
     {
-        if (index < 0 || index >= ButtonStates.kCount)
-            throw new IndexOutOfRangeException("The button \"" + name + "\" has no state " + index + ".");
-        return index < stateLabels.Length ? stateLabels[index] : UIControlNames.kKeepLabel;
+        return ButtonStates.LabelOf(stateLabels, index, ButtonStates.kCount, name);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        if (index < 0 || index >= ButtonStates.kCount)
-            throw new IndexOutOfRangeException("The button \"" + name + "\" has no state " + index + ".");
+        ButtonStates.CheckState(index, ButtonStates.kCount, name);
         ButtonStates.PadStates(ref stateAnims, ref transitionSets, ref stateLabels, null, ButtonStates.kCount);
         stateLabels[index] = label;
         if (index == controlState)
@@ -85,16 +82,11 @@ public class UIPushButton : SpriteControlBase
         uvRect = frame.texRect;
     }
 
-    public override string Text
+    // A text child made while playing is animated by every transition of every state.
+    protected override void TextChildMade()
     {
-        get { return base.Text; }
-        set
-        {
-            bool had = textSprite != null;
-            base.Text = value;
-            if (!had && textSprite != null && SpriteKitPlayMode.IsPlaying)
-                ButtonStates.SetSubjects(transitionSets, null, textSprite);
-        }
+        if (SpriteKitPlayMode.IsPlaying)
+            ButtonStates.SetSubjects(transitionSets, null, textSprite);
     }
 
     // Enabling a disabled button makes it normal, never what it was before; disabling it makes it
@@ -194,48 +186,19 @@ public class UIPushButton : SpriteControlBase
     // queued change is never entered by a button being disabled; the running transition ends.
     public override void OnDisable()
     {
-        DetachEndHandler();
+        ButtonStates.Detach(ref m_HeldTransition, m_EndHandler, ref endNotifyPending);
         base.OnDisable();
-        if (QuibAnimationPump.Exists && !destroyed && currentTransition != null && currentTransition.IsRunning())
-        {
-            bool hold = holdActiveUntilTransitionEnds;
-            holdActiveUntilTransitionEnds = false;
-            currentTransition.End();
-            holdActiveUntilTransitionEnds = hold;
-        }
+        if (QuibAnimationPump.Exists && !destroyed)
+            ButtonStates.EndRunning(currentTransition, ref holdActiveUntilTransitionEnds);
         currentTransition = null;
-    }
-
-    void DetachEndHandler()
-    {
-        if (!endNotifyPending)
-            return;
-        if (m_HeldTransition != null)
-            m_HeldTransition.RemoveEndDelegate(m_EndHandler);
-        m_HeldTransition = null;
-        endNotifyPending = false;
     }
 
     // ---- pointer input ----
 
     public override void HandlePointer(ref POINTER_INFO pointer)
     {
-        if (destroyed)
+        if (!TakesPointer(ref pointer))
             return;
-        if (!controlEnabled || IsHidden())
-        {
-            base.HandlePointer(ref pointer);
-            return;
-        }
-        if (inputListeners != null)
-        {
-            inputListeners(ref pointer);
-            if (!controlEnabled || IsHidden())
-            {
-                base.HandlePointer(ref pointer);
-                return;
-            }
-        }
         bool hover;
         int next = ButtonStates.ForEvent(ref pointer, collider, controlState, out hover);
         if (next != ButtonStates.kNoChange)
@@ -315,7 +278,7 @@ public class UIPushButton : SpriteControlBase
         queuedState = state;
         if (suppressTransition)
         {
-            DetachEndHandler();
+            ButtonStates.Detach(ref m_HeldTransition, m_EndHandler, ref endNotifyPending);
             QuibTransition held = currentTransition;
             currentTransition = null;
             held.End();
@@ -324,13 +287,9 @@ public class UIPushButton : SpriteControlBase
             EnterState(state, true);
             return;
         }
-        if (endNotifyPending)
-            return;
         if (m_EndHandler == null)
             m_EndHandler = OnHeldTransitionEnded;
-        m_HeldTransition = currentTransition;
-        currentTransition.AddEndDelegate(m_EndHandler);
-        endNotifyPending = true;
+        ButtonStates.WaitOn(currentTransition, ref m_HeldTransition, m_EndHandler, ref endNotifyPending);
     }
 
     void OnHeldTransitionEnded(QuibTransition transition)
