@@ -287,14 +287,16 @@ public abstract class PlainControlBase : MonoBehaviour, IDragDropObject, IUICont
 
     // ---- the control's states ----
 
-    protected abstract string[] StateNameList { get; }
+    // A control without state tables (a script's own, a test's) has none; the concrete controls
+    // answer theirs.
+    protected virtual string[] StateNameList { get { return new string[0]; } }
 
     public virtual int EditorPreStateHook() { return 0; }
     public virtual int EditorPostStateHook(int stateIndex) { return 0; }
     public virtual void EditorTransitionHook(int stateIndex, IScriptSelectionGUI gui) { }
     public virtual string[] GetStateNames() { return StateNameList; }
-    public abstract StateTransitionSet GetTransitions(int stateIndex);
-    public abstract StateTransitionSet[] Transitions { get; set; }
+    public virtual StateTransitionSet GetTransitions(int stateIndex) { return null; }
+    public virtual StateTransitionSet[] Transitions { get { return null; } set { } }
     public virtual string GetStateLabel(int stateIndex) { return null; }
     public virtual void SetStateLabel(int stateIndex, string label) { }
 

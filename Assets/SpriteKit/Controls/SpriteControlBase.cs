@@ -696,7 +696,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
     }
 
     public virtual StateTransitionSet GetTransitions(int stateIndex) { return null; }
-    public abstract StateTransitionSet[] Transitions { get; set; }
+    // A control without state tables (a script's own, a test's) has none; the concrete
+    // controls answer theirs.
+    public virtual StateTransitionSet[] Transitions { get { return null; } set { } }
     public virtual string GetStateLabel(int stateIndex) { return null; }
     public virtual void SetStateLabel(int stateIndex, string label) { }
 
