@@ -317,5 +317,35 @@ namespace SpriteKitControlsTests
                 scene.Discard();
             }
         }
+
+        // A new lift during a drag moves the control at once, along the pointer's ray.
+        [CorvaTest]
+        public static IEnumerator ANewLiftTakesEffectDuringADrag()
+        {
+            ButtonScene scene = new ButtonScene(PointerInputMode.MouseOnly);
+            try
+            {
+                UIPushButton button = scene.Button("Dragged", kCentre, 40f, 40f);
+                button.draggable = true;
+                button.dragLift = 0f;
+                yield return null;
+                ButtonScene.Mouse(ButtonScene.kMouseDown, kCentre, true);
+                yield return null;
+                ButtonScene.Mouse(ButtonScene.kMouseMove, kCentre + new Vector2(20f, 0f), true);
+                yield return null;
+                Assert.True(button.DragActive, "dragging once the press is no tap");
+                Assert.Near(0.0, button.transform.position.z, 1e-4, "on its plane with no lift");
+                button.DragLift = 5f;
+                Assert.Near(-5.0, button.transform.position.z, 1e-3, "lifted towards the camera at once");
+                Assert.Near(kCentre.x, button.transform.position.x, 0.6, "held where the pointer took it");
+                button.DragActive = false;
+                ButtonScene.Mouse(ButtonScene.kMouseUp, kCentre + new Vector2(20f, 0f), false);
+                yield return null;
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
     }
 }
