@@ -96,8 +96,6 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
     {
         if (c == null || !started)
             return;
-        Transform cameraTransform = c.transform;
-        Plane viewPlane = new Plane(cameraTransform.forward, cameraTransform.position);
         if (!SpriteKitPlayMode.IsPlaying)
         {
             screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
@@ -108,8 +106,7 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
         if (screenAnchor != null)
             screenAnchor.UseCamera(renderCamera);
-        float d = viewPlane.GetDistanceToPoint(transform.position);
-        worldUnitsPerPixel = Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0f, 1f, d)), c.ScreenToWorldPoint(new Vector3(0f, 0f, d)));
+        worldUnitsPerPixel = ScreenPixelScale.WorldUnitsPerScreenPixel(c, transform.position);
         if (SpriteKitPlayMode.IsPlaying || !hideAtStart)
             CalcSize();
     }

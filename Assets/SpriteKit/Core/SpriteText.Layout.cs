@@ -17,7 +17,7 @@ public partial class SpriteText
     int breakIn;       // its plain-text position
     int lineStart;     // display builder position of the current line's first character
 
-    public float WidthLimit
+    float WidthLimit
     {
         get { return maxWidthInPixels ? maxWidth * worldUnitsPerScreenPixel : maxWidth; }
     }

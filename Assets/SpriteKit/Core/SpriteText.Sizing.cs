@@ -7,18 +7,12 @@ public partial class SpriteText
 {
     // ---- camera and sizing ----
 
-    void MeasureCamera(Camera c, Plane viewPlane)
-    {
-        float d = viewPlane.GetDistanceToPoint(transform.position);
-        worldUnitsPerScreenPixel = Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0f, 1f, d)), c.ScreenToWorldPoint(new Vector3(0f, 0f, d)));
-    }
-
     // Re-reads the camera's pixel size and scale without touching the text's sizes.
     void RemeasureCamera()
     {
         Camera c = renderCamera;
         screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
-        MeasureCamera(c, new Plane(c.transform.forward, c.transform.position));
+        worldUnitsPerScreenPixel = ScreenPixelScale.WorldUnitsPerScreenPixel(c, transform.position);
     }
 
     public void UpdateSize()

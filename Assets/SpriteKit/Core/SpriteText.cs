@@ -134,15 +134,13 @@ public partial class SpriteText : MonoBehaviour, IRenderCameraUser
     {
         if (c == null || !startDone)
             return;
-        Transform cameraTransform = c.transform;
-        Plane viewPlane = new Plane(cameraTransform.forward, cameraTransform.position);
         screenSize = new Vector2(c.pixelWidth, c.pixelHeight);
         if (!SpriteKitPlayMode.IsPlaying && screenSize.x == 0f)
             return;
         renderCamera = c;
         if (screenAnchor != null)
             screenAnchor.UseCamera(c);
-        MeasureCamera(c, viewPlane);
+        worldUnitsPerScreenPixel = ScreenPixelScale.WorldUnitsPerScreenPixel(c, transform.position);
         if (SpriteKitPlayMode.IsPlaying || !hideAtStart)
             UpdateSize();
     }
@@ -205,6 +203,9 @@ public partial class SpriteText : MonoBehaviour, IRenderCameraUser
         anchor = other.anchor;
         alignment = other.alignment;
         tabSize = other.tabSize;
+        // The tab string follows the copied size; left as it was, the copy would lay tabs out at
+        // its old width.
+        tabSpaces = TabSpaces();
         multiline = other.multiline;
         maxWidth = other.maxWidth;
         removeUnsupportedCharacters = other.removeUnsupportedCharacters;
@@ -367,7 +368,7 @@ public partial class SpriteText : MonoBehaviour, IRenderCameraUser
         BuildMesh();
     }
 
-    public string Text { get { return text; } set { SetText(value); } }
+    public string Text { get { return text; } }
     public string PlainText { get { return plainText; } }
     public string DisplayString { get { return displayText; } }
 

@@ -5,9 +5,12 @@
 // edges, 32 pixels a side (pixel-perfect: one texel a pixel), for the sample's screen and for a
 // 320 x 480 one. Colours
 // and positions come from the scene description and the script's constants, worked out here.
+// At the bottom centre the score label: its glyphs' rectangles from the score font's offsets,
+// advances and kerning, each showing its atlas cell's colour, the score stepping by 10.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,126 @@ Rgb ScreenPixel(const Picture& picture, int x, int y)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what << ": expected " << expected.r << " " << expected.g << " " << expected.b
                                          << ", got " << actual.r << " " << actual.g << " " << actual.b;
+}
+
+// The score font (SpriteSample/Fonts/Score.txt): the characters in the order of their atlas cells
+// (grid entry k holds character k), every glyph 20 x 28 texels, x offset 1, y offset 2 (down),
+// advance 22, the space advancing 12, and C then O 2 closer; a 32-pixel size.
+const std::string kScoreGlyphs = "SCORE0123456789";
+constexpr int kGlyphWidth = 20, kGlyphHeight = 28, kGlyphXOffset = 1, kGlyphYOffset = 2, kAdvance = 22, kSpaceAdvance = 12;
+constexpr int kFontSize = 32;
+// SpriteSampleBuilder.ScoreFrames and ScoreStep.
+constexpr int kScoreFrames = 5, kScoreStep = 10;
+
+std::string ScoreText(int score)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", score);
+    return std::string("SCORE ") + digits;
+}
+
+int Kerning(char previous, char c) { return previous == 'C' && c == 'O' ? -2 : 0; }
+
+int AdvanceOf(char c) { return c == ' ' ? kSpaceAdvance : kAdvance; }
+
+// Whether the label in the picture shows the text: each glyph's rectangle (pen at the block's
+// upper left, the first glyph at the pen, the pen back by its x offset, later glyphs at pen +
+// advance + kerning + x offset) in its cell's colour, the background left and right of the label.
+bool LabelShows(const Picture& picture, int width, const json& grid, const Rgb& background, const std::string& text, std::string& why)
+{
+    int total = kGlyphWidth;
+    for (size_t j = 1; j < text.size(); ++j)
+        total += AdvanceOf(text[j]) + Kerning(text[j - 1], text[j]);
+    // Anchored at its lower centre, the lower edge of the block kMargin above the screen's bottom.
+    const int penLeft = width / 2 - total / 2, blockTop = kMargin + kFontSize;
+    int pen = penLeft;
+    for (size_t j = 0; j < text.size(); ++j)
+    {
+        int left;
+        if (j == 0)
+        {
+            left = pen;
+            pen -= kGlyphXOffset;
+        }
+        else
+        {
+            pen += AdvanceOf(text[j - 1]) + Kerning(text[j - 1], text[j]);
+            left = pen + kGlyphXOffset;
+        }
+        if (text[j] == ' ')
+            continue;
+        const size_t entry = kScoreGlyphs.find(text[j]);
+        const Rgb cell{grid[entry][0].get<int>(), grid[entry][1].get<int>(), grid[entry][2].get<int>()};
+        const int top = blockTop - kGlyphYOffset, bottom = top - kGlyphHeight, right = left + kGlyphWidth;
+        // Its corner pixels and centre show the cell; the pixels just outside each edge do not.
+        const int midX = left + kGlyphWidth / 2, midY = bottom + kGlyphHeight / 2;
+        const int inside[5][2] = {{left, bottom}, {right - 1, bottom}, {left, top - 1}, {right - 1, top - 1}, {midX, midY}};
+        for (const auto& p : inside)
+        {
+            ::testing::AssertionResult near = Near(cell, ScreenPixel(picture, p[0], p[1]),
+                                                   "'" + std::string(1, text[j]) + "' at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")");
+            if (!near)
+            {
+                why = near.message();
+                return false;
+            }
+        }
+        const int outside[4][2] = {{left - 1, midY}, {right, midY}, {midX, top}, {midX, bottom - 1}};
+        for (const auto& p : outside)
+            if (Near(cell, ScreenPixel(picture, p[0], p[1]), ""))
+            {
+                why = "'" + std::string(1, text[j]) + "' reaches past its edge at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")";
+                return false;
+            }
+    }
+    const int beside[2][2] = {{penLeft - 3, kMargin + 16}, {penLeft + total + 3, kMargin + 16}};
+    for (const auto& p : beside)
+    {
+        ::testing::AssertionResult near = Near(background, ScreenPixel(picture, p[0], p[1]), "beside the label");
+        if (!near)
+        {
+            why = near.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The score each frame shows: the label matches exactly one score's text.
+void CheckScore(const fs::path& frames, int width, const json& scene, const Rgb& background)
+{
+    const json& grid = scene["textures"][1]["grid"];
+    std::vector<int> scores;
+    std::string sequence;
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        const Picture at = ReadPng(FramePath(frames, frame));
+        int found = -1;
+        std::string why, first;
+        for (int score = 0; score <= kScoreStep * (kFrames / kScoreFrames + 2); score += kScoreStep)
+            if (LabelShows(at, width, grid, background, ScoreText(score), why))
+                found = score;
+            else if (first.empty())
+                first = why;
+        EXPECT_GE(found, 0) << "frame " << frame << " shows a score (for 0: " << first << ")";
+        scores.push_back(found);
+        sequence += std::to_string(found) + " ";
+    }
+    // Runs of one score, each ScoreStep above the one before, ScoreFrames frames long but for the
+    // first and last, which the frames read may cut.
+    std::vector<std::pair<int, int>> runs;
+    for (int score : scores)
+    {
+        if (!runs.empty() && runs.back().first == score)
+            ++runs.back().second;
+        else
+            runs.push_back({score, 1});
+    }
+    ASSERT_GE(runs.size(), 4u) << "the score changes: " << sequence;
+    for (size_t r = 1; r < runs.size(); ++r)
+        EXPECT_EQ(runs[r - 1].first + kScoreStep, runs[r].first) << "up by one step: " << sequence;
+    for (size_t r = 1; r + 1 < runs.size(); ++r)
+        EXPECT_EQ(kScoreFrames, runs[r].second) << "each score for its frames: " << sequence;
 }
 
 // Runs the source's scene at the screen its Configuration.json gives and checks the last frame.
@@ -129,6 +252,7 @@ void CheckSprites(const fs::path& folder, const fs::path& source)
                                  std::to_string(p[1]) + ")"));
     }
     EXPECT_TRUE(Near(background, ScreenPixel(picture, width / 2, height / 4), "between the sprites"));
+    CheckScore(folder / "frames", width, scene, background);
 
     // The animated sprite at the centre steps through the sixteen cells row by row at 10 a
     // second: at 0.05 s a frame each cell shows for two frames, one after another in grid order.

@@ -163,7 +163,7 @@ namespace SpriteKitTests.TextMeshTests
                             SpriteHarness.Near(topLeft, text.TopLeft, what + ": top left");
                             SpriteHarness.Near(bottomRight, text.BottomRight, what + ": bottom right");
                         }
-                // The Part's check: a one-line text at anchor 4 is centred and spans +h/2 to -h/2.
+                // A one-line text at anchor 4 is centred and spans +h/2 to -h/2.
                 text.anchor = SpriteText.Anchor.MIDDLE_CENTER;
                 text.SetText("AB");
                 float w = TextFixture.Width("AB");

@@ -163,7 +163,7 @@ namespace SpriteKitTests.TextSizingTests
                         }
                     }
 
-                // The Part's checks on one line: centre anchor, right alignment, and the end.
+                // One line: centre anchor, right alignment, and the end.
                 text.anchor = SpriteText.Anchor.MIDDLE_CENTER;
                 text.alignment = SpriteText.Alignment.RIGHT;
                 text.SetText("ABa");

@@ -3,8 +3,10 @@
 // pixel-perfect through the main camera with a mesh of its own; and two more, from the cells at
 // the ends of the other diagonal, drawn by one sprite batcher, 8 pixels in from the middle of the
 // left and right edges. At the top centre a state-sprite button steps through its states on the
-// frame count: normal, pressed, normal, disabled, ButtonFrames frames each. The atlas object itself
-// is not drawn.
+// frame count: normal, pressed, normal, disabled, ButtonFrames frames each. At the bottom centre a
+// sprite text shows a score that goes up by ScoreStep every ScoreFrames frames, in the bitmap font
+// of the scene's "Fonts/Score" resource on the atlas of the "Score Font" object. The two atlas
+// objects themselves are not drawn.
 using CorvaEngine;
 
 public class SpriteSampleBuilder : MonoBehaviour
@@ -41,6 +43,41 @@ public class SpriteSampleBuilder : MonoBehaviour
               SpriteRoot.QUAD_ANCHOR.MIDDLE_RIGHT, atlas, view, batcher);
         Animate(atlas, view);
         button = Button(atlas, view);
+        label = Label(view);
+    }
+
+    // The score label: "SCORE " and the score in four digits, pixel-perfect, its lower edge
+    // Margin pixels above the bottom of the screen, centred.
+    public const int ScoreFrames = 5;
+    public const int ScoreStep = 10;
+    public const string FontResource = "Fonts/Score";
+
+    SpriteText label;
+    int shownScore = -1;
+
+    public static string ScoreText(int score) { return "SCORE " + score.ToString("D4"); }
+
+    static SpriteText Label(Camera view)
+    {
+        Renderer fontHolder = GameObject.Find("Score Font").renderer;
+        Material font = fontHolder.sharedMaterial;
+        fontHolder.enabled = false;
+        GameObject holder = new GameObject("Score");
+        holder.SetActive(false);
+        ScreenAnchor anchor = (ScreenAnchor)holder.AddComponent(typeof(ScreenAnchor));
+        holder.AddComponent(typeof(MeshFilter));
+        MeshRenderer renderer = (MeshRenderer)holder.AddComponent(typeof(MeshRenderer));
+        renderer.sharedMaterial = font;
+        SpriteText text = (SpriteText)holder.AddComponent(typeof(SpriteText));
+        text.fontAsset = (TextAsset)Resources.Load(FontResource, typeof(TextAsset));
+        text.renderCamera = view;
+        text.pixelPerfect = true;
+        text.anchor = SpriteText.Anchor.LOWER_CENTER;
+        holder.SetActive(true);
+        anchor.relation.horizontal = ScreenAnchor.ANCHOR_HORIZONTAL.SCREEN_CENTER;
+        anchor.relation.vertical = ScreenAnchor.ANCHOR_VERTICAL.SCREEN_BOTTOM;
+        anchor.screenPosition = new Vector3(0, Margin, Depth);
+        return text;
     }
 
     // The button's states show grid entries 6 (normal), 11 (pressed) and 1 (disabled); the order
@@ -58,7 +95,13 @@ public class SpriteSampleBuilder : MonoBehaviour
         if (button == null)
             return;
         int state = ButtonOrder[(frames / ButtonFrames) % ButtonOrder.Length];
+        int score = ScoreStep * (frames / ScoreFrames);
         ++frames;
+        if (score != shownScore && label != null)
+        {
+            shownScore = score;
+            label.SetText(ScoreText(score));
+        }
         if (state != shownState)
         {
             shownState = state;
