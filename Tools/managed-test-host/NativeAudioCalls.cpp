@@ -7,9 +7,11 @@
 #include <mono/metadata/threads.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
+#include "Runtime/ScriptBindings/ScriptingConversions.h"
 #include "Tools/managed-test-host/NativeTestCalls.h"
 
 namespace
@@ -23,6 +25,13 @@ void SetTimeScale(float scale)
 int LiveAudioClipCount()
 {
     return FindAllDerivedObjects(AudioClip::ClassID, nullptr, 0);
+}
+
+// How many one-shots the source is playing now; -1 for none or a destroyed source.
+int AudioSourceOneShotCount(MonoObject* source)
+{
+    AudioSource* native = ScriptingObjectToObject<AudioSource>(source);
+    return native ? (int)native->GetOneShots().size() : -1;
 }
 
 // The method of the clip's class by this name, invoked with one argument on an attached thread;
@@ -63,6 +72,7 @@ bool InvokeClipSetPosition(MonoObject* clip, int position)
 const InternalCallEntry kNativeAudioCalls[] = {
     {"CorvaTests.Native::SetTimeScale", (const void*)&SetTimeScale},
     {"CorvaTests.Native::LiveAudioClipCount", (const void*)&LiveAudioClipCount},
+    {"CorvaTests.Native::AudioSourceOneShotCount", (const void*)&AudioSourceOneShotCount},
     {"CorvaTests.Native::InvokeClipReader", (const void*)&InvokeClipReader},
     {"CorvaTests.Native::InvokeClipSetPosition", (const void*)&InvokeClipSetPosition},
 };

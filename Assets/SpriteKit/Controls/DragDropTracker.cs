@@ -32,6 +32,13 @@ public class DragDropTracker
 
     public DragDropTracker() : this(null) { }
 
+    // A control makes its tracker before it is woken, and binds it to itself then.
+    public IUIObject Owner
+    {
+        get { return owner; }
+        set { owner = value; }
+    }
+
     IDragDropObject DragOwner
     {
         get { return owner as IDragDropObject; }

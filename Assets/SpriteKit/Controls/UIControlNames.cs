@@ -1,0 +1,61 @@
+// The kit's fixed texts: the controls' state and transition names (the state names are also the
+// names layer sprites give the animations that follow a control), the label that keeps the
+// current text, the name of a control's text child, and the messages the controls log.
+using System.Globalization;
+
+public static class UIControlNames
+{
+    public const string kNormal = "Normal";
+    public const string kOver = "Over";
+    public const string kActive = "Active";
+    public const string kDisabled = "Disabled";
+
+    public const string kFromNormal = "From Normal";
+    public const string kFromOver = "From Over";
+    public const string kFromActive = "From Active";
+    public const string kFromDisabled = "From Disabled";
+
+    // A state label equal to this leaves the control's text as it is when the state is entered.
+    public const string kKeepLabel = "[=]";
+
+    public const string kTextChildName = "Control Text";
+
+    // The cycling toggle's two states of a new control (the last is its disabled look) and the
+    // transitions into them.
+    public const string kToggleFirstState = "State 1";
+    public const string kToToggleFirstState = "To State 1";
+    public const string kToDisabled = "To Disabled";
+
+    // The four control states in their order (normal, over, active, disabled).
+    public static string[] ButtonStateNames()
+    {
+        return new string[] { kNormal, kOver, kActive, kDisabled };
+    }
+
+    public static string NoManagerForText(string control)
+    {
+        return "The control \"" + control + "\" cannot make its text: the scene has no UI manager.";
+    }
+
+    public static string NoFallbackFont(string control)
+    {
+        return "The control \"" + control + "\" cannot make its text: the UI manager has no fallback font definition.";
+    }
+
+    // `arrays` names each short array with its length and the number of states.
+    public static string ArrayTooShort(string control, string arrays)
+    {
+        return "The control \"" + control + "\" has too few entries in its " + arrays + "; the missing states have no animation, no transition and keep the text.";
+    }
+
+    public static string EmptyLayer(string control, int index)
+    {
+        return "The control \"" + control + "\" has an empty layer entry " + index.ToString(CultureInfo.InvariantCulture) + "; it is left out.";
+    }
+
+    public static string BadToggleState(string control, int state, int names)
+    {
+        return "The control \"" + control + "\" cannot enter state " + state.ToString(CultureInfo.InvariantCulture) + " of its " +
+               names.ToString(CultureInfo.InvariantCulture) + " state names; it keeps its state.";
+    }
+}
