@@ -1,0 +1,284 @@
+// The value-array blends: weighted blends of a layer's motions, layers over the accumulated result,
+// deltas from a reference and weighted differences. Positions and floats are linear, quaternions
+// rotations, scales multiplicative (a weighted geometric mean that keeps a sign), ints discrete;
+// bools are never written.
+#include <cmath>
+
+#include "Runtime/Animator/Tarvolo/Values.h"
+#include "Runtime/Animator/Tarvolo/VectorMath.h"
+
+namespace tarvolo
+{
+using namespace math;
+
+namespace
+{
+// |v|^w per lane with the standard single-precision power function.
+inline v4 PowAbs(v4 v, float w)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, Abs(v));
+    return Set(std::pow(lanes[0], w), std::pow(lanes[1], w), std::pow(lanes[2], w), std::pow(lanes[3], w));
+}
+
+// sgn(x) |acc| |x|^w: one factor of a signed geometric blend.
+inline v4 ScaleFactor(v4 acc, v4 x, float w)
+{
+    return CopySign(_mm_mul_ps(Abs(acc), PowAbs(x, w)), x);
+}
+
+// Accumulates q with weight w into acc, flipped into the hemisphere of the running sum.
+inline v4 AccumulateRotation(v4 acc, v4 q, float w)
+{
+    const float signedWeight = GetX(Dot4(acc, q)) < 0.0f ? -w : w;
+    return _mm_add_ps(acc, _mm_mul_ps(Splat(signedWeight), q));
+}
+
+// normalize(w qx, w qy, w qz, qw): a rotation weighted toward the identity.
+inline v4 WeightRotation(v4 q, float w)
+{
+    return Normalize4(_mm_mul_ps(q, Set(w, w, w, 1.0f)));
+}
+
+inline const float4* Vectors(const OffsetPtr<float4>& link)
+{
+    return link.Get();
+}
+} // namespace
+
+void BlendValueArrays(const ValueArray* defaults, ValueArray* output, const ValueArray* const* inputs,
+                      const float* weights, UInt32 count, const ValueArrayMask* mask)
+{
+    float sum = 0.0f;
+    for (UInt32 k = 0; k < count; ++k)
+        sum += weights[k];
+    const bool fill = defaults != nullptr && sum < 1.0f;
+    const float rest = 1.0f - sum;
+
+    const bool* flags = mask->m_PositionValues.Get();
+    float4* out = output->m_PositionValues.Get();
+    for (UInt32 i = 0; i < output->m_PositionCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        v4 v = _mm_setzero_ps();
+        for (UInt32 k = 0; k < count; ++k)
+            v = _mm_add_ps(v, _mm_mul_ps(Splat(weights[k]), Load(Vectors(inputs[k]->m_PositionValues)[i])));
+        if (fill)
+            v = _mm_add_ps(v, _mm_mul_ps(Splat(rest), Load(Vectors(defaults->m_PositionValues)[i])));
+        Store(out[i], v);
+    }
+
+    flags = mask->m_QuaternionValues.Get();
+    out = output->m_QuaternionValues.Get();
+    for (UInt32 i = 0; i < output->m_QuaternionCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        v4 acc = _mm_setzero_ps();
+        for (UInt32 k = 0; k < count; ++k)
+            acc = AccumulateRotation(acc, Load(Vectors(inputs[k]->m_QuaternionValues)[i]), weights[k]);
+        if (fill)
+            acc = AccumulateRotation(acc, Load(Vectors(defaults->m_QuaternionValues)[i]), rest);
+        Store(out[i], Normalize4(acc));
+    }
+
+    flags = mask->m_ScaleValues.Get();
+    out = output->m_ScaleValues.Get();
+    for (UInt32 i = 0; i < output->m_ScaleCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        v4 acc = Splat(1.0f);
+        for (UInt32 k = 0; k < count; ++k)
+            acc = ScaleFactor(acc, Load(Vectors(inputs[k]->m_ScaleValues)[i]), weights[k]);
+        if (fill)
+            acc = ScaleFactor(acc, Load(Vectors(defaults->m_ScaleValues)[i]), rest);
+        Store(out[i], acc);
+    }
+
+    flags = mask->m_FloatValues.Get();
+    float* floats = output->m_FloatValues.Get();
+    for (UInt32 i = 0; i < output->m_FloatCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        float v = 0.0f;
+        for (UInt32 k = 0; k < count; ++k)
+            v += weights[k] * inputs[k]->m_FloatValues.Get()[i];
+        if (fill)
+            v += rest * defaults->m_FloatValues.Get()[i];
+        floats[i] = v;
+    }
+
+    // The strongest input's int; the earlier one on equal weights.
+    UInt32 strongest = 0;
+    for (UInt32 k = 1; k < count; ++k)
+        if (weights[k] > weights[strongest])
+            strongest = k;
+    flags = mask->m_IntValues.Get();
+    SInt32* ints = output->m_IntValues.Get();
+    for (UInt32 i = 0; i < output->m_IntCount; ++i)
+        if (flags[i])
+            ints[i] = inputs[strongest]->m_IntValues.Get()[i];
+}
+
+void BlendValueArrayLayer(const ValueArray* defaults, const ValueArray* layer, const ValueArrayMask* layerMask,
+                          float weight, UInt32 additive, ValueArray* output, ValueArrayMask* pending)
+{
+    const bool add = additive == 1;
+    const bool full = weight >= 1.0f;
+    const v4 w = Splat(weight);
+
+    const bool* flags = layerMask->m_PositionValues.Get();
+    bool* waiting = pending->m_PositionValues.Get();
+    float4* out = output->m_PositionValues.Get();
+    for (UInt32 i = 0; i < layer->m_PositionCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        const v4 base = Load(waiting[i] ? defaults->m_PositionValues.Get()[i] : out[i]);
+        const v4 value = Load(layer->m_PositionValues.Get()[i]);
+        if (add)
+            Store(out[i], _mm_add_ps(base, _mm_mul_ps(w, value)));
+        else
+            Store(out[i], full ? value : _mm_add_ps(base, _mm_mul_ps(w, _mm_sub_ps(value, base))));
+        waiting[i] = false;
+    }
+
+    flags = layerMask->m_QuaternionValues.Get();
+    waiting = pending->m_QuaternionValues.Get();
+    out = output->m_QuaternionValues.Get();
+    for (UInt32 i = 0; i < layer->m_QuaternionCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        const v4 base = Load(waiting[i] ? defaults->m_QuaternionValues.Get()[i] : out[i]);
+        const v4 value = Load(layer->m_QuaternionValues.Get()[i]);
+        if (add)
+            Store(out[i], QuatMul(base, WeightRotation(value, weight)));
+        else if (full)
+            Store(out[i], value);
+        else
+        {
+            const v4 aligned = _mm_mul_ps(Sign(Dot4(base, value)), value);
+            Store(out[i], Normalize4(_mm_add_ps(base, _mm_mul_ps(w, _mm_sub_ps(aligned, base)))));
+        }
+        waiting[i] = false;
+    }
+
+    flags = layerMask->m_ScaleValues.Get();
+    waiting = pending->m_ScaleValues.Get();
+    out = output->m_ScaleValues.Get();
+    for (UInt32 i = 0; i < layer->m_ScaleCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        const v4 base = Load(waiting[i] ? defaults->m_ScaleValues.Get()[i] : out[i]);
+        const v4 value = Load(layer->m_ScaleValues.Get()[i]);
+        if (add)
+            Store(out[i], _mm_mul_ps(base, CopySign(PowAbs(value, weight), value)));
+        else if (full)
+            Store(out[i], value);
+        else
+        {
+            const v4 magnitude = _mm_mul_ps(PowAbs(base, 1.0f - weight), PowAbs(value, weight));
+            Store(out[i], CopySign(magnitude, weight > 0.5f ? value : base));
+        }
+        waiting[i] = false;
+    }
+
+    flags = layerMask->m_FloatValues.Get();
+    waiting = pending->m_FloatValues.Get();
+    float* floats = output->m_FloatValues.Get();
+    for (UInt32 i = 0; i < layer->m_FloatCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        const float base = waiting[i] ? defaults->m_FloatValues.Get()[i] : floats[i];
+        const float value = layer->m_FloatValues.Get()[i];
+        if (add)
+            floats[i] = base + weight * value;
+        else
+            floats[i] = full ? value : base + weight * (value - base);
+        waiting[i] = false;
+    }
+
+    flags = layerMask->m_IntValues.Get();
+    waiting = pending->m_IntValues.Get();
+    SInt32* ints = output->m_IntValues.Get();
+    for (UInt32 i = 0; i < layer->m_IntCount; ++i)
+    {
+        if (!flags[i])
+            continue;
+        const SInt32 base = waiting[i] ? defaults->m_IntValues.Get()[i] : ints[i];
+        ints[i] = weight > 0.5f ? layer->m_IntValues.Get()[i] : base;
+        waiting[i] = false;
+    }
+}
+
+void MakeValueArrayRelative(const ValueArray* reference, ValueArray* values, const ValueArrayMask* mask)
+{
+    const bool* flags = mask->m_PositionValues.Get();
+    float4* v = values->m_PositionValues.Get();
+    for (UInt32 i = 0; i < values->m_PositionCount; ++i)
+        if (flags[i])
+            Store(v[i], _mm_sub_ps(Load(v[i]), Load(reference->m_PositionValues.Get()[i])));
+
+    flags = mask->m_QuaternionValues.Get();
+    v = values->m_QuaternionValues.Get();
+    for (UInt32 i = 0; i < values->m_QuaternionCount; ++i)
+        if (flags[i])
+            Store(v[i], Normalize4(QuatMul(Conjugate(Load(reference->m_QuaternionValues.Get()[i])), Load(v[i]))));
+
+    flags = mask->m_ScaleValues.Get();
+    v = values->m_ScaleValues.Get();
+    for (UInt32 i = 0; i < values->m_ScaleCount; ++i)
+        if (flags[i])
+            Store(v[i], _mm_mul_ps(Load(v[i]), Rcp(Load(reference->m_ScaleValues.Get()[i]))));
+
+    flags = mask->m_FloatValues.Get();
+    float* floats = values->m_FloatValues.Get();
+    for (UInt32 i = 0; i < values->m_FloatCount; ++i)
+        if (flags[i])
+            floats[i] -= reference->m_FloatValues.Get()[i];
+}
+
+void AddValueArrayDelta(const ValueArray* a, const ValueArray* b, ValueArray* output, float weight,
+                        const ValueArrayMask* mask)
+{
+    const v4 w = Splat(weight);
+    const bool* flags = mask->m_PositionValues.Get();
+    float4* out = output->m_PositionValues.Get();
+    for (UInt32 i = 0; i < output->m_PositionCount; ++i)
+        if (flags[i])
+        {
+            const v4 difference = _mm_sub_ps(Load(a->m_PositionValues.Get()[i]), Load(b->m_PositionValues.Get()[i]));
+            Store(out[i], _mm_add_ps(Load(out[i]), _mm_mul_ps(w, difference)));
+        }
+
+    flags = mask->m_QuaternionValues.Get();
+    out = output->m_QuaternionValues.Get();
+    for (UInt32 i = 0; i < output->m_QuaternionCount; ++i)
+        if (flags[i])
+        {
+            const v4 d = QuatMul(Conjugate(Load(b->m_QuaternionValues.Get()[i])), Load(a->m_QuaternionValues.Get()[i]));
+            Store(out[i], Normalize4(QuatMul(Load(out[i]), WeightRotation(d, weight))));
+        }
+
+    flags = mask->m_ScaleValues.Get();
+    out = output->m_ScaleValues.Get();
+    for (UInt32 i = 0; i < output->m_ScaleCount; ++i)
+        if (flags[i])
+        {
+            const v4 r = _mm_mul_ps(Load(a->m_ScaleValues.Get()[i]), Rcp(Load(b->m_ScaleValues.Get()[i])));
+            Store(out[i], _mm_mul_ps(Load(out[i]), CopySign(PowAbs(r, weight), r)));
+        }
+
+    flags = mask->m_FloatValues.Get();
+    float* floats = output->m_FloatValues.Get();
+    for (UInt32 i = 0; i < output->m_FloatCount; ++i)
+        if (flags[i])
+            floats[i] += weight * (a->m_FloatValues.Get()[i] - b->m_FloatValues.Get()[i]);
+}
+} // namespace tarvolo
