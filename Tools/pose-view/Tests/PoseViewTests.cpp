@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/pose-view/PoseRig.h"
+#include "Tools/pose-view/PoseScene.h"
 
 using EndToEnd::json;
 using namespace tarvolo::reference;
@@ -311,4 +314,54 @@ TEST(PoseView, BadDescriptionsAreRefusedNamingFileFieldAndReason)
     EXPECT_EQ(run.status, 2) << run.errors;
     run = RunPoseView(kSample, scratch / "options", "--frames 2 --frame-time nan");
     EXPECT_EQ(run.status, 2) << run.errors;
+}
+
+// Seeded damage to the sample, one value at a time: the reader refuses it with a message naming the
+// file, or accepts it and the rig builds and evaluates it at any time without reading outside its
+// records (the sanitized builds see inside).
+TEST(PoseView, DamagedDescriptionsAreRefusedOrEvaluatedSafely)
+{
+    const json sample = ReadSample();
+    const json flat = sample.flatten();
+    std::vector<std::string> pointers;
+    for (auto it = flat.begin(); it != flat.end(); ++it)
+        pointers.push_back(it.key());
+    const json replacements[] = {"x", -1, 0, 1, 7, 1e30, -1e-30, nullptr, json::array(), json::object(), true,
+                                 2147483648LL, "shoulder", "wave", "w", 0.5};
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-damage");
+    std::mt19937 random(12);
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        json scene = sample;
+        for (int k = 0; k < 1 + round % 3; ++k)
+        {
+            const std::string& pointer = pointers[random() % pointers.size()];
+            // Damage the value itself, or the array or object holding it.
+            json::json_pointer at(pointer);
+            if (random() % 4 == 0 && !at.empty())
+                at = at.parent_pointer();
+            // An earlier damage may have taken the path away.
+            if (scene.contains(at))
+                scene[at] = replacements[random() % std::size(replacements)];
+        }
+        const std::filesystem::path path = scratch / "damaged.json";
+        std::ofstream(path) << scene.dump();
+        poseview::PoseScene read;
+        std::string error;
+        if (!poseview::ReadPoseScene(path.string(), read, error))
+        {
+            ++refused;
+            EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
+            continue;
+        }
+        ++accepted;
+        poseview::PoseRig rig;
+        ASSERT_TRUE(rig.Build(read));
+        for (float t : {0.0f, 0.4f, 0.1f, 3.0f, -1.0f, 1e6f})
+            rig.Evaluate(t);
+        EXPECT_EQ(rig.Global().m_Count, read.nodes.size());
+    }
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(accepted, 10);
 }
