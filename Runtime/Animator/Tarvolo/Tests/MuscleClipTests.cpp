@@ -246,3 +246,41 @@ TEST(TarvoloXform, MulInvMatchesTheReference)
     XformMulInv(out, a, a);
     EXPECT_TRUE(NearX(out, DX{}, 1e-5));
 }
+
+// The extraction trusts the channel table, so the constant's check refuses entries that name no
+// curve of the clip.
+TEST(TarvoloMuscleClipPose, ChannelTableNamesOnlyTheClipsCurves)
+{
+    float samples[2 * 3] = {};
+    float constants[2] = {};
+    Clip clip;
+    clip.m_DenseClip.m_FrameCount = 2;
+    clip.m_DenseClip.m_CurveCount = 3;
+    clip.m_DenseClip.m_SampleRate = 30;
+    clip.m_DenseClip.m_SampleArraySize = 6;
+    clip.m_DenseClip.m_SampleArray.Set(samples);
+    clip.m_ConstantClip.m_DataCount = 2;
+    clip.m_ConstantClip.m_Data.Set(constants);
+    struct Case
+    {
+        int channel;
+        SInt32 index;
+        bool refused;
+    };
+    const Case cases[] = {{0, 4, false}, {133, 0, false}, {42, 5, true}, {7, -2, true}, {13, 0x7FFFFFFF, true}};
+    for (const Case& c : cases)
+    {
+        ClipMuscleConstant constant;
+        constant.m_Clip.Set(&clip);
+        constant.m_IndexArray[c.channel] = c.index;
+        const std::string fault = CheckClipMuscleConstant(constant);
+        EXPECT_EQ(!fault.empty(), c.refused) << c.channel << " " << c.index << ": " << fault;
+        if (c.refused)
+            EXPECT_EQ(fault, "'m_IndexArray' entry " + std::to_string(c.channel) + " is " + std::to_string(c.index) +
+                                 ", not -1 or one of the clip's 5 curves");
+    }
+    ClipMuscleConstant none;
+    EXPECT_TRUE(CheckClipMuscleConstant(none).empty());
+    none.m_IndexArray[3] = 0;
+    EXPECT_FALSE(CheckClipMuscleConstant(none).empty()) << "no clip, no curves";
+}
