@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
+#include "Runtime/Animator/Tarvolo/PathHash.h"
+
 namespace poseview
 {
 namespace
@@ -203,6 +206,9 @@ void ReadValues(Reader& r, const json& root, PoseScene& scene, std::map<std::str
         r.Name(r.Member(entry, path, "name", true), path + ".name", value.name);
         if (r.ok && names.count(value.name))
             r.Fail(path + ".name", "'" + value.name + "' names an earlier value too");
+        // The names of a muscle clip's pose channels belong to the humanoid channels.
+        if (r.ok && tarvolo::FindMuscleClipCurveChannel(tarvolo::CRC32String(value.name.c_str())) >= 0)
+            r.Fail(path + ".name", "'" + value.name + "' is the name of a muscle clip channel");
         std::string kind, node;
         r.Name(r.Member(entry, path, "kind", true), path + ".kind", kind);
         if (r.ok)
@@ -355,6 +361,12 @@ void ReadClips(Reader& r, const json& root, PoseScene& scene, const std::map<std
     }
 }
 } // namespace
+
+void InitPoseSceneNames()
+{
+    tarvolo::InitCRC32Table();
+    tarvolo::InitMuscleClipCurveNames();
+}
 
 bool ReadPoseScene(const std::string& path, PoseScene& scene, std::string& error)
 {

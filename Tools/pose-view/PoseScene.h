@@ -16,7 +16,8 @@
 //
 // A key's cubic is its segment from its time on: ((c0 d + c1) d + c2) d + c3, d the time since the
 // key. Keys of a curve come in increasing time, the first at or before 0. Position and scale values
-// take components x, y and z, rotations also w. Every number is finite.
+// take components x, y and z, rotations also w. Every number is finite. A value may not take the
+// name of a muscle clip's pose channel ("RootT.x", "Spine Front-Back", ...).
 
 #include <string>
 #include <vector>
@@ -112,6 +113,8 @@ struct PoseScene
     std::vector<PlayedClip> play;
 };
 
+// The runtime's name tables the reader consults; once, before the first read.
+void InitPoseSceneNames();
 // Reads and checks the file; false with error naming the file, the field and what is wrong.
 bool ReadPoseScene(const std::string& path, PoseScene& scene, std::string& error);
 } // namespace poseview

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Graphics/PngFile.h"
 #include "Tools/pose-view/PoseCanvas.h"
@@ -83,6 +82,7 @@ int main(int argc, char** argv)
     if (!folder)
         return Usage("no --png folder");
 
+    poseview::InitPoseSceneNames();
     poseview::PoseScene scene;
     std::string error;
     if (!poseview::ReadPoseScene(scenePath, scene, error))
@@ -98,7 +98,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    tarvolo::InitCRC32Table();
     poseview::PoseRig rig;
     if (!rig.Build(scene))
     {

@@ -274,6 +274,8 @@ TEST(PoseView, BadDescriptionsAreRefusedNamingFileFieldAndReason)
          "'clips[0].dense.curves[1].samples' has 63 samples, the first curve 64"},
         {"image size", [](json& s) { s["image"]["width"] = 100000; }, "'image.width' is 100000, not in 1..4096"},
         {"not an object", [](json& s) { s["nodes"][0] = 3; }, "'nodes[0]' is not an object"},
+        {"channel name", [](json& s) { s["values"][2]["name"] = "RootQ.w"; },
+         "'values[2].name' 'RootQ.w' is the name of a muscle clip channel"},
     };
     const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-refusals");
     for (const Case& c : cases)
@@ -321,6 +323,7 @@ TEST(PoseView, BadDescriptionsAreRefusedNamingFileFieldAndReason)
 // records (the sanitized builds see inside).
 TEST(PoseView, DamagedDescriptionsAreRefusedOrEvaluatedSafely)
 {
+    poseview::InitPoseSceneNames();
     const json sample = ReadSample();
     const json flat = sample.flatten();
     std::vector<std::string> pointers;
