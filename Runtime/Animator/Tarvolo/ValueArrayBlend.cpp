@@ -27,23 +27,12 @@ inline v4 ScaleFactor(v4 acc, v4 x, float w)
     return CopySign(_mm_mul_ps(Abs(acc), PowAbs(x, w)), x);
 }
 
-// Accumulates q with weight w into acc, flipped into the hemisphere of the running sum.
-inline v4 AccumulateRotation(v4 acc, v4 q, float w)
-{
-    const float signedWeight = GetX(Dot4(acc, q)) < 0.0f ? -w : w;
-    return _mm_add_ps(acc, _mm_mul_ps(Splat(signedWeight), q));
-}
-
 // normalize(w qx, w qy, w qz, qw): a rotation weighted toward the identity.
 inline v4 WeightRotation(v4 q, float w)
 {
     return Normalize4(_mm_mul_ps(q, Set(w, w, w, 1.0f)));
 }
 
-inline const float4* Vectors(const OffsetPtr<float4>& link)
-{
-    return link.Get();
-}
 } // namespace
 
 void BlendValueArrays(const ValueArray* defaults, ValueArray* output, const ValueArray* const* inputs,
@@ -54,61 +43,74 @@ void BlendValueArrays(const ValueArray* defaults, ValueArray* output, const Valu
         sum += weights[k];
     const bool fill = defaults != nullptr && sum < 1.0f;
     const float rest = 1.0f - sum;
+    // The output accumulates input by input (the defaults last), each input's group resolved once:
+    // the same sums in the same order as element by element.
+    const UInt32 terms = count + (fill ? 1 : 0);
+    auto input = [&](UInt32 k) { return k < count ? inputs[k] : defaults; };
+    auto weight = [&](UInt32 k) { return k < count ? weights[k] : rest; };
 
     const bool* flags = mask->m_PositionValues.Get();
     float4* out = output->m_PositionValues.Get();
-    for (UInt32 i = 0; i < output->m_PositionCount; ++i)
+    UInt32 n = output->m_PositionCount;
+    for (UInt32 k = 0; k < terms; ++k)
     {
-        if (!flags[i])
-            continue;
-        v4 v = _mm_setzero_ps();
-        for (UInt32 k = 0; k < count; ++k)
-            v = _mm_add_ps(v, _mm_mul_ps(Splat(weights[k]), Load(Vectors(inputs[k]->m_PositionValues)[i])));
-        if (fill)
-            v = _mm_add_ps(v, _mm_mul_ps(Splat(rest), Load(Vectors(defaults->m_PositionValues)[i])));
-        Store(out[i], v);
+        const float4* in = input(k)->m_PositionValues.Get();
+        const v4 w = Splat(weight(k));
+        for (UInt32 i = 0; i < n; ++i)
+            if (flags[i])
+                Store(out[i], k == 0 ? _mm_mul_ps(w, Load(in[i])) : _mm_add_ps(Load(out[i]), _mm_mul_ps(w, Load(in[i]))));
     }
 
+    // Each rotation flipped into the hemisphere of the running sum (the first input's), then the sum
+    // normalised.
     flags = mask->m_QuaternionValues.Get();
     out = output->m_QuaternionValues.Get();
-    for (UInt32 i = 0; i < output->m_QuaternionCount; ++i)
+    n = output->m_QuaternionCount;
+    for (UInt32 k = 0; k < terms; ++k)
     {
-        if (!flags[i])
-            continue;
-        v4 acc = _mm_setzero_ps();
-        for (UInt32 k = 0; k < count; ++k)
-            acc = AccumulateRotation(acc, Load(Vectors(inputs[k]->m_QuaternionValues)[i]), weights[k]);
-        if (fill)
-            acc = AccumulateRotation(acc, Load(Vectors(defaults->m_QuaternionValues)[i]), rest);
-        Store(out[i], Normalize4(acc));
+        const float4* in = input(k)->m_QuaternionValues.Get();
+        const v4 w = Splat(weight(k));
+        for (UInt32 i = 0; i < n; ++i)
+            if (flags[i])
+            {
+                const v4 q = Load(in[i]);
+                if (k == 0)
+                    Store(out[i], _mm_mul_ps(w, q));
+                else
+                {
+                    const v4 acc = Load(out[i]);
+                    const v4 flip = _mm_and_ps(_mm_cmplt_ps(Dot4(acc, q), _mm_setzero_ps()), Splat(-0.0f));
+                    Store(out[i], _mm_add_ps(acc, _mm_mul_ps(_mm_xor_ps(w, flip), q)));
+                }
+            }
     }
+    for (UInt32 i = 0; i < n; ++i)
+        if (flags[i])
+            Store(out[i], Normalize4(Load(out[i])));
 
+    // sgn(x) |acc| |x|^w per lane, from acc = 1.
     flags = mask->m_ScaleValues.Get();
     out = output->m_ScaleValues.Get();
-    for (UInt32 i = 0; i < output->m_ScaleCount; ++i)
+    n = output->m_ScaleCount;
+    for (UInt32 k = 0; k < terms; ++k)
     {
-        if (!flags[i])
-            continue;
-        v4 acc = Splat(1.0f);
-        for (UInt32 k = 0; k < count; ++k)
-            acc = ScaleFactor(acc, Load(Vectors(inputs[k]->m_ScaleValues)[i]), weights[k]);
-        if (fill)
-            acc = ScaleFactor(acc, Load(Vectors(defaults->m_ScaleValues)[i]), rest);
-        Store(out[i], acc);
+        const float4* in = input(k)->m_ScaleValues.Get();
+        const float w = weight(k);
+        for (UInt32 i = 0; i < n; ++i)
+            if (flags[i])
+                Store(out[i], ScaleFactor(k == 0 ? Splat(1.0f) : Load(out[i]), Load(in[i]), w));
     }
 
     flags = mask->m_FloatValues.Get();
     float* floats = output->m_FloatValues.Get();
-    for (UInt32 i = 0; i < output->m_FloatCount; ++i)
+    n = output->m_FloatCount;
+    for (UInt32 k = 0; k < terms; ++k)
     {
-        if (!flags[i])
-            continue;
-        float v = 0.0f;
-        for (UInt32 k = 0; k < count; ++k)
-            v += weights[k] * inputs[k]->m_FloatValues.Get()[i];
-        if (fill)
-            v += rest * defaults->m_FloatValues.Get()[i];
-        floats[i] = v;
+        const float* in = input(k)->m_FloatValues.Get();
+        const float w = weight(k);
+        for (UInt32 i = 0; i < n; ++i)
+            if (flags[i])
+                floats[i] = k == 0 ? w * in[i] : floats[i] + w * in[i];
     }
 
     // The strongest input's int; the earlier one on equal weights.
@@ -118,9 +120,10 @@ void BlendValueArrays(const ValueArray* defaults, ValueArray* output, const Valu
             strongest = k;
     flags = mask->m_IntValues.Get();
     SInt32* ints = output->m_IntValues.Get();
+    const SInt32* chosen = inputs[strongest]->m_IntValues.Get();
     for (UInt32 i = 0; i < output->m_IntCount; ++i)
         if (flags[i])
-            ints[i] = inputs[strongest]->m_IntValues.Get()[i];
+            ints[i] = chosen[i];
 }
 
 void BlendValueArrayLayer(const ValueArray* defaults, const ValueArray* layer, const ValueArrayMask* layerMask,
