@@ -2,6 +2,7 @@
 // and index maps, the mask operations and creators whose allocator refuses.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -411,5 +412,52 @@ TEST(TarvoloValueArray, RefusedAllocationsLeaveNothingBehind)
         EXPECT_EQ(CreateValueArrayMask(c, allocator), nullptr) << refuse;
         EXPECT_EQ(allocator.Live(), 2u) << refuse;
         DestroyValueArrayConstant(c, allocator);
+    }
+}
+
+// The two-operand mask operations go through the groups in the order positions, quaternions,
+// scales, floats, ints. Seen through a source whose group j is the destination's group j + 1: in that
+// order each group reads its neighbour before the neighbour is written.
+TEST(TarvoloValueArray, MaskOperationsVisitGroupsInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        void (*op)(ValueArrayMask*, const ValueArrayMask*);
+        bool (*expected)(bool, bool);
+    };
+    const Case cases[] = {
+        {"copy", CopyValueArrayMask, [](bool, bool y) { return y; }},
+        {"or", OrValueArrayMask, [](bool x, bool y) { return x || y; }},
+        {"and", AndValueArrayMask, [](bool x, bool y) { return x && y; }},
+    };
+    for (const Case& c : cases)
+    {
+        // Destination groups in visiting order, three flags each; the source's last group apart.
+        bool groups[5][3] = {{true, false, true}, {false, false, true}, {true, true, false}, {false, true, true},
+                             {true, false, false}};
+        bool last[3] = {false, true, false};
+        bool original[5][3];
+        std::memcpy(original, groups, sizeof(groups));
+        ValueArrayMask destination, source;
+        OffsetPtr<bool>* dst[5] = {&destination.m_PositionValues, &destination.m_QuaternionValues,
+                                   &destination.m_ScaleValues, &destination.m_FloatValues, &destination.m_IntValues};
+        OffsetPtr<bool>* src[5] = {&source.m_PositionValues, &source.m_QuaternionValues, &source.m_ScaleValues,
+                                   &source.m_FloatValues, &source.m_IntValues};
+        UInt32* counts[2][5] = {{&destination.m_PositionCount, &destination.m_QuaternionCount, &destination.m_ScaleCount,
+                                 &destination.m_FloatCount, &destination.m_IntCount},
+                                {&source.m_PositionCount, &source.m_QuaternionCount, &source.m_ScaleCount,
+                                 &source.m_FloatCount, &source.m_IntCount}};
+        for (int g = 0; g < 5; ++g)
+        {
+            dst[g]->Set(groups[g]);
+            src[g]->Set(g < 4 ? groups[g + 1] : last);
+            *counts[0][g] = *counts[1][g] = 3;
+        }
+        c.op(&destination, &source);
+        for (int g = 0; g < 5; ++g)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(groups[g][i], c.expected(original[g][i], g < 4 ? original[g + 1][i] : last[i]))
+                    << c.what << " group " << g << " flag " << i;
     }
 }
