@@ -3,6 +3,7 @@
 // rotations, scales multiplicative (a weighted geometric mean that keeps a sign), ints discrete;
 // bools are never written.
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Animator/Tarvolo/Values.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
@@ -108,7 +109,24 @@ void BlendValueArrays(const ValueArray* defaults, ValueArray* output, const Valu
     {
         const float* in = input(k)->m_FloatValues.Get();
         const float w = weight(k);
-        for (UInt32 i = 0; i < n; ++i)
+        const v4 wv = Splat(w);
+        UInt32 i = 0;
+        // Four at a time where four flags in a row are set (the usual case), one by one elsewhere.
+        for (; i + 4 <= n; i += 4)
+        {
+            UInt32 four;
+            std::memcpy(&four, flags + i, 4);
+            if (four == 0x01010101u)
+            {
+                const v4 term = _mm_mul_ps(wv, _mm_loadu_ps(in + i));
+                _mm_storeu_ps(floats + i, k == 0 ? term : _mm_add_ps(_mm_loadu_ps(floats + i), term));
+                continue;
+            }
+            for (UInt32 j = i; j < i + 4; ++j)
+                if (flags[j])
+                    floats[j] = k == 0 ? w * in[j] : floats[j] + w * in[j];
+        }
+        for (; i < n; ++i)
             if (flags[i])
                 floats[i] = k == 0 ? w * in[i] : floats[i] + w * in[i];
     }
