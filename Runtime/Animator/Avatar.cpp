@@ -52,7 +52,7 @@ void Avatar::CheckConsistency()
         return;
     const tarvolo::Skeleton* avatar = m_Avatar->m_AvatarSkeleton.Get();
     if (avatar)
-        tarvolo::BuildSkeletonIndexArray(human, *avatar, indices);
+        tarvolo::BuildSkeletonIndexMap(indices, human, *avatar);
     else
         for (UInt32 i = 0; i < human.m_Count; ++i)
             indices[i] = -1;

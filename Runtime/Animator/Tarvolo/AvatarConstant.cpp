@@ -33,22 +33,6 @@ bool IsHuman(const AvatarConstant& constant)
     return human && human->m_Skeleton.Get() && human->m_Skeleton->m_Count > 0;
 }
 
-void BuildSkeletonIndexArray(const Skeleton& source, const Skeleton& avatar, SInt32* out)
-{
-    const UInt32* ids = source.m_ID.Get();
-    for (UInt32 i = 0; i < source.m_Count; ++i)
-        out[i] = ids ? FindSkeletonNode(avatar, ids[i]) : -1;
-}
-
-void BuildReverseIndexArray(const SInt32* forward, UInt32 forwardCount, UInt32 avatarNodeCount, SInt32* out)
-{
-    for (UInt32 j = 0; j < avatarNodeCount; ++j)
-        out[j] = -1;
-    for (UInt32 i = 0; i < forwardCount; ++i)
-        if (forward[i] >= 0 && (UInt32)forward[i] < avatarNodeCount)
-            out[forward[i]] = (SInt32)i;
-}
-
 std::string CheckAvatarConstant(const AvatarConstant& constant)
 {
     const UInt32 avatarNodes = NodeCount(constant.m_AvatarSkeleton);

@@ -58,10 +58,6 @@ struct alignas(16) AvatarConstant
 
 // A human record whose human skeleton has nodes.
 bool IsHuman(const AvatarConstant& constant);
-// Per node of source, the first avatar node with the same identifier, or -1 (count entries).
-void BuildSkeletonIndexArray(const Skeleton& source, const Skeleton& avatar, SInt32* out);
-// Per avatar node, the human node mapping onto it (the later wins), or -1.
-void BuildReverseIndexArray(const SInt32* forward, UInt32 forwardCount, UInt32 avatarNodeCount, SInt32* out);
 // Empty when every record the constant promises is there and every index is -1 or inside its
 // skeleton; otherwise what is wrong, naming the field.
 std::string CheckAvatarConstant(const AvatarConstant& constant);

@@ -47,6 +47,18 @@ std::string CheckStreamedClip(const StreamedClip& streamed)
 std::string CheckClipMuscleConstant(const ClipMuscleConstant& constant)
 {
     const Clip* clip = constant.m_Clip.Get();
+    // Pose extraction reads a whole-clip sample through the channel table: every entry names one of
+    // the clip's curves or none.
+    const UInt64 curves = clip ? (UInt64)clip->m_StreamedClip.curveCount + clip->m_DenseClip.m_CurveCount +
+                                     clip->m_ConstantClip.m_DataCount
+                               : 0;
+    for (int k = 0; k < kClipMuscleIndexCount; ++k)
+    {
+        const SInt32 index = constant.m_IndexArray[k];
+        if (index != -1 && (index < 0 || (UInt64)index >= curves))
+            return "'m_IndexArray' entry " + std::to_string(k) + " is " + std::to_string(index) +
+                   ", not -1 or one of the clip's " + std::to_string(curves) + " curves";
+    }
     if (!clip)
         return std::string();
     std::string fault = CheckStreamedClip(clip->m_StreamedClip);

@@ -173,6 +173,107 @@ struct alignas(16) ClipMuscleConstant
     }
 };
 
+namespace memory
+{
+class Allocator;
+}
+
+// One streamed curve's current cubic segment: the time of the frame that supplied it, then its
+// coefficients (value ((c0 d + c1) d + c2) d + c3 at d after that time).
+struct StreamedCurveCache
+{
+    float time = 0.0f;
+    float coefficients[4] = {};
+};
+
+// The read cursor of one clip instance in its key stream.
+struct StreamedClipMemory
+{
+    StreamedCurveCache* caches = nullptr;
+    UInt32 cacheCount = 0;
+    // The time of the last seek; minus infinity before the first.
+    float time = 0.0f;
+    // The byte offset of the first frame not yet applied.
+    UInt32 readPosition = 0;
+};
+
+// The working memory of one clip instance on one time line.
+struct ClipMemory
+{
+    StreamedClipMemory m_StreamedClipMemory;
+    // How many constant curves a whole-clip sample writes.
+    UInt32 constantCount = 0;
+};
+
+struct ClipInput
+{
+    float time = 0.0f;
+};
+
+struct ClipOutput
+{
+    // Null when made for no values.
+    float* values = nullptr;
+};
+
+// Creators answer null when the allocator refuses (freeing what they took); destroyers accept null.
+// curveCount is the full count (GetClipCurveCount) or a smaller one of at least S + D.
+ClipMemory* CreateClipMemory(const Clip* clip, UInt32 curveCount, memory::Allocator& allocator);
+void DestroyClipMemory(ClipMemory* memory, memory::Allocator& allocator);
+bool CreateStreamedClipMemory(const StreamedClip& streamedClip, StreamedClipMemory& memory,
+                              memory::Allocator& allocator);
+void DestroyStreamedClipMemory(StreamedClipMemory& memory, memory::Allocator& allocator);
+ClipOutput* CreateClipOutput(UInt32 valueCount, memory::Allocator& allocator);
+void DestroyClipOutput(ClipOutput* output, memory::Allocator& allocator);
+// S + D + K of the constant's clip.
+UInt32 GetClipCurveCount(const ClipMuscleConstant& constant);
+
+// Every curve at input.time: streamed, then dense, then memory.constantCount constants.
+void SampleClip(const Clip& clip, const ClipInput& input, ClipMemory& memory, ClipOutput& output);
+// Curve index (streamed below S, dense below S + D, else constant) at input.time.
+float SampleClipAtIndex(const Clip& clip, const ClipInput& input, ClipMemory& memory, UInt32 index);
+
+// The store kernels. A seek applies every frame up to time; going back restarts from the first.
+void SeekStreamedClip(const StreamedClip& streamedClip, StreamedClipMemory& memory, float time);
+void SampleStreamedClip(const StreamedClip& streamedClip, StreamedClipMemory& memory, float time, float* values);
+float SampleStreamedClipAtIndex(const StreamedClip& streamedClip, StreamedClipMemory& memory, UInt32 index, float time);
+// The frames around time and the (unclamped) fraction between them.
+void FindDenseClipFrames(const DenseClip& denseClip, float time, SInt32& left, SInt32& right, float& fraction);
+void SampleDenseClip(const DenseClip& denseClip, float time, float* values);
+float SampleDenseClipAtIndex(const DenseClip& denseClip, UInt32 index, float time);
+void SampleConstantClip(const ConstantClip& constantClip, UInt32 count, float* values);
+float SampleConstantClipAtIndex(const ConstantClip& constantClip, UInt32 index);
+
+// True when any of the seven motion channels has a curve.
+bool HasMotionCurves(const ClipMuscleConstant& constant);
+// The pose's root, goal transforms and muscles from a whole-clip sample (values by curve index),
+// missing channels at their defaults; look-at, goal weights and scales and the hands' other fields
+// are left as they were.
+void GetHumanPoseFromValues(const ClipMuscleConstant& constant, const float* values, HumanPose& pose);
+// The same from each curve's value at the clip's start.
+void GetHumanPoseFromDeltaStart(const ClipMuscleConstant& constant, const ValueDelta* valueDeltas, HumanPose& pose);
+
+// The curve names of the 134 pose channels and their CRC-32 index, sorted by hash.
+struct MuscleClipCurveHash
+{
+    SInt32 index;
+    UInt32 hash;
+};
+// Orders by hash alone, as unsigned numbers.
+inline bool operator<(const MuscleClipCurveHash& a, const MuscleClipCurveHash& b)
+{
+    return a.hash < b.hash;
+}
+// Builds the names and the index; the Animator's class initialisation calls it once after
+// InitCRC32Table.
+void InitMuscleClipCurveNames();
+// Name of channel 0-133.
+const char* GetMuscleClipCurveName(int channel);
+// The 134 pairs in ascending hash order.
+const MuscleClipCurveHash* GetMuscleClipCurveHashes();
+// The channel whose name hashes to hash, or -1.
+SInt32 FindMuscleClipCurveChannel(UInt32 hash);
+
 // Empty when the clip data can be evaluated without reading past it: every streamed frame and its
 // keys inside the words, key counts of at least 1, curve indices below curveCount, and dense samples
 // for every frame and curve. Else what is wrong.

@@ -4,19 +4,24 @@ namespace tarvolo
 {
 namespace
 {
-const char* const kBoneNames[kHumanBoneCount] = {
+// All name texts in one table: fingers, phalanges, finger muscles, human bones, body muscles.
+enum
+{
+    kFingerNameBase = 0,
+    kPhalangeNameBase = 5,
+    kFingerMuscleNameBase = 8,
+    kHumanBoneNameBase = 12,
+    kMuscleNameBase = 36,
+    kNameTableSize = 88
+};
+const char* const kNames[kNameTableSize] = {
+    "Thumb", "Index", "Middle", "Ring", "Little",
+    "Proximal", "Intermediate", "Distal",
+    "1 Stretched", "Spread", "2 Stretched", "3 Stretched",
     "Hips",         "LeftUpperLeg",  "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
     "RightFoot",    "Spine",         "Chest",         "Neck",         "Head",          "LeftShoulder",
     "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftHand",
-    "RightHand",    "LeftToes",      "RightToes",     "LeftEye",      "RightEye",      "Jaw"};
-const float kBoneMasses[kHumanBoneCount] = {12.0f, 10.0f, 10.0f, 4.0f, 4.0f, 0.8f, 0.8f, 2.5f,
-                                            24.0f, 1.0f,  4.0f,  0.5f, 0.5f, 2.0f, 2.0f, 1.5f,
-                                            1.5f,  0.5f,  0.5f,  0.2f, 0.2f, 0.0f, 0.0f, 0.0f};
-const float kBoneMassSum = 82.5f;
-const char* const kFingerNames[5] = {"Thumb", "Index", "Middle", "Ring", "Little"};
-const char* const kPhalangeNames[3] = {"Proximal", "Intermediate", "Distal"};
-const char* const kFingerMuscleNames[4] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
-const char* const kBodyMuscleNames[kHumanMuscleCount] = {
+    "RightHand",    "LeftToes",      "RightToes",     "LeftEye",      "RightEye",      "Jaw",
     "Spine Front-Back",           "Spine Left-Right",          "Spine Twist Left-Right",
     "Chest Front-Back",           "Chest Left-Right",          "Chest Twist Left-Right",
     "Neck Nod Down-Up",           "Neck Tilt Left-Right",      "Neck Turn Left-Right",
@@ -35,6 +40,14 @@ const char* const kBodyMuscleNames[kHumanMuscleCount] = {
     "Right Arm Down-Up",          "Right Arm Front-Back",      "Right Arm Twist In-Out",
     "Right Forearm Stretch",      "Right Forearm Twist In-Out", "Right Hand Down-Up",
     "Right Hand In-Out"};
+const char* const* const kBoneNames = kNames + kHumanBoneNameBase;
+const char* const* const kBodyMuscleNames = kNames + kMuscleNameBase;
+const char* const* const kFingerNames = kNames + kFingerNameBase;
+const char* const* const kPhalangeNames = kNames + kPhalangeNameBase;
+const char* const* const kFingerMuscleNames = kNames + kFingerMuscleNameBase;
+const float kBoneMasses[kHumanBoneCount] = {12.0f, 10.0f, 10.0f, 4.0f, 4.0f, 0.8f, 0.8f, 2.5f,
+                                            24.0f, 1.0f,  4.0f,  0.5f, 0.5f, 2.0f, 2.0f, 1.5f,
+                                            1.5f,  0.5f,  0.5f,  0.2f, 0.2f, 0.0f, 0.0f, 0.0f};
 
 template <size_t N>
 std::string CheckIndices(const StaticArray<SInt32, N>& indices, UInt32 limit, const char* field, const char* what)
@@ -58,6 +71,26 @@ float GetHumanBoneDefaultMass(int bone)
 const char* GetHumanBoneName(int bone)
 {
     return kBoneNames[bone];
+}
+
+const char* GetFingerName(int finger)
+{
+    return kFingerNames[finger];
+}
+
+const char* GetPhalangeName(int phalange)
+{
+    return kPhalangeNames[phalange];
+}
+
+const char* GetFingerMuscleName(int muscle)
+{
+    return kFingerMuscleNames[muscle];
+}
+
+const char* GetMuscleName(int muscle)
+{
+    return kBodyMuscleNames[muscle];
 }
 
 std::vector<std::string> BuildHumanBoneNames()
@@ -87,11 +120,15 @@ Hand::Hand()
 
 Human::Human()
 {
+    // Normalised by their sum, accumulated in single precision in bone order.
+    float sum = 0.0f;
+    for (float mass : kBoneMasses)
+        sum += mass;
     for (int i = 0; i < kHumanBoneCount; ++i)
     {
         m_HumanBoneIndex[i] = -1;
         m_ColliderIndex[i] = -1;
-        m_HumanBoneMass[i] = kBoneMasses[i] / kBoneMassSum;
+        m_HumanBoneMass[i] = kBoneMasses[i] / sum;
     }
 }
 

@@ -32,8 +32,12 @@ float GetHumanBoneDefaultMass(int bone);
 // initialisation tables them.
 std::vector<std::string> BuildHumanBoneNames();
 std::vector<std::string> BuildHumanMuscleNames();
-// The name of body bone 0-23.
+// The names of body bone 0-23, finger 0-4, phalange 0-2, finger muscle 0-3 and body muscle 0-51.
 const char* GetHumanBoneName(int bone);
+const char* GetFingerName(int finger);
+const char* GetPhalangeName(int phalange);
+const char* GetFingerMuscleName(int muscle);
+const char* GetMuscleName(int muscle);
 
 struct Hand
 {
@@ -225,6 +229,19 @@ struct HumanPoseMask
         transfer.Transfer(word1, "word1");
     }
 };
+
+// The pose masks and operations. The full mask selects bits 0-58.
+void SetFullHumanPoseMask(HumanPoseMask& mask);
+// True when the 16 leg muscles (bits 19-34) are all selected.
+bool HumanPoseMaskHasLegs(const HumanPoseMask& mask);
+// Root and goal transforms to identity, body and hand muscles to 0; look-at, goal weights and the
+// hands' other fields kept.
+void ResetHumanPose(HumanPose& pose);
+// The muscles, and unless musclesOnly the root and goal transforms.
+void CopyHumanPose(HumanPose& destination, const HumanPose& source, bool musclesOnly);
+void CopyHandPoseMuscles(const HandPose& source, HandPose& destination);
+// Each selected part copied, each unselected part reset.
+void CopyHumanPoseMasked(HumanPose& destination, const HumanPose& source, const HumanPoseMask& mask);
 
 // Empty when the human's indices are -1 or inside their arrays (bones and hands inside the human
 // skeleton, colliders inside the collider array) and its skeleton is sound; else what is wrong.

@@ -44,6 +44,17 @@ struct alignas(16) xform
     }
 };
 
+namespace memory
+{
+class Allocator;
+}
+
+// count identity xforms aligned to alignment; null for count 0 or when the allocator refuses.
+xform* CreateIdentityXforms(memory::Allocator& allocator, UInt32 count, size_t alignment);
+// out = a * inverse(b), with inverse(b) = {s' = rcp(b.s), q' = conj(b.q), t' = -(s' q'(b.t))}; out's
+// t.w is 0 and s.w 1.
+void XformMulInv(xform& out, const xform& a, const xform& b);
+
 static_assert(sizeof(float4) == 16 && alignof(float4) == 16, "four lanes, vector aligned");
 static_assert(sizeof(xform) == 48, "three float4, as in the stream");
 } // namespace tarvolo

@@ -2,15 +2,6 @@
 
 namespace tarvolo
 {
-SInt32 FindSkeletonNode(const Skeleton& skeleton, UInt32 id)
-{
-    const UInt32* ids = skeleton.m_ID.Get();
-    for (UInt32 i = 0; ids && i < skeleton.m_Count; ++i)
-        if (ids[i] == id)
-            return (SInt32)i;
-    return -1;
-}
-
 std::string CheckSkeleton(const Skeleton& skeleton)
 {
     if (skeleton.m_Count > 0 && (!skeleton.m_Node.Get() || !skeleton.m_ID.Get()))

@@ -108,8 +108,40 @@ struct SkeletonPose
     }
 };
 
+namespace memory
+{
+class Allocator;
+}
+
 // The first node whose identifier is id, or -1.
-SInt32 FindSkeletonNode(const Skeleton& skeleton, UInt32 id);
+SInt32 FindIndexByID(const Skeleton& skeleton, UInt32 id);
+// out[i] (one per source node) = the first target node with source node i's identifier, or -1.
+void BuildSkeletonIndexMap(SInt32* out, const Skeleton& source, const Skeleton& target);
+// out[j] (one per target node) = the source node i whose map[i] is j (the higher i wins), or -1.
+void InvertIndexMap(SInt32* out, const SInt32* map, const Skeleton& source, const Skeleton& target);
+
+// A pose of the skeleton's node count, every xform identity; when the xforms cannot be allocated
+// the pose keeps its count and a null array. Null when the record itself is refused.
+SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);
+void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
+// The shorter of the two counts.
+void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
+// destination[map[i]] = source[i] for i below count; the map's entries are destination nodes.
+void CopySkeletonPoseByIndex(const SkeletonPose& source, SkeletonPose& destination, UInt32 count, const SInt32* map);
+
+// Global from local poses, parents before children: G[0] = L[0], G[i] = G[parent(i)] * L[i].
+void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
+// The globals of node's chain from stop (or from the root when stop is no ancestor) down to node;
+// the global of stop's parent is taken as valid. The Q forms recompute rotations alone.
+void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, SInt32 node,
+                               SInt32 stopNode);
+void SkeletonPoseComputeGlobalQ(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                SInt32 node, SInt32 stopNode);
+// The locals of node's chain up to stop (or to the root) from the globals.
+void SkeletonPoseComputeLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, SInt32 node,
+                              SInt32 stopNode);
+void SkeletonPoseComputeLocalQ(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                               SInt32 node, SInt32 stopNode);
 // Empty when every parent and axes index is -1 or inside the skeleton and parents come before
 // their children; otherwise what is wrong, naming the field and the node.
 std::string CheckSkeleton(const Skeleton& skeleton);

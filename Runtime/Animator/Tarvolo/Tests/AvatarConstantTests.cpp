@@ -14,6 +14,16 @@ using namespace tarvolo::testdata;
 
 namespace
 {
+// The divisor of the default masses: their sum accumulated in single precision in bone order
+// (which is not exactly 82.5).
+float DefaultMassSum()
+{
+    float sum = 0.0f;
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        sum += GetHumanBoneDefaultMass(i);
+    return sum;
+}
+
 void ExpectSameSkeleton(const Skeleton* a, const Skeleton* b)
 {
     ASSERT_NE(a, nullptr);
@@ -139,7 +149,7 @@ TEST(TarvoloAvatarConstant, EmptyConstantIsWrittenAsDefaultRecordsAndReadsBackNo
         expected.u32(0xFFFFFFFFu);
     expected.u32(24);
     for (int i = 0; i < 24; ++i)
-        expected.f32(GetHumanBoneDefaultMass(i) / 82.5f);
+        expected.f32(GetHumanBoneDefaultMass(i) / DefaultMassSum());
     expected.u32(24);
     for (int i = 0; i < 24; ++i)
         expected.u32(0xFFFFFFFFu);
@@ -160,7 +170,7 @@ TEST(TarvoloAvatarConstant, EmptyConstantIsWrittenAsDefaultRecordsAndReadsBackNo
     ASSERT_NE(read->m_Human.Get(), nullptr);
     EXPECT_FALSE(IsHuman(*read));
     EXPECT_EQ(read->m_Human->m_Skeleton->m_Count, 0u);
-    EXPECT_EQ(read->m_Human->m_HumanBoneMass[8], 24.0f / 82.5f);
+    EXPECT_EQ(read->m_Human->m_HumanBoneMass[8], 24.0f / DefaultMassSum());
     EXPECT_EQ(read->m_RootMotionBoneIndex, -1);
     EXPECT_EQ(read->m_AvatarSkeleton->m_Node.Get(), nullptr);
 }
@@ -221,7 +231,7 @@ TEST(TarvoloAvatarConstant, FreshRecordsAndNameTables)
         sum += human.m_HumanBoneMass[i];
     }
     EXPECT_NEAR(sum, 1.0f, 1e-6f);
-    EXPECT_EQ(human.m_HumanBoneMass[8], 24.0f / 82.5f);
+    EXPECT_EQ(human.m_HumanBoneMass[8], 24.0f / DefaultMassSum());
     for (int eyeOrJaw : {21, 22, 23})
         EXPECT_EQ(human.m_HumanBoneMass[eyeOrJaw], 0.0f);
     for (int i = 0; i < 15; ++i)
@@ -264,20 +274,20 @@ TEST(TarvoloAvatarConstant, IndexMapsWithDuplicateIdentifiers)
     Skeleton& avatar = MakeSkeleton(allocator, {-1, 0, 1, 2}, {10, 20, 20, 30});
     Skeleton& human = MakeSkeleton(allocator, {-1, 0, 1}, {20, 20, 99});
     SInt32 forward[3];
-    BuildSkeletonIndexArray(human, avatar, forward);
+    BuildSkeletonIndexMap(forward, human, avatar);
     // Both human nodes with identifier 20 map to the first matching avatar node.
     EXPECT_EQ(forward[0], 1);
     EXPECT_EQ(forward[1], 1);
     EXPECT_EQ(forward[2], -1);
     SInt32 reverse[4];
-    BuildReverseIndexArray(forward, 3, 4, reverse);
+    InvertIndexMap(reverse, forward, human, avatar);
     // The later human node wins the shared avatar node.
     EXPECT_EQ(reverse[0], -1);
     EXPECT_EQ(reverse[1], 1);
     EXPECT_EQ(reverse[2], -1);
     EXPECT_EQ(reverse[3], -1);
-    EXPECT_EQ(FindSkeletonNode(avatar, 30), 3);
-    EXPECT_EQ(FindSkeletonNode(avatar, 31), -1);
+    EXPECT_EQ(FindIndexByID(avatar, 30), 3);
+    EXPECT_EQ(FindIndexByID(avatar, 31), -1);
 }
 
 namespace

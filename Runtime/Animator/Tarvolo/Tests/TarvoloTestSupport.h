@@ -168,11 +168,11 @@ inline AvatarConstant& BuildHumanoidAvatar(memory::Allocator& allocator)
     c.m_Human.Set(&human);
 
     SInt32* forward = allocator.ConstructArray<SInt32>(12);
-    BuildSkeletonIndexArray(humanSkeleton, avatar, forward);
+    BuildSkeletonIndexMap(forward, humanSkeleton, avatar);
     c.m_HumanSkeletonIndexCount = 12;
     c.m_HumanSkeletonIndexArray.Set(forward);
     SInt32* reverse = allocator.ConstructArray<SInt32>(20);
-    BuildReverseIndexArray(forward, 12, 20, reverse);
+    InvertIndexMap(reverse, forward, humanSkeleton, avatar);
     c.m_HumanSkeletonReverseIndexCount = 20;
     c.m_HumanSkeletonReverseIndexArray.Set(reverse);
 
@@ -184,7 +184,7 @@ inline AvatarConstant& BuildHumanoidAvatar(memory::Allocator& allocator)
     c.m_RootMotionSkeleton.Set(&root);
     c.m_RootMotionSkeletonPose.Set(&MakePose(allocator, 3, 200.0f));
     SInt32* rootIndices = allocator.ConstructArray<SInt32>(3);
-    BuildSkeletonIndexArray(root, avatar, rootIndices);
+    BuildSkeletonIndexMap(rootIndices, root, avatar);
     c.m_RootMotionSkeletonIndexCount = 3;
     c.m_RootMotionSkeletonIndexArray.Set(rootIndices);
     return c;

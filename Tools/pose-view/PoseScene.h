@@ -1,0 +1,120 @@
+#pragma once
+// The description pose-view draws, as read from its JSON file:
+//
+//   "image":   {"width": W, "height": H, "background": [r, g, b]}         (optional; 256 x 256, black)
+//   "camera":  {"center": [x, y], "height": h}   orthographic, looking down -z at the x-y plane; h is
+//                                                the height of world space the image shows
+//   "nodes":   [{"name": N, "parent": N or null, "position": [x, y, z], "rotation": [x, y, z, w],
+//                "scale": [x, y, z], "color": [r, g, b]}, ...]   parents listed before their children;
+//                position, rotation and scale are optional (identity)
+//   "values":  [{"name": V, "kind": "position" | "rotation" | "scale", "node": N}, ...]
+//   "clips":   [{"name": C,
+//                "streamed": [{"value": V, "component": "x", "keys": [{"time": t, "cubic": [c0, c1, c2, c3]}]}],
+//                "dense": {"sampleRate": r, "beginTime": t, "curves": [{"value": V, "component": "y", "samples": [...]}]},
+//                "constant": [{"value": V, "component": "z", "constant": c}]}, ...]
+//   "play":    [{"clip": C, "weight": w}, ...]   (optional; the first clip at weight 1)
+//
+// A key's cubic is its segment from its time on: ((c0 d + c1) d + c2) d + c3, d the time since the
+// key. Keys of a curve come in increasing time, the first at or before 0. Position and scale values
+// take components x, y and z, rotations also w. Every number is finite. A value may not take the
+// name of a muscle clip's pose channel ("RootT.x", "Spine Front-Back", ...).
+
+#include <string>
+#include <vector>
+
+namespace poseview
+{
+struct Color
+{
+    unsigned char r = 0, g = 0, b = 0;
+};
+
+struct SceneNode
+{
+    std::string name;
+    int parent = -1;
+    float position[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};
+    float scale[3] = {1, 1, 1};
+    Color color{255, 255, 255};
+};
+
+enum ValueKind
+{
+    kPositionValue,
+    kRotationValue,
+    kScaleValue
+};
+
+struct SceneValue
+{
+    std::string name;
+    ValueKind kind = kPositionValue;
+    int node = 0;
+};
+
+struct StreamedKey
+{
+    float time = 0;
+    float cubic[4] = {0, 0, 0, 0};
+};
+
+// One curve drives one component (0-3) of one value.
+struct CurveTarget
+{
+    int value = 0;
+    int component = 0;
+};
+
+struct StreamedCurve
+{
+    CurveTarget target;
+    std::vector<StreamedKey> keys;
+};
+
+struct DenseCurve
+{
+    CurveTarget target;
+    std::vector<float> samples;
+};
+
+struct ConstantCurve
+{
+    CurveTarget target;
+    float constant = 0;
+};
+
+struct SceneClip
+{
+    std::string name;
+    std::vector<StreamedCurve> streamed;
+    float sampleRate = 30.0f;
+    float beginTime = 0.0f;
+    std::vector<DenseCurve> dense;
+    std::vector<ConstantCurve> constants;
+};
+
+struct PlayedClip
+{
+    int clip = 0;
+    float weight = 1.0f;
+};
+
+struct PoseScene
+{
+    int width = 256;
+    int height = 256;
+    Color background;
+    float cameraCenter[2] = {0, 0};
+    float cameraHeight = 2.0f;
+    std::vector<SceneNode> nodes;
+    std::vector<SceneValue> values;
+    std::vector<SceneClip> clips;
+    std::vector<PlayedClip> play;
+};
+
+// The runtime's name tables the reader consults; once, before the first read.
+void InitPoseSceneNames();
+// Reads and checks the file; false with error naming the file, the field and what is wrong.
+bool ReadPoseScene(const std::string& path, PoseScene& scene, std::string& error);
+} // namespace poseview

@@ -1,0 +1,370 @@
+// pose-view end to end: the arm-wave sample drawn for 30 frames, every node's dot found where the
+// test's own reference (the curves evaluated in double precision, the local transforms chained to
+// global ones, the camera's projection) puts it, alone and blended with a second clip; and the
+// refusals of bad descriptions, each naming the file, the field and the reason.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Platform/Graphics/Tests/GLTestRequirement.h"
+#include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/pose-view/PoseRig.h"
+#include "Tools/pose-view/PoseScene.h"
+
+using EndToEnd::json;
+using namespace tarvolo::reference;
+
+namespace
+{
+const std::filesystem::path kSample = std::filesystem::path(POSE_VIEW_SAMPLES) / "arm-wave.json";
+constexpr int kFrames = 30;
+constexpr double kFrameTime = 1.0 / 30.0;
+
+struct ToolRun
+{
+    int status = -1;
+    std::string errors;
+};
+
+ToolRun RunPoseView(const std::filesystem::path& scene, const std::filesystem::path& folder,
+                const std::string& options = "--frames 30 --frame-time 0.0333333333")
+{
+    const std::filesystem::path errors = folder.parent_path() / (folder.filename().string() + ".stderr");
+    const std::string command = std::string("'") + POSE_VIEW_PATH + "' " + EndToEnd::Quoted(scene) + " " + options +
+                                " --png " + EndToEnd::Quoted(folder) + " 2> " + EndToEnd::Quoted(errors);
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.errors = EndToEnd::ReadText(errors);
+    return run;
+}
+
+// A curve's value at t, by the rules of its store.
+double Streamed(const json& keys, double t)
+{
+    const json* last = &keys[0];
+    for (const json& key : keys)
+        if (key["time"].get<double>() <= t)
+            last = &key;
+    const double d = t - (*last)["time"].get<double>();
+    const json& c = (*last)["cubic"];
+    return ((c[0].get<float>() * d + c[1].get<float>()) * d + c[2].get<float>()) * d + c[3].get<float>();
+}
+
+double Dense(const json& dense, const json& samples, double t)
+{
+    const double x = (t - dense.value("beginTime", 0.0)) * dense["sampleRate"].get<double>();
+    const double n = std::trunc(x), f = x - n;
+    const long last = (long)samples.size() - 1;
+    const long left = std::clamp((long)n, 0L, last), right = std::clamp((long)n + 1, 0L, last);
+    const double l = samples[(size_t)left].get<float>(), r = samples[(size_t)right].get<float>();
+    return l + f * (r - l);
+}
+
+int Component(const std::string& c)
+{
+    return std::string("xyzw").find(c[0]);
+}
+
+double& Lane(D4& v, int c)
+{
+    return c == 0 ? v.x : c == 1 ? v.y : c == 2 ? v.z : v.w;
+}
+
+// Per value name, its four lanes after clip `clip` at t (rest rotation where no curve writes).
+std::map<std::string, D4> ClipValues(const json& scene, const json& clip, double t)
+{
+    std::map<std::string, D4> values;
+    for (const json& v : scene["values"])
+        values[v["name"]] = D4{0, 0, 0, 1};
+    for (const json& curve : clip.value("streamed", json::array()))
+        Lane(values[curve["value"]], Component(curve["component"])) = Streamed(curve["keys"], t);
+    if (clip.contains("dense"))
+        for (const json& curve : clip["dense"]["curves"])
+            Lane(values[curve["value"]], Component(curve["component"])) = Dense(clip["dense"], curve["samples"], t);
+    for (const json& curve : clip.value("constant", json::array()))
+        Lane(values[curve["value"]], Component(curve["component"])) = curve["constant"].get<float>();
+    return values;
+}
+
+const json& ClipNamed(const json& scene, const std::string& name)
+{
+    for (const json& clip : scene["clips"])
+        if (clip["name"] == name)
+            return clip;
+    throw std::runtime_error("no clip " + name);
+}
+
+// The global positions of the nodes at t: the played clips blended (rotations summed in the first
+// one's hemisphere, then normalised) and the local transforms chained.
+std::vector<D4> ReferencePositions(const json& scene, double t)
+{
+    std::map<std::string, D4> blended;
+    const json& play = scene["play"];
+    for (const json& v : scene["values"])
+    {
+        D4 acc;
+        for (const json& played : play)
+        {
+            const D4 q = ClipValues(scene, ClipNamed(scene, played["clip"]), t)[v["name"]];
+            const double w = played["weight"].get<float>();
+            acc = acc + (Dot(acc, q) < 0 ? -w : w) * q;
+        }
+        blended[v["name"]] = Normalize(acc);
+    }
+    std::vector<DX> global;
+    std::map<std::string, int> index;
+    for (const json& node : scene["nodes"])
+    {
+        DX local;
+        const json& p = node["position"];
+        local.t = D4{p[0].get<float>(), p[1].get<float>(), p[2].get<float>(), 0};
+        for (const json& v : scene["values"])
+            if (v["node"] == node["name"])
+                local.q = blended[v["name"]];
+        const int i = (int)global.size();
+        global.push_back(node["parent"].is_null() ? local : XMul(global[(size_t)index[node["parent"]]], local));
+        index[node["name"]] = i;
+    }
+    std::vector<D4> positions;
+    for (const DX& x : global)
+        positions.push_back(x.t);
+    return positions;
+}
+
+void Project(const json& scene, const D4& p, double& px, double& py)
+{
+    const double w = scene["image"]["width"], h = scene["image"]["height"];
+    const double halfHeight = scene["camera"]["height"].get<double>() / 2, halfWidth = halfHeight * w / h;
+    const double cx = scene["camera"]["center"][0], cy = scene["camera"]["center"][1];
+    px = (p.x - (cx - halfWidth)) / (2 * halfWidth) * w;
+    py = ((cy + halfHeight) - p.y) / (2 * halfHeight) * h;
+}
+
+// The centre of the dot of colour near (px, py): pixels of that colour whose four neighbours share it
+// (a one-pixel line of the colour has none), averaged.
+bool FindDot(const EndToEnd::Picture& picture, const json& color, double px, double py, double& fx, double& fy)
+{
+    auto is = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+            return false;
+        const unsigned char* p = picture.At(x, y);
+        return p[0] == color[0].get<int>() && p[1] == color[1].get<int>() && p[2] == color[2].get<int>();
+    };
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = (int)py - 8; y <= (int)py + 8; ++y)
+        for (int x = (int)px - 8; x <= (int)px + 8; ++x)
+            if (is(x, y) && is(x - 1, y) && is(x + 1, y) && is(x, y - 1) && is(x, y + 1))
+            {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+    if (n == 0)
+        return false;
+    fx = sx / n;
+    fy = sy / n;
+    return true;
+}
+
+void ExpectDotsWhereTheReferencePutsThem(const json& scene, const std::filesystem::path& folder)
+{
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        const EndToEnd::Picture picture = EndToEnd::ReadPng(EndToEnd::FramePath(folder, frame));
+        ASSERT_EQ(picture.width, scene["image"]["width"].get<int>()) << "frame " << frame;
+        ASSERT_EQ(picture.height, scene["image"]["height"].get<int>());
+        const std::vector<D4> positions = ReferencePositions(scene, frame * (double)(float)kFrameTime);
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            double px, py, fx, fy;
+            Project(scene, positions[i], px, py);
+            ASSERT_TRUE(FindDot(picture, scene["nodes"][i]["color"], px, py, fx, fy))
+                << "no dot of node " << scene["nodes"][i]["name"] << " near (" << px << ", " << py << ") in frame " << frame;
+            EXPECT_NEAR(fx, px, 1.0) << "node " << scene["nodes"][i]["name"] << " frame " << frame;
+            EXPECT_NEAR(fy, py, 1.0) << "node " << scene["nodes"][i]["name"] << " frame " << frame;
+        }
+    }
+}
+
+json ReadSample()
+{
+    return json::parse(EndToEnd::ReadText(kSample));
+}
+} // namespace
+
+TEST(PoseView, WaveSampleDotsLieWhereTheCurvesPutThem)
+{
+    HeadlessGLContext probe(2);
+    CORVA_REQUIRE_GL(probe);
+    const std::filesystem::path folder = EndToEnd::Scratch("pose-view-wave") / "frames";
+    const ToolRun run = RunPoseView(kSample, folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json scene = ReadSample();
+    ExpectDotsWhereTheReferencePutsThem(scene, folder);
+    EXPECT_FALSE(std::filesystem::exists(EndToEnd::FramePath(folder, kFrames)));
+    // The arm moves: the tip's dot is not where it was at frame 0.
+    const std::vector<D4> start = ReferencePositions(scene, 0), later = ReferencePositions(scene, 10 * kFrameTime);
+    EXPECT_GT(std::hypot(start[3].x - later[3].x, start[3].y - later[3].y), 0.3);
+}
+
+TEST(PoseView, BlendOfTwoClipsAtAQuarterLiesWhereTheBlendedReferencePutsIt)
+{
+    HeadlessGLContext probe(2);
+    CORVA_REQUIRE_GL(probe);
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-blend");
+    json scene = ReadSample();
+    scene["play"] = json::array({{{"clip", "wave"}, {"weight", 0.75}}, {{"clip", "still"}, {"weight", 0.25}}});
+    const std::filesystem::path path = scratch / "blend.json";
+    std::ofstream(path) << scene.dump(1);
+    const ToolRun run = RunPoseView(path, scratch / "frames");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectDotsWhereTheReferencePutsThem(scene, scratch / "frames");
+    // The blend differs from the wave alone by more than the tolerance.
+    json alone = scene;
+    alone["play"] = json::array({{{"clip", "wave"}, {"weight", 1.0}}});
+    const std::vector<D4> a = ReferencePositions(alone, 0.2), b = ReferencePositions(scene, 0.2);
+    double px, py, qx, qy;
+    Project(scene, a[3], px, py);
+    Project(scene, b[3], qx, qy);
+    EXPECT_GT(std::hypot(px - qx, py - qy), 5.0);
+}
+
+TEST(PoseView, BadDescriptionsAreRefusedNamingFileFieldAndReason)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wrong type", [](json& s) { s["nodes"][1]["position"] = "up"; }, "'nodes[1].position' is not an array of 3 numbers"},
+        {"missing field", [](json& s) { s.erase("camera"); }, "'camera' is missing"},
+        {"missing name", [](json& s) { s["values"][1].erase("name"); }, "'values[1].name' is missing"},
+        {"unknown node", [](json& s) { s["values"][0]["node"] = "elbo"; }, "'values[0].node' 'elbo' is not a node"},
+        {"unknown parent", [](json& s) { s["nodes"][2]["parent"] = "nobody"; },
+         "'nodes[2].parent' 'nobody' is not a node listed before it"},
+        {"curve of no value", [](json& s) { s["clips"][0]["constant"][0]["value"] = "wrist.scale"; },
+         "'clips[0].constant[0].value' 'wrist.scale' is not a value"},
+        {"component", [](json& s) { s["clips"][0]["streamed"][1]["component"] = "q"; },
+         "'clips[0].streamed[1].component' 'q' is not one of x, y, z, w"},
+        {"keys out of order",
+         [](json& s) {
+             json& keys = s["clips"][0]["streamed"][0]["keys"];
+             std::swap(keys[2]["time"], keys[3]["time"]);
+         },
+         "'clips[0].streamed[0].keys[3].time' is not after the previous key's time (keys out of time order)"},
+        {"non-finite", [](json& s) { s["clips"][0]["dense"]["curves"][1]["samples"][4] = "__INF__"; },
+         "'clips[0].dense.curves[1].samples[4]' is not a finite number (or beyond single precision)"},
+        {"unknown clip", [](json& s) { s["play"][0]["clip"] = "jump"; }, "'play[0].clip' 'jump' is not a clip"},
+        {"dense lengths", [](json& s) { s["clips"][0]["dense"]["curves"][1]["samples"].erase(0); },
+         "'clips[0].dense.curves[1].samples' has 63 samples, the first curve 64"},
+        {"image size", [](json& s) { s["image"]["width"] = 100000; }, "'image.width' is 100000, not in 1..4096"},
+        {"not an object", [](json& s) { s["nodes"][0] = 3; }, "'nodes[0]' is not an object"},
+        {"channel name", [](json& s) { s["values"][2]["name"] = "RootQ.w"; },
+         "'values[2].name' 'RootQ.w' is the name of a muscle clip channel"},
+    };
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-refusals");
+    for (const Case& c : cases)
+    {
+        json scene = ReadSample();
+        c.change(scene);
+        std::string text = scene.dump(1);
+        const size_t at = text.find("\"__INF__\"");
+        if (at != std::string::npos)
+            text.replace(at, 9, "1e300");
+        const std::filesystem::path path = scratch / (std::string(c.what) + ".json");
+        std::ofstream(path) << text;
+        const std::filesystem::path folder = scratch / (std::string(c.what) + "-frames");
+        const ToolRun run = RunPoseView(path, folder);
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(path.string() + ": " + c.message), std::string::npos)
+            << c.what << ": " << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(folder)) << c.what << ": nothing is written for a refused description";
+    }
+    // Not JSON at all, and options out of range.
+    const std::filesystem::path broken = scratch / "broken.json";
+    std::ofstream(broken) << "{\"nodes\": [";
+    ToolRun run = RunPoseView(broken, scratch / "broken-frames");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(broken.string() + ": not JSON"), std::string::npos) << run.errors;
+    // A number beyond a double: the parser refuses it.
+    json overflow = ReadSample();
+    overflow["camera"]["height"] = "__HUGE__";
+    std::string text = overflow.dump(1);
+    text.replace(text.find("\"__HUGE__\""), 10, "1e999");
+    const std::filesystem::path huge = scratch / "huge.json";
+    std::ofstream(huge) << text;
+    run = RunPoseView(huge, scratch / "huge-frames");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(huge.string() + ": not JSON"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("1e999"), std::string::npos) << run.errors;
+    run = RunPoseView(kSample, scratch / "options", "--frames 0");
+    EXPECT_EQ(run.status, 2) << run.errors;
+    run = RunPoseView(kSample, scratch / "options", "--frames 2 --frame-time nan");
+    EXPECT_EQ(run.status, 2) << run.errors;
+}
+
+// Seeded damage to the sample, one value at a time: the reader refuses it with a message naming the
+// file, or accepts it and the rig builds and evaluates it at any time without reading outside its
+// records (the sanitized builds see inside).
+TEST(PoseView, DamagedDescriptionsAreRefusedOrEvaluatedSafely)
+{
+    poseview::InitPoseSceneNames();
+    const json sample = ReadSample();
+    const json flat = sample.flatten();
+    std::vector<std::string> pointers;
+    for (auto it = flat.begin(); it != flat.end(); ++it)
+        pointers.push_back(it.key());
+    const json replacements[] = {"x", -1, 0, 1, 7, 1e30, -1e-30, nullptr, json::array(), json::object(), true,
+                                 2147483648LL, "shoulder", "wave", "w", 0.5};
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-damage");
+    std::mt19937 random(12);
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        json scene = sample;
+        for (int k = 0; k < 1 + round % 3; ++k)
+        {
+            const std::string& pointer = pointers[random() % pointers.size()];
+            // Damage the value itself, or the array or object holding it.
+            json::json_pointer at(pointer);
+            if (random() % 4 == 0 && !at.empty())
+                at = at.parent_pointer();
+            // An earlier damage may have taken the path away.
+            if (scene.contains(at))
+                scene[at] = replacements[random() % std::size(replacements)];
+        }
+        const std::filesystem::path path = scratch / "damaged.json";
+        std::ofstream(path) << scene.dump();
+        poseview::PoseScene read;
+        std::string error;
+        if (!poseview::ReadPoseScene(path.string(), read, error))
+        {
+            ++refused;
+            EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
+            continue;
+        }
+        ++accepted;
+        poseview::PoseRig rig;
+        ASSERT_TRUE(rig.Build(read));
+        for (float t : {0.0f, 0.4f, 0.1f, 3.0f, -1.0f, 1e6f})
+            rig.Evaluate(t);
+        EXPECT_EQ(rig.Global().m_Count, read.nodes.size());
+    }
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(accepted, 10);
+}
