@@ -2,6 +2,8 @@
 // The value types of the animator runtime: float4 (four lanes, 16-byte aligned) and xform
 // (translation, rotation quaternion and scale as three float4).
 
+#include <cstddef>
+
 #include "Runtime/Core/BaseTypes.h"
 
 namespace tarvolo
