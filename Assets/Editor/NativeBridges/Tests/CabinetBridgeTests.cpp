@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
