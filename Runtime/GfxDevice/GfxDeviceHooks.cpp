@@ -32,14 +32,19 @@ void SetGfxDeviceResourceSteps(const GfxDeviceResourceSteps& steps) { g_Resource
 void NotifyGfxDeviceDestroyed(GfxDevice& device)
 {
     const bool current = IsGfxDeviceCreated() && &GetGfxDevice() == &device;
-    // The terrains' patch buffers were made on this device: they go back to it while it is still
-    // the current one. Patches make new ones when next drawn.
-    if (current)
-        if (ITerrainManager* terrains = GetITerrainManager())
-        {
-            terrains->UnloadTerrainsFromGfxDevice();
-            g_RebuildPending = true;
-        }
+    // The terrains' patch buffers were made on this device: they go back to it, as the current
+    // device for the while, before it goes. Patches make new ones when next drawn.
+    if (ITerrainManager* terrains = GetITerrainManager())
+    {
+        GfxDevice* previous = IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
+        // No rebuild may run on the way in or out: the device is going.
+        g_RebuildPending = false;
+        SetGfxDevice(&device);
+        terrains->UnloadTerrainsFromGfxDevice();
+        SetGfxDevice(previous);
+        // The terrains hear of the next device.
+        g_RebuildPending = true;
+    }
     // Whatever the release step reaches through the current device must not reach this one.
     if (current)
         SetGfxDevice(nullptr);

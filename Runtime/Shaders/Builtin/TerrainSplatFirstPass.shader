@@ -129,7 +129,5 @@ void main()
             }
         }
     }
-    Dependency "AddPassShader" = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"
-    Dependency "BaseMapShader" = "Diffuse"
     Fallback Off
 }

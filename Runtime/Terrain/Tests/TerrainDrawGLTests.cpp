@@ -42,6 +42,9 @@
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
+#include "Runtime/Camera/IntermediateRendererPools.h"
+#include "Runtime/Camera/CullResults.h"
 
 namespace
 {
@@ -407,4 +410,157 @@ TEST_F(TerrainDrawGL, TwoTerrainsAtDifferentLevelsShowNoCrack)
         renderer = entry.terrain;
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetRoot().mode, TerrainPatchNode::kSplit);
+}
+
+namespace
+{
+int BufferUploads(const GLCallRecorder& recorder)
+{
+    return recorder.Count("glBufferData") + recorder.Count("glBufferSubData");
+}
+
+TerrainRenderer* RendererOf(TerrainInstance& terrain)
+{
+    return terrain.cameraRenderers.empty() ? nullptr : terrain.cameraRenderers[0].terrain;
+}
+
+int DrawnCount(TerrainRenderer& renderer)
+{
+    int drawn = 0;
+    for (const TerrainPatchNode& node : renderer.GetNodes())
+        drawn += node.mode == TerrainPatchNode::kDrawn;
+    return drawn;
+}
+} // namespace
+
+TEST_F(TerrainDrawGL, PatchBuffersUploadOnlyWhatChangedAndAreReusedLastInFirstOut)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    TerrainData& data = MakeTerrainData(65, 2, Vector3f(0.5f, 40.0f, 0.5f), kPlane, FlatTexture(200, 150, 100));
+    TerrainInstance& terrain = AddTerrain(data, Vector3f(0, 0, 0), Settings(1, 1000.0f, 0.001f, 0));
+    PlaceCamera(Vector3f(16, 40, -10), Vector3f(50, 0, 0));
+    RenderFrame();
+    TerrainRenderer* renderer = RendererOf(terrain);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(DrawnCount(*renderer), 16) << "the finest level everywhere";
+    // The same patches with the same masks: nothing is uploaded again.
+    recorder->ClearLog();
+    RenderFrame();
+    EXPECT_EQ(BufferUploads(*recorder), 0);
+
+    // The queued patch renderers come from their own pool, not the mesh renderers'.
+    const int meshBlocks = GetMeshIntermediateRendererPool().GetLiveBlockCount();
+    CullResults results;
+    ++g_Frame;
+    camera->CullDefault(results);
+    EXPECT_EQ(GetQuadTreeNodeRendererPool().GetLiveBlockCount(), 16);
+    EXPECT_EQ(GetMeshIntermediateRendererPool().GetLiveBlockCount(), meshBlocks);
+    camera->Render(results, 0);
+    EXPECT_EQ(GetQuadTreeNodeRendererPool().GetLiveBlockCount(), 0) << "the list is emptied after rendering";
+
+    // Only the root: the sixteen buffers go to the free list in release order and the root takes
+    // the one released last.
+    std::vector<VBO*> releaseOrder;
+    // Release order: children in child order, depth first.
+    std::function<void(int, int, int)> collect = [&](int x, int y, int level) {
+        TerrainPatchNode* node = renderer->FindNode(x, y, level);
+        if (node->mode == TerrainPatchNode::kDrawn)
+        {
+            releaseOrder.push_back(node->vertexBuffer);
+            return;
+        }
+        for (int child = 0; child < 4; ++child)
+            collect(2 * x + (child & 1), 2 * y + (child >> 1), level - 1);
+    };
+    collect(0, 0, 2);
+    terrain.lodLimit = 2;
+    RenderFrame();
+    ASSERT_EQ(DrawnCount(*renderer), 1);
+    EXPECT_EQ(renderer->GetRoot().vertexBuffer, releaseOrder.back());
+    ASSERT_EQ(renderer->GetFreeBufferCount(), 15);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(renderer->GetFreeBuffer(i), releaseOrder[(size_t)i]);
+
+    // After the buffers are unloaded every drawn patch gets a new one, filled again, and draws.
+    GetITerrainManager()->UnloadTerrainsFromGfxDevice();
+    EXPECT_EQ(renderer->GetFreeBufferCount(), 0);
+    EXPECT_EQ(renderer->GetRoot().vertexBuffer, nullptr);
+    terrain.lodLimit = 0;
+    RenderFrame();
+    for (const TerrainPatchNode& node : renderer->GetNodes())
+        if (node.mode == TerrainPatchNode::kDrawn)
+        {
+            EXPECT_NE(node.vertexBuffer, nullptr);
+            EXPECT_EQ(node.flags & (TerrainPatchNode::kRebuildVertices | TerrainPatchNode::kRebuildIndices), 0);
+        }
+    const Colour albedo{200 / 255.0, 150 / 255.0, 100 / 255.0};
+    ExpectColour(PixelAt(Vector3f(16, (float)kPlane(16, 16), 16)), Lit(albedo, PlaneNormal()), "after the unload");
+}
+
+TEST_F(TerrainDrawGL, ALostDeviceTakesThePatchBuffersAndTheNextOneDrawsAgain)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    TerrainData& data = MakeTerrainData(65, 2, Vector3f(0.5f, 40.0f, 0.5f), kPlane, FlatTexture(200, 150, 100));
+    TerrainInstance& terrain = AddTerrain(data, Vector3f(0, 0, 0), Settings(1, 1000.0f));
+    PlaceCamera(Vector3f(16, 40, -10), Vector3f(50, 0, 0));
+    RenderFrame();
+    TerrainRenderer* renderer = RendererOf(terrain);
+    ASSERT_NE(renderer, nullptr);
+    // The pooled render textures (the shadow map) belong to the old context.
+    DeleteRenderBufferManager();
+    ASSERT_TRUE(RemakeDeviceInNewContext()) << "no new GL ES context";
+    CreateRenderBufferManager();
+    for (const TerrainPatchNode& node : renderer->GetNodes())
+        EXPECT_EQ(node.vertexBuffer, nullptr);
+    EXPECT_EQ(renderer->GetFreeBufferCount(), 0);
+    // The textures of the old context are gone with it; the patches themselves come back.
+    Texture::ReloadAll(false, true, false);
+    RenderFrame();
+    const std::vector<int> pixel = PixelAt(Vector3f(16, (float)kPlane(16, 16), 16));
+    EXPECT_FALSE(pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) << "the terrain is drawn on the new device";
+}
+
+TEST_F(TerrainDrawGL, CameraRenderersExpireMoveAndNeedTheirData)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    TerrainData& data = MakeTerrainData(65, 2, Vector3f(0.5f, 40.0f, 0.5f), kPlane, FlatTexture(200, 150, 100));
+    TerrainInstance& terrain = AddTerrain(data, Vector3f(0, 0, 0), Settings(1, 1000.0f));
+    PlaceCamera(Vector3f(16, 40, -10), Vector3f(50, 0, 0));
+    auto renderAt = [&](int frame) {
+        g_Frame = frame;
+        BeginFrame();
+        GetRenderManager().RenderCameras();
+    };
+    // A renderer made now is marked; a new one would carry the terrain's lightmap index again.
+    renderAt(10);
+    ASSERT_NE(RendererOf(terrain), nullptr);
+    RendererOf(terrain)->SetLightmapIndex(77);
+    renderAt(110);
+    ASSERT_EQ(terrain.cameraRenderers.size(), 1u);
+    EXPECT_EQ(RendererOf(terrain)->GetLightmapIndex(), 77) << "100 frames later the renderers are kept";
+    renderAt(211);
+    ASSERT_EQ(terrain.cameraRenderers.size(), 1u);
+    EXPECT_EQ(RendererOf(terrain)->GetLightmapIndex(), -1) << "101 frames later they are made again";
+
+    RendererOf(terrain)->SetLightmapIndex(77);
+    GameObjectTesting::TransformOf(*terrain.gameObject).SetLocalPosition(Vector3f(0.25f, 0, 0));
+    renderAt(212);
+    EXPECT_EQ(RendererOf(terrain)->GetLightmapIndex(), -1) << "a moved terrain gets new renderers";
+    EXPECT_EQ(RendererOf(terrain)->GetPosition().x, 0.25f);
+
+    // A neighbour whose data does not resolve gets no renderer; its side is open.
+    TerrainInstance& orphan = AddTerrain(data, Vector3f(32, 0, 0), Settings(1, 1000.0f));
+    orphan.terrainData = PPtr<TerrainData>(0x7ffff0);
+    terrain.rightNeighbor = &orphan;
+    orphan.leftNeighbor = &terrain;
+    terrain.lodLimit = 0;
+    terrain.pixelError = 0.001f;
+    renderAt(213);
+    EXPECT_TRUE(orphan.cameraRenderers.empty());
+    TerrainRenderer* renderer = RendererOf(terrain);
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(renderer->GetEdgeMask(*renderer->FindNode(3, y, 0)), 15) << y;
 }
