@@ -42,6 +42,11 @@
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Graphics/ImageReference.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Camera/IntermediateRendererPools.h"
 #include "Runtime/Camera/CullResults.h"
@@ -563,4 +568,378 @@ TEST_F(TerrainDrawGL, CameraRenderersExpireMoveAndNeedTheirData)
     TerrainRenderer* renderer = RendererOf(terrain);
     for (int y = 0; y < 4; ++y)
         EXPECT_EQ(renderer->GetEdgeMask(*renderer->FindNode(3, y, 0)), 15) << y;
+}
+
+namespace
+{
+int PropertyID(const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+
+// A readable RGBA32 texture of the size with mipmaps, texel (x, y) from the function.
+Texture2D& PatternTexture(std::vector<Object*>& assets, int side, const std::function<ColorRGBA32(int, int)>& f,
+                          TextureFormat format = kTexFormatRGBA32)
+{
+    Texture2D* texture = CreateTexture2D(kMemTexture);
+    assets.push_back(texture);
+    EXPECT_TRUE(texture->InitTexture(side, side, format, 1, 1));
+    ImageReference image;
+    EXPECT_TRUE(texture->GetImageReference(&image, 0, 0));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const ColorRGBA32 c = f(x, y);
+            UInt8* pixel = image.GetRowPtr(y) + 4 * x;
+            if (format == kTexFormatARGB32)
+            {
+                pixel[0] = c.a;
+                pixel[1] = c.r;
+                pixel[2] = c.g;
+                pixel[3] = c.b;
+            }
+            else
+            {
+                pixel[0] = c.r;
+                pixel[1] = c.g;
+                pixel[2] = c.b;
+                pixel[3] = c.a;
+            }
+        }
+    texture->UpdateImageData();
+    return *texture;
+}
+
+// The basemap composition of the splat database written out from its fixed-point description,
+// for one alpha map of resolution A and the layers given.
+struct Layer
+{
+    Texture2D* texture;
+    Vector2f tileSize, tileOffset;
+};
+
+std::vector<UInt8> ExpectedBasemap(int B, int A, const std::vector<ColorRGBA32>& alpha, const std::vector<Layer>& layers,
+                                   float Sx, float Sz)
+{
+    const int n = (int)layers.size();
+    struct Sampler
+    {
+        std::vector<ColorRGBA32> pixels;
+        unsigned w, xMask, yMask, xStep, yStep, xStart, y, x, row;
+    };
+    std::vector<Sampler> samplers;
+    for (const Layer& layer : layers)
+    {
+        Sampler s{};
+        const int W = layer.texture->GetDataWidth(), H = layer.texture->GetDataHeight();
+        const float hx = Sx / layer.tileSize.x, hz = Sz / layer.tileSize.y;
+        const long quotient =
+            (long)(W * H) / ((long)std::max(1, (int)((float)B / hx)) * (long)std::max(1, (int)((float)B / hz)));
+        int level = quotient > 0 ? (int)(std::log2((double)quotient) * 0.5) : 0;
+        level = std::clamp(level, 0, layer.texture->CountDataMipmaps() - 1);
+        const int w = std::max(W >> level, 1), h = std::max(H >> level, 1);
+        s.pixels.resize((size_t)(w * h));
+        EXPECT_TRUE(layer.texture->GetPixels32(level, s.pixels.data()));
+        s.w = (unsigned)w;
+        s.xMask = (unsigned)w * 65536u - 1;
+        s.yMask = (unsigned)h * 65536u - 1;
+        s.xStep = (unsigned)(int)(hx * (float)w / (float)B * 65536.0f);
+        s.yStep = (unsigned)(int)(hz * (float)h / (float)B * 65536.0f);
+        s.xStart = (unsigned)(int)(hx * (layer.tileOffset.x / Sx) * (float)w * 65536.0f);
+        s.y = ((unsigned)(int)(hz * (layer.tileOffset.y / Sz) * (float)h * 65536.0f) + (unsigned)((int)s.yStep / 2)) &
+              s.yMask;
+        samplers.push_back(s);
+    }
+    std::vector<UInt8> out((size_t)(B * B * 4));
+    const unsigned d = ((unsigned)A << 16) / (unsigned)B;
+    for (int y = 0; y < B; ++y)
+    {
+        const unsigned a = ((unsigned)y * d) >> 16;
+        for (Sampler& s : samplers)
+        {
+            s.x = (s.xStart + (unsigned)((int)s.xStep / 2)) & s.xMask;
+            s.row = (s.y >> 16) * s.w;
+        }
+        for (int column = 0; column < B; ++column)
+        {
+            const unsigned b = ((unsigned)column * d) >> 16;
+            unsigned rgb[3] = {0, 0, 0};
+            for (int l = 0; l < n; ++l)
+            {
+                Sampler& s = samplers[(size_t)l];
+                const ColorRGBA32 weightTexel = alpha[(size_t)(A * a + b)];
+                const unsigned channels[4] = {weightTexel.r, weightTexel.g, weightTexel.b, weightTexel.a};
+                const unsigned f = channels[l];
+                const ColorRGBA32 texel = s.pixels[(size_t)((s.x >> 16) + s.row)];
+                s.x = (s.x + s.xStep) & s.xMask;
+                rgb[0] += (f * texel.r) >> 8;
+                rgb[1] += (f * texel.g) >> 8;
+                rgb[2] += (f * texel.b) >> 8;
+            }
+            UInt8* pixel = &out[(size_t)(4 * (y * B + column))];
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = (UInt8)std::min(rgb[c], 255u);
+            pixel[3] = 0;
+        }
+        for (Sampler& s : samplers)
+            s.y = (s.y + s.yStep) & s.yMask;
+    }
+    return out;
+}
+
+std::vector<UInt8> BasemapLevel0(SplatDatabase& splats)
+{
+    Texture2D* basemap = splats.GetBasemap();
+    EXPECT_NE(basemap, nullptr);
+    if (!basemap)
+        return {};
+    const UInt8* data = basemap->GetRawImageData();
+    return std::vector<UInt8>(data, data + 4 * basemap->GetDataWidth() * basemap->GetDataHeight());
+}
+
+// A terrain asset with the layers and alpha maps given, loaded (alpha maps made, basemap composed).
+TerrainData& SplatTerrain(std::vector<Object*>& assets, int side, const Vector3f& scale, const std::vector<Layer>& layers,
+                          const std::vector<Texture2D*>& alphaMaps, int alphaResolution, int basemapResolution)
+{
+    auto* terrain =
+        static_cast<TerrainData*>(Object::Produce(TerrainData::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    assets.push_back(terrain);
+    terrain->GetHeightmap().SetResolution(side, side, 0, scale);
+    SplatDatabase& splats = terrain->GetSplatDatabase();
+    splats.SetAlphamapResolution(alphaResolution);
+    splats.SetBaseMapResolution(basemapResolution);
+    for (const Layer& layer : layers)
+    {
+        SplatPrototype prototype;
+        prototype.texture = PPtr<Texture2D>(layer.texture ? layer.texture->GetInstanceID() : 0);
+        prototype.tileSize = layer.tileSize;
+        prototype.tileOffset = layer.tileOffset;
+        splats.GetSplatPrototypes().push_back(prototype);
+    }
+    for (Texture2D* alpha : alphaMaps)
+        splats.GetAlphaTextures().push_back(PPtr<Texture2D>(alpha ? alpha->GetInstanceID() : 0));
+    terrain->OnAfterLoad(0);
+    for (PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
+        if (std::find(alphaMaps.begin(), alphaMaps.end(), alpha.Resolve()) == alphaMaps.end())
+            assets.push_back(alpha.Resolve());
+    return *terrain;
+}
+
+struct LogEntry
+{
+    std::string text;
+    int context;
+};
+
+std::vector<LogEntry>& Logged()
+{
+    static std::vector<LogEntry> entries;
+    return entries;
+}
+
+void Capture(const std::string& message, std::string&, std::string&, int, std::string&, int&, int, int context)
+{
+    Logged().push_back(LogEntry{message, context});
+}
+} // namespace
+
+TEST_F(TerrainDrawGL, BasemapFollowsTheFixedPointComposition)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    // No layers: white.
+    {
+        TerrainData& data = SplatTerrain(assets, 17, Vector3f(1, 1, 1), {}, {}, 16, 16);
+        for (UInt8 byte : BasemapLevel0(data.GetSplatDatabase()))
+            ASSERT_EQ(byte, 255);
+    }
+    // One layer at full weight of a flat texel.
+    {
+        Texture2D& flat = PatternTexture(assets, 4, [](int, int) { return ColorRGBA32(200, 100, 50, 255); });
+        TerrainData& data = SplatTerrain(assets, 17, Vector3f(1, 1, 1), {{&flat, {15, 15}, {0, 0}}}, {}, 16, 16);
+        const std::vector<UInt8> basemap = BasemapLevel0(data.GetSplatDatabase());
+        for (size_t i = 0; i < basemap.size(); i += 4)
+            ASSERT_EQ((std::vector<int>{basemap[i], basemap[i + 1], basemap[i + 2], basemap[i + 3]}),
+                      (std::vector<int>{199, 99, 49, 0}));
+    }
+    // Three layers of patterned textures at their mip levels, weights varying over the alpha map,
+    // a tile offset, and a texture smaller than its share of the basemap (read at level 0).
+    Texture2D& big = PatternTexture(assets, 64, [](int x, int y) {
+        return ColorRGBA32((UInt8)(x * 4), (UInt8)(y * 4), (UInt8)((x ^ y) * 4), 255);
+    });
+    Texture2D& small = PatternTexture(assets, 2, [](int x, int y) {
+        return ColorRGBA32((UInt8)(100 + 100 * x), (UInt8)(50 + 150 * y), 30, 255);
+    });
+    Texture2D& mid = PatternTexture(assets, 16, [](int x, int y) {
+        return ColorRGBA32((UInt8)(x * 16), 90, (UInt8)(y * 16), 255);
+    });
+    const int A = 16;
+    auto weights = [](int x, int y) {
+        return ColorRGBA32((UInt8)(x * 16), (UInt8)(255 - y * 16), (UInt8)((x * y) % 200), 0);
+    };
+    Texture2D& alpha = PatternTexture(assets, A, weights, kTexFormatARGB32);
+    const std::vector<Layer> layers = {{&big, {25.6f, 32.0f}, {3.0f, 5.0f}},
+                                       {&small, {64.0f, 64.0f}, {0.0f, 0.0f}},
+                                       {&mid, {10.0f, 7.0f}, {1.5f, 0.0f}}};
+    TerrainData& data = SplatTerrain(assets, 65, Vector3f(1, 1, 1), layers, {&alpha}, A, 32);
+    std::vector<ColorRGBA32> alphaTexels((size_t)(A * A));
+    for (int y = 0; y < A; ++y)
+        for (int x = 0; x < A; ++x)
+            alphaTexels[(size_t)(y * A + x)] = weights(x, y);
+    EXPECT_EQ(BasemapLevel0(data.GetSplatDatabase()), ExpectedBasemap(32, A, alphaTexels, layers, 64.0f, 64.0f));
+    EXPECT_FALSE(data.GetSplatDatabase().IsBasemapDirty());
+    EXPECT_NE(data.GetSplatDatabase().GetBasemap()->GetInstanceID(), 0) << "registered at the upload";
+
+    // Weights adding to more than 255 saturate each channel instead of carrying into the next.
+    Texture2D& white = PatternTexture(assets, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+    Texture2D& heavy = PatternTexture(assets, 4, [](int, int) { return ColorRGBA32(200, 200, 0, 0); }, kTexFormatARGB32);
+    TerrainData& both =
+        SplatTerrain(assets, 17, Vector3f(1, 1, 1), {{&white, {15, 15}, {0, 0}}, {&white, {15, 15}, {0, 0}}}, {&heavy}, 4, 8);
+    const std::vector<UInt8> saturated = BasemapLevel0(both.GetSplatDatabase());
+    EXPECT_EQ((std::vector<int>{saturated[0], saturated[1], saturated[2], saturated[3]}),
+              (std::vector<int>{255, 255, 255, 0}));
+}
+
+TEST_F(TerrainDrawGL, AlphaMapsAreMadeAfterLoadAndCheckedWithTheirMessages)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Texture2D& flat = PatternTexture(assets, 4, [](int, int) { return ColorRGBA32(10, 20, 30, 255); });
+    std::vector<Layer> five(5, Layer{&flat, {15, 15}, {0, 0}});
+    TerrainData& data = SplatTerrain(assets, 17, Vector3f(1, 1, 1), five, {}, 8, 8);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    ASSERT_EQ(splats.GetAlphaTextures().size(), 2u);
+    std::vector<ColorRGBA32> texels(64);
+    ASSERT_TRUE(splats.GetAlphaTexture(0)->GetPixels32(0, texels.data()));
+    for (const ColorRGBA32& t : texels)
+        ASSERT_EQ((std::vector<int>{t.r, t.g, t.b, t.a}), (std::vector<int>{255, 0, 0, 0}));
+    ASSERT_TRUE(splats.GetAlphaTexture(1)->GetPixels32(0, texels.data()));
+    for (const ColorRGBA32& t : texels)
+        ASSERT_EQ((std::vector<int>{t.r, t.g, t.b, t.a}), (std::vector<int>{0, 0, 0, 0}));
+    dynamic_array<UInt8> weights(kMemTerrain);
+    splats.GetAlphamaps(weights);
+    ASSERT_EQ(weights.size(), 5u * 64u);
+    EXPECT_EQ(weights[0], 255);
+    EXPECT_EQ(weights[5 * 10 + 0], 255);
+    EXPECT_EQ(weights[5 * 10 + 4], 0);
+
+    SetLogPreprocessCallback(&Capture);
+    struct Case
+    {
+        std::vector<Texture2D*> maps;
+        std::vector<std::string> texts;
+        int resolutionAfter;
+    };
+    Texture2D& wide = PatternTexture(assets, 16, [](int, int) { return ColorRGBA32(0, 0, 0, 0); }, kTexFormatARGB32);
+    Texture2D& right = PatternTexture(assets, 8, [](int, int) { return ColorRGBA32(0, 0, 0, 0); }, kTexFormatARGB32);
+    const Case cases[] = {
+        {{nullptr, &right},
+         {"splatdatabase alphamap 0 is null", "splatdatabase alphamap 0 is invalid"},
+         8},
+        {{&right, &wide},
+         {"splatdatabase alphamap 1 texture size doesn't match to other alphamap textures.",
+          "splatdatabase alphamap 1 is invalid"},
+         8},
+        {{&wide, &right},
+         {"splatdatabase alphamap 0 texture size doesn't match alphamap resolution setting: please resave the "
+          "terrain asset.",
+          "splatdatabase alphamap 1 texture size doesn't match to other alphamap textures.",
+          "splatdatabase alphamap 1 is invalid"},
+         16},
+    };
+    for (const Case& c : cases)
+    {
+        splats.SetAlphamapResolution(8);
+        splats.GetAlphaTextures().clear();
+        for (Texture2D* map : c.maps)
+            splats.GetAlphaTextures().push_back(PPtr<Texture2D>(map ? map->GetInstanceID() : 0));
+        Logged().clear();
+        splats.GetAlphamaps(weights);
+        std::vector<std::string> texts;
+        for (const LogEntry& entry : Logged())
+        {
+            texts.push_back(entry.text);
+            EXPECT_EQ(entry.context, data.GetInstanceID()) << entry.text;
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(splats.GetAlphamapResolution(), c.resolutionAfter);
+        EXPECT_EQ(weights.size(), (size_t)(5 * c.resolutionAfter * c.resolutionAfter));
+    }
+    SetLogPreprocessCallback(nullptr);
+    splats.GetAlphaTextures().clear();
+}
+
+TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < 9; ++i)
+        textures.push_back(&PatternTexture(assets, 4, [i](int, int) { return ColorRGBA32((UInt8)(i * 20), 0, 0, 255); }));
+    auto terrainWith = [&](int count) -> TerrainData& {
+        std::vector<Layer> layers;
+        for (int i = 0; i < count; ++i)
+            layers.push_back(Layer{textures[(size_t)i], {15, 15}, {7.5f, 0}});
+        return SplatTerrain(assets, 17, Vector3f(62.5f, 1, 62.5f), layers, {}, 8, 8);
+    };
+    const int control = PropertyID("_Control");
+    struct Case
+    {
+        int layers, passes;
+    };
+    for (const Case& c : {Case{0, 1}, Case{4, 1}, Case{5, 2}, Case{9, 3}})
+    {
+        TerrainData& data = terrainWith(c.layers);
+        SplatMaterials materials(PPtr<TerrainData>(data.GetInstanceID()));
+        int passes = 0;
+        Corva::Material** array = materials.GetSplatMaterials(nullptr, passes);
+        EXPECT_EQ(passes, c.passes) << c.layers << " layers";
+        EXPECT_EQ(array[0]->GetShader(), FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"));
+        for (int b = 1; b < passes; ++b)
+            EXPECT_EQ(array[b]->GetShader(), FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"));
+        const int q = array[0]->GetShader()->GetRuntimeShader()->GetRenderQueue();
+        for (int b = 0; b < passes; ++b)
+        {
+            EXPECT_EQ(array[b]->GetCustomRenderQueue(), q + b) << c.layers << " layers, pass " << b;
+            EXPECT_EQ(array[b]->GetTexture(control), c.layers == 0 ? nullptr : data.GetSplatDatabase().GetAlphaTexture(b));
+        }
+        if (c.layers == 0)
+            EXPECT_EQ(array[0]->GetTexture(PropertyID("_Splat0")), nullptr);
+        if (c.layers == 5)
+        {
+            // Layer 4 in channel 0 of pass 1; channels 1-3 of pass 1 are not written.
+            EXPECT_EQ(array[1]->GetTexture(PropertyID("_Splat0")), textures[4]);
+            array[1]->SetTexture(PropertyID("_Splat2"), textures[8]);
+            materials.GetSplatMaterials(nullptr, passes);
+            EXPECT_EQ(array[1]->GetTexture(PropertyID("_Splat2")), textures[8]);
+            EXPECT_EQ(array[1]->GetTexture(PropertyID("_Splat1")), nullptr);
+        }
+        if (c.layers == 4)
+        {
+            // 1000 x 1000 with tile size 15: scale 66.67; offset 7.5 gives 0.5.
+            const Corva::CorvaTexEnv& env = array[0]->GetSavedProperties().m_TexEnvs.at(PropertyID("_Splat3"));
+            EXPECT_NEAR(env.m_Scale.x, 1000.0f / 15.0f, 1e-3f);
+            EXPECT_NEAR(env.m_Offset.x, 0.5f, 1e-5f);
+            EXPECT_NEAR(env.m_Offset.y, 0.0f, 1e-6f);
+            // The basemap material shows the basemap.
+            Corva::Material* basemap = materials.GetBasemapMaterial(nullptr);
+            EXPECT_EQ(basemap->GetTexture(PropertyID("_MainTex")), data.GetSplatDatabase().GetBasemap());
+            EXPECT_EQ(materials.GetBasemapMaterial(nullptr), basemap) << "the same template reuses it";
+            // A template: its shader draws the first pass; another template destroys what was made.
+            Corva::Material* firstTemplate = Corva::Material::CreateMaterial(*materials.GetFirstPassShader(), 0);
+            assets.push_back(firstTemplate);
+            const int oldPass = array[0]->GetInstanceID();
+            const int oldBasemap = basemap->GetInstanceID();
+            materials.GetSplatMaterials(firstTemplate, passes);
+            Corva::Material* fromTemplate = materials.GetBasemapMaterial(firstTemplate);
+            EXPECT_EQ(PPtr<Corva::Material>(oldPass).Resolve(), nullptr);
+            EXPECT_EQ(PPtr<Corva::Material>(oldBasemap).Resolve(), nullptr);
+            EXPECT_NE(fromTemplate, nullptr);
+            const int kept = array[0]->GetInstanceID();
+            materials.GetSplatMaterials(firstTemplate, passes);
+            EXPECT_EQ(array[0]->GetInstanceID(), kept);
+        }
+    }
 }
