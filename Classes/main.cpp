@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     ApplicationLog::Get().Start(options);
     if (options.frameTime > 0.0)
         InstallFixedStepClock(options.frameTime);
+    SetEngineStartScene(options.scene.c_str());
     // Nothing starts on a record read only in part.
     ConfigurationRecord record;
     std::string recordError;
