@@ -69,8 +69,18 @@ SplatDatabase::SplatDatabase(TerrainData* owner) : m_Owner(owner), m_Splats(kMem
 
 SplatDatabase::~SplatDatabase()
 {
-    DestroySingleObject(m_Basemap);
+    // Once registered, the basemap is also among the engine's objects, which the engine's cleanup
+    // may destroy first: it is destroyed here only while it is still there.
+    if (m_Basemap && (m_BasemapID == 0 || FindInstanceID(m_BasemapID) == m_Basemap))
+        DestroySingleObject(m_Basemap);
     m_Basemap = nullptr;
+}
+
+Texture2D* SplatDatabase::GetBasemap() const
+{
+    if (m_BasemapID != 0 && FindInstanceID(m_BasemapID) != m_Basemap)
+        return nullptr;
+    return m_Basemap;
 }
 
 Texture2D* SplatDatabase::GetAlphaTexture(int index)
@@ -190,10 +200,16 @@ void SplatDatabase::RecalculateBasemap(int upload)
     RecordTerrainStep(upload ? "SplatDatabase::RecalculateBasemap(1)" : "SplatDatabase::RecalculateBasemap(0)");
     const int context = m_Owner ? m_Owner->GetInstanceID() : 0;
     const int resolution = m_BaseMapResolution > 0 ? m_BaseMapResolution : 1;
+    if (m_Basemap && m_BasemapID != 0 && FindInstanceID(m_BasemapID) != m_Basemap)
+    {
+        m_Basemap = nullptr;
+        m_BasemapID = 0;
+    }
     if (!m_Basemap)
     {
-        m_Basemap = static_cast<Texture2D*>(
-            Object::Produce(Texture2D::ClassID, 0, kMemTerrain, kCreateDeferRegistration));
+        // Made without an instance ID, so that the loading thread can compose it: the upload on the
+        // main thread registers it.
+        m_Basemap = static_cast<Texture2D*>(Texture2D::ProduceInstance(kMemTerrain, kCreateDeferRegistration));
         if (!m_Basemap)
             return;
         m_Basemap->ResetToDefaults();
@@ -339,5 +355,6 @@ void SplatDatabase::UploadBasemap()
         m_Basemap->SetHideFlags(13);
         m_Basemap->SetWrapMode(kWrapClamp);
     }
+    m_BasemapID = m_Basemap->GetInstanceID();
     m_Basemap->OnAfterLoad(0);
 }

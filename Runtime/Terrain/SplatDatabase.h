@@ -54,7 +54,8 @@ public:
     void GetAlphamaps(dynamic_array<UInt8>& out);
     // Entry i of the alpha maps, resolved; null when it does not resolve.
     Texture2D* GetAlphaTexture(int index);
-    Texture2D* GetBasemap() const { return m_Basemap; }
+    // Null when none was composed yet, or once the engine destroyed it.
+    Texture2D* GetBasemap() const;
 
 private:
     // A registered ARGB32 alpha map of the alpha-map resolution filled with the colour.
@@ -65,6 +66,8 @@ private:
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures;
     // Composed here, owned, registered at the first upload.
     Texture2D* m_Basemap = nullptr;
+    // Its instance ID from the first upload on (0 before).
+    int m_BasemapID = 0;
     int m_AlphamapResolution = 512;
     int m_BaseMapResolution = 512;
     bool m_BasemapDirty = true;

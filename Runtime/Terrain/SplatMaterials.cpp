@@ -23,6 +23,15 @@ extern "C" const size_t corva_terrain_add_pass_shader_size;
 namespace
 {
 constexpr int kHideFlags = 13;
+
+// The materials are engine objects too: the engine's cleanup may have destroyed them already.
+void DestroyIfAlive(Corva::Material*& material, int& instanceID)
+{
+    if (material && FindInstanceID(instanceID) == material)
+        DestroySingleObject(material);
+    material = nullptr;
+    instanceID = 0;
+}
 const char* const kFirstPassName = "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass";
 const char* const kAddPassName = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass";
 const char* const kDiffuseName = "Diffuse";
@@ -85,13 +94,9 @@ void SplatMaterials::Cleanup()
     m_BasemapShader = nullptr;
     m_FirstPassShader = nullptr;
     m_AddPassShader = nullptr;
-    for (Corva::Material*& material : m_PassMaterials)
-    {
-        DestroySingleObject(material);
-        material = nullptr;
-    }
-    DestroySingleObject(m_BasemapMaterial);
-    m_BasemapMaterial = nullptr;
+    for (int b = 0; b < kMaxPasses; ++b)
+        DestroyIfAlive(m_PassMaterials[b], m_PassMaterialIDs[b]);
+    DestroyIfAlive(m_BasemapMaterial, m_BasemapMaterialID);
     m_TemplateMaterial = nullptr;
 }
 
@@ -135,16 +140,16 @@ Corva::Material* SplatMaterials::GetBasemapMaterial(Corva::Material* templateMat
     LoadShaders(templateMaterial);
     TerrainData* data = m_TerrainData.Resolve();
     Texture2D* basemap = data ? data->GetSplatDatabase().GetBasemap() : nullptr;
-    if (m_BasemapMaterial && m_BasemapMaterial->GetTexture(MainTexID()) == nullptr)
-    {
-        DestroySingleObject(m_BasemapMaterial);
+    if (m_BasemapMaterial && FindInstanceID(m_BasemapMaterialID) != m_BasemapMaterial)
         m_BasemapMaterial = nullptr;
-    }
+    if (m_BasemapMaterial && m_BasemapMaterial->GetTexture(MainTexID()) == nullptr)
+        DestroyIfAlive(m_BasemapMaterial, m_BasemapMaterialID);
     if (!m_BasemapMaterial)
     {
         if (!m_BasemapShader)
             return nullptr;
         m_BasemapMaterial = Corva::Material::CreateMaterial(*m_BasemapShader, kHideFlags);
+        m_BasemapMaterialID = m_BasemapMaterial->GetInstanceID();
         m_BasemapMaterial->SetTexture(MainTexID(), basemap);
     }
     if (templateMaterial)
@@ -184,6 +189,8 @@ Corva::Material** SplatMaterials::GetSplatMaterials(Corva::Material* templateMat
         if (b != pass)
         {
             pass = b;
+            if (m_PassMaterials[b] && FindInstanceID(m_PassMaterialIDs[b]) != m_PassMaterials[b])
+                m_PassMaterials[b] = nullptr;
             material = m_PassMaterials[b];
             if (!material)
             {
@@ -195,6 +202,7 @@ Corva::Material** SplatMaterials::GetSplatMaterials(Corva::Material* templateMat
                 if (material->GetCustomRenderQueue() != queue)
                     material->SetCustomRenderQueue(queue);
                 m_PassMaterials[b] = material;
+                m_PassMaterialIDs[b] = material->GetInstanceID();
             }
             if (templateMaterial)
                 CopyTemplate(*material, *templateMaterial);

@@ -43,6 +43,9 @@ private:
     Shader* m_AddPassShader = nullptr;
     Corva::Material* m_PassMaterials[kMaxPasses] = {};
     Corva::Material* m_BasemapMaterial = nullptr;
+    // Their instance IDs: the owner destroys only what the engine has not destroyed already.
+    int m_PassMaterialIDs[kMaxPasses] = {};
+    int m_BasemapMaterialID = 0;
     Corva::Material* m_TemplateMaterial = nullptr;
     bool m_WarnedAboutPasses = false;
 };

@@ -27,6 +27,7 @@
 #include "Platform/Physics/SDK.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -87,6 +88,8 @@ void EnsureToolClasses()
     RegisterShaderClasses();
     RegisterRendererClasses();
     RegisterMonoScriptClasses();
+    // Terrain assets and colliders, as the terrain module registers them in the application.
+    RegisterTerrainClasses();
     // The script manager the tool's runtime loads the bundle's assemblies with (ToolScriptHost).
     if (!Object::HasClassCallbacks(MonoManager::ClassID))
         Object::RegisterClassCallbacks(MonoManager::ClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);

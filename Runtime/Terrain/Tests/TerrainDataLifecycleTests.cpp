@@ -56,7 +56,8 @@ TEST_F(TerrainDataLifecycle, AfterLoadRunsTheStepsInOrder)
     // The load marks the basemap, so the regeneration composes and uploads it.
     EXPECT_EQ(Steps(), (std::vector<std::string>{"SplatDatabase::AwakeFromLoad", "DetailDatabase::SetDirty",
                                                  "SplatDatabase::RegenerateBasemapIfDirty",
-                                                 "SplatDatabase::RecalculateBasemap(1)"}));
+                                                 "SplatDatabase::RecalculateBasemap(1)",
+                                                 "SplatDatabase::UploadBasemap"}));
     Steps().clear();
     terrain.OnAfterLoad(2);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"SplatDatabase::AwakeFromLoad(2)", "DetailDatabase::SetDirty",
