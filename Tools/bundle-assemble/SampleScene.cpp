@@ -1025,8 +1025,8 @@ private:
     }
 
     // Terrain assets: a heightmap of 16 x 2^levels + 1 samples a side from the height formula, with
-    // its patch errors and bounds, splat layers of the description's textures and tree prototypes
-    // of its prefabs. The alpha maps are left for the load to make (the first layer at full weight).
+    // its patch errors and bounds, splat layers of the description's textures with their alpha maps
+    // (the first layer at full weight) and tree prototypes of its prefabs.
     bool Terrains(const json& root)
     {
         const json& terrains = List(root, "terrains");
@@ -1093,6 +1093,33 @@ private:
                 layer.tileSize = Vector2f(size[0], size[1]);
                 layer.tileOffset = Vector2f(offset[0], offset[1]);
                 splats.GetSplatPrototypes().push_back(layer);
+            }
+            // The alpha maps, four layers each: the first layer at full weight. The application makes
+            // missing ones only outside a threaded load, so the asset brings its own.
+            const size_t maps = (splats.GetSplatPrototypes().size() + 3) / 4;
+            for (size_t m = 0; m < maps; ++m)
+            {
+                auto* alpha = Asset<Texture2D>(kMemTexture);
+                alpha->SetName(("SplatAlpha " + std::to_string(m)).c_str());
+                const int side = int(alphamap);
+                if (!alpha->InitTexture(side, side, kTexFormatARGB32, 1, 1))
+                    return m_Description.Fail(where, "could not make its alpha map");
+                ImageReference image;
+                if (!alpha->GetImageReference(&image, 0, 0))
+                    return m_Description.Fail(where, "could not fill its alpha map");
+                // ARGB32: alpha, red, green, blue.
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x)
+                    {
+                        UInt8* pixel = image.GetRowPtr(y) + 4 * x;
+                        pixel[0] = 0;
+                        pixel[1] = m == 0 ? 255 : 0;
+                        pixel[2] = 0;
+                        pixel[3] = 0;
+                    }
+                alpha->RebuildMipMap();
+                alpha->SetWrapMode(1);
+                splats.GetAlphaTextures().push_back(PPtr<Texture2D>(alpha->GetInstanceID()));
             }
             TreeDatabase& trees = terrain->GetTreeDatabase();
             const json& prototypes = List(entry, "treePrototypes");

@@ -334,6 +334,8 @@ TEST_F(TerrainDrawGL, ASplatLayerIsLitByTheLambertFormula)
     TerrainData& data = MakeTerrainData(65, 2, Vector3f(0.5f, 40.0f, 0.5f), kPlane, FlatTexture(200, 150, 100));
     AddTerrain(data, Vector3f(0, 0, 0), Settings(1, 1000.0f));
     PlaceCamera(Vector3f(16, 40, -10), Vector3f(50, 0, 0));
+    // The second frame draws from the buffers the first one filled.
+    RenderFrame();
     RenderFrame();
     const Colour albedo{200 / 255.0, 150 / 255.0, 100 / 255.0};
     for (double x : {6.0, 12.5, 19.0, 26.0})
