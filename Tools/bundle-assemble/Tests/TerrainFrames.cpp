@@ -2,8 +2,8 @@
 // the command names, on a fixed clock step, writing every frame as a PNG, with the scene's
 // terrains registered as the terrain component would register them: one terrain record per game
 // object whose description entry has "terrain" (its asset by name, its settings and neighbours from
-// the description). Nothing else in this system adds terrains. The records join at the first
-// frame's present, so the scene's first frame shows no terrain; they stay until the process ends
+// the description). Nothing else in this system adds terrains. The records join at the shell's
+// first present report, which comes before the first frame is drawn; they stay until the process ends
 // (the run's end goes straight from the engine's cleanup to the exit, and a record let go of then
 // would reach for the device that went with it).
 //   terrain-frames SCENE-DESCRIPTION SCENE FRAMES FRAME-TIME PNG-DIR   (the bundle is CORVA_BUNDLE_DIR)
