@@ -153,6 +153,8 @@ public:
     void SetResolution(int width, int height, int levels, const Vector3f& scale);
 
 private:
+    // CalculateNormalSobel for a sample whose whole Sobel window lies inside a usable grid.
+    Vector3f CalculateNormalSobelInterior(int x, int z) const;
     // The interpolation where some corner lies on or beyond the far edges.
     float GetInterpolatedHeightClamped(int ix, int iz, float tx, float tz) const;
 

@@ -54,7 +54,10 @@ bool Heightmap::FillPatchVertices(float* positions, int positionStride, float* n
             position[0] = m_Scale.x * (float)sx;
             position[1] = sample * heightScale;
             position[2] = m_Scale.z * (float)sz;
-            const Vector3f normal = CalculateNormalSobelAcrossNeighbors(sx, sz, renderer);
+            // Inside the grid the neighbours are never reached: the plain window gives the same normal.
+            const bool interior = sx >= 1 && sz >= 1 && sx <= m_Width - 2 && sz <= m_Height - 2;
+            const Vector3f normal =
+                interior ? CalculateNormalSobelInterior(sx, sz) : CalculateNormalSobelAcrossNeighbors(sx, sz, renderer);
             float* n = At(normals, normalStride, index);
             n[0] = normal.x;
             n[1] = normal.y;
