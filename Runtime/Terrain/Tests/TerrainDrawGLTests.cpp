@@ -306,6 +306,11 @@ protected:
     RenderSettings* settings = nullptr;
 };
 
+TerrainRenderer* RendererOf(TerrainInstance& terrain)
+{
+    return terrain.cameraRenderers.empty() ? nullptr : terrain.cameraRenderers[0].terrain;
+}
+
 // A tilted plane: every interior Sobel normal is the plane's.
 const HeightFormula kPlane = [](double x, double z) { return 2.0 + 0.25 * x + 0.1 * z; };
 
@@ -351,6 +356,17 @@ TEST_F(TerrainDrawGL, PatchesBeyondTheBasemapDistanceShowTheBasemap)
     TerrainData& data = MakeTerrainData(65, 2, Vector3f(0.5f, 40.0f, 0.5f), kPlane, FlatTexture(200, 150, 100));
     AddTerrain(data, Vector3f(0, 0, 0), Settings(7, 0.0f));
     PlaceCamera(Vector3f(16, 40, -10), Vector3f(50, 0, 0));
+    RenderFrame();
+    for (const TerrainPatchNode& node : RendererOf(*terrains.back())->GetNodes())
+        if (node.mode == TerrainPatchNode::kDrawn)
+            EXPECT_EQ(node.flags & TerrainPatchNode::kNear, 0) << "beyond a basemap distance of 0 every patch is far";
+    // Draw flags of exactly 1 (the heightmap alone) draw every patch with the splat materials.
+    terrains.back()->drawFlags = TerrainInstance::kDrawHeightmap;
+    RenderFrame();
+    for (const TerrainPatchNode& node : RendererOf(*terrains.back())->GetNodes())
+        if (node.mode == TerrainPatchNode::kDrawn)
+            EXPECT_NE(node.flags & TerrainPatchNode::kNear, 0) << "draw flags 1 ignore the basemap distance";
+    terrains.back()->drawFlags = 7;
     RenderFrame();
     // Weight 255 of the texel: (255 x c) >> 8 per channel.
     const Colour basemap{((255 * 200) >> 8) / 255.0, ((255 * 150) >> 8) / 255.0, ((255 * 100) >> 8) / 255.0};
@@ -426,10 +442,6 @@ int BufferUploads(const GLCallRecorder& recorder)
     return recorder.Count("glBufferData") + recorder.Count("glBufferSubData");
 }
 
-TerrainRenderer* RendererOf(TerrainInstance& terrain)
-{
-    return terrain.cameraRenderers.empty() ? nullptr : terrain.cameraRenderers[0].terrain;
-}
 
 int DrawnCount(TerrainRenderer& renderer)
 {
@@ -891,6 +903,25 @@ TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
     {
         int layers, passes;
     };
+    // More than 128 layers: the first 32 passes are drawn, with one warning naming the terrain.
+    {
+        std::vector<Layer> many(130, Layer{textures[0], {15, 15}, {0, 0}});
+        TerrainData& data = SplatTerrain(assets, 17, Vector3f(1, 1, 1), many, {}, 4, 4);
+        data.SetName("Crowded");
+        SplatMaterials materials(PPtr<TerrainData>(data.GetInstanceID()));
+        SetLogPreprocessCallback(&Capture);
+        Logged().clear();
+        int passes = 0;
+        materials.GetSplatMaterials(nullptr, passes);
+        EXPECT_EQ(passes, SplatMaterials::kMaxPasses);
+        materials.GetSplatMaterials(nullptr, passes);
+        SetLogPreprocessCallback(nullptr);
+        int warnings = 0;
+        for (const LogEntry& entry : Logged())
+            if (entry.text.find("Crowded") != std::string::npos && entry.text.find("130 splat layers") != std::string::npos)
+                ++warnings;
+        EXPECT_EQ(warnings, 1);
+    }
     for (const Case& c : {Case{0, 1}, Case{4, 1}, Case{5, 2}, Case{9, 3}})
     {
         TerrainData& data = terrainWith(c.layers);

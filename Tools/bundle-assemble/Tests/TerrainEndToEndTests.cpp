@@ -62,25 +62,6 @@ double Height(const json& formula, double x, double z)
     return formula.value("base", 0.0) + weight * sum;
 }
 
-// The centre and count of the pixels of one colour.
-Point2 ColourCentre(const Picture& picture, const unsigned char rgb[3], int& count)
-{
-    double sx = 0, sy = 0;
-    count = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-        {
-            const unsigned char* p = picture.At(x, y);
-            if (p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2])
-            {
-                sx += x + 0.5;
-                sy += y + 0.5;
-                ++count;
-            }
-        }
-    return count ? Point2{sx / count, sy / count} : Point2{-1, -1};
-}
-
 // The sphere rests on the flat patch under its drop point: its silhouette's centre is the
 // projection of the point one radius above the formula's height there.
 void ExpectSphereAtRest(const fs::path& frames, const json& scene)
@@ -101,7 +82,7 @@ void ExpectSphereAtRest(const fs::path& frames, const json& scene)
     const Point2 expected = ToPixels(worldToClip, rest, last.width, last.height);
     const unsigned char blue[3] = {51, 102, 255};
     int count = 0;
-    const Point2 centre = ColourCentre(last, blue, count);
+    const Point2 centre = PixelsOfColour(last, blue, count);
     ASSERT_GT(count, 50) << "the sphere is in the last frame";
     EXPECT_NEAR(centre.x, expected.x, 1.0);
     EXPECT_NEAR(centre.y, expected.y, 1.0);
