@@ -806,6 +806,23 @@ TEST_F(TerrainDrawGL, BasemapFollowsTheFixedPointComposition)
     EXPECT_FALSE(data.GetSplatDatabase().IsBasemapDirty());
     EXPECT_NE(data.GetSplatDatabase().GetBasemap()->GetInstanceID(), 0) << "registered at the upload";
 
+    // A layer without a texture is composed as white and reported with the asset as context.
+    {
+        SetLogPreprocessCallback(&Capture);
+        Logged().clear();
+        TerrainData& blank = SplatTerrain(assets, 17, Vector3f(1, 1, 1), {{nullptr, {15, 15}, {0, 0}}}, {}, 4, 8);
+        SetLogPreprocessCallback(nullptr);
+        const std::vector<UInt8> white = BasemapLevel0(blank.GetSplatDatabase());
+        EXPECT_EQ((std::vector<int>{white[0], white[1], white[2], white[3]}), (std::vector<int>{254, 254, 254, 0}));
+        int reported = 0;
+        for (const LogEntry& entry : Logged())
+            if (entry.text == "Terrain splat 0 is null.")
+            {
+                ++reported;
+                EXPECT_EQ(entry.context, blank.GetInstanceID());
+            }
+        EXPECT_GE(reported, 1);
+    }
     // Weights adding to more than 255 saturate each channel instead of carrying into the next.
     Texture2D& white = PatternTexture(assets, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
     Texture2D& heavy = PatternTexture(assets, 4, [](int, int) { return ColorRGBA32(200, 200, 0, 0); }, kTexFormatARGB32);
