@@ -7,6 +7,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -39,7 +40,7 @@ void DestroyEntry(TerrainCameraRenderers& entry)
     if (entry.trees && factory.destroyTrees)
         factory.destroyTrees(entry.trees);
     entry.trees = nullptr;
-    delete entry.terrain;
+    DeleteObjectWithLabel(entry.terrain, kMemTerrain);
     entry.terrain = nullptr;
     if (entry.details && factory.destroyDetails)
         factory.destroyDetails(entry.details);
@@ -109,7 +110,7 @@ TerrainCameraRenderers* TerrainInstance::GetRenderers()
         gameObject && gameObject->GetTransform() ? gameObject->GetTransform()->GetPosition() : position;
     TerrainCameraRenderers entry;
     entry.camera = camera;
-    entry.terrain = new TerrainRenderer(terrainData, current, lightmapIndex);
+    entry.terrain = NewObjectWithLabel<TerrainRenderer>(kMemTerrain, terrainData, current, lightmapIndex);
     TerrainVegetationFactory& factory = GetTerrainVegetationFactory();
     entry.trees = factory.createTrees ? factory.createTrees(*this) : nullptr;
     entry.details = factory.createDetails ? factory.createDetails(*this) : nullptr;
