@@ -32,6 +32,7 @@
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -93,7 +94,7 @@ void RegisterTerrains()
         TerrainInstanceSettings settings;
         settings.pixelError = NumberOr(terrain, "pixelError", settings.pixelError);
         settings.basemapDistance = NumberOr(terrain, "basemapDistance", settings.basemapDistance);
-        settings.lodLimit = int(NumberOr(terrain, "lodLimit", float(settings.lodLimit)));
+        settings.lodLimit = FloatToIntSaturated(NumberOr(terrain, "lodLimit", float(settings.lodLimit)));
         g_Run.terrains.push_back(new TerrainInstance(gameObject, PPtr<TerrainData>(data->GetInstanceID()), settings));
         manager->AddTerrainAndSetActive(g_Run.terrains.back());
         byName[name] = g_Run.terrains.back();
