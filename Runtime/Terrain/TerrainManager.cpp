@@ -33,7 +33,7 @@ Camera* CurrentCamera()
     return static_cast<Camera*>(object);
 }
 
-// Trees, terrain, details: the order the Part gives for taking an entry apart.
+// An entry is taken apart trees first, then the terrain renderer, then the details.
 void DestroyEntry(TerrainCameraRenderers& entry)
 {
     TerrainVegetationFactory& factory = GetTerrainVegetationFactory();
