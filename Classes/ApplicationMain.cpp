@@ -118,6 +118,7 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     ApplicationLog::Get().Start(options);
     if (options.frameTime > 0.0)
         InstallFixedStepClock(options.frameTime);
+    SetEngineStartScene(options.scene.c_str());
     // Nothing starts on a record read only in part.
     ConfigurationRecord record;
     std::string recordError;

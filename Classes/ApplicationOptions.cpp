@@ -97,6 +97,19 @@ bool SetVersion(const char*, ApplicationOptions& options, std::string&)
 }
 
 // The scripted input's file; what it holds is checked before the run (Classes/ScriptedInput.h).
+bool TakeScene(const char* text, ApplicationOptions& options, std::string& error)
+{
+    const std::string name = text;
+    // A scene is named as the build settings list it, never by a path.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+    {
+        error = "--scene needs a scene's name (no path), got " + Quoted(text);
+        return false;
+    }
+    options.scene = name;
+    return true;
+}
+
 bool TakeInputFile(const char* text, ApplicationOptions& options, std::string& error)
 {
     if (*text == '\0')
@@ -194,6 +207,7 @@ const std::vector<ApplicationOptionRow>& ApplicationOptionTable()
          &TakePngFolder, true},
         {"--frame-time", nullptr, "SECONDS", "move the engine's clock by SECONDS (above 0, at most 3600) each frame",
          &ParseFrameTime, true},
+        {"--scene", nullptr, "NAME", "start in the bundle's scene NAME instead of its first scene", &TakeScene, true},
         {"--input", nullptr, "FILE", "play the scripted input in FILE (one FRAME KIND ARGS event a line)",
          &TakeInputFile, true},
         {"--log", nullptr, "FILE", "write the log to FILE instead of Player.log in the Library folder", &TakeLogFile,

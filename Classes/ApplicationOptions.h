@@ -26,6 +26,8 @@ struct ApplicationOptions
     std::string pngFolder;
     // Seconds the clock moves each frame; 0: the real clock.
     double frameTime = 0.0;
+    // The scene to start in, by its name in the build settings; empty: the first scene.
+    std::string scene;
     // Scripted input (Classes/ScriptedInput.h); empty: none. Its content is checked before the run.
     std::string inputFile;
     // Empty: Player.log in the Library folder (or the terminal, with verbose).

@@ -42,6 +42,9 @@
 #include "Runtime/Player/Screenshot/ScreenshotWriter.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/ScriptingThreads.h"
+#include "Runtime/Player/Levels/LevelLoading.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
+#include "Runtime/Core/Managers/AsyncOperation.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
@@ -164,6 +167,30 @@ void EngineInitGraphics()
     InitTouchInput();
 }
 
+namespace
+{
+std::string g_StartScene;
+
+// The start scene replaces the first one before the first frame; false when the bundle lacks it.
+bool LoadStartScene()
+{
+    const BuildSettings* settings = GetBuildSettingsIfLoaded();
+    if (g_StartScene.empty() || (settings && settings->FindLevelIndex(g_StartScene) == 0))
+        return true;
+    AsyncOperation* operation = LoadLevelAsync(g_StartScene, -1, false, true);
+    if (!operation)
+        return false;
+    GetPreloadManager().WaitForAll();
+    operation->Release();
+    return true;
+}
+} // namespace
+
+void SetEngineStartScene(const char* name)
+{
+    g_StartScene = name ? name : "";
+}
+
 void EngineLoadFirstScene()
 {
     const BuildSettings* settings = GetBuildSettingsIfLoaded();
@@ -177,6 +204,13 @@ void EngineLoadFirstScene()
     {
         // The engine is all up by now: it goes down as it does when the player quits.
         PrintfErrorToConsole("   first scene failed to load\n");
+        PlayerQuitAndCleanup(true, true);
+        PlayerStaticTeardown();
+        std::exit(1);
+    }
+    if (!LoadStartScene())
+    {
+        PrintfErrorToConsole("   the bundle has no scene '%s'\n", g_StartScene.c_str());
         PlayerQuitAndCleanup(true, true);
         PlayerStaticTeardown();
         std::exit(1);

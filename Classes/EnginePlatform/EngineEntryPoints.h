@@ -16,7 +16,11 @@ int EngineInitRuntime(int argc, const char* const* argv);
 void EngineInitNoGraphics(const char* bundlePath);
 // Ends the process with status 1 when the graphics device or the graphics start fails.
 void EngineInitGraphics();
+// Loads the first scene, then the start scene when one is set and is another; a start scene the
+// bundle does not have ends the process with status 1.
 void EngineLoadFirstScene();
+// The scene to start in, by its build-settings name; empty: the first scene.
+void SetEngineStartScene(const char* name);
 void EngineShutdown();
 
 // Per frame and pause.

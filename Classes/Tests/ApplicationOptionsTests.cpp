@@ -107,6 +107,12 @@ TEST(ApplicationOptionsTest, GoodCommandLinesSetWhatTheyName)
         EXPECT_EQ(options.headless, row.headless) << line;
         EXPECT_FALSE(options.help) << line;
     }
+    ApplicationOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--scene", "Terrain", "--headless"}, options, error)) << error;
+    EXPECT_EQ(options.scene, "Terrain");
+    ASSERT_TRUE(Parse({"--headless"}, options, error)) << error;
+    EXPECT_EQ(options.scene, "") << "without --scene the run starts in the first scene";
 }
 
 // Each bad command line: the one message that names the option (or the word) and what was wrong.
@@ -140,6 +146,11 @@ TEST(ApplicationOptionsTest, BadCommandLinesAreRefusedWithTheOptionAndTheFaultNa
         {{"--frame-time", "1", "--frame-time", "2"}, "--frame-time is given more than once"},
         {{"--log", "a", "--log", "b"}, "--log is given more than once"},
         {{"--log", ""}, "--log needs a file name"},
+        // A scene is named, never reached by a path.
+        {{"--scene", "../level0"}, "--scene needs a scene's name (no path), got '../level0'"},
+        {{"--scene", "Scenes/Terrain"}, "--scene needs a scene's name (no path), got 'Scenes/Terrain'"},
+        {{"--scene="}, "--scene needs a scene's name (no path), got ''"},
+        {{"--scene", "A", "--scene", "B"}, "--scene is given more than once"},
         {{"--png="}, "--png needs a folder"},
         {{"--headless=yes"}, "--headless takes no value, got 'yes'"},
         {{"--verbose", "--log", "x.log"}, "--log and --verbose both say where the log goes; give one of them"},

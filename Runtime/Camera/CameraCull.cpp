@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Culling/IntermediateRendererList.h"
 #include "Runtime/Camera/LOD/LODGroupManager.h"
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageIdentifier.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderTags.h"
@@ -178,7 +180,22 @@ void Camera::Cull(const CullingParameters& request, CullResults& results)
     if (scene == nullptr)
         return;
 
-    // A terrain module would cull its terrains for the mask here; this system has none.
+    // The terrain module culls its terrains for the mask and queues their patches on this camera's
+    // one-frame list, then hands over its mesh trees, before the lists are culled. It finds the
+    // camera as the render manager's current one.
+    results.terrainTreeNodes.clear();
+    results.terrainTreeBounds.clear();
+    if (ITerrainManager* terrains = GetITerrainManager())
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        const int32_t previous = manager ? manager->GetCurrentCameraID() : 0;
+        if (manager)
+            manager->SetCurrentCameraID(GetInstanceID());
+        terrains->CullAllTerrains((int)m_CullingMask);
+        terrains->CollectTreeRenderers(results);
+        if (manager)
+            manager->SetCurrentCameraID(previous);
+    }
     scene->UpdateDirtyNodes();
     const int path = GetRenderingPath();
     PrepareCullResults(request, path, results);
@@ -247,7 +264,8 @@ void Camera::PrepareCullResults(const CullingParameters& request, int path, Cull
     IntermediateRendererList& own = GetIntermediateRenderers();
     params.nodeLists[kCameraIntermediateRenderers] = {own.GetBounds(), own.GetEntries(),
                                                       (int32_t)own.GetRendererCount()};
-    params.nodeLists[kTerrainRenderers] = {};
+    params.nodeLists[kTerrainRenderers] = {results.terrainTreeBounds.data(), results.terrainTreeNodes.data(),
+                                            (int32_t)results.terrainTreeNodes.size()};
 
     for (int list = 0; list < kCullingListCount; ++list)
     {

@@ -68,6 +68,10 @@ struct CullResults
         dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling),
         dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling)};
     dynamic_array<VisibleNode> nodes{kMemCulling};
+    // The terrains' mesh trees for this camera and their bounds, the terrain module's list: the
+    // terrain manager fills them before the lists are culled.
+    dynamic_array<SceneNode> terrainTreeNodes{kMemCulling};
+    dynamic_array<AABB> terrainTreeBounds{kMemCulling};
     // Per LOD group record: the selected levels and the cross-fade factor.
     dynamic_array<UInt8> lodMasks{kMemCulling};
     dynamic_array<float> lodFades{kMemCulling};

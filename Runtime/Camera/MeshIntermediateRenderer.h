@@ -1,6 +1,7 @@
 #pragma once
 // A one-frame renderer that draws one submesh of a mesh. Its memory comes from the
-// "MeshIntermediateRenderer" pool; deleting it gives the block back.
+// "MeshIntermediateRenderer" pool; deleting it gives the block back. A derived renderer brings its
+// own operator new and delete, so that its blocks never reach this pool.
 
 #include <cstddef>
 
@@ -9,7 +10,7 @@
 class Mesh;
 class IntermediateRendererList;
 
-class MeshIntermediateRenderer final : public IntermediateRenderer
+class MeshIntermediateRenderer : public IntermediateRenderer
 {
 public:
     static constexpr uint8_t kRendererType = 9;

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
@@ -30,8 +31,22 @@ void SetGfxDeviceResourceSteps(const GfxDeviceResourceSteps& steps) { g_Resource
 
 void NotifyGfxDeviceDestroyed(GfxDevice& device)
 {
+    const bool current = IsGfxDeviceCreated() && &GetGfxDevice() == &device;
+    // The terrains' patch buffers were made on this device: they go back to it, as the current
+    // device for the while, before it goes. Patches make new ones when next drawn.
+    if (ITerrainManager* terrains = GetITerrainManager())
+    {
+        GfxDevice* previous = IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
+        // No rebuild may run on the way in or out: the device is going.
+        g_RebuildPending = false;
+        SetGfxDevice(&device);
+        terrains->UnloadTerrainsFromGfxDevice();
+        SetGfxDevice(previous);
+        // The terrains hear of the next device.
+        g_RebuildPending = true;
+    }
     // Whatever the release step reaches through the current device must not reach this one.
-    if (IsGfxDeviceCreated() && &GetGfxDevice() == &device)
+    if (current)
         SetGfxDevice(nullptr);
     if (g_ResourceSteps.releaseDeviceResources == nullptr)
         return;
@@ -46,4 +61,6 @@ void RebuildGfxDeviceResourcesIfPending()
     g_RebuildPending = false;
     if (g_ResourceSteps.rebuildDeviceResources)
         g_ResourceSteps.rebuildDeviceResources();
+    if (ITerrainManager* terrains = GetITerrainManager())
+        terrains->ReloadTerrainsToGfxDevice();
 }

@@ -170,6 +170,17 @@ Vector3f Heightmap::CalculateNormalSobel(int x, int z) const
     return SobelNormal(Inward(x), Inward(z), m_Scale, [this](int sx, int sz) { return GetHeight(sx, sz); });
 }
 
+Vector3f Heightmap::CalculateNormalSobelInterior(int x, int z) const
+{
+    // The samples of GetHeight, read without its checks: the caller keeps (x, z) off the border.
+    const SInt16* heights = m_Heights.data();
+    const size_t height = (size_t)m_Height;
+    const float scale = m_Scale.y / kMaxHeightSample;
+    return SobelNormal(x, z, m_Scale, [heights, height, scale](int sx, int sz) {
+        return (float)heights[(size_t)sz + (size_t)sx * height] * scale;
+    });
+}
+
 Vector3f Heightmap::CalculateNormalSobelAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const
 {
     return SobelNormal(Inward(x), Inward(z), m_Scale,

@@ -16,6 +16,8 @@
 
 class TerrainData;
 class Heightmap;
+class VBO;
+struct TerrainPatchDrawRange;
 
 // The physic material a heightmap names; the physics module owns the class itself.
 struct PhysicMaterialReference
@@ -101,6 +103,21 @@ public:
     // The number of per-patch entries that levels quadtree levels give.
     static int GetTotalPatchCount(int levels);
 
+    // The 289 vertices of patch (px, py) of the level in index order x * 17 + z, positions relative
+    // to the terrain, normals across the neighbours. False, with nothing written, for a grid that is
+    // not drawable or a patch it does not have.
+    bool FillPatchVertices(float* positions, int positionStride, float* normals, int normalStride, float* uvs,
+                           int uvStride, int px, int py, int level, const HeightmapNeighbors* renderer) const;
+    // Fills and uploads the patch's vertices; sets its local bounds and vertex count.
+    void UpdatePatchMesh(VBO& buffer, TerrainPatchDrawRange& range, AABB& localBounds, int px, int py, int level,
+                         const HeightmapNeighbors* renderer) const;
+    // Uploads the index pattern of the edge mask; sets the index count and topology.
+    void UpdatePatchIndices(VBO& buffer, TerrainPatchDrawRange& range, int px, int py, int level, int edgeMask) const;
+    // What a tool that writes a terrain asset (or a test) fills in from the samples: each patch's
+    // lowest and highest sample (in sample units) and its error, the largest height difference in
+    // world units between the patch's own sparse grid and the samples it skips (0 at level 0).
+    void RecomputePatchErrorsAndBounds();
+
     Vector3f GetSize() const;
     // 1 / GetSize().x and 1 / GetSize().z, kept by CheckLoadedData (0 for a grid without extent).
     float GetInverseWidth() const { return m_InverseWidth; }
@@ -136,6 +153,8 @@ public:
     void SetResolution(int width, int height, int levels, const Vector3f& scale);
 
 private:
+    // CalculateNormalSobel for a sample whose whole Sobel window lies inside a usable grid.
+    Vector3f CalculateNormalSobelInterior(int x, int z) const;
     // The interpolation where some corner lies on or beyond the far edges.
     float GetInterpolatedHeightClamped(int ix, int iz, float tx, float tz) const;
 

@@ -45,11 +45,29 @@ public:
     dynamic_array<PPtr<Texture2D>>& GetAlphaTextures() { return m_AlphaTextures; }
     int GetAlphamapResolution() const { return m_AlphamapResolution; }
     int GetBaseMapResolution() const { return m_BaseMapResolution; }
+    void SetAlphamapResolution(int resolution) { m_AlphamapResolution = resolution; }
+    void SetBaseMapResolution(int resolution) { m_BaseMapResolution = resolution; }
+    bool IsBasemapDirty() const { return m_BasemapDirty; }
+    void SetBasemapDirty() { m_BasemapDirty = true; }
+
+    // All weights, splat count bytes a texel: out[t * n + s] is layer s's weight at texel t.
+    void GetAlphamaps(dynamic_array<UInt8>& out);
+    // Entry i of the alpha maps, resolved; null when it does not resolve.
+    Texture2D* GetAlphaTexture(int index);
+    // Null when none was composed yet, or once the engine destroyed it.
+    Texture2D* GetBasemap() const;
 
 private:
+    // A registered ARGB32 alpha map of the alpha-map resolution filled with the colour.
+    Texture2D* CreateAlphaTexture(const float color[4]);
+
     TerrainData* m_Owner;
     dynamic_array<SplatPrototype> m_Splats;
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures;
+    // Composed here, owned, registered at the first upload.
+    Texture2D* m_Basemap = nullptr;
+    // Its instance ID from the first upload on (0 before).
+    int m_BasemapID = 0;
     int m_AlphamapResolution = 512;
     int m_BaseMapResolution = 512;
     bool m_BasemapDirty = true;

@@ -2,10 +2,66 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+
+namespace
+{
+TerrainVegetationFactory g_VegetationFactory;
+
+int TimeManagerFrameCount()
+{
+    const TimeManager* time = GetTimeManager();
+    return time ? time->GetFrameCount() : 0;
+}
+
+int (*g_FrameCountSource)() = &TimeManagerFrameCount;
+
+Camera* CurrentCamera()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Object* object = manager ? manager->GetCurrentCameraObject() : nullptr;
+    if (!object || !Object::IsDerivedFrom(object->GetClassID(), Camera::ClassID))
+        return nullptr;
+    return static_cast<Camera*>(object);
+}
+
+// An entry is taken apart trees first, then the terrain renderer, then the details.
+void DestroyEntry(TerrainCameraRenderers& entry)
+{
+    TerrainVegetationFactory& factory = GetTerrainVegetationFactory();
+    if (entry.trees && factory.destroyTrees)
+        factory.destroyTrees(entry.trees);
+    entry.trees = nullptr;
+    DeleteObjectWithLabel(entry.terrain, kMemTerrain);
+    entry.terrain = nullptr;
+    if (entry.details && factory.destroyDetails)
+        factory.destroyDetails(entry.details);
+    entry.details = nullptr;
+}
+} // namespace
+
+TerrainVegetationFactory& GetTerrainVegetationFactory()
+{
+    return g_VegetationFactory;
+}
+
+int GetTerrainFrameCount()
+{
+    return g_FrameCountSource();
+}
+
+void SetTerrainFrameCountSource(int (*source)())
+{
+    g_FrameCountSource = source ? source : &TimeManagerFrameCount;
+}
 
 TerrainInstance::TerrainInstance(Corva::GameObject* owner, PPtr<TerrainData> data,
                                  const TerrainInstanceSettings& settings)
@@ -26,19 +82,109 @@ TerrainInstance::~TerrainInstance()
     ClearRenderers();
 }
 
+int TerrainInstance::GetLayer() const
+{
+    return gameObject ? (int)gameObject->GetLayer() : 0;
+}
+
+TerrainCameraRenderers* TerrainInstance::GetRenderers()
+{
+    Camera* camera = CurrentCamera();
+    if (!camera || ((camera->GetCullingMask() >> (GetLayer() & 31)) & 1u) == 0)
+        return nullptr;
+    const int frame = GetTerrainFrameCount();
+    for (TerrainCameraRenderers& entry : cameraRenderers)
+        if (entry.camera == camera)
+        {
+            if (entry.terrain && entry.terrain->GetTerrainData().Resolve())
+            {
+                entry.lastUsedFrame = frame;
+                return &entry;
+            }
+            ClearRenderers();
+            break;
+        }
+    if (!terrainData.Resolve())
+        return nullptr;
+    const Vector3f current =
+        gameObject && gameObject->GetTransform() ? gameObject->GetTransform()->GetPosition() : position;
+    TerrainCameraRenderers entry;
+    entry.camera = camera;
+    entry.terrain = NewObjectWithLabel<TerrainRenderer>(kMemTerrain, terrainData, current, lightmapIndex);
+    TerrainVegetationFactory& factory = GetTerrainVegetationFactory();
+    entry.trees = factory.createTrees ? factory.createTrees(*this) : nullptr;
+    entry.details = factory.createDetails ? factory.createDetails(*this) : nullptr;
+    entry.lastUsedFrame = frame;
+    cameraRenderers.push_back(entry);
+    return &cameraRenderers.back();
+}
+
+TerrainRenderer* TerrainInstance::GetTerrainRenderer()
+{
+    Camera* camera = CurrentCamera();
+    if (!camera || ((camera->GetCullingMask() >> (GetLayer() & 31)) & 1u) == 0)
+        return nullptr;
+    for (TerrainCameraRenderers& entry : cameraRenderers)
+        if (entry.camera == camera)
+            return entry.terrain;
+    return nullptr;
+}
+
 void TerrainInstance::ClearRenderers()
 {
-    // Nothing makes renderers before the terrain renderer exists; the cache is only emptied.
+    for (TerrainCameraRenderers& entry : cameraRenderers)
+        DestroyEntry(entry);
     cameraRenderers.clear();
     cameraRenderers.shrink_to_fit();
+}
+
+void TerrainInstance::ExpireRenderers()
+{
+    const int frame = GetTerrainFrameCount();
+    for (size_t i = 0; i < cameraRenderers.size();)
+    {
+        TerrainCameraRenderers& entry = cameraRenderers[i];
+        if (entry.camera == nullptr || frame - entry.lastUsedFrame > 100)
+        {
+            DestroyEntry(entry);
+            cameraRenderers.erase(cameraRenderers.begin() + i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void TerrainInstance::ApplyPendingChanges()
+{
+    if (pendingChanges & kReloadPatchErrors)
+        for (TerrainCameraRenderers& entry : cameraRenderers)
+            if (entry.terrain)
+                entry.terrain->ReloadPrecomputedError();
+    // Tree and detail renderers reload themselves once the vegetation work gives them a body.
+    if (pendingChanges & kRebuildRenderers)
+        for (TerrainCameraRenderers& entry : cameraRenderers)
+            if (entry.terrain)
+                entry.terrain->ReloadAll();
+    pendingChanges = 0;
 }
 
 void TerrainInstance::SetLightmapIndex(int index)
 {
     lightmapIndex = index;
+    for (TerrainCameraRenderers& entry : cameraRenderers)
+        if (entry.terrain)
+            entry.terrain->SetLightmapIndex(index);
 }
 
 TerrainManager::~TerrainManager() = default;
+
+namespace
+{
+TerrainRenderer* CurrentRendererOf(TerrainInstance* terrain)
+{
+    return terrain ? terrain->GetTerrainRenderer() : nullptr;
+}
+} // namespace
 
 NxHeightField* TerrainManager::GetHeightField(Heightmap& heightmap)
 {
@@ -75,8 +221,59 @@ bool TerrainManager::SampleHeight(Object* object, const Vector3f& terrainPositio
 
 void TerrainManager::CullAllTerrains(int layerMask)
 {
-    // Culling and drawing come with the terrain renderer; until then no terrain is culled.
     m_CulledTerrains.clear();
+    for (TerrainInstance* terrain : m_Terrains)
+    {
+        if ((((UInt32)layerMask >> (terrain->GetLayer() & 31)) & 1u) == 0)
+            continue;
+        m_CulledTerrains.push_back(terrain);
+        if (terrain->gameObject && terrain->gameObject->GetTransform())
+        {
+            const Vector3f now = terrain->gameObject->GetTransform()->GetPosition();
+            if (now.x != terrain->position.x || now.y != terrain->position.y || now.z != terrain->position.z)
+            {
+                terrain->position = now;
+                terrain->ClearRenderers();
+            }
+        }
+        terrain->ExpireRenderers();
+        terrain->ApplyPendingChanges();
+        TerrainCameraRenderers* entry = terrain->GetRenderers();
+        if (!entry)
+            continue;
+        if (TerrainData* data = terrain->terrainData.Resolve())
+            data->GetSplatDatabase().RegenerateBasemapIfDirty();
+        if (terrain->drawFlags & TerrainInstance::kDrawHeightmap)
+            entry->terrain->ComputeLODParameters(entry->camera, terrain->lodLimit, terrain->pixelError,
+                                                 terrain->drawFlags == TerrainInstance::kDrawHeightmap
+                                                     ? 3.4028235e38f
+                                                     : terrain->basemapDistance);
+    }
+    for (TerrainInstance* terrain : m_CulledTerrains)
+    {
+        TerrainRenderer* renderer = terrain->GetTerrainRenderer();
+        if (renderer && (terrain->drawFlags & TerrainInstance::kDrawHeightmap))
+            renderer->SetNeighbors(CurrentRendererOf(terrain->leftNeighbor), CurrentRendererOf(terrain->topNeighbor),
+                                   CurrentRendererOf(terrain->rightNeighbor),
+                                   CurrentRendererOf(terrain->bottomNeighbor));
+    }
+    for (TerrainInstance* terrain : m_CulledTerrains)
+    {
+        TerrainRenderer* renderer = terrain->GetTerrainRenderer();
+        if (renderer && (terrain->drawFlags & TerrainInstance::kDrawHeightmap))
+            renderer->EnforceNeighborLOD();
+    }
+    for (TerrainInstance* terrain : m_CulledTerrains)
+    {
+        TerrainCameraRenderers* entry = terrain->GetRenderers();
+        if (!entry)
+            continue;
+        if (terrain->drawFlags & TerrainInstance::kDrawHeightmap)
+            entry->terrain->Render(entry->camera, terrain->GetLayer(), terrain->castShadows != 0,
+                                   terrain->templateMaterial.Resolve());
+        // The detail and tree draws (with the directional lights of the terrain's layer) need the
+        // detail and tree renderers, which no entry holds yet.
+    }
 }
 
 void TerrainManager::SetLightmapIndexOnAllTerrains(int index)
@@ -104,7 +301,10 @@ void TerrainManager::RemoveTerrain(TerrainInstance* terrain)
 
 void TerrainManager::UnloadTerrainsFromGfxDevice()
 {
-    // The cached terrain renderers' vertex buffers are freed here once the renderer exists.
+    for (TerrainInstance* terrain : m_Terrains)
+        for (TerrainCameraRenderers& entry : terrain->cameraRenderers)
+            if (entry.terrain)
+                entry.terrain->UnloadVBOs();
 }
 
 void TerrainManager::ReloadTerrainsToGfxDevice()
@@ -114,7 +314,15 @@ void TerrainManager::ReloadTerrainsToGfxDevice()
 
 void TerrainManager::CollectTreeRenderers(CullResults& results)
 {
-    // The tree renderers come with the tree rendering work.
+    for (TerrainInstance* terrain : m_Terrains)
+    {
+        if (!(terrain->drawFlags & TerrainInstance::kDrawTrees) || !terrain->drawTreesAndFoliage ||
+            !(terrain->treeDistance > 0.001f))
+            continue;
+        TerrainCameraRenderers* entry = terrain->GetRenderers();
+        // The tree renderer adds its mesh trees here once the vegetation work gives it a body.
+        (void)entry;
+    }
 }
 
 ITerrainManager* NewTerrainManager()

@@ -1,7 +1,7 @@
 #pragma once
-// The terrain module's manager: every registered terrain record, the active one, and what the
-// rest of the engine asks of any terrain asset (its height field, size, material and heights).
-// Culling, drawing and the per-camera renderers come with the terrain renderer.
+// The terrain module's manager: every registered terrain record, the active one, what the rest of
+// the engine asks of any terrain asset (its height field, size, material and heights), and the
+// per-camera culling and drawing of the terrains through each record's cache of renderers.
 
 #include <list>
 
@@ -31,6 +31,23 @@ struct TerrainCameraRenderers
     DetailRenderer* details = nullptr;
     int lastUsedFrame = 0;
 };
+
+class TerrainInstance;
+
+// How a cache entry gets its tree and detail renderers, which the vegetation work brings; until
+// then no entry holds any and their draws are skipped.
+struct TerrainVegetationFactory
+{
+    TreeRenderer* (*createTrees)(TerrainInstance& terrain) = nullptr;
+    void (*destroyTrees)(TreeRenderer* renderer) = nullptr;
+    DetailRenderer* (*createDetails)(TerrainInstance& terrain) = nullptr;
+    void (*destroyDetails)(DetailRenderer* renderer) = nullptr;
+};
+TerrainVegetationFactory& GetTerrainVegetationFactory();
+
+// The frame number the renderer caches age by: the time manager's frame count, or a test's.
+int GetTerrainFrameCount();
+void SetTerrainFrameCountSource(int (*source)());
 
 // What the terrain component sets on its record.
 struct TerrainInstanceSettings
@@ -74,9 +91,18 @@ public:
     TerrainInstance(const TerrainInstance&) = delete;
     TerrainInstance& operator=(const TerrainInstance&) = delete;
 
+    // The current camera's cache entry, made when missing; null when the camera does not see the
+    // terrain's layer or the terrain data does not resolve.
+    TerrainCameraRenderers* GetRenderers();
+    // The current camera's terrain renderer when it has an entry; never makes one.
+    TerrainRenderer* GetTerrainRenderer();
     // Destroys every cached renderer and frees the cache.
     void ClearRenderers();
+    // Drops the entries of cameras that have not drawn the terrain for more than 100 frames.
+    void ExpireRenderers();
+    void ApplyPendingChanges();
     void SetLightmapIndex(int index);
+    int GetLayer() const;
 
     PPtr<TerrainData> terrainData;
     Vector3f position{0.0f, 0.0f, 0.0f};

@@ -1,5 +1,7 @@
 #include "Tools/bundle-assemble/BundleAssembler.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "Platform/Physics/SDK.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -85,6 +88,8 @@ void EnsureToolClasses()
     RegisterShaderClasses();
     RegisterRendererClasses();
     RegisterMonoScriptClasses();
+    // Terrain assets and colliders, as the terrain module registers them in the application.
+    RegisterTerrainClasses();
     // The script manager the tool's runtime loads the bundle's assemblies with (ToolScriptHost).
     if (!Object::HasClassCallbacks(MonoManager::ClassID))
         Object::RegisterClassCallbacks(MonoManager::ClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
@@ -309,9 +314,9 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
         error = "Could not write " + (bundle / "Data" / "corva default resources").string();
         return false;
     }
-    // The scenes after the first are written as the empty level files the build settings name
-    // ("level0" on, with their shared assets), so that scripts can load them; a description that
-    // asks for objects there is refused rather than dropped.
+    // The scenes after the first are written as the level files the build settings name ("level0"
+    // on, each with its shared assets): their objects, and the assets they use. What only the main
+    // data holds (scripts, resources, the managers' settings) is refused in them rather than dropped.
     for (size_t i = 1; i < sceneFiles.size(); ++i)
     {
         std::string text;
@@ -320,20 +325,35 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
             error = "Could not read " + sceneFiles[i].string();
             return false;
         }
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace((unsigned char)c); }), text.end());
-        if (!text.empty() && text != "{}")
-        {
-            error = sceneFiles[i].string() + ": only the first scene can hold objects; a later scene must be empty or {}";
+        const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+        if (root.is_object())
+            for (const char* key : {"scripts", "assemblies", "resources", "physics", "targetGlesGraphics",
+                                    "disableAudio", "ambientLight"})
+                if (root.contains(key))
+                {
+                    error = sceneFiles[i].string() + ": " + key + " belongs to the first scene's main data; a later "
+                            "scene holds objects and assets only";
+                    return false;
+                }
+        FirstScene later;
+        if (!BuildFirstScene(sourceFolder, sceneFiles[i].string(), bundleFolder, later, error))
             return false;
-        }
         const std::string level = "level" + std::to_string(i - 1);
         const std::string shared = "sharedassets" + std::to_string(i) + ".assets";
-        for (const std::string& name : {level, shared})
-            if (!WriteFileBytes((bundle / "Data" / name).string(), WriteFixtureFile(FixtureFile())))
-            {
-                error = "Could not write " + (bundle / "Data" / name).string();
-                return false;
-            }
+        FixtureFile levelFile;
+        levelFile.objects = later.sceneObjects;
+        if (!later.sceneObjects.empty())
+        {
+            FixtureExternal external;
+            external.path = shared;
+            levelFile.externals.push_back(external);
+        }
+        if (!WriteFileBytes((bundle / "Data" / level).string(), WriteFixtureFile(levelFile)) ||
+            !WriteFileBytes((bundle / "Data" / shared).string(), later.sharedAssets))
+        {
+            error = "Could not write " + (bundle / "Data" / level).string();
+            return false;
+        }
     }
 
     for (const fs::path& image : FilesWithExtension(source, ".png"))

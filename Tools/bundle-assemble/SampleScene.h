@@ -23,10 +23,14 @@
 //                  "children": [objects below this one],
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
 //                              "pixelOffset": [x, y]},
-//                  "collider": {"type": "box" | "sphere" | "capsule", "center": [x, y, z],
+//                  "collider": {"type": "box" | "sphere" | "capsule" | "terrain", "center": [x, y, z],
 //                               "size": [x, y, z] (box), "radius" (sphere, capsule), "height" and
-//                               "direction": 0 | 1 | 2 (capsule), "isTrigger": bool,
-//                               "material": "<physic material>"},
+//                               "direction": 0 | 1 | 2 (capsule), "terrainData": "<terrain>" (terrain),
+//                               "isTrigger": bool, "material": "<physic material>"},
+//                  "terrain": {"data": "<terrain>", "pixelError", "basemapDistance", "lodLimit",
+//                              "left" | "right" | "top" | "bottom": "<object name>"}
+//                             the terrain component's settings, which this system does not have: checked
+//                             and left in the description for the program that registers terrains,
 //                  "rigidbody": {"mass", "drag", "angularDrag", "useGravity": bool, "isKinematic": bool,
 //                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2},
 //                  "audioListener": true, "mainCamera": true (the main camera's tag),
@@ -36,6 +40,18 @@
 //                placed by the object's position in the viewport (0 to 1) plus the pixel offset
 //   "prefabs":   [objects as above] game object hierarchies written as assets, not into the scene: the
 //                root is the prefab its name gives; their fields may name assets and prefabs only
+//   "terrains":  [{"name", "levels" (0-8: 16 x 2^levels + 1 samples a side), "scale": [x, y, z] (a sample
+//                  step, the height of sample 32766), "height": {"base", "waves": [{"amplitude",
+//                  "wavelength": [x, z]}], "flat": {"center": [x, z], "radius"}},
+//                  "splats": [{"texture": "<texture>", "tileSize": [x, z], "tileOffset": [x, z]}],
+//                  "alphamapResolution", "basemapResolution" (1-2048, default 64),
+//                  "treePrototypes": [{"prefab": "<prefab>"}],
+//                  "trees": [{"position": [u, v, w] (0-1 over the terrain), "prototype", "widthScale",
+//                             "heightScale"}]}]
+//                terrain assets: heights base + w * sum of amplitude * sin(2 pi x / wavelength x) *
+//                sin(2 pi z / wavelength z) at (x, z) from the terrain's corner, w rising smoothly from 0
+//                inside the flat patch's radius to 1 at twice it; the alpha maps hold the first layer at
+//                full weight
 //   "physicMaterials": [{"name", "dynamicFriction", "staticFriction", "bounciness",
 //                        "frictionCombine": 0-3, "bounceCombine": 0-3}]  (each field but the name optional)
 //   "physics":   {"gravity": [x, y, z], "bounceThreshold", "sleepVelocity", "sleepAngularVelocity",
@@ -57,8 +73,10 @@
 //                what scripts load by path: a text asset of the file's bytes, a clip of "clips", a prefab, or a
 //                clip per number from first to last, from the numbered file (named by its path's last
 //                part); the resource manager of the main data lists them by lower-cased path
-// The scene's objects go into the main data beside the managers; the assets it uses into the
-// first scene's shared assets file. Everything is written by the objects' own write transfers.
+// The first scene's objects go into the main data beside the managers; the assets it uses into the
+// first scene's shared assets file. A later scene's objects go into its level file, its assets
+// into that level's shared assets; what only the main data holds is refused there. Everything is
+// written by the objects' own write transfers.
 
 #include <cmath>
 #include <string>

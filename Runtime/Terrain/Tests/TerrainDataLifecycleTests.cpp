@@ -53,8 +53,11 @@ TEST_F(TerrainDataLifecycle, AfterLoadRunsTheStepsInOrder)
 {
     TerrainData& terrain = TerrainTesting::NewTerrainData("Steps", 17, 17, 0);
     terrain.OnAfterLoad(0);
+    // The load marks the basemap, so the regeneration composes and uploads it.
     EXPECT_EQ(Steps(), (std::vector<std::string>{"SplatDatabase::AwakeFromLoad", "DetailDatabase::SetDirty",
-                                                 "SplatDatabase::RegenerateBasemapIfDirty"}));
+                                                 "SplatDatabase::RegenerateBasemapIfDirty",
+                                                 "SplatDatabase::RecalculateBasemap(1)",
+                                                 "SplatDatabase::UploadBasemap"}));
     Steps().clear();
     terrain.OnAfterLoad(2);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"SplatDatabase::AwakeFromLoad(2)", "DetailDatabase::SetDirty",

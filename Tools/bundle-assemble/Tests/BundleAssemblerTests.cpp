@@ -154,9 +154,10 @@ TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWr
     EXPECT_NE(tool.out.find("usage:"), std::string::npos) << tool.out;
 }
 
-// The scenes after the first become empty level files named as the build settings name them, with
-// their shared assets; one that asks for objects is refused with its file's name.
-TEST(BundleAssemblerTest, LaterScenesAreWrittenAsEmptyLevelsAndMustBeEmpty)
+// The scenes after the first become level files named as the build settings name them, with
+// their shared assets: empty ones empty, one with objects holding them; what only the main data
+// holds is refused in a later scene with its file's name.
+TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
 {
     const fs::path folder = Scratch("later-scenes");
     WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
@@ -168,12 +169,31 @@ TEST(BundleAssemblerTest, LaterScenesAreWrittenAsEmptyLevelsAndMustBeEmpty)
     for (const char* name : {"level0", "sharedassets1.assets", "level1", "sharedassets2.assets"})
         EXPECT_TRUE(fs::exists(folder / "Bundle/Data" / name)) << name;
     EXPECT_FALSE(fs::exists(folder / "Bundle/Data/level2"));
+    const auto empty = fs::file_size(folder / "Bundle/Data/level0");
 
-    WriteText(folder / "Source/Scenes/D.scene", "{\"objects\": [{\"name\": \"Dropped\"}]}");
+    WriteText(folder / "Source/Scenes/D.scene", "{\"objects\": [{\"name\": \"Kept\", \"light\": {\"type\": \"directional\", \"color\": [1, 1, 1, 1], \"intensity\": 1}}]}");
+    tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                      (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    EXPECT_GT(fs::file_size(folder / "Bundle/Data/level2"), empty) << "the later scene's objects are in its level";
+    EXPECT_NE(ReadText(folder / "Bundle/Data/level2").find("sharedassets3.assets"), std::string::npos)
+        << "its objects name their own shared assets";
+    EXPECT_NE(ReadText(folder / "Bundle/Data/level2").find("Kept"), std::string::npos);
+
+    WriteText(folder / "Source/Scenes/E.scene", "{\"scripts\": [], \"objects\": [{\"name\": \"Dropped\"}]}");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
     EXPECT_EQ(tool.status, 1) << tool.out;
-    EXPECT_NE(tool.out.find("D.scene: only the first scene can hold objects"), std::string::npos) << tool.out;
+    EXPECT_NE(tool.out.find("E.scene: scripts belongs to the first scene's main data"), std::string::npos) << tool.out;
+
+    // A light without its colour is refused with the field, not silently.
+    WriteText(folder / "Source/Scenes/E.scene", "{\"objects\": [{\"name\": \"Dark\", \"light\": {\"type\": "
+                                                "\"directional\", \"intensity\": 1}}]}");
+    tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                      (folder / "Bundle").string());
+    EXPECT_EQ(tool.status, 1) << tool.out;
+    EXPECT_NE(tool.out.find("E.scene: objects[0].light.color must be a list of 4 numbers"), std::string::npos)
+        << tool.out;
 }
 
 namespace
@@ -254,6 +274,19 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"GUI text size not whole", R"({"objects": [{"name": "A", "guiText": {"text": "T", "fontSize": 9.5,
                                         "anchor": 0, "alignment": 0, "color": [1, 1, 1, 1], "pixelOffset": [0, 0]}}]})",
          "objects[0].guiText.fontSize must be a whole number from 0 to 500"},
+        {"terrain levels out of range", R"({"terrains": [{"name": "T", "levels": 9, "scale": [1, 1, 1]}]})",
+         "terrains[0].levels must be a whole number of 0 to 8"},
+        {"terrain scale not positive", R"({"terrains": [{"name": "T", "levels": 1, "scale": [1, 0, 1]}]})",
+         "terrains[0].scale must be above 0 on every axis"},
+        {"terrain wave without wavelength", R"({"terrains": [{"name": "T", "levels": 1, "scale": [1, 1, 1],
+                                               "height": {"waves": [{"amplitude": 1}]}}]})",
+         "terrains[0].height.waves[0] needs an amplitude and a wavelength [x, z]"},
+        {"terrain splat texture not described", R"({"terrains": [{"name": "T", "levels": 1, "scale": [1, 1, 1],
+                                                   "splats": [{"texture": "Nope"}]}]})",
+         "terrains[0].splats[0].texture must name a texture of the description"},
+        {"terrain collider without its terrain", R"({"objects": [{"name": "A", "collider": {"type": "terrain",
+                                                    "terrainData": "Nope"}}]})",
+         "objects[0].collider.terrainData must name a terrain of the description"},
         {"clip file missing", R"({"clips": [{"name": "C", "file": "Missing.wav"}]})", "clips[0].file 'Missing.wav' cannot be read from "},
         {"clip file empty", R"({"clips": [{"name": "C", "file": "Empty.wav"}]})", "clips[0].file 'Empty.wav' is empty"},
         {"clip file not audio", R"({"clips": [{"name": "C", "file": "Text.ogg"}]})",

@@ -264,6 +264,26 @@ inline Point2 ToPixels(const Mat4& worldToClip, const Vec3& world, int width, in
     return Point2{(clip[0] / clip[3] + 1.0) * 0.5 * width, (1.0 - clip[1] / clip[3]) * 0.5 * height};
 }
 
+// The pixels of exactly one colour: how many, and their centre (pixel centres at + 0.5); (-1, -1)
+// when there are none.
+inline Point2 PixelsOfColour(const Picture& picture, const unsigned char rgb[3], int& count)
+{
+    double sx = 0, sy = 0;
+    count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const unsigned char* p = picture.At(x, y);
+            if (p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2])
+            {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++count;
+            }
+        }
+    return count ? Point2{sx / count, sy / count} : Point2{-1, -1};
+}
+
 inline double Cross(const Point2& o, const Point2& a, const Point2& b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);

@@ -45,24 +45,6 @@ Point2 OrthographicPixels(const json& cameraObject, double x, double y, int widt
                   0.5 * height - (y - camera.y) / size * 0.5 * height};
 }
 
-Point2 PixelsOfColour(const Picture& picture, const unsigned char rgb[3], int& count)
-{
-    double sx = 0, sy = 0;
-    count = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-        {
-            const unsigned char* p = picture.At(x, y);
-            if (p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2])
-            {
-                sx += x + 0.5;
-                sy += y + 0.5;
-                ++count;
-            }
-        }
-    return count ? Point2{sx / count, sy / count} : Point2{-1, -1};
-}
-
 double Drop(int steps)
 {
     return kGravity * kStep * kStep * steps * (steps + 1) / 2;

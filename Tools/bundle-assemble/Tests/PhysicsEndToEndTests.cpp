@@ -73,24 +73,6 @@ std::vector<Point2> CubeOutline(const Mat4& worldToClip, const Vec3& centre, int
     return Hull(corners);
 }
 
-// The pixels of exactly one colour: how many, and their centre (pixel centres at + 0.5).
-Point2 PixelsOfColour(const Picture& picture, const unsigned char rgb[3], int& count)
-{
-    double sx = 0, sy = 0;
-    count = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-        {
-            const unsigned char* p = picture.At(x, y);
-            if (p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2])
-            {
-                sx += x + 0.5;
-                sy += y + 0.5;
-                ++count;
-            }
-        }
-    return count ? Point2{sx / count, sy / count} : Point2{-1, -1};
-}
 } // namespace
 
 TEST(PhysicsEndToEnd, BodiesFallByTheFormulaComeToRestAndRepeat)
