@@ -111,7 +111,8 @@ TEST(TerrainEndToEnd, TerrainFramesDrawTheLitTerrainUnderTheRestingSphere)
     fs::create_directories(folder / "frames");
     const fs::path description = fs::path(CORVA_PHYSICS_SAMPLE_SOURCE) / "Scenes/Terrain.scene";
     const CommandRun run = RunCommand(Environment(folder) + CORVA_TERRAIN_FRAMES + " " + Quoted(description) +
-                                      " Terrain " + std::to_string(kFrames) + " 0.02 " + Quoted(folder / "frames"));
+                                      " --headless --scene Terrain --frames " + std::to_string(kFrames) +
+                                      " --frame-time 0.02 --png " + Quoted(folder / "frames"));
     ASSERT_EQ(run.status, 0) << run.out;
     const json scene = TerrainScene();
     ExpectSphereAtRest(folder / "frames", scene);

@@ -1,16 +1,12 @@
-// terrain-frames: the application's own start and frame loop on a bundle, headless, in the scene
-// the command names, on a fixed clock step, writing every frame as a PNG, with the scene's
-// terrains registered as the terrain component would register them: one terrain record per game
-// object whose description entry has "terrain" (its asset by name, its settings and neighbours from
-// the description). Nothing else in this system adds terrains. The records join at the shell's
-// first present report, which comes before the first frame is drawn; they stay until the process ends
-// (the run's end goes straight from the engine's cleanup to the exit, and a record let go of then
-// would reach for the device that went with it).
-//   terrain-frames SCENE-DESCRIPTION SCENE FRAMES FRAME-TIME PNG-DIR   (the bundle is CORVA_BUNDLE_DIR)
-#include <signal.h>
-
+// terrain-frames: the application itself (its options, start and frame loop) on a bundle, with the
+// scene's terrains registered as the terrain component would register them: one terrain record per
+// game object whose description entry has "terrain" (its asset by name, its settings and neighbours
+// from the description). Nothing else in this system adds terrains. The records join at the first
+// presented frame's report, before the next frame is drawn; they stay until the process ends (the
+// run's end goes straight from the engine's cleanup to the exit, and a record let go of then would
+// reach for the device that went with it).
+//   terrain-frames SCENE-DESCRIPTION [application options]   (the bundle is CORVA_BUNDLE_DIR)
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -18,19 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Classes/Corva/MainDisplay.h"
-#include "Classes/CorvaAppController.h"
-#include "Classes/EnginePlatform/ConfigurationRecord.h"
-#include "Classes/EnginePlatform/DeviceDescription.h"
-#include "Classes/EnginePlatform/EngineEntryPoints.h"
-#include "Classes/EnginePlatform/FixedStepClock.h"
-#include "Classes/EnginePlatform/FrameReport.h"
-#include "Classes/EnginePlatform/ShellCollaborators.h"
-#include "Classes/ShellBindings.h"
-#include "Classes/ShellInit.h"
-#include "Classes/WWW/iPhoneWWW.h"
-#include "Platform/AppHost/Application.h"
-#include "Platform/Folders/PlatformFolders.h"
+#include "Classes/ApplicationMain.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
@@ -45,8 +29,6 @@ namespace
 struct Run
 {
     json scene;
-    int frames = 0;
-    int presented = 0;
     bool registered = false;
     // Never freed: see above.
     std::vector<TerrainInstance*> terrains;
@@ -118,76 +100,36 @@ void RegisterTerrains()
     }
 }
 
-void OnGfxInited()
+void RegisterOnce()
 {
-    if (CorvaAppController* controller = GetCorvaAppController())
-        controller->callbackGfxInited();
-}
-
-void OnFramerateChange(int framesPerSecond)
-{
-    if (CorvaAppController* controller = GetCorvaAppController())
-        controller->callbackFramerateChange(framesPerSecond);
-}
-
-void OnPresent(const CorvaFrameStats&)
-{
-    if (CorvaAppController* controller = GetCorvaAppController())
-        controller->callbackPresent();
-    ++g_Run.presented;
-    if (!g_Run.registered)
-    {
-        g_Run.registered = true;
-        RegisterTerrains();
-    }
+    if (g_Run.registered)
+        return;
+    g_Run.registered = true;
+    RegisterTerrains();
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 6)
+    if (argc < 2)
     {
-        std::fprintf(stderr, "usage: terrain-frames SCENE-DESCRIPTION SCENE FRAMES FRAME-TIME PNG-DIR\n");
+        std::fprintf(stderr, "usage: terrain-frames SCENE-DESCRIPTION [application options]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
     g_Run.scene = json::parse(in, nullptr, false);
-    g_Run.frames = std::atoi(argv[3]);
-    const double step = std::atof(argv[4]);
-    if (g_Run.scene.is_discarded() || g_Run.frames < 1 || !(step > 0.0 && step <= 3600.0))
+    if (g_Run.scene.is_discarded())
     {
-        std::fprintf(stderr, "terrain-frames: %s must be a scene description, FRAMES 1 or more and FRAME-TIME "
-                             "seconds above 0\n", argv[1]);
+        std::fprintf(stderr, "terrain-frames: %s must be a scene description\n", argv[1]);
         return 2;
     }
-    std::string error;
-    ConfigurationRecord record;
-    if (!ReadConfigurationRecord(GetApplicationContentsPath(), record, error))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    SetDeviceDescription(record.device);
-    SetApplicationInfo(record.info);
-    InstallFixedStepClock(step);
-    SetEngineStartScene(argv[2]);
-    ShellInit(record.device.systemVersion);
-    AddShellBindings();
-    // The engine reads only its own arguments: none.
-    char* engineArguments[] = {argv[0], nullptr};
-    if (EngineInitRuntime(1, engineArguments) != 1)
-        return 1;
-    RegisterAotModules();
-    signal(SIGPIPE, SIG_IGN);
-    ShellCallbacks callbacks;
-    callbacks.gfxInited = &OnGfxInited;
-    callbacks.framerateChanged = &OnFramerateChange;
-    callbacks.present = &OnPresent;
-    callbacks.unhandledException = &ShellCrashOnUnhandledException;
-    SetShellCallbacks(callbacks);
-    InstallIPhoneWWW();
-    InitializeMainDisplay(MainDisplayRun{g_Run.frames, argv[5], nullptr, nullptr, nullptr});
-    CorvaAppController controller;
-    RunApplication(1, engineArguments, controller, nullptr);
-    return 0;
+    // The description is this program's own; everything after it goes to the application.
+    std::vector<char*> arguments{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    ApplicationMainHooks hooks;
+    hooks.programName = "terrain-frames";
+    hooks.framePresented = &RegisterOnce;
+    return RunApplicationMain(int(arguments.size()) - 1, arguments.data(), hooks);
 }
