@@ -329,7 +329,7 @@ void DrawGUIStyle(const GUIStyle& style, const Rectf& rect, const GUIContent& co
     if (GUIStyleDrawObserver observer = GetGUIStyleDrawObserver())
     {
         const Vector2f corner = state.clip.Unclip(Vector2f(rect.x, rect.y));
-        observer(Rectf(corner.x, corner.y, rect.width, rect.height), content, isHover, isActive, on, hasKeyboardFocus);
+        observer(style, Rectf(corner.x, corner.y, rect.width, rect.height), content, isHover, isActive, on, hasKeyboardFocus);
     }
     const Rectf drawRect = SnapGUIStyleRect(style, rect);
     const Rectf& visible = state.clip.GetVisibleRect();

@@ -15,6 +15,7 @@
 #include "Classes/Corva/GlesHelper.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/DisplayListEntries.h"
+#include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -499,6 +500,15 @@ void SendDisplayListAgain()
         manager->UpdateDisplayListInCorva();
 }
 
+// The size the shell reports rendering at, as after a rotation or a resolution change: the screen
+// manager, the touch view's scaling and the GUI's layout follow; with the GL device the surface is
+// made again at that size before the next frame. Sides below 1 change nothing.
+void SetScreenSize(int width, int height)
+{
+    if (width >= 1 && height >= 1)
+        SetRenderingSize(uint32_t(width), uint32_t(height));
+}
+
 const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::QuaternionMultiply", (const void*)&QuaternionMultiply},
     {"CorvaTests.Native::RotateVectorByQuat", (const void*)&RotateVector},
@@ -549,6 +559,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::CallRecreateDisplayList", (const void*)&CallRecreateDisplayList},
     {"CorvaTests.Native::MainDisplayLayer", (const void*)&MainDisplayLayer},
     {"CorvaTests.Native::SendDisplayListAgain", (const void*)&SendDisplayListAgain},
+    {"CorvaTests.Native::SetScreenSize", (const void*)&SetScreenSize},
     {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace

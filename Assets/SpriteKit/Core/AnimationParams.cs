@@ -278,6 +278,8 @@ public class AnimationParams
             && Finite(vector) && Finite(vector2);
     }
 
-    static bool Finite(float value) { return !float.IsNaN(value) && !float.IsInfinity(value); }
+    // A finite value less itself is exactly zero; NaN and the infinities give NaN. One subtraction,
+    // where the two library tests are two calls, and every transition start asks for sixteen.
+    static bool Finite(float value) { return value - value == 0f; }
     static bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 }

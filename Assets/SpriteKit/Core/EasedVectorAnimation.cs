@@ -11,6 +11,9 @@ public abstract class EasedVectorAnimation : QuibAnimation
     public Vector3 change;
     public Vector3 end;
     public Vector3 current;
+    // The transform the last bind asked the engine for, and its game object.
+    GameObject m_BoundObject;
+    Transform m_BoundTransform;
 
     // The property eased, on the object the kind writes to.
     protected abstract Vector3 ReadValue();
@@ -19,11 +22,18 @@ public abstract class EasedVectorAnimation : QuibAnimation
 
     // What the kind writes to still exists (a destroyed engine object compares equal to null).
     protected virtual bool TargetExists { get { return subjectTransform != null; } }
-    // Takes the subject; false when it lacks what the kind writes to (nothing is then started).
+    // Takes the subject; false when it lacks what the kind writes to (nothing is then started). A
+    // game object keeps its transform for its whole life, and the pools hand an animation back to
+    // the object it last served, so the transform is asked for only when the object changes.
     protected virtual bool Bind(GameObject gameObject)
     {
         subject = gameObject;
-        subjectTransform = gameObject.transform;
+        if (!ReferenceEquals(m_BoundObject, gameObject) || (object)m_BoundTransform == null)
+        {
+            m_BoundObject = gameObject;
+            m_BoundTransform = gameObject.transform;
+        }
+        subjectTransform = m_BoundTransform;
         return true;
     }
     protected virtual Vector3 ChangeFor(Vector3 begin, Vector3 destination)
@@ -43,6 +53,13 @@ public abstract class EasedVectorAnimation : QuibAnimation
     {
         if (!Bind(gameObject))
             return;
+        StartBound(animMode, begin, destination, easing, signedDur, startDelay, started, completed);
+    }
+
+    // The start once the subject is bound.
+    void StartBound(ANIM_MODE animMode, Vector3 begin, Vector3 destination, EasingFunction easing, float signedDur, float startDelay,
+                    AnimationCallback started, AnimationCallback completed)
+    {
         start = begin;
         m_Mode = animMode;
         change = ChangeFor(begin, destination);
@@ -59,7 +76,7 @@ public abstract class EasedVectorAnimation : QuibAnimation
     {
         if (gameObject == null || !Bind(gameObject))
             return;
-        Start(gameObject, animMode, ReadValue(), destination, easing, signedDur, startDelay, started, completed);
+        StartBound(animMode, ReadValue(), destination, easing, signedDur, startDelay, started, completed);
     }
 
     public virtual void Restart()
@@ -133,9 +150,9 @@ public abstract class EasedVectorAnimation : QuibAnimation
         AnimationCallback completed = parms.owner != null ? parms.owner.EndedCallback : null;
         EasingFunction easing = GetEasingFunction(parms.easing);
         if (parms.mode == ANIM_MODE.FROM_TO)
-            Start(gameObject, ANIM_MODE.FROM_TO, parms.vector, parms.vector2, easing, parms.duration, parms.delay, null, completed);
+            StartBound(ANIM_MODE.FROM_TO, parms.vector, parms.vector2, easing, parms.duration, parms.delay, null, completed);
         else
-            Start(gameObject, parms.mode, ReadValue(), parms.vector, easing, parms.duration, parms.delay, null, completed);
+            StartBound(parms.mode, ReadValue(), parms.vector, easing, parms.duration, parms.delay, null, completed);
         return running;
     }
 }

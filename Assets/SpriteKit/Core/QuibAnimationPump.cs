@@ -30,11 +30,13 @@ public class QuibAnimationPump : MonoBehaviour
     static QuibAnimation[] walkNext = new QuibAnimation[8];
     static int walkDepth;
 
+    // Every start and stop asks for the pump, and an engine liveness test is a call into the engine:
+    // the pump drops its own reference when it is destroyed (OnDestroy), so a reference test does.
     public static QuibAnimationPump Instance
     {
         get
         {
-            if (instance == null)
+            if ((object)instance == null)
             {
                 GameObject holder = new GameObject(kObjectName);
                 QuibAnimationPump added = holder.AddComponent(typeof(QuibAnimationPump)) as QuibAnimationPump;
@@ -162,13 +164,20 @@ public class QuibAnimationPump : MonoBehaviour
     // and a kind that gives no animation is skipped.
     public void StartTransition(QuibTransition transition)
     {
+        if (transition == null)
+            return;
+        // Asked once: every liveness test of an engine object is a call into the engine.
+        StartTransition(transition, transition.MainSubject != null);
+    }
+
+    // The transition's start, which has already asked whether its main subject lives.
+    internal void StartTransition(QuibTransition transition, bool hasMain)
+    {
         if (transition == null || transition.kinds == null)
             return;
         QuibAnimation.ANIM_TYPE[] kinds = transition.kinds;
         AnimationParams[] records = transition.animParams;
-        // Asked once: every liveness test of an engine object is a call into the engine.
         GameObject main = transition.MainSubject;
-        bool hasMain = main != null;
         for (int i = 0; i < kinds.Length; ++i)
         {
             AnimationParams record = records != null && i < records.Length ? records[i] : null;

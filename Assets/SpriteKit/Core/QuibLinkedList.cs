@@ -76,8 +76,9 @@ public class QuibLinkedList<T> where T : class, IListItem<T>
     }
 
     // Items are compared with the equality of their type (engine objects compare as the engine
-    // does), which object.Equals reaches through the type's override.
-    static bool Same(T a, T b) { return a == null ? b == null : a.Equals(b); }
+    // does), which object.Equals reaches through the type's override. The same reference is the
+    // same item under every such equality, and the usual case: it is answered without the call.
+    static bool Same(T a, T b) { return ReferenceEquals(a, b) || (a != null && a.Equals(b)); }
 
     public void Remove(T item)
     {

@@ -79,12 +79,14 @@ public class QuibTransition
 
     public void Start()
     {
-        if (m_MainSubject == null && (extraSubjects == null || extraSubjects.Empty))
+        // The main subject's liveness is asked once for the whole start (a call into the engine).
+        bool hasMain = m_MainSubject != null;
+        if (!hasMain && (extraSubjects == null || extraSubjects.Empty))
             return;
         Stop();
         if (startedDelegate != null)
             startedDelegate(this);
-        QuibAnimationPump.Instance.StartTransition(this);
+        QuibAnimationPump.Instance.StartTransition(this, hasMain);
         if (runningNodes == null || runningNodes.Empty)
             NotifyEnded();
     }

@@ -4,6 +4,8 @@ using CorvaEngine;
 public class SpriteAlphaAnimation : EasedColorAnimation
 {
     public SpriteRoot subject;
+    GameObject m_FoundOn;
+    SpriteRoot m_Found;
 
     public SpriteAlphaAnimation() { type = ANIM_TYPE.SPRITE_ALPHA; }
 
@@ -47,9 +49,15 @@ public class SpriteAlphaAnimation : EasedColorAnimation
     protected override Color ReadColor() { return subject.color; }
     protected override void WriteColor(Color value) { subject.SetColor(value); }
     protected override void Bind(object component) { subject = (SpriteRoot)component; }
+    // The pools hand an animation back to the object it last served: while the sprite found there
+    // lives it is still that object's first one, and the engine's component search is skipped.
     protected override object FindSubject(GameObject gameObject)
     {
+        if (ReferenceEquals(m_FoundOn, gameObject) && m_Found != null)
+            return m_Found;
         SpriteRoot sprite = gameObject.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
+        m_FoundOn = gameObject;
+        m_Found = sprite;
         return sprite != null ? sprite : null;
     }
 }

@@ -709,7 +709,9 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         quad.UpdateVertices();
     }
 
-    static bool Finite(float value) { return !float.IsNaN(value) && !float.IsInfinity(value); }
+    // A finite value less itself is exactly zero; NaN and the infinities give NaN (one subtraction
+    // where the library tests are two calls: every colour write asks four times).
+    static bool Finite(float value) { return value - value == 0f; }
 
     public Color Color
     {

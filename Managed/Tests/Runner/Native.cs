@@ -129,5 +129,8 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void CallRecreateDisplayList(IntPtr[] handles);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool MainDisplayLayer(out IntPtr screen, out int width, out int height, out IntPtr color, out IntPtr depth);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SendDisplayListAgain();
+        // The size the shell renders at, as Screen reports it from then on (the touch view scales
+        // to it); with --gl the surface follows before the next frame. Sides below 1 change nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetScreenSize(int width, int height);
     }
 }

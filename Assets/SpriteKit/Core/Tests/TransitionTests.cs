@@ -216,6 +216,59 @@ namespace SpriteKitTests.TransitionTests
             finally { stage.Discard(); AnimationStage.FreshPump(); }
         }
 
+        // The pools hand a stopped transition's animations to the next start (newest first), and
+        // an animation keeps what it found on the object it served: a start on another object, or
+        // on the same object after its sprite was replaced, must animate what is there now.
+        [CorvaTest]
+        public static void PooledAnimationsAnimateTheObjectTheyServeNow()
+        {
+            AnimationStage.FreshPump();
+            Stage stage = new Stage();
+            try
+            {
+                PixelRegionSprite a = stage.Sprite("A", Vector3.zero);
+                PixelRegionSprite b = stage.Sprite("B", Vector3.zero);
+                QuibTransition onA = Made("pressed A", a.gameObject, null);
+                QuibTransition onB = Made("pressed B", b.gameObject, null);
+                foreach (QuibTransition t in new[] { onA, onB })
+                {
+                    Element(t, QuibAnimation.ANIM_TYPE.LOCAL_POSITION, QuibAnimation.ANIM_MODE.TO, new Vector3(4f, 0f, 0f), 1f);
+                    AnimationParams tint = t.AddElement(QuibAnimation.ANIM_TYPE.SPRITE_COLOR);
+                    tint.mode = QuibAnimation.ANIM_MODE.TO;
+                    tint.color = new Color(0f, 0f, 0f, 1f);
+                    tint.duration = 1f;
+                    tint.easing = QuibAnimation.EASING_TYPE.LINEAR;
+                }
+                onA.Start();
+                QuibAnimationPump.Tick(0.25f);
+                onA.Stop();
+                Assert.Near(1f, a.transform.localPosition.x, 1e-5f, "A moved a quarter of the way");
+                Assert.Near(0.75f, a.color.r, 1e-5f, "A's colour a quarter of the way");
+
+                // The same animation objects, now on B: A stays where it stopped.
+                onB.Start();
+                QuibAnimationPump.Tick(0.5f);
+                Assert.Near(2f, b.transform.localPosition.x, 1e-5f, "B moves half way");
+                Assert.Near(0.5f, b.color.r, 1e-5f, "B's colour half way");
+                Assert.Near(1f, a.transform.localPosition.x, 1e-5f, "A is left alone");
+                Assert.Near(0.75f, a.color.r, 1e-5f, "A's colour is left alone");
+                onB.Stop();
+
+                // Back on B after its sprite gave way to a new one on the same object: the new
+                // one is faded, and the object moves on from where it stopped.
+                GameObject objectB = b.gameObject;
+                CorvaEngine.Object.DestroyImmediate(b);
+                PixelRegionSprite replacement = objectB.AddComponent(typeof(PixelRegionSprite)) as PixelRegionSprite;
+                Assert.True(replacement != null, "a new sprite on B");
+                onB.Start();
+                QuibAnimationPump.Tick(0.5f);
+                Assert.Near(0.5f, replacement.color.r, 1e-5f, "the sprite now on B is faded half way");
+                Assert.Near(3f, objectB.transform.localPosition.x, 1e-5f, "B moves half way on from 2");
+                onB.Stop();
+            }
+            finally { stage.Discard(); AnimationStage.FreshPump(); }
+        }
+
         [CorvaTest]
         public static void KindsThatGiveNoAnimationAreSkippedAndDoNotCount()
         {
