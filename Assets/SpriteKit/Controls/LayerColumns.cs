@@ -83,4 +83,28 @@ public static class LayerColumns
             if (t != null)
                 t.AddSubject(layer.gameObject);
     }
+
+    // The column a pointer event asks the layers for: the press column while held, the hover
+    // column while a mouse is over the control (also after its release there), the state's
+    // otherwise; -1 for an event that changes nothing.
+    public static int ForEvent(ref POINTER_INFO pointer, Collider own, bool noFeedback, int overColumn, int activeColumn, int stateColumn)
+    {
+        switch (pointer.pointerEvent)
+        {
+            case PointerEvent.Down:
+            case PointerEvent.DownMove:
+                return noFeedback ? -1 : activeColumn;
+            case PointerEvent.Up:
+            case PointerEvent.Click:
+                bool over = pointer.kind != PointerKind.Touch && own != null && pointer.lastHit.collider == own && !noFeedback;
+                return over ? overColumn : stateColumn;
+            case PointerEvent.Hover:
+                return noFeedback ? -1 : overColumn;
+            case PointerEvent.HoverLeave:
+            case PointerEvent.UpElsewhere:
+                return stateColumn;
+            default:
+                return -1;
+        }
+    }
 }

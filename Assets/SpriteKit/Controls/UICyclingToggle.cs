@@ -381,27 +381,9 @@ public class UICyclingToggle : SpriteControlBase
             if (invokeTarget != null)
                 invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
         }
-        switch (pointer.pointerEvent)
-        {
-            case PointerEvent.Down:
-            case PointerEvent.DownMove:
-                if (!noPointerFeedback)
-                    ApplyLayerColumn(activeColumn);
-                break;
-            case PointerEvent.Up:
-            case PointerEvent.Click:
-                bool over = pointer.kind != PointerKind.Touch && collider != null && pointer.lastHit.collider == collider && !noPointerFeedback;
-                ApplyLayerColumn(over ? overColumn : toggleState);
-                break;
-            case PointerEvent.Hover:
-                if (!noPointerFeedback)
-                    ApplyLayerColumn(overColumn);
-                break;
-            case PointerEvent.HoverLeave:
-            case PointerEvent.UpElsewhere:
-                ApplyLayerColumn(toggleState);
-                break;
-        }
+        int column = LayerColumns.ForEvent(ref pointer, collider, noPointerFeedback, overColumn, activeColumn, toggleState);
+        if (column != -1)
+            ApplyLayerColumn(column);
         base.HandlePointer(ref pointer);
     }
 

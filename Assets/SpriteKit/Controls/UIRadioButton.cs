@@ -342,27 +342,9 @@ public class UIRadioButton : SpriteControlBase, IGroupMember
             if (invokeTarget != null)
                 invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
         }
-        switch (pointer.pointerEvent)
-        {
-            case PointerEvent.Down:
-            case PointerEvent.DownMove:
-                if (!noPointerFeedback)
-                    ApplyLayerColumn(kActiveColumn);
-                break;
-            case PointerEvent.Up:
-            case PointerEvent.Click:
-                bool over = pointer.kind != PointerKind.Touch && collider != null && pointer.lastHit.collider == collider && !noPointerFeedback;
-                ApplyLayerColumn(over ? kOverColumn : radioState);
-                break;
-            case PointerEvent.Hover:
-                if (!noPointerFeedback)
-                    ApplyLayerColumn(kOverColumn);
-                break;
-            case PointerEvent.HoverLeave:
-            case PointerEvent.UpElsewhere:
-                ApplyLayerColumn(radioState);
-                break;
-        }
+        int column = LayerColumns.ForEvent(ref pointer, collider, noPointerFeedback, kOverColumn, kActiveColumn, radioState);
+        if (column != -1)
+            ApplyLayerColumn(column);
         base.HandlePointer(ref pointer);
     }
 
