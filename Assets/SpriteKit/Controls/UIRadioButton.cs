@@ -87,20 +87,16 @@ public class UIRadioButton : SpriteControlBase, IGroupMember
             DeselectOthers();
     }
 
-    // A group named by an object: its transform's identity for a game object, the object's own
-    // otherwise; with none, the group of `groupId`.
+    // The group of a game object's children, keyed by its transform; with none, the group of
+    // `groupId`.
     public void SetGroup(GameObject parent)
     {
         JoinGroup(parent != null ? parent.transform.GetHashCode() : groupId);
     }
 
+    // The group keyed by an object's own hash code; with none, the group of `groupId`.
     public void SetGroup(object key)
     {
-        if (key is GameObject)
-        {
-            SetGroup((GameObject)key);
-            return;
-        }
         CorvaEngine.Object engineObject = key as CorvaEngine.Object;
         bool none = key == null || (!ReferenceEquals(engineObject, null) && engineObject == null);
         JoinGroup(none ? groupId : key.GetHashCode());

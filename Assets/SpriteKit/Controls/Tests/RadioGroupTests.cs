@@ -76,7 +76,9 @@ namespace SpriteKitControlsTests
                 c.SetGroup((object)null);
                 Assert.True(ReferenceEquals(c.Group, b.Group) && !b.Value && c.Value, "joining a group while selected deselects the others");
                 c.SetGroup(right.gameObject);
-                Assert.True(c.Group.key == right.GetHashCode(), "SetGroup with an object keys by its transform");
+                Assert.True(c.Group.key == right.GetHashCode(), "SetGroup with a game object keys by its transform");
+                c.SetGroup((object)right.gameObject);
+                Assert.True(c.Group.key == right.gameObject.GetHashCode() && c.Group.key != right.GetHashCode(), "SetGroup with any object keys by the object's own hash code");
             }
             finally
             {
