@@ -47,6 +47,26 @@ public static class UIControlNames
         return "The panel \"" + panel + "\" has no transition " + index.ToString(CultureInfo.InvariantCulture) + " (it has " +
                count.ToString(CultureInfo.InvariantCulture) + "); nothing is played.";
     }
+    // The radio buttons' display states (their disabled state is kDisabled) and the transitions
+    // from them.
+    public const string kSelected = "Selected";
+    public const string kUnselected = "Unselected";
+    public const string kFromSelected = "From Selected";
+    public const string kFromUnselected = "From Unselected";
+
+    // The sprite cycling toggle's ordinary states: the prefix and the state's index ("State 0"
+    // first); the transition into a state is "To " and its name.
+    public const string kToggleStatePrefix = "State ";
+    public const string kToStatePrefix = "To ";
+
+    // The fill bar's and the slider's animations, and the names of the children they make.
+    public const string kFilled = "Filled";
+    public const string kEmpty = "Empty";
+    public const string kKnobNormal = "Knob Normal";
+    public const string kKnobOver = "Knob Over";
+    public const string kKnobActive = "Knob Active";
+    public const string kEmptyPartSuffix = " Empty";
+    public const string kKnobSuffix = " Knob";
 
     // The four control states in their order (normal, over, active, disabled).
     public static string[] ButtonStateNames()
@@ -79,5 +99,21 @@ public static class UIControlNames
     {
         return "The control \"" + control + "\" cannot enter state " + state.ToString(CultureInfo.InvariantCulture) + " of its " +
                names.ToString(CultureInfo.InvariantCulture) + " state names; it keeps its state.";
+    }
+
+    public static string NaNValue(string control)
+    {
+        return "The control \"" + control + "\" was given a value that is not a number; it keeps its value.";
+    }
+
+    public static string NoBatcher(string control)
+    {
+        return "The control \"" + control + "\" is batched but has no sprite batcher; its parts are drawn on their own.";
+    }
+
+    public static string BadDefaultState(string control, int state, int states)
+    {
+        return "The control \"" + control + "\" has default state " + state.ToString(CultureInfo.InvariantCulture) + " of its " +
+               states.ToString(CultureInfo.InvariantCulture) + " states; it starts on state " + (state < 0 ? "0" : "the remainder") + ".";
     }
 }
