@@ -47,6 +47,7 @@ public static class UIControlNames
         return "The panel \"" + panel + "\" has no transition " + index.ToString(CultureInfo.InvariantCulture) + " (it has " +
                count.ToString(CultureInfo.InvariantCulture) + "); nothing is played.";
     }
+
     // The radio buttons' display states (their disabled state is kDisabled) and the transitions
     // from them.
     public const string kSelected = "Selected";
