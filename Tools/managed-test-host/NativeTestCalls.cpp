@@ -573,6 +573,7 @@ void AddNativeTestCalls()
     AddNativeTexturesCalls();
     AddNativeGraphicsCalls();
     AddNativeStyleDrawCalls();
+    AddNativeShellServiceCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)
