@@ -3,6 +3,7 @@
 // (entering from the right going forward and from the left going back, leaving the other way),
 // push buttons of a panel's own colour on them, a log of every panel transition that starts,
 // and a navigator whose history and panel list the tests can read.
+using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
@@ -152,6 +153,42 @@ namespace SpriteKitPanelsTests
         public UIPushButton Button(UIPanelBase panel, string name, Vector2 offset, int normalCell)
         {
             return Button<UIPushButton>(panel, name, offset, normalCell);
+        }
+
+        // Runs a test whose steps may yield nested step lists (the runner steps one list): each
+        // nested list runs in place; the lists left open are closed if a step fails.
+        public static IEnumerator Flat(IEnumerator root)
+        {
+            Stack<IEnumerator> open = new Stack<IEnumerator>();
+            open.Push(root);
+            try
+            {
+                while (open.Count > 0)
+                {
+                    IEnumerator top = open.Peek();
+                    if (!top.MoveNext())
+                    {
+                        open.Pop();
+                        continue;
+                    }
+                    IEnumerator nested = top.Current as IEnumerator;
+                    if (nested != null)
+                    {
+                        open.Push(nested);
+                        continue;
+                    }
+                    yield return top.Current;
+                }
+            }
+            finally
+            {
+                while (open.Count > 0)
+                {
+                    System.IDisposable done = open.Pop() as System.IDisposable;
+                    if (done != null)
+                        done.Dispose();
+                }
+            }
         }
 
         public void Discard()
