@@ -141,18 +141,72 @@ namespace SpriteKitPanelsTests
         // normal state (pressed: the blue cell, hovered: the green one).
         public T Button<T>(UIPanelBase panel, string name, Vector2 offset, int normalCell) where T : UIPushButton
         {
-            Vector2 at = new Vector2(panel.transform.position.x + offset.x, panel.transform.position.y + offset.y);
-            T button = buttons.Button<T>(name, at, 60f, 30f);
-            button.stateAnims[0] = ButtonScene.Anim(UIControlNames.kNormal, buttons.cells[normalCell]);
+            GameObject holder = new GameObject(name);
+            holder.transform.parent = panel.transform;
+            holder.transform.position = panel.transform.position + new Vector3(offset.x, offset.y, 0f);
+            holder.SetActive(false);
+            T button = holder.AddComponent(typeof(T)) as T;
+            Assert.True(button != null, "the button is added");
+            string[] names = UIControlNames.ButtonStateNames();
+            for (int s = 0; s < 4; ++s)
+                button.stateAnims[s] = ButtonScene.Anim(names[s], buttons.cells[s == 0 ? normalCell : s]);
+            button.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
+            button.renderCamera = buttons.camera;
+            holder.SetActive(true);
             button.Setup(60f, 30f, buttons.material);
-            button.transform.parent = panel.transform;
-            // Not the stage's own any more: it goes with the panel.
             return button;
         }
 
         public UIPushButton Button(UIPanelBase panel, string name, Vector2 offset, int normalCell)
         {
             return Button<UIPushButton>(panel, name, offset, normalCell);
+        }
+
+        // A tab of the group, drawn blue when selected and red when not, made before its first
+        // frame; its own Start runs when the engine or the test calls it.
+        public UIPanelTabButton Tab(string name, Vector2 at, UIPanelBase panel, int group, bool selectOnStart)
+        {
+            GameObject holder = stage.Made(name);
+            holder.transform.position = new Vector3(at.x, at.y, 0f);
+            holder.SetActive(false);
+            UIPanelTabButton tab = holder.AddComponent(typeof(UIPanelTabButton)) as UIPanelTabButton;
+            Assert.True(tab != null, "the tab is added");
+            tab.stateAnims[0] = ButtonScene.Anim(UIControlNames.kSelected, buttons.cells[2]);
+            tab.stateAnims[1] = ButtonScene.Anim(UIControlNames.kUnselected, buttons.cells[0]);
+            tab.stateAnims[2] = ButtonScene.Anim(UIControlNames.kDisabled, buttons.cells[3]);
+            tab.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
+            tab.renderCamera = buttons.camera;
+            tab.panel = panel;
+            tab.groupByParent = false;
+            tab.groupId = group;
+            tab.selectOnStart = selectOnStart;
+            holder.SetActive(true);
+            tab.Setup(60f, 30f, buttons.material);
+            return tab;
+        }
+
+        // A finger's tap at a screen pixel through SDL: down in one frame, up in the next (the
+        // click is routed in the frame after the up).
+        public static void FingerDown(Vector2 pixel)
+        {
+            Vector2 w = ButtonScene.Window(pixel);
+            Native.PushSDLFinger(0, 31, w.x, w.y);
+            Native.RouteSDLEvents();
+        }
+
+        public static void FingerUp(Vector2 pixel)
+        {
+            Vector2 w = ButtonScene.Window(pixel);
+            Native.PushSDLFinger(2, 31, w.x, w.y);
+            Native.RouteSDLEvents();
+        }
+
+        public static IEnumerator Tap(Vector2 pixel)
+        {
+            FingerDown(pixel);
+            yield return null;
+            FingerUp(pixel);
+            yield return null;
         }
 
         // Runs a test whose steps may yield nested step lists (the runner steps one list): each
