@@ -308,5 +308,57 @@ namespace SpriteKitPanelsTests
             }
             finally { scene.Discard(); }
         }
+
+        // Every combination of the four settings, over no panels and over panels with moves, a
+        // short set and a panel of extreme index: the whole range of navigation calls, then the
+        // ends of what they started, raise nothing.
+        [CorvaTest]
+        public static IEnumerator AnySettingsAndPanelsRaiseNothing()
+        {
+            for (int mask = 0; mask < 32; ++mask)
+            {
+                bool withPanels = (mask & 16) != 0;
+                PanelScene scene = new PanelScene(PointerInputMode.MouseOnly);
+                try
+                {
+                    ProbeNavigator nav = scene.Navigator("Navigator");
+                    nav.manageActivation = (mask & 1) != 0;
+                    nav.backByListOrder = (mask & 2) != 0;
+                    nav.circular = (mask & 4) != 0;
+                    nav.allowNoPanel = (mask & 8) != 0;
+                    if (withPanels)
+                    {
+                        scene.Panel("A", int.MinValue, nav.transform, true).lockInputDuring = new bool[] { true };
+                        scene.Panel("B", int.MaxValue, nav.transform, false);
+                        ShortPanel odd = scene.Panel<ShortPanel>("Odd", 3, nav.transform, false);
+                        PanelScene.Move(odd.set.transitions[0], scene.centre, scene.centre + Vector3.one);
+                        odd.deactivateWhenExited = true;
+                    }
+                    yield return null;
+                    CapturedLog.Clear();
+                    for (int round = 0; round < 3; ++round)
+                    {
+                        nav.MoveForward();
+                        nav.MoveBack();
+                        nav.BringIn("odd");
+                        nav.BringIn(3, PanelNavDirection.Back);
+                        nav.BringIn(-7);
+                        nav.BringInImmediate("A", PanelNavDirection.Auto);
+                        nav.BringInImmediate(int.MaxValue);
+                        nav.MoveForward();
+                        nav.Dismiss((PanelNavDirection)17);
+                        nav.DismissImmediate();
+                        nav.MoveBack();
+                        nav.BringIn("B", (PanelNavDirection)(-3));
+                        nav.DeactivateOtherPanels();
+                    }
+                    yield return 35;
+                    Assert.Equal(0, CapturedLog.CountContaining("Exception"), "settings " + mask + ": nothing raised");
+                    Assert.Equal(withPanels ? 3 : 0, nav.PanelCount, "settings " + mask + ": the panels");
+                    Assert.Equal(0, nav.RunningTransitions, "settings " + mask + ": every counted transition ended");
+                }
+                finally { scene.Discard(); }
+            }
+        }
     }
 }
