@@ -459,5 +459,53 @@ namespace SpriteKitPanelsTests
                 scene.Discard();
             }
         }
+
+        // The release flag of a copy takes each variant's own settings (the navigation button's
+        // cancel flag stays its own); without it they stay.
+        [CorvaTest]
+        public static IEnumerator CopiesTakeTheVariantsSettingsWithTheReleaseFlag()
+        {
+            PanelScene scene = new PanelScene(PointerInputMode.MouseOnly);
+            try
+            {
+                ProbeNavigator nav = scene.Navigator("Navigator");
+                ProbePanel panel = scene.Panel("P", 0, nav.transform, false);
+                UIPanelNavButton navFrom = scene.buttons.Button<UIPanelNavButton>("Nav from", kButton, 60f, 30f);
+                UIPanelNavButton navTo = scene.buttons.Button<UIPanelNavButton>("Nav to", kButton, 60f, 30f);
+                navFrom.panelNavigator = nav;
+                navFrom.navAction = PanelNavAction.MOVE_BACK;
+                navFrom.targetPanel = "P";
+                navFrom.cancelOtherPointers = false;
+                navTo.CopyFrom(navFrom, ControlCopyParts.Visuals);
+                Assert.True(navTo.panelNavigator == null && navTo.navAction == PanelNavAction.BRING_IN, "without the flag nothing of its own is taken");
+                navTo.CopyFrom(navFrom, ControlCopyParts.ReleaseFlag);
+                Assert.True(navTo.panelNavigator == nav && navTo.navAction == PanelNavAction.MOVE_BACK && navTo.targetPanel == "P", "navigator, action and target");
+                Assert.True(navTo.cancelOtherPointers, "the cancel flag stays");
+
+                UILoadSceneButton loadFrom = scene.buttons.Button<UILoadSceneButton>("Load from", kButton, 60f, 30f);
+                UILoadSceneButton loadTo = scene.buttons.Button<UILoadSceneButton>("Load to", kButton, 60f, 30f);
+                loadFrom.sceneName = "Arcade";
+                loadFrom.loadingPanel = panel;
+                loadTo.CopyFrom(loadFrom, ControlCopyParts.ReleaseFlag);
+                Assert.True(loadTo.sceneName == "Arcade" && loadTo.loadingPanel == panel, "scene name and loading panel");
+
+                UIOpenUrlButton urlFrom = scene.buttons.Button<UIOpenUrlButton>("Url from", kButton, 60f, 30f);
+                UIOpenUrlButton urlTo = scene.buttons.Button<UIOpenUrlButton>("Url to", kButton, 60f, 30f);
+                urlFrom.url = "https://example.org/";
+                urlTo.CopyFrom(urlFrom, ControlCopyParts.Listeners);
+                Assert.True(urlTo.url == null, "the address needs the flag");
+                urlTo.CopyFrom(urlFrom, ControlCopyParts.ReleaseFlag);
+                Assert.Equal("https://example.org/", urlTo.url, "the address");
+
+                UIPanelTabButton tabFrom = scene.Tab("Tab from", kButton, panel, 964, false);
+                UIPanelTabButton tabTo = scene.Tab("Tab to", kButton, null, 965, true);
+                tabFrom.toggleMode = true;
+                tabFrom.panelNavigator = nav;
+                tabTo.CopyFrom(tabFrom, ControlCopyParts.ReleaseFlag);
+                Assert.True(tabTo.toggleMode && tabTo.panelNavigator == nav && tabTo.panel == panel && !tabTo.selectOnStart, "toggle mode, navigator, panel and start value");
+                yield return null;
+            }
+            finally { scene.Discard(); }
+        }
     }
 }
