@@ -165,6 +165,14 @@ namespace SpriteKitPanelsTests
                 panel.HidePanelDelayed();
                 yield return 2;
                 Assert.False(panel.gameObject.activeSelf, "a delay that is no number waits as 0 does");
+                panel.ShowPanel();
+                panel.hideDelay = 0f;
+                PanelScene.TakePlayed();
+                panel.ExitAndHide();
+                Assert.Equal("Hidden Exit Forward", PanelScene.TakePlayed(), "ExitAndHide sends the panel out");
+                Assert.True(panel.hidePending, "and asks for the delayed hide");
+                yield return 2;
+                Assert.False(panel.gameObject.activeSelf, "which follows");
             }
             finally { scene.Discard(); }
         }
