@@ -210,7 +210,17 @@ namespace SpriteKitPanelsTests
                 inner.Container = outer;
                 Assert.Equal(atOuter, outer.SubjectCount, "setting the same container again adds nothing");
                 foreach (GameObject g in below)
+                {
                     Assert.True(outer.HasSubject(g), g.name + " reached the enclosing panel");
+                    foreach (QuibTransition t in outer.PanelTransitions.transitions)
+                    {
+                        int n = 0;
+                        for (QuibListNode<GameObject> s = t.ExtraSubjects.Head; s != null; s = s.Next)
+                            if (s.val == g)
+                                ++n;
+                        Assert.Equal(1, n, g.name + " is in the enclosing panel's " + t.name + " once");
+                    }
+                }
                 inner.AddSubject(control.gameObject);
                 Assert.Equal(4, inner.SubjectCount, "a known subject is not added again");
                 GameObject stray = scene.stage.Made("Stray");
