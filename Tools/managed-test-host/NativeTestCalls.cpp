@@ -584,6 +584,7 @@ void AddNativeTestCalls()
     AddNativeTexturesCalls();
     AddNativeGraphicsCalls();
     AddNativeStyleDrawCalls();
+    AddNativeShellServiceCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

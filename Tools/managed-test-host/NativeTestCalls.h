@@ -34,6 +34,8 @@ void AddNativeTexturesCalls();
 void AddNativeGraphicsCalls();
 // The input tests' table (NativeInputCalls.cpp), added with the rest.
 void AddNativeInputCalls();
+// The recording URL opener and the reachability a test sets.
+void AddNativeShellServiceCalls();
 // The web request tests' table (NativeWebRequestsCalls.cpp), added with the rest.
 void AddNativeWebRequestsCalls();
 // The GUI tests' style-draw capture (NativeStyleDrawCalls.cpp), added with the rest.

@@ -26,6 +26,28 @@ public static class UIControlNames
     public const string kToToggleFirstState = "To State 1";
     public const string kToDisabled = "To Disabled";
 
+    // The panels' four standard transitions, by `PanelTransitionIndex`.
+    public const string kEnterForward = "Enter Forward";
+    public const string kEnterBack = "Enter Back";
+    public const string kExitForward = "Exit Forward";
+    public const string kExitBack = "Exit Back";
+
+    public static string[] PanelTransitionNames()
+    {
+        return new string[] { kEnterForward, kEnterBack, kExitForward, kExitBack };
+    }
+
+    // The start of the navigator's warning for an index no panel has; the index follows.
+    public const string kNoPanelWithIndex = "The panel navigator has no panel with the index ";
+
+    public const string kNoPanelToBringIn = "The panel navigator was asked to bring in no panel; nothing changes.";
+
+    public static string NoSuchPanelTransition(string panel, int index, int count)
+    {
+        return "The panel \"" + panel + "\" has no transition " + index.ToString(CultureInfo.InvariantCulture) + " (it has " +
+               count.ToString(CultureInfo.InvariantCulture) + "); nothing is played.";
+    }
+
     // The radio buttons' display states (their disabled state is kDisabled) and the transitions
     // from them.
     public const string kSelected = "Selected";

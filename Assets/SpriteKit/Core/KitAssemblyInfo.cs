@@ -7,3 +7,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("SpriteKitBenchmarks")]
 [assembly: InternalsVisibleTo("SpriteKitControlsTests")]
 [assembly: InternalsVisibleTo("SpriteControlsBenchmarks")]
+[assembly: InternalsVisibleTo("SpriteKitPanelsTests")]

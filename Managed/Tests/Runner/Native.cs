@@ -110,6 +110,12 @@ namespace CorvaTests
         // added to the build settings; its level index (-1 when it could not be written). Whether an
         // operation's native side reports done.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int WriteTestLevel(string objectName);
+        // The platform's URL opener replaced by a recording one (the address checks still run), the
+        // addresses it got since the last call (one a line), and the reachability scripts read
+        // (negative: the engine's own answer again).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RecordOpenedURLs(bool on);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TakeOpenedURLs();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetTestReachability(int value);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool AsyncOperationIsDone(AsyncOperation operation);
         // A managed AsyncOperation over a native operation that counts its deletions, and those that
         // happened off the main thread; the engine's live coroutine records.

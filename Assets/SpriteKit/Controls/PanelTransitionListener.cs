@@ -1,0 +1,2 @@
+// Told that a panel's transition has ended, with the panel and the transition.
+public delegate void PanelTransitionListener(UIPanelBase panel, QuibTransition transition);
