@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -93,17 +94,21 @@ FixtureFile ManyAssets(int count)
     return file;
 }
 
+// By instance ID, each looked up again when its turn comes: destroying an object can destroy the
+// objects it owns (a terrain its basemap and materials), which are then no longer there.
 void DestroyStoredObjects()
 {
     std::vector<Object*> all;
     FindAllDerivedObjects(0, &all, 0);
+    std::vector<int> stored;
     for (Object* object : all)
-    {
         if (object->GetInstanceID() > 0)
+            stored.push_back(object->GetInstanceID());
+    for (int instanceID : stored)
+        if (Object* object = FindInstanceID(instanceID))
         {
             object->SetIsPersistent(false);
             DestroySingleObject(object);
         }
-    }
 }
 } // namespace SerializeTesting
