@@ -343,6 +343,7 @@ TEST(TarvoloStateMachineEvaluation, InterruptionTableForOwnAndAnyStateTransition
     } cases[] = {
         {2, 0, true},      {2, 1, true},      {2, 3, false},     {2, 20000, true}, {2, 20001, true},
         {20001, 20000, true}, {20001, 0, false}, {20001, 3, false}, {20000, 20001, false}, {0, 1, false},
+        {2, 2, false},     {20001, 20001, false},
     };
     auto bool_of = [](UInt32 id) { return id >= 20000 ? kAnyBool + (id - 20000) : kOwnBool + id; };
     for (bool atomic : {false, true})
@@ -361,11 +362,13 @@ TEST(TarvoloStateMachineEvaluation, InterruptionTableForOwnAndAnyStateTransition
             s.parameters.SetBool(bool_of(c.running), false);
             s.parameters.SetBool(bool_of(c.candidate), true);
             s.Update();
-            const bool interrupted = s.memory().m_TransitionId == c.candidate;
+            const bool interrupted = s.memory().m_TransitionId == c.candidate && c.candidate != c.running;
             EXPECT_EQ(interrupted, c.interrupts && !atomic)
                 << "running " << c.running << " candidate " << c.candidate << (atomic ? " atomic" : "");
             EXPECT_EQ(s.memory().m_CurrentStateIndex, 0u) << "the source stays";
-            if (interrupted)
+            if (!interrupted || c.candidate == c.running)
+                EXPECT_NEAR(s.memory().m_TransitionTime, 0.02f, 1e-6) << "running " << c.running << " goes on";
+            else
             {
                 EXPECT_TRUE(s.memory().m_InInterruptedTransition);
                 EXPECT_EQ(s.memory().m_TransitionTime, 0.1f / 10.0f);
