@@ -520,3 +520,64 @@ TEST(PoseView, WalkRunSampleFollowsTheBlendTheTransitionAndTheRootMotion)
     EXPECT_GT(reference.back().positions[0].x, 1.0);
     EXPECT_NEAR(rig.RootMotion().t.x, reference.back().positions[0].x, 1e-4);
 }
+
+TEST(PoseView, BadControllersAreRefusedNamingTheField)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown destination", [](json& s) { s["controller"]["states"][0]["transitions"][0]["to"] = "fly"; },
+         "'controller.states[0].transitions[0].to' 'fly' is not a state"},
+        {"unknown condition parameter",
+         [](json& s) { s["controller"]["states"][0]["transitions"][0]["conditions"][0]["parameter"] = "hop"; },
+         "'controller.states[0].transitions[0].conditions[0].parameter' 'hop' is not a parameter"},
+        {"unknown mode", [](json& s) { s["controller"]["states"][1]["transitions"][0]["conditions"][0]["mode"] = "soon"; },
+         "'controller.states[1].transitions[0].conditions[0].mode' 'soon' is not a condition mode"},
+        {"unknown tree clip", [](json& s) { s["controller"]["states"][0]["tree"]["children"][1]["clip"] = "sprint"; },
+         "'controller.states[0].tree.children[1].clip' 'sprint' is not a clip"},
+        {"unknown tree parameter", [](json& s) { s["controller"]["states"][0]["tree"]["parameter"] = "pace"; },
+         "'controller.states[0].tree.parameter' 'pace' is not a parameter"},
+        {"tree on a trigger", [](json& s) { s["controller"]["states"][0]["tree"]["parameter"] = "jump"; },
+         "'controller.states[0].tree.parameter' is not a float parameter"},
+        {"thresholds out of order",
+         [](json& s) { s["controller"]["states"][0]["tree"]["children"][1]["threshold"] = -1; },
+         "'controller.states[0].tree.children[1].threshold' is not above the previous child's threshold"},
+        {"unknown timeline parameter", [](json& s) { s["controller"]["timeline"][0]["set"] = {{"pace", 1}}; },
+         "'controller.timeline[0].set.pace' 'pace' is not a parameter"},
+        {"trigger set to a number", [](json& s) { s["controller"]["timeline"][2]["set"]["jump"] = 1; },
+         "'controller.timeline[2].set.jump' is not true or false"},
+        {"parameter type", [](json& s) { s["controller"]["parameters"][0]["type"] = "double"; },
+         "'controller.parameters[0].type' 'double' is not float, int, bool or trigger"},
+        {"exit time missing",
+         [](json& s) { s["controller"]["states"][1]["transitions"][0]["conditions"][0].erase("exitTime"); },
+         "'controller.states[1].transitions[0].conditions[0].exitTime' is missing"},
+        {"unknown go-to state", [](json& s) { s["controller"]["goto"] = {{{"frame", 3}, {"state", "swim"}}}; },
+         "'controller.goto[0].state' 'swim' is not a state"},
+        {"unknown motion channel", [](json& s) { s["clips"][0]["dense"]["curves"][2]["motion"] = "rx"; },
+         "'clips[0].dense.curves[2].motion' 'rx' is not one of tx, ty, tz, qx, qy, qz, qw"},
+        {"motion without a controller", [](json& s) { s.erase("controller"); s.erase("rootMotion"); },
+         "'clips[0].dense.curves[2].motion' drives root motion, which needs a controller"},
+        {"play with a controller", [](json& s) { s["play"] = {{{"clip", "walk"}, {"weight", 1}}}; },
+         "'play' cannot be given with a controller, whose states choose the clips"},
+        {"unknown root-motion node", [](json& s) { s["rootMotion"]["node"] = "tail"; },
+         "'rootMotion.node' 'tail' is not a node"},
+        {"clip timing", [](json& s) { s["clips"][1]["stop"] = 0; }, "'clips[1].stop' is not after the clip's start"},
+    };
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-controller-refusals");
+    for (const Case& c : cases)
+    {
+        json scene = json::parse(EndToEnd::ReadText(kWalkRun));
+        c.change(scene);
+        const std::filesystem::path path = scratch / (std::string(c.what) + ".json");
+        std::ofstream(path) << scene.dump(1);
+        const std::filesystem::path folder = scratch / (std::string(c.what) + "-frames");
+        const ToolRun run = RunPoseView(path, folder, "--frames 2 --frame-time 0.1");
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(path.string() + ": " + c.message), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(folder)) << c.what;
+    }
+}
