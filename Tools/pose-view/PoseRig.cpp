@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Animator/Tarvolo/Motion.h"
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Runtime/Animator/Tarvolo/Values.h"
+#include "Runtime/Animator/Tarvolo/VectorMath.h"
 
 namespace poseview
 {
@@ -25,6 +27,8 @@ struct PoseRig::ClipRecords
     ClipOutput* output = nullptr;
     ValueArray* values = nullptr;
     ValueArrayMask* written = nullptr;
+    // With a controller: the clip's timing and motion channels.
+    std::unique_ptr<ClipMuscleConstant> muscle;
 };
 
 namespace
@@ -108,6 +112,8 @@ PoseRig::PoseRig() : m_Allocator(kMemAnimation) {}
 
 PoseRig::~PoseRig()
 {
+    for (ValueArray* values : m_SlotValues)
+        DestroyValueArray(values, m_Allocator);
     for (auto& clip : m_Clips)
     {
         DestroyValueArrayMask(clip->written, m_Allocator);
@@ -216,8 +222,42 @@ bool PoseRig::Build(const PoseScene& scene)
         if (!c.memory || !c.output || !c.values || !c.written)
             return false;
         for (const CurveTarget& target : c.targets)
-            *Flag(*c.written, m_Values->m_ValueArray[(UInt32)target.value]) = true;
+            if (target.value >= 0)
+                *Flag(*c.written, m_Values->m_ValueArray[(UInt32)target.value]) = true;
     }
+    return scene.hasController ? BuildController(scene) : true;
+}
+
+bool PoseRig::BuildController(const PoseScene& scene)
+{
+    std::vector<const ClipMuscleConstant*> constants;
+    for (size_t i = 0; i < m_Clips.size(); ++i)
+    {
+        ClipRecords& c = *m_Clips[i];
+        const SceneClip& described = scene.clips[i];
+        c.muscle = std::make_unique<ClipMuscleConstant>();
+        ClipMuscleConstant& muscle = *c.muscle;
+        muscle.m_Clip.Set(&c.clip);
+        muscle.m_StartTime = described.start;
+        muscle.m_StopTime = described.stop;
+        muscle.m_LoopTime = described.loop;
+        // The viewer shows the motion as the curves give it, without the import's height baking.
+        muscle.m_KeepOriginalPositionY = false;
+        for (size_t curve = 0; curve < c.targets.size(); ++curve)
+            if (c.targets[curve].motion >= 0)
+                muscle.m_IndexArray[c.targets[curve].motion] = (SInt32)curve;
+        SampleMotionX(muscle.m_MotionStartX, muscle, *c.memory, described.start);
+        SampleMotionX(muscle.m_MotionStopX, muscle, *c.memory, described.stop);
+        constants.push_back(&muscle);
+    }
+    m_Machine = std::make_unique<PoseMachine>();
+    if (!m_Machine->Build(scene.controller, constants))
+        return false;
+    const UInt32 slots = 2 * m_Machine->GetMaxLeafCount();
+    m_SlotMotions.resize(slots);
+    for (UInt32 i = 0; i < slots; ++i)
+        if (!m_SlotValues.emplace_back(CreateValueArray(m_Values, m_Allocator)))
+            return false;
     return true;
 }
 
@@ -226,6 +266,8 @@ void PoseRig::WriteClipValues(const ClipRecords& clip, ValueArray& values) const
     for (size_t curve = 0; curve < clip.targets.size(); ++curve)
     {
         const CurveTarget& target = clip.targets[curve];
+        if (target.value < 0)
+            continue;
         Lane(*Lanes(values, m_Values->m_ValueArray[(UInt32)target.value]), target.component) = clip.output->values[curve];
     }
 }
@@ -251,7 +293,87 @@ void PoseRig::Evaluate(float time)
         CopyValueArrayMasked(inputs[0], m_Blended, m_Written);
     else
         BlendValueArrays(m_Defaults, m_Blended, inputs.data(), weights.data(), (UInt32)inputs.size(), m_Written);
+    ApplyValues();
+}
 
+void PoseRig::Step(int frame, float frameTime)
+{
+    if (m_Machine)
+        EvaluateController(frame, frame == 0 ? 0.0f : frameTime);
+    else
+        Evaluate((float)frame * frameTime);
+}
+
+void PoseRig::EvaluateController(int frame, float deltaTime)
+{
+    m_Machine->Step(frame, deltaTime);
+    const StateMachineOutput& output = m_Machine->Output();
+    std::vector<const ValueArray*> inputs;
+    std::vector<const MotionOutput*> motions;
+    std::vector<float> weights;
+    SetValueArrayMask(m_Written, false);
+    // The current state weighs 1 - blend, the next one blend (its lists are empty without a transition).
+    const StateOutput* states[2] = {&output.m_CurrentState, &output.m_NextState};
+    const float factors[2] = {1.0f - output.m_BlendFactor, output.m_BlendFactor};
+    UInt32 slot = 0;
+    for (int s = 0; s < 2; ++s)
+    {
+        const StateOutput& state = *states[s];
+        const MotionSetLeafList& list = state.m_MotionSetLeafLists[0];
+        for (UInt32 k = 0; k < list.m_Count && slot < m_SlotValues.size(); ++k)
+        {
+            const float weight = list.m_Weights[k] * factors[s];
+            if (weight <= 0.0f)
+                continue;
+            ClipRecords& c = *m_Clips[(size_t)m_Machine->EntryClip(list.m_ClipIndices[k])];
+            const ClipMuscleConstant& muscle = *c.muscle;
+            float normalized, whole;
+            const float clipTime =
+                ComputeClipTime(state.m_NormalizedTime, muscle.m_StartTime, muscle.m_StopTime,
+                                muscle.m_CycleOffset + list.m_CycleOffsets[k], muscle.m_LoopTime, list.m_Reverse[k],
+                                normalized, whole);
+            SampleClip(c.clip, ClipInput{clipTime}, *c.memory, *c.output);
+            ValueArray& values = *m_SlotValues[slot];
+            CopyValueArray(m_Defaults, &values);
+            WriteClipValues(c, values);
+            OrValueArrayMask(m_Written, c.written);
+
+            ClipMuscleInput clipInput;
+            clipInput.time = state.m_NormalizedTime;
+            clipInput.previousTime = state.m_PreviousNormalizedTime;
+            clipInput.reverse = list.m_Reverse[k];
+            clipInput.mirror = list.m_Mirror[k];
+            clipInput.cycleOffset = list.m_CycleOffsets[k];
+            ComputeClipMotion(muscle, clipInput, m_SlotMotions[slot], *c.memory);
+
+            inputs.push_back(&values);
+            motions.push_back(&m_SlotMotions[slot]);
+            weights.push_back(weight);
+            ++slot;
+        }
+    }
+    CopyValueArray(m_Defaults, m_Blended);
+    if (!inputs.empty())
+    {
+        if (inputs.size() == 1 && std::fabs(weights[0] - 1.0f) < 1e-6f)
+        {
+            CopyValueArrayMasked(inputs[0], m_Blended, m_Written);
+            CopyMotionOutput(m_Motion, *motions[0], true, false, nullptr);
+        }
+        else
+        {
+            BlendValueArrays(m_Defaults, m_Blended, inputs.data(), weights.data(), (UInt32)inputs.size(), m_Written);
+            BlendMotionOutputs(m_Motion, motions.data(), weights.data(), (UInt32)motions.size(), true, false, nullptr);
+        }
+        // The root moves by the delta, expressed in its frame of the previous update.
+        using namespace math;
+        StoreX(m_RootMotion, Mul(LoadX(m_RootMotion), LoadX(m_Motion.m_DX)));
+    }
+    ApplyValues();
+}
+
+void PoseRig::ApplyValues()
+{
     CopySkeletonPose(*m_Rest, *m_Local);
     for (UInt32 i = 0; i < m_Values->m_Count; ++i)
     {
@@ -268,6 +390,12 @@ void PoseRig::Evaluate(float time)
             const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
             x.q = length > 0.0f ? float4(v.x / length, v.y / length, v.z / length, v.w / length) : float4(0, 0, 0, 1);
         }
+    }
+    if (m_Scene->rootMotionNode >= 0)
+    {
+        using namespace math;
+        xform& x = m_Local->m_X[(UInt32)m_Scene->rootMotionNode];
+        StoreX(x, Mul(LoadX(m_RootMotion), LoadX(x)));
     }
     SkeletonPoseLocalToGlobal(m_Skeleton, *m_Local, *m_Global);
 }

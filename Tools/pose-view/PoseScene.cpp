@@ -9,144 +9,14 @@
 
 #include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
 #include "Runtime/Animator/Tarvolo/PathHash.h"
+#include "Tools/pose-view/PoseControllerScene.h"
+#include "Tools/pose-view/PoseJsonReader.h"
 
 namespace poseview
 {
 namespace
 {
-using nlohmann::json;
-
-// Bounds that keep a description's drawing and memory small whatever the file says.
-constexpr int kMaxImageSide = 4096;
-constexpr size_t kMaxNodes = 1024;
-constexpr size_t kMaxValues = 4096;
-constexpr size_t kMaxClips = 64;
-constexpr size_t kMaxKeys = 100000;
-constexpr size_t kMaxSamples = 1000000;
-
-// A refusal: the field's path and the reason.
-struct Refusal
-{
-    std::string field;
-    std::string reason;
-};
-
-class Reader
-{
-public:
-    bool ok = true;
-    Refusal refusal;
-
-    bool Fail(const std::string& field, const std::string& reason)
-    {
-        if (ok)
-            refusal = {field, reason};
-        ok = false;
-        return false;
-    }
-
-    const json* Member(const json& object, const std::string& path, const char* key, bool required)
-    {
-        if (!ok)
-            return nullptr;
-        if (!object.is_object())
-            return Fail(path, "is not an object"), nullptr;
-        auto found = object.find(key);
-        if (found == object.end())
-        {
-            if (required)
-                Fail(Join(path, key), "is missing");
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    bool Number(const json* value, const std::string& field, float& out)
-    {
-        if (!ok || !value)
-            return ok;
-        if (!value->is_number())
-            return Fail(field, "is not a number");
-        const double d = value->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 3.0e38)
-            return Fail(field, "is not a finite number (or beyond single precision)");
-        out = (float)d;
-        return true;
-    }
-
-    bool Integer(const json* value, const std::string& field, int& out, int lo, int hi)
-    {
-        if (!ok || !value)
-            return ok;
-        if (!value->is_number_integer())
-            return Fail(field, "is not an integer");
-        const long long v = value->get<long long>();
-        if (v < lo || v > hi)
-            return Fail(field, "is " + std::to_string(v) + ", not in " + std::to_string(lo) + ".." + std::to_string(hi));
-        out = (int)v;
-        return true;
-    }
-
-    bool Vector(const json* value, const std::string& field, float* out, size_t count)
-    {
-        if (!ok || !value)
-            return ok;
-        if (!value->is_array() || value->size() != count)
-            return Fail(field, "is not an array of " + std::to_string(count) + " numbers");
-        for (size_t i = 0; i < count; ++i)
-            if (!Number(&(*value)[i], field + "[" + std::to_string(i) + "]", out[i]))
-                return false;
-        return true;
-    }
-
-    bool ColorValue(const json* value, const std::string& field, Color& out)
-    {
-        if (!ok || !value)
-            return ok;
-        if (!value->is_array() || value->size() != 3)
-            return Fail(field, "is not an array of three bytes");
-        int c[3];
-        for (int i = 0; i < 3; ++i)
-            if (!Integer(&(*value)[i], field + "[" + std::to_string(i) + "]", c[i], 0, 255))
-                return false;
-        out = Color{(unsigned char)c[0], (unsigned char)c[1], (unsigned char)c[2]};
-        return true;
-    }
-
-    bool Name(const json* value, const std::string& field, std::string& out)
-    {
-        if (!ok || !value)
-            return ok;
-        if (!value->is_string() || value->get<std::string>().empty())
-            return Fail(field, "is not a non-empty text");
-        out = value->get<std::string>();
-        return true;
-    }
-
-    const json* Array(const json& object, const std::string& path, const char* key, bool required, size_t limit)
-    {
-        const json* array = Member(object, path, key, required);
-        if (!array)
-            return nullptr;
-        if (!array->is_array())
-            return Fail(Join(path, key), "is not an array"), nullptr;
-        if (array->size() > limit)
-            return Fail(Join(path, key), "has more than " + std::to_string(limit) + " entries"), nullptr;
-        return array;
-    }
-
-    static std::string Join(const std::string& path, const char* key)
-    {
-        return path.empty() ? std::string(key) : path + "." + key;
-    }
-    static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
-};
-
-int Find(const std::map<std::string, int>& names, const std::string& name)
-{
-    auto found = names.find(name);
-    return found == names.end() ? -1 : found->second;
-}
+using namespace jsonread;
 
 void ReadNodes(Reader& r, const json& root, PoseScene& scene)
 {
@@ -234,6 +104,24 @@ bool ReadTarget(Reader& r, const json& entry, const std::string& path, const Pos
                 const std::map<std::string, int>& names, CurveTarget& target)
 {
     std::string value, component;
+    if (r.ok && entry.is_object() && entry.contains("motion"))
+    {
+        // A motion channel of the clip's root motion, which only a controller plays.
+        std::string channel;
+        r.Name(r.Member(entry, path, "motion", true), path + ".motion", channel);
+        if (!r.ok)
+            return false;
+        static const char* const kChannels[] = {"tx", "ty", "tz", "qx", "qy", "qz", "qw"};
+        target.value = -1;
+        for (int c = 0; c < 7; ++c)
+            if (channel == kChannels[c])
+                target.motion = c;
+        if (target.motion < 0)
+            return r.Fail(path + ".motion", "'" + channel + "' is not one of tx, ty, tz, qx, qy, qz, qw");
+        if (!scene.hasController)
+            return r.Fail(path + ".motion", "drives root motion, which needs a controller");
+        return true;
+    }
     r.Name(r.Member(entry, path, "value", true), path + ".value", value);
     if (r.ok && (target.value = Find(names, value)) < 0)
         return r.Fail(path + ".value", "'" + value + "' is not a value");
@@ -254,6 +142,17 @@ void ReadClip(Reader& r, const json& entry, const std::string& path, const PoseS
               const std::map<std::string, int>& values, SceneClip& clip)
 {
     r.Name(r.Member(entry, path, "name", true), path + ".name", clip.name);
+    r.Number(r.Member(entry, path, "start", false), path + ".start", clip.start);
+    r.Number(r.Member(entry, path, "stop", false), path + ".stop", clip.stop);
+    if (r.ok && !(clip.stop > clip.start))
+        r.Fail(path + ".stop", "is not after the clip's start");
+    if (const json* loop = r.Member(entry, path, "loop", false))
+    {
+        if (!loop->is_boolean())
+            r.Fail(path + ".loop", "is not true or false");
+        else
+            clip.loop = loop->get<bool>();
+    }
     if (const json* streamed = r.Array(entry, path, "streamed", false, kMaxValues * 4))
         for (size_t i = 0; r.ok && i < streamed->size(); ++i)
         {
@@ -338,9 +237,11 @@ void ReadClips(Reader& r, const json& root, PoseScene& scene, const std::map<std
         scene.clips.push_back(std::move(clip));
     }
     const json* play = r.Array(root, "", "play", false, kMaxClips);
+    if (play && scene.hasController)
+        r.Fail("play", "cannot be given with a controller, whose states choose the clips");
     if (!play)
     {
-        if (r.ok)
+        if (r.ok && !scene.hasController)
             scene.play.push_back(PlayedClip{0, 1.0f});
         return;
     }
@@ -406,10 +307,15 @@ bool ReadPoseScene(const std::string& path, PoseScene& scene, std::string& error
         if (r.ok && !(scene.cameraHeight > 0.0f))
             r.Fail("camera.height", "is not positive");
     }
+    scene.hasController = r.ok && root.contains("controller");
     ReadNodes(r, root, scene);
     std::map<std::string, int> values;
     ReadValues(r, root, scene, values);
     ReadClips(r, root, scene, values);
+    if (scene.hasController)
+        ReadController(r, root, scene);
+    else if (r.ok && root.contains("rootMotion"))
+        r.Fail("rootMotion", "needs a controller");
     if (!r.ok)
     {
         error = path + ": '" + r.refusal.field + "' " + r.refusal.reason;

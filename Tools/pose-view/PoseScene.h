@@ -12,7 +12,28 @@
 //                "streamed": [{"value": V, "component": "x", "keys": [{"time": t, "cubic": [c0, c1, c2, c3]}]}],
 //                "dense": {"sampleRate": r, "beginTime": t, "curves": [{"value": V, "component": "y", "samples": [...]}]},
 //                "constant": [{"value": V, "component": "z", "constant": c}]}, ...]
-//   "play":    [{"clip": C, "weight": w}, ...]   (optional; the first clip at weight 1)
+//   "play":    [{"clip": C, "weight": w}, ...]   (optional; the first clip at weight 1; not with a
+//                controller)
+//   "controller": {                              (optional) a state machine the clips play in
+//       "parameters": [{"name": P, "type": "float" | "int" | "bool" | "trigger", "default": v}],
+//       "timeline":   [{"frame": n, "set": {P: v, ...}}]   values from frame n on; a trigger set
+//                                                to true stays set until a transition consumes it
+//       "states":     [{"name": S, "speed": 1, "cycleOffset": 0, "mirror": false,
+//                       "tree": {"clip": C} or {"parameter": P, "children": [{"clip": C,
+//                               "threshold": t, "duration": 1, "cycleOffset": 0, "mirror": false}]},
+//                       "transitions": [T, ...]}]
+//       "anyState":   [T, ...]   with T = {"to": S, "duration": d, "offset": o, "atomic": false,
+//                       "toSelf": false, "conditions": [{"mode": M, "parameter": P,
+//                       "threshold": t, "exitTime": e}]} and M one of "never", "if", "ifNot",
+//                       "greater", "less", "exitTime", "equals", "notEqual"
+//       "defaultState": S   (optional; the first state)
+//       "goto":       [{"frame": n, "state": S, "offset": o, "fade": f, "progress": p}]}
+//   "rootMotion": {"node": N}   (optional, with a controller) the node the clips' motion moves
+//
+// With a controller, a clip also takes "start" and "stop" (seconds, default 0 and 1) and "loop"
+// (default true), and a curve may drive a motion channel ("motion": "tx", "ty", "tz", "qx", "qy",
+// "qz" or "qw") instead of a value's component. Frame 0 evaluates the machine with no time passed,
+// every later frame with the frame time.
 //
 // A key's cubic is its segment from its time on: ((c0 d + c1) d + c2) d + c3, d the time since the
 // key. Keys of a curve come in increasing time, the first at or before 0. Position and scale values
@@ -59,11 +80,12 @@ struct StreamedKey
     float cubic[4] = {0, 0, 0, 0};
 };
 
-// One curve drives one component (0-3) of one value.
+// One curve drives one component (0-3) of one value, or with value -1 motion channel 0-6.
 struct CurveTarget
 {
     int value = 0;
     int component = 0;
+    int motion = -1;
 };
 
 struct StreamedCurve
@@ -92,6 +114,90 @@ struct SceneClip
     float beginTime = 0.0f;
     std::vector<DenseCurve> dense;
     std::vector<ConstantCurve> constants;
+    float start = 0.0f;
+    float stop = 1.0f;
+    bool loop = true;
+};
+
+enum ParameterType
+{
+    kFloatParameter = 1,
+    kIntParameter = 3,
+    kBoolParameter = 4,
+    kTriggerParameter = 9
+};
+
+struct SceneParameter
+{
+    std::string name;
+    ParameterType type = kFloatParameter;
+    float value = 0.0f;
+};
+
+// Parameter p takes value from its frame on.
+struct TimelineEntry
+{
+    int frame = 0;
+    int parameter = 0;
+    float value = 0.0f;
+};
+
+struct SceneCondition
+{
+    unsigned mode = 0;
+    int parameter = -1;
+    float threshold = 0.0f;
+    float exitTime = 0.0f;
+};
+
+struct SceneTransition
+{
+    int to = 0;
+    float duration = 0.0f;
+    float offset = 0.0f;
+    bool atomic = false;
+    bool toSelf = false;
+    std::vector<SceneCondition> conditions;
+};
+
+struct SceneTreeChild
+{
+    int clip = 0;
+    float threshold = 0.0f;
+    float duration = 1.0f;
+    float cycleOffset = 0.0f;
+    bool mirror = false;
+};
+
+struct SceneState
+{
+    std::string name;
+    float speed = 1.0f;
+    float cycleOffset = 0.0f;
+    bool mirror = false;
+    // A single clip when parameter is -1 (one child), else a one-dimensional blend.
+    int parameter = -1;
+    std::vector<SceneTreeChild> children;
+    std::vector<SceneTransition> transitions;
+};
+
+struct GotoEntry
+{
+    int frame = 0;
+    int state = 0;
+    float offset = 0.0f;
+    float fade = 0.0f;
+    float progress = 0.0f;
+};
+
+struct SceneController
+{
+    std::vector<SceneParameter> parameters;
+    std::vector<TimelineEntry> timeline;
+    std::vector<SceneState> states;
+    std::vector<SceneTransition> anyState;
+    int defaultState = 0;
+    std::vector<GotoEntry> gotos;
 };
 
 struct PlayedClip
@@ -111,6 +217,9 @@ struct PoseScene
     std::vector<SceneValue> values;
     std::vector<SceneClip> clips;
     std::vector<PlayedClip> play;
+    bool hasController = false;
+    SceneController controller;
+    int rootMotionNode = -1;
 };
 
 // The runtime's name tables the reader consults; once, before the first read.

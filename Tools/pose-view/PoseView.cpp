@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     }
     for (long frame = 0; frame < frames; ++frame)
     {
-        rig.Evaluate((float)frame * frameTime);
+        rig.Step((int)frame, frameTime);
         const std::vector<uint8_t> rgba = canvas.Draw(scene, rig.Global());
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05ld.png", frame);

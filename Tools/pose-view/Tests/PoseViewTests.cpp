@@ -368,3 +368,216 @@ TEST(PoseView, DamagedDescriptionsAreRefusedOrEvaluatedSafely)
     EXPECT_GT(refused, 100);
     EXPECT_GT(accepted, 10);
 }
+
+namespace
+{
+const std::filesystem::path kWalkRun = std::filesystem::path(POSE_VIEW_SAMPLES) / "walk-run.json";
+constexpr int kWalkRunFrames = 50;
+
+struct WalkRunFrame
+{
+    std::vector<D4> positions;
+    double blend = 0;
+    bool jumping = false;
+};
+
+// The walk-run sample worked frame by frame from its description: the locomotion state's time
+// advances by the frame over the one-dimensional blend of its clips' lengths, the jump trigger of
+// frame 30 starts a transition that progresses by the source's advance over its duration, and the
+// root moves by each played clip's motion across the frame, weighted as its values are.
+std::vector<WalkRunFrame> WalkRunReference(const json& scene)
+{
+    const json& walk = ClipNamed(scene, "walk");
+    const json& run = ClipNamed(scene, "run");
+    const json& jumpClip = ClipNamed(scene, "jump");
+    auto foot = [&](const json& clip, double n, int component) {
+        const double t = clip["start"].get<double>() + (clip["stop"].get<double>() - clip["start"].get<double>()) * n;
+        return Dense(clip["dense"], clip["dense"]["curves"][component]["samples"], t);
+    };
+    auto length = [](const json& clip) { return clip["dense"]["curves"][2]["samples"].back().get<double>(); };
+    auto wrap = [](double now, double before) {
+        const double d = now - before;
+        return std::fabs(d) <= 0.5 ? d : (now < before ? d + 1 : d - 1);
+    };
+    auto frac = [](double t) { return t - std::trunc(t); };
+    auto clamp01 = [](double t) { return std::min(1.0, std::max(0.0, t)); };
+
+    std::vector<WalkRunFrame> frames;
+    double speed = 0, tL = 0, prevL = 0, tJ = 0, prevJ = 0, progress = 0, rootX = 0;
+    bool trigger = false, inTransition = false, jumpCurrent = false;
+    const double frameTime = (float)0.0333333333;
+    for (int f = 0; f < kWalkRunFrames; ++f)
+    {
+        const double dt = f ? frameTime : 0;
+        speed = f >= 20 ? 1.0 : f >= 10 ? 0.5 : speed;
+        trigger = trigger || f == 30;
+        const double s = clamp01(speed), durationL = (1 - s) * 1.0 + s * 0.6;
+        WalkRunFrame out;
+        double locomotion = 0, jump = 0;
+        if (!jumpCurrent)
+        {
+            prevL = tL;
+            tL += dt / durationL;
+            locomotion = 1;
+            const bool starts = !inTransition && trigger;
+            if (starts)
+            {
+                inTransition = true;
+                progress = 0;
+            }
+            if (inTransition)
+            {
+                progress += dt / durationL / 0.2;
+                if (starts)
+                {
+                    tJ = 0;
+                    prevJ = -dt;
+                }
+                else
+                {
+                    prevJ = tJ;
+                    tJ += dt;
+                }
+                out.blend = std::min(progress, 1.0);
+                if (progress >= 1)
+                {
+                    inTransition = false;
+                    jumpCurrent = true;
+                    trigger = false;
+                    out.blend = 1;
+                }
+                locomotion = 1 - out.blend;
+                jump = out.blend;
+            }
+        }
+        else
+        {
+            prevJ = tJ;
+            tJ += dt;
+            jump = 1;
+        }
+        out.jumping = jump > 0;
+        double footX = 0, footY = 0;
+        const double nL = frac(tL), nJ = clamp01(tJ);
+        const double wWalk = locomotion * (1 - s), wRun = locomotion * s;
+        for (const auto& [clip, w, n] : {std::tuple<const json*, double, double>{&walk, wWalk, nL},
+                                         {&run, wRun, nL}, {&jumpClip, jump, nJ}})
+        {
+            footX += w * foot(*clip, n, 0);
+            footY += w * foot(*clip, n, 1);
+        }
+        rootX += (wWalk * length(walk) + wRun * length(run)) * wrap(nL, frac(prevL)) +
+                 jump * length(jumpClip) * (nJ - clamp01(prevJ));
+        const D4 hips{rootX, 1, 0, 0};
+        out.positions = {hips, hips + D4{0, 0.6, 0, 0}, hips + D4{footX, footY, 0, 0}};
+        frames.push_back(out);
+    }
+    return frames;
+}
+} // namespace
+
+TEST(PoseView, WalkRunSampleFollowsTheBlendTheTransitionAndTheRootMotion)
+{
+    HeadlessGLContext probe(2);
+    CORVA_REQUIRE_GL(probe);
+    const std::filesystem::path folder = EndToEnd::Scratch("pose-view-walk-run") / "frames";
+    const ToolRun run = RunPoseView(kWalkRun, folder, "--frames 50 --frame-time 0.0333333333");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json scene = json::parse(EndToEnd::ReadText(kWalkRun));
+    const std::vector<WalkRunFrame> reference = WalkRunReference(scene);
+
+    // The machine in process: its transition progress is the reference's.
+    poseview::InitPoseSceneNames();
+    poseview::PoseScene read;
+    std::string error;
+    ASSERT_TRUE(poseview::ReadPoseScene(kWalkRun.string(), read, error)) << error;
+    poseview::PoseRig rig;
+    ASSERT_TRUE(rig.Build(read));
+    int blending = 0, transition = 0, after = 0;
+    for (int frame = 0; frame < kWalkRunFrames; ++frame)
+    {
+        rig.Step(frame, (float)0.0333333333);
+        EXPECT_NEAR(rig.Machine()->Output().m_BlendFactor, reference[frame].blend, 1e-5) << "frame " << frame;
+        blending += frame >= 10 && frame < 20;
+        transition += reference[frame].blend > 0 && reference[frame].blend < 1;
+        after += reference[frame].jumping && reference[frame].blend == 0;
+
+        const EndToEnd::Picture picture = EndToEnd::ReadPng(EndToEnd::FramePath(folder, frame));
+        for (size_t i = 0; i < 3; ++i)
+        {
+            double px, py, fx, fy;
+            Project(scene, reference[frame].positions[i], px, py);
+            ASSERT_TRUE(FindDot(picture, scene["nodes"][i]["color"], px, py, fx, fy))
+                << "no dot of node " << scene["nodes"][i]["name"] << " near (" << px << ", " << py << ") in frame " << frame;
+            EXPECT_NEAR(fx, px, 1.0) << "node " << scene["nodes"][i]["name"] << " frame " << frame;
+            EXPECT_NEAR(fy, py, 1.0) << "node " << scene["nodes"][i]["name"] << " frame " << frame;
+        }
+    }
+    EXPECT_EQ(blending, 10);
+    EXPECT_GE(transition, 3) << "frames inside the transition";
+    EXPECT_GE(after, 10) << "frames after it";
+    // Forward: the hips travelled more than a metre, as the motion curves carry them.
+    EXPECT_GT(reference.back().positions[0].x, 1.0);
+    EXPECT_NEAR(rig.RootMotion().t.x, reference.back().positions[0].x, 1e-4);
+}
+
+TEST(PoseView, BadControllersAreRefusedNamingTheField)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown destination", [](json& s) { s["controller"]["states"][0]["transitions"][0]["to"] = "fly"; },
+         "'controller.states[0].transitions[0].to' 'fly' is not a state"},
+        {"unknown condition parameter",
+         [](json& s) { s["controller"]["states"][0]["transitions"][0]["conditions"][0]["parameter"] = "hop"; },
+         "'controller.states[0].transitions[0].conditions[0].parameter' 'hop' is not a parameter"},
+        {"unknown mode", [](json& s) { s["controller"]["states"][1]["transitions"][0]["conditions"][0]["mode"] = "soon"; },
+         "'controller.states[1].transitions[0].conditions[0].mode' 'soon' is not a condition mode"},
+        {"unknown tree clip", [](json& s) { s["controller"]["states"][0]["tree"]["children"][1]["clip"] = "sprint"; },
+         "'controller.states[0].tree.children[1].clip' 'sprint' is not a clip"},
+        {"unknown tree parameter", [](json& s) { s["controller"]["states"][0]["tree"]["parameter"] = "pace"; },
+         "'controller.states[0].tree.parameter' 'pace' is not a parameter"},
+        {"tree on a trigger", [](json& s) { s["controller"]["states"][0]["tree"]["parameter"] = "jump"; },
+         "'controller.states[0].tree.parameter' is not a float parameter"},
+        {"thresholds out of order",
+         [](json& s) { s["controller"]["states"][0]["tree"]["children"][1]["threshold"] = -1; },
+         "'controller.states[0].tree.children[1].threshold' is not above the previous child's threshold"},
+        {"unknown timeline parameter", [](json& s) { s["controller"]["timeline"][0]["set"] = {{"pace", 1}}; },
+         "'controller.timeline[0].set.pace' 'pace' is not a parameter"},
+        {"trigger set to a number", [](json& s) { s["controller"]["timeline"][2]["set"]["jump"] = 1; },
+         "'controller.timeline[2].set.jump' is not true or false"},
+        {"parameter type", [](json& s) { s["controller"]["parameters"][0]["type"] = "double"; },
+         "'controller.parameters[0].type' 'double' is not float, int, bool or trigger"},
+        {"exit time missing",
+         [](json& s) { s["controller"]["states"][1]["transitions"][0]["conditions"][0].erase("exitTime"); },
+         "'controller.states[1].transitions[0].conditions[0].exitTime' is missing"},
+        {"unknown go-to state", [](json& s) { s["controller"]["goto"] = {{{"frame", 3}, {"state", "swim"}}}; },
+         "'controller.goto[0].state' 'swim' is not a state"},
+        {"unknown motion channel", [](json& s) { s["clips"][0]["dense"]["curves"][2]["motion"] = "rx"; },
+         "'clips[0].dense.curves[2].motion' 'rx' is not one of tx, ty, tz, qx, qy, qz, qw"},
+        {"motion without a controller", [](json& s) { s.erase("controller"); s.erase("rootMotion"); },
+         "'clips[0].dense.curves[2].motion' drives root motion, which needs a controller"},
+        {"play with a controller", [](json& s) { s["play"] = {{{"clip", "walk"}, {"weight", 1}}}; },
+         "'play' cannot be given with a controller, whose states choose the clips"},
+        {"unknown root-motion node", [](json& s) { s["rootMotion"]["node"] = "tail"; },
+         "'rootMotion.node' 'tail' is not a node"},
+        {"clip timing", [](json& s) { s["clips"][1]["stop"] = 0; }, "'clips[1].stop' is not after the clip's start"},
+    };
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-controller-refusals");
+    for (const Case& c : cases)
+    {
+        json scene = json::parse(EndToEnd::ReadText(kWalkRun));
+        c.change(scene);
+        const std::filesystem::path path = scratch / (std::string(c.what) + ".json");
+        std::ofstream(path) << scene.dump(1);
+        const std::filesystem::path folder = scratch / (std::string(c.what) + "-frames");
+        const ToolRun run = RunPoseView(path, folder, "--frames 2 --frame-time 0.1");
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(path.string() + ": " + c.message), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(folder)) << c.what;
+    }
+}
