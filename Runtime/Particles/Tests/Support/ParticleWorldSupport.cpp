@@ -56,6 +56,11 @@ std::vector<std::string>& Hits()
     return hits;
 }
 
+void EnsureParticleWorldEngine()
+{
+    PhysicsTesting::EnsurePhysicsEngine();
+}
+
 Quaternionf AxisAngle(const Vector3f& axis, float angle)
 {
     const float s = std::sin(angle * 0.5f);

@@ -29,6 +29,9 @@ public:
 
 std::vector<std::string>& Hits();
 
+// The physics engine with both particle lines' classes, for code outside a test fixture.
+void EnsureParticleWorldEngine();
+
 class ParticleWorld : public PhysicsTesting::PhysicsWorld
 {
 protected:
