@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Particles/Tests/Support/ParticleBufferFill.h"
 #include "Runtime/Particles/Tests/Support/ParticleWorldSupport.h"
 
 namespace
@@ -65,20 +66,10 @@ struct World
     void Restore()
     {
         ParticleBuffer& p = system->particles;
-        p.Resize(kParticles);
+        p.Resize(0);
         for (int i = 0; i < kParticles; ++i)
-        {
-            const size_t k = (size_t)i;
-            p.position[k] = positions[k];
-            p.velocity[k] = velocities[k];
-            p.animatedVelocity[k] = Vector3f(0, 0, 0);
-            p.rotation[k] = 0.0f;
-            p.size[k] = 0.1f;
-            p.color[k] = ColorRGBA32(255, 255, 255, 255);
-            p.randomSeed[k] = (UInt32)i;
-            p.lifetime[k] = 5.0f;
-            p.startLifetime[k] = 5.0f;
-        }
+            ParticleTesting::AppendParticle(p, positions[(size_t)i], velocities[(size_t)i], 5.0f, 5.0f,
+                                            Vector3f(0, 0, 0), 0.1f);
     }
 };
 

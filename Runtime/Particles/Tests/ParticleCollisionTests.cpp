@@ -15,6 +15,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Tests/Support/ParticleBufferFill.h"
 #include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
 
 using ParticleTesting::MakeSystem;
@@ -39,18 +40,7 @@ void ExpectNear(const Vector3f& a, const Vector3f& b, const char* what, float to
 void AddParticle(ParticleBuffer& buffer, const Vector3f& position, const Vector3f& velocity, float lifetime = 1.0f,
                  float startLifetime = 1.0f, const Vector3f& animated = Vector3f(0, 0, 0))
 {
-    const int i = buffer.GetCount();
-    buffer.Resize(i + 1);
-    const size_t k = (size_t)i;
-    buffer.position[k] = position;
-    buffer.velocity[k] = velocity;
-    buffer.animatedVelocity[k] = animated;
-    buffer.rotation[k] = 0.0f;
-    buffer.size[k] = 1.0f;
-    buffer.color[k] = ColorRGBA32(255, 255, 255, 255);
-    buffer.randomSeed[k] = (UInt32)i;
-    buffer.lifetime[k] = lifetime;
-    buffer.startLifetime[k] = startLifetime;
+    ParticleTesting::AppendParticle(buffer, position, velocity, lifetime, startLifetime, animated);
 }
 
 // The bounce as the rule states it: split into the normal and tangential parts.

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Particles/Tests/Support/ParticleBufferFill.h"
 #include "Runtime/Particles/Tests/Support/ParticleWorldSupport.h"
 
 using namespace ParticleWorldTesting;
@@ -25,18 +26,7 @@ Vector3f RuleBounce(const Vector3f& x, const Vector3f& n, float dampen, float bo
 
 void AddParticle(ParticleBuffer& buffer, const Vector3f& position, const Vector3f& velocity)
 {
-    const int i = buffer.GetCount();
-    buffer.Resize(i + 1);
-    const size_t k = (size_t)i;
-    buffer.position[k] = position;
-    buffer.velocity[k] = velocity;
-    buffer.animatedVelocity[k] = Vector3f(0, 0, 0);
-    buffer.rotation[k] = 0.0f;
-    buffer.size[k] = 0.1f;
-    buffer.color[k] = ColorRGBA32(255, 255, 255, 255);
-    buffer.randomSeed[k] = (UInt32)i;
-    buffer.lifetime[k] = 5.0f;
-    buffer.startLifetime[k] = 5.0f;
+    ParticleTesting::AppendParticle(buffer, position, velocity, 5.0f, 5.0f, Vector3f(0, 0, 0), 0.1f);
 }
 
 class ParticleWorldCollisions : public ParticleWorld

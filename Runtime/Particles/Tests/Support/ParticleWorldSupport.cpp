@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/System/TimeSinceStartup.h"
+#include "Runtime/Particles/Emitter/EmitterLineClasses.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -31,12 +32,7 @@ void RecordHit(Object* receiver, int, MessageData& data)
 void RegisterClasses()
 {
     Object::RegisterClassCallbacks(ParticleSystem::ClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
-    Object::RegisterClassCallbacks(EllipsoidParticleEmitter::ClassID, &EllipsoidParticleEmitter::RegisterClass,
-                                   nullptr, nullptr, nullptr);
-    Object::RegisterClassCallbacks(ParticleAnimator::ClassID, &ParticleAnimator::RegisterClass, nullptr, nullptr,
-                                   nullptr);
-    Object::RegisterClassCallbacks(WorldParticleCollider::ClassID, &WorldParticleCollider::RegisterClass, nullptr,
-                                   nullptr, nullptr);
+    RegisterEmitterLineClasses();
     Object::RegisterClassCallbacks(ParticleHitReceiver::ClassID, &ParticleHitReceiver::RegisterClass, nullptr,
                                    nullptr, nullptr);
 }

@@ -25,6 +25,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Particles/Emitter/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Emitter/EmitterLineClasses.h"
 #include "Runtime/Particles/Emitter/ParticleAnimator.h"
 #include "Runtime/Particles/Emitter/WorldParticleCollider.h"
 #include "Runtime/Particles/ParticleShaders.h"
@@ -43,12 +44,7 @@ void RegisterParticleClasses()
     Object::RegisterClassCallbacks(ParticleSystemRenderer::ClassID, &ParticleSystemRenderer::RegisterClass, nullptr,
                                    nullptr, nullptr);
     // The emitter line's classes, for the collisions scenario.
-    Object::RegisterClassCallbacks(EllipsoidParticleEmitter::ClassID, &EllipsoidParticleEmitter::RegisterClass,
-                                   nullptr, nullptr, nullptr);
-    Object::RegisterClassCallbacks(ParticleAnimator::ClassID, &ParticleAnimator::RegisterClass, nullptr, nullptr,
-                                   nullptr);
-    Object::RegisterClassCallbacks(WorldParticleCollider::ClassID, &WorldParticleCollider::RegisterClass, nullptr,
-                                   nullptr, nullptr);
+    RegisterEmitterLineClasses();
 }
 
 // A w x h texture filled by colour(x, y).
