@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Particles/Tests/Support/ParticleBufferFill.h"
 #include "Runtime/Particles/Tests/Support/ParticleWorldSupport.h"
@@ -178,5 +179,37 @@ TEST_F(ParticleWorldCollisions, BudgetedProbesSeeStaticCollidersOnly)
             EXPECT_EQ(system.collision.planeCache.GetEntryCount(), 1u) << "the floor below, 2 cells down";
         }
     }
+}
+// Three collision systems over the real floor, their jobs on four workers: the two budgeted ones
+// and the one of quality 0 cast at once (the raycast module's lock serialises the kit's ray
+// tests), and all have bounced their particles when the particle update returns.
+TEST_F(ParticleWorldCollisions, CollisionJobsOnWorkersHaveFinishedWhenTheUpdateReturns)
+{
+    MakeFloor(4);
+    CreateJobSchedulerForProcessors(5);
+    ParticleSystem* systems[3];
+    for (int s = 0; s < 3; ++s)
+    {
+        systems[s] = &MakeSystem("worker", Vector3f(-2.0f + 2.0f * (float)s, 3, 0));
+        WantWorld(*systems[s], s == 2 ? 0 : 1, 0.0f, 1.0f);
+        systems[s]->BeginPlayback();
+        // Just above the floor and falling fast: each crosses it in the frame's step.
+        for (int i = 0; i < 200; ++i)
+            AddParticle(systems[s]->particles, Vector3f(-3.0f + 0.03f * (float)i, 0.05f, -1.0f + 0.01f * (float)s),
+                        Vector3f(0, -10, 0));
+    }
+    for (int settle = 0; settle < 3; ++settle)
+        AdvanceClock(0.02f);
+    ParticleSystem::UpdateAll();
+    // Quality 0 casts every particle: all of them are going up now. The budgeted systems cast
+    // their shares of the default budget in the same group.
+    int up = 0;
+    for (int i = 0; i < systems[2]->particles.GetCount(); ++i)
+        up += systems[2]->particles.velocity[(size_t)i].y > 0.0f ? 1 : 0;
+    EXPECT_EQ(up, systems[2]->particles.GetCount());
+    for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(systems[s]->runtime.frameRaycastBudget, 0) << "cast its share in the job";
+    ParticleSystem::EndFrameAll();
+    DestroyJobScheduler();
 }
 } // namespace
