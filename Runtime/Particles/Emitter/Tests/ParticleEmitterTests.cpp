@@ -15,6 +15,8 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Particles/ParticleSystemPasses.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Particles/Tests/Support/ParticleWorldSupport.h"
 
 using namespace ParticleWorldTesting;
@@ -537,5 +539,26 @@ TEST_F(EmitterLine, AHitColliderThatNoLongerResolvesSendsNothing)
     SetIRaycast(previous);
     EXPECT_TRUE(Hits().empty());
     EXPECT_NEAR(e.particles[0].velocity.y, 0.5f, 1e-5f) << "it still bounced (default factor 0.5)";
+}
+// The player loop's emitter pass and the level-load pass, as the application installs them: both
+// run the emitters of the list.
+TEST_F(EmitterLine, ThePlayerLoopRunsTheEmitterPassEveryFrameAndAfterALevelLoad)
+{
+    const PlayerLoopServices saved = GetPlayerLoopServices();
+    InstallParticleSystemPasses();
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    EXPECT_EQ(services.particlesUpdateSecondList, &ParticleEmitter::UpdateAll);
+    EllipsoidParticleEmitter& e = Emitter();
+    e.minEmission = e.maxEmission = 100.0f;
+    e.minEnergy = e.maxEnergy = 5.0f;
+    ParticleEmitter::AddToEmitterList(e);
+    for (int settle = 0; settle < 3; ++settle)
+        AdvanceClock(0.1f);
+    services.particlesUpdateSecondList();
+    EXPECT_EQ(e.particles.size(), 10u);
+    services.particlesLevelLoadUpdate();
+    EXPECT_EQ(e.particles.size(), 20u) << "the level-load pass runs the emitter line after the systems";
+    ParticleEmitter::RemoveFromEmitterList(e);
+    GetPlayerLoopServices() = saved;
 }
 } // namespace
