@@ -1,10 +1,13 @@
 #pragma once
-// The collision events of one system's particles: recorded by the collision module during the
-// step into the back list, swapped to the front after the jobs, where the messages are sent from.
+// The collision events of one system's particles, double-buffered: the update job appends to the
+// current buffer and sorts it; after the jobs the main thread swaps and sends "OnParticleCollision"
+// for the other buffer, while the next frame's job records into the emptied one.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+
+class ParticleSystem;
 
 struct ParticleCollisionEvent
 {
@@ -22,23 +25,25 @@ struct ParticleCollisionEvent
     {
     }
 };
+static_assert(sizeof(ParticleCollisionEvent) == 44, "collision events are 44-byte records");
 
 struct CollisionEventQueue
 {
-    dynamic_array<ParticleCollisionEvent> recorded{kMemDynamicArray};
-    dynamic_array<ParticleCollisionEvent> delivered{kMemDynamicArray};
+    dynamic_array<ParticleCollisionEvent> buffers[2] = {dynamic_array<ParticleCollisionEvent>(kMemDynamicArray),
+                                                        dynamic_array<ParticleCollisionEvent>(kMemDynamicArray)};
+    // The buffer that receives new events.
+    int current = 0;
 
-    void Clear()
-    {
-        recorded.clear();
-        delivered.clear();
-    }
-    // Hands the events recorded during the step to the sending side and starts a new record.
-    void Swap()
-    {
-        dynamic_array<ParticleCollisionEvent> swap = static_cast<dynamic_array<ParticleCollisionEvent>&&>(delivered);
-        delivered = static_cast<dynamic_array<ParticleCollisionEvent>&&>(recorded);
-        recorded = static_cast<dynamic_array<ParticleCollisionEvent>&&>(swap);
-        recorded.resize_uninitialized(0);
-    }
+    // Releases both buffers.
+    void Clear();
+    void Add(const ParticleCollisionEvent& event);
+    // Orders the current buffer by the hit object, so that each object is sent one pair.
+    void Sort();
+    // The other buffer becomes current and is released.
+    void Swap();
+    // One message pair per distinct hit object of the other buffer; main thread only.
+    void SendMessages(ParticleSystem& system);
+
+    dynamic_array<ParticleCollisionEvent>& Current() { return buffers[current]; }
+    dynamic_array<ParticleCollisionEvent>& Sending() { return buffers[(current + 1) % 2]; }
 };

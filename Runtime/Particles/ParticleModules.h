@@ -75,15 +75,6 @@ struct EmissionModule
     static int CountBursts(const EmissionModule& module, float from, float to);
 };
 
-struct CollisionModule : ParticleModule
-{
-    // 0 planes, 1 world collisions by raycasts.
-    int type = 0;
-    // Raycasts are budgeted above 0; quality 2 raycasts one frame in five.
-    int quality = 0;
-    UInt8 sendCollisionMessages = 0;
-};
-
 enum SubEmitterKind
 {
     kSubEmitterBirth = 0,

@@ -71,7 +71,7 @@ struct ParticleBounds
 
 // The per-frame wind and plane snapshots; filled by the wind and collision steps.
 struct WindZoneSnapshot;
-struct CollisionPlaneSnapshot;
+struct CollisionPlane;
 
 struct ParticleRuntimeState
 {
@@ -94,7 +94,7 @@ struct ParticleRuntimeState
     float time = 0.0f;
     WindZoneSnapshot* windZones = nullptr;
     int windZoneCount = 0;
-    CollisionPlaneSnapshot* collisionPlanes = nullptr;
+    CollisionPlane* collisionPlanes = nullptr;
     int collisionPlaneCount = 0;
     SubEmitterSnapshot* subEmitters[kSubEmitterKindCount] = {nullptr, nullptr, nullptr};
     int subEmitterCounts[kSubEmitterKindCount] = {0, 0, 0};

@@ -1,4 +1,5 @@
 #include "Runtime/Particles/ParticleRecords.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/WindModule.h"
 
 #include "Runtime/Core/Memory/LabelledAllocation.h"
@@ -12,8 +13,9 @@ ParticleRuntimeState::ParticleRuntimeState()
 ParticleRuntimeState::~ParticleRuntimeState()
 {
     ReleaseSubEmitters();
-    // Wind records of a frame that was never finished.
+    // Wind records and planes of a frame that was never finished.
     WindModule::FinishFrame(*this);
+    CollisionModule::FinishPlanes(*this);
 }
 
 void ParticleRuntimeState::ReleaseSubEmitters()

@@ -11,6 +11,7 @@
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleRecords.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/ForceOverLifetimeModule.h"
 #include "Runtime/Particles/Modules/RotationModules.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"

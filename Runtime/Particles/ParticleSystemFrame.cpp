@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/LabelledAllocation.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/RenderArrays.h"
@@ -83,16 +84,21 @@ void ParticleSystem::UpdateAll()
     }
     g_JobsPending = true;
     DistributeRaycastBudget();
+    // A world-collision system of quality 0 casts every particle it has by the time its step runs,
+    // also those it emits in the job when it had none before: it casts with or without a budget.
+    auto casts = [](ParticleSystem& system) {
+        return system.raycastBudget >= 1 || (system.collision.quality <= 0 && WantsBudgetedCollision(system));
+    };
     int budgeted = 0;
     for (int i = 0; i < GetLiveCount(); ++i)
-        budgeted += GetLive(i)->raycastBudget > 0 ? 1 : 0;
+        budgeted += casts(*GetLive(i)) ? 1 : 0;
     g_CollisionJobGroup = BeginGroup(budgeted);
     g_PlainJobGroup = BeginGroup(GetLiveCount() - budgeted);
     for (int i = 0; i < GetLiveCount(); ++i)
     {
         ParticleSystem& system = *GetLive(i);
         system.jobDeltaTime = frameDelta;
-        SubmitJob(system.raycastBudget >= 1 ? g_CollisionJobGroup : g_PlainJobGroup, system);
+        SubmitJob(casts(system) ? g_CollisionJobGroup : g_PlainJobGroup, system);
     }
     // No raycast is in flight once the frame goes on.
     WaitForGroup(g_CollisionJobGroup);
@@ -209,7 +215,8 @@ void ParticleSystem::PrepareUpdate(ParticleSystem& system, float frameDelta, int
         runtime.eventCapacity = capacity;
         runtime.eventCount = 0;
     }
-    // The collision planes are snapshotted here when the collision module lands.
+    if (system.collision.enabled)
+        CollisionModule::PreparePlanes(system.collision, system.settings, runtime);
     if (system.wind.enabled)
         WindModule::PrepareFrame(system.settings, runtime);
     // The job reads the emission mesh only through the shape's sampling arrays.
@@ -241,6 +248,7 @@ void ParticleSystem::FinishUpdate(ParticleSystem& system)
         DeliverSubEmitterEvents(system);
     system.runtime.ReleaseSubEmitters();
     WindModule::FinishFrame(system.runtime);
+    CollisionModule::FinishPlanes(system.runtime);
     MergePendingParticles(system);
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
     {
@@ -369,11 +377,23 @@ void ParticleSystem::CountHierarchyParticles(int& total, ParticleSystem& system,
 void ParticleSystem::EndFrameAll()
 {
     SyncAll();
+    // The receivers' scripts may destroy systems (and so change the live list) while the messages
+    // go out: the senders are taken first and found again by instance ID.
+    dynamic_array<int> senders(kParticleFrameLabel);
     for (int i = 0; i < GetLiveCount(); ++i)
     {
         ParticleSystem& system = *GetLive(i);
         if (system.IsOwnerActive() && system.collision.sendCollisionMessages)
-            system.particles.collisionEvents.Swap();
+            senders.push_back(system.GetInstanceID());
+    }
+    for (int id : senders)
+    {
+        Object* found = FindInstanceID(id);
+        auto* system = found && found->GetClassID() == ClassID ? static_cast<ParticleSystem*>(found) : nullptr;
+        if (!system || !system->IsOwnerActive())
+            continue;
+        system->particles.collisionEvents.Swap();
+        system->particles.collisionEvents.SendMessages(*system);
     }
     for (int i = 0; i < GetLiveCount();)
     {

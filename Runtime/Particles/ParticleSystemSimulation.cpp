@@ -206,7 +206,8 @@ void ParticleSystem::RunPostIntegrationModules(ParticleSystem& system, ParticleB
     if (system.subEmitters.enabled)
         SubEmitterModule::UpdateBirth(system.subEmitters, system.settings, system.runtime, buffer, first,
                                       buffer.GetCount(), step);
-    // The collision module's update follows here when it lands.
+    if (system.collision.enabled)
+        CollisionModule::Update(system, buffer, first, step);
 }
 
 void ParticleSystem::MergePendingParticles(ParticleSystem& system)

@@ -4,7 +4,10 @@
 
 #include "Runtime/Particles/Tests/ParticleFrameFixture.h"
 
+#include <atomic>
+
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Player/Engine/LevelSteps.h"
 
@@ -144,6 +147,65 @@ TEST_F(ParticleFrameTest, TheCollisionGroupIsJoinedBeforeUpdateAllReturns)
     raycasting.particles.Resize(0);
     DestroySystem(raycasting);
     DestroySystem(plain);
+}
+
+// A wall at z = 0.5 for every segment that crosses it; safe from several jobs at once.
+class WallRaycast final : public IRaycast
+{
+public:
+    bool Raycast(const Vector3f&, const Vector3f&, float, int, HitInfo&) override { return false; }
+    int IntersectSegments(const RaycastSegment* segments, int count, SegmentHit* results, int, bool staticOnly) override
+    {
+        segmentsCast.fetch_add(count);
+        staticOnlyBatches.fetch_add(staticOnly ? 1 : 0);
+        int written = 0;
+        for (int s = 0; s < count; ++s)
+        {
+            const Vector3f a = segments[s].minimum, b = segments[s].maximum;
+            if (a.z < 0.5f && b.z >= 0.5f)
+            {
+                const float t = (0.5f - a.z) / (b.z - a.z);
+                results[written++] = SegmentHit{s, {a + (b - a) * t, Vector3f(0, 0, -1), 1, 1}};
+            }
+        }
+        return written;
+    }
+    std::atomic<int> segmentsCast{0};
+    std::atomic<int> staticOnlyBatches{0};
+};
+
+TEST_F(ParticleFrameTest, BudgetedCollisionJobsHaveCastTheirSharesWhenUpdateAllReturns)
+{
+    WallRaycast wall;
+    IRaycast* previous = GetIRaycast();
+    SetIRaycast(&wall);
+    SetBudget(300);
+    ParticleSystem* systems[3];
+    const int counts[] = {10, 100, 1000};
+    for (int i = 0; i < 3; ++i)
+    {
+        systems[i] = &MakeSystem("budget");
+        ParticleTesting::SetConstantEmission(*systems[i], 0.0f, 10.0f, 1.0f);
+        WantWorldCollisions(*systems[i], 1);
+        systems[i]->BeginPlayback();
+        ParticleSystem::EmitParticles(*systems[i], systems[i]->particles, 0.0f, 0.0f, 0, counts[i], 0.0f);
+    }
+    ParticleSystem::UpdateAll();
+    // The shares of the core (10, 100, 190) were cast by jobs that have finished by now.
+    const int shares[] = {10, 100, 190};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(systems[i]->raycastBudget, shares[i]);
+        EXPECT_EQ(systems[i]->runtime.frameRaycastBudget, 0) << "the whole share was cast";
+        EXPECT_EQ(systems[i]->runtime.raycastCursor, shares[i]);
+        EXPECT_GT(systems[i]->collision.planeCache.GetEntryCount(), 0u) << "the wall went into the cache";
+    }
+    EXPECT_EQ(wall.segmentsCast.load(), 300);
+    EXPECT_EQ(wall.staticOnlyBatches.load(), 3) << "budgeted probes ask for static colliders";
+    RenderManager::UpdateAllRenderers();
+    SetIRaycast(previous);
+    for (ParticleSystem* system : systems)
+        DestroySystem(*system);
 }
 
 TEST_F(ParticleFrameTest, WithNoLiveSystemsTwoEmptyGroupsAreBegun)

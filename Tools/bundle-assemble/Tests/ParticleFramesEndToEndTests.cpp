@@ -26,8 +26,9 @@ namespace
 constexpr int kSize = 256;
 constexpr double kStep = 0.02;
 
-// Runs a scenario for frames frames into a new folder; the folder of its PNGs.
-fs::path RunScenario(const char* scenario, int frames)
+// Runs a scenario for frames frames into a new folder; the folder of its PNGs (and the player's
+// log into log when asked).
+fs::path RunScenario(const char* scenario, int frames, std::string* log = nullptr)
 {
     const fs::path folder = Scratch((std::string("ParticleFrames-") + scenario).c_str());
     const fs::path png = folder / "frames";
@@ -38,6 +39,8 @@ fs::path RunScenario(const char* scenario, int frames)
                                       " " + CORVA_PARTICLE_FRAMES + " --scenario " + scenario + " --headless --frames " +
                                       std::to_string(frames) + " --frame-time 0.02 --png " + Quoted(png));
     EXPECT_EQ(run.status, 0) << run.out;
+    if (log)
+        *log = ReadText(folder / "Library" / "Player.log");
     return png;
 }
 
@@ -388,4 +391,37 @@ TEST(ParticleFramesEndToEnd, ADeathSubEmittersBurstAppearsWhereItsParentParticle
         const ScreenBox box = Project(deathX, 0.0, 0.3, 0.3, 10.0);
         ExpectBoxes(after, {box}, {120.0, 180.0, 240.0}, "frame " + std::to_string(frame));
     }
+}
+
+// Over the bundle's floor (top y = -2.5, z 7..13) a system sprays particles of size 0.3 down under
+// gravity and bounces them off the world; an emitter-line object drops its own (not drawn) onto
+// the floor too. No drawn quad reaches below the floor: a centre at or above y = -2.5 at a depth of
+// at least 7 puts the quad's lowest row at or above Row(-2.65, 7). The floor's script logs the
+// messages of both lines.
+TEST(ParticleFramesEndToEnd, ParticlesBounceAboveTheFloorAndTheFloorsScriptHearsOfBothLines)
+{
+    std::string log;
+    const fs::path frames = RunScenario("collisions", 100, &log);
+    const double lowest = Row(-2.5 - 0.15, 7.0) + 1.0;
+    const double nearFloor = Row(-1.8, 10.0);
+    int framesWithParticles = 0, framesNearFloor = 0;
+    for (int frame = 1; frame <= 100; ++frame)
+    {
+        const Picture picture = Frame(frames, frame);
+        int deepest = -1;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+            {
+                const unsigned char* p = picture.At(x, y);
+                if (p[0] + p[1] + p[2] > 30)
+                    deepest = y;
+            }
+        framesWithParticles += deepest >= 0 ? 1 : 0;
+        framesNearFloor += deepest > nearFloor ? 1 : 0;
+        EXPECT_LE(deepest, lowest) << "frame " << frame << ": a particle was drawn below the floor";
+    }
+    EXPECT_GT(framesWithParticles, 90);
+    EXPECT_GT(framesNearFloor, 50) << "the particles came down to the floor";
+    EXPECT_NE(log.find("OnParticleCollision: Floor Left hit by sprayer"), std::string::npos) << log;
+    EXPECT_NE(log.find("OnParticleCollision: Floor Left hit by emitter line"), std::string::npos) << log;
 }

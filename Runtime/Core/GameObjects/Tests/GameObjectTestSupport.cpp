@@ -43,6 +43,14 @@ void OnBecameVisibleHandler(Object* receiver, int, MessageData&)
     Events().push_back(static_cast<RecordingComponent*>(receiver)->m_Tag + ":visible");
 }
 
+// "OnParticleCollision" carries the other game object.
+void OnParticleCollisionHandler(Object* receiver, int, MessageData& data)
+{
+    auto* other = reinterpret_cast<Corva::GameObject*>(data.value);
+    Events().push_back(static_cast<RecordingComponent*>(receiver)->m_Tag + ":particlecollision:" +
+                       (other ? other->GetName() : std::string("null")));
+}
+
 void DestroyOnVisible(Object* receiver, int, MessageData&)
 {
     Events().push_back("destroying");
@@ -66,6 +74,8 @@ void EnsureEngineInitialized()
     RegisterMessageCallback(RecordingComponent::ClassID, kOnLayersChanged, &OnLayersChangedHandler, 0);
     RegisterMessageCallback(RecordingComponent::ClassID, kOnTransformChanged, &OnTransformChangedHandler, kParamInt);
     RegisterMessageCallback(RecordingComponent::ClassID, kOnBecameVisible, &OnBecameVisibleHandler, 0);
+    RegisterMessageCallback(RecordingComponent::ClassID, kOnParticleCollision, &OnParticleCollisionHandler,
+                            Corva::GameObject::ClassID);
     RegisterMessageCallback(DestroyingComponent::ClassID, kOnBecameVisible, &DestroyOnVisible, 0);
     GetMessageHandler()->Initialize();
 }

@@ -24,6 +24,10 @@
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Particles/Emitter/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Emitter/EmitterLineClasses.h"
+#include "Runtime/Particles/Emitter/ParticleAnimator.h"
+#include "Runtime/Particles/Emitter/WorldParticleCollider.h"
 #include "Runtime/Particles/ParticleShaders.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -39,6 +43,8 @@ void RegisterParticleClasses()
     Object::RegisterClassCallbacks(ParticleSystem::ClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
     Object::RegisterClassCallbacks(ParticleSystemRenderer::ClassID, &ParticleSystemRenderer::RegisterClass, nullptr,
                                    nullptr, nullptr);
+    // The emitter line's classes, for the collisions scenario.
+    RegisterEmitterLineClasses();
 }
 
 // A w x h texture filled by colour(x, y).
@@ -279,6 +285,55 @@ void BuildDeathBurst()
     parent.BeginPlayback();
 }
 
+// collisions: over the bundle's floor (two static boxes, top y = -2.5, x -6..6, z 7..13; the left
+// one logs every "OnParticleCollision"), a system at (-3, 0.5, 10) sprays particles of size 0.3
+// downwards in a 20-degree cone at speed 4, 40 a second, under gravity, bouncing off the world
+// (dampen 0.1, bounce 0.6) and asking for collision messages; an emitter-line object at
+// (-1.5, -1, 10) drops particles (ellipsoid 0.3, speed 3 down, pushed by gravity) onto the floor
+// through its world collider, which sends messages too. The emitter line's particles are not drawn:
+// their renderer is not part of this system.
+void BuildCollisions()
+{
+    ParticleSystem& system = MakeSystem("sprayer", Vector3f(-3.0f, 0.5f, 10.0f), Vector3f(kPi / 2.0f, 0.0f, 0.0f),
+                                        kParticleShaderAdditive, UniformTexture(ColorRGBAf(1, 1, 1, 1)));
+    system.start.startSize.scalar = 0.3f;
+    system.start.startSpeed.scalar = 4.0f;
+    system.start.startLifetime.scalar = 4.0f;
+    system.start.gravityModifier = 1.0f;
+    system.start.startColor.colorMax = ColorRGBA32(255, 200, 80, 255);
+    system.settings.looping = true;
+    system.emission.rate.scalar = 40.0f;
+    system.shape.enabled = 1;
+    system.shape.type = kShapeCone;
+    system.shape.radius = 0.1f;
+    system.shape.angle = 20.0f;
+    system.shape.random.SetSeed(4321u);
+    system.collision.enabled = 1;
+    system.collision.type = 1;
+    system.collision.quality = 0;
+    system.collision.dampen = 0.1f;
+    system.collision.bounce = 0.6f;
+    system.collision.sendCollisionMessages = 1;
+    system.BeginPlayback();
+
+    Corva::GameObject& line = CreateGameObjectWithComponentsFlags(
+        "emitter line", 1, 0, {"Transform", "EllipsoidParticleEmitter", "ParticleAnimator", "WorldParticleCollider"});
+    line.GetTransform()->SetPosition(Vector3f(-1.5f, -1.0f, 10.0f));
+    auto& emitter = *static_cast<EllipsoidParticleEmitter*>(line.GetComponentDerivedFrom(ParticleEmitter::ClassID));
+    emitter.ellipsoid = Vector3f(0.3f, 0.3f, 0.3f);
+    emitter.worldVelocity = Vector3f(0.0f, -3.0f, 0.0f);
+    emitter.minEmission = emitter.maxEmission = 20.0f;
+    emitter.minEnergy = emitter.maxEnergy = 3.0f;
+    emitter.minSize = 0.1f;
+    emitter.maxSize = 0.2f;
+    auto& animator = *static_cast<ParticleAnimator*>(line.GetComponentDerivedFrom(ParticleAnimator::ClassID));
+    animator.force = Vector3f(0.0f, -9.81f, 0.0f);
+    auto& collider = *static_cast<WorldParticleCollider*>(line.GetComponentDerivedFrom(WorldParticleCollider::ClassID));
+    collider.bounceFactor = 0.6f;
+    collider.sendCollisionMessage = 1;
+    ParticleEmitter::AddToEmitterList(emitter);
+}
+
 struct Scenario
 {
     const char* name;
@@ -293,6 +348,7 @@ const Scenario kScenarios[] = {
     {"cone", &BuildCone},
     {"force", &BuildForce},
     {"death-burst", &BuildDeathBurst},
+    {"collisions", &BuildCollisions},
 };
 
 const Scenario* g_Scenario = nullptr;
