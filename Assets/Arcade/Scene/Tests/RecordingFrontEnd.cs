@@ -47,4 +47,14 @@ namespace ArcadeTests
         void TouchHeld(Ray ray) { heard.Add(name + " held"); }
         void TouchEnded(Ray ray) { heard.Add(name + " ended"); }
     }
+
+    // Keeps the selection messages a stop object receives.
+    public class SelectionRecorder : MonoBehaviour
+    {
+        public static readonly List<string> heard = new List<string>();
+
+        void UpdateHudButtons(bool hideAll) { heard.Add(name + " UpdateHudButtons " + hideAll); }
+        void Activate() { heard.Add(name + " Activate"); }
+        void Deactivate() { heard.Add(name + " Deactivate"); }
+    }
 }
