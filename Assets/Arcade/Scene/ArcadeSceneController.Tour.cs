@@ -186,7 +186,7 @@ public partial class ArcadeSceneController
             StepForward();
             if (cameraController != null)
                 cameraController.ClearSelectionState();
-            CoroutineHost.Run(gameObject, WatchArrival());
+            CoroutineHost.Run(gameObject, WaitForAnimation(Arrive));
             return;
         }
         AnimationState leg = PlayingLeg();
@@ -214,7 +214,7 @@ public partial class ArcadeSceneController
             StepBack();
             if (cameraController != null)
                 cameraController.ClearSelectionState();
-            CoroutineHost.Run(gameObject, WatchArrival());
+            CoroutineHost.Run(gameObject, WaitForAnimation(Arrive));
             return;
         }
         AnimationState leg = PlayingLeg();
@@ -236,10 +236,16 @@ public partial class ArcadeSceneController
         EventTracker.LogEventWithParams(id, ArcadeSceneNames.RouteParam, route, ArcadeSceneNames.DirectionParam, direction);
     }
 
-    IEnumerator WatchArrival()
+    // Waits for the dolly to stop, then runs the callback.
+    public IEnumerator WaitForAnimation(Action then)
     {
         while (DollyIsMoving())
             yield return new WaitForSeconds(kArrivalPollSeconds);
+        then();
+    }
+
+    void Arrive()
+    {
         if (state == StateEnum.Arcade && cameraController != null)
             cameraController.RefreshHud();
         UpdateBestScoreLabel();

@@ -7,6 +7,7 @@ public interface IArcadeFrontEnd
 {
     void OfferPromotion(int occasion);
     void SetScreenTint(Color tint);
+    Color ScreenTint();
     void ClearTourUsedFlag();
     int StoredBestScore(string key);
     // Fills the list of the panel's list component; false when the panel has none.

@@ -23,7 +23,11 @@ namespace ArcadeTests
         }
 
         public void OfferPromotion(int occasion) { calls.Add("OfferPromotion " + occasion); }
-        public void SetScreenTint(Color tint) { calls.Add("SetScreenTint " + tint.a); }
+        public Color tint = new Color(0f, 0f, 0f, 0f);
+        public readonly List<Color> tints = new List<Color>();
+
+        public void SetScreenTint(Color tint) { calls.Add("SetScreenTint " + tint.a); this.tint = tint; tints.Add(tint); }
+        public Color ScreenTint() { return tint; }
         public void ClearTourUsedFlag() { calls.Add("ClearTourUsedFlag"); }
         public int StoredBestScore(string key) { calls.Add("StoredBestScore " + key); return bestScore; }
         public bool FillListPanel(GameObject panel) { calls.Add("FillListPanel"); return true; }
