@@ -190,10 +190,15 @@ public partial class ArcadeSceneController
         }
     }
 
-    static GameObject MakePanel(GameObject prefab)
+    // A copy of the state's panel prefab, active; none, after one line naming the state, without
+    // a prefab.
+    GameObject MakePanel(GameObject prefab)
     {
         if (prefab == null)
+        {
+            Debug.LogError("Arcade scene: no panel prefab for " + state + " (view mode " + viewMode + ")");
             return null;
+        }
         GameObject panel = (GameObject)Instantiate(prefab);
         panel.SetActive(true);
         return panel;
