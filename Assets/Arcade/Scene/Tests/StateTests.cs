@@ -222,5 +222,49 @@ namespace ArcadeTests
             scene.controller.ChangeState(State.Arcade);
             Assert.Equal(State.Arcade, scene.controller.state, "the arcade without a camera");
         }
+        [CorvaTest]
+        public static IEnumerator TheMainMenuMovesItsButtonsOnePlaceAndTheLabelShowsTheBestScore()
+        {
+            SceneFixture scene = Scene();
+            RecordingFrontEnd frontEnd = RecordingFrontEnd.Install();
+            yield return null;
+            ArcadeSceneController c = scene.controller;
+            Transform template = c.mainMenuPanelPortrait.transform;
+            for (int i = 0; i < 8; ++i)
+                template.Find(ArcadeSceneNames.MainMenuButtons[i]).position = new Vector3(i, 0f, 0f);
+            UIPushButton first = template.Find(ArcadeSceneNames.MainMenuButtons[0]).gameObject.AddComponent<UIPushButton>();
+            c.ChangeState(State.MainMenu);
+            Assert.Equal(3f, c.currentPanel.transform.Find(ArcadeSceneNames.MainMenuButtons[3]).position.x, "before the arcade the buttons stay");
+            c.viewMode = ViewMode.Tour;
+            c.ChangeState(State.PropPanel6);
+            c.ChangeState(State.MainMenu);
+            Transform panel = c.currentPanel.transform;
+            Assert.Equal(7f, panel.Find(ArcadeSceneNames.MainMenuButtons[0]).position.x, "button 0 takes button 7's place");
+            for (int i = 1; i < 8; ++i)
+                Assert.Equal(i - 1f, panel.Find(ArcadeSceneNames.MainMenuButtons[i]).position.x, "button " + i + " one place on");
+            Assert.True(first != null && panel.Find(ArcadeSceneNames.MainMenuButtons[0]).GetComponent<UIPushButton>().Text.Length > 0,
+                        "button 0 gets its label");
+
+            c.tourPanel = SceneFixture.MakePanelTemplate("Tour", ArcadeSceneNames.BestScoreLabel);
+            UIPushButton label = c.tourPanel.transform.Find(ArcadeSceneNames.BestScoreLabel).gameObject.AddComponent<UIPushButton>();
+            Assert.True(label != null, "a label control");
+            GameObject stop = GameObject.Find(ArcadeSceneNames.StopIds[8]);
+            PlainActivatableObject touchable = stop.AddComponent<PlainActivatableObject>();
+            touchable.leaderboardKey = "Ostrak";
+            scene.cameraController.selectedTouchable = touchable;
+            c.viewMode = ViewMode.FreeWalk;
+            c.ChangeState(State.Arcade);
+            c.currentPanel = (GameObject)Object.Instantiate(c.tourPanel);
+            SceneFixture.Keep(c.currentPanel);
+            scene.cameraController.selectedTouchable = touchable;
+            c.UpdateBestScoreLabel();
+            UIPushButton shown = c.currentPanel.transform.Find(ArcadeSceneNames.BestScoreLabel).GetComponent<UIPushButton>();
+            Assert.Equal("4321", shown.Text, "the stored best score under the touchable's key");
+            Assert.False(shown.IsHidden(), "shown");
+            Assert.Equal(1, frontEnd.Count("StoredBestScore Ostrak"), "asked under its key");
+            touchable.showsHighScore = false;
+            c.UpdateBestScoreLabel();
+            Assert.True(shown.IsHidden(), "hidden for a touchable that shows none");
+        }
     }
 }
