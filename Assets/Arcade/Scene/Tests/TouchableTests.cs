@@ -74,5 +74,19 @@ namespace ArcadeTests
                                SendMessageOptions.DontRequireReceiver);
             Assert.Equal(0, scene.analytics.Take().Length, "without a scene controller");
         }
+        [CorvaTest]
+        public static void TheActivationSoundPlaysAtTheCameraOnlyWithAClip()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            PlainActivatableObject prop = SceneFixture.Make("prop").AddComponent<PlainActivatableObject>();
+            prop.PlayActivationSound();
+            Assert.Equal(0, scene.sounds.Count, "nothing without a clip");
+            prop.activationSound = AudioClip.Create("chime", 4410, 1, 44100, false, false);
+            prop.PlayActivationSound();
+            Assert.Equal("chime", string.Join(" | ", scene.sounds.ToArray()), "the clip, once");
+            Assert.Equal(0.75f, prop.cameraMoveTime, "the default camera move time");
+            Assert.True(prop.showsHighScore && !prop.skipCameraMove && !prop.isActive && prop.leaderboardKey == "", "the other defaults");
+            SceneSound.Player = null;
+        }
     }
 }
