@@ -7,11 +7,22 @@ public static class MediaPlayerBinding
     [DllImport("__Internal")]
     static extern bool _mediaPlayerIsPlaying();
 
+    [DllImport("__Internal")]
+    static extern bool _mediaPlayerIsiPodMusicPlaying();
+
     // False off the phone.
     public static bool IsPlaying()
     {
         if (!NativeBinding.OnPhone)
             return false;
         return _mediaPlayerIsPlaying();
+    }
+
+    // Whether the system music player plays the user's library; false off the phone.
+    public static bool IsiPodMusicPlaying()
+    {
+        if (!NativeBinding.OnPhone)
+            return false;
+        return _mediaPlayerIsiPodMusicPlaying();
     }
 }

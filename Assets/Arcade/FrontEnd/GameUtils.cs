@@ -43,4 +43,19 @@ public static class GameUtils
             return;
         AudioSource.PlayClipAtPoint(clip, camera.transform.position);
     }
+
+    // The analytics session's key. This build is configured with none: the session starts without a
+    // key, and the key is never written into the program.
+    public static string AnalyticsSessionKey()
+    {
+        return string.Empty;
+    }
+
+    const string kFirstLaunchMarkerName = "FirstLaunch.marker";
+
+    // The first-launch marker file in the persistent data folder.
+    public static string PersistentPath()
+    {
+        return System.IO.Path.Combine(Application.persistentDataPath, kFirstLaunchMarkerName);
+    }
 }

@@ -6,3 +6,9 @@ NATIVE_BRIDGE_ENTRY int _mediaPlayerIsPlaying()
 {
     return 0;
 }
+
+// The system music player (the library's own, outside the application).
+NATIVE_BRIDGE_ENTRY int _mediaPlayerIsiPodMusicPlaying()
+{
+    return 0;
+}

@@ -1,0 +1,89 @@
+// Every name the arcade scene and its scripts share: objects and children found by name, the
+// messages sent by name, the trigger, the tour's stops and dolly nodes, and the analytics keys. The
+// scene's bundle is written from the same list.
+public static class ArcadeSceneNames
+{
+    // Touch messages, each with one world-space ray.
+    public const string TouchBegan = "TouchBegan";
+    public const string TouchHeld = "TouchHeld";
+    public const string TouchEnded = "TouchEnded";
+
+    // Messages broadcast to the selected object (answered by ActivatableObject and MiniGameBase).
+    public const string ActivateMessage = "Activate";
+    public const string DeactivateMessage = "Deactivate";
+    public const string UpdateHudButtonsMessage = "UpdateHudButtons";
+    // Sent to the camera rig and pivot with a bool.
+    public const string SetControlsLocked = "SetControlsLocked";
+
+    // Scene objects.
+    public const string CameraObject = "ArcadeCamera";
+    public const string CameraRig = "CameraRig";
+    public const string SceneRoot = "ArcadeRoom";
+    public const string Dolly = "TourDolly";
+    public const string AmbientSource = "AmbientSound";
+    public const string ArcadeSceneName = "ArcadeRoom";
+
+    // Children of a stop object.
+    public const string ViewPoint = "ViewPoint";
+    public const string ViewTarget = "ViewTarget";
+    public const string AlternativeViewPoint = "AltViewPoint";
+    // The trigger collider's object that free walking runs into.
+    public const string Trigger = "SelectTrigger";
+
+    // Children of the panels and the heads-up.
+    public const string PanelButtonsA = "ButtonsLeft";
+    public const string PanelButtonsB = "ButtonsRight";
+    public const string SceneOverlayA = "OverlayTop";
+    public const string SceneOverlayB = "OverlayBottom";
+    public const string SocialBadge = "SocialBadge";
+    public const string BestScoreLabel = "BestScore";
+    public const string StartButton = "StartButton";
+    public const string ReplayButton = "ReplayButton";
+    public const string PromptRemovedChild = "LaunchButton";
+    public const string PromptMessage = "PlaySelected";
+    public static readonly string[] MainMenuButtons =
+    {
+        "MenuButton0", "MenuButton1", "MenuButton2", "MenuButton3",
+        "MenuButton4", "MenuButton5", "MenuButton6", "MenuButton7",
+    };
+
+    // The tour: 18 stops, each named by its stop object, and the dolly's node names that the leg
+    // clips are named by ("from" + LegSeparator + "to").
+    public const int HomeStopIndex = 5;
+    public const int EighthStopIndex = 7;
+    public const int FirstStopIndex = 8;
+    public const string LegSeparator = "_to_";
+    public static readonly string[] StopIds =
+    {
+        "Entrance", "KovixCabinet", "DunveloCabinet", "SkyraxCabinet", "MorbrelCabinet", "HomeView",
+        "PlenzoCabinet", "TrovelCabinet", "OstrakCabinet", "SaldrinCabinet", "VelgardCabinet", "PropShelf",
+        "PoolTable", "BrixomCabinet", "HoopGame", "QuendalCabinet", "PuckTable", "Jukebox",
+    };
+    public static readonly string[] StopNodes =
+    {
+        "Entrance", "KovixAisle", "DunveloAisle", "SkyraxAisle", "MorbrelAisle", "HomeSpot",
+        "PlenzoAisle", "TrovelCabinet", "OstrakCabinet", "SaldrinCabinet", "VelgardCabinet", "PropAisle",
+        "PoolAisle", "BrixomCabinet", "HoopAisle", "QuendalCabinet", "PuckAisle", "Jukebox",
+    };
+    // The clip lengths carry the timing: every leg plays at its own pace.
+    public static readonly float[] LegSpeeds =
+    {
+        1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f, 1f,
+    };
+
+    public static string LegClip(int from)
+    {
+        int count = StopNodes.Length;
+        return StopNodes[from] + LegSeparator + StopNodes[(from + 1) % count];
+    }
+
+    // Analytics parameters.
+    public const string GameKeyParam = "game";
+    public const string StopParam = "stop";
+    public const string ViewModeParam = "view_mode";
+    public const string RouteParam = "route";
+    public const string DirectionParam = "direction";
+    public const string Forward = "forward";
+    public const string Backward = "backward";
+    public const string CloseUpModeName = "CloseUp";
+}

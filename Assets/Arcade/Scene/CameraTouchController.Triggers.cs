@@ -1,0 +1,38 @@
+// Walking into a selectable object in free walk selects it; walking out of it lets it go.
+using CorvaEngine;
+
+public partial class CameraTouchController
+{
+    static bool WalkingFreely()
+    {
+        ArcadeSceneController controller = ArcadeSceneController.Instance;
+        return controller == null || controller.viewMode == ViewMode.FreeWalk;
+    }
+
+    void OnTriggerEnter(Collider other)
+    {
+        if (!WalkingFreely() || other.gameObject.name != ArcadeSceneNames.Trigger || hud != null)
+            return;
+        Transform parent = other.transform.parent;
+        if (parent == null)
+            return;
+        ActivatableObject touchable = parent.GetComponent<ActivatableObject>();
+        if (touchable == null)
+            return;
+        EventTracker.LogEventWithParams(AnalyticsEventId.WalkedIntoObject, ArcadeSceneNames.GameKeyParam, touchable.leaderboardKey);
+        selectedObject = parent.gameObject;
+        ClearAndRefresh();
+    }
+
+    void OnTriggerExit(Collider other)
+    {
+        if (!WalkingFreely())
+            return;
+        if (other.transform.IsChildOf(transform) || transform.IsChildOf(other.transform))
+            return;
+        if (other.gameObject.name != ArcadeSceneNames.Trigger || closeUpActive)
+            return;
+        ClearSelectionState();
+        selectedObject = null;
+    }
+}

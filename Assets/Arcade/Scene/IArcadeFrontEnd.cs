@@ -1,0 +1,27 @@
+// What the arcade scene asks of the front-end parts that build on it: promotions, the screen tint,
+// the stored best scores, the list panel, the cabinets, the heads-ups, the leaderboard display and
+// the cross-promotion buttons. The front-end's bootstrap registers one in ArcadeFrontEnd.Current.
+using CorvaEngine;
+
+public interface IArcadeFrontEnd
+{
+    void OfferPromotion(int occasion);
+    void SetScreenTint(Color tint);
+    Color ScreenTint();
+    void ClearTourUsedFlag();
+    int StoredBestScore(string key);
+    // Fills the list of the panel's list component; false when the panel has none.
+    bool FillListPanel(GameObject panel);
+    // The cabinet component of a stop object: whether it has one, its data flag, its game key and
+    // its launch.
+    bool HasCabinet(GameObject stopObject);
+    bool CabinetDataAvailable(GameObject stopObject);
+    string CabinetGameKey(GameObject stopObject);
+    void LaunchCabinet(GameObject stopObject);
+    // The heads-up factory: a new cabinet heads-up, and the home view's (none when there is none).
+    GameObject BuildCabinetHud(bool dataAvailable);
+    GameObject BuildHomeViewHud();
+    void ShowLeaderboard(string gameKey);
+    void ShowCrossPromotionButton();
+    void HideCrossPromotionButton();
+}

@@ -1,0 +1,4 @@
+// A selectable object with nothing of its own beyond the base.
+public class PlainActivatableObject : ActivatableObject
+{
+}

@@ -1,0 +1,215 @@
+// The camera controller: the selected stop's view, the flights to a close-up and back as the two
+// tweens' goals show them, the heads-up and its buttons, touch dispatch through the mouse and the
+// physics ray, and walking into a selectable object in free walk.
+using System.Collections;
+using System.Collections.Generic;
+using CorvaEngine;
+using CorvaTests;
+using VantrelTests;
+
+namespace ArcadeTests
+{
+    public static class CameraControllerTests
+    {
+        const int kMouseButton0 = 323;
+
+        static void Near(Vector3 expected, Vector3 actual, float tolerance, string what)
+        {
+            Assert.True((expected - actual).magnitude <= tolerance, what + ": expected " + Text(expected) + ", got " + Text(actual));
+        }
+
+        static string Text(Vector3 v)
+        {
+            return "(" + v.x.ToString("F4") + ", " + v.y.ToString("F4") + ", " + v.z.ToString("F4") + ")";
+        }
+
+        [CorvaTest]
+        public static IEnumerator LoadingTheViewOfAMissingStopWarnsAndGivesAZeroPose()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            GameObject stop = SceneFixture.MakeStop("Present", new Vector3(0f, 0f, 9f), new Vector3(1f, 2f, 3f), new Vector3(4f, 5f, 6f), 3);
+            PlainActivatableObject touchable = stop.AddComponent<PlainActivatableObject>();
+            yield return null;
+            CameraTouchController cc = scene.cameraController;
+            Vector3 position, target;
+            int kind;
+            cc.LoadView("Present", out position, out target, out kind);
+            Assert.Equal(new Vector3(1f, 2f, 3f), position, "the view point");
+            Assert.Equal(new Vector3(4f, 5f, 6f), target, "the view target");
+            Assert.Equal(3, kind, "the marker's kind");
+            Assert.True(cc.selectedTouchable == touchable, "the touchable");
+
+            LogWatch log = new LogWatch();
+            cc.LoadView("Absent", out position, out target, out kind);
+            Assert.Equal(Vector3.zero, position, "zero position");
+            Assert.Equal(Vector3.zero, target, "zero target");
+            Assert.Equal(0, kind, "kind 0");
+            Assert.True(cc.selectedTouchable == touchable, "the touchable stays");
+            Assert.Equal(1, log.Lines.FindAll(l => l.Contains("\"Absent\"")).Count, "one warning naming it: " + string.Join(" | ", log.Lines.ToArray()));
+        }
+
+        [CorvaTest]
+        public static IEnumerator FlyingToTheSelectionPutsThePivotAtTheAlternativePointAndTheCameraAtTheView()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            Vector3 view = new Vector3(2f, 1f, 6f), target = new Vector3(2f, 1f, 10f), alt = new Vector3(3f, 0.5f, 5f);
+            GameObject plain = SceneFixture.MakeStop("Plain", new Vector3(2f, 0f, 10f), view, target, 0);
+            GameObject withAlt = SceneFixture.MakeStop("WithAlt", new Vector3(2f, 0f, 10f), view, target, 0);
+            SceneFixture.Make(ArcadeSceneNames.AlternativeViewPoint, alt, withAlt);
+            yield return null;
+            CameraTouchController cc = scene.cameraController;
+            foreach (var c in new[] { new { stop = plain, pivot = view }, new { stop = withAlt, pivot = alt } })
+            {
+                cc.ResetCameraPose();
+                scene.rig.transform.position = Vector3.zero;
+                cc.selectedObject = c.stop;
+                Assert.True(cc.FlyToSelected(0.5f), c.stop.name + ": flies");
+                Near(c.pivot, scene.pivot.transform.position, 1e-4f, c.stop.name + ": the pivot");
+                Near(Vector3.zero, scene.cameraObject.transform.position, 1e-4f, c.stop.name + ": the camera starts where the pivot was");
+                Assert.Equal(2, Tweener.Count(scene.cameraObject), c.stop.name + ": two tweens");
+                Assert.True(cc.IsTweening(), "tweening");
+                cc.ReturnFromCloseUp();
+                Assert.Equal(2, Tweener.Count(scene.cameraObject), c.stop.name + ": no return while the camera moves");
+                yield return 40;
+                Near(view, scene.cameraObject.transform.position, 1e-3f, c.stop.name + ": the camera at the view point");
+                Near((target - view).normalized, scene.cameraObject.transform.forward, 1e-3f, c.stop.name + ": facing the target");
+                Assert.False(cc.IsTweening(), "the moves are over");
+            }
+            GameObject bare = SceneFixture.Make("Bare");
+            bare.AddComponent<SelectionRecorder>();
+            SelectionRecorder.heard.Clear();
+            cc.selectedObject = bare;
+            Assert.False(cc.FlyToSelected(0.5f), "no view point: no flight");
+            Assert.Equal("Bare Deactivate", string.Join(" | ", SelectionRecorder.heard.ToArray()), "and the object is deselected");
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheHeadsUpIsRefreshedOnlyInTheArcadeAndItsButtonsActOnTheSelection()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            RecordingFrontEnd frontEnd = RecordingFrontEnd.Install();
+            scene.AddController();
+            GameObject stop = SceneFixture.MakeStop("Game", new Vector3(0f, 0f, 9f), new Vector3(0f, 1f, 6f), new Vector3(0f, 1f, 9f), 0);
+            stop.AddComponent<SelectionRecorder>();
+            MiniGameBase game = stop.AddComponent<MiniGameBase>();
+            yield return null;
+            CameraTouchController cc = scene.cameraController;
+            cc.selectedObject = stop;
+            scene.controller.state = ArcadeSceneController.StateEnum.MainMenu;
+            cc.RefreshHud();
+            Assert.True(cc.hud == null, "outside the arcade nothing is made");
+            Assert.Equal(0, frontEnd.calls.Count, "nor asked for");
+
+            scene.controller.state = ArcadeSceneController.StateEnum.Arcade;
+            cc.RefreshHud();
+            Assert.True(cc.hud != null, "the holder");
+            Assert.Equal(new Vector3(1000f, 0f, 0f), cc.hud.transform.position, "made at (1000, 0, 0)");
+            Assert.Equal("HideCrossPromotionButton | BuildCabinetHud True | ShowCrossPromotionButton", string.Join(" | ", frontEnd.calls.ToArray()),
+                         "the prompt for a touchable, then the cross-promotion");
+            Assert.True(CameraTouchController.crossPromotionAllowed, "cross-promotion allowed");
+
+            SelectionRecorder.heard.Clear();
+            cc.ShowSelectionHud();
+            cc.closeUpHudPrefab = SceneFixture.MakePanelTemplate("CloseUpHud", ArcadeSceneNames.StartButton);
+            cc.ShowCloseUpHud();
+            Assert.Equal("CloseUpHud(Clone)", cc.hud.name, "(b) the close-up heads-up");
+            cc.selectedTouchable = game;
+            cc.StartSelectedGame();
+            Assert.True(game.gameStarted, "(d) the mini-game starts");
+            cc.LeaveCloseUp();
+            Assert.Equal("Game UpdateHudButtons True | Game UpdateHudButtons False | Game UpdateHudButtons False | Game Deactivate",
+                         string.Join(" | ", SelectionRecorder.heard.ToArray()), "(a), (b), (c) and the leave's deselect");
+        }
+
+        [CorvaTest]
+        public static IEnumerator APressAndAReleaseInTwoFramesSendBeganAndEndedOnly()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            GameObject box = SceneFixture.Make("Box", new Vector3(0f, 0f, 5f), null);
+            box.AddComponent<BoxCollider>();
+            box.AddComponent<TouchRecorder>();
+            TouchRecorder.heard.Clear();
+            CameraTouchController cc = scene.cameraController;
+            cc.touchInputOn = true;
+            yield return 2;
+            Camera camera = scene.cameraObject.GetComponent<Camera>();
+            Vector3 onBox = camera.WorldToScreenPoint(box.transform.position);
+            Vector3 offBox = camera.WorldToScreenPoint(new Vector3(4f, 0f, 5f));
+            try
+            {
+                Native.SetMousePosition(onBox.x, onBox.y);
+                Native.SetKeyState(kMouseButton0, true);
+                yield return null;
+                Native.SetKeyState(kMouseButton0, false);
+                yield return null;
+                yield return 2;
+                Assert.Equal("Box began | Box ended", string.Join(" | ", TouchRecorder.heard.ToArray()), "press then release");
+
+                TouchRecorder.heard.Clear();
+                Native.SetKeyState(kMouseButton0, true);
+                yield return 3;
+                Native.SetKeyState(kMouseButton0, false);
+                yield return 2;
+                Assert.Equal("Box began | Box held | Box held | Box ended", string.Join(" | ", TouchRecorder.heard.ToArray()), "held in between");
+
+                TouchRecorder.heard.Clear();
+                Native.SetMousePosition(offBox.x, offBox.y);
+                Native.SetKeyState(kMouseButton0, true);
+                yield return null;
+                Native.SetMousePosition(onBox.x, onBox.y);
+                yield return 2;
+                Native.SetKeyState(kMouseButton0, false);
+                yield return 2;
+                Assert.Equal("", string.Join(" | ", TouchRecorder.heard.ToArray()), "a press on nothing sends nothing later");
+
+                cc.touchInputOn = false;
+                Native.SetKeyState(kMouseButton0, true);
+                yield return null;
+                Native.SetKeyState(kMouseButton0, false);
+                yield return 2;
+                Assert.Equal("", string.Join(" | ", TouchRecorder.heard.ToArray()), "nothing with touch input off");
+            }
+            finally
+            {
+                Native.SetKeyState(kMouseButton0, false);
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator WalkingIntoASelectableObjectSelectsItAndWalkingOutLetsItGo()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            scene.AddController();
+            GameObject stop = SceneFixture.MakeStop("Hoop", new Vector3(0f, 0f, 9f), new Vector3(0f, 1f, 6f), new Vector3(0f, 1f, 9f), 0);
+            stop.AddComponent<PlainActivatableObject>().leaderboardKey = "HoopGame";
+            GameObject trigger = SceneFixture.Make(ArcadeSceneNames.Trigger, new Vector3(0f, 0f, 9f), stop);
+            BoxCollider triggerCollider = trigger.AddComponent<BoxCollider>();
+            GameObject loose = SceneFixture.Make(ArcadeSceneNames.Trigger, new Vector3(0f, 0f, 20f), null);
+            BoxCollider looseCollider = loose.AddComponent<BoxCollider>();
+            yield return null;
+            CameraTouchController cc = scene.cameraController;
+            scene.controller.viewMode = ViewMode.Tour;
+            scene.analytics.Take();
+            cc.SendMessage("OnTriggerEnter", triggerCollider);
+            Assert.True(cc.selectedObject == null, "nothing in the tour");
+
+            scene.controller.viewMode = ViewMode.FreeWalk;
+            cc.SendMessage("OnTriggerEnter", looseCollider);
+            Assert.True(cc.selectedObject == null, "a trigger without a parent selects nothing");
+            cc.SendMessage("OnTriggerEnter", triggerCollider);
+            Assert.True(cc.selectedObject == stop, "walked into");
+            Assert.Equal("LogEventWithParameters WalkedIntoObject {game=HoopGame} untimed", string.Join(" | ", scene.analytics.Take()), "event 37");
+            cc.closeUpActive = true;
+            cc.SendMessage("OnTriggerExit", triggerCollider);
+            Assert.True(cc.selectedObject == stop, "kept during a close-up");
+            cc.closeUpActive = false;
+            cc.SendMessage("OnTriggerExit", triggerCollider);
+            Assert.True(cc.selectedObject == null, "walked out");
+        }
+    }
+}
