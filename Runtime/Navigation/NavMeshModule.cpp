@@ -7,6 +7,7 @@
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
@@ -21,6 +22,9 @@ void RegisterNavMeshClasses()
                                        nullptr);
     if (!Object::HasClassCallbacks(NavMesh::ClassID))
         Object::RegisterClassCallbacks(NavMesh::ClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
+    if (!Object::HasClassCallbacks(NavMeshAgent::ClassID))
+        Object::RegisterClassCallbacks(NavMeshAgent::ClassID, &NavMeshAgent::RegisterClass,
+                                       &NavMeshAgent::InitializeClass, nullptr, nullptr);
     if (!Object::HasClassCallbacks(NavMeshSettings::ClassID))
         Object::RegisterClassCallbacks(NavMeshSettings::ClassID, &NavMeshSettings::RegisterClass,
                                        &NavMeshManager::InitClass, nullptr, &NavMeshManager::CleanupClass);

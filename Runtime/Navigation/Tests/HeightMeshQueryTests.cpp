@@ -21,8 +21,8 @@ class HeightMeshQueryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TerrainTesting::EnsureTerrainEngine();
         EnsureNavigationEngine();
+        TerrainTesting::EnsureTerrainEngine();
         if (!GetITerrainManager())
             SetITerrainManager(NewTerrainManager());
         const std::vector<UInt8> bytes = WriteMeshSet(Bake(FloorWithBoxHole()));

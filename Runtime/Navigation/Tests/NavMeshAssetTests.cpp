@@ -32,7 +32,7 @@ protected:
     {
         for (Object* object : m_Objects)
             DestroySingleObject(object);
-        NavMeshManager::CleanupClass();
+        GetNavMeshManager().Cleanup();
     }
     NavMesh& MakeAsset(const std::vector<UInt8>& bytes, const char* name = "Level NavMesh")
     {

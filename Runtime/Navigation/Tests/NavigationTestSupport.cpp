@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Navigation/NavMeshModule.h"
+#include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
 namespace NavigationTesting
 {
@@ -15,6 +16,9 @@ void EnsureNavigationEngine()
         return;
     done = true;
     RegisterNavMeshClasses();
+    // The terrain test engine registers the terrain and rendering classes, numbers the messages,
+    // runs every class initialiser (the navigation ones included) and builds the handler table.
+    TerrainTesting::EnsureTerrainEngine();
 }
 
 namespace
