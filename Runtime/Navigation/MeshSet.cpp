@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/Navigation/NavigationAllocator.h"
+#include <recastnavigation/DetourAlloc.h>
 
 namespace
 {
@@ -14,6 +14,12 @@ constexpr int kMinimumSaltBits = 10;
 constexpr int kFlagAreaCount = 16;
 // A count beyond this cannot fit in a tile of signed 32-bit size anyway.
 constexpr SInt64 kMaximumCount = 1 << 24;
+constexpr int kMaximumTileSlots = 1 << 16;
+// Detour's queries visit every tile cell their box touches: tiles thinner than this would turn
+// one search into millions of lookups.
+constexpr float kMinimumTileSize = 0.1f;
+// Farther out than this, squared distances in Detour's searches overflow.
+constexpr float kMaximumCoordinate = 1e7f;
 
 int BitsFor(UInt32 value)
 {
@@ -26,6 +32,11 @@ int BitsFor(UInt32 value)
         ++bits;
     }
     return bits;
+}
+
+bool IsUsableCoordinate(float value)
+{
+    return std::fabs(value) <= kMaximumCoordinate;
 }
 
 SInt64 Align4(SInt64 value)
@@ -69,11 +80,22 @@ dtStatus CheckHeader(const UInt8* data, size_t size, MeshSetHeader& header, std:
 dtStatus CheckParams(const dtNavMeshParams& params, std::string* problem)
 {
     const bool sizesOk = std::isfinite(params.tileWidth) && std::isfinite(params.tileHeight) &&
-                         params.tileWidth > 0 && params.tileHeight > 0 && std::isfinite(params.orig[0]) &&
+                         params.tileWidth >= kMinimumTileSize && params.tileHeight >= kMinimumTileSize &&
+                         IsUsableCoordinate(params.tileWidth) && IsUsableCoordinate(params.tileHeight) &&
+                         IsUsableCoordinate(params.orig[0]) && IsUsableCoordinate(params.orig[1]) &&
+                         IsUsableCoordinate(params.orig[2]) && std::isfinite(params.orig[0]) &&
                          std::isfinite(params.orig[1]) && std::isfinite(params.orig[2]);
     if (!sizesOk || params.maxTiles <= 0 || params.maxPolys <= 0)
     {
         Say(problem, "the mesh parameters are invalid (tile size, origin, maximum tiles or polygons)");
+        return DT_FAILURE | DT_INVALID_PARAM;
+    }
+    // This Detour sizes its tile table by maxTiles: a table far beyond any baked scene would only
+    // let the data claim hundreds of megabytes.
+    if (params.maxTiles > kMaximumTileSlots)
+    {
+        Say(problem, "the mesh parameters ask for " + std::to_string(params.maxTiles) + " tile slots (at most " +
+                         std::to_string(kMaximumTileSlots) + ")");
         return DT_FAILURE | DT_INVALID_PARAM;
     }
     const int saltBits = 32 - BitsFor((UInt32)params.maxTiles) - BitsFor((UInt32)params.maxPolys);
@@ -123,13 +145,15 @@ dtStatus WalkRecords(const UInt8* data, size_t size, int tileCount, int index, s
 
 dtStatus AddCopy(dtNavMesh* mesh, const UInt8* tileData, int dataSize, dtTileRef lastRef)
 {
-    auto* copy = static_cast<unsigned char*>(NavigationAllocate((size_t)dataSize));
+    // Through Detour's allocator, which also frees the copy with the tile: with the engine's
+    // allocator installed both reach the Navigation label.
+    auto* copy = static_cast<unsigned char*>(dtAlloc((size_t)dataSize, DT_ALLOC_PERM));
     if (!copy)
         return DT_FAILURE | DT_OUT_OF_MEMORY;
     std::memcpy(copy, tileData, (size_t)dataSize);
     const dtStatus status = mesh->addTile(copy, dataSize, DT_TILE_FREE_DATA, lastRef, nullptr);
     if (dtStatusFailed(status))
-        NavigationFree(copy);
+        dtFree(copy);
     return status;
 }
 } // namespace
@@ -179,11 +203,39 @@ bool ValidateTileData(const UInt8* data, size_t size, std::string& problem)
     }
 
     // The arrays, laid out as Detour lays them out.
-    const UInt8* cursor = data + Align4(sizeof(dtMeshHeader)) + Align4(12 * (SInt64)header.vertCount);
+    const UInt8* verts = data + Align4(sizeof(dtMeshHeader));
+    const UInt8* cursor = verts + Align4(12 * (SInt64)header.vertCount);
     const UInt8* polys = cursor;
     cursor += Align4((SInt64)sizeof(dtPoly) * header.polyCount) + Align4((SInt64)sizeof(dtLink) * header.maxLinkCount);
     const UInt8* details = cursor;
-    cursor += Align4((SInt64)sizeof(dtPolyDetail) * header.detailMeshCount) + Align4(12 * (SInt64)header.detailVertCount);
+    cursor += Align4((SInt64)sizeof(dtPolyDetail) * header.detailMeshCount);
+    const UInt8* detailVerts = cursor;
+    cursor += Align4(12 * (SInt64)header.detailVertCount);
+    // Detour's distance searches find nothing (and then read through a null pointer) when a
+    // coordinate is not a finite number or so large that squared distances overflow.
+    const float headerFloats[] = {header.walkableHeight, header.walkableRadius, header.walkableClimb,
+                                  header.bmin[0], header.bmin[1], header.bmin[2], header.bmax[0], header.bmax[1],
+                                  header.bmax[2], header.bvQuantFactor};
+    bool finite = true;
+    for (float value : headerFloats)
+        finite = finite && IsUsableCoordinate(value);
+    for (SInt64 i = 0; finite && i < 3 * (SInt64)header.vertCount; ++i)
+    {
+        float value;
+        std::memcpy(&value, verts + 4 * i, 4);
+        finite = IsUsableCoordinate(value);
+    }
+    for (SInt64 i = 0; finite && i < 3 * (SInt64)header.detailVertCount; ++i)
+    {
+        float value;
+        std::memcpy(&value, detailVerts + 4 * i, 4);
+        finite = IsUsableCoordinate(value);
+    }
+    if (!finite)
+    {
+        problem = "the tile holds a coordinate that is not a finite number within 1e7";
+        return false;
+    }
     const UInt8* tris = cursor;
     cursor += Align4(4 * (SInt64)header.detailTriCount);
     const UInt8* nodes = cursor;
@@ -239,9 +291,20 @@ bool ValidateTileData(const UInt8* data, size_t size, std::string& problem)
             problem = "the detail mesh of polygon " + std::to_string(p) + " lies outside the tile's detail data";
             return false;
         }
+        // Detour's nearest-edge search on the detail mesh comes back without an answer (and then
+        // reads through a null pointer) for a polygon without a triangle edge marked as lying on
+        // the polygon's boundary, or with triangles that repeat a corner; the baker writes neither.
+        bool boundary = false;
         for (int t = 0; t < detail.triCount; ++t)
         {
             const UInt8* tri = tris + 4 * ((size_t)detail.triBase + t);
+            for (int e = 0; e < 3; ++e)
+                boundary = boundary || ((tri[3] >> (e * 2)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+            {
+                problem = "a detail triangle of polygon " + std::to_string(p) + " repeats a corner";
+                return false;
+            }
             for (int k = 0; k < 3; ++k)
             {
                 if (tri[k] >= poly.vertCount && tri[k] - poly.vertCount >= detail.vertCount)
@@ -251,6 +314,12 @@ bool ValidateTileData(const UInt8* data, size_t size, std::string& problem)
                 }
             }
         }
+        if (!boundary)
+        {
+            problem = "the detail mesh of polygon " + std::to_string(p) + " has no boundary edge";
+            return false;
+        }
+
     }
     for (int n = 0; n < header.bvNodeCount; ++n)
     {

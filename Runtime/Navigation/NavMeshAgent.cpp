@@ -274,6 +274,8 @@ bool NavMeshAgent::SetDestination(const Vector3f& target)
     m_RequestedDestination = target;
     m_StateFlags |= kDestinationRequested;
     const float point[3] = {target.x, target.y, target.z};
+    if (!IsFinitePoint(point))
+        return false;
     dtPolyRef polygon = 0;
     float nearest[3];
     crowd->GetQuery()->findNearestPoly(point, crowd->GetPlacementExtents(), crowd->GetAgentFilter(m_CrowdHandle),

@@ -18,6 +18,13 @@ constexpr float kPathOptimizationRadii = 30.0f;
 constexpr float kSeparationWeight = 2.0f;
 } // namespace
 
+bool IsFinitePoint(const float* point)
+{
+    // NaN fails every comparison; beyond 1e7 squared distances overflow in Detour's searches.
+    constexpr float kLimit = 1e7f;
+    return std::fabs(point[0]) <= kLimit && std::fabs(point[1]) <= kLimit && std::fabs(point[2]) <= kLimit;
+}
+
 NavMeshCrowd::NavMeshCrowd()
 {
     m_Slots.resize(kInitialCapacity);
@@ -193,7 +200,7 @@ void NavMeshCrowd::ApplyHeight(dtCrowdAgent& agent) const
 
 int NavMeshCrowd::AddAgent(const float* position, const CrowdAgentParams& params)
 {
-    if (!m_Crowd)
+    if (!m_Crowd || !IsFinitePoint(position))
         return -1;
     int handle = -1;
     for (size_t i = 0; i < m_Slots.size(); ++i)
@@ -262,7 +269,7 @@ void NavMeshCrowd::SetAgentAreaCosts(int handle, const float* costs, int count)
 bool NavMeshCrowd::RequestMoveTarget(int handle, dtPolyRef polygon, const float* position)
 {
     const Slot* slot = Find(handle);
-    if (!slot || !m_Crowd->requestMoveTarget(slot->crowdIndex, polygon, position))
+    if (!slot || !IsFinitePoint(position) || !m_Crowd->requestMoveTarget(slot->crowdIndex, polygon, position))
         return false;
     m_Slots[(size_t)handle].pathCounter = m_Mesh->GetChangeCounter();
     return true;
@@ -285,7 +292,7 @@ bool NavMeshCrowd::AdjustMoveTarget(int handle, dtPolyRef polygon, const float* 
 bool NavMeshCrowd::MoveAgent(int handle, const float* position)
 {
     dtCrowdAgent* agent = Editable(handle);
-    if (!agent)
+    if (!agent || !IsFinitePoint(position))
         return false;
     dtPolyRef ref = 0;
     float nearest[3];

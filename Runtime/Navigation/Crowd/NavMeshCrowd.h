@@ -14,6 +14,10 @@
 
 #include "Runtime/Navigation/Crowd/CrowdAgentParams.h"
 
+// Detour's searches misbehave on coordinates that are not finite numbers or beyond 1e7; nothing
+// of the crowd takes such a point.
+bool IsFinitePoint(const float* point);
+
 class CrowdProfiler;
 class DetourMesh;
 class HeightMeshQuery;
