@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -266,6 +267,19 @@ TEST(MeshSet, RefusesWhatDoesNotFitWithoutReadingPastTheData)
     std::vector<UInt8> area16 = good;
     area16[areaByte] = (UInt8)((area16[areaByte] & 0xC0) | 16);
     std::vector<UInt8> badVertex = Patched(good, polys + offsetof(dtPoly, verts), (unsigned short)60000);
+    const size_t vertices = kFirstTile + ((sizeof(dtMeshHeader) + 3) & ~size_t(3));
+    std::vector<UInt8> notANumber = Patched(good, vertices + 4, std::numeric_limits<float>::quiet_NaN());
+    std::vector<UInt8> farAway = Patched(good, vertices, 3e7f);
+    // The detail triangles follow the polygons, links, detail meshes and detail vertices.
+    const size_t details = polys + sizeof(dtPoly) * tile.polyCount + sizeof(dtLink) * tile.maxLinkCount;
+    dtPolyDetail firstDetail;
+    std::memcpy(&firstDetail, good.data() + details, sizeof(firstDetail));
+    const size_t tris = details + sizeof(dtPolyDetail) * tile.detailMeshCount + 12 * tile.detailVertCount;
+    std::vector<UInt8> noBoundary = good;
+    for (int t = 0; t < firstDetail.triCount; ++t)
+        noBoundary[tris + 4 * (firstDetail.triBase + t) + 3] = 0;
+    std::vector<UInt8> repeated = good;
+    repeated[tris + 4 * firstDetail.triBase + 1] = repeated[tris + 4 * firstDetail.triBase];
 
     struct Case
     {
@@ -296,6 +310,13 @@ TEST(MeshSet, RefusesWhatDoesNotFitWithoutReadingPastTheData)
         {"nine salt bits", Patched(Patched(good, 32, (SInt32)(1 << 11)), 36, (SInt32)(1 << 12)),
          DT_FAILURE | DT_INVALID_PARAM, "9 salt bits"},
         {"zero tile width", Patched(good, 24, 0.0f), DT_FAILURE | DT_INVALID_PARAM, "parameters"},
+        {"hair-thin tiles", Patched(good, 28, 0.01f), DT_FAILURE | DT_INVALID_PARAM, "parameters"},
+        {"a tile table of 131072 slots", Patched(Patched(good, 32, (SInt32)(1 << 17)), 36, (SInt32)4),
+         DT_FAILURE | DT_INVALID_PARAM, "131072 tile slots"},
+        {"vertex not a number", notANumber, DT_FAILURE | DT_INVALID_PARAM, "not a finite number"},
+        {"vertex far away", farAway, DT_FAILURE | DT_INVALID_PARAM, "not a finite number within 1e7"},
+        {"detail mesh without a boundary edge", noBoundary, DT_FAILURE | DT_INVALID_PARAM, "no boundary edge"},
+        {"detail triangle repeating a corner", repeated, DT_FAILURE | DT_INVALID_PARAM, "repeats a corner"},
     };
     for (const Case& c : cases)
     {
