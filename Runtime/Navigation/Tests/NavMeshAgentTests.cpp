@@ -9,6 +9,8 @@
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -425,6 +427,34 @@ TEST_F(NavMeshAgentTest, AgentTablesGrowByDoublingAndKeepTheirHandles)
     EXPECT_EQ(agents[8]->GetManagerIndex(), removedIndex);
     EXPECT_EQ(GetNavMeshManager().GetAgentCount(), 8);
     (void)second;
+}
+
+TEST_F(NavMeshAgentTest, ResetWithContextFitsTheAgentToItsMesh)
+{
+    LoadMesh(LargeFloor(), FourTileSettings());
+    NavMeshAgent& agent = MakeAgent(Vector3f(5, 0, 5));
+    agent.m_Radius = 3;
+    agent.ResetWithContext();
+    EXPECT_EQ(agent.m_Radius, 0.5f) << "without a mesh, the defaults";
+    EXPECT_EQ(agent.m_Height, 2.0f);
+    EXPECT_EQ(agent.m_BaseOffset, 0.0f);
+
+    // A capsule-like box mesh 0.8 wide, 1.2 deep and 1.8 tall around its centre (0, 0.9 + 0.1, 0).
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    mesh->SetBounds(AABB(Vector3f(0.1f, 1.0f, 0), Vector3f(0.4f, 0.9f, 0.6f)));
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    renderer->ResetToDefaults();
+    agent.GetGameObject()->AddComponentInternal(*renderer);
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    agent.ResetWithContext();
+    EXPECT_FLOAT_EQ(agent.m_Radius, 0.6f) << "max(0.1 + 0.4, 0 + 0.6)";
+    EXPECT_FLOAT_EQ(agent.m_Height, 3.8f) << "2 × (1.0 + 0.9)";
+    EXPECT_FLOAT_EQ(agent.m_BaseOffset, 1.9f);
+    // The transform now stands its base offset above the crowd agent's feet.
+    const float* npos = Crowd().GetAgent(agent.GetCrowdHandle())->npos;
+    EXPECT_NEAR(PositionOf(agent).y - npos[1], 1.9f, 1e-4f);
+    EXPECT_FLOAT_EQ(Crowd().GetAgent(agent.GetCrowdHandle())->params.radius, 0.6f);
+    DestroySingleObject(mesh);
 }
 
 TEST(CrowdJobSlices, SliceTable)
