@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
@@ -225,10 +226,31 @@ void MeshRenderer::UpdateLocalAABB()
     m_LocalAABB = AABB((low + high) * 0.5f, (high - low) * 0.5f);
 }
 
+namespace
+{
+// A game object's local bounds: its mesh renderer's mesh, else its mesh filter's.
+bool MeshObjectLocalBounds(Corva::GameObject& gameObject, AABB& out)
+{
+    Mesh* mesh = nullptr;
+    if (auto* renderer = static_cast<MeshRenderer*>(gameObject.GetComponentExactClass(MeshRenderer::ClassID)))
+        mesh = renderer->GetSharedMesh().Resolve();
+    if (!mesh)
+    {
+        if (auto* filter = static_cast<MeshFilter*>(gameObject.GetComponentExactClass(MeshFilter::ClassID)))
+            mesh = filter->GetSharedMesh().Resolve();
+    }
+    if (!mesh)
+        return false;
+    out = mesh->GetBounds();
+    return true;
+}
+} // namespace
+
 void MeshRenderer::RegisterMeshRendererClass()
 {
     if (Object::HasClassCallbacks(ClassID))
         return;
+    Corva::SetObjectLocalBoundsFunction(&MeshObjectLocalBounds);
     RegisterRendererClasses();
     Object::RegisterClassCallbacks(ClassID, &MeshRenderer::RegisterClass, &RegisterMeshRendererMessages, nullptr,
                                    nullptr);

@@ -579,10 +579,20 @@ void GameObject::CheckConsistency()
     UpdateSupportedMessages();
 }
 
+namespace
+{
+ObjectLocalBoundsFunction g_ObjectLocalBounds = nullptr;
+}
+
+void SetObjectLocalBoundsFunction(ObjectLocalBoundsFunction function)
+{
+    g_ObjectLocalBounds = function;
+}
+
 bool CalculateObjectLocalBounds(GameObject& gameObject, AABB& out)
 {
-    // Renderers and mesh filters supply the bounds; until their classes take part this object has none.
     out = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    return false;
+    // Renderers and mesh filters supply the bounds; without their library this object has none.
+    return g_ObjectLocalBounds && g_ObjectLocalBounds(gameObject, out);
 }
 } // namespace Corva

@@ -141,5 +141,8 @@ private:
 };
 
 // Local bounds of the object from its renderer or mesh filter; false (zero bounds) when neither.
+// The renderers' library answers through the function it installs (the core cannot link it).
 bool CalculateObjectLocalBounds(GameObject& gameObject, AABB& out);
+typedef bool (*ObjectLocalBoundsFunction)(GameObject& gameObject, AABB& out);
+void SetObjectLocalBoundsFunction(ObjectLocalBoundsFunction function);
 } // namespace Corva

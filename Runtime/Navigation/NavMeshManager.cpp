@@ -1,0 +1,169 @@
+#include "Runtime/Navigation/NavMeshManager.h"
+
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Navigation/Crowd/CrowdProfiler.h"
+#include "Runtime/Navigation/Crowd/NavMeshCrowd.h"
+#include "Runtime/Navigation/DetourMesh.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+
+namespace
+{
+NavMeshManager* g_NavMeshManager = nullptr;
+
+// The crowd's placement size in walkable radii of tile 0.
+constexpr float kPlacementRadii = 10.0f;
+
+void NavMeshUpdateHook()
+{
+    if (g_NavMeshManager)
+        g_NavMeshManager->Update();
+}
+
+struct AvoidanceQuality
+{
+    unsigned char divisions, rings, depth;
+};
+constexpr AvoidanceQuality kAvoidanceTypes[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+} // namespace
+
+NavMeshManager& GetNavMeshManager()
+{
+    return *g_NavMeshManager;
+}
+
+NavMeshManager* GetNavMeshManagerPtr()
+{
+    return g_NavMeshManager;
+}
+
+void NavMeshManager::InitClass()
+{
+    if (!g_NavMeshManager)
+        g_NavMeshManager = NewObjectWithLabel<NavMeshManager>(kMemNavigation);
+    GetPlayerLoopHooks().navMeshUpdate = &NavMeshUpdateHook;
+}
+
+void NavMeshManager::CleanupClass()
+{
+    DeleteObjectWithLabel(g_NavMeshManager, kMemNavigation);
+    g_NavMeshManager = nullptr;
+}
+
+NavMeshManager::NavMeshManager()
+{
+    m_Profiler = NewObjectWithLabel<CrowdProfiler>(kMemNavigation);
+}
+
+NavMeshManager::~NavMeshManager()
+{
+    Cleanup();
+    DeleteObjectWithLabel(m_Profiler, kMemNavigation);
+}
+
+void NavMeshManager::AddAgent(NavMeshAgent& agent, int& index)
+{
+    index = (int)m_Agents.size();
+    m_Agents.push_back(&agent);
+}
+
+void NavMeshManager::RemoveAgent(int& index)
+{
+    if (index < 0 || index >= (int)m_Agents.size())
+        return;
+    NavMeshAgent* last = m_Agents.back();
+    m_Agents[(size_t)index] = last;
+    last->GetManagerIndex() = index;
+    m_Agents.pop_back();
+    index = -1;
+}
+
+bool NavMeshManager::HasNavMesh() const
+{
+    return m_Crowd && m_Crowd->GetQuery();
+}
+
+const dtNavMesh* NavMeshManager::GetDetourNavMesh() const
+{
+    return m_Crowd ? m_Crowd->GetNavMesh() : nullptr;
+}
+
+void NavMeshManager::LoadNavMesh(DetourMesh* mesh, HeightMeshQuery* heightQuery)
+{
+    const dtNavMesh* constMesh = mesh;
+    const dtMeshTile* first = (mesh && mesh->getMaxTiles() > 0) ? constMesh->getTile(0) : nullptr;
+    if (!first || !first->header)
+    {
+        Cleanup();
+        return;
+    }
+    if (!InitCrowd(mesh, heightQuery, first->header->walkableRadius))
+    {
+        Cleanup();
+        return;
+    }
+    SetupAvoidanceTypes();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->ReplaceOrCreate();
+}
+
+bool NavMeshManager::InitCrowd(DetourMesh* mesh, HeightMeshQuery* heightQuery, float walkableRadius)
+{
+    if (!m_Crowd)
+        m_Crowd = NewObjectWithLabel<NavMeshCrowd>(kMemNavigation);
+    if (!m_Crowd || !m_Crowd->SetNavMesh(mesh, kPlacementRadii * walkableRadius))
+        return false;
+    m_Crowd->SetHeightQuery(heightQuery);
+    return true;
+}
+
+void NavMeshManager::SetupAvoidanceTypes()
+{
+    const dtObstacleAvoidanceParams base = *m_Crowd->GetObstacleAvoidanceParams(0);
+    for (int type = 1; type <= 4; ++type)
+    {
+        dtObstacleAvoidanceParams params = base;
+        params.adaptiveDivs = kAvoidanceTypes[type - 1].divisions;
+        params.adaptiveRings = kAvoidanceTypes[type - 1].rings;
+        params.adaptiveDepth = kAvoidanceTypes[type - 1].depth;
+        m_Crowd->SetObstacleAvoidanceParams(type, params);
+    }
+}
+
+void NavMeshManager::Cleanup()
+{
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->RemoveCrowdAgent();
+    if (m_Crowd)
+    {
+        m_Crowd->Purge();
+        DeleteObjectWithLabel(m_Crowd, kMemNavigation);
+        m_Crowd = nullptr;
+    }
+}
+
+void NavMeshManager::OnNavMeshUnloading(const dtNavMesh* mesh)
+{
+    if (mesh == GetDetourNavMesh())
+        Cleanup();
+}
+
+void NavMeshManager::Update()
+{
+    TimeManager* time = GetTimeManager();
+    UpdateWithDelta(time ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::UpdateWithDelta(float delta)
+{
+    if (!HasNavMesh())
+        return;
+    if (delta == 0.0f)
+        return;
+    m_Crowd->Update(delta, m_Profiler);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->UpdateState();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->SyncTransform(delta);
+}
