@@ -167,7 +167,14 @@ TEST(TarvoloMotionOutput, SeededBlendsOverridesAndAdditionsMatchTheReference)
         const bool rootMotion = random.Int(0, 1), human = random.Int(0, 1);
         HumanPoseMask mask = random.Int(0, 1) ? FullMask() : MaskOf({0});
         if (random.Int(0, 3) == 0)
-            mask.word1 &= ~(1u << (27 + random.Int(0, 7) - 32 + 0));
+        {
+            // One of the mask's bits 27 to 34, which straddle its two words.
+            const int bit = 27 + random.Int(0, 7);
+            if (bit < 32)
+                mask.word0 &= ~(1u << bit);
+            else
+                mask.word1 &= ~(1u << (bit - 32));
+        }
         if (random.Int(0, 3) == 0)
             mask.word0 &= ~1u;
         const std::vector<bool> selected = Selected(rootMotion, human, mask);
