@@ -128,13 +128,13 @@ namespace SpriteKitControlsTests
                 yield return null;
                 ControlGroup group = a.Group;
                 Assert.Equal(3, group.members.Count, "three members");
-                UnityObjectDestroy(a.gameObject);
+                CorvaEngine.Object.Destroy(a.gameObject);
                 yield return null;
                 Assert.Equal(2, group.members.Count, "the destroyed sprite button left its group");
                 b.Value = true;
                 Assert.True(b.Value, "another selected without an error");
                 Assert.True(ReferenceEquals(b, ControlGroup.FindSelected(parent.gameObject)), "and it is the group's selected member");
-                UnityObjectDestroy(p.gameObject);
+                CorvaEngine.Object.Destroy(p.gameObject);
                 yield return null;
                 Assert.Equal(1, group.members.Count, "the destroyed plain button left its group");
                 b.Delete();
@@ -145,8 +145,6 @@ namespace SpriteKitControlsTests
                 scene.Discard();
             }
         }
-
-        static void UnityObjectDestroy(GameObject o) { CorvaEngine.Object.Destroy(o); }
 
         // The copy joins its source's group (with the fault it only took the reference and was
         // never deselected).
