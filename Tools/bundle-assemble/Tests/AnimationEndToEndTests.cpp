@@ -102,28 +102,11 @@ double ClipTimeOfFrame(int frame)
     return t - std::floor(t);
 }
 
-Mat4 QuaternionMatrix(double x, double y, double z, double w)
-{
-    const double length = std::sqrt(x * x + y * y + z * z + w * w);
-    x /= length, y /= length, z /= length, w /= length;
-    Mat4 r = Mat4::Identity();
-    r.m[0][0] = 1 - 2 * (y * y + z * z);
-    r.m[0][1] = 2 * (x * y - z * w);
-    r.m[0][2] = 2 * (x * z + y * w);
-    r.m[1][0] = 2 * (x * y + z * w);
-    r.m[1][1] = 1 - 2 * (x * x + z * z);
-    r.m[1][2] = 2 * (y * z - x * w);
-    r.m[2][0] = 2 * (x * z - y * w);
-    r.m[2][1] = 2 * (y * z + x * w);
-    r.m[2][2] = 1 - 2 * (x * x + y * y);
-    return r;
-}
-
 Mat4 PoseAt(const json& scene, double t)
 {
     auto at = [&](const char* attribute) { return Evaluate(KeysOf(scene, attribute), t); };
     return Translation(Vec3{at("localPosition.x"), at("localPosition.y"), at("localPosition.z")}) *
-           QuaternionMatrix(at("localRotation.x"), at("localRotation.y"), at("localRotation.z"), at("localRotation.w")) *
+           QuaternionRotation(at("localRotation.x"), at("localRotation.y"), at("localRotation.z"), at("localRotation.w")) *
            Scale(Vec3{at("localScale.x"), at("localScale.y"), at("localScale.z")});
 }
 

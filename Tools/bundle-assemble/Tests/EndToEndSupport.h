@@ -177,12 +177,11 @@ inline Mat4 Scale(const Vec3& s)
     return r;
 }
 
-// The rotation of a unit quaternion (axis sin(a/2), cos(a/2)), as its matrix.
-inline Mat4 Rotation(Vec3 axis, double degrees)
+// The rotation of a quaternion, normalised first, as its matrix.
+inline Mat4 QuaternionRotation(double x, double y, double z, double w)
 {
-    const double length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
-    const double half = degrees * kPi / 360.0, s = std::sin(half) / length;
-    const double x = axis.x * s, y = axis.y * s, z = axis.z * s, w = std::cos(half);
+    const double length = std::sqrt(x * x + y * y + z * z + w * w);
+    x /= length, y /= length, z /= length, w /= length;
     Mat4 r = Mat4::Identity();
     r.m[0][0] = 1 - 2 * (y * y + z * z);
     r.m[0][1] = 2 * (x * y - z * w);
@@ -194,6 +193,14 @@ inline Mat4 Rotation(Vec3 axis, double degrees)
     r.m[2][1] = 2 * (y * z + x * w);
     r.m[2][2] = 1 - 2 * (x * x + y * y);
     return r;
+}
+
+// The rotation about an axis by an angle: the quaternion (axis sin(a/2), cos(a/2)).
+inline Mat4 Rotation(Vec3 axis, double degrees)
+{
+    const double length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const double half = degrees * kPi / 360.0, s = std::sin(half) / length;
+    return QuaternionRotation(axis.x * s, axis.y * s, axis.z * s, std::cos(half));
 }
 
 inline Mat4 Transposed3(const Mat4& a)
