@@ -379,32 +379,42 @@ public class BitmapFont
 
     public float MeasureWidth(string text, int first, int last, float spacing)
     {
-        if (text == null)
-            return 0f;
-        int length = text.Length;
-        if (first < 0)
-            first = 0;
-        if (first >= length || last < first)
-            return 0f;
-        if (last >= length)
-            last = length - 1;
-        BitmapGlyph glyph = GetGlyph(text[first]);
-        float width = glyph != null ? glyph.uvRect.width * textureWidth : 0f;
-        for (int i = first + 1; i <= last; ++i)
-        {
-            glyph = GetGlyph(text[i]);
-            if (glyph != null)
-                width += (glyph.xAdvance + glyph.GetKerning(text[i - 1])) * spacing;
-        }
-        return width;
+        return text == null ? 0f : MeasureRun(new StringChars(text), first, last, spacing);
     }
 
     public float MeasureWidth(StringBuilder text, int first, int last) { return MeasureWidth(text, first, last, 1f); }
 
     public float MeasureWidth(StringBuilder text, int first, int last, float spacing)
     {
-        if (text == null)
-            return 0f;
+        return text == null ? 0f : MeasureRun(new BuilderChars(text), first, last, spacing);
+    }
+
+    // The characters of a string or a builder, read alike without copying either: the measure is
+    // written once over them (a struct, so the call allocates nothing).
+    interface ICharRun
+    {
+        int Length { get; }
+        char At(int index);
+    }
+
+    struct StringChars : ICharRun
+    {
+        readonly string text;
+        public StringChars(string text) { this.text = text; }
+        public int Length { get { return text.Length; } }
+        public char At(int index) { return text[index]; }
+    }
+
+    struct BuilderChars : ICharRun
+    {
+        readonly StringBuilder text;
+        public BuilderChars(StringBuilder text) { this.text = text; }
+        public int Length { get { return text.Length; } }
+        public char At(int index) { return text[index]; }
+    }
+
+    float MeasureRun<T>(T text, int first, int last, float spacing) where T : struct, ICharRun
+    {
         int length = text.Length;
         if (first < 0)
             first = 0;
@@ -412,13 +422,13 @@ public class BitmapFont
             return 0f;
         if (last >= length)
             last = length - 1;
-        BitmapGlyph glyph = GetGlyph(text[first]);
+        BitmapGlyph glyph = GetGlyph(text.At(first));
         float width = glyph != null ? glyph.uvRect.width * textureWidth : 0f;
         for (int i = first + 1; i <= last; ++i)
         {
-            glyph = GetGlyph(text[i]);
+            glyph = GetGlyph(text.At(i));
             if (glyph != null)
-                width += (glyph.xAdvance + glyph.GetKerning(text[i - 1])) * spacing;
+                width += (glyph.xAdvance + glyph.GetKerning(text.At(i - 1))) * spacing;
         }
         return width;
     }
