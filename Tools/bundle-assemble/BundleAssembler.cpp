@@ -21,6 +21,8 @@
 #include "Runtime/Core/Managers/ResourceManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Navigation/NavMeshModule.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Managers/TimeManager.h"
@@ -90,6 +92,8 @@ void EnsureToolClasses()
     RegisterMonoScriptClasses();
     // Terrain assets and colliders, as the terrain module registers them in the application.
     RegisterTerrainClasses();
+    // Navigation meshes, agents, layers and settings, as the navigation module registers them.
+    RegisterNavMeshClasses();
     // The script manager the tool's runtime loads the bundle's assemblies with (ToolScriptHost).
     if (!Object::HasClassCallbacks(MonoManager::ClassID))
         Object::RegisterClassCallbacks(MonoManager::ClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
@@ -229,6 +233,11 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
         file.objects.push_back(StoredPhysicsManager(scene->physics));
     if (!scene->resources.empty())
         file.objects.push_back(StoredResourceManager(scene->resources));
+    // The navigation layers at their defaults, as every project has them; local ID 13 after the
+    // resource manager's 12.
+    NavMeshLayers navigationLayers(kMemManager, kCreateDeferRegistration);
+    navigationLayers.ResetToDefaults();
+    file.objects.push_back(Stored(13, navigationLayers));
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

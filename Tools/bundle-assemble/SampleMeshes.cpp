@@ -78,6 +78,40 @@ Geometry Sphere()
     return sphere;
 }
 
+// The sphere's rings with the upper half raised by 0.5 and the lower lowered by 0.5: the equator
+// ring twice, joined by the cylinder between them.
+Geometry Capsule()
+{
+    const int bands = 16;
+    const int segments = 24;
+    const double pi = 3.14159265358979323846;
+    Geometry capsule;
+    int rings = 0;
+    for (int band = 0; band <= bands; ++band)
+        for (int copy = 0; copy < (band == bands / 2 ? 2 : 1); ++copy, ++rings)
+        {
+            const double theta = pi * band / bands;
+            const float lift = band < bands / 2 || (band == bands / 2 && copy == 0) ? 0.5f : -0.5f;
+            for (int segment = 0; segment <= segments; ++segment)
+            {
+                const double phi = 2.0 * pi * segment / segments;
+                const Vector3f normal(float(std::sin(theta) * std::cos(phi)), float(std::cos(theta)),
+                                      float(std::sin(theta) * std::sin(phi)));
+                capsule.Add(normal * 0.5f + Vector3f(0, lift, 0), normal,
+                            Vector2f(float(segment) / segments, 0.5f + lift * 0.5f - float(band) / bands * 0.5f));
+            }
+        }
+    for (int ring = 0; ring + 1 < rings; ++ring)
+        for (int segment = 0; segment < segments; ++segment)
+        {
+            const SInt32 a = ring * (segments + 1) + segment;
+            const SInt32 b = a + segments + 1;
+            for (SInt32 index : {a, a + 1, b, a + 1, b + 1, b})
+                capsule.triangles.push_back(index);
+        }
+    return capsule;
+}
+
 Geometry Quad()
 {
     Geometry quad;
@@ -100,6 +134,8 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
         geometry = Sphere();
     else if (kind == "quad")
         geometry = Quad();
+    else if (kind == "capsule")
+        geometry = Capsule();
     else
         return false;
     const UInt32 count = UInt32(geometry.positions.size());

@@ -55,9 +55,13 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Tools/bundle-assemble/SampleAnimation.h"
+#include "Tools/bundle-assemble/SampleNavigation.h"
 #include "Tools/bundle-assemble/SampleAudio.h"
 #include "Tools/bundle-assemble/SampleMeshes.h"
 
@@ -210,7 +214,7 @@ public:
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Clips(root) || !AnimationClips(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !ScriptFieldValues() ||
+            !Clips(root) || !AnimationClips(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Navigation(root) || !ScriptFieldValues() ||
             !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
@@ -927,6 +931,8 @@ private:
             return false;
         if (entry.contains("animation") && !AnimationFrom(entry["animation"], where + ".animation", *gameObject))
             return false;
+        if (entry.contains("navMeshAgent") && !NavMeshAgentFrom(entry["navMeshAgent"], where + ".navMeshAgent", *gameObject))
+            return false;
         if (entry.contains("script"))
         {
             auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
@@ -1373,7 +1379,7 @@ private:
             mesh = Asset<Mesh>(kMemGeometry);
             mesh->SetName(kind.c_str());
             if (!FillSampleMesh(*mesh, kind))
-                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\" or \"quad\", got \"" + kind + "\"");
+                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\" or \"capsule\", got \"" + kind + "\"");
         }
         auto* filter = SceneObject<MeshFilter>(kMemRenderer);
         gameObject.AddComponentInternal(*filter);
@@ -1432,6 +1438,44 @@ private:
             if (!m_AnimationClips.emplace(clip->GetName(), clip).second)
                 return m_Description.Fail(where + ".name", "'" + std::string(clip->GetName()) + "' names a clip already");
         }
+        return true;
+    }
+
+    bool NavMeshAgentFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* agent = SceneObject<NavMeshAgent>(kMemNavigation);
+        agent->ResetToDefaults();
+        std::string place, what;
+        if (!FillNavMeshAgent(entry, where, *agent, place, what))
+            return m_Description.Fail(place, what);
+        gameObject.AddComponentInternal(*agent);
+        agent->SetEnabled(true);
+        return true;
+    }
+
+    // The scene's navigation mesh, baked from its objects once they all stand in place, and the
+    // scene's navigation settings that load it.
+    bool Navigation(const json& root)
+    {
+        if (!root.contains("navMesh"))
+            return true;
+        const json& entry = root["navMesh"];
+        std::string name;
+        if (!entry.is_object() || !m_Description.Text(entry, "name", "navMesh", name))
+            return m_Description.Fail("navMesh", "must be an object with a name");
+        auto* mesh = Asset<NavMesh>(kMemNavigation);
+        mesh->SetName(name.c_str());
+        auto objectNamed = [this](const std::string& wanted) -> Corva::GameObject* {
+            for (const PendingObject& object : m_SceneObjects)
+                if (object.object->GetClassID() == Corva::GameObject::ClassID && wanted == object.object->GetName())
+                    return static_cast<Corva::GameObject*>(object.object);
+            return nullptr;
+        };
+        std::string place, what;
+        if (!BakeNavMeshAsset(entry, "navMesh", objectNamed, *mesh, place, what))
+            return m_Description.Fail(place, what);
+        auto* settings = SceneObject<NavMeshSettings>(kMemBaseObject);
+        settings->SetNavMesh(PPtr<NavMesh>(mesh->GetInstanceID()));
         return true;
     }
 

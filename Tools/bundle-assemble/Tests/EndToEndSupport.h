@@ -241,7 +241,8 @@ inline Placement PlacementOf(const json& object)
 }
 
 // The camera's world-to-clip matrix: the inverse of its placement with the view looking down -Z
-// (the camera's forward +Z turned around), then the perspective projection of its field of view.
+// (the camera's forward +Z turned around), then the perspective projection of its field of view,
+// or for an orthographic camera the box of half height orthographicSize.
 inline Mat4 WorldToClip(const json& cameraObject, double aspect)
 {
     const Placement p = PlacementOf(cameraObject);
@@ -250,8 +251,18 @@ inline Mat4 WorldToClip(const json& cameraObject, double aspect)
     const double farClip = camera["far"].get<double>();
     const Mat4 view = Scale(Vec3{1, 1, -1}) * Transposed3(Rotation(p.axis, p.degrees)) *
                       Translation(Vec3{-p.position.x, -p.position.y, -p.position.z});
-    const double f = 1.0 / std::tan(fov * kPi / 360.0);
     Mat4 projection{};
+    if (camera.value("orthographic", false))
+    {
+        const double size = camera["orthographicSize"].get<double>();
+        projection.m[0][0] = 1.0 / (size * aspect);
+        projection.m[1][1] = 1.0 / size;
+        projection.m[2][2] = -2.0 / (farClip - nearClip);
+        projection.m[2][3] = -(farClip + nearClip) / (farClip - nearClip);
+        projection.m[3][3] = 1.0;
+        return projection * view;
+    }
+    const double f = 1.0 / std::tan(fov * kPi / 360.0);
     projection.m[0][0] = f / aspect;
     projection.m[1][1] = f;
     projection.m[2][2] = (farClip + nearClip) / (nearClip - farClip);
