@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Navigation/Crowd/CrowdProfiler.h"
 #include "Runtime/Navigation/Crowd/NavMeshCrowd.h"
 #include "Runtime/Navigation/DetourMesh.h"
@@ -161,7 +162,7 @@ void NavMeshManager::UpdateWithDelta(float delta)
         return;
     if (delta == 0.0f)
         return;
-    m_Crowd->Update(delta, m_Profiler);
+    m_Crowd->Update(delta, m_Profiler, GetJobScheduler());
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->UpdateState();
     for (size_t i = 0; i < m_Agents.size(); ++i)

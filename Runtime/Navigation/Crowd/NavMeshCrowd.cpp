@@ -28,7 +28,6 @@ bool IsFinitePoint(const float* point)
 NavMeshCrowd::NavMeshCrowd()
 {
     m_Slots.resize(kInitialCapacity);
-    std::memset(m_Avoidance, 0, sizeof(m_Avoidance));
 }
 
 NavMeshCrowd::~NavMeshCrowd()
@@ -38,7 +37,7 @@ NavMeshCrowd::~NavMeshCrowd()
 
 const dtNavMesh* NavMeshCrowd::GetNavMesh() const
 {
-    return m_Crowd ? m_Mesh : nullptr;
+    return m_Simulation.IsReady() ? m_Mesh : nullptr;
 }
 
 bool NavMeshCrowd::SetNavMesh(DetourMesh* mesh, float placementSize)
@@ -47,97 +46,37 @@ bool NavMeshCrowd::SetNavMesh(DetourMesh* mesh, float placementSize)
         return false;
     Purge();
     m_Mesh = mesh;
-    m_PlacementSize = placementSize;
-    m_Extents[0] = placementSize * 2.0f;
-    m_Extents[1] = placementSize * 1.5f;
-    m_Extents[2] = placementSize * 2.0f;
-    return Rebuild((int)m_Slots.size());
-}
-
-bool NavMeshCrowd::Rebuild(int agentCapacity)
-{
-    dtCrowd* crowd = dtAllocCrowd();
-    if (!crowd || !crowd->init(agentCapacity, m_PlacementSize, m_Mesh))
+    if (!m_Simulation.Init(mesh, placementSize))
     {
-        dtFreeCrowd(crowd);
+        m_Mesh = nullptr;
         return false;
     }
-    // The first crowd's defaults become the kept avoidance records; later crowds take them over.
-    for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
-    {
-        if (m_HaveAvoidance)
-            crowd->setObstacleAvoidanceParams(i, &m_Avoidance[i]);
-        else
-            m_Avoidance[i] = *crowd->getObstacleAvoidanceParams(i);
-    }
-    m_HaveAvoidance = true;
-    if (m_Crowd)
-    {
-        for (int f = 0; f < m_FilterCount; ++f)
-            *crowd->getEditableFilter(f) = *m_Crowd->getFilter(f);
-    }
-    // Every agent moves over where it stands, with the target it had.
-    dtCrowd* old = m_Crowd;
-    m_Crowd = crowd;
-    for (Slot& slot : m_Slots)
-    {
-        if (!slot.used || !old)
-            continue;
-        const dtCrowdAgent* before = old->getAgent(slot.crowdIndex);
-        const dtCrowdAgentParams params = ToDetour(slot);
-        slot.crowdIndex = crowd->addAgent(before->npos, &params);
-        if (slot.crowdIndex >= 0 && before->targetRef)
-            crowd->requestMoveTarget(slot.crowdIndex, before->targetRef, before->targetPos);
-    }
-    dtFreeCrowd(old);
     return true;
 }
 
-void NavMeshCrowd::Grow()
+const float* NavMeshCrowd::GetPlacementExtents() const
 {
-    const size_t capacity = m_Slots.size();
-    m_Slots.resize(capacity * 2);
-    if (m_Crowd)
-        Rebuild((int)m_Slots.size());
+    return m_Simulation.GetPlacementExtents();
 }
 
 const dtObstacleAvoidanceParams* NavMeshCrowd::GetObstacleAvoidanceParams(int type) const
 {
-    if (type < 0 || type >= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS)
-        return nullptr;
-    return &m_Avoidance[type];
+    return m_Simulation.GetObstacleAvoidanceParams(type);
 }
 
 void NavMeshCrowd::SetObstacleAvoidanceParams(int type, const dtObstacleAvoidanceParams& params)
 {
-    if (type < 0 || type >= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS)
-        return;
-    m_Avoidance[type] = params;
-    if (m_Crowd)
-        m_Crowd->setObstacleAvoidanceParams(type, &params);
+    m_Simulation.SetObstacleAvoidanceParams(type, params);
 }
 
-unsigned char NavMeshCrowd::FilterFor(const Slot& slot)
+dtQueryFilter NavMeshCrowd::FilterFor(const Slot& slot) const
 {
-    // Agents with the same costs and mask share one of the crowd's filters.
-    const unsigned short include = (unsigned short)(slot.params.walkableMask & 0xFFFFu);
-    for (int f = 0; f < m_FilterCount; ++f)
-    {
-        const dtQueryFilter& filter = *m_Crowd->getFilter(f);
-        bool same = filter.getIncludeFlags() == include;
-        for (int a = 0; same && a < kAreaCount; ++a)
-            same = filter.getAreaCost(a) == slot.costs[a];
-        if (same)
-            return (unsigned char)f;
-    }
-    if (m_FilterCount >= DT_CROWD_MAX_QUERY_FILTER_TYPE)
-        return 0;
-    dtQueryFilter& filter = *m_Crowd->getEditableFilter(m_FilterCount);
-    filter.setIncludeFlags(include);
+    dtQueryFilter filter;
+    filter.setIncludeFlags((unsigned short)(slot.params.walkableMask & 0xFFFFu));
     filter.setExcludeFlags(0);
-    for (int a = 0; a < kAreaCount; ++a)
+    for (int a = 0; a < kAreaCount && a < DT_MAX_AREAS; ++a)
         filter.setAreaCost(a, slot.costs[a]);
-    return (unsigned char)m_FilterCount++;
+    return filter;
 }
 
 dtCrowdAgentParams NavMeshCrowd::ToDetour(const Slot& slot) const
@@ -146,7 +85,7 @@ dtCrowdAgentParams NavMeshCrowd::ToDetour(const Slot& slot) const
     params.radius = slot.params.radius;
     params.height = slot.params.height;
     params.maxAcceleration = slot.params.maxAcceleration;
-    params.maxSpeed = slot.stopped ? 0.0f : slot.params.maxSpeed;
+    params.maxSpeed = slot.params.maxSpeed;
     params.collisionQueryRange = slot.params.radius * kCollisionQueryRadii;
     params.pathOptimizationRange = slot.params.radius * kPathOptimizationRadii;
     params.separationWeight = kSeparationWeight;
@@ -155,33 +94,30 @@ dtCrowdAgentParams NavMeshCrowd::ToDetour(const Slot& slot) const
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType =
         slot.params.obstacleAvoidanceType < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS ? slot.params.obstacleAvoidanceType : 0;
-    params.queryFilterType = const_cast<NavMeshCrowd*>(this)->FilterFor(slot);
+    params.queryFilterType = 0;
     return params;
 }
 
 const NavMeshCrowd::Slot* NavMeshCrowd::Find(int handle) const
 {
-    if (!m_Crowd || handle < 0 || handle >= (int)m_Slots.size() || !m_Slots[(size_t)handle].used)
+    if (!m_Simulation.IsReady() || handle < 0 || handle >= (int)m_Slots.size() || !m_Slots[(size_t)handle].used)
         return nullptr;
     return &m_Slots[(size_t)handle];
 }
 
 dtCrowdAgent* NavMeshCrowd::Editable(int handle)
 {
-    const Slot* slot = Find(handle);
-    return slot ? m_Crowd->getEditableAgent(slot->crowdIndex) : nullptr;
+    return Find(handle) ? m_Simulation.GetEditableAgent(handle) : nullptr;
 }
 
 const dtCrowdAgent* NavMeshCrowd::GetAgent(int handle) const
 {
-    const Slot* slot = Find(handle);
-    return slot ? m_Crowd->getAgent(slot->crowdIndex) : nullptr;
+    return Find(handle) ? m_Simulation.GetAgent(handle) : nullptr;
 }
 
 const dtQueryFilter* NavMeshCrowd::GetAgentFilter(int handle) const
 {
-    const dtCrowdAgent* agent = GetAgent(handle);
-    return agent ? m_Crowd->getFilter(agent->params.queryFilterType) : nullptr;
+    return Find(handle) ? m_Simulation.GetAgentFilter(handle) : nullptr;
 }
 
 void NavMeshCrowd::ApplyHeight(dtCrowdAgent& agent) const
@@ -200,49 +136,36 @@ void NavMeshCrowd::ApplyHeight(dtCrowdAgent& agent) const
 
 int NavMeshCrowd::AddAgent(const float* position, const CrowdAgentParams& params)
 {
-    if (!m_Crowd || !IsFinitePoint(position))
+    if (!m_Simulation.IsReady() || !IsFinitePoint(position))
         return -1;
-    int handle = -1;
-    for (size_t i = 0; i < m_Slots.size(); ++i)
-    {
-        if (!m_Slots[i].used)
-        {
-            handle = (int)i;
-            break;
-        }
-    }
-    if (handle < 0)
-    {
-        // A full table doubles instead of refusing.
-        handle = (int)m_Slots.size();
-        Grow();
-    }
-    Slot& slot = m_Slots[(size_t)handle];
-    slot = Slot();
+    Slot slot;
     slot.params = params;
     for (float& cost : slot.costs)
         cost = 1.0f;
-    const dtCrowdAgentParams detour = ToDetour(slot);
+    const dtQueryFilter filter = FilterFor(slot);
     dtPolyRef ref = 0;
     float nearest[3];
-    m_Crowd->getNavMeshQuery()->findNearestPoly(position, m_Extents, m_Crowd->getFilter(detour.queryFilterType), &ref,
-                                                nearest);
+    m_Simulation.GetQuery()->findNearestPoly(position, m_Simulation.GetPlacementExtents(), &filter, &ref, nearest);
     if (!ref)
         return -1;
-    slot.crowdIndex = m_Crowd->addAgent(position, &detour);
-    if (slot.crowdIndex < 0)
+    const int handle = m_Simulation.AddAgent(position, ToDetour(slot), filter);
+    if (handle < 0)
         return -1;
+    // The simulation's pool doubles as the table does, so a handle is the agent's pool index.
+    if (handle >= (int)m_Slots.size())
+        m_Slots.resize((size_t)m_Simulation.GetAgentCapacity());
     slot.used = true;
-    ApplyHeight(*m_Crowd->getEditableAgent(slot.crowdIndex));
+    m_Slots[(size_t)handle] = slot;
+    m_Simulation.SetAgentAutoBraking(handle, (params.updateFlags & CrowdAgentParams::kAutoBraking) != 0);
+    ApplyHeight(*m_Simulation.GetEditableAgent(handle));
     return handle;
 }
 
 void NavMeshCrowd::RemoveAgent(int handle)
 {
-    const Slot* slot = Find(handle);
-    if (!slot)
+    if (!Find(handle))
         return;
-    m_Crowd->removeAgent(slot->crowdIndex);
+    m_Simulation.RemoveAgent(handle);
     m_Slots[(size_t)handle] = Slot();
 }
 
@@ -252,8 +175,9 @@ void NavMeshCrowd::UpdateAgentParameters(int handle, const CrowdAgentParams& par
         return;
     Slot& slot = m_Slots[(size_t)handle];
     slot.params = params;
-    const dtCrowdAgentParams detour = ToDetour(slot);
-    m_Crowd->updateAgentParameters(slot.crowdIndex, &detour);
+    m_Simulation.UpdateAgentParameters(handle, ToDetour(slot));
+    *m_Simulation.GetEditableAgentFilter(handle) = FilterFor(slot);
+    m_Simulation.SetAgentAutoBraking(handle, (params.updateFlags & CrowdAgentParams::kAutoBraking) != 0);
 }
 
 void NavMeshCrowd::SetAgentAreaCosts(int handle, const float* costs, int count)
@@ -268,8 +192,7 @@ void NavMeshCrowd::SetAgentAreaCosts(int handle, const float* costs, int count)
 
 bool NavMeshCrowd::RequestMoveTarget(int handle, dtPolyRef polygon, const float* position)
 {
-    const Slot* slot = Find(handle);
-    if (!slot || !IsFinitePoint(position) || !m_Crowd->requestMoveTarget(slot->crowdIndex, polygon, position))
+    if (!Find(handle) || !IsFinitePoint(position) || !m_Simulation.RequestMoveTarget(handle, polygon, position))
         return false;
     m_Slots[(size_t)handle].pathCounter = m_Mesh->GetChangeCounter();
     return true;
@@ -282,8 +205,7 @@ bool NavMeshCrowd::AdjustMoveTarget(int handle, dtPolyRef polygon, const float* 
         return false;
     if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || agent->corridor.getLastPoly() != polygon)
         return RequestMoveTarget(handle, polygon, position);
-    agent->corridor.moveTargetPosition(position, const_cast<dtNavMeshQuery*>(m_Crowd->getNavMeshQuery()),
-                                      m_Crowd->getFilter(agent->params.queryFilterType));
+    agent->corridor.moveTargetPosition(position, m_Simulation.GetEditableQuery(), m_Simulation.GetAgentFilter(handle));
     agent->targetRef = polygon;
     dtVcopy(agent->targetPos, position);
     return true;
@@ -296,8 +218,8 @@ bool NavMeshCrowd::MoveAgent(int handle, const float* position)
         return false;
     dtPolyRef ref = 0;
     float nearest[3];
-    m_Crowd->getNavMeshQuery()->findNearestPoly(position, m_Extents, m_Crowd->getFilter(agent->params.queryFilterType),
-                                                &ref, nearest);
+    m_Simulation.GetQuery()->findNearestPoly(position, m_Simulation.GetPlacementExtents(),
+                                             m_Simulation.GetAgentFilter(handle), &ref, nearest);
     if (!ref)
         return false;
     agent->corridor.reset(ref, nearest);
@@ -319,11 +241,12 @@ bool NavMeshCrowd::ReplaceAgentOnMesh(int handle)
     dtCrowdAgent* agent = Editable(handle);
     if (!agent)
         return false;
-    const dtNavMeshQuery* query = m_Crowd->getNavMeshQuery();
-    const dtQueryFilter* filter = m_Crowd->getFilter(agent->params.queryFilterType);
+    const dtNavMeshQuery* query = m_Simulation.GetQuery();
+    const dtQueryFilter* filter = m_Simulation.GetAgentFilter(handle);
+    const float* extents = m_Simulation.GetPlacementExtents();
     dtPolyRef ref = 0;
     float nearest[3];
-    query->findNearestPoly(agent->npos, m_Extents, filter, &ref, nearest);
+    query->findNearestPoly(agent->npos, extents, filter, &ref, nearest);
     if (!ref)
     {
         agent->state = DT_CROWDAGENT_STATE_INVALID;
@@ -341,11 +264,11 @@ bool NavMeshCrowd::ReplaceAgentOnMesh(int handle)
     {
         dtPolyRef target = 0;
         float targetPoint[3];
-        query->findNearestPoly(agent->targetPos, m_Extents, filter, &target, targetPoint);
+        query->findNearestPoly(agent->targetPos, extents, filter, &target, targetPoint);
         if (target)
             RequestMoveTarget(handle, target, targetPoint);
         else
-            m_Crowd->resetMoveTarget(m_Slots[(size_t)handle].crowdIndex);
+            m_Simulation.ResetMoveTarget(handle);
     }
     return true;
 }
@@ -370,10 +293,10 @@ float NavMeshCrowd::GetRemainingDistance(int handle) const
 
 void NavMeshCrowd::SetAgentStopped(int handle, bool stopped)
 {
-    if (!Find(handle) || m_Slots[(size_t)handle].stopped == stopped)
+    if (!Find(handle))
         return;
     m_Slots[(size_t)handle].stopped = stopped;
-    UpdateAgentParameters(handle, m_Slots[(size_t)handle].params);
+    m_Simulation.SetAgentStopped(handle, stopped);
 }
 
 bool NavMeshCrowd::IsAgentStopped(int handle) const
@@ -388,26 +311,21 @@ unsigned int NavMeshCrowd::GetAgentPathCounter(int handle) const
     return slot ? slot->pathCounter : 0;
 }
 
-void NavMeshCrowd::Update(float deltaTime, CrowdProfiler* profiler)
+void NavMeshCrowd::Update(float deltaTime, CrowdProfiler* profiler, JobScheduler* scheduler)
 {
-    if (!m_Crowd)
+    if (!m_Simulation.IsReady())
         return;
-    if (profiler && profiler->timersEnabled)
-        profiler->StartTimer(CrowdProfiler::kTimerPathRequests);
-    m_Crowd->update(deltaTime, nullptr);
-    if (profiler && profiler->timersEnabled)
-        profiler->StopTimer(CrowdProfiler::kTimerPathRequests);
-    for (const Slot& slot : m_Slots)
+    m_Simulation.Update(deltaTime, scheduler, profiler);
+    for (size_t i = 0; i < m_Slots.size(); ++i)
     {
-        if (slot.used)
-            ApplyHeight(*m_Crowd->getEditableAgent(slot.crowdIndex));
+        if (m_Slots[i].used)
+            ApplyHeight(*m_Simulation.GetEditableAgent((int)i));
     }
 }
 
 void NavMeshCrowd::Purge()
 {
-    dtFreeCrowd(m_Crowd);
-    m_Crowd = nullptr;
+    m_Simulation.Purge();
+    m_Mesh = nullptr;
     m_Slots.assign(kInitialCapacity, Slot());
-    m_FilterCount = 0;
 }

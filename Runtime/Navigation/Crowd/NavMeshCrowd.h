@@ -1,18 +1,19 @@
 #pragma once
-// The crowd the navigation manager runs its agents in. Its simulation step (steering, avoidance
-// sampling, collision resolution, moving along the surface, off-mesh traversal) is Detour's own
-// crowd; around it this class carries what the engine needs and that crowd lacks: handles that
-// stay put while the agent table doubles, per-agent area costs and walkable masks, the height
-// query applied wherever an agent is placed or moved, teleports and re-placement after the mesh
-// changed, stopping, and the remaining distance.
+// The crowd the navigation manager runs its agents in, over the crowd simulation of our own
+// (CrowdSimulation: Detour's stock crowd behaviour, with per-agent filters, stopping, braking on
+// request, obstacles and a job-parallel update). Around it this class carries what the engine needs:
+// handles that stay put while the tables double, the agents' settings turned into crowd
+// parameters, the height query applied wherever an agent is placed or moved, teleports and
+// re-placement after the mesh changed, and the remaining distance.
 //
-// Not here yet: obstacles, the link records of off-mesh traversal and the job-parallel update.
+// Not here yet: the link records of off-mesh traversal.
 
 #include <vector>
 
 #include <recastnavigation/DetourCrowd.h>
 
 #include "Runtime/Navigation/Crowd/CrowdAgentParams.h"
+#include "Runtime/Navigation/Crowd/CrowdSimulation.h"
 
 // Detour's searches misbehave on coordinates that are not finite numbers or beyond 1e7; nothing
 // of the crowd takes such a point.
@@ -20,6 +21,7 @@ bool IsFinitePoint(const float* point);
 
 class CrowdProfiler;
 class DetourMesh;
+class JobScheduler;
 class HeightMeshQuery;
 
 class NavMeshCrowd
@@ -37,9 +39,9 @@ public:
     // already in the crowd are dropped.
     bool SetNavMesh(DetourMesh* mesh, float placementSize);
     void SetHeightQuery(const HeightMeshQuery* heightQuery) { m_HeightQuery = heightQuery; }
-    const dtNavMeshQuery* GetQuery() const { return m_Crowd ? m_Crowd->getNavMeshQuery() : nullptr; }
+    const dtNavMeshQuery* GetQuery() const { return m_Simulation.GetQuery(); }
     const dtNavMesh* GetNavMesh() const;
-    const float* GetPlacementExtents() const { return m_Extents; }
+    const float* GetPlacementExtents() const;
 
     const dtObstacleAvoidanceParams* GetObstacleAvoidanceParams(int type) const;
     void SetObstacleAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
@@ -49,6 +51,12 @@ public:
     void RemoveAgent(int handle);
     const dtCrowdAgent* GetAgent(int handle) const;
     int GetAgentCapacity() const { return (int)m_Slots.size(); }
+    // The simulation's obstacle slots (written directly by the obstacle component).
+    int AddObstacle() { return m_Simulation.AddObstacle(); }
+    void RemoveObstacle(int handle) { m_Simulation.RemoveObstacle(handle); }
+    CrowdObstacle* GetObstacle(int handle) { return m_Simulation.GetObstacle(handle); }
+    // The job count of the last update.
+    int GetLastJobCount() const { return m_Simulation.GetLastJobCount(); }
     void UpdateAgentParameters(int handle, const CrowdAgentParams& params);
     void SetAgentAreaCosts(int handle, const float* costs, int count);
     const dtQueryFilter* GetAgentFilter(int handle) const;
@@ -67,7 +75,8 @@ public:
     // The mesh change counter the agent's path was built against (0 when none).
     unsigned int GetAgentPathCounter(int handle) const;
 
-    void Update(float deltaTime, CrowdProfiler* profiler);
+    // The phases run as jobs on the scheduler when one is given (and there are enough agents).
+    void Update(float deltaTime, CrowdProfiler* profiler, JobScheduler* scheduler);
     void Purge();
 
 private:
@@ -75,28 +84,19 @@ private:
     {
         bool used = false;
         bool stopped = false;
-        int crowdIndex = -1;
         CrowdAgentParams params;
         float costs[kAreaCount];
         unsigned int pathCounter = 0;
-        dtPolyRef lastTargetRef = 0;
     };
 
-    void Grow();
-    bool Rebuild(int agentCapacity);
     dtCrowdAgentParams ToDetour(const Slot& slot) const;
-    unsigned char FilterFor(const Slot& slot);
+    dtQueryFilter FilterFor(const Slot& slot) const;
     void ApplyHeight(dtCrowdAgent& agent) const;
     dtCrowdAgent* Editable(int handle);
     const Slot* Find(int handle) const;
 
-    dtCrowd* m_Crowd = nullptr;
+    CrowdSimulation m_Simulation;
     DetourMesh* m_Mesh = nullptr;
-    float m_PlacementSize = 0.0f;
-    float m_Extents[3] = {0, 0, 0};
     const HeightMeshQuery* m_HeightQuery = nullptr;
     std::vector<Slot> m_Slots;
-    dtObstacleAvoidanceParams m_Avoidance[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
-    bool m_HaveAvoidance = false;
-    int m_FilterCount = 0;
 };
