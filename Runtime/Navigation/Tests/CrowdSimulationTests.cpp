@@ -54,7 +54,7 @@ struct Walk
 
 // Both crowds, the same agents added in the same order, stepped side by side: every frame every
 // agent's position and corners agree within 1e-3.
-void ExpectSameAsStock(const BakedNavMesh& baked, const std::vector<Walk>& walks, int frames)
+void ExpectSameAsStock(const BakedNavMesh& baked, const std::vector<Walk>& walks, int frames, float arrival)
 {
     MeshHolder holder(baked);
     ASSERT_NE(holder.mesh, nullptr);
@@ -101,7 +101,7 @@ void ExpectSameAsStock(const BakedNavMesh& baked, const std::vector<Walk>& walks
     EXPECT_GT(cornersSeen, 0);
     // They got where they were sent.
     for (size_t i = 0; i < walks.size(); ++i)
-        EXPECT_LT(dtVdist2D(ours.GetAgent(ourAgents[i])->npos, walks[i].to), 1.0f) << "agent " << i;
+        EXPECT_LT(dtVdist2D(ours.GetAgent(ourAgents[i])->npos, walks[i].to), arrival) << "agent " << i;
     dtFreeCrowd(stock);
 }
 
@@ -142,13 +142,13 @@ TEST(CrowdSimulation, AvoidanceDefaultsAreTheStockCrowds)
 
 TEST(CrowdSimulation, OneAgentRoundTheBoxWalksAsTheStockCrowd)
 {
-    ExpectSameAsStock(Bake(FloorWithBoxHole()), {{{1, 0, 1}, {9, 0, 9}}}, 300);
+    ExpectSameAsStock(Bake(FloorWithBoxHole()), {{{1, 0, 1}, {9, 0, 9}}}, 300, 0.1f);
 }
 
 TEST(CrowdSimulation, TenAgentsCrossingEachOtherWalkAsTheStockCrowd)
 {
-    // Two rows of five swap sides past the box, meeting in the middle: avoidance, separation and
-    // collisions all take part.
+    // Two rows of five swap sides past the box, meeting in the middle: avoidance and separation
+    // take part.
     std::vector<Walk> walks;
     for (int i = 0; i < 5; ++i)
     {
@@ -156,7 +156,17 @@ TEST(CrowdSimulation, TenAgentsCrossingEachOtherWalkAsTheStockCrowd)
         walks.push_back({{x, 0, 1}, {9.0f - 2.0f * i, 0, 9}});
         walks.push_back({{x, 0, 9}, {9.0f - 2.0f * i, 0, 1}});
     }
-    ExpectSameAsStock(Bake(FloorWithBoxHole()), walks, 300);
+    ExpectSameAsStock(Bake(FloorWithBoxHole()), walks, 300, 1.0f);
+}
+
+TEST(CrowdSimulation, TenAgentsStartingOnTopOfEachOtherWalkAsTheStockCrowd)
+{
+    // Overlapping from the start (0.6 apart, radius 0.5) and all sent to one corner: collisions
+    // are resolved every frame until they have spread out, and again where they crowd together.
+    std::vector<Walk> walks;
+    for (int i = 0; i < 10; ++i)
+        walks.push_back({{1.5f + 0.6f * (i % 5), 0, 1.5f + 0.6f * (i / 5)}, {8.5f, 0, 8.5f}});
+    ExpectSameAsStock(Bake(FloorWithBoxHole()), walks, 300, 3.0f);
 }
 
 TEST(CrowdSimulation, SixteenJobsGiveTheSameAgentsAsOne)
