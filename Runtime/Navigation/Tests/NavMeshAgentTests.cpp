@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -15,11 +17,14 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Navigation/Crowd/CrowdJobSlices.h"
 #include "Runtime/Navigation/Crowd/NavMeshCrowd.h"
+#include "Runtime/Navigation/DetourMesh.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/Tests/NavigationTestSupport.h"
@@ -362,6 +367,92 @@ TEST_F(NavMeshAgentTest, WalkableMaskKeepsAgentsOutOfAnArea)
     agent.SetDestination(Vector3f(11, 0, 2));
     Run(300);
     EXPECT_GT(PositionOf(agent).x, 10.0f);
+}
+
+TEST_F(NavMeshAgentTest, CostlyAreasAreWalkedRound)
+{
+    // The layers' cost of the patch's area reaches the agent's filter when it joins the crowd.
+    constexpr int kArea = 5;
+    LoadMesh(FloorWithPatch(kArea));
+    NavMeshLayers layers(kMemBaseObject, kCreateDeferRegistration);
+    SetGlobalManager(kNavMeshLayersSlot, &layers);
+    struct Case
+    {
+        float cost;
+        bool crosses;
+    } cases[] = {{1.0f, true}, {50.0f, false}};
+    for (const Case& c : cases)
+    {
+        layers.GetLayer(kArea).cost = c.cost;
+        NavMeshAgent& agent = MakeAgent(Vector3f(6, 0, 1), c.cost > 1 ? "Costly" : "Cheap");
+        ASSERT_GE(agent.GetCrowdHandle(), 0);
+        EXPECT_EQ(Crowd().GetAgentFilter(agent.GetCrowdHandle())->getAreaCost(kArea), c.cost);
+        ASSERT_TRUE(agent.SetDestination(Vector3f(6, 0, 11)));
+        bool inside = false;
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            Run(1);
+            const Vector3f p = PositionOf(agent);
+            // Inside the patch with a margin for the corners Detour cuts along its edges.
+            inside = inside || (p.x > 2.3f && p.x < 9.7f && p.z > 4.3f && p.z < 7.7f);
+        }
+        EXPECT_EQ(inside, c.crosses) << "cost " << c.cost;
+        EXPECT_NEAR(PositionOf(agent).z, 11.0f, 0.1f) << "cost " << c.cost;
+        agent.RemoveFromManager();
+    }
+    SetGlobalManager(kNavMeshLayersSlot, nullptr);
+}
+
+TEST_F(NavMeshAgentTest, AgentsAreReplacedOnTheMeshWhenTheirTileGoesAndComesBack)
+{
+    NavMesh& asset = LoadMesh(LargeFloor(), FourTileSettings());
+    DetourMesh& mesh = *asset.GetDetourMesh();
+    NavMeshAgent& agent = MakeAgent(Vector3f(3, 0, 3));
+    ASSERT_TRUE(agent.SetDestination(Vector3f(17, 0, 17)));
+    Run(20);
+    const Vector3f before = PositionOf(agent);
+    ASSERT_LT(before.x, 10.0f);
+    ASSERT_LT(before.z, 10.0f);
+
+    // The tile the agent stands on goes (its data copied first: the mesh frees its own).
+    int tx = 0, ty = 0;
+    const float point[3] = {before.x, before.y, before.z};
+    mesh.calcTileLoc(point, &tx, &ty);
+    const dtMeshTile* tile = mesh.getTileAt(tx, ty, 0);
+    ASSERT_NE(tile, nullptr);
+    const int size = tile->dataSize;
+    auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    std::memcpy(copy, tile->data, size);
+    const dtPolyRef oldPolygon = Crowd().GetAgent(agent.GetCrowdHandle())->corridor.getFirstPoly();
+    ASSERT_TRUE(dtStatusSucceed(mesh.removeTile(mesh.getTileRef(tile), nullptr, nullptr)));
+    mesh.IncrementChangeCounter();
+    EXPECT_FALSE(mesh.isValidPolyRef(oldPolygon));
+    agent.ReplaceOnMesh();
+    ASSERT_GE(agent.GetCrowdHandle(), 0);
+    const dtCrowdAgent& moved = *Crowd().GetAgent(agent.GetCrowdHandle());
+    EXPECT_TRUE(mesh.isValidPolyRef(moved.corridor.getFirstPoly()));
+    // On a neighbouring tile now, at its edge nearest to where the agent stood.
+    EXPECT_TRUE(moved.npos[0] >= 9.9f || moved.npos[2] >= 9.9f) << moved.npos[0] << ", " << moved.npos[2];
+
+    // Back in its slot with a new salt: the agent is found on it again and walks on to the target.
+    dtTileRef restored = 0;
+    ASSERT_TRUE(dtStatusSucceed(mesh.addTile(copy, size, DT_TILE_FREE_DATA, 0, &restored)));
+    mesh.IncrementChangeCounter();
+    agent.ReplaceOnMesh();
+    ASSERT_GE(agent.GetCrowdHandle(), 0);
+    EXPECT_TRUE(mesh.isValidPolyRef(Crowd().GetAgent(agent.GetCrowdHandle())->corridor.getFirstPoly()));
+    Run(300);
+    EXPECT_NEAR(PositionOf(agent).x, 17.0f, 0.1f);
+    EXPECT_NEAR(PositionOf(agent).z, 17.0f, 0.1f);
+
+    // With every tile gone there is nothing to stand on: the agent leaves the crowd.
+    while (mesh.CountLoadedTiles() > 0)
+        for (int i = 0; i < mesh.getMaxTiles(); ++i)
+            if (const dtMeshTile* t = static_cast<const dtNavMesh&>(mesh).getTile(i); t && t->header)
+                mesh.removeTile(mesh.getTileRef(t), nullptr, nullptr);
+    mesh.IncrementChangeCounter();
+    agent.ReplaceOnMesh();
+    EXPECT_EQ(agent.GetCrowdHandle(), -1);
 }
 
 TEST_F(NavMeshAgentTest, ScenesWithoutAMeshDetachAgentsAndTheNextLoadReattachesThem)

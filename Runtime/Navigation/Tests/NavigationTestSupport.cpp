@@ -73,6 +73,17 @@ NavMeshBakeInput FloorWithBand(UInt8 area)
     return input;
 }
 
+NavMeshBakeInput FloorWithPatch(UInt8 area)
+{
+    NavMeshBakeInput input;
+    Floor(input, 0, 0, 12, 4, 0);
+    Floor(input, 0, 8, 12, 12, 0);
+    Floor(input, 0, 4, 2, 8, 0);
+    Floor(input, 2, 4, 10, 8, 0, area);
+    Floor(input, 10, 4, 12, 8, 0);
+    return input;
+}
+
 BakedNavMesh Bake(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings)
 {
     EnsureNavigationEngine();

@@ -21,6 +21,11 @@ NavMeshBakeSettings FourTileSettings();
 // A 12 x 4 floor whose middle band (x 4-8) is area `area`, around the default area 0.
 NavMeshBakeInput FloorWithBand(UInt8 area);
 
+// A 12 x 12 floor with a patch of area `area` across its middle (x 2-10, z 4-8), default area 0
+// around it, so that the straight way from (6, 1) to (6, 11) crosses the patch and a way round it
+// exists on either side.
+NavMeshBakeInput FloorWithPatch(UInt8 area);
+
 // Bakes or fails the test.
 BakedNavMesh Bake(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings = NavMeshBakeSettings());
 } // namespace NavigationTesting
