@@ -551,8 +551,59 @@ void CrowdSimulation::CheckPathValidity(float deltaTime)
     }
 }
 
+void CrowdSimulation::QuickSearch(Agent& slot, dtNavMeshQuery& query)
+{
+    dtCrowdAgent& agent = slot.agent;
+    if (agent.state == DT_CROWDAGENT_STATE_INVALID || agent.targetState != DT_CROWDAGENT_TARGET_REQUESTING)
+        return;
+    const dtPolyRef* path = agent.corridor.getPath();
+    const int pathCount = agent.corridor.getPathCount();
+    float requestPos[3];
+    dtPolyRef requestPath[kQuickSearchPolygons];
+    int requestCount = 0;
+    // A short search towards the goal gets the agent going at once.
+    query.initSlicedFindPath(path[0], agent.targetRef, agent.npos, agent.targetPos, &slot.filter);
+    query.updateSlicedFindPath(kQuickSearchIterations, nullptr);
+    dtStatus status = agent.targetReplan
+                          ? query.finalizeSlicedFindPathPartial(path, pathCount, requestPath, &requestCount,
+                                                                kQuickSearchPolygons)
+                          : query.finalizeSlicedFindPath(requestPath, &requestCount, kQuickSearchPolygons);
+    if (!dtStatusFailed(status) && requestCount > 0)
+    {
+        if (requestPath[requestCount - 1] != agent.targetRef)
+        {
+            // Partial: the target moves inside the last polygon reached.
+            status = query.closestPointOnPoly(requestPath[requestCount - 1], agent.targetPos, requestPos, nullptr);
+            if (dtStatusFailed(status))
+                requestCount = 0;
+        }
+        else
+            dtVcopy(requestPos, agent.targetPos);
+    }
+    else
+        requestCount = 0;
+    if (!requestCount)
+    {
+        dtVcopy(requestPos, agent.npos);
+        requestPath[0] = path[0];
+        requestCount = 1;
+    }
+    agent.corridor.setCorridor(requestPos, requestPath, requestCount);
+    agent.boundary.reset();
+    agent.partial = false;
+    if (requestPath[requestCount - 1] == agent.targetRef)
+    {
+        agent.targetState = DT_CROWDAGENT_TARGET_VALID;
+        agent.targetReplanTime = 0.0f;
+    }
+    else
+        agent.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+}
+
 void CrowdSimulation::UpdateMoveRequests()
 {
+    // The quick searches of new requests ran in the jobs' phase before; here the agents that
+    // still need a full search queue up, those that waited longest first.
     Agent* queue[kPathMaxAgents];
     int queued = 0;
     for (Agent* slot : m_Agents)
@@ -560,52 +611,6 @@ void CrowdSimulation::UpdateMoveRequests()
         dtCrowdAgent& agent = slot->agent;
         if (!agent.active || agent.state == DT_CROWDAGENT_STATE_INVALID || !HasPathTarget(agent))
             continue;
-        if (agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING)
-        {
-            const dtPolyRef* path = agent.corridor.getPath();
-            const int pathCount = agent.corridor.getPathCount();
-            float requestPos[3];
-            dtPolyRef requestPath[kQuickSearchPolygons];
-            int requestCount = 0;
-            // A short search towards the goal gets the agent going at once.
-            m_Query->initSlicedFindPath(path[0], agent.targetRef, agent.npos, agent.targetPos, &slot->filter);
-            m_Query->updateSlicedFindPath(kQuickSearchIterations, nullptr);
-            dtStatus status = agent.targetReplan
-                                  ? m_Query->finalizeSlicedFindPathPartial(path, pathCount, requestPath, &requestCount,
-                                                                           kQuickSearchPolygons)
-                                  : m_Query->finalizeSlicedFindPath(requestPath, &requestCount, kQuickSearchPolygons);
-            if (!dtStatusFailed(status) && requestCount > 0)
-            {
-                if (requestPath[requestCount - 1] != agent.targetRef)
-                {
-                    // Partial: the target moves inside the last polygon reached.
-                    status = m_Query->closestPointOnPoly(requestPath[requestCount - 1], agent.targetPos, requestPos,
-                                                         nullptr);
-                    if (dtStatusFailed(status))
-                        requestCount = 0;
-                }
-                else
-                    dtVcopy(requestPos, agent.targetPos);
-            }
-            else
-                requestCount = 0;
-            if (!requestCount)
-            {
-                dtVcopy(requestPos, agent.npos);
-                requestPath[0] = path[0];
-                requestCount = 1;
-            }
-            agent.corridor.setCorridor(requestPos, requestPath, requestCount);
-            agent.boundary.reset();
-            agent.partial = false;
-            if (requestPath[requestCount - 1] == agent.targetRef)
-            {
-                agent.targetState = DT_CROWDAGENT_TARGET_VALID;
-                agent.targetReplanTime = 0.0f;
-            }
-            else
-                agent.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
-        }
         if (agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
             queued = AddToQueue<Agent, &dtCrowdAgent::targetReplanTime>(slot, queue, queued, kPathMaxAgents);
     }
@@ -1007,6 +1012,9 @@ void CrowdSimulation::RunSlice(Phase phase, float deltaTime, int slotIndex, int 
             GatherNeighbours(agent, *slot.query);
             FindCorners(agent, *slot.query);
             break;
+        case kPhaseQuickSearch:
+            QuickSearch(agent, *slot.query);
+            break;
         case kPhaseSteering:
             Steer(agent);
             break;
@@ -1075,7 +1083,12 @@ void CrowdSimulation::Update(float deltaTime, JobScheduler* scheduler, CrowdProf
     const bool timed = profiler && profiler->timersEnabled;
     if (timed)
         profiler->StartTimer(CrowdProfiler::kTimerPathRequests);
+    const std::vector<int> slices =
+        CrowdJobSlices((int)m_Active.size(), scheduler ? scheduler->GetWorkerCount() : 0);
+    m_LastJobCount = (int)slices.size();
     CheckPathValidity(deltaTime);
+    // Each new request's short search touches only its own agent: it runs in the jobs.
+    RunPhase(kPhaseQuickSearch, deltaTime, scheduler, slices);
     UpdateMoveRequests();
     UpdateTopologyOptimization(deltaTime);
     if (timed)
@@ -1087,9 +1100,6 @@ void CrowdSimulation::Update(float deltaTime, JobScheduler* scheduler, CrowdProf
     if (timed)
         profiler->StopTimer(CrowdProfiler::kTimerProximityGrid);
 
-    const std::vector<int> slices =
-        CrowdJobSlices((int)m_Active.size(), scheduler ? scheduler->GetWorkerCount() : 0);
-    m_LastJobCount = (int)slices.size();
     RunPhase(kPhaseNeighboursAndCorners, deltaTime, scheduler, slices);
     TriggerOffMeshConnections();
     RunPhase(kPhaseSteering, deltaTime, scheduler, slices);

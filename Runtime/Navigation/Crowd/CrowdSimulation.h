@@ -43,8 +43,9 @@ public:
     static constexpr int kPathIterationsPerUpdate = 100;
     // The crowd's own query searches locally only.
     static constexpr int kQueryNodes = 512;
-    // The jobs' queries run only the searches that use the query's small fixed pool.
-    static constexpr int kJobQueryNodes = 64;
+    // The jobs' queries run the new requests' short searches, which must find what the crowd's
+    // own query would: the same node pool.
+    static constexpr int kJobQueryNodes = kQueryNodes;
 
     CrowdSimulation();
     ~CrowdSimulation();
@@ -103,6 +104,7 @@ private:
 
     enum Phase
     {
+        kPhaseQuickSearch,
         kPhaseNeighboursAndCorners,
         kPhaseSteering,
         kPhasePlanning,
@@ -113,6 +115,7 @@ private:
     Agent* Find(int index) const;
     bool RequestMoveTargetReplan(Agent& agent, dtPolyRef polygon, const float* position);
     void CheckPathValidity(float deltaTime);
+    void QuickSearch(Agent& agent, dtNavMeshQuery& query);
     void UpdateMoveRequests();
     void UpdateTopologyOptimization(float deltaTime);
     void RebuildGrid();
