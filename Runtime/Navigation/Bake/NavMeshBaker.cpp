@@ -143,6 +143,31 @@ bool BakeTile(const NavMeshBakeInput& input, const NavMeshBakeSettings& s, const
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
+    // Detour keeps the connections whose start lies in the tile; the rest it drops.
+    std::vector<float> linkVerts, linkRadii;
+    std::vector<unsigned short> linkFlags;
+    std::vector<unsigned char> linkAreas, linkDirections;
+    std::vector<unsigned int> linkIds;
+    for (const NavMeshBakeInput::OffMeshConnection& link : input.offMeshConnections)
+    {
+        linkVerts.insert(linkVerts.end(), link.start, link.start + 3);
+        linkVerts.insert(linkVerts.end(), link.end, link.end + 3);
+        linkRadii.push_back(link.radius);
+        linkFlags.push_back((unsigned short)(1u << (link.area & 15)));
+        linkAreas.push_back(link.area);
+        linkDirections.push_back(link.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
+        linkIds.push_back((unsigned int)linkIds.size() + 1);
+    }
+    if (!linkRadii.empty())
+    {
+        params.offMeshConVerts = linkVerts.data();
+        params.offMeshConRad = linkRadii.data();
+        params.offMeshConFlags = linkFlags.data();
+        params.offMeshConAreas = linkAreas.data();
+        params.offMeshConDir = linkDirections.data();
+        params.offMeshConUserID = linkIds.data();
+        params.offMeshConCount = (int)linkRadii.size();
+    }
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize))

@@ -15,6 +15,18 @@ struct NavMeshBakeInput
     std::vector<int> triangles;   // three vertex indices per triangle
     std::vector<UInt8> areas;     // engine area (0-15) per triangle; empty means area 0 everywhere
 
+    // Off-mesh connections: a link from start to end (both ways when bidirectional), whose ends
+    // snap to the mesh within radius; each goes into the tile its start lies in.
+    struct OffMeshConnection
+    {
+        float start[3];
+        float end[3];
+        float radius = 0.5f;
+        bool bidirectional = true;
+        UInt8 area = 2;
+    };
+    std::vector<OffMeshConnection> offMeshConnections;
+
     // Appends an axis-aligned box (every face) of the given area.
     void AddBox(const float* minimum, const float* maximum, UInt8 area = 0);
     // Appends a quad a-b-c-d; going from a towards +x (b) and then +z (c) it faces up.

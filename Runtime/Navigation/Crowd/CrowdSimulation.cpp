@@ -185,6 +185,8 @@ struct CrowdSimulation::Agent
 {
     dtCrowdAgent agent;
     dtCrowdAgentAnimation animation;
+    // The off-mesh connection the agent is crossing (0: none); one agent crosses a link at a time.
+    dtPolyRef linkPolygon = 0;
     dtQueryFilter filter;
     int index = 0;
     bool stopped = false;
@@ -333,6 +335,7 @@ int CrowdSimulation::AddAgent(const float* position, const dtCrowdAgentParams& p
     slot.stopped = false;
     slot.autoBraking = true;
     slot.animation.active = false;
+    slot.linkPolygon = 0;
     dtCrowdAgent& agent = slot.agent;
     agent.params = params;
     float nearest[3];
@@ -371,7 +374,29 @@ void CrowdSimulation::RemoveAgent(int index)
     {
         agent->agent.active = false;
         agent->animation.active = false;
+        agent->linkPolygon = 0;
     }
+}
+
+void CrowdSimulation::ReleaseLink(int index)
+{
+    if (Agent* agent = Find(index))
+    {
+        agent->animation.active = false;
+        agent->linkPolygon = 0;
+    }
+}
+
+dtPolyRef CrowdSimulation::GetAgentLinkPolygon(int index) const
+{
+    const Agent* agent = Find(index);
+    return agent ? agent->linkPolygon : 0;
+}
+
+void CrowdSimulation::SetAgentLinkPolygon(int index, dtPolyRef polygon)
+{
+    if (Agent* agent = Find(index))
+        agent->linkPolygon = polygon;
 }
 
 const dtCrowdAgent* CrowdSimulation::GetAgent(int index) const
@@ -786,26 +811,47 @@ void CrowdSimulation::FindCorners(Agent& slot, dtNavMeshQuery& query)
     }
 }
 
+bool CrowdSimulation::IsLinkTaken(dtPolyRef connection, const Agent& asking) const
+{
+    for (const Agent* slot : m_Active)
+        if (slot != &asking && slot->linkPolygon == connection)
+            return true;
+    return false;
+}
+
 void CrowdSimulation::TriggerOffMeshConnections()
 {
     for (Agent* slot : m_Active)
     {
         dtCrowdAgent& agent = slot->agent;
-        if (agent.state != DT_CROWDAGENT_STATE_WALKING || !HasPathTarget(agent))
+        if ((agent.state != DT_CROWDAGENT_STATE_WALKING && agent.state != kStateWaitingAtLink) ||
+            !HasPathTarget(agent))
             continue;
         if (!OverOffMeshConnection(agent, agent.params.radius * 2.25f))
             continue;
+        // Another agent on the link: wait at its start, standing still, until it is free.
+        const dtPolyRef connection = agent.cornerPolys[agent.ncorners - 1];
+        if (IsLinkTaken(connection, *slot))
+        {
+            agent.state = kStateWaitingAtLink;
+            dtVset(agent.vel, 0, 0, 0);
+            dtVset(agent.dvel, 0, 0, 0);
+            dtVset(agent.nvel, 0, 0, 0);
+            agent.nneis = 0;
+            continue;
+        }
+        agent.state = DT_CROWDAGENT_STATE_WALKING;
         dtCrowdAgentAnimation& animation = slot->animation;
         dtPolyRef refs[2];
         // A connection the corridor cannot cross is left to the validity check's replanning.
-        if (!agent.corridor.moveOverOffmeshConnection(agent.cornerPolys[agent.ncorners - 1], refs, animation.startPos,
-                                                      animation.endPos, m_Query))
+        if (!agent.corridor.moveOverOffmeshConnection(connection, refs, animation.startPos, animation.endPos, m_Query))
             continue;
         dtVcopy(animation.initPos, agent.npos);
         animation.polyRef = refs[1];
         animation.active = true;
         animation.t = 0.0f;
         animation.tmax = (dtVdist2D(animation.startPos, animation.endPos) / agent.params.maxSpeed) * 0.5f;
+        slot->linkPolygon = connection;
         agent.state = DT_CROWDAGENT_STATE_OFFMESH;
         agent.ncorners = 0;
         agent.nneis = 0;
@@ -970,6 +1016,7 @@ void CrowdSimulation::UpdateOffMeshAnimations(float deltaTime)
         if (animation.t > animation.tmax)
         {
             animation.active = false;
+            slot->linkPolygon = 0;
             agent.state = DT_CROWDAGENT_STATE_WALKING;
             continue;
         }

@@ -8,6 +8,7 @@
 //   - a query filter of its own for every agent (32 area costs and the include mask);
 //   - stopping (a stopped agent's desired speed is 0, so it brakes on its path) and braking near
 //     the target only for agents that ask for it;
+//   - one agent at a time on an off-mesh link: the others wait at its start (state 3);
 //   - obstacles: circles every agent within reach avoids;
 //   - an update whose per-agent phases run as job groups over contiguous slices of the active
 //     agents, each slice with its own query and avoidance query, on the engine's job scheduler.
@@ -37,6 +38,8 @@ class CrowdSimulation
 public:
     static constexpr int kInitialCapacity = 4;
     static constexpr int kAvoidanceTypeCount = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+    // Beside Detour's agent states: waiting at an off-mesh link another agent is crossing.
+    static constexpr unsigned char kStateWaitingAtLink = 3;
     // Path queue: paths of up to 256 polygons and 4096 search nodes; 100 search iterations an update.
     static constexpr int kMaxPathPolygons = 256;
     static constexpr int kPathQueueNodes = 4096;
@@ -77,6 +80,13 @@ public:
     dtQueryFilter* GetEditableAgentFilter(int index);
     void SetAgentStopped(int index, bool stopped);
     void SetAgentAutoBraking(int index, bool braking);
+
+    // The off-mesh connection the agent is crossing, 0 when none; set again after a tile holding
+    // it was rebuilt and the connection got a new reference.
+    dtPolyRef GetAgentLinkPolygon(int index) const;
+    void SetAgentLinkPolygon(int index, dtPolyRef polygon);
+    // Lets go of the link (a teleport): the crossing ends where the agent is.
+    void ReleaseLink(int index);
 
     bool RequestMoveTarget(int index, dtPolyRef polygon, const float* position);
     bool ResetMoveTarget(int index);
@@ -119,6 +129,7 @@ private:
     void UpdateMoveRequests();
     void UpdateTopologyOptimization(float deltaTime);
     void RebuildGrid();
+    bool IsLinkTaken(dtPolyRef connection, const Agent& asking) const;
     void TriggerOffMeshConnections();
     void ResolveCollisions();
     void UpdateOffMeshAnimations(float deltaTime);

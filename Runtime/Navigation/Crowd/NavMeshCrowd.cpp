@@ -222,6 +222,8 @@ bool NavMeshCrowd::MoveAgent(int handle, const float* position)
                                              m_Simulation.GetAgentFilter(handle), &ref, nearest);
     if (!ref)
         return false;
+    // A teleport lets go of any link the agent was crossing.
+    m_Simulation.ReleaseLink(handle);
     agent->corridor.reset(ref, nearest);
     agent->boundary.reset();
     dtVcopy(agent->npos, nearest);

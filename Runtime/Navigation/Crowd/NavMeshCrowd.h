@@ -6,7 +6,6 @@
 // parameters, the height query applied wherever an agent is placed or moved, teleports and
 // re-placement after the mesh changed, and the remaining distance.
 //
-// Not here yet: the link records of off-mesh traversal.
 
 #include <vector>
 
@@ -55,6 +54,13 @@ public:
     int AddObstacle() { return m_Simulation.AddObstacle(); }
     void RemoveObstacle(int handle) { m_Simulation.RemoveObstacle(handle); }
     CrowdObstacle* GetObstacle(int handle) { return m_Simulation.GetObstacle(handle); }
+    // The off-mesh link the agent is crossing (0: none), and its new reference after a rebuild.
+    dtPolyRef GetAgentLinkPolygon(int handle) const { return Find(handle) ? m_Simulation.GetAgentLinkPolygon(handle) : 0; }
+    void SetAgentLinkPolygon(int handle, dtPolyRef polygon)
+    {
+        if (Find(handle))
+            m_Simulation.SetAgentLinkPolygon(handle, polygon);
+    }
     // The job count of the last update.
     int GetLastJobCount() const { return m_Simulation.GetLastJobCount(); }
     void UpdateAgentParameters(int handle, const CrowdAgentParams& params);

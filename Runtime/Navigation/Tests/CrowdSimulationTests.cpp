@@ -295,3 +295,74 @@ TEST(CrowdSimulation, ObstaclesAreAvoided)
     EXPECT_GT(closest, 1.0f + 0.5f - 0.1f);
     EXPECT_LT(dtVdist2D(simulation.GetAgent(agent)->npos, nearest), 0.5f);
 }
+
+namespace
+{
+// Two floors 2 m apart (x 0-5 and 7-12, 4 deep) joined only by an off-mesh link across the gap.
+NavMeshBakeInput FloorsJoinedByALink()
+{
+    NavMeshBakeInput input;
+    const float a[3] = {0, 0, 0}, b[3] = {5, 0, 0}, c[3] = {5, 0, 4}, d[3] = {0, 0, 4};
+    input.AddQuad(a, b, c, d);
+    const float e[3] = {7, 0, 0}, f[3] = {12, 0, 0}, g[3] = {12, 0, 4}, h[3] = {7, 0, 4};
+    input.AddQuad(e, f, g, h);
+    NavMeshBakeInput::OffMeshConnection link{{4.3f, 0, 2}, {7.7f, 0, 2}};
+    input.offMeshConnections.push_back(link);
+    return input;
+}
+} // namespace
+
+TEST(CrowdSimulation, OneAgentCrossesAnOffMeshLinkAsTheStockCrowd)
+{
+    ExpectSameAsStock(Bake(FloorsJoinedByALink()), {{{1, 0, 2}, {11, 0, 2}}}, 200, 0.1f);
+}
+
+TEST(CrowdSimulation, OneAgentAtATimeCrossesALinkAndTheOthersWaitAtItsStart)
+{
+    MeshHolder holder(Bake(FloorsJoinedByALink()));
+    ASSERT_NE(holder.mesh, nullptr);
+    CrowdSimulation simulation;
+    ASSERT_TRUE(simulation.Init(holder.mesh, kPlacementSize));
+    const dtQueryFilter filter;
+    const float extents[3] = {2, 4, 2};
+    const float to[3] = {11, 0, 2};
+    dtPolyRef target = 0;
+    float nearest[3];
+    simulation.GetQuery()->findNearestPoly(to, extents, &filter, &target, nearest);
+    ASSERT_NE(target, 0u);
+    std::vector<int> agents;
+    for (const float z : {1.2f, 2.8f})
+    {
+        const float from[3] = {1, 0, z};
+        agents.push_back(simulation.AddAgent(from, WalkerParams(), filter));
+        ASSERT_TRUE(simulation.RequestMoveTarget(agents.back(), target, nearest));
+    }
+    bool waited = false, bothCrossing = false, crossed[2] = {false, false};
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        simulation.Update(kStep, nullptr, nullptr);
+        int crossing = 0;
+        for (int i = 0; i < 2; ++i)
+        {
+            const dtCrowdAgent& agent = *simulation.GetAgent(agents[i]);
+            waited = waited || agent.state == CrowdSimulation::kStateWaitingAtLink;
+            if (agent.state == DT_CROWDAGENT_STATE_OFFMESH)
+            {
+                ++crossing;
+                crossed[i] = true;
+                EXPECT_NE(simulation.GetAgentLinkPolygon(agents[i]), 0u);
+            }
+            if (agent.state == CrowdSimulation::kStateWaitingAtLink)
+                EXPECT_EQ(dtVlen(agent.vel), 0.0f);
+        }
+        bothCrossing = bothCrossing || crossing == 2;
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(bothCrossing);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(crossed[i]) << "agent " << i;
+        EXPECT_LT(dtVdist2D(simulation.GetAgent(agents[i])->npos, nearest), 1.5f) << "agent " << i;
+        EXPECT_EQ(simulation.GetAgentLinkPolygon(agents[i]), 0u);
+    }
+}
