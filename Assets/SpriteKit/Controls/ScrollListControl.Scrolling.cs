@@ -39,8 +39,22 @@ public partial class ScrollListControl
         scrollPosition = p;
         ClipItems();
         if (scrollBar != null && scrollMax > 0f)
-            scrollBar.Value = scrollPosition;
+        {
+            // The bar reports the change back; the list already stands there (and a position
+            // past an end, which the bar clamps, stays past it).
+            m_WritingBar = true;
+            try
+            {
+                scrollBar.Value = scrollPosition;
+            }
+            finally
+            {
+                m_WritingBar = false;
+            }
+        }
     }
+
+    [NonSerialized] bool m_WritingBar;
 
     public void ScrollListTo(float p)
     {
@@ -64,7 +78,7 @@ public partial class ScrollListControl
     protected void OnScrollBarChanged(IUIObject slider)
     {
         UIKnobSlider bar = slider as UIKnobSlider;
-        if (bar == null)
+        if (bar == null || m_WritingBar)
             return;
         if (!(scrollMax > 0f) && bar.Value > 0f)
             bar.Value = 0f;

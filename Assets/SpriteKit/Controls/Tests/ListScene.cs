@@ -149,6 +149,25 @@ namespace SpriteKitControlsTests
             return made;
         }
 
+        // A knob slider 100 x 20 at the pixel (bar cells 0 and 1, the knob cell 2), as a scroll
+        // bar; made before its first frame.
+        public UIKnobSlider Slider(string name, Vector2 centre)
+        {
+            GameObject holder = stage.Made(name);
+            holder.transform.position = new Vector3(centre.x, centre.y, 0f);
+            holder.SetActive(false);
+            UIKnobSlider slider = holder.AddComponent(typeof(UIKnobSlider)) as UIKnobSlider;
+            int[] of = { 0, 1, 2, 2, 2 };
+            for (int i = 0; i < of.Length; ++i)
+                slider.stateAnims[i] = ButtonScene.Anim(slider.stateAnims[i].name, cells[of[i]]);
+            slider.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
+            slider.renderCamera = camera;
+            slider.knobSize = new Vector2(10f, 10f);
+            holder.SetActive(true);
+            slider.Setup(100f, 20f, material);
+            return slider;
+        }
+
         // Which item cell's colour the pixel shows (-1: none).
         public static int CellAt(Vector2 pixel)
         {
