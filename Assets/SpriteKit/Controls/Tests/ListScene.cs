@@ -41,6 +41,8 @@ namespace SpriteKitControlsTests
         }
 
         public void SnapNow() { Snap(); }
+        // A pointer holds the list (as a drag step leaves it).
+        public void Hold() { noTouch = false; }
         public void Apply(float p) { ApplyScrollPosition(p); }
     }
 
