@@ -35,7 +35,12 @@ public partial class ScrollListControl
         if (float.IsNaN(p) || mover == null)
             return;
         Vector3 axis = orientation == ScrollOrientation.Vertical ? Vector3.up : Vector3.right;
-        MoverTransform.localPosition = axis * (ScrollSign * Mathf.Max(0f, scrollMax) * p) + moverOffset;
+        Vector3 place = axis * (ScrollSign * Mathf.Max(0f, scrollMax) * p) + moverOffset;
+        // Moving the mover touches every item below it, shown or not: a place it already has
+        // (an append keeps the offset) is not written again.
+        Transform moverT = MoverTransform;
+        if (moverT.localPosition != place)
+            moverT.localPosition = place;
         scrollPosition = p;
         ClipItems();
         if (scrollBar != null && scrollMax > 0f)
