@@ -119,6 +119,61 @@ namespace SpriteKitControlsTests
             }
         }
 
+        // Items made from a prefab through the list's batcher: managed copies of a sprite item,
+        // and a container whose sprites all join the batcher; hidden batched items stay active.
+        [CorvaTest]
+        public static IEnumerator ItemsMadeThroughTheBatcher()
+        {
+            ListScene scene = new ListScene(PointerInputMode.MouseOnly);
+            try
+            {
+                GameObject batcherHolder = scene.stage.Made("Batcher");
+                SkinnedMeshRenderer renderer = batcherHolder.AddComponent(typeof(SkinnedMeshRenderer)) as SkinnedMeshRenderer;
+                renderer.sharedMaterial = scene.material;
+                batcherHolder.SetActive(false);
+                SpriteBatcher batcher = batcherHolder.AddComponent(typeof(SpriteBatcher)) as SpriteBatcher;
+                batcherHolder.SetActive(true);
+                GameObject prefabHolder = scene.stage.Made("Batched Prefab");
+                prefabHolder.SetActive(false);
+                UIListItemButton prefab = prefabHolder.AddComponent(typeof(UIListItemButton)) as UIListItemButton;
+                prefab.managed = true;
+                prefab.manager = batcher;
+                prefab.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
+                prefab.width = 100f;
+                prefab.height = 20f;
+                GameObject groupHolder = scene.stage.Made("Group Prefab");
+                groupHolder.SetActive(false);
+                PlainStateSprite piece = scene.buttons.Layer("Piece", Vector2.zero, 10f, new[] { "Mark" }, new[] { 4 });
+                piece.transform.parent = groupHolder.transform;
+                groupHolder.AddComponent(typeof(UIListItemContainer));
+                ProbeList list = scene.Column("List", new Vector2(300f, 600f), new Vector2(100f, 110f), l => l.batcher = batcher);
+                List<IUIListObject> made = new List<IUIListObject>();
+                for (int i = 0; i < 10; ++i)
+                {
+                    IUIListObject item = list.CreateItem(prefabHolder);
+                    Assert.True(item != null, "a managed copy " + i);
+                    scene.stage.Keep(item.gameObject);
+                    made.Add(item);
+                }
+                IUIListObject group = list.CreateItem(groupHolder, "Group");
+                Assert.True(group != null && group.IsContainer, "a copy of the container");
+                scene.stage.Keep(group.gameObject);
+                UIListItemButton first = made[0] as UIListItemButton;
+                Assert.True(first.managed && first.manager == batcher && first.IsManaged, "the copies are drawn by the batcher");
+                Component[] pieces = group.gameObject.GetComponentsInChildren(typeof(SpriteRoot), true);
+                SpriteRoot copiedPiece = pieces.Length == 1 ? pieces[0] as SpriteRoot : null;
+                Assert.True(copiedPiece != null && copiedPiece.manager == batcher, "the container's sprites joined the batcher");
+                Assert.True(list.CreateItem(scene.stage.Made("Nothing")) == null, "a prefab without an item makes none");
+                list.ScrollListTo(1f);
+                Assert.True(first.IsHidden() && first.gameObject.activeSelf, "a hidden batched item stays active");
+                yield return null;
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator ClearingTwelveItemsDestroysFiveFiveAndTwo()
         {
