@@ -331,17 +331,33 @@ namespace CorvaTests.Benchmarks
                 }
                 Figures.Report("SpriteControlsBenchmark: a dragged frame of 10,000 items against one of 1,000: ratio " + Figures.Format(listDragUs[1] / listDragUs[0]));
                 Figures.Goal(listDragUs[1] <= 1.2 * listDragUs[0], "the 10,000-item frame within 1.2 x the 1,000-item one");
+            }
+            finally
+            {
+                stage.Discard();
+            }
+            Figures.FailOnMissedGoals();
+        }
 
+        [CorvaTest]
+        public static IEnumerator ScrollListAppends()
+        {
+            ListStage stage = new ListStage();
+            try
+            {
                 // Appends one by one into an empty list.
                 double[] appendSeconds = new double[2];
                 int[] appends = { 1000, 2000 };
                 for (int n = 0; n < appends.Length; ++n)
                 {
                     double best = double.MaxValue;
-                    for (int round = 0; round < 3; ++round)
+                    for (int round = 0; round < 5; ++round)
                     {
                         BenchmarkList list = stage.List("Appended " + appends[n] + " " + round);
                         UIListItemButton[] items = stage.Items(appends[n]);
+                        // The items' making leaves garbage; its collection is not the appends'.
+                        GC.Collect();
+                        GC.WaitForPendingFinalizers();
                         Stopwatch watch = Stopwatch.StartNew();
                         for (int i = 0; i < items.Length; ++i)
                             list.AddItem(items[i]);
