@@ -117,6 +117,37 @@ namespace SpriteKitControlsTests
             }
         }
 
+        // The editing view's outline of the window: never drawn in a player, four lines in the
+        // outline colour around the window when the editing tool asks.
+        [CorvaTest]
+        public static IEnumerator TheWindowOutlineIsTheEditorsOnly()
+        {
+            ListScene scene = new ListScene(PointerInputMode.MouseOnly);
+            try
+            {
+                ProbeList list = scene.Column("List", kCentre, new Vector2(100f, 110f), null);
+                list.transform.localScale = new Vector3(2f, 1f, 1f);
+                Native.BeginGizmoCapture();
+                list.OnDrawGizmosSelected();
+                Assert.Equal(0, Native.TakeGizmoCalls().Length, "a player draws nothing");
+                Native.BeginGizmoCapture();
+                list.DrawViewableAreaGizmo();
+                float[] calls = Native.TakeGizmoCalls();
+                Assert.Equal(5 * 7, calls.Length, "the colour and four lines");
+                Assert.True(calls[0] == 0f && calls[1] == 1f && calls[2] == 0f && calls[3] == 0.5f && calls[4] == 1f, "in (1, 0, 0.5, 1)");
+                // The corners at the list's place, the half width scaled by the list's x scale.
+                Vector3 tl = new Vector3(kCentre.x - 100f, kCentre.y + 55f, 0f), tr = new Vector3(kCentre.x + 100f, kCentre.y + 55f, 0f);
+                Assert.Equal(1f, calls[7], "a line");
+                SpriteHarness.Near(tl, new Vector3(calls[8], calls[9], calls[10]), 1e-3, "from the top-left corner");
+                SpriteHarness.Near(tr, new Vector3(calls[11], calls[12], calls[13]), 1e-3, "to the top-right one");
+                yield return null;
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator AnItemAnchoredAtItsTopLeftReportsItsOrigin()
         {
