@@ -213,15 +213,16 @@ public static class ButtonStates
 
     // ---- labels ----
 
-    // A state index outside the control's states is the caller's error.
-    public static void CheckState(int index, int states, string control)
+    // A state index outside the control's states is the caller's error. The control's name is
+    // read only then: reading it makes a new string, and labels are read at every state change.
+    public static void CheckState(int index, int states, CorvaEngine.Object control)
     {
         if (index < 0 || index >= states)
-            throw new System.IndexOutOfRangeException("The control \"" + control + "\" has no state " + index + " of " + states + ".");
+            throw new System.IndexOutOfRangeException("The control \"" + control.name + "\" has no state " + index + " of " + states + ".");
     }
 
     // A state's label; a state the labels do not reach keeps the text.
-    public static string LabelOf(string[] labels, int index, int states, string control)
+    public static string LabelOf(string[] labels, int index, int states, CorvaEngine.Object control)
     {
         CheckState(index, states, control);
         return labels != null && index < labels.Length ? labels[index] : UIControlNames.kKeepLabel;

@@ -189,12 +189,12 @@ public class UICyclingToggle : SpriteControlBase
 
     public override string GetStateLabel(int index)
     {
-        return ButtonStates.LabelOf(stateLabels, index, stateLabels.Length, name);
+        return ButtonStates.LabelOf(stateLabels, index, stateLabels.Length, this);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        ButtonStates.CheckState(index, stateLabels.Length, name);
+        ButtonStates.CheckState(index, stateLabels.Length, this);
         stateLabels[index] = label;
         if (index == toggleState)
             ApplyStateLabel(index);

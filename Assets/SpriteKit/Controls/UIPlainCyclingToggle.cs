@@ -52,12 +52,12 @@ public class UIPlainCyclingToggle : PlainControlBase
     // The labels may reach beyond the states (a new toggle has four labels for two states).
     public override string GetStateLabel(int index)
     {
-        return ButtonStates.LabelOf(stateLabels, index, Math.Max(StateCount, stateLabels.Length), name);
+        return ButtonStates.LabelOf(stateLabels, index, Math.Max(StateCount, stateLabels.Length), this);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        ButtonStates.CheckState(index, Math.Max(StateCount, stateLabels.Length), name);
+        ButtonStates.CheckState(index, Math.Max(StateCount, stateLabels.Length), this);
         if (index >= stateLabels.Length)
             PadArrays();
         stateLabels[index] = label;

@@ -50,12 +50,12 @@ public class UIPlainPushButton : PlainControlBase
 
     public override string GetStateLabel(int index)
     {
-        return ButtonStates.LabelOf(stateLabels, index, ButtonStates.kCount, name);
+        return ButtonStates.LabelOf(stateLabels, index, ButtonStates.kCount, this);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        ButtonStates.CheckState(index, ButtonStates.kCount, name);
+        ButtonStates.CheckState(index, ButtonStates.kCount, this);
         StateSpriteAnim[] none = null;
         ButtonStates.PadStates(ref none, ref transitionSets, ref stateLabels, null, ButtonStates.kCount);
         stateLabels[index] = label;

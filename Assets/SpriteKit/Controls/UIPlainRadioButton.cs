@@ -137,12 +137,12 @@ public class UIPlainRadioButton : PlainControlBase, IGroupMember
 
     public override string GetStateLabel(int index)
     {
-        return ButtonStates.LabelOf(stateLabels, index, RadioStates.kCount, name);
+        return ButtonStates.LabelOf(stateLabels, index, RadioStates.kCount, this);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        ButtonStates.CheckState(index, RadioStates.kCount, name);
+        ButtonStates.CheckState(index, RadioStates.kCount, this);
         stateLabels[index] = label;
         if (index == radioState)
             ApplyStateLabel(index);

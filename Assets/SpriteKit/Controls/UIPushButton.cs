@@ -56,12 +56,12 @@ public class UIPushButton : SpriteControlBase
 
     public override string GetStateLabel(int index)
     {
-        return ButtonStates.LabelOf(stateLabels, index, ButtonStates.kCount, name);
+        return ButtonStates.LabelOf(stateLabels, index, ButtonStates.kCount, this);
     }
 
     public override void SetStateLabel(int index, string label)
     {
-        ButtonStates.CheckState(index, ButtonStates.kCount, name);
+        ButtonStates.CheckState(index, ButtonStates.kCount, this);
         ButtonStates.PadStates(ref stateAnims, ref transitionSets, ref stateLabels, null, ButtonStates.kCount);
         stateLabels[index] = label;
         if (index == controlState)

@@ -13,7 +13,7 @@ using CorvaTests;
 
 namespace CorvaTests.Benchmarks
 {
-    public static class SpriteControlsBenchmark
+    public static partial class SpriteControlsBenchmark
     {
         const int kFrames = 1000;
         const int kAllocationFrames = 10000;
