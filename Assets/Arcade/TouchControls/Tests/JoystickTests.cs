@@ -219,3 +219,63 @@ namespace TouchControlTests
         }
     }
 }
+
+namespace TouchControlTests
+{
+    public static class SteeringTests
+    {
+        [CorvaTest]
+        public static void TheWheelsStepGoesTheShortWayRoundThroughHalfATurn()
+        {
+            // last, angle, step in degrees.
+            float[,] cases = {
+                { 170f, -170f, 20f }, { -170f, 170f, -20f }, { 10f, 30f, 20f }, { 30f, 10f, -20f },
+                { 90f, -90f, 180f }, { -90f, 90f, -180f }, { 0f, 0f, 0f }, { 179f, -179f, 2f },
+            };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+                Assert.Near(cases[i, 2], SteeringWheel.AngleStep(cases[i, 0], cases[i, 1]), 1e-4,
+                            "from " + cases[i, 0] + " to " + cases[i, 1]);
+        }
+
+        [CorvaTest]
+        public static IEnumerator CirclingTheStickTurnsTheWheelAgainstTheClockAsASteeringValue()
+        {
+            TouchFixture.Begin();
+            GameObject holder = TouchFixture.ScreenObject("Controls");
+            Joystick stick = TouchFixture.MakeJoystick(SteeringWheel.JoystickName, new Rect(100f, 100f, 64f, 64f), false, false);
+            stick.transform.parent = holder.transform;
+            GameObject wheelObject = TouchFixture.ScreenObject("Wheel");
+            wheelObject.transform.parent = holder.transform;
+            wheelObject.AddComponent<GUITexture>();
+            SteeringWheel wheel = wheelObject.AddComponent<SteeringWheel>();
+            Assert.True(wheel.joystick == stick, "the wheel finds its sibling joystick");
+            yield return 1;
+            Vector2 c = stick.guiCenter;
+            float r = 0.9f * stick.guiTouchOffset.x;
+            // A quarter turn against the clock in six frames, each 15 degrees, from the right.
+            TouchFixture.Down(1, new Vector2(c.x + r, c.y));
+            TouchFixture.EndFrame();
+            yield return 1;
+            Assert.True(wheel.IsPressed(), "pressed with its joystick");
+            for (int k = 1; k <= 6; ++k)
+            {
+                float a = k * 15f * (float)System.Math.PI / 180f;
+                TouchFixture.Move(1, new Vector2(c.x + r * Mathf.Cos(a), c.y + r * Mathf.Sin(a)));
+                TouchFixture.EndFrame();
+                yield return 1;
+            }
+            // 15 degrees a frame at 60 frames a second is 900 degrees a second, against the clock: a
+            // negative rate, and the smoothed value is clamped to a full turn.
+            Assert.True(wheel.value.x < -0.5f, "steering left: " + wheel.value.x);
+            Assert.True(wheel.value.x >= -1f, "within -1..1");
+            Assert.Near(0.4, wheel.texture.color.a, 1e-6, "pressed alpha");
+            Native.ClearTouches();
+            TouchFixture.EndFrame();
+            yield return 1;
+            Assert.Near(0.25, wheel.texture.color.a, 1e-6, "idle alpha");
+            Assert.False(wheel.IsPressed(), "released");
+            Native.ClearTouches();
+            Object.Destroy(holder);
+        }
+    }
+}
