@@ -210,10 +210,13 @@ void CorvaAppController::repaintDisplayLink()
     SetEngineBackBufferToMainSurface();
 }
 
-// Auto-rotation: the game view follows the device to an upright or landscape orientation that the
-// engine's screen permits (the scripts switch the four permissions).
+// Auto-rotation: once the device has turned, the game view follows it to an upright or landscape
+// orientation that the engine's screen permits (the scripts switch the four permissions); one the
+// engine refuses is taken up when it is permitted later.
 void CorvaAppController::FollowDeviceTurn()
 {
+    if (!DeviceHasTurned())
+        return;
     const int device = GetDeviceOrientation();
     if (device < 1 || device > 4 || device == GameViewContentOrientation())
         return;

@@ -192,6 +192,11 @@ int GetDeviceOrientation()
     return source->GetDeviceOrientation();
 }
 
+bool DeviceHasTurned()
+{
+    return g_TurnedOrientation != 0;
+}
+
 void TurnDevice(int orientation)
 {
     if (orientation < 1 || orientation > 6 || orientation == GetDeviceOrientation())

@@ -37,3 +37,6 @@ extern const char* const kDeviceOrientationDidChangeNotification;
 // posted, and the shell follows it with the game view where the engine permits (scripted input's
 // "orientation N", as a turned phone).
 void TurnDevice(int orientation);
+// Whether the device turned since launch: until then the shell keeps the orientation it started in,
+// whatever the device description says the device is held in.
+bool DeviceHasTurned();
