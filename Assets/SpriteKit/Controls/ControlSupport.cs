@@ -63,17 +63,24 @@ internal static class ControlSupport
     // container met on the way holds it instead.
     internal static bool AcceptContainer(IUIObject control, IControlContainer container)
     {
+        if (!ReachesFirst(control.transform, container))
+            return false;
+        control.Container = container;
+        return true;
+    }
+
+    // Whether the walk up from the object's parent meets the container's transform before any
+    // other container.
+    internal static bool ReachesFirst(Transform own, IControlContainer container)
+    {
         Component holder = container as Component;
-        if (holder == null || control.transform == null)
+        if (holder == null || own == null)
             return false;
         Transform target = holder.transform;
-        for (Transform t = control.transform.parent; t != null; t = t.parent)
+        for (Transform t = own.parent; t != null; t = t.parent)
         {
             if (t == target)
-            {
-                control.Container = container;
                 return true;
-            }
             if (t.GetComponent(typeof(IControlContainer)) != null)
                 return false;
         }

@@ -8,3 +8,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("SpriteKitControlsTests")]
 [assembly: InternalsVisibleTo("SpriteControlsBenchmarks")]
 [assembly: InternalsVisibleTo("SpriteKitPanelsTests")]
+[assembly: InternalsVisibleTo("SpriteKitScrollListTests")]
