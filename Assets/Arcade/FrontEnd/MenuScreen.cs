@@ -9,6 +9,8 @@ public class MenuScreen : MonoBehaviour
 {
     // The child a default menu loses after it was made (the front end's own close).
     public const string FrontEndCloseName = "FrontEndClose";
+    // The list of a session's default menu that shows the session's option.
+    public const string OptionListName = "OptionList";
     const string kClosedMessage = "OnMenuClosed";
     const float kFocusScale = 1.5f;
 
@@ -86,6 +88,7 @@ public class MenuScreen : MonoBehaviour
                 registry = MenuPrefabRegistry.Instance;
             currentMenu = registry != null ? registry.CreateOrientedMenu(orientation) : null;
             LinkButtons();
+            SelectStoredOption();
             if (openedCallbacks != null)
                 foreach (Action callback in openedCallbacks)
                     if (callback != null)
@@ -102,6 +105,45 @@ public class MenuScreen : MonoBehaviour
         foreach (MenuInvokeButton button in currentMenu.GetComponentsInChildren<MenuInvokeButton>(true))
             if (button.target == null)
                 button.target = host;
+    }
+
+    // The option list of a session's default menu shows the stored option, clamped to its entries;
+    // an empty list leaves nothing in focus.
+    void SelectStoredOption()
+    {
+        EmuGameBase session = host as EmuGameBase;
+        if (currentMenu == null || session == null)
+            return;
+        Transform child = FindBelow(currentMenu.transform, OptionListName);
+        ScrollListControl list = child != null ? child.GetComponent<ScrollListControl>() : null;
+        if (list == null)
+            return;
+        // Its entries join when the list starts, which a menu made this frame has not done yet.
+        list.Start();
+        if (list.Count == 0)
+        {
+            focusObject = null;
+            return;
+        }
+        int index = Mathf.Clamp(PlayerPrefs.GetInt(session.GameOptionKey, 0), 0, list.Count - 1);
+        list.SetSelectedIndex(index);
+        IUIListObject item = list.GetItem(index);
+        if (item != null)
+            focusObject = item.gameObject;
+    }
+
+    static Transform FindBelow(Transform root, string childName)
+    {
+        for (int i = 0; i < root.childCount; ++i)
+        {
+            Transform c = root.GetChild(i);
+            if (c.name == childName)
+                return c;
+            Transform deeper = FindBelow(c, childName);
+            if (deeper != null)
+                return deeper;
+        }
+        return null;
     }
 
     public void CloseMenu()

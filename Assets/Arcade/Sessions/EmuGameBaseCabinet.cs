@@ -17,6 +17,12 @@ public partial class EmuGameBase
     const float kFadeSeconds = 5f;
 
     public iCadeController cabinetController;
+
+    // The preference that holds the session's option (its menu's option list shows it).
+    public virtual string GameOptionKey
+    {
+        get { return gameKey + "_Option"; }
+    }
     public UIPushButton menuButton;
     public UIPushButton coinButton;
     public UICyclingToggle rotateButton;

@@ -240,6 +240,11 @@ public class Ostrak : EmuGameBase
             stick.SetHidden(hide);
     }
 
+    public override string GameOptionKey
+    {
+        get { return gameKey + kOptionSuffix; }
+    }
+
     public override void SaveGameOption()
     {
         PlayerPrefs.SetInt(gameKey + kOptionSuffix, playerIndex);

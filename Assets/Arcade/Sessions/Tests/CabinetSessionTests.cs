@@ -228,5 +228,75 @@ namespace SessionTests
             Assert.Equal(0u, (right | up | down | left) & ~0xFF0000u, "every bit of player 1 in its byte (byte 2)");
             SessionFixture.End(session);
         }
+
+        // A default menu with the option list of the three players.
+        static GameObject MenuWithOptionList(string name)
+        {
+            GameObject menu = CabinetFixture.Variant(name);
+            GameObject listObject = new GameObject(MenuScreen.OptionListName);
+            listObject.transform.parent = menu.transform;
+            ScrollListControl list = listObject.AddComponent<ScrollListControl>();
+            GameObject[] items = new GameObject[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                items[i] = new GameObject("Player" + i);
+                items[i].transform.parent = listObject.transform;
+                items[i].AddComponent<UIListItemButton>();
+            }
+            list.sceneItems = items;
+            return menu;
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheDefaultMenuSelectsTheStoredOptionAndIsRebuiltOnATurn()
+        {
+            CabinetFixture.SetScreen(1136, 640, 3);
+            GameObject wide = CabinetFixture.Variant("Wide0", CabinetScene.WideLandscapeLayoutName, CabinetScene.PortraitLayoutName);
+            RecordingOstrak session = MakeCabinetSession(Variants(wide), Variants(wide), new[] { "Classic" });
+            MenuPrefabRegistry registry = MenuPrefabRegistry.Instance;
+            GameObject landscapeBefore = registry.landscapeMenuPrefab, portraitBefore = registry.portraitMenuPrefab;
+            registry.landscapeMenuPrefab = MenuWithOptionList("LandscapeOptions");
+            registry.portraitMenuPrefab = MenuWithOptionList("PortraitOptions");
+            PlayerPrefs.SetInt("Ostrak_Player", 7);
+            yield return 3;
+            MenuScreen menus = session.GetComponent<MenuScreen>();
+            try
+            {
+                menus.OpenMenu(3, 7);
+                Assert.Equal(0, menus.CurrentMenuKind(), "kind 7 opens the default menu");
+                Assert.Equal("LandscapeOptions(Clone)", menus.currentMenu.name, "the landscape one");
+                ScrollListControl list = menus.currentMenu.GetComponentsInChildren<ScrollListControl>(true)[0];
+                Assert.Equal(3, list.Count, "the three players");
+                Assert.True(list.SelectedItem != null && list.SelectedItem.gameObject.name == "Player2",
+                            "a stored 7 is clamped to the last entry");
+                Assert.True(menus.focusObject == list.SelectedItem.gameObject, "in focus");
+                // The turn rebuilds the open menu for the new orientation, of the same kind.
+                Native.SetScreenSize(640, 1136);
+                Native.SetScreenOrientation(1);
+                yield return 2;
+                Assert.True(menus.HasOpenMenu(), "still open");
+                Assert.Equal("PortraitOptions(Clone)", menus.currentMenu.name, "rebuilt for portrait");
+                Assert.Equal(0, menus.CurrentMenuKind(), "the same kind");
+                menus.CloseMenu();
+                Assert.False(menus.HasOpenMenu(), "closed");
+                Assert.True(menus.focusObject == null, "nothing in focus");
+                // A turn with no menu open opens none.
+                Native.SetScreenSize(1136, 640);
+                Native.SetScreenOrientation(3);
+                yield return 2;
+                Assert.False(menus.HasOpenMenu(), "a turn opens no menu");
+                menus.OpenMenu(3, 4);
+                Assert.Equal(4, menus.CurrentMenuKind(), "kind 4 is recorded");
+                Assert.Equal("Menu4", menus.currentMenu.name, "with an empty root until its builder comes");
+                menus.CloseMenu();
+            }
+            finally
+            {
+                registry.landscapeMenuPrefab = landscapeBefore;
+                registry.portraitMenuPrefab = portraitBefore;
+                PlayerPrefs.DeleteKey("Ostrak_Player");
+            }
+            Done(session);
+        }
     }
 }
