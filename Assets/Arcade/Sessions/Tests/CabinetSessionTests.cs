@@ -298,5 +298,68 @@ namespace SessionTests
             }
             Done(session);
         }
+
+        static void Type(string letters)
+        {
+            Native.PushSDLText(letters);
+            Native.RouteSDLEvents();
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheCabinetControllerSetsTheColumnsOpensTheMenuAndInsertsACoin()
+        {
+            CabinetFixture.SetScreen(1136, 640, 3);
+            GameObject wide = CabinetFixture.Variant("Wide0", CabinetScene.WideLandscapeLayoutName);
+            RecordingOstrak session = MakeCabinetSession(Variants(wide), Variants(wide), new[] { "Classic" });
+            iCadeBinding.SetActive(true);
+            yield return 14;
+            try
+            {
+                Assert.False(session.cabinetController.inputBlocked, "the cabinet's controller is live");
+                int p = session.playerIndex;
+                // The cabinet's letters (press "wdxayhujikol", release "eczqtrfnmpgv") -> the columns.
+                string[] press = { "w", "d", "x", "a", "y", "h", "u", "j" };
+                string[] release = { "e", "c", "z", "q", "t", "r", "f", "n" };
+                int[] column = { 0, 1, 2, 3, 4, 4, 5, 5 };
+                for (int k = 0; k < press.Length; ++k)
+                {
+                    Type(press[k]);
+                    yield return 1;
+                    session.controlBits = 0;
+                    session.PollCabinetController();
+                    Assert.Equal((int)session.inputBits[p, column[k]], session.controlBits, "input " + k + " -> column " + column[k]);
+                    Type(release[k]);
+                    yield return 1;
+                }
+                // H newly down: the menu; G newly down: the coin button's press.
+                MenuScreen menus = session.GetComponent<MenuScreen>();
+                Type("l");
+                yield return 1;
+                session.PollCabinetController();
+                Assert.True(menus.HasOpenMenu() && session.paused, "H opened the pause menu");
+                Type("v");
+                yield return 1;
+                session.OnCabinetMenuInput();
+                Assert.False(session.paused, "resumed");
+                yield return 12;
+                Assert.True(session.firstCoinPending, "no coin yet");
+                Type("o");
+                yield return 1;
+                session.controlBits = 0;
+                session.PollCabinetController();
+                Assert.Equal(1, session.controlBits & 1, "G put a coin in");
+                Assert.False(session.firstCoinPending, "the first");
+                yield return 1;
+                session.controlBits = 0;
+                session.PollCabinetController();
+                Assert.Equal(0, session.controlBits & 1, "G held into the next frame is still one coin");
+                Type("g");
+            }
+            finally
+            {
+                iCadeBinding.SetActive(false);
+            }
+            Done(session);
+        }
     }
 }
