@@ -279,3 +279,32 @@ namespace TouchControlTests
         }
     }
 }
+
+namespace TouchControlTests
+{
+    public static class TouchZoneLayoutTests
+    {
+        [CorvaTest]
+        public static void TheZoneIsOneHalfOfTheScreenAsHeldInPortraitInEveryOrientation()
+        {
+            TouchFixture.Begin();
+            Native.SetScreenSize(1136, 640);
+            int before = OrientationManager.currentOrientation;
+            OrientationManager.currentOrientation = 3;
+            GameObject pad = TouchFixture.ScreenObject("Pad");
+            pad.AddComponent<GUITexture>();
+            Joystick stick = pad.AddComponent<Joystick>();
+            TouchZoneLayout right = pad.AddComponent<TouchZoneLayout>();
+            right.rightHalf = true;
+            right.ApplyOrientation(3);
+            Assert.Equal(new Rect(320f, 0f, 320f, 1136f), stick.touchZone, "landscape: the right half of the portrait screen");
+            right.rightHalf = false;
+            OrientationManager.currentOrientation = 1;
+            Native.SetScreenSize(640, 1136);
+            right.ApplyOrientation(1);
+            Assert.Equal(new Rect(0f, 0f, 320f, 1136f), stick.touchZone, "portrait: the left half");
+            OrientationManager.currentOrientation = before;
+            Object.DestroyImmediate(pad);
+        }
+    }
+}
