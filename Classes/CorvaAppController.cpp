@@ -9,6 +9,7 @@
 #include "Classes/ContextSwitchGuard.h"
 #include "Classes/Corva/GlesHelper.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellState.h"
@@ -209,6 +210,20 @@ void CorvaAppController::repaintDisplayLink()
     SetEngineBackBufferToMainSurface();
 }
 
+// Auto-rotation: once the device has turned, the game view follows it to an upright or landscape
+// orientation that the engine's screen permits (the scripts switch the four permissions); one the
+// engine refuses is taken up when it is permitted later.
+void CorvaAppController::FollowDeviceTurn()
+{
+    if (!DeviceHasTurned())
+        return;
+    const int device = GetDeviceOrientation();
+    if (device < 1 || device > 4 || device == GameViewContentOrientation())
+        return;
+    if (EngineOrientationEnabled(1 << (device - 1)))
+        OrientCorva(device);
+}
+
 void CorvaAppController::repaint()
 {
     ContextSwitchGuard guard(MainDisplayContext());
@@ -216,6 +231,8 @@ void CorvaAppController::repaint()
     const int requested = EngineRequestedOrientation();
     if (requested != 5 && requested != GameViewContentOrientation())
         OrientCorva(requested);
+    else if (requested == 5)
+        FollowDeviceTurn();
     RecreateGLESSurfaceIfNeeded();
     EngineProcessInput();
     EngineRunFrame();

@@ -47,6 +47,7 @@ public:
     void createDisplayLink();
     void repaintDisplayLink();
     void repaint();
+    void FollowDeviceTurn();
     void callbackGfxInited();
     void callbackPresent();
     void callbackFramerateChange(int framesPerSecond);

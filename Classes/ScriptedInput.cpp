@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "Classes/EnginePlatform/InputPump.h"
+#include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellLog.h"
 #include "Platform/AppHost/Application.h"
@@ -34,6 +35,9 @@ const KindRow kKinds[] = {
     {"finger-down", kScriptedFingerDown, 3, 3, false}, {"finger-move", kScriptedFingerMove, 3, 3, false},
     {"finger-up", kScriptedFingerUp, 1, 1, false},     {"key-down", kScriptedKeyDown, 1, 1, true},
     {"key-up", kScriptedKeyUp, 1, 1, true},            {"text", kScriptedText, 1, 1, true},
+    {"controller-button", kScriptedControllerButton, 2, 2, false},
+    {"controller-axis", kScriptedControllerAxis, 2, 2, false},
+    {"orientation", kScriptedOrientation, 1, 1, false},
 };
 
 SDL_Keycode KeyFromName(const std::string& name);
@@ -189,10 +193,83 @@ bool ParseLine(const std::string& line, ScriptedInputEvent& event, std::string& 
     case kScriptedText:
         event.text = arguments[0];
         break;
+    case kScriptedControllerButton:
+        event.control = SDL_GameControllerGetButtonFromString(arguments[0].c_str());
+        if (event.control == SDL_CONTROLLER_BUTTON_INVALID)
+        {
+            what = "no controller button is named '" + arguments[0] + "'";
+            return false;
+        }
+        if (arguments[1] != "down" && arguments[1] != "up")
+        {
+            what = "the button state '" + arguments[1] + "' is not down or up";
+            return false;
+        }
+        event.down = arguments[1] == "down";
+        break;
+    case kScriptedControllerAxis:
+        event.control = SDL_GameControllerGetAxisFromString(arguments[0].c_str());
+        if (event.control == SDL_CONTROLLER_AXIS_INVALID)
+        {
+            what = "no controller axis is named '" + arguments[0] + "'";
+            return false;
+        }
+        if (!ParseNumber(arguments[1], event.x) || event.x < -1.0 || event.x > 1.0)
+        {
+            what = "the axis value '" + arguments[1] + "' is not a number from -1 to 1";
+            return false;
+        }
+        break;
+    case kScriptedOrientation:
+    {
+        long long orientation = 0;
+        if (!ParseWhole(arguments[0], 1, 6, orientation))
+        {
+            what = "the orientation '" + arguments[0] + "' is not 1 to 6";
+            return false;
+        }
+        event.orientation = int(orientation);
+        break;
+    }
     case kScriptedFingerUp:
         break;
     }
     return true;
+}
+
+// The script's game controller: a virtual one of SDL's game-controller type with every standard
+// button and axis, attached when the first line needs it and kept to the process's end. Null (after
+// a line in the log) when SDL cannot make one.
+SDL_Joystick* ScriptedController()
+{
+    static SDL_Joystick* controller = nullptr;
+    static bool tried = false;
+    if (tried)
+        return controller;
+    tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    {
+        ShellLog("no scripted controller: SDL's game controllers cannot start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Scripted controller";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    controller = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+    if (!controller)
+        ShellLog("no scripted controller: %s\n", SDL_GetError());
+    return controller;
+}
+
+// -1..1 onto SDL's axis range, -32768..32767.
+Sint16 AxisValue(double value)
+{
+    const double scaled = value < 0.0 ? value * 32768.0 : value * 32767.0;
+    return Sint16(std::lround(scaled < -32768.0 ? -32768.0 : scaled > 32767.0 ? 32767.0 : scaled));
 }
 
 // SDL's key of an SDL key name. SDL answers from the keyboard's keymap, which only a video start
@@ -378,6 +455,18 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
         event.key.keysym.mod = m_Modifiers;
         break;
     }
+    case kScriptedControllerButton:
+        if (SDL_Joystick* controller = ScriptedController())
+            SDL_JoystickSetVirtualButton(controller, scripted.control, scripted.down ? 1 : 0);
+        return;
+    case kScriptedControllerAxis:
+        if (SDL_Joystick* controller = ScriptedController())
+            SDL_JoystickSetVirtualAxis(controller, scripted.control, AxisValue(scripted.x));
+        return;
+    case kScriptedOrientation:
+        // As a turned phone: the sensors report it from now on and the change is posted.
+        TurnDevice(scripted.orientation);
+        return;
     case kScriptedText:
         // Long texts go as several events, each ending on a whole character.
         for (size_t from = 0; from < scripted.text.size();)

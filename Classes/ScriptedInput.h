@@ -5,7 +5,9 @@
 // them is not presented, so frame N is the pass whose Time.frameCount is N + 1), so that it takes
 // the path real input takes. Kinds: mouse-move X Y,
 // mouse-down X Y [BUTTON], mouse-up X Y [BUTTON], wheel DY, finger-down ID X Y, finger-move ID X Y,
-// finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
+// finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING, controller-button NAME
+// down|up and controller-axis NAME VALUE (SDL game-controller names; VALUE -1..1) on a virtual game
+// controller attached on first use, orientation N (the device turned to N, 1-6). Coordinates are window
 // points; '#' starts a comment (so a text cannot hold one). The file is outside input: all of it is checked before the run.
 
 #include <cstdint>
@@ -26,6 +28,9 @@ enum ScriptedInputKind
     kScriptedKeyDown,
     kScriptedKeyUp,
     kScriptedText,
+    kScriptedControllerButton,
+    kScriptedControllerAxis,
+    kScriptedOrientation,
 };
 
 struct ScriptedInputEvent
@@ -41,11 +46,18 @@ struct ScriptedInputEvent
     int32_t key = 0;
     // UTF-8.
     std::string text;
+    // An SDL game-controller button or axis, a button's state (the axis's value is x), and the
+    // device orientation of a turn.
+    int control = 0;
+    bool down = false;
+    int orientation = 0;
 };
 
 // False with "FILE:LINE: what was wrong" (or "FILE: ..." for a file that cannot be read) when any
 // line is unusable: a malformed line, an unknown kind, a wrong argument count, a number that does not
-// parse or is not finite, an unknown key name, or a frame before the one above it.
+// parse or is not finite, an unknown key name, an unknown controller button or axis, a button state
+// other than down or up, an axis value outside -1..1, an orientation outside 1-6, or a frame before
+// the one above it.
 bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error);
 
 // Pushes the events of a script into SDL's queue as their frames come.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/EnginePlatform/GameControllers.h"
 #include "Classes/EnginePlatform/KeyInput.h"
@@ -63,6 +65,13 @@ void NoteMouse(const SDL_Event& event, const PlatformView& view)
     }
 }
 
+// Made on first use: observers may be added from static initialisers of other libraries.
+std::vector<std::pair<InputEventObserver, void*>>& Observers()
+{
+    static std::vector<std::pair<InputEventObserver, void*>> observers;
+    return observers;
+}
+
 struct InstalledPump
 {
     explicit InstalledPump(const PlatformView& view)
@@ -75,6 +84,8 @@ struct InstalledPump
     }
     void Handle(const SDL_Event& event)
     {
+        for (const auto& observer : Observers())
+            observer.first(event, observer.second);
         NoteMouse(event, view);
         pump.HandleEvent(event);
     }
@@ -105,4 +116,10 @@ void* CreateInputEventRouter(const PlatformView& gameView)
 void RouteInputEvent(const SDL_Event& event, void* router)
 {
     static_cast<InstalledPump*>(router)->Handle(event);
+}
+
+void AddInputEventObserver(InputEventObserver observer, void* userData)
+{
+    if (observer)
+        Observers().emplace_back(observer, userData);
 }

@@ -15,3 +15,8 @@ void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView);
 // it and the game view live for the rest of the process.
 void* CreateInputEventRouter(const PlatformView& gameView);
 void RouteInputEvent(const SDL_Event& event, void* router);
+
+// Every event the pump routes, seen first by each observer in the order they were added (the
+// cabinet bridge keeps its held keys from them). Observers are never removed.
+using InputEventObserver = void (*)(const SDL_Event& event, void* userData);
+void AddInputEventObserver(InputEventObserver observer, void* userData);

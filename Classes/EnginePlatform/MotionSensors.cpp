@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/MotionSource.h"
 #include "Platform/Input/SDLMotionSource.h"
 #include "Runtime/Core/Managers/PlayerSettings.h"
@@ -173,12 +174,35 @@ void GetAcceleration(float out[3])
     out[2] = g_LastAcceleration[2];
 }
 
+const char* const kDeviceOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
+
+namespace
+{
+// A turn's orientation; 0 until the device turned.
+int g_TurnedOrientation = 0;
+} // namespace
+
 int GetDeviceOrientation()
 {
     MotionSource* source = Source();
     if (!source->OrientationNotificationsActive())
         source->SetOrientationNotificationsActive(true);
+    if (g_TurnedOrientation != 0)
+        return g_TurnedOrientation;
     return source->GetDeviceOrientation();
+}
+
+bool DeviceHasTurned()
+{
+    return g_TurnedOrientation != 0;
+}
+
+void TurnDevice(int orientation)
+{
+    if (orientation < 1 || orientation > 6 || orientation == GetDeviceOrientation())
+        return;
+    g_TurnedOrientation = orientation;
+    GetDefaultNotificationCenter().Post(kDeviceOrientationDidChangeNotification, nullptr);
 }
 
 void StopOrientationNotifications()

@@ -30,3 +30,13 @@ void GetAcceleration(float out[3]);
 
 int GetDeviceOrientation();
 void StopOrientationNotifications();
+
+// Posted (sender null) when the device turns to another orientation.
+extern const char* const kDeviceOrientationDidChangeNotification;
+// The device turned to the orientation (1-6): the sensors report it from now on, the change is
+// posted, and the shell follows it with the game view where the engine permits (scripted input's
+// "orientation N", as a turned phone).
+void TurnDevice(int orientation);
+// Whether the device turned since launch: until then the shell keeps the orientation it started in,
+// whatever the device description says the device is held in.
+bool DeviceHasTurned();

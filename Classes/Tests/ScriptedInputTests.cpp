@@ -9,7 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/ScriptedInput.h"
+#include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/PlatformTouch.h"
 
 namespace
@@ -119,6 +121,17 @@ TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
         {"1 finger-down -1 1 2\n", ":1: the finger '-1' is not a whole number of 0 or more"},
         {"1 key-down Hyper Shift\n", ":1: no key is named 'Hyper Shift'"},
         {"2 mouse-move 1 2\n1 mouse-move 1 2\n", ":2: frame 1 comes after frame 2"},
+        {"1 controller-button turbo down\n", ":1: no controller button is named 'turbo'"},
+        {"1 controller-button a pressed\n", ":1: the button state 'pressed' is not down or up"},
+        {"1 controller-button a\n", ":1: controller-button takes 2 arguments, got 1"},
+        {"1 controller-axis wheel 0.5\n", ":1: no controller axis is named 'wheel'"},
+        {"1 controller-axis leftx 1.5\n", ":1: the axis value '1.5' is not a number from -1 to 1"},
+        {"1 controller-axis leftx -1.01\n", ":1: the axis value '-1.01'"},
+        {"1 controller-axis leftx nan\n", ":1: the axis value 'nan'"},
+        {"1 orientation 0\n", ":1: the orientation '0' is not 1 to 6"},
+        {"1 orientation 7\n", ":1: the orientation '7' is not 1 to 6"},
+        {"1 orientation 2.5\n", ":1: the orientation '2.5' is not 1 to 6"},
+        {"1 orientation\n", ":1: orientation takes 1 argument, got 0"},
     };
     for (const auto& c : cases)
     {
@@ -196,4 +209,57 @@ TEST_F(ScriptedInputFile, EventsArePushedIntoSDLsQueueAsTheirFramesCome)
     EXPECT_EQ(got[2].key.keysym.mod, KMOD_NONE);
     EXPECT_TRUE(feeder.Finished());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(ScriptedInputFile, TheControllerLinesDriveAVirtualControllerAndATurnIsPosted)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Write("1 controller-button back down\n"
+          "1 controller-axis leftx -1\n"
+          "2 controller-button back up\n"
+          "2 controller-axis lefty 0.5\n"
+          "2 controller-button dpright down\n"
+          "3 orientation 1\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, kScriptedControllerButton);
+    EXPECT_EQ(events[0].control, SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[1].kind, kScriptedControllerAxis);
+    EXPECT_EQ(events[1].x, -1.0);
+    EXPECT_EQ(events[5].kind, kScriptedOrientation);
+    EXPECT_EQ(events[5].orientation, 1);
+    const PlatformView view{0.0f, 0.0f, 320.0f, 480.0f};
+    ScriptedInputFeeder feeder(events, view);
+    EXPECT_EQ(feeder.PushDue(0), 2);
+    // The script's controller is the one SDL lists as a game controller.
+    SDL_GameController* controller = nullptr;
+    for (int device = 0; device < SDL_NumJoysticks() && !controller; ++device)
+        if (SDL_IsGameController(device))
+            controller = SDL_GameControllerOpen(device);
+    ASSERT_NE(controller, nullptr) << SDL_GetError();
+    SDL_GameControllerUpdate();
+    EXPECT_EQ(SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_BACK), 1);
+    EXPECT_EQ(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX), -32768);
+    EXPECT_EQ(feeder.PushDue(1), 3);
+    SDL_GameControllerUpdate();
+    EXPECT_EQ(SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_BACK), 0);
+    EXPECT_EQ(SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 1);
+    EXPECT_EQ(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY), 16384);
+    SDL_GameControllerClose(controller);
+
+    static int posted = 0;
+    posted = 0;
+    GetDefaultNotificationCenter().AddObserver(kDeviceOrientationDidChangeNotification, nullptr,
+                                               [](const Notification&) { ++posted; });
+    const int before = GetDeviceOrientation();
+    const int turn = before == 1 ? 3 : 1;
+    Write("1 orientation " + std::to_string(turn) + "\n");
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    ScriptedInputFeeder turner(events, view);
+    EXPECT_EQ(turner.PushDue(0), 1);
+    EXPECT_EQ(GetDeviceOrientation(), turn) << "the sensors report the turn";
+    EXPECT_EQ(posted, 1) << "posted once";
 }

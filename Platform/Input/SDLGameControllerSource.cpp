@@ -114,6 +114,26 @@ bool SDLGameControllerSource::GetControllerState(int index, GameControllerState&
     return true;
 }
 
+bool SDLGameControllerSource::IsButtonPressed(int index, int sdlButton)
+{
+    if (index < 0 || index >= (int)m_Controllers.size())
+        return false;
+    SDL_GameController* controller = m_Controllers[(size_t)index].handle;
+    if (!controller || !SDL_GameControllerGetAttached(controller))
+        return false;
+    return Pressed(controller, (SDL_GameControllerButton)sdlButton);
+}
+
+float SDLGameControllerSource::GetRawAxis(int index, int sdlAxis)
+{
+    if (index < 0 || index >= (int)m_Controllers.size())
+        return 0.0f;
+    SDL_GameController* controller = m_Controllers[(size_t)index].handle;
+    if (!controller || !SDL_GameControllerGetAttached(controller))
+        return 0.0f;
+    return Axis(controller, (SDL_GameControllerAxis)sdlAxis);
+}
+
 bool SDLGameControllerSource::HasPauseHandler(int index)
 {
     return index >= 0 && index < (int)m_Controllers.size() && m_Controllers[(size_t)index].pauseHandler;

@@ -25,6 +25,11 @@ public:
     bool HasPauseHandler(int index) override;
     void SetPauseHandler(int index, PauseHandler handler) override;
 
+    // One button or axis of the controller at the index (SDL's button and axis numbers; axes as SDL
+    // orients them, -1..1); false and 0 for no such controller or one that was unplugged.
+    bool IsButtonPressed(int index, int sdlButton);
+    float GetRawAxis(int index, int sdlAxis);
+
     // Controller button events from the input pump.
     void HandleEvent(const SDL_Event& event);
 

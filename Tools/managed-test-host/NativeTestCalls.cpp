@@ -509,6 +509,12 @@ void SetScreenSize(int width, int height)
         SetRenderingSize(uint32_t(width), uint32_t(height));
 }
 
+// The orientation Screen reports from then on, as the shell sets it when it turns the view.
+void SetScreenOrientation(int orientation)
+{
+    GetIOSScreenState().currentOrientation = orientation;
+}
+
 const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::QuaternionMultiply", (const void*)&QuaternionMultiply},
     {"CorvaTests.Native::RotateVectorByQuat", (const void*)&RotateVector},
@@ -560,6 +566,7 @@ const InternalCallEntry kNativeTestCalls[] = {
     {"CorvaTests.Native::MainDisplayLayer", (const void*)&MainDisplayLayer},
     {"CorvaTests.Native::SendDisplayListAgain", (const void*)&SendDisplayListAgain},
     {"CorvaTests.Native::SetScreenSize", (const void*)&SetScreenSize},
+    {"CorvaTests.Native::SetScreenOrientation", (const void*)&SetScreenOrientation},
     {"CorvaTests.Native::TakeScriptedDoubleCalls", (const void*)&ScriptedDoubleCallsText},
 };
 } // namespace

@@ -1,5 +1,6 @@
 // The one holder of the menu prefabs, made from a prefab in the resources on first use and kept
-// across scene loads. This build uses its loading popup; the menus come with the menu screens.
+// across scene loads: the loading popup, the default menus of landscape and portrait, and the result
+// parts that the cabinet scene adds to every cabinet it installs.
 using CorvaEngine;
 
 public class MenuPrefabRegistry : MonoBehaviour
@@ -9,6 +10,13 @@ public class MenuPrefabRegistry : MonoBehaviour
     static MenuPrefabRegistry s_Instance;
 
     public GameObject popupPrefab;
+    public GameObject landscapeMenuPrefab;
+    public GameObject portraitMenuPrefab;
+    // The landscape result first, then the portrait one.
+    public GameObject[] resultPrefabs = new GameObject[0];
+
+    // The result's named parts, moved under the cabinet; the third only for steering cabinets.
+    public static readonly string[] ResultPartNames = { "ResultPartA", "ResultPartB", "ResultPartC" };
 
     // Null (after an error) when the resources hold no registry prefab.
     public static MenuPrefabRegistry Instance
@@ -64,5 +72,53 @@ public class MenuPrefabRegistry : MonoBehaviour
             return null;
         }
         return Instantiate(popupPrefab, new Vector3(0, 0, 0), Quaternion.identity) as GameObject;
+    }
+
+    // The default (kind 0) menu of the orientation at the origin; null (after an error) without it.
+    public GameObject CreateOrientedMenu(int orientation)
+    {
+        GameObject prefab = GameUtils.IsLandscapeOrientation(orientation) ? landscapeMenuPrefab : portraitMenuPrefab;
+        if (prefab == null)
+        {
+            Debug.LogError("Menus: the registry has no default menu for orientation " + orientation);
+            return null;
+        }
+        return Instantiate(prefab, new Vector3(0, 0, 0), Quaternion.identity) as GameObject;
+    }
+
+    // The current orientation's result prefab, its named parts moved under the parent (the third
+    // only with `withThirdPart`), the rest of the copy destroyed.
+    public void CreateOrientedResult(GameObject parent, bool withThirdPart)
+    {
+        bool landscape = OrientationManager.IsLandscape();
+        int index = landscape ? 0 : 1;
+        GameObject prefab = resultPrefabs != null && index < resultPrefabs.Length ? resultPrefabs[index] : null;
+        if (prefab == null || parent == null)
+            return;
+        GameObject made = Instantiate(prefab, new Vector3(0, 0, 0), Quaternion.identity) as GameObject;
+        if (made == null)
+            return;
+        int parts = withThirdPart ? 3 : 2;
+        for (int i = 0; i < parts; ++i)
+        {
+            Transform part = made.transform.Find(ResultPartNames[i]);
+            if (part == null)
+                continue;
+            if (landscape)
+                part.localScale = Vector3.Scale(part.localScale, ShapeScale());
+            part.parent = parent.transform;
+        }
+        Destroy(made);
+    }
+
+    // The landscape parts' scale by screen shape: as they are on the three known shapes, else the
+    // screen's ratio.
+    static Vector3 ShapeScale()
+    {
+        int shape = GameUtils.GetScreenAspectClass();
+        if (shape >= 0 && shape <= 2)
+            return new Vector3(1f, 1f, 1f);
+        float ratio = (float)Screen.width / Screen.height;
+        return new Vector3(ratio, ratio, 1f);
     }
 }

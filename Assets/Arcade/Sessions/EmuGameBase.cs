@@ -90,8 +90,6 @@ public partial class EmuGameBase : MonoBehaviour
     public virtual void SetupControlMask() { }
     public virtual bool SetupScreenTexture() { return false; }
     public virtual bool InitializeMachine() { return false; }
-    // Binding the shared buttons needs a cabinet; this build installs none.
-    public virtual void SetupCabinetLayout() { }
 
     // The parent of the persistent data folder, the ROM folder's name, the game key.
     public string RomFolder
@@ -240,12 +238,21 @@ public partial class EmuGameBase : MonoBehaviour
         paused = p;
         if (soundBank != null)
             soundBank.SetPaused(p);
+        if (cabinetController != null)
+        {
+            if (p)
+                cabinetController.Suspend();
+            else
+                cabinetController.Resume();
+        }
     }
 
-    // The shared buttons and touch controls live on a cabinet; without one only the state is kept.
+    // The shared buttons and the touch controls of the cabinet: hidden while a menu covers the game
+    // (the controls also while the first coin is pending), else shown and faded out.
     public virtual void AnimateScreenEffect(bool menuOpen)
     {
         this.menuOpen = menuOpen;
+        AnimateCabinetControls(menuOpen);
     }
 
     public virtual void ReportPlayStatistics(int score)

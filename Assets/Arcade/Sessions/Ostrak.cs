@@ -51,7 +51,17 @@ public class Ostrak : EmuGameBase
     // button (the player's start, 0x20 as the machine's own start press), unused.
     static readonly uint[] kInputBitsOfByte = { 0x01, 0x08, 0x02, 0x04, 0x10, 0x20, 0x40 };
 
+    // The cabinet layout's children: the two buttons and the stick.
+    public const string FirstButtonName = "FirstButton";
+    public const string SecondButtonName = "SecondButton";
+    public const string StickName = "Stick";
+    const int kUpColumn = 0, kRightColumn = 1, kDownColumn = 2, kLeftColumn = 3;
+    const float kDiagonalBand = 0.2f;
+
     public uint[,] inputBits;
+    public Joystick stick;
+    public UIPushButton startButton;
+    public UIPushButton actionButton;
     public bool inGame;
     public bool lossPending;
     public int heldScore;
@@ -111,10 +121,128 @@ public class Ostrak : EmuGameBase
         TrackGameOver();
     }
 
-    // The stick and the cabinet controller come with the cabinet layouts; the word goes as it is.
     public override void UpdateControls()
     {
+        ReadStick();
+        PollCabinetController();
         Ostrak_UpdateControls(playerIndex, (uint)controlBits);
+    }
+
+    void SetColumn(int column)
+    {
+        controlBits |= (int)inputBits[playerIndex, column];
+    }
+
+    // Both halves near a diagonal, else the stronger one.
+    public void ReadStick()
+    {
+        if (stick == null)
+            return;
+        ReadStick(stick.value);
+    }
+
+    public void ReadStick(Vector2 deflection)
+    {
+        float ax = Mathf.Abs(deflection.x), ay = Mathf.Abs(deflection.y);
+        if (Mathf.Abs(ax - ay) < kDiagonalBand)
+        {
+            ReadStickHorizontal(deflection.x);
+            ReadStickVertical(deflection.y);
+        }
+        else if (ay < ax)
+        {
+            ReadStickHorizontal(deflection.x);
+        }
+        else
+        {
+            ReadStickVertical(deflection.y);
+        }
+    }
+
+    void ReadStickHorizontal(float x)
+    {
+        if (x < 0f)
+            SetColumn(kLeftColumn);
+        else if (x > 0f)
+            SetColumn(kRightColumn);
+    }
+
+    void ReadStickVertical(float y)
+    {
+        if (y < 0f)
+            SetColumn(kDownColumn);
+        else if (y > 0f)
+            SetColumn(kUpColumn);
+    }
+
+    // Bits are only set here; the pulse mask clears them after the frame.
+    public void PollCabinetController()
+    {
+        iCadeController c = cabinetController;
+        if (c == null)
+            return;
+        if (c.GetButton(iCadeButton.Up))
+            SetColumn(kUpColumn);
+        if (c.GetButton(iCadeButton.Down))
+            SetColumn(kDownColumn);
+        if (c.GetButton(iCadeButton.Left))
+            SetColumn(kLeftColumn);
+        if (c.GetButton(iCadeButton.Right))
+            SetColumn(kRightColumn);
+        if (c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB))
+            SetColumn(kButtonColumn);
+        if (c.GetButton(iCadeButton.ButtonC) || c.GetButton(iCadeButton.ButtonD))
+            SetColumn(kStartColumn);
+        if (c.GetButtonDown(iCadeButton.ButtonH))
+            OnCabinetMenuInput();
+        if (c.GetButtonDown(iCadeButton.ButtonG))
+            OnCabinetCoinInput();
+    }
+
+    public void OnStartButton(ref POINTER_INFO pointer)
+    {
+        if (pointer.pointerEvent == PointerEvent.Down)
+            SetColumn(kStartColumn);
+    }
+
+    public void OnActionButton(ref POINTER_INFO pointer)
+    {
+        if (pointer.pointerEvent == PointerEvent.Down)
+            SetColumn(kButtonColumn);
+    }
+
+    // The session's own controls are cleared with the shared ones, so that a layout without them
+    // leaves nothing of the cabinet before.
+    public override void SetupCabinetLayout()
+    {
+        stick = null;
+        startButton = null;
+        actionButton = null;
+        base.SetupCabinetLayout();
+        if (cabinet == null)
+            return;
+        startButton = BindButton(FirstButtonName, OnStartButton) as UIPushButton;
+        actionButton = BindButton(SecondButtonName, OnActionButton) as UIPushButton;
+        Transform stickObject = FindInCabinet(StickName);
+        if (stickObject != null)
+            stick = stickObject.GetComponent<Joystick>();
+    }
+
+    public override void AnimateScreenEffect(bool covered)
+    {
+        base.AnimateScreenEffect(covered);
+        bool hide = covered || firstCoinPending;
+        if (startButton != null)
+            startButton.Hide(hide);
+        if (actionButton != null)
+            actionButton.Hide(hide);
+        if (stick != null)
+            stick.SetHidden(hide);
+    }
+
+    public override string GameOptionKey
+    {
+        get { return gameKey + kOptionSuffix; }
     }
 
     public override void SaveGameOption()

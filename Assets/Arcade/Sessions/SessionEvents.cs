@@ -6,6 +6,10 @@ internal static class SessionEvents
     // Suffixes of the game events; a game's event is its key followed by one of them.
     public static readonly string GameStartedSuffix = GameEventSuffixes.Suffix(GameEventSuffixes.GameStarted);
     public static readonly string GamePlayedSuffix = GameEventSuffixes.Suffix(GameEventSuffixes.GamePlayed);
+    public static readonly string PausedSuffix = GameEventSuffixes.Suffix(9);
+    public static readonly string ResumedSuffix = GameEventSuffixes.Suffix(10);
+    public static readonly string CabinetPausedSuffix = GameEventSuffixes.Suffix(11);
+    public static readonly string CabinetResumedSuffix = GameEventSuffixes.Suffix(12);
     public static readonly string ScoreReportedSuffix = GameEventSuffixes.Suffix(GameEventSuffixes.ScoreReported);
 
     // The events the sessions and the ticket tracker log by number.

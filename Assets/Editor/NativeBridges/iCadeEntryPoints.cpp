@@ -1,4 +1,5 @@
 // The cabinet bridge's natives, called by name by the managed cabinet binding on the main thread.
+#include "Assets/Editor/NativeBridges/CabinetInputFeeds.h"
 #include "Assets/Editor/NativeBridges/NativeBridgeEntry.h"
 #include "Assets/Editor/NativeBridges/iCadeManager.h"
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -17,4 +18,6 @@ NATIVE_BRIDGE_ENTRY void iCadeUpdateState(iCadePluginState* state)
         return;
     }
     *state = current;
+    // The keyboard and the first game controller hold inputs too, decoder on or off.
+    CabinetInputFeeds::Shared().AddHeldInputs(*state);
 }

@@ -30,5 +30,29 @@ namespace PlatformBridgeTests
         {
             Assert.False(MediaPlayerBinding.IsPlaying(), "the native answers 0: no music player on this platform");
         }
+
+        // Off the phone the cross-promotion binding reaches no native: the like button's login reads
+        // false and the button and list operations return at once, with no panel made.
+        [CorvaTest]
+        public static void OffThePhoneTheCrossPromotionBindingDoesNothing()
+        {
+            try
+            {
+                NativeBinding.SetPlatformForTests(7);
+                FennowickBinding.InitCrossSell();
+                FennowickBinding.ShowButton(1);
+                FennowickBinding.ShowFBLikeButton(1);
+                FennowickBinding.OpenCrossPromo();
+                FennowickBinding.HideButton();
+                FennowickBinding.HideFBLikeButton();
+                FennowickBinding.FBLogOut();
+                Assert.False(FennowickBinding.IsFBLoggedIn(), "not logged in off the phone");
+            }
+            finally
+            {
+                NativeBinding.ClearPlatformForTests();
+            }
+            Assert.False(FennowickBinding.IsFBLoggedIn(), "the native's answer: nobody logged in");
+        }
     }
 }

@@ -138,5 +138,7 @@ namespace CorvaTests
         // The size the shell renders at, as Screen reports it from then on (the touch view scales
         // to it); with --gl the surface follows before the next frame. Sides below 1 change nothing.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetScreenSize(int width, int height);
+        // The orientation Screen reports from then on (1-4), as the shell sets it on turning the view.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetScreenOrientation(int orientation);
     }
 }

@@ -341,3 +341,73 @@ TEST_F(CommandLineRun, ABadBundleFolderEndsWithStatusOneAndItsMessageOnTheTermin
     EXPECT_TRUE(HasLineStartingWith(log, "No mainData file was found, quitting player!")) << log;
 }
 } // namespace
+
+namespace
+{
+// The width and height a PNG file's header gives.
+std::pair<int, int> PngSize(const fs::path& png)
+{
+    const std::string bytes = ReadText(png);
+    if (bytes.size() < 24)
+        return {0, 0};
+    auto word = [&bytes](size_t at) {
+        return int((unsigned char)bytes[at]) << 24 | int((unsigned char)bytes[at + 1]) << 16 |
+               int((unsigned char)bytes[at + 2]) << 8 | int((unsigned char)bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+fs::path FrameFile(const fs::path& folder, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%05d.png", frame);
+    return folder / name;
+}
+} // namespace
+
+// "orientation N" turns the device as a phone is turned: the frames up to the turn keep the
+// starting shape, the frame of the turn and those after it are the turned view's (sides swapped).
+TEST_F(CommandLineRun, AScriptedDeviceTurnTurnsTheViewFromItsFrame)
+{
+    const fs::path folder = Scratch("command-line-turn");
+    const std::pair<int, int> first = PngSize(FrameFile(s_Folder / "logged" / "frames", 1));
+    ASSERT_GT(first.first, 0);
+    // The sample starts in the shape of its screen; the turn goes to the other shape.
+    const int turn = first.first > first.second ? 1 : 3;
+    std::ofstream(folder / "input.txt") << "# the device turns at frame 6\n6 orientation " << turn << "\n";
+    const CommandRun run = RunApp(folder, s_Bundle,
+                                  "--headless --frames 10 --png " + Quoted(folder / "frames") + " --input " +
+                                      Quoted(folder / "input.txt") + " --log " + Quoted(folder / "run.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (int f = 1; f <= 10; ++f)
+    {
+        const std::pair<int, int> size = PngSize(FrameFile(folder / "frames", f));
+        const std::pair<int, int> want = f < 6 ? first : std::make_pair(first.second, first.first);
+        EXPECT_EQ(size, want) << "frame " << f;
+    }
+}
+
+// The controller and turn lines are checked with the rest of the file: a bad one stops the run with
+// status 2 and the file and line before anything starts.
+TEST_F(CommandLineRun, BadControllerAndTurnLinesStopTheRunNamingTheFileAndLine)
+{
+    const struct
+    {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"1 controller-button turbo down", ":2: no controller button is named 'turbo'"},
+        {"1 controller-axis leftx 2", ":2: the axis value '2' is not a number from -1 to 1"},
+        {"1 orientation 9", ":2: the orientation '9' is not 1 to 6"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        const fs::path folder = Scratch("command-line-bad-input");
+        std::ofstream(folder / "input.txt") << "1 controller-button a down\n" << c.line << "\n";
+        const CommandRun run = RunApp(folder, s_Bundle, "--headless --frames 2 --input " + Quoted(folder / "input.txt"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find((folder / "input.txt").string() + c.says), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(folder / "Library")) << "the application started";
+    }
+}

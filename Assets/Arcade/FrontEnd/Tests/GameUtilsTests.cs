@@ -84,6 +84,100 @@ namespace FrontEndTests
             }
         }
 
+        // Events logged, by name, each with its parameters.
+        class EventLog : IAnalyticsSink
+        {
+            public readonly List<string> events = new List<string>();
+            public readonly List<Dictionary<string, string>> parameters = new List<Dictionary<string, string>>();
+            public void StartSession(string key) { }
+            public void SetSessionReportsOnCloseEnabled(bool enabled) { }
+            public void SetSessionReportsOnPauseEnabled(bool enabled) { }
+            public void InitializeAdSpaces(bool enableTestAds) { }
+            public void LogEvent(string eventName, bool timed) { events.Add(eventName); parameters.Add(null); }
+            public void LogEventWithParameters(string eventName, Dictionary<string, string> p, bool timed) { events.Add(eventName); parameters.Add(p); }
+            public void EndTimedEvent(string eventName, Dictionary<string, string> p) { }
+        }
+
+        struct ScreenCase
+        {
+            public string model;
+            public int width, height;
+            public int screenClass, displayScale;
+            public bool selected, reported;
+        }
+
+        static ScreenCase Screen(string model, int width, int height, int screenClass, bool selected, int displayScale, bool reported)
+        {
+            return new ScreenCase { model = model, width = width, height = height, screenClass = screenClass,
+                                    selected = selected, displayScale = displayScale, reported = reported };
+        }
+
+        [CorvaTest]
+        public static void TheScreenClassComesFromTheGenerationOrElseTheRatioAndAnUnknownShapeIsReported()
+        {
+            ScreenCase[] cases =
+            {
+                Screen("iPhone7,2", 750, 1334, 2, true, 2, false),
+                Screen("iPhone7,1", 1242, 2208, 2, true, 3, false),
+                Screen("iPad1,1", 1024, 768, 1, false, 1, false),
+                Screen("iPad2,1", 1024, 768, 1, false, 1, false),
+                Screen("iPad3,1", 2048, 1536, 1, true, 2, false),
+                Screen("iPad2,5", 1024, 768, 1, false, 1, false),
+                Screen("iPhone3,1", 640, 960, 0, true, 2, false),
+                Screen("iPod1,1", 320, 480, 0, false, 1, false),
+                Screen("iPhone5,1", 640, 1136, 2, true, 2, false),
+                // Generations 17 to 20 go by the screen's ratio.
+                Screen("iPhone5,3", 1136, 640, 2, true, 2, false),
+                Screen("iPad4,1", 2048, 1536, 1, true, 2, false),
+                Screen("iPad4,4", 1536, 2048, 1, true, 2, false),
+                Screen("iPad4,5", 960, 640, 0, true, 2, false),
+                Screen("iPhone6,1", 1024, 600, 1, true, 2, true),
+                Screen("", 1136, 640, 2, true, 2, false),
+                Screen("iPhone9,9", 1024, 600, 2, true, 2, false),
+                Screen("iPad9,9", 1024, 600, 1, true, 2, false),
+            };
+            string system = Native.DeviceSystemName(), version = Native.DeviceSystemVersion();
+            string name = Native.DeviceName(), model = Native.DeviceHardwareModel();
+            int oldWidth = CorvaEngine.Screen.width, oldHeight = CorvaEngine.Screen.height;
+            EventLog log = new EventLog();
+            EventTracker.Sink = log;
+            try
+            {
+                foreach (ScreenCase c in cases)
+                {
+                    Native.SetDeviceNames(system, version, name, c.model);
+                    Native.SetScreenSize(c.width, c.height);
+                    log.events.Clear();
+                    log.parameters.Clear();
+                    string what = c.model + " at " + c.width + " x " + c.height;
+                    Assert.Equal(c.screenClass, GameUtils.GetScreenAspectClass(), "class of " + what);
+                    Assert.Equal(c.selected, GameUtils.IsSelectedDeviceOrEditor(), "selected: " + what);
+                    Assert.Equal(c.displayScale, GameUtils.GetDisplayScale(), "display scale: " + what);
+                    Assert.Equal(c.reported ? 1 : 0, log.events.Count, "reported: " + what);
+                    if (c.reported)
+                    {
+                        Assert.Equal("ScreenShapeUnknown", log.events[0], "event 82");
+                        Dictionary<string, string> p = log.parameters[0];
+                        Assert.Equal(5, p.Count, "five parameters");
+                        Assert.Equal("1024", p["width"], "the width as text");
+                        Assert.Equal("600", p["height"], "the height as text");
+                    }
+                }
+            }
+            finally
+            {
+                EventTracker.Sink = null;
+                Native.SetDeviceNames(system, version, name, model);
+                Native.SetScreenSize(oldWidth, oldHeight);
+            }
+            Assert.True(GameUtils.IsLandscapeOrientation(3) && GameUtils.IsLandscapeOrientation(4), "3 and 4 are landscape");
+            Assert.True(GameUtils.IsPortraitOrientation(1) && GameUtils.IsPortraitOrientation(2), "1 and 2 are portrait");
+            foreach (int o in new[] { 0, 5, 6, -1 })
+                Assert.False(GameUtils.IsLandscapeOrientation(o) || GameUtils.IsPortraitOrientation(o), o + " is neither");
+            Vector2 p2 = new Vector2(12.5f, -3f);
+            Assert.Equal(p2, GameUtils.ScreenToGuiPosition(p2), "touch positions are GUI positions");
+        }
+
         static int OneShotCount()
         {
             int count = 0;

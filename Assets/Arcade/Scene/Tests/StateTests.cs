@@ -199,7 +199,7 @@ namespace ArcadeTests
             {
                 c.ChangeState(s);
                 GameObject before = c.currentPanel;
-                OrientationManager.SetOrientation(3);
+                OrientationManager.Instance.SetOrientation(3);
                 bool rebuilt = before != c.currentPanel;
                 Assert.Equal(s == State.Welcome || s == State.MainMenu, rebuilt, s + ": rebuilt");
                 OrientationManager.currentOrientation = 1;

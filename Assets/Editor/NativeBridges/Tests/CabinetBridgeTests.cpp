@@ -228,3 +228,151 @@ TEST_F(CabinetBridgeTest, ANullTableIsRefused)
     iCadeUpdateState(nullptr);
     EXPECT_EQ(Poll(), Held({}));
 }
+
+namespace
+{
+// A key as SDL sends it, through the loop's input pump.
+void PushKey(RunLoop& loop, SDL_Keycode key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    loop.RunTurn(1.0);
+}
+
+// A virtual game controller as SDL makes one for tests: every standard button and axis.
+SDL_Joystick* AttachPad()
+{
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0)
+        return nullptr;
+    return SDL_JoystickOpen(device);
+}
+
+void Detach(SDL_Joystick* pad)
+{
+    const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+    for (int device = 0; device < SDL_NumJoysticks(); ++device)
+        if (SDL_JoystickGetDeviceInstanceID(device) == id)
+        {
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(device);
+            return;
+        }
+}
+} // namespace
+
+TEST_F(CabinetBridgeTest, TheMappedKeysHoldTheirInputsWithTheDecoderOffOrOn)
+{
+    struct Key
+    {
+        SDL_Keycode key;
+        int word;
+    };
+    const Key keys[] = {{SDLK_UP, 0},     {SDLK_RIGHT, 1},  {SDLK_DOWN, 2},   {SDLK_LEFT, 3},
+                        {SDLK_LCTRL, 4},  {SDLK_LALT, 5},   {SDLK_SPACE, 6},  {SDLK_LSHIFT, 7},
+                        {SDLK_RCTRL, 8},  {SDLK_RSHIFT, 9}, {SDLK_5, 10},     {SDLK_ESCAPE, 11}};
+    for (int on = 0; on < 2; ++on)
+    {
+        _iCadeSetActive(on);
+        for (const Key& k : keys)
+        {
+            SCOPED_TRACE(std::string(SDL_GetKeyName(k.key)) + (on ? ", decoder on" : ", decoder off"));
+            PushKey(*runLoop, k.key, true);
+            EXPECT_EQ(Poll(), Held({k.word}));
+            PushKey(*runLoop, k.key, false);
+            EXPECT_EQ(Poll(), Held({}));
+        }
+    }
+    // Letters and other keys hold nothing; a key and a cabinet letter hold together.
+    for (SDL_Keycode other : {SDLK_a, SDLK_w, SDLK_RETURN, SDLK_4, SDLK_RALT})
+    {
+        PushKey(*runLoop, other, true);
+        EXPECT_EQ(Poll(), Held({})) << SDL_GetKeyName(other);
+        PushKey(*runLoop, other, false);
+    }
+    PushKey(*runLoop, SDLK_UP, true);
+    Type("y");
+    EXPECT_EQ(Poll(), Held({0, 4}));
+    Type("t");
+    PushKey(*runLoop, SDLK_UP, false);
+}
+
+TEST_F(CabinetBridgeTest, LosingTheFocusReleasesEveryHeldKey)
+{
+    PushKey(*runLoop, SDLK_RIGHT, true);
+    PushKey(*runLoop, SDLK_SPACE, true);
+    EXPECT_EQ(Poll(), Held({1, 6}));
+    GetDefaultNotificationCenter().Post(kApplicationWillResignActiveNotification, nullptr);
+    EXPECT_EQ(Poll(), Held({})) << "keys held as the focus went never see their release";
+    // Their releases when the focus is back change nothing; a new press holds again.
+    PushKey(*runLoop, SDLK_RIGHT, false);
+    PushKey(*runLoop, SDLK_SPACE, false);
+    PushKey(*runLoop, SDLK_LEFT, true);
+    EXPECT_EQ(Poll(), Held({3}));
+    PushKey(*runLoop, SDLK_LEFT, false);
+}
+
+TEST_F(CabinetBridgeTest, TheFirstControllersButtonsAndStickHoldInputsAndUnpluggingReleasesThem)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_Joystick* pad = AttachPad();
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    struct Button
+    {
+        SDL_GameControllerButton button;
+        int word;
+    };
+    const Button buttons[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, 0},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1},
+                              {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 2}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 3},
+                              {SDL_CONTROLLER_BUTTON_A, 4},         {SDL_CONTROLLER_BUTTON_B, 5},
+                              {SDL_CONTROLLER_BUTTON_X, 6},         {SDL_CONTROLLER_BUTTON_Y, 7},
+                              {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 8}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 9},
+                              {SDL_CONTROLLER_BUTTON_BACK, 10},     {SDL_CONTROLLER_BUTTON_START, 11}};
+    for (const Button& b : buttons)
+    {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(b.button));
+        SDL_JoystickSetVirtualButton(pad, b.button, 1);
+        EXPECT_EQ(Poll(), Held({b.word}));
+        SDL_JoystickSetVirtualButton(pad, b.button, 0);
+        EXPECT_EQ(Poll(), Held({}));
+    }
+    // The left stick past half its travel; SDL's y grows downwards.
+    struct Stick
+    {
+        Sint16 x, y;
+        std::vector<uint32_t> held;
+    };
+    const Stick sticks[] = {{20000, 0, Held({1})},      {-20000, 0, Held({3})},  {0, -20000, Held({0})},
+                            {0, 20000, Held({2})},      {15000, 0, Held({})},    {20000, 20000, Held({1, 2})},
+                            {-32768, -32768, Held({0, 3})}};
+    for (const Stick& s : sticks)
+    {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, s.x);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, s.y);
+        EXPECT_EQ(Poll(), s.held) << "stick at " << s.x << ", " << s.y;
+    }
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+
+    // A second controller is not read while the first is there.
+    SDL_Joystick* second = AttachPad();
+    ASSERT_NE(second, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(Poll(), Held({4}));
+    Detach(second);
+    // Unplugged with A held: released at once.
+    EXPECT_EQ(Poll(), Held({4}));
+    Detach(pad);
+    EXPECT_EQ(Poll(), Held({}));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -1,0 +1,168 @@
+// The host of the menus of one scene object: it opens one menu at a time, rebuilds it when the
+// screen orientation changes and runs the callbacks its subclass registered. Kind 0 is the default
+// menu (the orientation's prefab); kinds 1 to 5 are the specialised menus, opened here as empty
+// roots until their builders come with the front end.
+using System;
+using CorvaEngine;
+
+public class MenuScreen : MonoBehaviour
+{
+    // The child a default menu loses after it was made (the front end's own close).
+    public const string FrontEndCloseName = "FrontEndClose";
+    // The list of a session's default menu that shows the session's option.
+    public const string OptionListName = "OptionList";
+    const string kClosedMessage = "OnMenuClosed";
+    const float kFocusScale = 1.5f;
+
+    public GameObject focusObject;
+    public MenuPrefabRegistry registry;
+    public Action[] openedCallbacks = new Action[0];
+    public GameObject currentMenu;
+    public MonoBehaviour host;
+    public int menuKind;
+
+    public void Start()
+    {
+        host = GetComponent<EmuGameBase>();
+        registry = MenuPrefabRegistry.Instance;
+        if (host == null)
+            Debug.LogError(name + ": the menu screen has no host on its object");
+        OnMenuHostReady();
+        RegisterOpenedCallbacks();
+    }
+
+    public void OnEnable()
+    {
+        OrientationManager.OrientationChanged += OnOrientationChanged;
+    }
+
+    public void OnDisable()
+    {
+        OrientationManager.OrientationChanged -= OnOrientationChanged;
+    }
+
+    public virtual void OnMenuHostReady() { }
+
+    public virtual void RegisterOpenedCallbacks()
+    {
+        openedCallbacks = new Action[] { RemoveFrontEndClose };
+    }
+
+    void RemoveFrontEndClose()
+    {
+        if (currentMenu == null)
+            return;
+        Transform close = currentMenu.transform.Find(FrontEndCloseName);
+        if (close != null)
+            Destroy(close.gameObject);
+    }
+
+    public bool HasOpenMenu()
+    {
+        return currentMenu != null;
+    }
+
+    public int CurrentMenuKind()
+    {
+        return menuKind;
+    }
+
+    public void EnlargeFocus()
+    {
+        if (focusObject != null)
+            focusObject.transform.localScale = new Vector3(kFocusScale, kFocusScale, kFocusScale);
+    }
+
+    public void OpenMenu(int orientation, int kind)
+    {
+        CloseMenu();
+        menuKind = kind;
+        if (kind >= 1 && kind <= 5)
+        {
+            currentMenu = new GameObject("Menu" + kind);
+        }
+        else
+        {
+            menuKind = 0;
+            if (registry == null)
+                registry = MenuPrefabRegistry.Instance;
+            currentMenu = registry != null ? registry.CreateOrientedMenu(orientation) : null;
+            LinkButtons();
+            SelectStoredOption();
+            if (openedCallbacks != null)
+                foreach (Action callback in openedCallbacks)
+                    if (callback != null)
+                        callback();
+        }
+        OrientationManager.Instance.ApplyPlatformRotation(OrientationManager.RotationMode.Any);
+    }
+
+    // A prefab's buttons cannot name the scene's host: those without a target call it.
+    void LinkButtons()
+    {
+        if (currentMenu == null || host == null)
+            return;
+        foreach (MenuInvokeButton button in currentMenu.GetComponentsInChildren<MenuInvokeButton>(true))
+            if (button.target == null)
+                button.target = host;
+    }
+
+    // The option list of a session's default menu shows the stored option, clamped to its entries;
+    // an empty list leaves nothing in focus.
+    void SelectStoredOption()
+    {
+        EmuGameBase session = host as EmuGameBase;
+        if (currentMenu == null || session == null)
+            return;
+        Transform child = FindBelow(currentMenu.transform, OptionListName);
+        ScrollListControl list = child != null ? child.GetComponent<ScrollListControl>() : null;
+        if (list == null)
+            return;
+        // Its entries join when the list starts, which a menu made this frame has not done yet.
+        list.Start();
+        if (list.Count == 0)
+        {
+            focusObject = null;
+            return;
+        }
+        int index = Mathf.Clamp(PlayerPrefs.GetInt(session.GameOptionKey, 0), 0, list.Count - 1);
+        list.SetSelectedIndex(index);
+        IUIListObject item = list.GetItem(index);
+        if (item != null)
+            focusObject = item.gameObject;
+    }
+
+    static Transform FindBelow(Transform root, string childName)
+    {
+        for (int i = 0; i < root.childCount; ++i)
+        {
+            Transform c = root.GetChild(i);
+            if (c.name == childName)
+                return c;
+            Transform deeper = FindBelow(c, childName);
+            if (deeper != null)
+                return deeper;
+        }
+        return null;
+    }
+
+    public void CloseMenu()
+    {
+        if (currentMenu == null)
+            return;
+        currentMenu.transform.BroadcastMessage(kClosedMessage, null, SendMessageOptions.DontRequireReceiver);
+        Destroy(currentMenu);
+        currentMenu = null;
+        focusObject = null;
+    }
+
+    // The open menu is built again for the new orientation.
+    void OnOrientationChanged(int orientation)
+    {
+        if (!HasOpenMenu())
+            return;
+        int kind = menuKind;
+        CloseMenu();
+        OpenMenu(orientation, kind);
+    }
+}

@@ -1,0 +1,66 @@
+// The cross-promotion panel's binding: the promotional button and the social-network like button in
+// a corner of the root view (0 top left, 1 top right, 2 bottom left, 3 bottom right), the product
+// list, and the like button's login. Off the phone every operation does nothing.
+using System.Runtime.InteropServices;
+
+public static class FennowickBinding
+{
+    [DllImport("__Internal")] static extern void _showButton(int corner);
+    [DllImport("__Internal")] static extern void _hideButton();
+    [DllImport("__Internal")] static extern void _initCrossSell();
+    [DllImport("__Internal")] static extern void _openCrossPromo();
+    [DllImport("__Internal")] static extern void _showFBLikeButton(int corner);
+    [DllImport("__Internal")] static extern void _hideFBLikeButton();
+    [DllImport("__Internal")] static extern bool _isFBLoggedIn();
+    [DllImport("__Internal")] static extern void _FBLogOut();
+
+    public static void ShowButton(int corner)
+    {
+        if (NativeBinding.OnPhone)
+            _showButton(corner);
+    }
+
+    public static void HideButton()
+    {
+        if (NativeBinding.OnPhone)
+            _hideButton();
+    }
+
+    public static void InitCrossSell()
+    {
+        if (NativeBinding.OnPhone)
+            _initCrossSell();
+    }
+
+    public static void OpenCrossPromo()
+    {
+        if (NativeBinding.OnPhone)
+            _openCrossPromo();
+    }
+
+    public static void ShowFBLikeButton(int corner)
+    {
+        if (NativeBinding.OnPhone)
+            _showFBLikeButton(corner);
+    }
+
+    public static void HideFBLikeButton()
+    {
+        if (NativeBinding.OnPhone)
+            _hideFBLikeButton();
+    }
+
+    // False off the phone.
+    public static bool IsFBLoggedIn()
+    {
+        if (!NativeBinding.OnPhone)
+            return false;
+        return _isFBLoggedIn();
+    }
+
+    public static void FBLogOut()
+    {
+        if (NativeBinding.OnPhone)
+            _FBLogOut();
+    }
+}

@@ -1,0 +1,105 @@
+// The cabinet controller as the sessions and menus ask it: polled once a frame (Update) from the
+// shared snapshot, it answers for each of the twelve inputs whether it is held, went down or went up
+// since the poll before. A new, suspended or just resumed controller answers false to everything
+// until ten ends of frame have passed since its Resume; the poll keeps running meanwhile, so an
+// input held through the block never reads as a fresh press.
+using System.Collections;
+using CorvaEngine;
+
+public class iCadeController : MonoBehaviour
+{
+    const string kReleaseRoutine = "ReleaseInputAfterFrames";
+    const int kReleaseFrames = 10;
+
+    public iCadeState previous;
+    public iCadeState current;
+    public bool inputBlocked = true;
+    public bool suspended = true;
+
+    // Holds every ordinary mapper while a modal panel answers the cabinet itself.
+    public static bool mappersHeld;
+
+    public bool IsSuspended
+    {
+        get { return suspended; }
+    }
+
+    public void Start()
+    {
+        Restart();
+    }
+
+    public void Restart()
+    {
+        Suspend();
+        Resume();
+    }
+
+    public void Update()
+    {
+        Poll();
+    }
+
+    public void Poll()
+    {
+        iCadeBinding.UpdateState();
+        previous = current;
+        current = iCadeBinding.state;
+    }
+
+    // The range test is one unsigned comparison: negative inputs fail it too.
+    static bool InRange(int input)
+    {
+        return (uint)input < (uint)iCadeState.InputCount;
+    }
+
+    public bool GetButton(int input)
+    {
+        if (inputBlocked || !InRange(input))
+            return false;
+        return current[input];
+    }
+
+    public bool GetButtonDown(int input)
+    {
+        if (inputBlocked || !InRange(input))
+            return false;
+        return current[input] && !previous[input];
+    }
+
+    public bool GetButtonUp(int input)
+    {
+        if (inputBlocked || !InRange(input))
+            return false;
+        return previous[input] && !current[input];
+    }
+
+    public bool GetButton(iCadeButton input) { return GetButton((int)input); }
+    public bool GetButtonDown(iCadeButton input) { return GetButtonDown((int)input); }
+    public bool GetButtonUp(iCadeButton input) { return GetButtonUp((int)input); }
+
+    public void Suspend()
+    {
+        StopCoroutine(kReleaseRoutine);
+        inputBlocked = true;
+        suspended = true;
+    }
+
+    public void Resume()
+    {
+        suspended = false;
+        StartCoroutine(kReleaseRoutine);
+    }
+
+    // Started and stopped by its name, so that Suspend ends a release that Resume began.
+    public IEnumerator ReleaseInputAfterFrames()
+    {
+        int frames = 0;
+        while (frames < kReleaseFrames)
+        {
+            yield return new WaitForEndOfFrame();
+            ++frames;
+        }
+        inputBlocked = false;
+    }
+}
