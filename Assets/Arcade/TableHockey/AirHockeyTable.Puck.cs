@@ -47,7 +47,7 @@ public partial class AirHockeyTable
         if (!paddle.canHit)
         {
             if (apart < kContactDistance)
-                MovePuckTwice(p + n * (kContactDistance - apart));
+                puck.PlaceAt(p + n * (kContactDistance - apart));
             return;
         }
         SceneSound.PlayAtCamera(paddleHitClip);
@@ -56,7 +56,7 @@ public partial class AirHockeyTable
             puck.SetVelocity(Vector3.Reflect(puck.GetVelocity(), n));
             puck.SetForce(puck.GetForce() + n * 100f);
             if (apart < kContactDistance)
-                MovePuckTwice(p + n * (kContactDistance - apart));
+                puck.PlaceAt(p + n * (kContactDistance - apart));
             paddle.DisableHitFor(kHitLockSeconds);
             return;
         }
@@ -72,7 +72,7 @@ public partial class AirHockeyTable
         puck.SetVelocity(direction * puck.GetVelocity().magnitude);
         puck.SetForce(puck.GetForce() + direction * impulse);
         if (apart < kContactDistance)
-            MovePuckTwice(p + direction * (kContactDistance - apart + 0.01f));
+            puck.PlaceAt(p + direction * (kContactDistance - apart + 0.01f));
         paddle.DisableHitFor(kHitLockSeconds);
     }
 
@@ -85,12 +85,6 @@ public partial class AirHockeyTable
     public static float StrikeImpulse(float ratio, float paddleSpeed)
     {
         return Mathf.Clamp(ratio * 25f * paddleSpeed * paddleSpeed * 0.5f, 100f, 500f);
-    }
-
-    void MovePuckTwice(Vector3 point)
-    {
-        puck.SetPosition(point);
-        puck.SetPosition(point);
     }
 
     // What the puck met in a step that ends at offset b from the centre: a wall (its normal and
@@ -195,6 +189,6 @@ public partial class AirHockeyTable
             placed = new Vector3(hit.x + tableCenter.x, p1.y, hit.y + tableCenter.z);
         puck.SetVelocity(Vector3.Reflect(puck.GetVelocity(), normal) * 0.8f);
         puck.SetForce(puck.GetForce() + normal * 10f);
-        MovePuckTwice(placed);
+        puck.PlaceAt(placed);
     }
 }

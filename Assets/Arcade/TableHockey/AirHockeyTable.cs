@@ -118,9 +118,13 @@ public partial class AirHockeyTable : MiniGameBase
         UnregisterPointerListener();
     }
 
+    // A serve or a goal under way ends too: left running, it would serve again into the new game
+    // (or into no game) and put the puck back home in mid-play.
     public void ResetTable()
     {
         StopAi();
+        StopCoroutine("ServeRoutine");
+        StopCoroutine("GoalRoutine");
         SetPlayerLives(kFullLives);
         SetOpponentLives(kFullLives);
         if (playerPaddle != null)
@@ -146,16 +150,17 @@ public partial class AirHockeyTable : MiniGameBase
         Serve();
     }
 
+    // By name, so that a table reset can stop it.
     public void Serve()
     {
-        StartCoroutine(ServeRoutine());
+        StartCoroutine("ServeRoutine");
     }
 
     // Side 0 is the opponent's goal, side 1 the player's.
     public void Goal(int side)
     {
         playing = false;
-        StartCoroutine(GoalRoutine(side));
+        StartCoroutine("GoalRoutine", side);
     }
 
     public void GameOver()

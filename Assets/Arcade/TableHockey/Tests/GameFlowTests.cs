@@ -149,6 +149,43 @@ namespace ArcadeTests
             t.table.Deactivate();
         }
 
+        // After a restart during a serve's wait or a goal's flash, the old routine must not serve
+        // again: the puck is stopped at a marked point once the new serve is in, and a stray serve
+        // would put it home or push it.
+        [CorvaTest]
+        public static IEnumerator ARestartDuringAServeOrAGoalLeavesOneServe()
+        {
+            TableFixture t = TableFixture.Build();
+            t.table.opponentPaddle = null;
+            t.player.SetHomePosition(TableFixture.At(0.4f, 0.5f));
+            yield return null;
+            t.table.Activate();
+            Vector3 marker = TableFixture.At(-0.3f, 0.2f);
+            foreach (string during in new[] { "a serve", "a goal" })
+            {
+                t.table.StartGame();
+                if (during == "a serve")
+                    yield return 30;
+                else
+                {
+                    foreach (object step in WaitFor(() => t.table.playing, 90)) yield return step;
+                    t.table.Goal(1);
+                    yield return 20;
+                }
+                t.table.StartGame();
+                foreach (object step in WaitFor(() => t.table.playing, 90)) yield return step;
+                Assert.True(t.table.playing, during + ": the new serve came");
+                t.puck.PlaceAt(marker);
+                t.puck.velocity = Vector3.zero;
+                yield return 100;
+                Assert.True(t.table.playing, during + ": still in play");
+                Assert.Equal(Vector3.zero, t.puck.velocity, during + ": no second serve pushed the puck");
+                TableFixture.Near(marker, t.puck.GetPosition(), 1e-6, during + ": nor put it home");
+                Assert.Equal(7, t.table.playerLives, during + ": full lives");
+            }
+            t.table.Deactivate();
+        }
+
         // Each serve: the puck put just before one goal, heading in.
         static IEnumerable PlaySevenGoals(TableFixture t, bool intoOpponentsGoal)
         {
