@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "Classes/ScriptedInput.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 
 namespace
@@ -375,6 +376,8 @@ std::string ApplicationHelpText()
     for (const ApplicationHelpRow& row : ApplicationEnvironmentTable())
         rows.emplace_back(row.name, row.meaning);
     AppendRows(text, rows);
+    text += "\nInput kinds (--input: one FRAME KIND ARGS a line, positions in window points, # a comment):\n";
+    AppendRows(text, ScriptedInputKindHelp());
     text += "\nThe terminal shows warnings, errors and script exceptions and one line naming the bundle, the\n"
             "scene and the log file; the whole log goes to the log file (the previous run's default log is\n"
             "kept as Player-prev.log).\n"

@@ -14,6 +14,7 @@
 #include "Classes/ShellLog.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
+#include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/PlatformTouch.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
@@ -27,17 +28,26 @@ struct KindRow
     int minArguments;
     int maxArguments;
     bool restOfLine;
+    // For --help: the arguments, and what the line does.
+    const char* usage;
+    const char* meaning;
 };
 
 const KindRow kKinds[] = {
-    {"mouse-move", kScriptedMouseMove, 2, 2, false},   {"mouse-down", kScriptedMouseDown, 2, 3, false},
-    {"mouse-up", kScriptedMouseUp, 2, 3, false},       {"wheel", kScriptedWheel, 1, 1, false},
-    {"finger-down", kScriptedFingerDown, 3, 3, false}, {"finger-move", kScriptedFingerMove, 3, 3, false},
-    {"finger-up", kScriptedFingerUp, 1, 1, false},     {"key-down", kScriptedKeyDown, 1, 1, true},
-    {"key-up", kScriptedKeyUp, 1, 1, true},            {"text", kScriptedText, 1, 1, true},
-    {"controller-button", kScriptedControllerButton, 2, 2, false},
-    {"controller-axis", kScriptedControllerAxis, 2, 2, false},
-    {"orientation", kScriptedOrientation, 1, 1, false},
+    {"mouse-move", kScriptedMouseMove, 2, 2, false, "X Y", "the mouse moves to X Y"},
+    {"mouse-down", kScriptedMouseDown, 2, 3, false, "X Y [BUTTON]", "a mouse button goes down (0 left, 1 right, 2 middle)"},
+    {"mouse-up", kScriptedMouseUp, 2, 3, false, "X Y [BUTTON]", "a mouse button comes up"},
+    {"wheel", kScriptedWheel, 1, 1, false, "DY", "the mouse wheel turns by DY"},
+    {"finger-down", kScriptedFingerDown, 3, 3, false, "ID X Y", "finger ID touches at X Y"},
+    {"finger-move", kScriptedFingerMove, 3, 3, false, "ID X Y", "finger ID moves to X Y"},
+    {"finger-up", kScriptedFingerUp, 1, 1, false, "ID", "finger ID lifts"},
+    {"key-down", kScriptedKeyDown, 1, 1, true, "NAME", "the key of that SDL name goes down"},
+    {"key-up", kScriptedKeyUp, 1, 1, true, "NAME", "the key comes up"},
+    {"text", kScriptedText, 1, 1, true, "STRING", "the rest of the line is typed"},
+    {"controller-button", kScriptedControllerButton, 2, 2, false, "NAME down|up", "a button of the virtual game controller (SDL name) goes down or up"},
+    {"controller-axis", kScriptedControllerAxis, 2, 2, false, "NAME VALUE", "an axis of the virtual game controller (SDL name) moves to VALUE, -1 to 1"},
+    {"orientation", kScriptedOrientation, 1, 1, false, "N", "the device turns to orientation N, 1 to 6"},
+    {"acceleration", kScriptedAcceleration, 3, 3, false, "X Y Z", "the device's acceleration in g along its axes, from then on"},
 };
 
 SDL_Keycode KeyFromName(const std::string& name);
@@ -231,6 +241,13 @@ bool ParseLine(const std::string& line, ScriptedInputEvent& event, std::string& 
         event.orientation = int(orientation);
         break;
     }
+    case kScriptedAcceleration:
+        if (!ParseNumber(arguments[0], event.x) || !ParseNumber(arguments[1], event.y) || !ParseNumber(arguments[2], event.z))
+        {
+            what = "the acceleration '" + arguments[0] + " " + arguments[1] + " " + arguments[2] + "' is not three finite numbers";
+            return false;
+        }
+        break;
     case kScriptedFingerUp:
         break;
     }
@@ -326,6 +343,14 @@ size_t TextChunk(const std::string& text, size_t from)
 }
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> ScriptedInputKindHelp()
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const KindRow& row : kKinds)
+        rows.emplace_back(std::string(row.name) + " " + row.usage, row.meaning);
+    return rows;
+}
+
 bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error)
 {
     std::ifstream file(path);
@@ -366,9 +391,9 @@ bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>&
     return true;
 }
 
-ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view)
+ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view, FakeMotionSource* motion)
     : m_Events(std::move(events)), m_ViewWidth(view.width > 0.0f ? view.width : 1.0f),
-      m_ViewHeight(view.height > 0.0f ? view.height : 1.0f)
+      m_ViewHeight(view.height > 0.0f ? view.height : 1.0f), m_Motion(motion)
 {
 }
 
@@ -385,6 +410,19 @@ int ScriptedInputFeeder::PushDue(int framesPresented)
 
 void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
 {
+    if (scripted.kind == kScriptedAcceleration)
+    {
+        // The sensor's next reading, handed on as the motion queue hands one, so that the frame's
+        // scripts read it; a running queue reads the same sample from the source after it.
+        if (!m_Motion)
+            return;
+        m_Motion->SetSample(float(scripted.x), float(scripted.y), float(scripted.z));
+        float sample[3];
+        double timestamp = 0.0;
+        if (m_Motion->ReadAccelerometer(sample[0], sample[1], sample[2], timestamp))
+            OnAccelerometerData(sample, timestamp);
+        return;
+    }
     SDL_Event event{};
     switch (scripted.kind)
     {
@@ -482,6 +520,8 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
             from += length;
         }
         return;
+    case kScriptedAcceleration:
+        return;
     }
     SDL_PushEvent(&event);
 }
@@ -494,10 +534,21 @@ void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const Pla
         std::vector<ScriptedInputEvent> events;
         const PlatformView* view = nullptr;
         bool withInputPump = false;
+        FakeMotionSource* motion = nullptr;
     };
     // Taken once, at launch.
     static Pending s_Pending;
     s_Pending.armed = true;
+    // A script that tilts the device takes the sensor's place before the engine starts reading it;
+    // it lives to the process's end.
+    for (const ScriptedInputEvent& event : events)
+    {
+        if (event.kind == kScriptedAcceleration && !s_Pending.motion)
+        {
+            s_Pending.motion = NewObjectWithLabel<FakeMotionSource>(kMemInput);
+            SetMotionSource(s_Pending.motion);
+        }
+    }
     s_Pending.events = std::move(events);
     s_Pending.view = &gameView;
     s_Pending.withInputPump = withInputPump;
@@ -512,7 +563,7 @@ void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const Pla
             {
                 // Lives as long as the run loop's hooks, which are never removed.
                 auto* feeder = NewObjectWithLabel<ScriptedInputFeeder>(kMemInput, std::move(s_Pending.events),
-                                                                       *s_Pending.view);
+                                                                       *s_Pending.view, s_Pending.motion);
                 // Counted in presented frames, not passes: the launch renders one frame that is never
                 // presented, so a pass count would put a line's events one written frame early and
                 // push frame 1's together with frame 2's.

@@ -7,13 +7,17 @@
 // mouse-down X Y [BUTTON], mouse-up X Y [BUTTON], wheel DY, finger-down ID X Y, finger-move ID X Y,
 // finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING, controller-button NAME
 // down|up and controller-axis NAME VALUE (SDL game-controller names; VALUE -1..1) on a virtual game
-// controller attached on first use, orientation N (the device turned to N, 1-6). Coordinates are window
-// points; '#' starts a comment (so a text cannot hold one). The file is outside input: all of it is checked before the run.
+// controller attached on first use, orientation N (the device turned to N, 1-6), acceleration X Y Z
+// (in g along the device's axes, through the shell's motion source, from that frame on).
+// Coordinates are window points; '#' starts a comment (so a text cannot hold one). The file is
+// outside input: all of it is checked before the run.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+class FakeMotionSource;
 struct PlatformView;
 
 enum ScriptedInputKind
@@ -31,6 +35,7 @@ enum ScriptedInputKind
     kScriptedControllerButton,
     kScriptedControllerAxis,
     kScriptedOrientation,
+    kScriptedAcceleration,
 };
 
 struct ScriptedInputEvent
@@ -39,6 +44,8 @@ struct ScriptedInputEvent
     ScriptedInputKind kind = kScriptedMouseMove;
     double x = 0.0;
     double y = 0.0;
+    // The third axis of an acceleration.
+    double z = 0.0;
     // Mouse buttons as the engine numbers them: 0 left, 1 right, 2 middle.
     int button = 0;
     int64_t finger = 0;
@@ -60,11 +67,15 @@ struct ScriptedInputEvent
 // the one above it.
 bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error);
 
+// The kinds for --help: "KIND ARGS" and what a line of it does, in the order the parser knows them.
+std::vector<std::pair<std::string, std::string>> ScriptedInputKindHelp();
+
 // Pushes the events of a script into SDL's queue as their frames come.
 class ScriptedInputFeeder
 {
 public:
-    ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view);
+    // motion: where acceleration lines go (none: they are dropped).
+    ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view, FakeMotionSource* motion = nullptr);
 
     // Called before each turn's input pump with the frames presented so far: pushes the events of
     // every frame up to the next presented one's that were not pushed yet. Answers how many it pushed.
@@ -82,6 +93,7 @@ private:
     float m_MouseY = 0.0f;
     uint32_t m_Buttons = 0;
     uint16_t m_Modifiers = 0;
+    FakeMotionSource* m_Motion = nullptr;
 };
 
 // Once the application has launched: the script's feeder (when it has events) as a pump hook on the

@@ -12,6 +12,7 @@
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/ScriptedInput.h"
 #include "Platform/AppHost/NotificationCenter.h"
+#include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/PlatformTouch.h"
 
 namespace
@@ -69,11 +70,12 @@ TEST_F(ScriptedInputFile, AGoodFileHoldsEveryKindInOrder)
           "5 text A b\n"
           "6 key-up Left Shift\n"
           "6 key-down Keypad 5\n"
-          "6 key-down Return\n");
+          "6 key-down Return\n"
+          "7 acceleration 0.6 -0.25 -1e-3\n");
     std::vector<ScriptedInputEvent> events;
     std::string error;
     ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
-    ASSERT_EQ(events.size(), 13u);
+    ASSERT_EQ(events.size(), 14u);
     EXPECT_EQ(events[0].kind, kScriptedMouseMove);
     EXPECT_EQ(events[0].frame, 1);
     EXPECT_DOUBLE_EQ(events[0].y, 20.0);
@@ -91,6 +93,10 @@ TEST_F(ScriptedInputFile, AGoodFileHoldsEveryKindInOrder)
     EXPECT_EQ(events[9].text, "A b");
     EXPECT_EQ(events[11].key, SDLK_KP_5);
     EXPECT_EQ(events[12].key, SDLK_RETURN);
+    EXPECT_EQ(events[13].kind, kScriptedAcceleration);
+    EXPECT_DOUBLE_EQ(events[13].x, 0.6);
+    EXPECT_DOUBLE_EQ(events[13].y, -0.25);
+    EXPECT_DOUBLE_EQ(events[13].z, -1e-3);
 }
 
 TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
@@ -120,6 +126,11 @@ TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
         {"1 mouse-down 1 2 7\n", ":1: the button '7' is not 0 to 6"},
         {"1 finger-down -1 1 2\n", ":1: the finger '-1' is not a whole number of 0 or more"},
         {"1 key-down Hyper Shift\n", ":1: no key is named 'Hyper Shift'"},
+        {"1 acceleration 0.6 0\n", ":1: acceleration takes 3 arguments, got 2"},
+        {"1 acceleration 0.6 0 0 1\n", ":1: acceleration takes 3 arguments, got 4"},
+        {"1 acceleration 0.6 nan 0\n", ":1: the acceleration '0.6 nan 0' is not three finite numbers"},
+        {"1 acceleration 0.6 0 -inf\n", ":1: the acceleration '0.6 0 -inf'"},
+        {"1 acceleration 1g 0 0\n", ":1: the acceleration '1g 0 0'"},
         {"2 mouse-move 1 2\n1 mouse-move 1 2\n", ":2: frame 1 comes after frame 2"},
         {"1 controller-button turbo down\n", ":1: no controller button is named 'turbo'"},
         {"1 controller-button a pressed\n", ":1: the button state 'pressed' is not down or up"},
@@ -262,4 +273,49 @@ TEST_F(ScriptedInputFile, TheControllerLinesDriveAVirtualControllerAndATurnIsPos
     EXPECT_EQ(turner.PushDue(0), 1);
     EXPECT_EQ(GetDeviceOrientation(), turn) << "the sensors report the turn";
     EXPECT_EQ(posted, 1) << "posted once";
+}
+
+// Acceleration lines go to the motion source and on to the engine's last acceleration in their
+// frame, pushing nothing into SDL's queue; a feeder without a source drops them.
+TEST_F(ScriptedInputFile, AccelerationLinesReachTheEnginesAccelerationInTheirFrame)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Write("1 acceleration 0.6 -0.2 -0.9\n"
+          "1 mouse-move 5 5\n"
+          "3 acceleration -1.5 0 0.25\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    const PlatformView view{0.0f, 0.0f, 320.0f, 480.0f};
+    FakeMotionSource motion;
+    SetContentOrientationSource(nullptr);
+    ClearAccelerometerState();
+    ScriptedInputFeeder feeder(events, view, &motion);
+    float a[3];
+    EXPECT_EQ(feeder.PushDue(0), 2);
+    EXPECT_EQ(Drain().size(), 1u) << "the mouse alone goes through SDL";
+    GetAcceleration(a);
+    EXPECT_FLOAT_EQ(a[0], 0.6f);
+    EXPECT_FLOAT_EQ(a[1], -0.2f);
+    EXPECT_FLOAT_EQ(a[2], -0.9f);
+    EXPECT_EQ(feeder.PushDue(1), 0);
+    GetAcceleration(a);
+    EXPECT_FLOAT_EQ(a[0], 0.6f) << "it holds until the next line";
+    EXPECT_EQ(feeder.PushDue(2), 1);
+    GetAcceleration(a);
+    EXPECT_FLOAT_EQ(a[0], -1.5f);
+    EXPECT_FLOAT_EQ(a[2], 0.25f);
+    float x = 0, y = 0, z = 0;
+    double timestamp = 0;
+    ASSERT_TRUE(motion.ReadAccelerometer(x, y, z, timestamp));
+    EXPECT_FLOAT_EQ(x, -1.5f) << "a running motion queue reads the same sample";
+
+    ClearAccelerometerState();
+    ScriptedInputFeeder unwired(events, view);
+    EXPECT_EQ(unwired.PushDue(2), 3);
+    GetAcceleration(a);
+    EXPECT_FLOAT_EQ(a[0], 0.0f) << "without a source the lines change nothing";
+    Drain();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -165,4 +165,73 @@ public static class GameUtils
     {
         return System.IO.Path.Combine(Application.persistentDataPath, kFirstLaunchMarkerName);
     }
+
+    // What GetScreenAspectClass answers in the editor.
+    public static int editorScreenClass = 2;
+
+    // 0 for 3:2 screens, 1 for 4:3 and 2 for 16:9: by the device generation where it is known, else
+    // by the screen's ratio; a shape of none of the three is reported and taken as 4:3.
+    public static int GetScreenAspectClass()
+    {
+        if (Application.isEditor)
+            return editorScreenClass;
+        switch (iPhone.generation)
+        {
+            case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 11:
+                return 0;
+            case 7: case 10: case 12: case 15: case 16: case 10002:
+                return 1;
+            case 13: case 14: case 21: case 22: case 10001: case 10003:
+                return 2;
+        }
+        int width = Screen.width, height = Screen.height;
+        float ratio = (float)width / (float)height;
+        if (Mathf.Approximately(ratio, 1.3333334f) || Mathf.Approximately(ratio, 0.75f))
+            return 1;
+        if (Mathf.Approximately(ratio, 1.5f) || Mathf.Approximately(ratio, 0.6666667f))
+            return 0;
+        if (Mathf.Approximately(ratio, 1.775f) || Mathf.Approximately(ratio, 0.5633803f))
+            return 2;
+        EventTracker.SendEventWithParamsById(AnalyticsEventId.ScreenShapeUnknown,
+            new[] { "model", "width", "height", "device", "system" },
+            new[] { SystemInfo.deviceModel, width.ToString(), height.ToString(), SystemInfo.deviceName, SystemInfo.operatingSystem });
+        Debug.Log("Screen shape not recognised on " + SystemInfo.deviceModel);
+        return 1;
+    }
+
+    // The distance of p from the line through a with unit direction d.
+    public static float DistanceToLine(Vector3 a, Vector3 p, Vector3 d)
+    {
+        Vector3 v = p - a;
+        return (v - Vector3.Dot(v, d) * d).magnitude;
+    }
+
+    // The distance of p from the segment q-r: to the nearer end when the foot of the perpendicular
+    // falls outside it. A zero difference normalises to zero, so p at either end passes both tests.
+    public static float DistanceToSegment(Vector3 p, Vector3 q, Vector3 r)
+    {
+        Vector3 u = (r - q).normalized;
+        Vector3 w = (p - q).normalized;
+        if (Vector3.Dot(u, w) < 0f)
+            return (p - q).magnitude;
+        Vector3 beyond = (p - r).normalized;
+        if (Vector3.Dot(-u, beyond) < 0f)
+            return (p - r).magnitude;
+        return DistanceToLine(q, p, u);
+    }
+
+    // The intersection of the line through p1, p2 with the line through p3, p4; two quiet NaNs
+    // (bits 0xFFC00000) for parallel lines.
+    public static Vector2 IntersectLines(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4)
+    {
+        float den = (p1.x - p2.x) * (p3.y - p4.y) - (p1.y - p2.y) * (p3.x - p4.x);
+        if (den == 0f)
+        {
+            float nan = System.BitConverter.ToSingle(System.BitConverter.GetBytes(unchecked((int)0xFFC00000)), 0);
+            return new Vector2(nan, nan);
+        }
+        float a = p1.x * p2.y - p1.y * p2.x;
+        float b = p3.x * p4.y - p3.y * p4.x;
+        return new Vector2((a * (p3.x - p4.x) - (p1.x - p2.x) * b) / den, (a * (p3.y - p4.y) - (p1.y - p2.y) * b) / den);
+    }
 }

@@ -1,6 +1,7 @@
 // The game-key list as the ticket rates and the sessions index it; the device tests over configured
 // models (the engine's device table gives the generation) on and off the phone player; the one-shot
-// sound at the main camera.
+// sound at the main camera; the screen class by generation and by ratio; the line and segment
+// geometry the table game uses.
 using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
@@ -231,6 +232,105 @@ namespace FrontEndTests
             {
                 Object.DestroyImmediate(cameraObject);
             }
+        }
+    
+
+        sealed class EventCounter : IAnalyticsSink
+        {
+            public int unknownShapes;
+            public void StartSession(string key) { }
+            public void SetSessionReportsOnCloseEnabled(bool enabled) { }
+            public void SetSessionReportsOnPauseEnabled(bool enabled) { }
+            public void InitializeAdSpaces(bool enableTestAds) { }
+            public void LogEvent(string eventName, bool timed) { }
+            public void EndTimedEvent(string eventName, Dictionary<string, string> parameters) { }
+            public void LogEventWithParameters(string eventName, Dictionary<string, string> parameters, bool timed)
+            {
+                if (eventName == "ScreenShapeUnknown" && parameters.Count == 5)
+                    ++unknownShapes;
+            }
+        }
+
+        [CorvaTest]
+        public static void TheScreenClassComesFromTheGenerationElseFromTheRatio()
+        {
+            object[,] cases =
+            {
+                // model, width, height, class
+                { "iPhone7,2", 1024, 768, 2 },
+                { "iPad2,1", 1136, 640, 1 },
+                { "iPad1,1", 960, 640, 1 },
+                { "iPhone3,1", 1024, 768, 0 },
+                { "iPhone5,3", 1136, 640, 2 },
+                { "iPhone5,3", 2048, 1536, 1 },
+                { "", 960, 640, 0 },
+                { "", 640, 960, 0 },
+                { "", 640, 1136, 2 },
+                { "", 768, 1024, 1 },
+                { "", 1024, 600, 1 },
+            };
+            string system = Native.DeviceSystemName(), version = Native.DeviceSystemVersion();
+            string name = Native.DeviceName(), model = Native.DeviceHardwareModel();
+            int width = Screen.width, height = Screen.height;
+            IAnalyticsSink sink = EventTracker.Sink;
+            EventCounter counter = new EventCounter();
+            EventTracker.Sink = counter;
+            try
+            {
+                for (int i = 0; i < cases.GetLength(0); ++i)
+                {
+                    Native.SetDeviceNames(system, version, name, (string)cases[i, 0]);
+                    Native.SetScreenSize((int)cases[i, 1], (int)cases[i, 2]);
+                    counter.unknownShapes = 0;
+                    string what = "'" + cases[i, 0] + "' at " + cases[i, 1] + " x " + cases[i, 2];
+                    Assert.Equal((int)cases[i, 3], GameUtils.GetScreenAspectClass(), what);
+                    bool unknown = (int)cases[i, 1] == 1024 && (int)cases[i, 2] == 600;
+                    Assert.Equal(unknown ? 1 : 0, counter.unknownShapes, what + ": an unknown shape is reported once");
+                }
+            }
+            finally
+            {
+                EventTracker.Sink = sink;
+                Native.SetDeviceNames(system, version, name, model);
+                Native.SetScreenSize(width, height);
+            }
+        }
+
+        [CorvaTest]
+        public static void LinesMeetWhereTheirEquationsDoAndParallelOnesGiveQuietNaNs()
+        {
+            Vector2 met = GameUtils.IntersectLines(new Vector2(0f, 0f), new Vector2(2f, 2f), new Vector2(0f, 2f), new Vector2(2f, 0f));
+            Assert.Equal(1f, met.x, "x");
+            Assert.Equal(1f, met.y, "y");
+            // y = 0.64 met by the line through (0.2, 0.6) and (0.3, 0.8): x = 0.2 + 0.04 / 2.
+            Vector2 wall = GameUtils.IntersectLines(new Vector2(0.2f, 0.6f), new Vector2(0.3f, 0.8f), new Vector2(-1.6f, 0.64f), new Vector2(1.6f, 0.64f));
+            Assert.Near(0.22, wall.x, 1e-6, "on the wall line");
+            Assert.Near(0.64, wall.y, 1e-6, "at its height");
+            Vector2 parallel = GameUtils.IntersectLines(new Vector2(0f, 0f), new Vector2(1f, 1f), new Vector2(0f, 1f), new Vector2(2f, 3f));
+            foreach (float value in new[] { parallel.x, parallel.y })
+                Assert.Equal(0xFFC00000u, System.BitConverter.ToUInt32(System.BitConverter.GetBytes(value), 0), "the quiet NaN's bits");
+        }
+
+        [CorvaTest]
+        public static void TheDistanceToASegmentIsToItsNearerEndOutsideIt()
+        {
+            Vector3 q = new Vector3(0f, 0f, 0f), r = new Vector3(2f, 0f, 0f);
+            float[,] cases =
+            {
+                // p, distance
+                { 3f, 1f, 0f, 1.41421356f },
+                { -1f, 0f, 1f, 1.41421356f },
+                { 1f, 0.5f, 0f, 0.5f },
+                { 0f, 0f, 0f, 0f },
+                { 2f, 0f, 0f, 0f },
+                { 1.5f, -2f, 0f, 2f },
+            };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                Vector3 p = new Vector3(cases[i, 0], cases[i, 1], cases[i, 2]);
+                Assert.Near(cases[i, 3], GameUtils.DistanceToSegment(p, q, r), 1e-6, "p = (" + p.x + ", " + p.y + ", " + p.z + ")");
+            }
+            Assert.Near(System.Math.Sqrt(2.0), GameUtils.DistanceToSegment(new Vector3(1f, 1f, 0f), q, q), 1e-6, "a segment of no length: the distance to its point");
         }
     }
 }

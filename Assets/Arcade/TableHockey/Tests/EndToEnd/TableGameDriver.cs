@@ -1,0 +1,92 @@
+// Drives the end-to-end table game as the arcade scene would: at Start it fills the game's
+// references from the scene's objects, adds the paddles' and the puck's components, the sprite UI
+// manager (the mouse through the main camera), the orientation (landscape) and a push button with
+// a tilt button, and registers a score keeper and an analytics recorder that write lines to the
+// log. At frame 2 it selects the game as the camera controller does, at frame 3 it starts it as the
+// start button does. Each frame it logs a goal when a side's lives drop, and the tilt button's
+// press logs the frame it came in.
+using System.Collections.Generic;
+using CorvaEngine;
+
+public class TableDriverAnalytics : IAnalyticsSink
+{
+    static void Record(string line) { Debug.Log("Table driver: recorded " + line); }
+
+    public void StartSession(string key) { }
+    public void SetSessionReportsOnCloseEnabled(bool enabled) { }
+    public void SetSessionReportsOnPauseEnabled(bool enabled) { }
+    public void InitializeAdSpaces(bool enableTestAds) { }
+    public void LogEvent(string eventName, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
+    public void LogEventWithParameters(string eventName, Dictionary<string, string> parameters, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
+    public void EndTimedEvent(string eventName, Dictionary<string, string> parameters) { Record("EndTimedEvent " + eventName); }
+}
+
+public class TableDriverScores : IScoreRecordKeeper
+{
+    public void RecordScore(int score, string key) { Debug.Log("Table driver: recorded score " + score + " " + key); }
+}
+
+public class TableGameDriver : MonoBehaviour
+{
+    public const string kKey = "PuckTable";
+    int m_Frame;
+    AirHockeyTable m_Table;
+    int m_PlayerLives = -1;
+    int m_OpponentLives = -1;
+
+    void Start()
+    {
+        Random.seed = 113;
+        OrientationManager manager = new GameObject("OrientationManager").AddComponent<OrientationManager>();
+        OrientationManager.SetOrientation(OrientationManager.LandscapeLeft);
+        Camera camera = Camera.main;
+        UIManager ui = new GameObject("UIManager").AddComponent<UIManager>();
+        ui.inputMode = PointerInputMode.MouseOnly;
+        ui.cameraEntries = new UICameraEntry[] { new UICameraEntry { entryCamera = camera } };
+
+        EventTracker.Sink = new TableDriverAnalytics();
+        ScoreRecordKeeper.Instance = new TableDriverScores();
+        m_Table = gameObject.AddComponent<AirHockeyTable>();
+        m_Table.leaderboardKey = kKey;
+        m_Table.tableRoot = GameObject.Find("TableRoot").transform;
+        m_Table.playerPaddle = GameObject.Find("PlayerPaddle").AddComponent<TablePaddle>();
+        m_Table.opponentPaddle = GameObject.Find("OpponentPaddle").AddComponent<TablePaddle>();
+        m_Table.puck = GameObject.Find("Puck").AddComponent<TablePuck>();
+
+        GameObject tilted = new GameObject("TiltedButton");
+        UIPushButton button = tilted.AddComponent<UIPushButton>();
+        button.invokeOn = (int)PointerEvent.Down;
+        button.AddChangeListener(OnTiltButton);
+        tilted.AddComponent<TiltButton>();
+        Debug.Log("Table driver: ready, " + (manager != null ? "orientation " + OrientationManager.currentOrientation : "no manager"));
+    }
+
+    void OnTiltButton(IUIObject control)
+    {
+        Debug.Log("Table driver: tilt button pressed at frame " + Time.frameCount);
+    }
+
+    void Update()
+    {
+        ++m_Frame;
+        if (m_Frame == 2)
+        {
+            m_Table.Activate();
+            Debug.Log("Table driver: selected, orthographic size " + Camera.main.orthographicSize.ToString("R") + ", screen class " +
+                      GameUtils.GetScreenAspectClass());
+        }
+        else if (m_Frame == 3)
+        {
+            m_Table.StartGame();
+            Debug.Log("Table driver: started");
+        }
+        if (m_Frame < 3)
+            return;
+        if (m_PlayerLives >= 0 && m_Table.playerLives < m_PlayerLives)
+            Debug.Log("Table driver: goal against the player, lives " + m_Table.playerLives + " at frame " + Time.frameCount);
+        if (m_OpponentLives >= 0 && m_Table.opponentLives < m_OpponentLives)
+            Debug.Log("Table driver: goal against the opponent, lives " + m_Table.opponentLives + " at frame " + Time.frameCount);
+        m_PlayerLives = m_Table.playerLives;
+        m_OpponentLives = m_Table.opponentLives;
+    }
+}
