@@ -1,6 +1,6 @@
 // What the module's tests share: objects made per test and destroyed after, touches put on the
 // screen the way the shell hands them over (in screen pixels, turned into the test view's window
-// points), keys and tilt, a floor of real colliders and controllers standing on it.
+// points; the GL host's frames close the input frame as the shell does), keys and tilt, a floor of real colliders and controllers standing on it.
 using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
@@ -105,12 +105,6 @@ namespace CorvaScriptTests
             Vector2 w = Window(pixel);
             Native.PushSDLFinger(phase, finger, w.x, w.y);
             Native.RouteSDLEvents();
-        }
-
-        // The close of the input frame: fingers without news become stationary, ended ones go.
-        public static void EndFrame()
-        {
-            Native.EndTouchFrame();
         }
 
         public static void Hold(KeyCode key, bool down)
