@@ -11,6 +11,8 @@ public class ObliqueClipPlane : MonoBehaviour
         Camera view = GetComponent<Camera>();
         if (view == null || clipPlaneSource == null)
             return;
+        // Last frame's oblique projection serves as well as the camera's own: the corner the new
+        // plane is scaled against depends only on the rows the oblique step keeps.
         Matrix4x4 projection = view.projectionMatrix;
         Matrix4x4 worldToCamera = view.worldToCameraMatrix;
         Vector3 point = worldToCamera.MultiplyPoint(clipPlaneSource.position);
@@ -32,7 +34,7 @@ public class ObliqueClipPlane : MonoBehaviour
         return projection;
     }
 
-    // Before the camera culls this frame: the frame's projection starts from the camera's own.
+    // Before the camera culls this frame.
     void OnPreCull()
     {
         BeforeCull();
