@@ -5,7 +5,7 @@
 // them is not presented, so frame N is the pass whose Time.frameCount is N + 1), so that it takes
 // the path real input takes. Kinds: mouse-move X Y,
 // mouse-down X Y [BUTTON], mouse-up X Y [BUTTON], wheel DY, finger-down ID X Y, finger-move ID X Y,
-// finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
+// finger-up ID (where that finger was last put), key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
 // points; '#' starts a comment (so a text cannot hold one). The file is outside input: all of it is checked before the run.
 
 #include <cstdint>
@@ -62,6 +62,13 @@ public:
 private:
     void Push(const ScriptedInputEvent& event);
 
+    // Where each finger down now was last put: a lift is reported there, as the device reports it.
+    struct HeldFinger
+    {
+        int64_t finger;
+        float x, y;
+    };
+
     std::vector<ScriptedInputEvent> m_Events;
     size_t m_Next = 0;
     float m_ViewWidth;
@@ -70,6 +77,7 @@ private:
     float m_MouseY = 0.0f;
     uint32_t m_Buttons = 0;
     uint16_t m_Modifiers = 0;
+    std::vector<HeldFinger> m_Fingers;
 };
 
 // Once the application has launched: the script's feeder (when it has events) as a pump hook on the
