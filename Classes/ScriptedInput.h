@@ -5,7 +5,7 @@
 // them is not presented, so frame N is the pass whose Time.frameCount is N + 1), so that it takes
 // the path real input takes. Kinds: mouse-move X Y,
 // mouse-down X Y [BUTTON], mouse-up X Y [BUTTON], wheel DY, finger-down ID X Y, finger-move ID X Y,
-// finger-up ID (where that finger was last put), key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
+// finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING. Coordinates are window
 // points; '#' starts a comment (so a text cannot hold one). The file is outside input: all of it is checked before the run.
 
 #include <cstdint>
