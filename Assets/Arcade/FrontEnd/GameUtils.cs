@@ -14,6 +14,113 @@ public static class GameUtils
         "ArcadeRoom",
     };
 
+    // The screen class the editor answers (16:9).
+    public static int editorScreenClass = 2;
+
+    // Set by the front end's play actions: a starting session shows the default cabinet variant
+    // instead of the stored one. Cleared at start and at every return to the foreground.
+    public static bool useDefaultCabinetVariant;
+
+    public static bool UseDefaultCabinetVariant
+    {
+        get { return useDefaultCabinetVariant; }
+        set { useDefaultCabinetVariant = value; }
+    }
+
+    public static bool IsPortraitOrientation(int orientation)
+    {
+        return orientation == 1 || orientation == 2;
+    }
+
+    public static bool IsLandscapeOrientation(int orientation)
+    {
+        return orientation == 3 || orientation == 4;
+    }
+
+    // The devices whose screens have more than one pixel per point: all but generations 1-7, 10 and
+    // 15 (the editor counts, and so does an unrecognised device, generation 0).
+    public static bool IsSelectedDeviceOrEditor()
+    {
+        if (Application.isEditor)
+            return true;
+        int generation = iPhone.generation;
+        return !((generation >= 1 && generation <= 7) || generation == 10 || generation == 15);
+    }
+
+    // Pixels per point of the screen-space controls: 3 on generation 22, 2 on the other selected
+    // devices, 1 elsewhere.
+    public static int GetDisplayScale()
+    {
+        if (!IsSelectedDeviceOrEditor())
+            return 1;
+        return iPhone.generation == 22 ? 3 : 2;
+    }
+
+    // Screen classes by generation (0: 3:2, 1: 4:3, 2: 16:9); -1 where the ratio decides.
+    static int ScreenClassOfGeneration(int generation)
+    {
+        if (generation >= 1 && generation <= 6)
+            return 0;
+        switch (generation)
+        {
+            case 7: case 10: case 12: case 15: case 16: case 10002:
+                return 1;
+            case 8: case 9: case 11:
+                return 0;
+            case 13: case 14: case 21: case 22: case 10001: case 10003:
+                return 2;
+        }
+        return -1;
+    }
+
+    // 0 for 3:2 screens, 1 for 4:3, 2 for 16:9: by the generation where it is known, else by the
+    // screen's ratio; an unknown shape is reported and taken as 4:3.
+    public static int GetScreenAspectClass()
+    {
+        if (Application.isEditor)
+            return editorScreenClass;
+        int byGeneration = ScreenClassOfGeneration(iPhone.generation);
+        if (byGeneration >= 0)
+            return byGeneration;
+        int width = Screen.width, height = Screen.height;
+        float ratio = (float)width / (float)height;
+        if (Mathf.Approximately(ratio, 1.3333334f) || Mathf.Approximately(ratio, 0.75f))
+            return 1;
+        if (Mathf.Approximately(ratio, 1.5f) || Mathf.Approximately(ratio, 0.6666667f))
+            return 0;
+        if (Mathf.Approximately(ratio, 1.775f) || Mathf.Approximately(ratio, 0.5633803f))
+            return 2;
+        System.Globalization.CultureInfo invariant = System.Globalization.CultureInfo.InvariantCulture;
+        EventTracker.SendEventWithParamsById(AnalyticsEventId.ScreenShapeUnknown,
+            new string[] { "model", "width", "height", "device", "os" },
+            new string[] { SystemInfo.deviceModel, width.ToString(invariant), height.ToString(invariant),
+                           SystemInfo.deviceName, SystemInfo.operatingSystem });
+        Debug.Log("Screen shape unknown, taken as 4:3 on " + SystemInfo.deviceModel);
+        return 1;
+    }
+
+    // The screen's sides as held in portrait.
+    public static float GetScreenWidth()
+    {
+        return OrientationManager.GetPortraitScreenWidth();
+    }
+
+    public static float GetScreenHeight()
+    {
+        return OrientationManager.GetPortraitScreenHeight();
+    }
+
+    // Touch positions are GUI positions as they are.
+    public static Vector2 ScreenToGuiPosition(Vector2 position)
+    {
+        return position;
+    }
+
+    public static Vector2 ScreenToGuiPosition(Vector2 position, bool flipped)
+    {
+        return position;
+    }
+
     // Anywhere but the phone player every device counts as selected; on the phone, the devices
     // before generation 10 do not.
     public static bool IsSelectedDeviceOnIos()

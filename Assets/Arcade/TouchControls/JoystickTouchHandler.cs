@@ -1,0 +1,2 @@
+// Told when a joystick takes a finger: the joystick and the finger.
+public delegate void JoystickTouchHandler(Joystick source, int fingerId);
