@@ -31,14 +31,8 @@ public class CameraRelativeControl : MonoBehaviour
             movement.Normalize();
             movement *= speed * Mathf.Max(Mathf.Abs(pad.x), Mathf.Abs(pad.y));
         }
-        float dt = Time.deltaTime;
-        Vector3 gravity = Physics.gravity;
         if (!character.isGrounded)
-        {
-            velocity.y += gravity.y * dt;
-            movement.x *= inAirMultiplier;
-            movement.z *= inAirMultiplier;
-        }
+            movement = CharacterSteps.Airborne(movement, ref velocity, inAirMultiplier, false);
         else if (rotatePad != null)
         {
             // Re-armed only while the pad is let go, so one held double tap jumps once.
@@ -46,12 +40,11 @@ public class CameraRelativeControl : MonoBehaviour
                 canJump = true;
             if (canJump && rotatePad.tapCount == 2)
             {
-                velocity = character.velocity;
-                velocity.y = jumpSpeed;
+                velocity = CharacterSteps.Jump(character, jumpSpeed);
                 canJump = false;
             }
         }
-        MoveCharacter((movement + velocity + gravity) * dt);
+        MoveCharacter(CharacterSteps.Motion(movement, velocity));
         if (character.isGrounded)
             velocity = Vector3.zero;
 
@@ -60,8 +53,8 @@ public class CameraRelativeControl : MonoBehaviour
         if (rotatePad != null && cameraPivot != null)
         {
             Vector2 turn = rotatePad.position;
-            turn.x *= rotationSpeed.x * dt;
-            turn.y *= rotationSpeed.y * dt;
+            turn.x *= rotationSpeed.x * Time.deltaTime;
+            turn.y *= rotationSpeed.y * Time.deltaTime;
             cameraPivot.Rotate(0f, turn.x, 0f, Space.World);
             cameraPivot.Rotate(turn.y, 0f, 0f);
         }
@@ -69,28 +62,20 @@ public class CameraRelativeControl : MonoBehaviour
 
     public virtual void OnEndGame()
     {
-        if (movePad != null)
-            movePad.Disable();
-        if (rotatePad != null)
-            rotatePad.Disable();
+        CharacterSteps.DisablePads(movePad, rotatePad);
         enabled = false;
     }
 
     public virtual void FaceMovementDirection()
     {
-        Vector3 horizontal = character.velocity;
-        horizontal.y = 0f;
-        if (horizontal.magnitude > 0.1f)
-            thisTransform.forward = horizontal.normalized;
+        CharacterSteps.FaceVelocity(thisTransform, character);
     }
 
     public virtual void Start()
     {
         thisTransform = transform;
         character = GetComponent<CharacterController>();
-        GameObject spawn = GameObject.Find(CorvaScriptNames.SpawnPoint);
-        if (spawn != null)
-            thisTransform.position = spawn.transform.position;
+        CharacterSteps.PlaceAtSpawn(thisTransform);
     }
 
     // The controller's move of this frame; tests record it.

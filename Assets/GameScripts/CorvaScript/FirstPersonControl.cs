@@ -32,16 +32,9 @@ public class FirstPersonControl : MonoBehaviour
             return;
         Vector3 movement = movePad != null ? PadMovement(movePad.position) : Vector3.zero;
         movement = KeyMovement(movement);
-        float dt = Time.deltaTime;
-        Vector3 gravity = Physics.gravity;
         if (!character.isGrounded)
-        {
-            velocity.y += gravity.y * dt;
-            movement.x *= inAirMultiplier;
-            movement.z *= inAirMultiplier;
-        }
-        // Gravity goes in whole every frame besides what the vertical speed has gathered of it.
-        MoveCharacter((movement + velocity + gravity) * dt);
+            movement = CharacterSteps.Airborne(movement, ref velocity, inAirMultiplier, false);
+        MoveCharacter(CharacterSteps.Motion(movement, velocity));
         if (character.isGrounded)
             velocity = Vector3.zero;
 
@@ -60,7 +53,7 @@ public class FirstPersonControl : MonoBehaviour
         turn = KeyTurn(turn);
         turn.x *= rotationSpeed.x;
         turn.y *= rotationSpeed.y;
-        turn *= dt;
+        turn *= Time.deltaTime;
         thisTransform.Rotate(0f, turn.x, 0f, Space.World);
         if (cameraPivot != null)
             cameraPivot.Rotate(-turn.y, 0f, 0f);
@@ -68,10 +61,7 @@ public class FirstPersonControl : MonoBehaviour
 
     public virtual void OnEndGame()
     {
-        if (movePad != null)
-            movePad.Disable();
-        if (rotatePad != null)
-            rotatePad.Disable();
+        CharacterSteps.DisablePads(movePad, rotatePad);
         enabled = false;
     }
 
@@ -79,9 +69,7 @@ public class FirstPersonControl : MonoBehaviour
     {
         thisTransform = transform;
         character = GetComponent<CharacterController>();
-        GameObject spawn = GameObject.Find(CorvaScriptNames.SpawnPoint);
-        if (spawn != null)
-            thisTransform.position = spawn.transform.position;
+        CharacterSteps.PlaceAtSpawn(thisTransform);
     }
 
     public virtual void SetPaused(bool value)

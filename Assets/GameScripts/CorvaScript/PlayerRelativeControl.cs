@@ -51,22 +51,17 @@ public class PlayerRelativeControl : MonoBehaviour
                 cameraTarget.z = pad.y * kBackSlide;
             }
         }
-        float dt = Time.deltaTime;
-        Vector3 gravity = Physics.gravity;
         if (!character.isGrounded)
         {
             cameraTarget.z = -jumpSpeed * kAirSlide;
-            velocity.y += gravity.y * dt;
-            movement.x *= inAirMultiplier;
-            movement.z *= inAirMultiplier;
+            movement = CharacterSteps.Airborne(movement, ref velocity, inAirMultiplier, false);
         }
         else if (rotatePad != null && rotatePad.tapCount == 2)
         {
             // No re-arming: every grounded frame of the tap window with two taps jumps again.
-            velocity = character.velocity;
-            velocity.y = jumpSpeed;
+            velocity = CharacterSteps.Jump(character, jumpSpeed);
         }
-        MoveCharacter((movement + velocity + gravity) * dt);
+        MoveCharacter(CharacterSteps.Motion(movement, velocity));
         if (character.isGrounded)
             velocity = Vector3.zero;
 
@@ -81,8 +76,8 @@ public class PlayerRelativeControl : MonoBehaviour
         if (character.isGrounded && rotatePad != null)
         {
             Vector2 turn = rotatePad.position;
-            turn.x *= rotationSpeed.x * dt;
-            turn.y *= rotationSpeed.y * dt;
+            turn.x *= rotationSpeed.x * Time.deltaTime;
+            turn.y *= rotationSpeed.y * Time.deltaTime;
             thisTransform.Rotate(0f, turn.x, 0f, Space.World);
             if (cameraPivot != null)
                 cameraPivot.Rotate(turn.y, 0f, 0f);
@@ -91,10 +86,7 @@ public class PlayerRelativeControl : MonoBehaviour
 
     public virtual void OnEndGame()
     {
-        if (movePad != null)
-            movePad.Disable();
-        if (rotatePad != null)
-            rotatePad.Disable();
+        CharacterSteps.DisablePads(movePad, rotatePad);
         enabled = false;
     }
 
@@ -102,9 +94,7 @@ public class PlayerRelativeControl : MonoBehaviour
     {
         thisTransform = transform;
         character = GetComponent<CharacterController>();
-        GameObject spawn = GameObject.Find(CorvaScriptNames.SpawnPoint);
-        if (spawn != null)
-            thisTransform.position = spawn.transform.position;
+        CharacterSteps.PlaceAtSpawn(thisTransform);
     }
 
     // The controller's move of this frame; tests record it.

@@ -25,35 +25,26 @@ public class SideScrollControl : MonoBehaviour
             float pad = movePad.position.x;
             movement = Vector3.right * pad * (pad > 0f ? forwardSpeed : backwardSpeed);
         }
-        float dt = Time.deltaTime;
-        Vector3 gravity = Physics.gravity;
         if (!character.isGrounded)
-        {
-            velocity.y += gravity.y * dt;
-            movement.x *= inAirMultiplier;
-        }
+            movement = CharacterSteps.Airborne(movement, ref velocity, inAirMultiplier, true);
         else if (jumpPad != null)
         {
             if (!jumpPad.IsFingerDown())
                 canJump = true;
             if (canJump && jumpPad.IsFingerDown())
             {
-                velocity = character.velocity;
-                velocity.y = jumpSpeed;
+                velocity = CharacterSteps.Jump(character, jumpSpeed);
                 canJump = false;
             }
         }
-        MoveCharacter((movement + velocity + gravity) * dt);
+        MoveCharacter(CharacterSteps.Motion(movement, velocity));
         if (character.isGrounded)
             velocity = Vector3.zero;
     }
 
     public virtual void OnEndGame()
     {
-        if (movePad != null)
-            movePad.Disable();
-        if (jumpPad != null)
-            jumpPad.Disable();
+        CharacterSteps.DisablePads(movePad, jumpPad);
         enabled = false;
     }
 
@@ -61,9 +52,7 @@ public class SideScrollControl : MonoBehaviour
     {
         thisTransform = transform;
         character = GetComponent<CharacterController>();
-        GameObject spawn = GameObject.Find(CorvaScriptNames.SpawnPoint);
-        if (spawn != null)
-            thisTransform.position = spawn.transform.position;
+        CharacterSteps.PlaceAtSpawn(thisTransform);
     }
 
     // The controller's move of this frame; tests record it.

@@ -75,8 +75,6 @@ public class TapControl : MonoBehaviour
         if (touches.Length == 1 && state == TapControlState.Moving)
             AimAt(touches[0]);
 
-        float dt = Time.deltaTime;
-        Vector3 gravity = Physics.gravity;
         Vector3 movement = Vector3.zero;
         if (moving)
         {
@@ -88,12 +86,8 @@ public class TapControl : MonoBehaviour
                 moving = false;
         }
         if (!character.isGrounded)
-        {
-            velocity.y += gravity.y * dt;
-            movement.x *= inAirMultiplier;
-            movement.z *= inAirMultiplier;
-        }
-        MoveCharacter((movement + velocity + gravity) * dt);
+            movement = CharacterSteps.Airborne(movement, ref velocity, inAirMultiplier, false);
+        MoveCharacter(CharacterSteps.Motion(movement, velocity));
         if (character.isGrounded)
             velocity = Vector3.zero;
         FaceMovementDirection();
@@ -123,10 +117,7 @@ public class TapControl : MonoBehaviour
 
     public virtual void FaceMovementDirection()
     {
-        Vector3 horizontal = character.velocity;
-        horizontal.y = 0f;
-        if (horizontal.magnitude > 0.1f)
-            thisTransform.forward = horizontal.normalized;
+        CharacterSteps.FaceVelocity(thisTransform, character);
     }
 
     public virtual void OnEndGame()
@@ -144,9 +135,7 @@ public class TapControl : MonoBehaviour
         }
         character = GetComponent<CharacterController>();
         ResetControlState();
-        GameObject spawn = GameObject.Find(CorvaScriptNames.SpawnPoint);
-        if (spawn != null)
-            thisTransform.position = spawn.transform.position;
+        CharacterSteps.PlaceAtSpawn(thisTransform);
         // A first tap near the character has no earlier target to keep: it stays where it is.
         targetLocation = thisTransform.position;
     }
@@ -305,10 +294,7 @@ public class TapControl : MonoBehaviour
         if (onJump)
         {
             if (character.isGrounded)
-            {
-                velocity = character.velocity;
-                velocity.y = jumpSpeed;
-            }
+                velocity = CharacterSteps.Jump(character, jumpSpeed);
             return;
         }
         if (touch.phase == kPhaseBegan)
