@@ -193,23 +193,9 @@ public class TapControl : MonoBehaviour
             ChooseTwoFingerGesture(touches, frame);
         else if (state == TapControlState.Zooming || state == TapControlState.Rotating)
         {
-            Touch first = default(Touch), second = default(Touch);
-            bool haveFirst = false, haveSecond = false;
-            foreach (Touch touch in touches)
-            {
-                if (touch.phase != kPhaseMoved && touch.phase != kPhaseStationary && touch.phase != kPhaseEnded)
-                    continue;
-                if (touch.fingerId == fingerDown[0])
-                {
-                    first = touch;
-                    haveFirst = true;
-                }
-                else if (touch.fingerId == fingerDown[1])
-                {
-                    second = touch;
-                    haveSecond = true;
-                }
-            }
+            Touch first, second;
+            bool haveFirst, haveSecond;
+            GatherFingers(touches, false, frame, out first, out haveFirst, out second, out haveSecond);
             if (!haveFirst)
                 state = TapControlState.WaitNoTouch;
             else if (haveSecond)
@@ -217,45 +203,52 @@ public class TapControl : MonoBehaviour
         }
     }
 
+    // This frame's touches of the two fingers: moved, stationary and ended ones by finger. With
+    // newcomers, also a touch that began this frame: the first finger's when it went down in this
+    // very frame, any other finger's as the new second finger.
+    void GatherFingers(Touch[] touches, bool newcomers, int frame, out Touch first, out bool haveFirst,
+                       out Touch second, out bool haveSecond)
+    {
+        first = default(Touch);
+        second = default(Touch);
+        haveFirst = haveSecond = false;
+        foreach (Touch touch in touches)
+        {
+            bool began = touch.phase == kPhaseBegan;
+            if (began && newcomers)
+            {
+                if (touch.fingerId == fingerDown[0])
+                {
+                    if (fingerDownFrame[0] != frame)
+                        continue;
+                }
+                else if (touch.fingerId != fingerDown[1])
+                    Remember(1, touch, frame);
+                else
+                    continue;
+            }
+            else if (touch.phase != kPhaseMoved && touch.phase != kPhaseStationary && touch.phase != kPhaseEnded)
+                continue;
+            if (touch.fingerId == fingerDown[0])
+            {
+                first = touch;
+                haveFirst = true;
+            }
+            else if (touch.fingerId == fingerDown[1])
+            {
+                second = touch;
+                haveSecond = true;
+            }
+        }
+    }
+
     // Two fingers down: a twist beyond the turn threshold turns, a change of their distance beyond
     // the zoom threshold zooms.
     void ChooseTwoFingerGesture(Touch[] touches, int frame)
     {
-        Touch first = default(Touch), second = default(Touch);
-        bool haveFirst = false, haveSecond = false;
-        foreach (Touch touch in touches)
-        {
-            if (touch.phase == kPhaseBegan)
-            {
-                if (touch.fingerId == fingerDown[0])
-                {
-                    if (fingerDownFrame[0] == frame)
-                    {
-                        first = touch;
-                        haveFirst = true;
-                    }
-                }
-                else if (touch.fingerId != fingerDown[1])
-                {
-                    Remember(1, touch, frame);
-                    second = touch;
-                    haveSecond = true;
-                }
-            }
-            else if (touch.phase == kPhaseMoved || touch.phase == kPhaseStationary || touch.phase == kPhaseEnded)
-            {
-                if (touch.fingerId == fingerDown[0])
-                {
-                    first = touch;
-                    haveFirst = true;
-                }
-                else if (touch.fingerId == fingerDown[1])
-                {
-                    second = touch;
-                    haveSecond = true;
-                }
-            }
-        }
+        Touch first, second;
+        bool haveFirst, haveSecond;
+        GatherFingers(touches, true, frame, out first, out haveFirst, out second, out haveSecond);
         if (!haveFirst)
         {
             state = TapControlState.WaitNoTouch;
