@@ -1,5 +1,6 @@
 #include "Classes/ScriptedInput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -471,11 +472,34 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
                      : scripted.kind == kScriptedFingerMove ? SDL_FINGERMOTION
                                                             : SDL_FINGERUP;
         event.tfinger.fingerId = SDL_FingerID(scripted.finger);
+    {
+        // The line of a lift names no place: the finger leaves where it was last put (a finger never
+        // put down lifts at the origin, which the touch layer passes by).
+        float x = float(scripted.x), y = float(scripted.y);
+        auto held = std::find_if(m_Fingers.begin(), m_Fingers.end(),
+                                 [&scripted](const HeldFinger& each) { return each.finger == scripted.finger; });
+        if (scripted.kind == kScriptedFingerUp)
+        {
+            if (held != m_Fingers.end())
+            {
+                x = held->x;
+                y = held->y;
+                m_Fingers.erase(held);
+            }
+        }
+        else if (held != m_Fingers.end())
+        {
+            held->x = x;
+            held->y = y;
+        }
+        else
+            m_Fingers.push_back(HeldFinger{scripted.finger, x, y});
         // SDL's fingers are normalised to the view.
-        event.tfinger.x = float(scripted.x) / m_ViewWidth;
-        event.tfinger.y = float(scripted.y) / m_ViewHeight;
+        event.tfinger.x = x / m_ViewWidth;
+        event.tfinger.y = y / m_ViewHeight;
         event.tfinger.pressure = scripted.kind == kScriptedFingerUp ? 0.0f : 1.0f;
         break;
+    }
     case kScriptedKeyDown:
     case kScriptedKeyUp:
     {

@@ -85,6 +85,13 @@ public:
 private:
     void Push(const ScriptedInputEvent& event);
 
+    // Where each finger down now was last put: a lift is reported there, as the device reports it.
+    struct HeldFinger
+    {
+        int64_t finger;
+        float x, y;
+    };
+
     std::vector<ScriptedInputEvent> m_Events;
     size_t m_Next = 0;
     float m_ViewWidth;
@@ -94,6 +101,7 @@ private:
     uint32_t m_Buttons = 0;
     uint16_t m_Modifiers = 0;
     FakeMotionSource* m_Motion = nullptr;
+    std::vector<HeldFinger> m_Fingers;
 };
 
 // Once the application has launched: the script's feeder (when it has events) as a pump hook on the

@@ -159,6 +159,51 @@ TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
     EXPECT_EQ(error, folder + "/missing.txt: the input file cannot be read");
 }
 
+// A lift names no place: the finger leaves where it was last put, each finger its own, as a device
+// reports the end of a touch; one never put down lifts at the origin.
+TEST_F(ScriptedInputFile, AFingerLiftsWhereItWasLastPut)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Write("1 finger-down 3 160 240\n"
+          "1 finger-down 4 32 48\n"
+          "2 finger-move 3 80 120\n"
+          "3 finger-up 3\n"
+          "3 finger-up 4\n"
+          "4 finger-up 9\n"
+          "5 finger-down 3 16 24\n"
+          "6 finger-up 3\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    const PlatformView view{0.0f, 0.0f, 320.0f, 480.0f};
+    ScriptedInputFeeder feeder(events, view);
+    for (int frame = 0; frame < 6; ++frame)
+        feeder.PushDue(frame);
+    const std::vector<SDL_Event> got = Drain();
+    ASSERT_EQ(got.size(), 8u);
+    struct Expected
+    {
+        Uint32 type;
+        SDL_FingerID finger;
+        float x, y;
+    };
+    const Expected expected[] = {
+        {SDL_FINGERDOWN, 3, 0.5f, 0.5f},     {SDL_FINGERDOWN, 4, 0.1f, 0.1f},  {SDL_FINGERMOTION, 3, 0.25f, 0.25f},
+        {SDL_FINGERUP, 3, 0.25f, 0.25f},     {SDL_FINGERUP, 4, 0.1f, 0.1f},    {SDL_FINGERUP, 9, 0.0f, 0.0f},
+        {SDL_FINGERDOWN, 3, 0.05f, 0.05f},   {SDL_FINGERUP, 3, 0.05f, 0.05f},
+    };
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        EXPECT_EQ(got[i].type, expected[i].type) << "event " << i;
+        EXPECT_EQ(got[i].tfinger.fingerId, expected[i].finger) << "event " << i;
+        EXPECT_FLOAT_EQ(got[i].tfinger.x, expected[i].x) << "event " << i;
+        EXPECT_FLOAT_EQ(got[i].tfinger.y, expected[i].y) << "event " << i;
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+
 TEST_F(ScriptedInputFile, EventsArePushedIntoSDLsQueueAsTheirFramesCome)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();

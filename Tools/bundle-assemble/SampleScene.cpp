@@ -28,6 +28,7 @@
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIText.h"
+#include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -45,6 +46,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -680,6 +682,18 @@ private:
             capsule->SetCenter(Vector3f(center[0], center[1], center[2]));
             collider = capsule;
         }
+        else if (type == "characterController")
+        {
+            auto* controller = SceneObject<CharacterController>(kMemPhysics);
+            controller->ResetToDefaults();
+            float radius = controller->GetRadius(), height = controller->GetHeight();
+            if (!OptionalNumber(entry, "radius", where, radius) || !OptionalNumber(entry, "height", where, height))
+                return false;
+            controller->SetRadius(radius);
+            controller->SetHeight(height);
+            controller->SetCenter(Vector3f(center[0], center[1], center[2]));
+            collider = controller;
+        }
         else if (type == "terrain")
         {
             auto found = entry.contains("terrainData") && entry["terrainData"].is_string()
@@ -693,7 +707,7 @@ private:
             collider = terrain;
         }
         else
-            return m_Description.Fail(where + ".type", "must be \"box\", \"sphere\", \"capsule\" or \"terrain\", got \"" +
+            return m_Description.Fail(where + ".type", "must be \"box\", \"sphere\", \"capsule\", \"characterController\" or \"terrain\", got \"" +
                                                            type + "\"");
         bool trigger = false;
         if (!OptionalFlag(entry, "isTrigger", where, trigger))
@@ -904,6 +918,8 @@ private:
         if (entry.contains("mesh") && !RendererFrom(entry, where, *gameObject))
             return false;
         if (entry.contains("guiText") && !GUITextFrom(entry["guiText"], where + ".guiText", *gameObject))
+            return false;
+        if (entry.contains("guiTexture") && !GUITextureFrom(entry["guiTexture"], where + ".guiTexture", *gameObject))
             return false;
         if (entry.contains("collider") && !ColliderFrom(entry["collider"], where + ".collider", *gameObject))
             return false;
@@ -1341,6 +1357,33 @@ private:
         element->SetAnchor(anchor);
         element->SetAlignment(alignment);
         element->SetPixelOffset(Vector2f(offset[0], offset[1]));
+        element->SetEnabled(true);
+        return true;
+    }
+
+    // The texture element: a texture of the description drawn at the pixel inset (x, y, width,
+    // height) from the object's viewport position, tinted by a colour (0.5 shows it as it is).
+    bool GUITextureFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        std::string textureName;
+        float color[4] = {0.5f, 0.5f, 0.5f, 0.5f}, inset[4] = {0, 0, 0, 0};
+        if (!m_Description.Text(entry, "texture", where, textureName))
+            return false;
+        auto texture = m_Textures.find(textureName);
+        if (texture == m_Textures.end())
+            return m_Description.Fail(where + ".texture", "must name a texture of the description, got '" + textureName + "'");
+        if (entry.contains("color") && !m_Description.Floats(entry["color"], where + ".color", 4, color))
+            return false;
+        if (!entry.contains("pixelInset") || !m_Description.Floats(entry["pixelInset"], where + ".pixelInset", 4, inset))
+            return m_Description.Fail(where + ".pixelInset", "must be a list of 4 numbers");
+        auto* element = SceneObject<GUITexture>(kMemBaseObject);
+        element->ResetToDefaults();
+        gameObject.AddComponentInternal(*element);
+        element->SetTexture(texture->second);
+        element->SetColor(ColorRGBAf(color[0], color[1], color[2], color[3]));
+        element->SetPixelInset(Rectf(inset[0], inset[1], inset[2], inset[3]));
         element->SetEnabled(true);
         return true;
     }

@@ -23,8 +23,11 @@
 //                  "children": [objects below this one],
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,
 //                              "pixelOffset": [x, y]},
-//                  "collider": {"type": "box" | "sphere" | "capsule" | "terrain", "center": [x, y, z],
-//                               "size": [x, y, z] (box), "radius" (sphere, capsule), "height" and
+//                  "guiTexture": {"texture": "<texture name>", "pixelInset": [x, y, width, height],
+//                                 "color": [r, g, b, a] (default 0.5 each: the texture as it is)},
+//                  "collider": {"type": "box" | "sphere" | "capsule" | "characterController" | "terrain",
+//                               "center": [x, y, z], "size": [x, y, z] (box), "radius" (sphere, capsule,
+//                               characterController), "height" (capsule, characterController) and
 //                               "direction": 0 | 1 | 2 (capsule), "terrainData": "<terrain>" (terrain),
 //                               "isTrigger": bool, "material": "<physic material>"},
 //                  "terrain": {"data": "<terrain>", "pixelError", "basemapDistance", "lodLimit",
@@ -37,7 +40,9 @@
 //                  "audioSource": {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
 //                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]
 //                a camera's "guiLayer" gives it a GUI layer; a GUI text draws in the built-in font,
-//                placed by the object's position in the viewport (0 to 1) plus the pixel offset
+//                placed by the object's position in the viewport (0 to 1) plus the pixel offset; a GUI
+//                texture at that position plus its inset, sized by the object's scale times the screen
+//                (scale 0: the inset alone)
 //   "prefabs":   [objects as above] game object hierarchies written as assets, not into the scene: the
 //                root is the prefab its name gives; their fields may name assets and prefabs only
 //   "terrains":  [{"name", "levels" (0-8: 16 x 2^levels + 1 samples a side), "scale": [x, y, z] (a sample

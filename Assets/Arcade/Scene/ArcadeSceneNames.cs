@@ -15,6 +15,13 @@ public static class ArcadeSceneNames
     // Sent to the camera rig and pivot with a bool.
     public const string SetControlsLocked = "SetControlsLocked";
 
+    // The walking control of the pad prefabs: where a walker starts, the children of a pad prefab
+    // that carry its pads, and what it reports of a prefab that gives no move pad.
+    public const string WalkerSpawnPoint = "WalkerSpawn";
+    public const string MovePadChild = "MovePad";
+    public const string RotatePadChild = "RotatePad";
+    public const string PadPrefabMissing = "PadPrefabFirstPersonControl: no pad prefab with a move pad for this screen";
+
     // Scene objects.
     public const string CameraObject = "ArcadeCamera";
     public const string CameraRig = "CameraRig";
