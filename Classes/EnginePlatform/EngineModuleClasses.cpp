@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/LineRenderer.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -48,6 +49,7 @@ void RegisterEngineModuleClasses()
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
     SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
+    LineRenderer::RegisterLineRendererClass();
     // Materials read from files, and the copy material a smaller target reaches the screen through.
     RegisterMaterialClass();
     // The level's halo manager and the flare layer of cameras that draw lens flares.
