@@ -133,7 +133,8 @@ void LineRenderer::RefreshTransformInfo()
 void LineRenderer::Render(int, const ShaderChannelBindings& channels)
 {
     const size_t count = m_Positions.size();
-    RenderManagerCamera* camera = GetRenderManager().GetCurrentCamera();
+    RenderManager* manager = GetRenderManagerPtr();
+    RenderManagerCamera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     if (count < 2 || camera == nullptr)
         return;
     // Counts come from files: the sizes are worked out in 64 bits, and a strip the buffer's 32-bit
