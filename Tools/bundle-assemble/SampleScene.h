@@ -33,6 +33,9 @@
 //                             and left in the description for the program that registers terrains,
 //                  "rigidbody": {"mass", "drag", "angularDrag", "useGravity": bool, "isKinematic": bool,
 //                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2},
+//                  "lineRenderer": {"positions": [[x, y, z], ...], "startWidth", "endWidth",
+//                                   "startColor": [r, g, b, a], "endColor": [r, g, b, a] (0 to 1),
+//                                   "useWorldSpace": bool (default true), "material": "<name>"},
 //                  "audioListener": true, "mainCamera": true (the main camera's tag),
 //                  "audioSource": {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
 //                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]
