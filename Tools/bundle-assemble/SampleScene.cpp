@@ -315,6 +315,13 @@ private:
                 return m_Description.Fail(where, "needs a plain name, a size of 1 to 1024 and a cell of 1 or more");
             if (!Checkerboard(where, name, int(size), int(cell), colors))
                 return false;
+            if (entry.contains("filter"))
+            {
+                const json& filter = entry["filter"];
+                if (!filter.is_string() || (filter != "point" && filter != "bilinear"))
+                    return m_Description.Fail(where + ".filter", "must be \"point\" or \"bilinear\"");
+                m_Textures[name]->SetFilterMode(filter == "point" ? 0 : 1);
+            }
         }
         return true;
     }

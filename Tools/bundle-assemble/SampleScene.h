@@ -3,7 +3,7 @@
 // JSON (an empty file is an empty scene):
 //   "targetGlesGraphics": 1 | 2 | -1                   the player setting: ES 2.0, ES 3.0, the best there is
 //   "ambientLight": [r, g, b, a]                       the scene's render settings
-//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]} or
+//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2], "filter": "point" | "bilinear"} or
 //                 {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}]
 //                a checkerboard of size x size pixels in cells of cell pixels, or a line of text in the
 //                built-in font centred on the paper, written as "Textures/<name>.png" in the bundle and
