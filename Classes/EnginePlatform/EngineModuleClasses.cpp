@@ -17,6 +17,7 @@
 #include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Physics2D/Physics2DModuleRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/Canvas/CanvasModule.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -59,6 +60,8 @@ void RegisterEngineModuleClasses()
     RegisterFontClass();
     // The screen-space GUI elements and the layer that draws them for its camera.
     RegisterGUIElementClasses();
+    // The UI canvas: its classes, its frame-loop hooks and the rect transform's part in reparenting.
+    UI::RegisterCanvasModule();
     // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
     GUITextMeshCache::InstallPlayerLoopServices();
     // The scripts' OnGUI passes: the manager made at start-up, input and repaints each frame.
