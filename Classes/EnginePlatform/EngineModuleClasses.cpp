@@ -10,12 +10,14 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/LineRenderer.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Physics/PhysicsModuleRegistration.h"
 #include "Runtime/Physics2D/Physics2DModuleRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/Canvas/CanvasModule.h"
 #include "Runtime/IMGUI/GUIElementClasses.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -48,6 +50,7 @@ void RegisterEngineModuleClasses()
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
     SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
+    LineRenderer::RegisterLineRendererClass();
     // Materials read from files, and the copy material a smaller target reaches the screen through.
     RegisterMaterialClass();
     // The level's halo manager and the flare layer of cameras that draw lens flares.
@@ -57,6 +60,8 @@ void RegisterEngineModuleClasses()
     RegisterFontClass();
     // The screen-space GUI elements and the layer that draws them for its camera.
     RegisterGUIElementClasses();
+    // The UI canvas: its classes, its frame-loop hooks and the rect transform's part in reparenting.
+    UI::RegisterCanvasModule();
     // The GUI's laid-out text meshes: trimmed every frame, cleared at level loads and cleanup.
     GUITextMeshCache::InstallPlayerLoopServices();
     // The scripts' OnGUI passes: the manager made at start-up, input and repaints each frame.

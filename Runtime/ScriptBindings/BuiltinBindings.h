@@ -30,6 +30,7 @@ void AddTextureBindings();
 void AddShaderBindings();
 void AddCameraBindings();
 void AddFontBindings();
+void AddTextGeneratorBindings();
 void AddGUIElementBindings();
 void AddGUIBindings();
 void AddAssetBundleCreateRequestBindings();

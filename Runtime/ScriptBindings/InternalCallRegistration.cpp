@@ -70,6 +70,7 @@ void RegisterAllInternalCalls()
         AddShaderBindings();
         AddCameraBindings();
         AddFontBindings();
+        AddTextGeneratorBindings();
         AddGUIElementBindings();
         AddGUIBindings();
         AddAssetBundleCreateRequestBindings();

@@ -24,6 +24,7 @@
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/LineRenderer.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/IMGUI/GUILayer.h"
@@ -320,6 +321,13 @@ private:
                 return m_Description.Fail(where, "needs a plain name, a size of 1 to 1024 and a cell of 1 or more");
             if (!Checkerboard(where, name, int(size), int(cell), colors))
                 return false;
+            if (entry.contains("filter"))
+            {
+                const json& filter = entry["filter"];
+                if (!filter.is_string() || (filter != "point" && filter != "bilinear"))
+                    return m_Description.Fail(where + ".filter", "must be \"point\" or \"bilinear\"");
+                m_Textures[name]->SetFilterMode(filter == "point" ? 0 : 1);
+            }
         }
         return true;
     }
@@ -921,6 +929,9 @@ private:
             return false;
         if (entry.contains("guiTexture") && !GUITextureFrom(entry["guiTexture"], where + ".guiTexture", *gameObject))
             return false;
+        if (entry.contains("lineRenderer") &&
+            !LineRendererFrom(entry["lineRenderer"], where + ".lineRenderer", *gameObject))
+            return false;
         if (entry.contains("collider") && !ColliderFrom(entry["collider"], where + ".collider", *gameObject))
             return false;
         if (entry.contains("terrain") && !TerrainSettingsChecked(entry["terrain"], where + ".terrain"))
@@ -1433,6 +1444,54 @@ private:
         renderer->SetMaterialCount(1);
         renderer->SetMaterialEntry(PPtr<Corva::Material>(material->second), 0);
         renderer->SetEnabled(true);
+        return true;
+    }
+
+    bool LineRendererFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        std::string materialName;
+        float startWidth = 0, endWidth = 0, startColor[4], endColor[4];
+        if (!m_Description.Text(entry, "material", where, materialName) ||
+            !m_Description.Number(entry, "startWidth", where, startWidth) ||
+            !m_Description.Number(entry, "endWidth", where, endWidth) ||
+            !m_Description.Floats(entry.contains("startColor") ? entry["startColor"] : json(), where + ".startColor", 4,
+                                  startColor) ||
+            !m_Description.Floats(entry.contains("endColor") ? entry["endColor"] : json(), where + ".endColor", 4,
+                                  endColor))
+            return false;
+        auto material = m_Materials.find(materialName);
+        if (material == m_Materials.end())
+            return m_Description.Fail(where + ".material", "must name a material of the description, got '" + materialName + "'");
+        const json positions = entry.contains("positions") ? entry["positions"] : json();
+        if (!positions.is_array())
+            return m_Description.Fail(where + ".positions", "must be a list of [x, y, z] points");
+        std::vector<Vector3f> points;
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            float p[3];
+            if (!m_Description.Floats(positions[i], where + ".positions[" + std::to_string(i) + "]", 3, p))
+                return false;
+            points.push_back(Vector3f(p[0], p[1], p[2]));
+        }
+        bool worldSpace = true;
+        if (!Flag(entry, "useWorldSpace", where, worldSpace))
+            return false;
+        auto* line = SceneObject<LineRenderer>(kMemRenderer);
+        line->ResetToDefaults();
+        gameObject.AddComponentInternal(*line);
+        line->ResetWithContext();
+        line->SetMaterialCount(1);
+        line->SetMaterialEntry(PPtr<Corva::Material>(material->second), 0);
+        line->SetPositions(points.data(), points.size());
+        line->SetUseWorldSpace(worldSpace);
+        LineParameters& parameters = line->GetParameters();
+        parameters.startWidth = startWidth;
+        parameters.endWidth = endWidth;
+        parameters.startColor = ColorRGBAfToRGBA32(ColorRGBAf(startColor[0], startColor[1], startColor[2], startColor[3]));
+        parameters.endColor = ColorRGBAfToRGBA32(ColorRGBAf(endColor[0], endColor[1], endColor[2], endColor[3]));
+        line->SetEnabled(true);
         return true;
     }
 

@@ -3,7 +3,7 @@
 // JSON (an empty file is an empty scene):
 //   "targetGlesGraphics": 1 | 2 | -1                   the player setting: ES 2.0, ES 3.0, the best there is
 //   "ambientLight": [r, g, b, a]                       the scene's render settings
-//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2]} or
+//   "textures":  [{"name", "size", "cell", "colors": [[r, g, b, a] x 2], "filter": "point" | "bilinear"} or
 //                 {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}]
 //                a checkerboard of size x size pixels in cells of cell pixels, or a line of text in the
 //                built-in font centred on the paper, written as "Textures/<name>.png" in the bundle and
@@ -36,6 +36,9 @@
 //                             and left in the description for the program that registers terrains,
 //                  "rigidbody": {"mass", "drag", "angularDrag", "useGravity": bool, "isKinematic": bool,
 //                                "interpolate": 0 | 1 | 2, "constraints", "collisionDetection": 0 | 1 | 2},
+//                  "lineRenderer": {"positions": [[x, y, z], ...], "startWidth", "endWidth",
+//                                   "startColor": [r, g, b, a], "endColor": [r, g, b, a] (0 to 1),
+//                                   "useWorldSpace": bool (default true), "material": "<name>"},
 //                  "audioListener": true, "mainCamera": true (the main camera's tag),
 //                  "audioSource": {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",
 //                                  "minDistance", "maxDistance", "rolloffMode": 0-2}}]

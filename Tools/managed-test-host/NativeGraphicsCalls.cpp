@@ -137,7 +137,14 @@ MonoArray* FreeTypeGlyph(unsigned short code, int size, MonoArray* metrics)
     return result;
 }
 
+// The device's largest texture side, which bounds the font sizes the engine lays out.
+int MaxTextureSize()
+{
+    return GetGraphicsCaps().maxTextureSize;
+}
+
 const InternalCallEntry kNativeGraphicsCalls[] = {
+    {"CorvaTests.Native::MaxTextureSize", (const void*)&MaxTextureSize},
     {"CorvaTests.Native::InvokeFontTextureRebuilt", (const void*)&InvokeFontTextureRebuilt},
     {"CorvaTests.Native::LiveGradientCount", (const void*)&LiveGradientCount},
     {"CorvaTests.Native::MakeDynamicFont", (const void*)&MakeDynamicFont},

@@ -142,8 +142,8 @@ namespace CorvaEngine
         public extern int characterCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern int lineCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void GetVerts(UIVertex[] vertices);
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void GetCharacters(UICharInfo[] characters);
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void GetLines(UILineInfo[] lines);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern int GetVerts(UIVertex[] vertices);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern int GetCharacters(UICharInfo[] characters);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern int GetLines(UILineInfo[] lines);
     }
 }

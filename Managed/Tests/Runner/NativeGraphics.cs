@@ -16,6 +16,7 @@ namespace CorvaTests
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool InvokeFontTextureRebuilt(Font font);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int LiveGradientCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int MaxTextureSize();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Font MakeDynamicFont(float ascent);
         // The same over DejaVu Sans Mono.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Font MakeMonospaceFont(float ascent);

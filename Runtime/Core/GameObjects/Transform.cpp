@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/RectTransformHooks.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/QuaternionfSerialize.h"
 #include "Runtime/Core/Math/Vector3fSerialize.h"
@@ -350,6 +351,11 @@ bool Transform::SetParent(Transform* newParent)
     const Vector3f position = GetPosition();
     const Quaternionf rotation = GetRotation();
     const Matrix3x3f rotationAndScale = GetWorldRotationAndScale();
+    // A UI element keeps its rectangle and world position across the change.
+    const RectTransformReparentHooks& rectHooks = GetRectTransformReparentHooks();
+    Vector3f rectWorldPosition(0.0f, 0.0f, 0.0f);
+    Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+    const bool hasRect = rectHooks.beforeReparent && rectHooks.beforeReparent(*this, rectWorldPosition, rect);
 
     RemoveFromParent();
     if (newParent)
@@ -359,6 +365,8 @@ bool Transform::SetParent(Transform* newParent)
     SetRotation(rotation);
     SetPosition(position);
     SetWorldRotationAndScale(rotationAndScale);
+    if (hasRect && rectHooks.afterReparent)
+        rectHooks.afterReparent(*this, rectWorldPosition, rect);
     SendTransformChanged(kParentingChanged);
     InvalidateHierarchyCache();
     return true;

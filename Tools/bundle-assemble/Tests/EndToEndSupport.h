@@ -240,17 +240,22 @@ inline Placement PlacementOf(const json& object)
     return p;
 }
 
-// The camera's world-to-clip matrix: the inverse of its placement with the view looking down -Z
-// (the camera's forward +Z turned around), then the perspective projection of its field of view,
-// or for an orthographic camera the box of half height orthographicSize.
-inline Mat4 WorldToClip(const json& cameraObject, double aspect)
+// The camera's world-to-view matrix: the inverse of its placement with the view looking down -Z
+// (the camera's forward +Z turned around).
+inline Mat4 WorldToView(const json& cameraObject)
 {
     const Placement p = PlacementOf(cameraObject);
+    return Scale(Vec3{1, 1, -1}) * Transposed3(Rotation(p.axis, p.degrees)) *
+           Translation(Vec3{-p.position.x, -p.position.y, -p.position.z});
+}
+
+// The perspective projection of the camera's field of view, or for an orthographic camera the
+// box of half height orthographicSize.
+inline Mat4 ViewToClip(const json& cameraObject, double aspect)
+{
     const json& camera = cameraObject["camera"];
     const double fov = camera["fieldOfView"].get<double>(), nearClip = camera["near"].get<double>();
     const double farClip = camera["far"].get<double>();
-    const Mat4 view = Scale(Vec3{1, 1, -1}) * Transposed3(Rotation(p.axis, p.degrees)) *
-                      Translation(Vec3{-p.position.x, -p.position.y, -p.position.z});
     Mat4 projection{};
     if (camera.value("orthographic", false))
     {
@@ -260,7 +265,7 @@ inline Mat4 WorldToClip(const json& cameraObject, double aspect)
         projection.m[2][2] = -2.0 / (farClip - nearClip);
         projection.m[2][3] = -(farClip + nearClip) / (farClip - nearClip);
         projection.m[3][3] = 1.0;
-        return projection * view;
+        return projection;
     }
     const double f = 1.0 / std::tan(fov * kPi / 360.0);
     projection.m[0][0] = f / aspect;
@@ -268,7 +273,13 @@ inline Mat4 WorldToClip(const json& cameraObject, double aspect)
     projection.m[2][2] = (farClip + nearClip) / (nearClip - farClip);
     projection.m[2][3] = 2.0 * farClip * nearClip / (nearClip - farClip);
     projection.m[3][2] = -1.0;
-    return projection * view;
+    return projection;
+}
+
+// The camera's world-to-clip matrix.
+inline Mat4 WorldToClip(const json& cameraObject, double aspect)
+{
+    return ViewToClip(cameraObject, aspect) * WorldToView(cameraObject);
 }
 
 struct Point2

@@ -224,6 +224,66 @@ void ExpectCubeSilhouette(const Picture& picture, const std::vector<Point2>& cor
 }
 
 
+// --- the line, from its description and the line renderer's strip formula -----------------------
+
+// The band's vertices as the line renderer builds them, in pixels: each point Q in view space
+// spread by half the width across the side (Q x d), d the segment leaving Q (the last point keeps
+// the one arriving), normalised in the screen plane; then projected.
+struct LineBand
+{
+    std::vector<Point2> vertices;  // 2 per point
+    std::vector<Point2> centres;   // the points themselves
+    std::vector<std::array<double, 4>> colours;
+    std::vector<Point2> hull;
+};
+
+LineBand BandOf(const SampleScene& scene, int width, int height)
+{
+    const json& line = scene.Object("Line")["lineRenderer"];
+    const json& cameraObject = scene.Object("Main Camera");
+    const Mat4 view = WorldToView(cameraObject), projection = ViewToClip(cameraObject, double(width) / height);
+    std::vector<std::array<double, 4>> q;
+    for (const json& p : line["positions"])
+        q.push_back(view.Apply(VecOf(p)));
+    const size_t n = q.size();
+    const double w0 = line["startWidth"].get<double>(), w1 = line["endWidth"].get<double>();
+    auto toPixels = [&](double x, double y, double z) {
+        const Mat4 identity = Mat4::Identity();
+        return ToPixels(projection * identity, Vec3{x, y, z}, width, height);
+    };
+    LineBand band;
+    std::array<double, 3> d{q[0][0] - q[1][0], q[0][1] - q[1][1], q[0][2] - q[1][2]};
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double t = double(i) / double(n - 1);
+        if (i + 1 < n)
+            d = {q[i][0] - q[i + 1][0], q[i][1] - q[i + 1][1], q[i][2] - q[i + 1][2]};
+        double sx = q[i][1] * d[2] - q[i][2] * d[1], sy = q[i][2] * d[0] - q[i][0] * d[2];
+        const double length = std::hypot(sx, sy);
+        if (length > 0)
+            sx /= length, sy /= length;
+        const double h = 0.5 * ((1 - t) * w0 + t * w1);
+        band.vertices.push_back(toPixels(q[i][0] - h * sx, q[i][1] - h * sy, q[i][2]));
+        band.vertices.push_back(toPixels(q[i][0] + h * sx, q[i][1] + h * sy, q[i][2]));
+        band.centres.push_back(toPixels(q[i][0], q[i][1], q[i][2]));
+        std::array<double, 4> colour{};
+        for (int c = 0; c < 4; ++c)
+            colour[c] = (1 - t) * line["startColor"][c].get<double>() + t * line["endColor"][c].get<double>();
+        band.colours.push_back(colour);
+    }
+    band.hull = Hull(band.vertices);
+    return band;
+}
+
+// Pixels whose centre is inside the band or within 1.5 pixels of its edge: the other checks of the
+// frames leave them out.
+bool NearBand(const LineBand& band, int x, int y)
+{
+    bool inside = false;
+    const double distance = OutlineDistance(band.hull, Point2{x + 0.5, y + 0.5}, inside);
+    return inside || distance <= 1.5;
+}
+
 // --- the title, from the description and the built-in font's file ------------------------------
 
 // The title's rectangle in the picture (top row first) and the colour each of its pixels must have:
@@ -468,6 +528,52 @@ TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheGroundLitAndTheCubeTurnedByTheScr
     }
 }
 
+// The line above the ground: well inside the band, projected from the strip's formula and the
+// camera, the colour runs from red through (128, 0, 128) at the middle point to blue; the ground
+// shows just outside it.
+TEST_F(FirstSceneRun, FramesOneAndThirtyShowTheLineFromRedToBlueAboveTheGround)
+{
+    const SampleScene scene = SampleScene::Load();
+    const std::array<int, 3> ground = GroundColour(scene);
+    for (int frame : {1, kFrames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        const LineBand band = BandOf(scene, picture.width, picture.height);
+        ASSERT_EQ(band.centres.size(), 3u);
+        // The middle point: 0.5 x 255 + 0.5 truncated, in red and blue.
+        const Point2 middle = band.centres[1];
+        const unsigned char* pixel = picture.At(int(middle.x), int(middle.y));
+        EXPECT_TRUE(Near(pixel, {128, 0, 128}, 2)) << "middle of the line: " << Describe(pixel);
+        // Half-way along each segment the two points' bytes meet half-way; well inside the band's height.
+        for (size_t k = 0; k + 1 < band.centres.size(); ++k)
+        {
+            const Point2 at{(band.centres[k].x + band.centres[k + 1].x) / 2, (band.centres[k].y + band.centres[k + 1].y) / 2};
+            std::array<int, 3> expected{};
+            for (int c = 0; c < 3; ++c)
+            {
+                const double a = std::floor(std::clamp(band.colours[k][c], 0.0, 1.0) * 255 + 0.5);
+                const double b = std::floor(std::clamp(band.colours[k + 1][c], 0.0, 1.0) * 255 + 0.5);
+                expected[c] = int(std::lround((a + b) / 2));
+            }
+            const unsigned char* p = picture.At(int(at.x), int(at.y));
+            EXPECT_TRUE(Near(p, expected, 2)) << "segment " << k << " at (" << int(at.x) << ", " << int(at.y) << "): "
+                                              << Describe(p) << ", expected (" << expected[0] << ", " << expected[1]
+                                              << ", " << expected[2] << ")";
+        }
+        // Above and below the middle, three pixels past the band's edges: the ground.
+        const double top = std::min(band.vertices[2].y, band.vertices[3].y);
+        const double bottom = std::max(band.vertices[2].y, band.vertices[3].y);
+        EXPECT_GT(bottom - top, 6.0) << "the band is more than a few pixels high";
+        for (double y : {top - 3.0, bottom + 3.0})
+        {
+            const unsigned char* p = picture.At(int(middle.x), int(y));
+            EXPECT_TRUE(Near(p, ground, 2)) << "ground beside the band at row " << int(y) << ": " << Describe(p);
+        }
+    }
+}
+
 // Frame 30 shows the cube turned by 29 times the script's angle from frame 1: its outline at the
 // angle of frame 1 does not fit frame 30, and the outline of frame 30 does.
 TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheScriptsAngle)
@@ -481,11 +587,13 @@ TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheS
     ASSERT_GT(last.width, 0);
     // The title stands over the clear colour at the top left, far above the cube: left out.
     const TitleExpectation title = ExpectedTitle(scene.Object("Title"), clear, last.width, last.height);
+    const LineBand band = BandOf(scene, last.width, last.height);
     auto cubePixels = [&](const Picture& picture) {
         std::vector<bool> mask(size_t(picture.width) * picture.height);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width / 2; ++x)  // the cube's half; the ball is on the right
-                mask[size_t(y) * picture.width + x] = !InsideTitle(title, x, y) && !Near(picture.At(x, y), clear, 3) &&
+                mask[size_t(y) * picture.width + x] = !InsideTitle(title, x, y) && !NearBand(band, x, y) &&
+                                                      !Near(picture.At(x, y), clear, 3) &&
                                                       !Near(picture.At(x, y), ground, 3);
         return mask;
     };
@@ -500,7 +608,7 @@ TEST_F(FirstSceneRun, BetweenFrameOneAndThirtyTheCubeTurnedByTwentyNineTimesTheS
             {
                 bool inside = false;
                 const double distance = OutlineDistance(hull, Point2{x + 0.5, y + 0.5}, inside);
-                const bool isCube = !InsideTitle(title, x, y) && !Near(last.At(x, y), clear, 3) &&
+                const bool isCube = !InsideTitle(title, x, y) && !NearBand(band, x, y) && !Near(last.At(x, y), clear, 3) &&
                                     !Near(last.At(x, y), ground, 3);
                 misfits += distance > 1.0 && inside != isCube;
             }

@@ -21,6 +21,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/LineRenderer.h"
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -166,8 +167,9 @@ TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAn
             byName[std::string(named->GetName())] = object;
     }
     EXPECT_EQ(classes[Texture2D::ClassID], 1);
-    EXPECT_EQ(classes[Shader::ClassID], 2);
-    EXPECT_EQ(classes[Corva::Material::ClassID], 2);
+    // Ground, Crate and the line's vertex colours: one shader file each.
+    EXPECT_EQ(classes[Shader::ClassID], 3);
+    EXPECT_EQ(classes[Corva::Material::ClassID], 3);
     EXPECT_EQ(classes[MonoScript::ClassID], 3);
     EXPECT_EQ(classes[Mesh::ClassID], 3);
     EXPECT_EQ(classes[AudioClip::ClassID], 1);
@@ -211,12 +213,13 @@ TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAn
         EXPECT_EQ(shader->GetScript(), ReadText(fs::path(CORVA_SAMPLE_SOURCE) / described["shader"].get<std::string>()))
             << name;
         const Corva::CorvaPropertySheet& saved = material->GetSavedProperties();
-        for (const auto& colour : described["colors"].items())
-        {
-            auto found = saved.m_Colors.find(PropertyID(colour.key().c_str()));
-            ASSERT_NE(found, saved.m_Colors.end()) << name << " " << colour.key();
-            ExpectColour(found->second, colour.value(), colour.key().c_str());
-        }
+        if (described.contains("colors"))
+            for (const auto& colour : described["colors"].items())
+            {
+                auto found = saved.m_Colors.find(PropertyID(colour.key().c_str()));
+                ASSERT_NE(found, saved.m_Colors.end()) << name << " " << colour.key();
+                ExpectColour(found->second, colour.value(), colour.key().c_str());
+            }
         if (described.contains("textures"))
             for (const auto& property : described["textures"].items())
             {
@@ -330,6 +333,27 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
             EXPECT_TRUE(text->GetPixelCorrect());
             EXPECT_EQ(text->GetFontInstanceID(), 0) << "the built-in font";
             EXPECT_TRUE(text->GetEnabled());
+        }
+        LineRenderer* line = Component<LineRenderer>(*gameObject);
+        EXPECT_EQ(line != nullptr, described.contains("lineRenderer"));
+        if (line)
+        {
+            const json& expected = described["lineRenderer"];
+            ASSERT_EQ(line->GetPositions().size(), expected["positions"].size());
+            for (size_t i = 0; i < line->GetPositions().size(); ++i)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_FLOAT_EQ(line->GetPositions()[i][c], expected["positions"][i][c].get<float>());
+            EXPECT_FLOAT_EQ(line->GetParameters().startWidth, expected["startWidth"].get<float>());
+            EXPECT_FLOAT_EQ(line->GetParameters().endWidth, expected["endWidth"].get<float>());
+            const ColorRGBA32 start = line->GetParameters().startColor, end = line->GetParameters().endColor;
+            EXPECT_EQ(start, ColorRGBA32(255, 0, 0, 255));
+            EXPECT_EQ(end, ColorRGBA32(0, 0, 255, 255));
+            EXPECT_EQ(line->GetUseWorldSpace(), expected.value("useWorldSpace", true));
+            EXPECT_TRUE(line->GetVisibleInSceneRequest()) << "three points: in the scene";
+            ASSERT_EQ(line->GetMaterialCount(), 1);
+            auto* material = dynamic_cast<Corva::Material*>(line->GetMaterial(0).Resolve());
+            ASSERT_NE(material, nullptr);
+            EXPECT_STREQ(material->GetName(), expected["material"].get<std::string>().c_str());
         }
         Light* light = Component<Light>(*gameObject);
         EXPECT_EQ(light != nullptr, described.contains("light"));

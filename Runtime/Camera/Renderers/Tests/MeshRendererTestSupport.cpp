@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
 
+#include "Runtime/Camera/Renderers/LineRenderer.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -19,6 +20,7 @@ void EnsureEngineInitialized()
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();
     SkinnedMeshRenderer::RegisterSkinnedMeshRendererClass();
+    LineRenderer::RegisterLineRendererClass();
     // The classes register their message handlers when initialised, which needs the messages
     // numbered first, as engine start-up does.
     MessageHandler::StaticInitialize();

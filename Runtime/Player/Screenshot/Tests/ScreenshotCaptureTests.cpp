@@ -45,7 +45,7 @@ public:
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override
     {
         requests.push_back(Rectf(float(left), float(bottom), float(width), float(height)));
-        if (fail)
+        if (fail || (failRequest != 0 && (int)requests.size() == failRequest))
             return false;
         // Rows bottom first, as glReadPixels gives them.
         for (int y = 0; y < height; ++y)
@@ -61,6 +61,8 @@ public:
     }
     std::vector<Rectf> requests;
     bool fail = false;
+    // The read-back with this number (from 1) fails; 0: none.
+    int failRequest = 0;
 };
 
 Rectf g_WindowRect(0, 0, 0, 0);
@@ -304,5 +306,63 @@ TEST_F(ScreenshotTest, FailuresToReadOrToStoreAreLoggedAndLeaveNoFile)
     WaitForScreenshotWriter();
     Png png;
     EXPECT_TRUE(ReadPng(documents + "/after.png", png));
+}
+
+// A super-sized shot checks every tile's read-back: one that fails drops the whole image.
+TEST_F(ScreenshotTest, ASuperSizedShotWithAFailedTileIsLoggedAndWritesNothing)
+{
+    g_WindowRect = Rectf(0, 0, 3, 2);
+    device.failRequest = 3;
+    CoreTesting::LogCapture log;
+    CaptureScreenshot("torn.png", 2);
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    EXPECT_EQ(device.requests.size(), 3u) << "the capture stops at the failed tile";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Failed to capture screen shot"), std::string::npos) << log.Lines()[0];
+    EXPECT_FALSE(Exists(documents + "/torn.png"));
+    EXPECT_FALSE(IsScreenshotPending());
+}
+
+// An image this machine cannot hold (65,536 squared pixels at 16 x 16) fails the capture before
+// any render, instead of the process.
+TEST_F(ScreenshotTest, ASuperSizeTooLargeToAllocateIsLoggedAndRendersNothing)
+{
+    g_WindowRect = Rectf(0, 0, 65536, 65536);
+    CoreTesting::LogCapture log;
+    CaptureScreenshot("huge.png", 16);
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    EXPECT_EQ(g_RenderPasses, 0);
+    EXPECT_TRUE(device.requests.empty());
+    // The allocator reports the block it could not get; the capture names its own failure last.
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines().back().find("Failed to capture screen shot"), std::string::npos) << log.Lines().back();
+    EXPECT_FALSE(Exists(documents + "/huge.png"));
+}
+
+// Script names stay inside the Documents folder: an absolute name or one with a ".." part is
+// refused with an error naming it and nothing is captured; ".." inside a name is only a name.
+TEST_F(ScreenshotTest, AbsoluteNamesAndDotDotPartsAreRefused)
+{
+    g_WindowRect = Rectf(0, 0, 2, 2);
+    for (const char* name : {"/tmp/escaped.png", "../escaped.png", "shots/../../escaped.png", "..", ""})
+    {
+        SCOPED_TRACE(name);
+        CoreTesting::LogCapture log;
+        CaptureScreenshot(name, 0);
+        EXPECT_FALSE(IsScreenshotPending());
+        CaptureScreenshotNow();
+        WaitForScreenshotWriter();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(std::string("'") + name + "' is refused"), std::string::npos) << log.Lines()[0];
+    }
+    EXPECT_TRUE(device.requests.empty()) << "nothing was captured";
+    EXPECT_FALSE(Exists(documents + "/../escaped.png"));
+    CaptureScreenshot("odd..name.png", 0);
+    EXPECT_EQ(GetPendingScreenshotPath(), documents + "/odd..name.png");
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    EXPECT_TRUE(Exists(documents + "/odd..name.png"));
 }
 } // namespace

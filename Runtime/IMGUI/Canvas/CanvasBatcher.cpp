@@ -1,0 +1,284 @@
+#include "Runtime/IMGUI/Canvas/CanvasBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Core/Shaders/VertexChannels.h"
+#include "Runtime/GfxDevice/Kernels/BatchingDispatch.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/PropertyBlocks/ShaderPropertyBlock.h"
+
+namespace UI
+{
+namespace
+{
+bool Overlaps(const Rectf& a, const Rectf& b)
+{
+    // Closed intervals: rectangles that only touch overlap.
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+int MainTexID()
+{
+    static const int id = [] {
+        ShaderPropertyName name;
+        name.Init("_MainTex");
+        return name.index;
+    }();
+    return id;
+}
+
+// A renderer draws its whole quads; a remainder of fewer than four vertices is left out.
+int QuadVertices(const CanvasRendererEntry& entry)
+{
+    return entry.vertices != nullptr && entry.vertexCount > 0 ? entry.vertexCount & ~3 : 0;
+}
+
+// One part of a batch: vertices [first, first + count) of a sorted entry.
+struct Piece
+{
+    int entry;
+    int first;
+    int count;
+};
+
+Mesh* NewBatchedMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->ResetToDefaults();
+    mesh->OnAfterLoad(4);
+    mesh->SetName("BatchedMesh");
+    mesh->SetHideFlags(kHideFlagsInternal);
+    return mesh;
+}
+
+void Scale(const Matrix4x4f& m, const Vector3f& direction, Vector3f& out)
+{
+    out = m.MultiplyVector3(direction);
+}
+} // namespace
+
+void CanvasBatches::Destroy()
+{
+    for (Mesh* mesh : meshes)
+        if (mesh != nullptr)
+            DestroySingleObject(mesh);
+    meshes.clear();
+    for (CanvasBatch& batch : batches)
+        if (batch.properties != nullptr)
+            DeleteObjectWithLabel(batch.properties, kMemRenderer);
+    batches.clear();
+    order.clear();
+    built = false;
+}
+
+uint8_t CanvasBatcher::AlphaByte(float alpha)
+{
+    // A stored alpha outside 0..1 (a file the consistency check never saw) would wrap modulo 256:
+    // clamped first, so 1.5 draws opaque rather than at 127.
+    const float clamped = alpha > 0.0f ? (alpha < 1.0f ? alpha : 1.0f) : 0.0f;
+    return (uint8_t)((int)std::floor(clamped * 255.0f + 0.5f) % 256);
+}
+
+ColorRGBA32 CanvasBatcher::Tint(const ColorRGBA32& v, const ColorRGBA32& tint, uint8_t alphaByte)
+{
+    const unsigned a = ((unsigned)tint.a * ((unsigned)alphaByte + 1)) >> 8;
+    return ColorRGBA32((uint8_t)(((unsigned)v.r * (tint.r + 1u)) >> 8), (uint8_t)(((unsigned)v.g * (tint.g + 1u)) >> 8),
+                       (uint8_t)(((unsigned)v.b * (tint.b + 1u)) >> 8), (uint8_t)(((unsigned)v.a * (a + 1u)) >> 8));
+}
+
+void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count, std::vector<int>& depths)
+{
+    depths.assign((size_t)count, 0);
+    for (int i = 0; i < count; ++i)
+    {
+        int depth = 0;
+        for (int j = 0; j < i; ++j)
+            if (depths[(size_t)j] + 1 > depth && Overlaps(entries[i].canvasRect, entries[j].canvasRect))
+                depth = depths[(size_t)j] + 1;
+        depths[(size_t)i] = depth;
+    }
+}
+
+void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, float alpha, bool normals,
+                                 bool positionUVs, CanvasBatches& out)
+{
+    out.Destroy();
+    out.alpha = alpha;
+    out.built = true;
+    if (count <= 0)
+        return;
+
+    std::vector<int> depths;
+    ComputeDepths(entries, count, depths);
+    out.order.resize((size_t)count);
+    for (int i = 0; i < count; ++i)
+        out.order[(size_t)i] = i;
+    std::stable_sort(out.order.begin(), out.order.end(), [&](int a, int b) {
+        if (depths[(size_t)a] != depths[(size_t)b])
+            return depths[(size_t)a] < depths[(size_t)b];
+        if (entries[a].material != entries[b].material)
+            return entries[a].material < entries[b].material;
+        return entries[a].texture < entries[b].texture;
+    });
+
+    // Batches with their pieces; a run is cut where a mesh would pass the 16-bit index range.
+    std::vector<std::vector<Piece>> pieces;
+    std::vector<int> meshVertices(1, 0);
+    auto startBatch = [&](int firstSorted, bool nested) {
+        CanvasBatch batch;
+        const CanvasRendererEntry& first = entries[out.order[(size_t)firstSorted]];
+        batch.material = first.material;
+        batch.nestedCanvas = nested;
+        batch.firstEntry = firstSorted;
+        if (!nested)
+        {
+            batch.mesh = (int)meshVertices.size() - 1;
+            if (first.texture != 0)
+                if (Texture* texture = dynamic_cast<Texture*>(FindInstanceID(first.texture)))
+                {
+                    batch.properties = NewObjectWithLabel<ShaderPropertyBlock>(kMemRenderer);
+                    batch.properties->AddTexture(MainTexID(), texture->GetDimension(), texture->GetInstanceID());
+                }
+        }
+        out.batches.push_back(batch);
+        pieces.emplace_back();
+    };
+    for (int s = 0; s < count;)
+    {
+        const CanvasRendererEntry& first = entries[out.order[(size_t)s]];
+        if (first.nestedCanvas)
+        {
+            startBatch(s, true);
+            out.batches.back().entryCount = 1;
+            ++s;
+            continue;
+        }
+        int end = s + 1;
+        while (end < count)
+        {
+            const CanvasRendererEntry& next = entries[out.order[(size_t)end]];
+            if (next.nestedCanvas || next.material != first.material || next.texture != first.texture)
+                break;
+            ++end;
+        }
+        startBatch(s, false);
+        for (int k = s; k < end; ++k)
+        {
+            const int entry = out.order[(size_t)k];
+            int left = QuadVertices(entries[entry]);
+            int offset = 0;
+            while (left > 0)
+            {
+                int room = kMaxVerticesPerMesh - meshVertices.back();
+                if (room < 4)
+                {
+                    // The mesh is full: the run goes on in a further mesh, as a further batch.
+                    out.batches.back().entryCount = k + 1 - out.batches.back().firstEntry;
+                    meshVertices.push_back(0);
+                    startBatch(k, false);
+                    room = kMaxVerticesPerMesh;
+                }
+                const int take = std::min(left, room & ~3);
+                pieces.back().push_back({entry, offset, take});
+                out.batches.back().vertexCount += take;
+                meshVertices.back() += take;
+                offset += take;
+                left -= take;
+            }
+        }
+        out.batches.back().entryCount = end - out.batches.back().firstEntry;
+        s = end;
+    }
+
+    const uint8_t alphaByte = AlphaByte(alpha);
+    UInt32 channels = (1u << kChannelPosition) | (1u << kChannelColor) | (1u << kChannelUV);
+    if (normals)
+        channels |= (1u << kChannelNormal) | (1u << kChannelTangent);
+    if (positionUVs)
+        channels |= 1u << kChannelUV2;
+    dynamic_array<UIVertex> transformed(kMemTempAlloc);
+    dynamic_array<uint16_t> indices(kMemTempAlloc);
+    for (size_t m = 0; m < meshVertices.size(); ++m)
+    {
+        Mesh* mesh = NewBatchedMesh();
+        out.meshes.push_back(mesh);
+        if (mesh == nullptr)
+            continue;
+        mesh->SetVertexCountAndChannels((UInt32)meshVertices[m], channels);
+        VertexData& data = mesh->GetVertexData();
+        StrideIterator<Vector3f> positions = data.MakeStrideIterator<Vector3f>(kChannelPosition);
+        StrideIterator<ColorRGBA32> colors = data.MakeStrideIterator<ColorRGBA32>(kChannelColor);
+        StrideIterator<Vector2f> uvs = data.MakeStrideIterator<Vector2f>(kChannelUV);
+        StrideIterator<Vector2f> uv1 = data.MakeStrideIterator<Vector2f>(kChannelUV2);
+        StrideIterator<Vector3f> normalOut = data.MakeStrideIterator<Vector3f>(kChannelNormal);
+        StrideIterator<Vector4f> tangentOut = data.MakeStrideIterator<Vector4f>(kChannelTangent);
+        UInt32 submeshes = 0;
+        for (const CanvasBatch& batch : out.batches)
+            submeshes += !batch.nestedCanvas && batch.mesh == (int)m;
+        mesh->SetSubMeshCount(submeshes);
+        int vertex = 0;
+        UInt32 submesh = 0;
+        for (size_t b = 0; b < out.batches.size(); ++b)
+        {
+            CanvasBatch& batch = out.batches[b];
+            if (batch.nestedCanvas || batch.mesh != (int)m)
+                continue;
+            batch.submesh = (int)submesh;
+            indices.clear();
+            for (const Piece& piece : pieces[b])
+            {
+                const CanvasRendererEntry& entry = entries[piece.entry];
+                const UIVertex* source = entry.vertices + piece.first;
+                transformed.resize_uninitialized((size_t)piece.count);
+                BatchVertexChannels sourceChannels;
+                sourceChannels.position = {&source->position, (int)sizeof(UIVertex)};
+                sourceChannels.color = {&source->color, (int)sizeof(UIVertex)};
+                sourceChannels.uv0 = {&source->uv, (int)sizeof(UIVertex)};
+                TransformVerticesForBatching(sourceChannels, entry.matrix, transformed.data(), piece.count, false);
+                Vector3f normal, tangent;
+                if (normals)
+                {
+                    Scale(entry.matrix, Vector3f(0.0f, 0.0f, -1.0f), normal);
+                    Scale(entry.matrix, Vector3f(1.0f, 0.0f, 0.0f), tangent);
+                }
+                for (int v = 0; v < piece.count; ++v)
+                {
+                    const int at = vertex + v;
+                    positions[at] = transformed[(size_t)v].position;
+                    colors[at] = Tint(transformed[(size_t)v].color, entry.color, alphaByte);
+                    uvs[at] = transformed[(size_t)v].uv;
+                    if (positionUVs && uv1.pointer != nullptr)
+                        uv1[at] = Vector2f(source[v].position.x, source[v].position.y);
+                    if (normals && normalOut.pointer != nullptr && tangentOut.pointer != nullptr)
+                    {
+                        normalOut[at] = normal;
+                        tangentOut[at] = Vector4f(tangent.x, tangent.y, tangent.z, -1.0f);
+                    }
+                }
+                for (int q = 0; q < piece.count; q += 4)
+                {
+                    const uint16_t base = (uint16_t)(vertex + q);
+                    const uint16_t quad[6] = {base, (uint16_t)(base + 1), (uint16_t)(base + 2), (uint16_t)(base + 2),
+                                              (uint16_t)(base + 3), base};
+                    for (uint16_t index : quad)
+                        indices.push_back(index);
+                }
+                vertex += piece.count;
+            }
+            mesh->SetIndexData(submesh, (UInt32)indices.size(), indices.data(), kTopologyTriangles, kIndices16Bit);
+            ++submesh;
+        }
+        mesh->RecalculateBounds();
+        mesh->SetChannelsDirty(channels, true);
+    }
+}
+} // namespace UI
