@@ -4,7 +4,14 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
+#include "Runtime/Audio/AudioDistortionFilter.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioHighPassFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -110,9 +117,13 @@ void RegisterAudioClasses()
     RegisterClassOnce(AudioSource::ClassID, &AudioSource::RegisterClass, &AudioSource::InitializeClass);
     RegisterClassOnce(AudioClip::ClassID, &AudioClip::RegisterClass);
     RegisterClassOnce(AudioBehaviour::ClassID, &AudioBehaviour::RegisterClass);
-    // Then the filters and the reverb zone: AudioReverbFilter (164),
-    // AudioHighPassFilter (165), AudioChorusFilter (166), AudioReverbZone (167), AudioEchoFilter (168),
-    // AudioLowPassFilter (169), AudioDistortionFilter (170).
+    RegisterClassOnce(AudioReverbFilter::ClassID, &AudioReverbFilter::RegisterClass);
+    RegisterClassOnce(AudioHighPassFilter::ClassID, &AudioHighPassFilter::RegisterClass);
+    RegisterClassOnce(AudioChorusFilter::ClassID, &AudioChorusFilter::RegisterClass);
+    RegisterClassOnce(AudioReverbZone::ClassID, &AudioReverbZone::RegisterClass, &AudioReverbZone::InitializeClass);
+    RegisterClassOnce(AudioEchoFilter::ClassID, &AudioEchoFilter::RegisterClass);
+    RegisterClassOnce(AudioLowPassFilter::ClassID, &AudioLowPassFilter::RegisterClass);
+    RegisterClassOnce(AudioDistortionFilter::ClassID, &AudioDistortionFilter::RegisterClass);
     RegisterClassOnce(AudioFilter::ClassID, &AudioFilter::RegisterClass);
     // WebCamTexture (158) comes with the video textures.
 }
