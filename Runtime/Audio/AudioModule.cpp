@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioDistortionFilter.h"
 #include "Runtime/Audio/AudioEchoFilter.h"
@@ -15,7 +16,9 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Core/Objects/ObjectMemory.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/WebRequest/WWW.h"
@@ -95,6 +98,32 @@ void AudioModule::AudioManagerAwakeFromLoad(int loadMode)
 {
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->OnAfterLoad(loadMode);
+}
+
+void* AudioModule::GetOrCreateFilterDSP(void* filter)
+{
+    return filter ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP() : nullptr;
+}
+
+void* AudioModule::CreateScriptFilter(Object& behaviour)
+{
+    return NewObjectWithLabel<AudioCustomFilter>(kMemAudio, static_cast<MonoBehaviour*>(&behaviour));
+}
+
+void* AudioModule::GetFilterDSP(void* filter)
+{
+    return filter ? static_cast<AudioCustomFilter*>(filter)->GetDSPIfExists() : nullptr;
+}
+
+void AudioModule::SetFilterDSPBypass(void* dsp, bool bypass)
+{
+    if (dsp)
+        static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass);
+}
+
+void AudioModule::DestroyScriptFilter(void* filter)
+{
+    DeleteObjectWithLabel(static_cast<AudioCustomFilter*>(filter), kMemAudio);
 }
 
 namespace

@@ -20,6 +20,13 @@ public:
     Object* CreateOggAudioClipFromWWWData(WWW& request) override;
     bool IsFormatSupported(const char* path) override;
     void AudioManagerAwakeFromLoad(int loadMode) override;
+    // Script filters: the filter objects are AudioCustomFilter, their units handed out as the
+    // address of the handle the filter keeps.
+    void* GetOrCreateFilterDSP(void* filter) override;
+    void* CreateScriptFilter(Object& behaviour) override;
+    void* GetFilterDSP(void* filter) override;
+    void SetFilterDSPBypass(void* dsp, bool bypass) override;
+    void DestroyScriptFilter(void* filter) override;
 };
 
 // The audio classes in their registration order (the runtime init registry's class pass).

@@ -150,6 +150,7 @@ private:
     void UpdatePausedState();
     void DeleteOneShot(OneShot* oneShot);
     void RemoveFiltersWhenIdle();
+    void ForgetPlayedDSP();
     Vector3f CurrentVelocity(const Vector3f& position);
 
     AnimationCurve m_PanLevelCustomCurve;
