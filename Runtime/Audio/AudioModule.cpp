@@ -16,6 +16,8 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Video/BaseVideoTexture.h"
+#include "Runtime/Audio/Video/WebCamTexture.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -59,6 +61,21 @@ void AudioModule::Update()
 {
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->Update();
+}
+
+void AudioModule::StopVideoTextures()
+{
+    ::StopVideoTextures();
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    ::UpdateVideoTextures();
+}
+
+void AudioModule::PauseVideoTextures()
+{
+    ::PauseVideoTextures();
 }
 
 Object* AudioModule::CreateAudioClipFromWWW(WWW& request, bool threeD, bool stream, int soundType)
@@ -154,7 +171,7 @@ void RegisterAudioClasses()
     RegisterClassOnce(AudioLowPassFilter::ClassID, &AudioLowPassFilter::RegisterClass);
     RegisterClassOnce(AudioDistortionFilter::ClassID, &AudioDistortionFilter::RegisterClass);
     RegisterClassOnce(AudioFilter::ClassID, &AudioFilter::RegisterClass);
-    // WebCamTexture (158) comes with the video textures.
+    RegisterClassOnce(WebCamTexture::ClassID, &WebCamTexture::RegisterClass);
 }
 
 void RegisterAudioModule()

@@ -12,10 +12,10 @@ public:
     void SetPause(bool paused) override;
     void FixedUpdate() override;
     void Update() override;
-    // No video textures in this build: nothing to stop, update or pause.
-    void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
+    // Every video texture (Video/BaseVideoTexture.h).
+    void StopVideoTextures() override;
+    void UpdateVideoTextures() override;
+    void PauseVideoTextures() override;
     Object* CreateAudioClipFromWWW(WWW& request, bool threeD, bool stream, int soundType) override;
     Object* CreateOggAudioClipFromWWWData(WWW& request) override;
     bool IsFormatSupported(const char* path) override;
