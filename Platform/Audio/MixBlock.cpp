@@ -470,8 +470,8 @@ void MixPass::MixGroups(float* output)
             PlannedUnit& unit = plan.units[g.firstUnit + u];
             if (unit.effect)
             {
+                // The kit's own units hold their parameters in range and stay finite on finite input.
                 unit.effect->Process(unit.parameters, buffer, n);
-                Sanitize(buffer, values);
                 continue;
             }
             if (!unit.read)

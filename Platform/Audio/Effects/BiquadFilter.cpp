@@ -50,26 +50,37 @@ void BiquadFilter::Process(const float* parameters, float* samples, unsigned fra
         m_C = m_HighPass ? HighPassCoefficients(cutoff, q) : LowPassCoefficients(cutoff, q);
     }
     const BiquadCoefficients c = m_C;
-    for (int ch = 0; ch < 2; ++ch)
+    // Both channels in one pass: two independent recurrences keep the pipeline busy.
+    double lx1 = m_X1[0], lx2 = m_X2[0], ly1 = m_Y1[0], ly2 = m_Y2[0];
+    double rx1 = m_X1[1], rx2 = m_X2[1], ry1 = m_Y1[1], ry2 = m_Y2[1];
+    for (unsigned f = 0; f < frames; ++f)
     {
-        double x1 = m_X1[ch], x2 = m_X2[ch], y1 = m_Y1[ch], y2 = m_Y2[ch];
-        for (unsigned f = 0; f < frames; ++f)
-        {
-            const double x = samples[2 * f + ch];
-            double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
-            // Denormals would slow the mixer to a crawl on a long silence.
-            if (std::fabs(y) < 1e-30)
-                y = 0.0;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            samples[2 * f + ch] = float(y);
-        }
-        m_X1[ch] = x1;
-        m_X2[ch] = x2;
-        m_Y1[ch] = y1;
-        m_Y2[ch] = y2;
+        const double lx = samples[2 * f], rx = samples[2 * f + 1];
+        // The last output enters last: the loop's chain from one sample to the next is one multiply
+        // and one subtraction.
+        const double ly = (c.b0 * lx + c.b1 * lx1 + c.b2 * lx2 - c.a2 * ly2) - c.a1 * ly1;
+        const double ry = (c.b0 * rx + c.b1 * rx1 + c.b2 * rx2 - c.a2 * ry2) - c.a1 * ry1;
+        lx2 = lx1;
+        lx1 = lx;
+        ly2 = ly1;
+        ly1 = ly;
+        rx2 = rx1;
+        rx1 = rx;
+        ry2 = ry1;
+        ry1 = ry;
+        samples[2 * f] = float(ly);
+        samples[2 * f + 1] = float(ry);
     }
+    // A long silence would leave the state in denormals, which slow the mixer to a crawl: below
+    // any audible level it is dropped at the block's end.
+    auto flushed = [](double v) { return std::fabs(v) < 1e-30 ? 0.0 : v; };
+    m_X1[0] = lx1;
+    m_X2[0] = lx2;
+    m_Y1[0] = flushed(ly1);
+    m_Y2[0] = flushed(ly2);
+    m_X1[1] = rx1;
+    m_X2[1] = rx2;
+    m_Y1[1] = flushed(ry1);
+    m_Y2[1] = flushed(ry2);
 }
 } // namespace AudioKit
