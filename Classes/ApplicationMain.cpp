@@ -4,6 +4,7 @@
 
 #include "Classes/ApplicationLog.h"
 #include "Classes/ApplicationOptions.h"
+#include "Classes/Corva/DisplayFunctions.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -152,6 +153,13 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     callbacks.firstSceneLoading = &AnnounceFirstScene;
     SetShellCallbacks(callbacks);
+    ShellTextureCacheCalls textureCache;
+    textureCache.supported = &ShellTextureCacheSupported;
+    textureCache.create = &ShellCreateTextureCache;
+    textureCache.flush = &ShellFlushTextureCache;
+    textureCache.createTextureFromImage = &ShellCreateTextureFromImage;
+    textureCache.textureName = &ShellTextureCacheGetName;
+    SetShellTextureCacheCalls(textureCache);
     InstallIPhoneWWW();
     // Windowed, the main screen is a window of its size in points; the frame of its size in pixels
     // is scaled into it. A window that cannot open leaves the device without a context.

@@ -54,6 +54,45 @@ void EnginePlayerShell::ReleaseHardwareStatistics()
     ReleaseHeldWWW(GetHardwareStatisticsRequestHolder());
 }
 
+int EnginePlayerShell::GetScreenOrientation()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen ? int(screen->GetScreenOrientation()) : 1;
+}
+
+bool EnginePlayerShell::TextureCacheSupported()
+{
+    const ShellTextureCacheCalls& calls = GetShellTextureCacheCalls();
+    return calls.supported && calls.supported();
+}
+
+void* EnginePlayerShell::CreateTextureCache()
+{
+    const ShellTextureCacheCalls& calls = GetShellTextureCacheCalls();
+    return calls.create ? calls.create() : nullptr;
+}
+
+void EnginePlayerShell::FlushTextureCache(void* cache)
+{
+    if (const ShellTextureCacheCalls& calls = GetShellTextureCacheCalls(); calls.flush)
+        calls.flush(cache);
+}
+
+void* EnginePlayerShell::CreateTextureFromImage(void* cache, void* image, int width, int height, unsigned format,
+                                                unsigned internalFormat, unsigned type)
+{
+    const ShellTextureCacheCalls& calls = GetShellTextureCacheCalls();
+    return calls.createTextureFromImage
+               ? calls.createTextureFromImage(cache, image, width, height, format, internalFormat, type)
+               : nullptr;
+}
+
+unsigned EnginePlayerShell::TextureCacheGetName(void* texture)
+{
+    const ShellTextureCacheCalls& calls = GetShellTextureCacheCalls();
+    return calls.textureName ? calls.textureName(texture) : 0;
+}
+
 EnginePlayerShell& GetEnginePlayerShell()
 {
     static EnginePlayerShell shell;

@@ -17,6 +17,14 @@ public:
     void TouchScreenKeyboardHide() override;
     void SendHardwareStatistics() override;
     void ReleaseHardwareStatistics() override;
+    // The screen manager's orientation, and the texture cache through the shell's installed calls.
+    int GetScreenOrientation() override;
+    bool TextureCacheSupported() override;
+    void* CreateTextureCache() override;
+    void FlushTextureCache(void* cache) override;
+    void* CreateTextureFromImage(void* cache, void* image, int width, int height, unsigned format,
+                                 unsigned internalFormat, unsigned type) override;
+    unsigned TextureCacheGetName(void* texture) override;
 };
 
 EnginePlayerShell& GetEnginePlayerShell();

@@ -19,6 +19,21 @@ float GetScreenDPI()
     return ScreenDPIForGeneration(DeviceGenerationForModel(GetDeviceDescription().hardwareModel));
 }
 
+namespace
+{
+ShellTextureCacheCalls g_TextureCacheCalls;
+}
+
+void SetShellTextureCacheCalls(const ShellTextureCacheCalls& calls)
+{
+    g_TextureCacheCalls = calls;
+}
+
+const ShellTextureCacheCalls& GetShellTextureCacheCalls()
+{
+    return g_TextureCacheCalls;
+}
+
 void SetShellCallbacks(const ShellCallbacks& callbacks)
 {
     g_Callbacks = callbacks;

@@ -47,6 +47,21 @@ void ShellNotifyFramerateChange(int framesPerSecond);
 void ShellNotifyUnhandledException();
 void ShellNotifyFirstSceneLoading(const char* scene);
 
+// The shell's zero-copy texture cache (its display functions), which camera textures that are not
+// readable draw from. The application installs them once before the engine starts; unset, there is
+// no cache.
+struct ShellTextureCacheCalls
+{
+    bool (*supported)() = nullptr;
+    void* (*create)() = nullptr;
+    void (*flush)(void* cache) = nullptr;
+    void* (*createTextureFromImage)(void* cache, void* image, int width, int height, unsigned format,
+                                    unsigned internalFormat, unsigned type) = nullptr;
+    unsigned (*textureName)(void* texture) = nullptr;
+};
+void SetShellTextureCacheCalls(const ShellTextureCacheCalls& calls);
+const ShellTextureCacheCalls& GetShellTextureCacheCalls();
+
 // The audio manager's hand-over of the audio device to another player and back; installed by the
 // audio system, not owned.
 class ShellAudioBridge

@@ -49,6 +49,33 @@
 //   callback and frees what was released.
 // - Non-finite numbers (settings, and what the rolloff and unit callbacks hand back) count as 0,
 //   a non-finite Doppler ratio as 1: nothing non-finite reaches the output.
+// - Built-in units (createDSPByType), per channel at the mix rate Fs = 44,100, state kept from
+//   block to block, parameters held to the ranges given:
+//   - Low-pass (3) and high-pass (5), cutoff f0 (0; 1 Hz .. just below Fs ÷ 2) and resonance Q (1;
+//     0.01 up): w0 = 2π·f0 ÷ Fs, α = sin w0 ÷ (2Q), a0 = 1 + α, a1 = −2 cos w0, a2 = 1 − α;
+//     low-pass b0 = b2 = (1 − cos w0) ÷ 2, b1 = 1 − cos w0; high-pass b0 = b2 = (1 + cos w0) ÷ 2,
+//     b1 = −(1 + cos w0); y[n] = (b0·x[n] + b1·x[n−1] + b2·x[n−2] − a1·y[n−1] − a2·y[n−2]) ÷ a0.
+//   - Echo (6), delay D ms (0; 1..5000), decay g (1; 0..1), dry (3) and wet (4) (0..1):
+//     N = round(D·Fs ÷ 1000); e[n] = x[n−N] + g·e[n−N]; y = dry·x + wet·e.
+//   - Distortion (8), level k (0; 0..0.9999): a = 2k ÷ (1 − k), y = (1 + a)·x ÷ (1 + a·|x|).
+//   - Chorus (12), dry (0), wet of taps 1-3 (1-3) (0..1), delay ms (4; 0.1..100), rate Hz (5; 0..20),
+//     depth (6; 0..1): tap i (0, 1, 2) reads x at the delay
+//     (delay ÷ 1000 · Fs) · (1 + depth · sin(2π·rate·n ÷ Fs + i·2π ÷ 3)) frames by linear
+//     interpolation (n counts the unit's frames from 0); y = dry·x + Σ wet_i·tap_i.
+//   - SFX reverb (17): y = dry·x + the kit's reverb of x; parameters 0 dry level, 1 room, 2 room HF,
+//     3 decay time, 4 decay HF ratio, 5 reflections, 6 reflections delay, 7 reverb, 8 reverb delay,
+//     9 diffusion, 10 density, 11 HF reference, 12 room LF, 13 LF reference.
+//   A new unit starts with the defaults 5000 Hz and Q 1; echo 500 ms, 0.5, dry and wet 1;
+//   distortion 0.5; chorus 0.5, 0.5, 0.5, 0.5, 40 ms, 0.8 Hz, 0.03; reverb dry 0, room 0, room HF 0,
+//   1 s, 0.5, reflections −10000, 0 s, reverb 0, 0.04 s, 100, 100, 5000 Hz, room LF 0, 250 Hz.
+// - The kit's reverb (SFX units and reverb zones): levels in millibels, gain 10^(mB ÷ 2000), −10000
+//   and below silence. Room −10000 makes no wet signal. Its tail's energy falls 60 dB in the decay
+//   time; above the HF reference it falls in the decay time × the decay HF ratio.
+// - Reverb zones: an active reverb weighs 1 with the listener within its min distance, falling
+//   linearly to 0 at its max distance. The zone of largest weight (the first of equals) runs the
+//   mixer's one zone reverb with its properties; the reverb's wet output × that weight is added to
+//   the master's input. It is fed by every channel's send after its gain and pan, at the gain of
+//   the channel's reverb room level (−10000: no send).
 //
 // Threads: every callback into the caller (rolloff, PCM read and set position, custom unit read,
 // stream file reads) runs on the mixer thread (offline: on the thread that renders), one at a
@@ -198,10 +225,16 @@ enum InitFlags : unsigned
     INIT_ENABLE_PROFILE = 0x20, // accepted, nothing to profile
 };
 
-// Units createDSPByType knows (their processing comes with the effects).
+// Units createDSPByType knows; the types with processing are listed (others pass their input).
 enum DSPType : int
 {
     DSP_TYPE_UNKNOWN = 0,
+    DSP_TYPE_LOWPASS = 3,
+    DSP_TYPE_HIGHPASS = 5,
+    DSP_TYPE_ECHO = 6,
+    DSP_TYPE_DISTORTION = 8,
+    DSP_TYPE_CHORUS = 12,
+    DSP_TYPE_SFXREVERB = 17,
 };
 
 struct Vector
@@ -268,7 +301,7 @@ struct DSPDescription
     void* userData = nullptr;
 };
 
-// A reverb's properties (kept for the effects; the mixer does not reverberate yet).
+// A reverb's properties (levels in millibels; the mixer uses those the reverb contract names).
 struct ReverbProperties
 {
     int cbsize = sizeof(ReverbProperties);

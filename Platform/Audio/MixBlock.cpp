@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/Audio/Effects/ReverbNetwork.h"
 #include "Platform/Audio/MixerKit.h"
 #include "Platform/Audio/Resample.h"
 #include "Platform/Audio/SampleFormat.h"
@@ -79,6 +80,7 @@ private:
     void MixPlayedUnit(PlannedChannel& c, SourceLayout layout, float gainLeft, float gainRight, float* out,
                        unsigned begin, unsigned end);
     void MixGroups(float* output);
+    void RunZoneReverb(float* master);
     void WriteBack();
 
     static void Sanitize(float* values, size_t count)
@@ -130,11 +132,41 @@ void MixPass::Plan()
         group->planIndex = int(plan.groups.size());
         PlannedGroup planned{group, -1, group->volume, uint32_t(plan.units.size()), uint32_t(group->units.size())};
         for (DSPObject* unit : group->units)
-            plan.units.push_back({unit, (unit->bypass || !unit->active) ? nullptr : unit->read});
+        {
+            const bool runs = !unit->bypass && unit->active;
+            PlannedUnit entry{unit, runs ? unit->read : nullptr, runs ? unit->effect : nullptr, {}};
+            std::memcpy(entry.parameters, unit->parameters, sizeof(entry.parameters));
+            plan.units.push_back(entry);
+        }
         plan.groups.push_back(planned);
     }
     for (PlannedGroup& group : plan.groups)
         group.parent = group.group->parent ? group.group->parent->planIndex : -1;
+
+    // The zone of largest weight runs the zone reverb.
+    plan.zoneActive = false;
+    plan.zoneWeight = 0.0f;
+    k.m_Reverbs.ForEach([&](ReverbObject* reverb) {
+        if (!reverb->active)
+            return;
+        const Vector& p = reverb->position;
+        const double dx = double(plan.listenerPosition.x) - p.x, dy = double(plan.listenerPosition.y) - p.y,
+                     dz = double(plan.listenerPosition.z) - p.z;
+        const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        double weight;
+        if (d <= reverb->minDistance)
+            weight = 1.0;
+        else if (d >= reverb->maxDistance)
+            weight = 0.0;
+        else
+            weight = (reverb->maxDistance - d) / (double(reverb->maxDistance) - reverb->minDistance);
+        if (weight > 0.0 && float(weight) > plan.zoneWeight)
+        {
+            plan.zoneActive = true;
+            plan.zoneWeight = float(weight);
+            plan.zoneProperties = reverb->properties;
+        }
+    });
 
     for (uint32_t i = 0; i < k.m_Slots.size(); ++i)
     {
@@ -168,6 +200,7 @@ void MixPass::Plan()
         c.hasEnd = s.hasDelayEnd;
         c.start = s.delayStart;
         c.end = s.delayEnd;
+        c.sendGain = float(MillibelGain(s.reverb.room));
         c.ended = false;
         plan.channels.push_back(c);
     }
@@ -177,6 +210,8 @@ void MixPass::MixChannels()
 {
     for (PlannedGroup& group : plan.groups)
         std::memset(group.group->buffer.data(), 0, size_t(n) * MixerKit::kChannels * sizeof(float));
+    if (plan.zoneActive)
+        std::memset(k.m_ReverbSend.data(), 0, size_t(n) * MixerKit::kChannels * sizeof(float));
     const Listener listener{plan.listenerPosition, plan.listenerVelocity, plan.listenerForward, plan.listenerUp};
     for (PlannedChannel& c : plan.channels)
         MixChannel(c, listener);
@@ -240,7 +275,16 @@ void MixPass::MixChannel(PlannedChannel& c, const Listener& listener)
                                                     : SourceLayout::Stereo;
     const PanGains pans = layout == SourceLayout::Stereo ? StereoBalanceGains(pan) : MonoPanGains(pan);
     const float gainLeft = gain * pans.left, gainRight = gain * pans.right;
-    float* out = plan.groups[size_t(c.group)].group->buffer.data() + size_t(begin) * MixerKit::kChannels;
+    float* groupOut = plan.groups[size_t(c.group)].group->buffer.data() + size_t(begin) * MixerKit::kChannels;
+    // With a zone reverb running the channel is mixed on its own first: its send is what it added.
+    const bool sends = plan.zoneActive && c.sendGain > 0.0f;
+    const size_t values = size_t(end - begin) * MixerKit::kChannels;
+    float* out = groupOut;
+    if (sends)
+    {
+        out = k.m_ChannelBlock.data() + size_t(begin) * MixerKit::kChannels;
+        std::memset(out, 0, values * sizeof(float));
+    }
 
     if (c.dsp)
         MixPlayedUnit(c, layout, gainLeft, gainRight, out, begin, end);
@@ -248,6 +292,15 @@ void MixPass::MixChannel(PlannedChannel& c, const Listener& listener)
         MixCursor(c, layout, gainLeft, gainRight, ratio, out, end - begin);
     else if (c.sound)
         MixSample(c, layout, gainLeft, gainRight, out, end - begin);
+    if (sends)
+    {
+        float* send = k.m_ReverbSend.data() + size_t(begin) * MixerKit::kChannels;
+        for (size_t i = 0; i < values; ++i)
+        {
+            groupOut[i] += out[i];
+            send[i] += c.sendGain * out[i];
+        }
+    }
     if (endsHere)
         c.ended = true;
 }
@@ -410,9 +463,17 @@ void MixPass::MixGroups(float* output)
     for (PlannedGroup& g : plan.groups)
     {
         float* buffer = g.group->buffer.data();
+        if (g.parent < 0)
+            RunZoneReverb(buffer);
         for (uint32_t u = 0; u < g.unitCount; ++u)
         {
             PlannedUnit& unit = plan.units[g.firstUnit + u];
+            if (unit.effect)
+            {
+                // The kit's own units hold their parameters in range and stay finite on finite input.
+                unit.effect->Process(unit.parameters, buffer, n);
+                continue;
+            }
             if (!unit.read)
                 continue; // bypassed or inactive: passes its input
             Gate gate(k, -1, 0, nullptr, unit.dsp);
@@ -439,6 +500,25 @@ void MixPass::MixGroups(float* output)
                 output[i] = Finite(volume * buffer[i]);
         }
     }
+}
+
+void MixPass::RunZoneReverb(float* master)
+{
+    if (!plan.zoneActive)
+    {
+        // A zone that comes back later starts from silence, not from an old tail.
+        if (k.m_ZoneWasActive)
+            k.m_ZoneReverb.Clear();
+        k.m_ZoneWasActive = false;
+        return;
+    }
+    if (!k.m_ZoneWasActive || std::memcmp(&k.m_ZoneApplied, &plan.zoneProperties, sizeof(ReverbProperties)) != 0)
+    {
+        k.m_ZoneApplied = plan.zoneProperties;
+        k.m_ZoneReverb.Configure(SettingsFromProperties(plan.zoneProperties));
+    }
+    k.m_ZoneWasActive = true;
+    k.m_ZoneReverb.Process(k.m_ReverbSend.data(), master, n, 0.0, plan.zoneWeight, true);
 }
 
 void MixPass::WriteBack()

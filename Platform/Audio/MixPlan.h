@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Platform/Audio/AudioKit.h"
+#include "Platform/Audio/Effects/EffectUnit.h"
 #include "Platform/Audio/KitMemory.h"
 
 namespace AudioKit
@@ -31,6 +32,7 @@ struct PlannedChannel
     uint32_t positionVersion;
     bool hasStart, hasEnd;
     uint64_t start, end;
+    float sendGain; // into the zone reverb
     bool ended;
 };
 
@@ -45,7 +47,9 @@ struct PlannedGroup
 struct PlannedUnit
 {
     DSPObject* dsp;
-    DSPReadCallback read; // null: the unit passes its input
+    DSPReadCallback read; // null: the unit passes its input (or runs its effect)
+    EffectUnit* effect;   // null: no built-in processing, or bypassed or inactive
+    float parameters[kEffectParameterCount];
 };
 
 struct MixPlan
@@ -58,5 +62,9 @@ struct MixPlan
     float dopplerScale;
     RolloffCallback rolloff;
     uint64_t blockStart;
+    // The zone reverb of this block: the properties of the zone of largest weight, when one weighs.
+    bool zoneActive;
+    float zoneWeight;
+    ReverbProperties zoneProperties;
 };
 } // namespace AudioKit

@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "Platform/Audio/DeviceOutput.h"
+#include "Platform/Audio/Effects/ReverbNetwork.h"
 #include "Platform/Audio/FloatWavFile.h"
 #include "Platform/Audio/Kit.h"
 #include "Platform/Audio/MixPlan.h"
@@ -155,6 +156,13 @@ private:
     bool m_MixerInBlock = false;
     KitFloats m_Silence; // a block of zeros: a played unit's input
     MixPlan m_Plan;      // mixer only
+    // The zone reverb (mixer only): its send of one block, a channel's own block while a zone
+    // weighs, and the network.
+    KitFloats m_ReverbSend;
+    KitFloats m_ChannelBlock;
+    ReverbNetwork m_ZoneReverb;
+    ReverbProperties m_ZoneApplied;
+    bool m_ZoneWasActive = false;
 
     // Outputs
     DeviceOutput* m_Device = nullptr;

@@ -112,6 +112,9 @@ void MixerKit::FreeEverythingLocked()
     m_Plan.stack = KitVector<GroupObject*>();
     m_Retired = KitVector<Retired>();
     m_Silence.Reset();
+    m_ReverbSend.Reset();
+    m_ChannelBlock.Reset();
+    m_ZoneReverb.Free();
     m_ThreadBlock.Reset();
     m_OfflineBlock.Reset();
 }
@@ -195,13 +198,22 @@ int MixerKit::System_createDSPByType(System self, int type, DSP* dsp)
     *dsp = DSP();
     if (!m_Initialised)
         return RESULT_UNINITIALIZED;
-    // The built-in effects' processing is not part of the mixer yet: such a unit keeps its
-    // parameters and passes its input.
+    // A type without processing keeps its parameters and passes its input.
+    bool outOfMemory = false;
+    float parameters[kEffectParameterCount];
+    EffectUnit* effect = CreateEffectUnit(type, parameters, outOfMemory);
+    if (outOfMemory)
+        return RESULT_MEMORY;
     DSPObject* created = nullptr;
     int result = NewDSP(this, m_DSPs, m_BlockFrames, created);
     if (result != RESULT_OK)
+    {
+        delete effect;
         return result;
+    }
     created->type = type;
+    created->effect = effect;
+    std::copy(parameters, parameters + kEffectParameterCount, created->parameters);
     *dsp = created->self;
     return RESULT_OK;
 }

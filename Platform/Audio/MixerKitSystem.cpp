@@ -97,8 +97,18 @@ int MixerKit::System_init(System self, int maxChannels, unsigned flags, void* ex
     m_Slots.clear();
     m_Slots.resize(size_t(maxChannels));
     m_Plan.channels.reserve(size_t(maxChannels));
-    if (!m_Silence.Allocate(size_t(m_BlockFrames) * kChannels, MEMORY_DSP_BUFFER))
+    if (!m_Silence.Allocate(size_t(m_BlockFrames) * kChannels, MEMORY_DSP_BUFFER) ||
+        !m_ReverbSend.Allocate(size_t(m_BlockFrames) * kChannels, MEMORY_DSP_BUFFER) ||
+        !m_ChannelBlock.Allocate(size_t(m_BlockFrames) * kChannels, MEMORY_DSP_BUFFER) ||
+        !m_ZoneReverb.Allocate())
+    {
+        m_Silence.Reset();
+        m_ReverbSend.Reset();
+        m_ChannelBlock.Reset();
+        m_ZoneReverb.Free();
         return RESULT_MEMORY;
+    }
+    m_ZoneWasActive = false;
     GroupObject* master = nullptr;
     m_Master = nullptr;
     int result = CreateGroupLocked("master", master);

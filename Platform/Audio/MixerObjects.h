@@ -8,6 +8,7 @@
 #include "Platform/Audio/AudioKit.h"
 #include "Platform/Audio/Decoding/SoundDecoder.h"
 #include "Platform/Audio/DecodeCursor.h"
+#include "Platform/Audio/Effects/EffectUnit.h"
 #include "Platform/Audio/KitMemory.h"
 
 namespace AudioKit
@@ -41,15 +42,17 @@ struct SoundObject : KitObject
 
 struct DSPObject : KitObject
 {
+    ~DSPObject() { delete effect; }
     DSP self;
     int type = 0;
     DSPReadCallback read = nullptr;
     void* userData = nullptr;
     bool bypass = false;
     bool active = true;
-    float parameters[16] = {};
+    float parameters[kEffectParameterCount] = {};
     GroupObject* group = nullptr;
     KitFloats output; // the unit's output of one block (memory type 8)
+    EffectUnit* effect = nullptr; // a built-in type's processing (its state: mixer only)
     bool released = false;
 };
 

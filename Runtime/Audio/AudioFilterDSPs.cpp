@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioFilterDSPs.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitLog.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -35,6 +36,16 @@ void ReleaseFilterDSPs(Corva::GameObject& gameObject)
         if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), AudioFilter::ClassID))
             if (Corva::Component* component = gameObject.GetComponentPtrAtIndex(i))
                 static_cast<AudioFilter*>(component)->ReleaseDSP();
+}
+
+void ReleaseScriptFilterDSPs(Corva::GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (gameObject.GetComponentClassIDAtIndex(i) == MonoBehaviour::ClassID)
+            if (Corva::Component* component = gameObject.GetComponentPtrAtIndex(i))
+                if (void* unit = MonoBehaviour::GetAudioFilterForComponent(*component))
+                    if (AudioCustomFilter* filter = AudioCustomFilter::FromDSP(*static_cast<AudioKit::DSP*>(unit)))
+                        filter->ReleaseDSP();
 }
 
 void SetBuiltinFilterDSPsActive(Corva::GameObject& gameObject, bool active, int contextInstanceID)

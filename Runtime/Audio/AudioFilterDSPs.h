@@ -19,3 +19,5 @@ void CollectFilterDSPs(Corva::GameObject& gameObject, bool createScriptFilters, 
 void SetBuiltinFilterDSPsActive(Corva::GameObject& gameObject, bool active, int contextInstanceID);
 // Frees the units of the built-in filters on the game object (the kit is closing).
 void ReleaseFilterDSPs(Corva::GameObject& gameObject);
+// Frees the units of the script filters on the game object.
+void ReleaseScriptFilterDSPs(Corva::GameObject& gameObject);

@@ -4,11 +4,23 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
+#include "Runtime/Audio/AudioDistortionFilter.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioHighPassFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Video/BaseVideoTexture.h"
+#include "Runtime/Audio/Video/WebCamTexture.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Core/Objects/ObjectMemory.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/WebRequest/WWW.h"
@@ -51,6 +63,21 @@ void AudioModule::Update()
         manager->Update();
 }
 
+void AudioModule::StopVideoTextures()
+{
+    ::StopVideoTextures();
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    ::UpdateVideoTextures();
+}
+
+void AudioModule::PauseVideoTextures()
+{
+    ::PauseVideoTextures();
+}
+
 Object* AudioModule::CreateAudioClipFromWWW(WWW& request, bool threeD, bool stream, int soundType)
 {
     AudioClip* clip = NewRuntimeClip();
@@ -90,6 +117,32 @@ void AudioModule::AudioManagerAwakeFromLoad(int loadMode)
         manager->OnAfterLoad(loadMode);
 }
 
+void* AudioModule::GetOrCreateFilterDSP(void* filter)
+{
+    return filter ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP() : nullptr;
+}
+
+void* AudioModule::CreateScriptFilter(Object& behaviour)
+{
+    return NewObjectWithLabel<AudioCustomFilter>(kMemAudio, static_cast<MonoBehaviour*>(&behaviour));
+}
+
+void* AudioModule::GetFilterDSP(void* filter)
+{
+    return filter ? static_cast<AudioCustomFilter*>(filter)->GetDSPIfExists() : nullptr;
+}
+
+void AudioModule::SetFilterDSPBypass(void* dsp, bool bypass)
+{
+    if (dsp)
+        static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass);
+}
+
+void AudioModule::DestroyScriptFilter(void* filter)
+{
+    DeleteObjectWithLabel(static_cast<AudioCustomFilter*>(filter), kMemAudio);
+}
+
 namespace
 {
 // The start-up callback runs once the classes are registered (message handlers among them).
@@ -110,11 +163,15 @@ void RegisterAudioClasses()
     RegisterClassOnce(AudioSource::ClassID, &AudioSource::RegisterClass, &AudioSource::InitializeClass);
     RegisterClassOnce(AudioClip::ClassID, &AudioClip::RegisterClass);
     RegisterClassOnce(AudioBehaviour::ClassID, &AudioBehaviour::RegisterClass);
-    // Then the filters and the reverb zone: AudioReverbFilter (164),
-    // AudioHighPassFilter (165), AudioChorusFilter (166), AudioReverbZone (167), AudioEchoFilter (168),
-    // AudioLowPassFilter (169), AudioDistortionFilter (170).
+    RegisterClassOnce(AudioReverbFilter::ClassID, &AudioReverbFilter::RegisterClass);
+    RegisterClassOnce(AudioHighPassFilter::ClassID, &AudioHighPassFilter::RegisterClass);
+    RegisterClassOnce(AudioChorusFilter::ClassID, &AudioChorusFilter::RegisterClass);
+    RegisterClassOnce(AudioReverbZone::ClassID, &AudioReverbZone::RegisterClass, &AudioReverbZone::InitializeClass);
+    RegisterClassOnce(AudioEchoFilter::ClassID, &AudioEchoFilter::RegisterClass);
+    RegisterClassOnce(AudioLowPassFilter::ClassID, &AudioLowPassFilter::RegisterClass);
+    RegisterClassOnce(AudioDistortionFilter::ClassID, &AudioDistortionFilter::RegisterClass);
     RegisterClassOnce(AudioFilter::ClassID, &AudioFilter::RegisterClass);
-    // WebCamTexture (158) comes with the video textures.
+    RegisterClassOnce(WebCamTexture::ClassID, &WebCamTexture::RegisterClass);
 }
 
 void RegisterAudioModule()

@@ -80,6 +80,7 @@ public:
     bool GetBypassEffects() const { return m_BypassEffects; }
     void SetBypassEffects(bool bypass);
     bool GetBypassListenerEffects() const { return m_BypassListenerEffects; }
+    void SetBypassListenerEffects(bool bypass);
     bool GetBypassReverbZones() const { return m_BypassReverbZones; }
     int GetRolloffMode() const { return m_RolloffMode; }
     void SetRolloffMode(int mode) { m_RolloffMode = mode; }
@@ -149,6 +150,7 @@ private:
     void UpdatePausedState();
     void DeleteOneShot(OneShot* oneShot);
     void RemoveFiltersWhenIdle();
+    void ForgetPlayedDSP();
     Vector3f CurrentVelocity(const Vector3f& position);
 
     AnimationCurve m_PanLevelCustomCurve;

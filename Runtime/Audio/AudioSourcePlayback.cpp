@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilterDSPs.h"
 #include "Runtime/Audio/AudioKitLog.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -75,10 +76,22 @@ void AudioSource::Play(double delay)
         m_Channel = clip->CreateChannel(this);
     else
     {
-        // Without a clip only a script filter can be played; none exists in this build, so the
-        // first filter is never one.
+        // Without a clip only a script filter can be played: its unit becomes the main channel.
         std::vector<AudioKit::DSP> dsps;
-        if (GetFilterDSPs(dsps, true))
+        AudioCustomFilter* scriptFilter = nullptr;
+        if (GetFilterDSPs(dsps, true) && (scriptFilter = AudioCustomFilter::FromDSP(dsps[0])) != nullptr)
+        {
+            scriptFilter->SetPlayingSource(this);
+            m_PlayedDSP = dsps[0];
+            LogAudioKitFailure(m_PlayedDSP.remove(), GetInstanceID());
+            AudioKit::Channel channel;
+            if (LogAudioKitFailure(manager->GetFMODSystem().playDSP(-1, m_PlayedDSP, true, &channel), GetInstanceID()))
+            {
+                m_Channel = channel;
+                LogAudioKitFailure(m_Channel.setMode(AudioKit::MODE_3D), GetInstanceID());
+            }
+        }
+        else if (!dsps.empty())
         {
             Corva::GameObject* gameObject = GetGameObject();
             LogAudioWarning(
@@ -163,12 +176,20 @@ void AudioSource::Stop(bool stopOneShots)
             DeleteOneShot(oneShot);
         m_OneShots.clear();
     }
-    if (m_PlayedDSP)
-    {
-        m_PlayedDSP.remove();
-        m_PlayedDSP = AudioKit::DSP();
-    }
+    ForgetPlayedDSP();
     RemoveFiltersWhenIdle();
+}
+
+// A played script filter's unit leaves the mix, and its filter forgets this source.
+void AudioSource::ForgetPlayedDSP()
+{
+    if (!m_PlayedDSP)
+        return;
+    m_PlayedDSP.remove();
+    if (AudioCustomFilter* filter = AudioCustomFilter::FromDSP(m_PlayedDSP))
+        if (filter->GetPlayingSource() == this)
+            filter->SetPlayingSource(nullptr);
+    m_PlayedDSP = AudioKit::DSP();
 }
 
 // With neither a main channel nor one-shots the filters leave the source's wet group and the
@@ -192,11 +213,7 @@ void AudioSource::ChannelEnded(AudioKit::Channel channel)
         m_HasScheduledStartDelay = false;
         m_Channel.stop();
         m_Channel = AudioKit::Channel();
-        if (m_PlayedDSP)
-        {
-            m_PlayedDSP.remove();
-            m_PlayedDSP = AudioKit::DSP();
-        }
+        ForgetPlayedDSP();
     }
     else
     {
@@ -310,6 +327,9 @@ void AudioSource::Cleanup()
 {
     Stop(true);
     if (Corva::GameObject* gameObject = GetGameObject())
+    {
         ReleaseFilterDSPs(*gameObject);
+        ReleaseScriptFilterDSPs(*gameObject);
+    }
     ReleaseGroups();
 }

@@ -119,6 +119,13 @@ void AudioSource::SetBypassEffects(bool bypass)
     SetupGroups();
 }
 
+// As loaded: the groups hang under the branch the flag picks.
+void AudioSource::SetBypassListenerEffects(bool bypass)
+{
+    m_BypassListenerEffects = bypass;
+    SetupGroups();
+}
+
 // The source has no cone of its own: a full circle at full volume.
 void AudioSource::ApplyConeSettings()
 {

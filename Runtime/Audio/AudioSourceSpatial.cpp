@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioClamp.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -83,6 +84,9 @@ bool AudioSource::Update3D(AudioKit::Channel channel)
             const float spread = EvaluateDistanceCurve(m_SpreadCustomCurve, t, 0.0f) * 360.0f;
             channel.set3DSpread(AudioClamp(spread, 0.0f, 360.0f));
         }
+        // A low-pass filter with a distance curve closes as the source recedes.
+        if (AudioLowPassFilter* lowPass = gameObject ? AudioLowPassFilter::FindOn(*gameObject) : nullptr)
+            lowPass->UpdateFromDistance(t);
     }
     m_LastPosition = position;
     return true;

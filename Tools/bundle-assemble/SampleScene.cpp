@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioSource.h"
 // After the audio kit's declarations: the animation headers bring the engine's logging macros.
 #include "Runtime/Animation/Animation.h"
@@ -956,6 +958,12 @@ private:
         }
         if (entry.contains("audioSource") && !AudioSourceFrom(entry["audioSource"], where + ".audioSource", *gameObject))
             return false;
+        // The filters act in the order they are listed here: low-pass, then echo.
+        if (entry.contains("lowPassFilter") &&
+            !LowPassFilterFrom(entry["lowPassFilter"], where + ".lowPassFilter", *gameObject))
+            return false;
+        if (entry.contains("echoFilter") && !EchoFilterFrom(entry["echoFilter"], where + ".echoFilter", *gameObject))
+            return false;
         if (entry.contains("animation") && !AnimationFrom(entry["animation"], where + ".animation", *gameObject))
             return false;
         if (entry.contains("navMeshAgent") && !NavMeshAgentFrom(entry["navMeshAgent"], where + ".navMeshAgent", *gameObject))
@@ -1782,6 +1790,59 @@ private:
     }
 
     // A source on a clip of the description; what the entry does not give keeps the source's default.
+    // Only the keys given; the numbers in the filter's own ranges (its consistency check holds them).
+    bool FilterNumbers(const json& entry, const std::string& where, const char* what,
+                       std::initializer_list<std::pair<const char*, float*>> numbers)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        for (const auto& item : entry.items())
+            if (std::none_of(numbers.begin(), numbers.end(), [&](const auto& n) { return item.key() == n.first; }))
+                return m_Description.Fail(where + "." + item.key(), std::string("is not a key of ") + what);
+        for (const auto& [key, value] : numbers)
+            if (entry.contains(key) && !m_Description.Number(entry, key, where, *value))
+                return false;
+        return true;
+    }
+
+    bool LowPassFilterFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* filter = SceneObject<AudioLowPassFilter>(kMemAudio);
+        filter->ResetToDefaults();
+        float cutoff = filter->GetCutoffFrequency(), q = filter->GetLowpassResonanceQ();
+        if (!FilterNumbers(entry, where, "a low-pass filter", {{"cutoffFrequency", &cutoff}, {"resonanceQ", &q}}))
+            return false;
+        filter->SetCutoffFrequency(cutoff);
+        filter->SetLowpassResonanceQ(q);
+        // The distance key follows the cutoff given.
+        filter->GetCustomLowpassLevelCurve().GetKeys().clear();
+        filter->CheckConsistency();
+        gameObject.AddComponentInternal(*filter);
+        filter->SetEnabled(true);
+        return true;
+    }
+
+    bool EchoFilterFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* filter = SceneObject<AudioEchoFilter>(kMemAudio);
+        filter->ResetToDefaults();
+        float delay = float(filter->GetDelay()), decay = filter->GetDecayRatio(), wet = filter->GetWetMix(),
+              dry = filter->GetDryMix();
+        if (!FilterNumbers(entry, where, "an echo filter",
+                           {{"delay", &delay}, {"decayRatio", &decay}, {"wetMix", &wet}, {"dryMix", &dry}}))
+            return false;
+        if (!(delay >= 0.0f && delay <= 5000.0f) || delay != std::floor(delay))
+            return m_Description.Fail(where + ".delay", "must be a whole number of milliseconds up to 5000");
+        filter->SetDelay(UInt32(delay));
+        filter->SetDecayRatio(decay);
+        filter->SetWetMix(wet);
+        filter->SetDryMix(dry);
+        filter->CheckConsistency();
+        gameObject.AddComponentInternal(*filter);
+        filter->SetEnabled(true);
+        return true;
+    }
+
     bool AudioSourceFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
     {
         static const char* const kKeys[] = {"clip", "enabled", "volume", "pitch", "pan", "loop", "playOnAwake",

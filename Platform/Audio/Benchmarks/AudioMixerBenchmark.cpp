@@ -133,6 +133,67 @@ void PlainLoop(benchmark::State& state)
     state.counters["xRealTime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// 32 voices each in a channel group of its own: with effects, a low-pass unit on every group and
+// one active reverb zone around the listener; without, the same groups and no units (goal: the
+// effects at most 3 × the plain mix). 2 and 3 show the two parts alone.
+void MixerVoicesEffects(benchmark::State& state)
+{
+    const int voices = 32;
+    // 1 both; 2 the low-pass units alone; 3 the zone alone.
+    const int which = int(state.range(0));
+    const bool lowPasses = which == 1 || which == 2, zoneOn = which == 1 || which == 3;
+    System system;
+    System_Create(&system);
+    system.setOutput(OUTPUTTYPE_OFFLINE);
+    system.init(100, INIT_NORMAL, nullptr);
+    std::vector<std::vector<unsigned char>> bytes;
+    for (int v = 0; v < voices; ++v)
+    {
+        std::vector<int16_t> samples = VoiceSamples(v);
+        bytes.emplace_back(reinterpret_cast<unsigned char*>(samples.data()),
+                           reinterpret_cast<unsigned char*>(samples.data() + samples.size()));
+        CreateSoundExInfo info;
+        info.length = unsigned(bytes.back().size());
+        info.format = SOUND_FORMAT_PCM16;
+        info.numChannels = 1;
+        info.defaultFrequency = kSourceRate;
+        Sound sound;
+        system.createSound(reinterpret_cast<const char*>(bytes.back().data()),
+                           MODE_OPENMEMORY | MODE_OPENRAW | MODE_LOOP_NORMAL, &info, &sound);
+        ChannelGroup group;
+        system.createChannelGroup("voice", &group);
+        if (lowPasses)
+        {
+            DSP lowPass;
+            system.createDSPByType(DSP_TYPE_LOWPASS, &lowPass);
+            lowPass.setParameter(0, 1000.0f + 100.0f * float(v));
+            group.addDSP(lowPass);
+        }
+        Channel channel;
+        system.playSound(-1, sound, true, &channel);
+        channel.setChannelGroup(group);
+        channel.setFrequency(float(kSourceRate * Pitch(v, voices)));
+        channel.setPaused(false);
+    }
+    if (zoneOn)
+    {
+        Reverb zone;
+        system.createReverb(&zone);
+        ReverbProperties generic;
+        zone.setProperties(&generic);
+        Vector at{0, 0, 0};
+        zone.set3DAttributes(&at, 5.0f, 20.0f);
+    }
+    std::vector<float> out(size_t(kSecond) * 2);
+    for (auto _ : state)
+    {
+        system.renderOffline(out.data(), kSecond);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["xRealTime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    system.release();
+}
+
 // 60 s of 44.1 kHz stereo in each format.
 const SoundTestBytes::Bytes& EncodedMinute(int format)
 {
@@ -291,6 +352,7 @@ void PlayLatency(benchmark::State& state)
 
 BENCHMARK(MixerVoices)->Arg(1)->Arg(8)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainLoop)->Arg(1)->Arg(8)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixerVoicesEffects)->ArgName("effects")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeIntoSample)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainSndfileRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayLatency)->Args({1024, 4})->Args({256, 2})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Video/BaseVideoTexture.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Audio/Tests/WavBytes.h"
 #include "Runtime/Camera/Camera.h"
@@ -24,6 +25,8 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/PlayerSettings.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
@@ -36,7 +39,10 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Player/Loop/EnginePlayerLoopPasses.h"
+#include "Runtime/Player/Levels/LevelLoading.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Startup/PlayerState.h"
+#include "Runtime/Core/Objects/LoadedObjectQueue.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 
@@ -44,8 +50,34 @@ namespace
 {
 using namespace SerializeTesting;
 
+// A video texture that counts what the module asks of it; the counts outlive it (a level change
+// unloads it with the scene).
+class CountingVideoTexture final : public BaseVideoTexture
+{
+    CORVA_OBJECT_CLASS(CountingVideoTexture, Texture, 32)
+
+public:
+    CountingVideoTexture(int label, ObjectCreationMode mode) : BaseVideoTexture(label, mode) {}
+    void UpdateFrame() override { ++s_Updates; }
+    void Pause() override
+    {
+        ++s_Pauses;
+        BaseVideoTexture::Pause();
+    }
+    void Stop() override
+    {
+        ++s_Stops;
+        BaseVideoTexture::Stop();
+    }
+    static int s_Updates, s_Pauses, s_Stops;
+};
+int CountingVideoTexture::s_Updates = 0, CountingVideoTexture::s_Pauses = 0, CountingVideoTexture::s_Stops = 0;
+CORVA_IMPLEMENT_OBJECT_CLASS(CountingVideoTexture, false)
+
 // The audio and camera classes must be known before the host initialises the registry.
-const bool g_ClassesRegistered = (RegisterAudioModule(), RegisterCameraClass(), true);
+const bool g_ClassesRegistered =
+    (RegisterAudioModule(), RegisterCameraClass(),
+     Object::RegisterClassCallbacks(32, &CountingVideoTexture::RegisterClass, nullptr, nullptr, nullptr), true);
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr unsigned kFramesPerUpdate = 735;
@@ -310,5 +342,50 @@ TEST(AudioEndToEnd, AScenesScriptPlaysItsClipsThroughThePlayerLoop)
     SetAudioSystemFactory(nullptr);
     SetGfxDevice(nullptr);
     SetTimeSinceStartupSource(nullptr);
+}
+// After the scene above: the player's pause, level change, frame and quit reach the audio manager
+// and every video texture through the audio module.
+TEST(AudioEndToEnd, ThePlayersPauseLevelLoadFrameAndQuitReachTheModule)
+{
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    AudioManager* manager = GetAudioManagerIfExists();
+    ASSERT_NE(manager, nullptr);
+    auto make = [] { return static_cast<CountingVideoTexture*>(Object::Produce(32, 0, kMemTexture, kCreateAndRegister)); };
+    CountingVideoTexture* video = make();
+    ASSERT_NE(video, nullptr);
+    video->Play();
+
+    g_Clock += 1.0 / 60.0;
+    ASSERT_TRUE(PlayerLoop(true, true, nullptr));
+    EXPECT_EQ(CountingVideoTexture::s_Updates, 1) << "a playing texture updates once a frame";
+    video->SetDidUpdateThisFrame(true);
+    video->BaseVideoTexture::Pause();
+    g_Clock += 1.0 / 60.0;
+    ASSERT_TRUE(PlayerLoop(true, true, nullptr));
+    EXPECT_EQ(CountingVideoTexture::s_Updates, 1) << "a paused one does not";
+    EXPECT_FALSE(video->DidUpdateThisFrame()) << "but its flag is cleared";
+
+    // The pause of an application sent to the background, and its return.
+    SetPlayerPause(2);
+    EXPECT_TRUE(manager->GetPause());
+    SetPlayerPause(0);
+    EXPECT_FALSE(manager->GetPause());
+
+    LoadedObjectQueue queue(kMemBaseObject);
+    PlayerLevelWasLoaded(0, "level0", queue);
+    EXPECT_EQ(CountingVideoTexture::s_Pauses, 1) << "loading a level pauses every video texture";
+
+    video = make();
+    ASSERT_NE(video, nullptr);
+    video->Play();
+    if (!GetPlayerSettingsPtr())
+        SetGlobalManager(kPlayerSettingsSlot, CreateGameManagerFromCode(PlayerSettings::ClassID));
+    ASSERT_NE(GetPlayerSettingsPtr(), nullptr);
+    EXPECT_TRUE(PlayerRequestQuit(true));
+    EXPECT_EQ(CountingVideoTexture::s_Stops, 1) << "quitting stops every video texture";
+    EXPECT_FALSE(video->IsPlaying());
+    DestroySingleObject(video);
+    SetGfxDevice(nullptr);
 }
 } // namespace

@@ -58,6 +58,19 @@ public:
     std::vector<VolumeOrCubeUpload> volumeUploads;
     std::vector<VolumeOrCubeUpload> cubeUploads;
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture.m_ID); }
+    // Region uploads, with a copy of the bytes (4 a pixel: the 32-bit formats).
+    struct SubUpload
+    {
+        int texture, mipLevel, x, y, width, height, format, colorSpace;
+        std::vector<uint8_t> bytes;
+    };
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                int height, int format, int colorSpace) override
+    {
+        subUploads.push_back({texture.m_ID, mipLevel, x, y, width, height, format, colorSpace,
+                              std::vector<uint8_t>(data, data + size_t(width) * size_t(height) * 4)});
+    }
+    std::vector<SubUpload> subUploads;
 
     // Runs inside every 2D upload, before it is recorded.
     std::function<void()> onUpload;

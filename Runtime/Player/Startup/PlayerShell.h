@@ -25,6 +25,31 @@ public:
     // about to be applied; by default both pass through.
     virtual std::string PlatformLevelPath(const std::string& path) { return path; }
     virtual int PlatformPauseState(int state) { return state; }
+    // The screen's interface orientation: 1 portrait, 2 portrait upside down, 3 landscape right,
+    // 4 landscape left.
+    virtual int GetScreenOrientation() { return 1; }
+    // The zero-copy texture cache that non-readable camera textures draw from; none by default.
+    virtual bool TextureCacheSupported() { return false; }
+    virtual void* CreateTextureCache() { return nullptr; }
+    virtual void FlushTextureCache(void* cache) { (void)cache; }
+    // A GL texture of the cache made from an image of BGRA pixels (format, internal format, type
+    // as GL names them); null when none can be made.
+    virtual void* CreateTextureFromImage(void* cache, void* image, int width, int height, unsigned format,
+                                         unsigned internalFormat, unsigned type)
+    {
+        (void)cache, (void)image, (void)width, (void)height, (void)format, (void)internalFormat, (void)type;
+        return nullptr;
+    }
+    virtual unsigned TextureCacheGetName(void* texture)
+    {
+        (void)texture;
+        return 0;
+    }
+    virtual bool TextureCacheTextureIsFlipped(void* texture)
+    {
+        (void)texture;
+        return false;
+    }
 
 protected:
     ~PlayerShell() = default;

@@ -337,6 +337,117 @@ TEST(FirstSoundSwitches, WithTheDummyDriverOrNoDriverTheRunEndsAsAskedAndDrawsTh
     }
 }
 
+// The sample's second scene: the same speaker with a low-pass filter (cutoff below the tone) and
+// an echo after it, run on the fixed clock; a later scene has no scripts of its own, so the source
+// plays on awake. The capture is the tone through the kit's low-pass
+// section and echo, worked out here from their equations (AudioKit.h).
+namespace SoundEffects
+{
+// Sample/Scenes/SoundEffects.scene.
+constexpr double kCutoff = 300.0, kQ = 1.0;
+constexpr int kEchoFrames = 250 * kRate / 1000;
+constexpr double kDecay = 0.5, kWet = 0.5, kDry = 1.0;
+
+// The low-pass section of the kit's contract, in double precision.
+std::vector<double> LowPassed(const std::vector<double>& x)
+{
+    const double w0 = 2.0 * kPi * kCutoff / kRate, alpha = std::sin(w0) / (2.0 * kQ), c = std::cos(w0);
+    const double a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha, b0 = (1 - c) / 2, b1 = 1 - c, b2 = b0;
+    std::vector<double> y(x.size(), 0.0);
+    for (size_t n = 0; n < x.size(); ++n)
+    {
+        const double x1 = n >= 1 ? x[n - 1] : 0, x2 = n >= 2 ? x[n - 2] : 0;
+        const double y1 = n >= 1 ? y[n - 1] : 0, y2 = n >= 2 ? y[n - 2] : 0;
+        y[n] = (b0 * x[n] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+    }
+    return y;
+}
+
+// e[n] = x[n − N] + g·e[n − N]; y = dry·x + wet·e.
+std::vector<double> Echoed(const std::vector<double>& x)
+{
+    std::vector<double> e(x.size(), 0.0), y(x.size());
+    for (size_t n = 0; n < x.size(); ++n)
+    {
+        if (n >= size_t(kEchoFrames))
+            e[n] = x[n - kEchoFrames] + kDecay * e[n - kEchoFrames];
+        y[n] = kDry * x[n] + kWet * e[n];
+    }
+    return y;
+}
+
+double Magnitude(double frequency)
+{
+    const double w0 = 2.0 * kPi * kCutoff / kRate, alpha = std::sin(w0) / (2.0 * kQ), c = std::cos(w0);
+    const double w = 2.0 * kPi * frequency / kRate;
+    const double b0 = (1 - c) / 2, b1 = 1 - c;
+    // |b0 + b1 z⁻¹ + b0 z⁻²| ÷ |a0 + a1 z⁻¹ + a2 z⁻²| on the unit circle.
+    const double nr = b0 + b1 * std::cos(w) + b0 * std::cos(2 * w), ni = -(b1 * std::sin(w) + b0 * std::sin(2 * w));
+    const double dr = 1 + alpha - 2 * c * std::cos(w) + (1 - alpha) * std::cos(2 * w),
+                 di = 2 * c * std::sin(w) - (1 - alpha) * std::sin(2 * w);
+    return std::sqrt((nr * nr + ni * ni) / (dr * dr + di * di));
+}
+} // namespace SoundEffects
+
+TEST(SoundEffectsRun, TheCaptureIsTheToneThroughTheLowPassAndTheEchoOfTheSecondScene)
+{
+    using namespace SoundEffects;
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    const fs::path folder = Scratch("sound-effects");
+    const CommandRun tool = Assemble(CORVA_SAMPLE_SOURCE, folder / "Bundle");
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const AppRun app = RunApp(folder, folder / "Bundle", DiskAudio(folder / "capture.raw"),
+                              "--headless --frames 150 --frame-time 0.02 --scene SoundEffects");
+    ASSERT_EQ(app.run.status, 0) << app.run.out << app.log;
+    Capture capture;
+    std::string problem;
+    const size_t span = size_t(kToneFrames) + 3 * size_t(kEchoFrames);
+    ASSERT_TRUE(ReadCapture(folder / "capture.raw", span, capture, problem)) << problem;
+    size_t first = 0;
+    while (first < capture.left.size() && Silent(capture.left[first], capture.right[first]))
+        ++first;
+    ASSERT_LT(first, capture.left.size()) << "the capture is silent throughout";
+    ASSERT_GE(first, 1u);
+    // The section's first output is 0 (the sine starts at 0): the tone began a frame earlier.
+    const size_t start = first - 1;
+    ASSERT_LE(start + span, capture.left.size()) << "the capture ends inside the echoes";
+
+    const double sideGain[2] = {kToneAmplitude * kSpeakerVolume * std::cos((kSpeakerPan + 1.0) * kPi / 4.0),
+                                kToneAmplitude * kSpeakerVolume * std::sin((kSpeakerPan + 1.0) * kPi / 4.0)};
+    for (int side = 0; side < 2; ++side)
+    {
+        const std::vector<float>& captured = side == 0 ? capture.left : capture.right;
+        std::vector<double> x(span, 0.0);
+        for (int n = 0; n < kToneFrames; ++n)
+            x[size_t(n)] = sideGain[side] * std::sin(2.0 * kPi * kToneFrequency * n / kRate);
+        const std::vector<double> low = LowPassed(x), expected = Echoed(low);
+        double worst = 0.0;
+        for (size_t n = 0; n < span; ++n)
+            worst = std::max(worst, std::fabs(double(captured[start + n]) - expected[n]));
+        EXPECT_LE(worst, 2e-4) << "side " << side;
+
+        // Before the first echo the tone stands at the section's magnitude.
+        std::vector<double> steady(captured.begin() + long(start) + 4410, captured.begin() + long(start) + kEchoFrames);
+        double s = 0, c = 0;
+        for (size_t i = 0; i < steady.size(); ++i)
+        {
+            const double phase = 2.0 * kPi * kToneFrequency * double(i + 4410) / kRate;
+            s += steady[i] * std::sin(phase);
+            c += steady[i] * std::cos(phase);
+        }
+        const double amplitude = 2.0 * std::sqrt(s * s + c * c) / double(steady.size());
+        EXPECT_NEAR(20 * std::log10(amplitude / sideGain[side]), 20 * std::log10(Magnitude(kToneFrequency)), 0.1)
+            << "side " << side;
+        // The onset again at the echo's delay, at the wet level.
+        double worstOnset = 0.0;
+        for (size_t k = 0; k < 2000; ++k)
+            worstOnset = std::max(worstOnset, std::fabs(double(captured[start + kEchoFrames + k]) -
+                                                         kDry * low[kEchoFrames + k] - kWet * low[k]));
+        EXPECT_LE(worstOnset, 2e-4) << "side " << side;
+    }
+}
+
 // The capture is outside input: what it holds when it is not what the test expects is reported.
 TEST(FirstSoundCapture, ACaptureOfTheWrongSizeOrTooShortIsReportedWithWhatWasFound)
 {
