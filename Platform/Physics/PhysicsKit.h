@@ -39,6 +39,7 @@
 #include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/Controller.h"
 #include "Platform/Physics/HeightField.h"
+#include "Platform/Physics/Joint.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/PhysicsKitTypes.h"
 #include "Platform/Physics/Scene.h"

@@ -18,6 +18,7 @@
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/BulletMath.h"
 #include "Platform/Physics/ContactReporter.h"
+#include "Platform/Physics/Joint.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/SDK.h"
 #include "Platform/Physics/Shape.h"
@@ -151,6 +152,9 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravi
 
 Scene::~Scene()
 {
+    for (Joint* joint : m_Joints)
+        delete joint;
+    m_Joints.clear();
     while (!m_Actors.empty())
     {
         delete m_Actors.back();
@@ -165,6 +169,68 @@ Scene::~Scene()
     delete m_Dispatcher;
     delete m_Configuration;
     delete static_cast<GroupTableFilter*>(m_Filter);
+    delete m_FixedBody;
+}
+
+btRigidBody& Scene::GetFixedBody()
+{
+    if (!m_FixedBody)
+    {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+        m_FixedBody = new btRigidBody(info);
+    }
+    return *m_FixedBody;
+}
+
+Joint* Scene::createJoint(const JointDesc& desc)
+{
+    bool ownActors = true;
+    for (Actor* actor : desc.actor)
+    {
+        if (actor && &actor->getScene() != this)
+            ownActors = false;
+    }
+    if (!ownActors || !Joint::IsValid(desc))
+    {
+        m_SDK.ReportError(OutputStream::kErrorInvalidParameter, "createJoint: the joint descriptor is not valid",
+                          __FILE__, __LINE__);
+        return nullptr;
+    }
+    Joint* joint = new Joint(*this, desc);
+    m_Joints.push_back(joint);
+    return joint;
+}
+
+void Scene::releaseJoint(Joint& joint)
+{
+    auto it = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+    if (it == m_Joints.end())
+        return;
+    m_Joints.erase(it);
+    delete &joint;
+}
+
+void Scene::CheckJointBreaks(float dt)
+{
+    // Indexed: a sink answering true removes the joint from the list.
+    for (size_t i = 0; i < m_Joints.size();)
+    {
+        Joint* joint = m_Joints[i];
+        float exceeded = joint->CheckBreak(dt);
+        if (exceeded < 0)
+        {
+            ++i;
+            continue;
+        }
+        joint->Detach();
+        if (m_Notify && m_Notify->onJointBreak(exceeded, *joint))
+        {
+            m_Joints.erase(m_Joints.begin() + long(i));
+            delete joint;
+            continue;
+        }
+        ++i;
+    }
 }
 
 void Scene::setGravity(const Vec3& gravity)
@@ -217,7 +283,10 @@ void Scene::simulate(float dt)
     for (Actor* actor : m_Actors)
         actor->ApplyPendingTarget();
     if (dt > 0)
+    {
         m_World->stepSimulation(dt, 0);
+        CheckJointBreaks(dt);
+    }
     else
         m_World->performDiscreteCollisionDetection();
     for (Actor* actor : m_Actors)
@@ -248,6 +317,8 @@ void Scene::PreTick(float dt)
         actor->PreStep(dt, maxAngular);
     for (Actor* actor : m_Actors)
         actor->UpdateWheels(dt);
+    for (Joint* joint : m_Joints)
+        joint->PreStep(dt);
 }
 
 bool Scene::RaycastExcept(const Ray& ray, float maxDistance, const Actor& except, RaycastHit& hit) const
@@ -311,6 +382,12 @@ void Scene::releaseActor(Actor& actor)
     auto it = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (it == m_Actors.end())
         return;
+    // Its joints leave the world with it; their owners find them broken.
+    for (Joint* joint : m_Joints)
+    {
+        if (joint->Uses(actor))
+            joint->Detach();
+    }
     m_Actors.erase(it);
     delete &actor;
 }
