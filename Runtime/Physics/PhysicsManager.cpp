@@ -366,6 +366,7 @@ void PhysicsManager::InstallReportObjects()
         return;
     scene->setUserTriggerReport(NewObjectWithLabel<TriggerMessage>(kMemPhysics, m_TriggerRecords));
     scene->setUserContactReport(NewObjectWithLabel<ContactMessage>(kMemPhysics, m_CollisionRecords));
+    scene->setUserNotify(NewObjectWithLabel<BrokenJointMessage>(kMemPhysics, m_BrokenJointRecords));
 }
 
 void PhysicsManager::ReleaseReportObjects()
@@ -379,6 +380,9 @@ void PhysicsManager::ReleaseReportObjects()
     auto* contacts = static_cast<ContactMessage*>(scene->getUserContactReport());
     scene->setUserContactReport(nullptr);
     DeleteObjectWithLabel(contacts, kMemPhysics);
+    auto* joints = static_cast<BrokenJointMessage*>(scene->getUserNotify());
+    scene->setUserNotify(nullptr);
+    DeleteObjectWithLabel(joints, kMemPhysics);
 }
 
 void PhysicsManager::ResetPhysicsScenes()

@@ -85,6 +85,7 @@ public:
     static void ReleaseReportObjects();
     std::vector<TriggerRecord>& GetTriggerRecords() { return m_TriggerRecords; }
     std::vector<CollisionRecord>& GetCollisionRecords() { return m_CollisionRecords; }
+    std::vector<BrokenJointRecord>& GetBrokenJointRecords() { return m_BrokenJointRecords; }
 
     // Scene queries against the main scene (PhysicsQueries.cpp). direction is of unit length.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit, int layerMask);
@@ -107,6 +108,7 @@ private:
     std::vector<UInt32> m_LayerCollisionMatrix;
     std::vector<TriggerRecord> m_TriggerRecords;
     std::vector<CollisionRecord> m_CollisionRecords;
+    std::vector<BrokenJointRecord> m_BrokenJointRecords;
 };
 
 // The manager of slot 9; GetPhysicsManagerPtr answers null when there is none.
