@@ -36,6 +36,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/Cloth.h"
 #include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/Controller.h"
 #include "Platform/Physics/HeightField.h"

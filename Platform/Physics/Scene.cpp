@@ -17,6 +17,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/BulletMath.h"
+#include "Platform/Physics/Cloth.h"
 #include "Platform/Physics/ContactReporter.h"
 #include "Platform/Physics/Joint.h"
 #include "Platform/Physics/Material.h"
@@ -138,6 +139,7 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravi
     m_Solver = new btSequentialImpulseConstraintSolver();
     m_World = new btSoftRigidDynamicsWorld(m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);
     m_World->setGravity(ToBt(m_Gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(m_Gravity);
     m_World->setInternalTickCallback(&PreTickCallback, this, true);
     m_Reporter = new ContactReporter(*this);
     m_Filter = new GroupTableFilter();
@@ -155,6 +157,9 @@ Scene::~Scene()
     for (Joint* joint : m_Joints)
         delete joint;
     m_Joints.clear();
+    for (Cloth* cloth : m_Cloths)
+        delete cloth;
+    m_Cloths.clear();
     while (!m_Actors.empty())
     {
         delete m_Actors.back();
@@ -201,6 +206,28 @@ Joint* Scene::createJoint(const JointDesc& desc)
     return joint;
 }
 
+Cloth* Scene::createCloth(const ClothDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        m_SDK.ReportError(OutputStream::kErrorInvalidParameter, "createCloth: the cloth descriptor is not valid",
+                          __FILE__, __LINE__);
+        return nullptr;
+    }
+    Cloth* cloth = new Cloth(*this, desc);
+    m_Cloths.push_back(cloth);
+    return cloth;
+}
+
+void Scene::releaseCloth(Cloth& cloth)
+{
+    auto it = std::find(m_Cloths.begin(), m_Cloths.end(), &cloth);
+    if (it == m_Cloths.end())
+        return;
+    m_Cloths.erase(it);
+    delete &cloth;
+}
+
 void Scene::releaseJoint(Joint& joint)
 {
     auto it = std::find(m_Joints.begin(), m_Joints.end(), &joint);
@@ -237,6 +264,7 @@ void Scene::setGravity(const Vec3& gravity)
 {
     m_Gravity = gravity;
     m_World->setGravity(ToBt(gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(gravity);
 }
 
 void Scene::setTiming(float, int, bool)
@@ -285,6 +313,8 @@ void Scene::simulate(float dt)
     if (dt > 0)
     {
         m_World->stepSimulation(dt, 0);
+        for (Cloth* cloth : m_Cloths)
+            cloth->PostStep();
         CheckJointBreaks(dt);
     }
     else
@@ -319,6 +349,8 @@ void Scene::PreTick(float dt)
         actor->UpdateWheels(dt);
     for (Joint* joint : m_Joints)
         joint->PreStep(dt);
+    for (Cloth* cloth : m_Cloths)
+        cloth->PreStep(dt);
 }
 
 bool Scene::RaycastExcept(const Ray& ray, float maxDistance, const Actor& except, RaycastHit& hit) const
@@ -382,6 +414,8 @@ void Scene::releaseActor(Actor& actor)
     auto it = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (it == m_Actors.end())
         return;
+    for (Cloth* cloth : m_Cloths)
+        cloth->ForgetActor(actor);
     // Its joints leave the world with it; their owners find them broken.
     for (Joint* joint : m_Joints)
     {

@@ -47,6 +47,8 @@ class ContactReporter;
 class Joint;
 class UserNotify;
 struct JointDesc;
+class Cloth;
+struct ClothDesc;
 
 struct SceneDesc
 {
@@ -85,6 +87,11 @@ public:
     void releaseJoint(Joint& joint);
     int getNbJoints() const { return int(m_Joints.size()); }
     Joint* const* getJoints() const { return m_Joints.data(); }
+    // Null (with an error) for a descriptor that is not valid.
+    Cloth* createCloth(const ClothDesc& desc);
+    void releaseCloth(Cloth& cloth);
+    int getNbCloths() const { return int(m_Cloths.size()); }
+    Cloth* const* getCloths() const { return m_Cloths.data(); }
 
     // Index 0 exists from the start; new materials take the lowest free index.
     Material* createMaterial(const MaterialDesc& desc);
@@ -156,6 +163,7 @@ private:
     UserContactReport* m_ContactReport = nullptr;
     ContactReporter* m_Reporter = nullptr;
     std::vector<Joint*> m_Joints;  // creation order
+    std::vector<Cloth*> m_Cloths;  // creation order
     UserNotify* m_Notify = nullptr;
     btRigidBody* m_FixedBody = nullptr;
 };
