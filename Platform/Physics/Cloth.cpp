@@ -430,7 +430,9 @@ void Cloth::attachToShape(const Shape* shape, uint32_t flags)
             m_Body->appendAnchor(i, body, true, 1.0f);
         else
         {
-            // A kinematic node the body carries.
+            // A kinematic node the body carries; the cloth does not collide with that body.
+            if (m_Body->m_collisionDisabledObjects.findLinearSearch(body) == m_Body->m_collisionDisabledObjects.size())
+                m_Body->m_collisionDisabledObjects.push_back(body);
             float mass = m_Body->getMass(i);
             m_Body->setMass(i, 0);
             m_Followed.push_back({i, &actor, Compose(inverse, Pose{Quat{}, point}).position, mass});

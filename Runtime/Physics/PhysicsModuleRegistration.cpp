@@ -6,11 +6,13 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -54,6 +56,9 @@ void RegisterPhysicsClasses()
     Register(Corva::SpringJoint::ClassID, &Corva::SpringJoint::RegisterClass, nullptr, nullptr);
     Register(WheelCollider::ClassID, &WheelCollider::RegisterClass, nullptr, nullptr);
     Register(Corva::ConfigurableJoint::ClassID, &Corva::ConfigurableJoint::RegisterClass, nullptr, nullptr);
+    Register(Corva::Cloth::ClassID, &Corva::Cloth::RegisterClass, &Corva::Cloth::InitClass,
+             &Corva::Cloth::CleanupClass);
+    Register(Corva::InteractiveCloth::ClassID, &Corva::InteractiveCloth::RegisterClass, nullptr, nullptr);
 }
 
 // Overrides the registry's weak default, which adds an empty pair.
