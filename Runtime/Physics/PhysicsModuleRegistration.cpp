@@ -19,6 +19,7 @@
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -59,6 +60,7 @@ void RegisterPhysicsClasses()
     Register(Corva::Cloth::ClassID, &Corva::Cloth::RegisterClass, &Corva::Cloth::InitClass,
              &Corva::Cloth::CleanupClass);
     Register(Corva::InteractiveCloth::ClassID, &Corva::InteractiveCloth::RegisterClass, nullptr, nullptr);
+    Register(Corva::SkinnedCloth::ClassID, &Corva::SkinnedCloth::RegisterClass, nullptr, nullptr);
 }
 
 // Overrides the registry's weak default, which adds an empty pair.
