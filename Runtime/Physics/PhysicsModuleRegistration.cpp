@@ -7,6 +7,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -60,6 +61,7 @@ void RegisterPhysicsClasses()
     Register(Corva::Cloth::ClassID, &Corva::Cloth::RegisterClass, &Corva::Cloth::InitClass,
              &Corva::Cloth::CleanupClass);
     Register(Corva::InteractiveCloth::ClassID, &Corva::InteractiveCloth::RegisterClass, nullptr, nullptr);
+    Register(ClothRenderer::ClassID, &ClothRenderer::RegisterClass, nullptr, nullptr);
     Register(Corva::SkinnedCloth::ClassID, &Corva::SkinnedCloth::RegisterClass, nullptr, nullptr);
 }
 

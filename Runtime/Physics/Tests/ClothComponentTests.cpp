@@ -427,3 +427,96 @@ TEST_F(Cloths, AMeshWithMoreIndicesThanSixteenBitsCountGivesNoClothAndAnErrorNam
     EXPECT_EQ(cloth.GetKitCloth(), nullptr);
     EXPECT_EQ(log.Count("Cloth mesh 'huge sheet' has more welded vertices or indices than 16-bit indices hold"), 1);
 }
+
+// The renderer over the cloth, on the device the tests run with (no drawing): what it uploads,
+// its bounds, and the cloth paused while invisible.
+#include "Runtime/GfxDevice/ShaderChannelBindings.h"
+#include "Runtime/Physics/ClothRenderer.h"
+
+namespace
+{
+void RegisterClothRendererClasses()
+{
+    RegisterRendererClasses();
+}
+
+EngineExtensionRegistrar g_ClothRenderers(&RegisterClothRendererClasses, nullptr);
+
+ShaderChannelBindings Request(std::initializer_list<int> channels)
+{
+    ShaderChannelBindings bindings;
+    for (int channel : channels)
+        bindings.Bind(channel, ShaderChannelBindings::GetDefaultTarget(channel));
+    return bindings;
+}
+} // namespace
+
+TEST_F(Cloths, TheRendererUploadsWhatTheClothHasAndReportsTheRestMissing)
+{
+    Corva::GameObject& flag = MakeObject("flag");
+    auto& cloth = ClothOf(flag, Grid(3, 5));
+    ClothRenderer& renderer = Add<ClothRenderer>(flag);
+    renderer.OnAfterLoad(0);
+    EXPECT_EQ(renderer.GetRendererType(), 3);
+    ASSERT_NE(renderer.GetVertexBuffer(), nullptr);
+    // The grid has texture coordinates 0 but no second set, no tangents and no colours.
+    renderer.Render(0, Request({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(renderer.GetUploadedChannels(), 0b001111u);
+    EXPECT_EQ(renderer.GetMissingChannels(), 0b110000u);
+    // Colours of a mesh without colours are opaque white.
+    ASSERT_EQ(cloth.GetColors().size(), cloth.GetRenderVertexCount());
+    for (const ColorRGBA32& c : cloth.GetColors())
+        EXPECT_TRUE(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+    // The data was taken: the kit's count is back to 0.
+    EXPECT_EQ(cloth.GetKitVertexCount(), 0u);
+    // Bounds around the cloth's vertices, with an identity world matrix.
+    renderer.RefreshTransformInfo();
+    const AABB& bounds = renderer.GetClothBounds();
+    EXPECT_NEAR(bounds.m_Center.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(bounds.m_Extent.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(bounds.m_Center.y, 5, 1e-5f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(renderer.GetWorldMatrix().Get(r, c), r == c ? 1.0f : 0.0f);
+
+    // A mesh without texture coordinates reports channel 3 missing.
+    Corva::GameObject& plain = MakeObject("plain");
+    const std::vector<Vector3f> points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)};
+    auto& bare = ClothOf(plain, MakeMesh(points, {0, 2, 1}));
+    ClothRenderer& plainRenderer = Add<ClothRenderer>(plain);
+    plainRenderer.OnAfterLoad(0);
+    plainRenderer.Render(0, Request({0, 1, 3}));
+    EXPECT_EQ(plainRenderer.GetMissingChannels(), 1u << 3);
+    EXPECT_EQ(plainRenderer.GetUploadedChannels(), 0b011u);
+    EXPECT_NE(bare.GetKitCloth(), nullptr);
+}
+
+TEST_F(Cloths, AnInvisibleRendererPausesItsClothAndAVisibleOneWakesIt)
+{
+    Corva::GameObject& flag = MakeObject("flag");
+    auto& cloth = ClothOf(flag, Grid(3, 5));
+    ClothRenderer& renderer = Add<ClothRenderer>(flag);
+    renderer.OnAfterLoad(0);
+    renderer.BecameInvisible();
+    EXPECT_TRUE(renderer.IsPaused());
+    EXPECT_TRUE(cloth.GetKitCloth()->isSleeping());
+    FixedStep(5);
+    EXPECT_FLOAT_EQ(cloth.GetSimulationPositions()[0].y, 5);
+    renderer.BecameVisible();
+    EXPECT_FALSE(renderer.IsPaused());
+    EXPECT_FALSE(cloth.GetKitCloth()->isSleeping());
+    FixedStep(5);
+    EXPECT_LT(cloth.GetSimulationPositions()[0].y, 5);
+    // Not paused when told not to.
+    renderer.SetPauseWhenNotVisible(false);
+    renderer.BecameInvisible();
+    EXPECT_FALSE(cloth.GetKitCloth()->isSleeping());
+    // Without an interactive cloth, nothing is drawn or paused.
+    Corva::GameObject& empty = MakeObject("empty");
+    ClothRenderer& lone = Add<ClothRenderer>(empty);
+    lone.OnAfterLoad(0);
+    lone.Render(0, Request({0}));
+    lone.BecameInvisible();
+    EXPECT_FALSE(lone.IsPaused());
+    EXPECT_EQ(lone.GetUploadedChannels(), 0u);
+}
