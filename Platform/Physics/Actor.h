@@ -96,6 +96,8 @@ public:
 
     // Kit internals.
     btRigidBody* GetBulletBody() const { return m_Body; }
+    // The library body's frame in the actor's: joints build their frames on it.
+    const Pose& GetCenterOfMassFrame() const { return m_CenterOfMass; }
     uint64_t GetSerial() const { return m_Serial; }
     void SetSerial(uint64_t serial) { m_Serial = serial; }
     void ApplyPendingTarget();

@@ -36,9 +36,11 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/Cloth.h"
 #include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/Controller.h"
 #include "Platform/Physics/HeightField.h"
+#include "Platform/Physics/Joint.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/PhysicsKitTypes.h"
 #include "Platform/Physics/Scene.h"

@@ -12,9 +12,11 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btAlignedAllocator.h>
+#include <LinearMath/btQuickprof.h>
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/CCDSkeleton.h"
+#include "Platform/Physics/Cloth.h"
 #include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/KitMemory.h"
@@ -29,6 +31,9 @@ namespace
 Allocator* g_Allocator = nullptr;
 SDK* g_SDK = nullptr;
 std::atomic<long long> g_LiveBlocks{0};
+
+void NoProfileEnter(const char*) {}
+void NoProfileLeave() {}
 
 void* BulletAllocate(size_t size, int alignment)
 {
@@ -131,6 +136,9 @@ SDK* CreatePhysicsSDK(Allocator& allocator, OutputStream& output)
     btAlignedAllocSetCustomAligned(&BulletAllocate, &BulletFree);
     // The library's tuning globals, for every scene of the SDK.
     gDeactivationTime = 0.4f;
+    // No profiling: the library's profiler keeps global state, and cloth scenes step on workers.
+    btSetCustomEnterProfileZoneFunc(&NoProfileEnter);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileLeave);
     gContactAddedCallback = &ContactAdded;
     gCompoundChildShapePairCallback = &ChildPairCollides;
     gCompoundCompoundChildShapePairCallback = &ChildPairCollides;
@@ -171,6 +179,8 @@ SDK::~SDK()
     for (TriangleMesh* mesh : m_TriangleMeshes)
         delete mesh;
     for (ConvexMesh* mesh : m_ConvexMeshes)
+        delete mesh;
+    for (ClothMesh* mesh : m_ClothMeshes)
         delete mesh;
 }
 
@@ -317,6 +327,24 @@ bool SDK::releaseTriangleMesh(TriangleMesh& mesh)
 bool SDK::releaseConvexMesh(ConvexMesh& mesh)
 {
     return ReleaseMesh(*this, m_ConvexMeshes, mesh, "releaseConvexMesh");
+}
+
+ClothMesh* SDK::createClothMesh(Stream& stream)
+{
+    const char* error = "";
+    ClothMesh* mesh = ReadClothMesh(stream, error);
+    if (!mesh)
+    {
+        ReportError(OutputStream::kErrorInvalidParameter, error, __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
+bool SDK::releaseClothMesh(ClothMesh& mesh)
+{
+    return ReleaseMesh(*this, m_ClothMeshes, mesh, "releaseClothMesh");
 }
 
 void SDK::ReportError(int code, const char* message, const char* file, int line) const

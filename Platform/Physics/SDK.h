@@ -14,6 +14,7 @@ class Scene;
 class Stream;
 class TriangleMesh;
 class ConvexMesh;
+class ClothMesh;
 struct SceneDesc;
 
 class SDK
@@ -51,6 +52,10 @@ public:
     bool releaseConvexMesh(ConvexMesh& mesh);
     int getNbTriangleMeshes() const { return int(m_TriangleMeshes.size()); }
     int getNbConvexMeshes() const { return int(m_ConvexMeshes.size()); }
+    // Cloth meshes read from a cooked stream (Cloth.h); a mesh a cloth still uses is not released.
+    ClothMesh* createClothMesh(Stream& stream);
+    bool releaseClothMesh(ClothMesh& mesh);
+    int getNbClothMeshes() const { return int(m_ClothMeshes.size()); }
 
     Allocator& GetAllocator() const { return m_Allocator; }
     OutputStream& GetOutputStream() const { return m_Output; }
@@ -64,6 +69,7 @@ private:
     std::vector<HeightField*> m_HeightFields;
     std::vector<TriangleMesh*> m_TriangleMeshes;
     std::vector<ConvexMesh*> m_ConvexMeshes;
+    std::vector<ClothMesh*> m_ClothMeshes;
 };
 
 // Null when an SDK already exists.

@@ -17,7 +17,9 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/BulletMath.h"
+#include "Platform/Physics/Cloth.h"
 #include "Platform/Physics/ContactReporter.h"
+#include "Platform/Physics/Joint.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/SDK.h"
 #include "Platform/Physics/Shape.h"
@@ -137,6 +139,7 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravi
     m_Solver = new btSequentialImpulseConstraintSolver();
     m_World = new btSoftRigidDynamicsWorld(m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);
     m_World->setGravity(ToBt(m_Gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(m_Gravity);
     m_World->setInternalTickCallback(&PreTickCallback, this, true);
     m_Reporter = new ContactReporter(*this);
     m_Filter = new GroupTableFilter();
@@ -151,6 +154,12 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravi
 
 Scene::~Scene()
 {
+    for (Joint* joint : m_Joints)
+        delete joint;
+    m_Joints.clear();
+    for (Cloth* cloth : m_Cloths)
+        delete cloth;
+    m_Cloths.clear();
     while (!m_Actors.empty())
     {
         delete m_Actors.back();
@@ -165,12 +174,97 @@ Scene::~Scene()
     delete m_Dispatcher;
     delete m_Configuration;
     delete static_cast<GroupTableFilter*>(m_Filter);
+    delete m_FixedBody;
+}
+
+btRigidBody& Scene::GetFixedBody()
+{
+    if (!m_FixedBody)
+    {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+        m_FixedBody = new btRigidBody(info);
+    }
+    return *m_FixedBody;
+}
+
+Joint* Scene::createJoint(const JointDesc& desc)
+{
+    bool ownActors = true;
+    for (Actor* actor : desc.actor)
+    {
+        if (actor && &actor->getScene() != this)
+            ownActors = false;
+    }
+    if (!ownActors || !Joint::IsValid(desc))
+    {
+        m_SDK.ReportError(OutputStream::kErrorInvalidParameter, "createJoint: the joint descriptor is not valid",
+                          __FILE__, __LINE__);
+        return nullptr;
+    }
+    Joint* joint = new Joint(*this, desc);
+    m_Joints.push_back(joint);
+    return joint;
+}
+
+Cloth* Scene::createCloth(const ClothDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        m_SDK.ReportError(OutputStream::kErrorInvalidParameter, "createCloth: the cloth descriptor is not valid",
+                          __FILE__, __LINE__);
+        return nullptr;
+    }
+    Cloth* cloth = new Cloth(*this, desc);
+    m_Cloths.push_back(cloth);
+    return cloth;
+}
+
+void Scene::releaseCloth(Cloth& cloth)
+{
+    auto it = std::find(m_Cloths.begin(), m_Cloths.end(), &cloth);
+    if (it == m_Cloths.end())
+        return;
+    m_Cloths.erase(it);
+    delete &cloth;
+}
+
+void Scene::releaseJoint(Joint& joint)
+{
+    auto it = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+    if (it == m_Joints.end())
+        return;
+    m_Joints.erase(it);
+    delete &joint;
+}
+
+void Scene::CheckJointBreaks(float dt)
+{
+    // Indexed: a sink answering true removes the joint from the list.
+    for (size_t i = 0; i < m_Joints.size();)
+    {
+        Joint* joint = m_Joints[i];
+        float exceeded = joint->CheckBreak(dt);
+        if (exceeded < 0)
+        {
+            ++i;
+            continue;
+        }
+        joint->Detach();
+        if (m_Notify && m_Notify->onJointBreak(exceeded, *joint))
+        {
+            m_Joints.erase(m_Joints.begin() + long(i));
+            delete joint;
+            continue;
+        }
+        ++i;
+    }
 }
 
 void Scene::setGravity(const Vec3& gravity)
 {
     m_Gravity = gravity;
     m_World->setGravity(ToBt(gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(gravity);
 }
 
 void Scene::setTiming(float, int, bool)
@@ -217,7 +311,12 @@ void Scene::simulate(float dt)
     for (Actor* actor : m_Actors)
         actor->ApplyPendingTarget();
     if (dt > 0)
+    {
         m_World->stepSimulation(dt, 0);
+        for (Cloth* cloth : m_Cloths)
+            cloth->PostStep();
+        CheckJointBreaks(dt);
+    }
     else
         m_World->performDiscreteCollisionDetection();
     for (Actor* actor : m_Actors)
@@ -248,6 +347,10 @@ void Scene::PreTick(float dt)
         actor->PreStep(dt, maxAngular);
     for (Actor* actor : m_Actors)
         actor->UpdateWheels(dt);
+    for (Joint* joint : m_Joints)
+        joint->PreStep(dt);
+    for (Cloth* cloth : m_Cloths)
+        cloth->PreStep(dt);
 }
 
 bool Scene::RaycastExcept(const Ray& ray, float maxDistance, const Actor& except, RaycastHit& hit) const
@@ -311,6 +414,14 @@ void Scene::releaseActor(Actor& actor)
     auto it = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (it == m_Actors.end())
         return;
+    for (Cloth* cloth : m_Cloths)
+        cloth->ForgetActor(actor);
+    // Its joints leave the world with it; their owners find them broken.
+    for (Joint* joint : m_Joints)
+    {
+        if (joint->Uses(actor))
+            joint->Detach();
+    }
     m_Actors.erase(it);
     delete &actor;
 }

@@ -35,6 +35,7 @@ class btCollisionDispatcher;
 class btConstraintSolver;
 class btCollisionConfiguration;
 struct btOverlapFilterCallback;
+class btRigidBody;
 
 namespace PhysicsKit
 {
@@ -43,6 +44,11 @@ class Actor;
 class Shape;
 class Material;
 class ContactReporter;
+class Joint;
+class UserNotify;
+struct JointDesc;
+class Cloth;
+struct ClothDesc;
 
 struct SceneDesc
 {
@@ -76,7 +82,16 @@ public:
     Actor* const* getActors() const { return m_Actors.data(); }
     int getNbStaticShapes() const;
     int getNbDynamicShapes() const;
-    int getNbJoints() const { return 0; }
+    // Null (with an error) for a descriptor that is not valid or an actor of another scene.
+    Joint* createJoint(const JointDesc& desc);
+    void releaseJoint(Joint& joint);
+    int getNbJoints() const { return int(m_Joints.size()); }
+    Joint* const* getJoints() const { return m_Joints.data(); }
+    // Null (with an error) for a descriptor that is not valid.
+    Cloth* createCloth(const ClothDesc& desc);
+    void releaseCloth(Cloth& cloth);
+    int getNbCloths() const { return int(m_Cloths.size()); }
+    Cloth* const* getCloths() const { return m_Cloths.data(); }
 
     // Index 0 exists from the start; new materials take the lowest free index.
     Material* createMaterial(const MaterialDesc& desc);
@@ -108,6 +123,9 @@ public:
     UserTriggerReport* getUserTriggerReport() const { return m_TriggerReport; }
     void setUserContactReport(UserContactReport* report) { m_ContactReport = report; }
     UserContactReport* getUserContactReport() const { return m_ContactReport; }
+    // Told of broken joints after each step.
+    void setUserNotify(UserNotify* notify) { m_Notify = notify; }
+    UserNotify* getUserNotify() const { return m_Notify; }
 
     // Kit internals.
     btSoftRigidDynamicsWorld& GetWorld() const { return *m_World; }
@@ -118,12 +136,15 @@ public:
     void PreTick(float dt);
     // The closest solid shape of another actor than except (its groups colliding with except's).
     bool RaycastExcept(const Ray& ray, float maxDistance, const Actor& except, RaycastHit& hit) const;
+    // The static body a joint to the world is made against; its frame is the world's.
+    btRigidBody& GetFixedBody();
 
 private:
     // Actors whose broad-phase box (or a trigger's) the ray crosses, in creation order.
     void CollectCandidates(const Ray& ray, float maxDistance, std::vector<Actor*>& actors) const;
     bool ShapeAnswers(const Shape& shape, ShapesType shapesType, uint32_t groups) const;
     void SetupWorldParameters();
+    void CheckJointBreaks(float dt);
 
     SDK& m_SDK;
     Vec3 m_Gravity;
@@ -141,5 +162,9 @@ private:
     UserTriggerReport* m_TriggerReport = nullptr;
     UserContactReport* m_ContactReport = nullptr;
     ContactReporter* m_Reporter = nullptr;
+    std::vector<Joint*> m_Joints;  // creation order
+    std::vector<Cloth*> m_Cloths;  // creation order
+    UserNotify* m_Notify = nullptr;
+    btRigidBody* m_FixedBody = nullptr;
 };
 } // namespace PhysicsKit

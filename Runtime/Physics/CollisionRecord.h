@@ -40,3 +40,11 @@ struct CollisionRecord
     Vector3f relativeVelocity;  // actor 0's linear velocity minus actor 1's; a static actor's is 0
     std::vector<ContactPointRecord> contacts;
 };
+
+// A joint that broke in the step: the breaking impulse and the joint component's instance ID (0
+// when the kit joint had no component).
+struct BrokenJointRecord
+{
+    float impulse;
+    int jointInstanceID;
+};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Physics/Material.h"
+#include "Platform/Physics/Cloth.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/SDK.h"
 #include "Platform/System/ProcessorCount.h"
@@ -75,6 +76,17 @@ void PhysicsSkipFixedUpdateHook()
         manager->SkipFixedUpdate();
 }
 
+void PhysicsRenderHook()
+{
+    if (!Object::IsWorldPlaying())
+        return;
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
+        manager->BeginSecondarySceneJobs();
+        manager->EndSecondarySceneJobs();
+    }
+}
+
 void PhysicsBeginFixedLoopHook()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
@@ -115,6 +127,45 @@ PhysicsKit::Scene* GetInactiveScene()
 int GetClothSceneSlotCount()
 {
     return g_Physics.clothSceneSlots;
+}
+
+PhysicsKit::Scene*& ClothSceneSlot(int slot)
+{
+    return g_Physics.clothScenes[slot];
+}
+
+PhysicsKit::Scene* ChooseClothScene()
+{
+    PhysicsKit::SDK* sdk = g_Physics.sdk;
+    if (!sdk)
+        return nullptr;
+    PhysicsKit::Scene* best = nullptr;
+    long long bestTotal = 0x7FFFFFFFFFFFFFFFLL;
+    for (int i = 0; i < g_Physics.clothSceneSlots; ++i)
+    {
+        PhysicsKit::Scene*& slot = g_Physics.clothScenes[i];
+        if (!slot)
+        {
+            slot = sdk->createScene(DefaultSceneDesc());
+            if (!slot)
+                continue;
+            slot->setGravity(PhysicsKit::Vec3{0, -9.81f, 0});
+            slot->setTiming(1.0f, 8, false);
+        }
+        if (slot->getNbCloths() == 0)
+            return slot;
+        long long total = 0;
+        for (int c = 0; c < slot->getNbCloths(); ++c)
+            total += slot->getCloths()[c]->getNumberOfParticles();
+        if (total < bestTotal)
+        {
+            bestTotal = total;
+            best = slot;
+        }
+        if (total == 0)
+            break;
+    }
+    return best;
 }
 
 void SetPhysicsProcessorCountSource(PhysicsProcessorCountSource source)
@@ -180,6 +231,7 @@ void PhysicsManager::InitClass()
     hooks.physicsUpdate = &PhysicsUpdateHook;
     hooks.physicsBeginFixedLoop = &PhysicsBeginFixedLoopHook;
     hooks.physicsSkipFixedUpdate = &PhysicsSkipFixedUpdateHook;
+    hooks.physicsRender = &PhysicsRenderHook;
     GetGlobalCallbacks().Register(kCallbackAfterLevelUnload, &ResetPhysicsScenesCallback);
 }
 
@@ -190,6 +242,7 @@ void PhysicsManager::CleanupClass()
     hooks.physicsUpdate = nullptr;
     hooks.physicsBeginFixedLoop = nullptr;
     hooks.physicsSkipFixedUpdate = nullptr;
+    hooks.physicsRender = nullptr;
     GetGlobalCallbacks().Unregister(kCallbackAfterLevelUnload, &ResetPhysicsScenesCallback);
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
@@ -366,6 +419,7 @@ void PhysicsManager::InstallReportObjects()
         return;
     scene->setUserTriggerReport(NewObjectWithLabel<TriggerMessage>(kMemPhysics, m_TriggerRecords));
     scene->setUserContactReport(NewObjectWithLabel<ContactMessage>(kMemPhysics, m_CollisionRecords));
+    scene->setUserNotify(NewObjectWithLabel<BrokenJointMessage>(kMemPhysics, m_BrokenJointRecords));
 }
 
 void PhysicsManager::ReleaseReportObjects()
@@ -379,6 +433,9 @@ void PhysicsManager::ReleaseReportObjects()
     auto* contacts = static_cast<ContactMessage*>(scene->getUserContactReport());
     scene->setUserContactReport(nullptr);
     DeleteObjectWithLabel(contacts, kMemPhysics);
+    auto* joints = static_cast<BrokenJointMessage*>(scene->getUserNotify());
+    scene->setUserNotify(nullptr);
+    DeleteObjectWithLabel(joints, kMemPhysics);
 }
 
 void PhysicsManager::ResetPhysicsScenes()
@@ -387,7 +444,9 @@ void PhysicsManager::ResetPhysicsScenes()
     PhysicsKit::Scene* scene = g_Physics.mainScene;
     if (!sdk || !scene)
         return;
-    if (scene->getNbActors() > 0 || scene->getNbStaticShapes() > 0 || scene->getNbJoints() > 0)
+    // A cloth keeps the scene too: its component holds the kit cloth that the scene would take.
+    if (scene->getNbActors() > 0 || scene->getNbStaticShapes() > 0 || scene->getNbJoints() > 0 ||
+        scene->getNbCloths() > 0)
         return;
     std::vector<PhysicMaterial::SavedKitMaterial> saved = PhysicMaterial::SaveAndReleaseAllKitMaterials();
     ReleaseReportObjects();

@@ -74,6 +74,14 @@ public:
     void RestoreInterpolatedPoses();
     // Time stopped: a step of 0 collects the reports, which are delivered; no pose is written.
     void SkipFixedUpdate();
+    // The render hook's cloth scenes (PhysicsClothScenes.cpp): the skinned meshes with cloths are
+    // skinned and hand their vertices over, then one job per cloth scene steps it with the
+    // smoothed frame time on the job scheduler (in place when a group or a job is refused);
+    // scenes without cloths are released. The end waits for the jobs and uploads the cloths'
+    // vertices.
+    void BeginSecondarySceneJobs();
+    void EndSecondarySceneJobs();
+    float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
 
     // The reports of the last step as messages to the game objects (PhysicsReports.cpp), then
     // the lists are emptied. Immediate destruction is disallowed meanwhile, so every recorded
@@ -85,6 +93,7 @@ public:
     static void ReleaseReportObjects();
     std::vector<TriggerRecord>& GetTriggerRecords() { return m_TriggerRecords; }
     std::vector<CollisionRecord>& GetCollisionRecords() { return m_CollisionRecords; }
+    std::vector<BrokenJointRecord>& GetBrokenJointRecords() { return m_BrokenJointRecords; }
 
     // Scene queries against the main scene (PhysicsQueries.cpp). direction is of unit length.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit, int layerMask);
@@ -107,6 +116,10 @@ private:
     std::vector<UInt32> m_LayerCollisionMatrix;
     std::vector<TriggerRecord> m_TriggerRecords;
     std::vector<CollisionRecord> m_CollisionRecords;
+    std::vector<BrokenJointRecord> m_BrokenJointRecords;
+    float m_SmoothedFrameTime = 0;
+    int m_ClothJobGroup = -1;
+    void* m_SkinnedClothRenderers = nullptr;  // the skinning's list, between begin and end
 };
 
 // The manager of slot 9; GetPhysicsManagerPtr answers null when there is none.
@@ -117,6 +130,10 @@ PhysicsKit::SDK* GetPhysicsSDK();
 PhysicsKit::Scene* GetDynamicsScene();
 PhysicsKit::Scene* GetInactiveScene();
 int GetClothSceneSlotCount();
+// Slot i of the cloth scenes (null when empty).
+PhysicsKit::Scene*& ClothSceneSlot(int slot);
+// The slot with the fewest cloth particles, an empty one at once (made when the slot has none).
+PhysicsKit::Scene* ChooseClothScene();
 // The inactive scene (first time only) and a new main scene with their fixed set-up.
 void CreatePhysicsScenes();
 // The after-level-unload callback: rebuilds the main scene when it is empty.

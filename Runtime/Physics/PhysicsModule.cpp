@@ -4,6 +4,7 @@
 #include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 
 #include "Platform/Physics/HeightField.h"
 #include "Platform/Physics/SDK.h"
@@ -177,4 +178,10 @@ bool PhysicsModule::CookMeshToStream(Mesh* mesh, int kind, const Matrix4x4f& sca
 {
     return mesh && stream && ::CookMeshToStream(*mesh, kind == kConvexMesh, scale, scaleType,
                                                 *static_cast<MemoryStream*>(stream));
+}
+
+void PhysicsModule::SetSkinnedClothVertices(Object& cloth, void* vertices, void* normals, void* tangents, int stride)
+{
+    if (cloth.GetClassID() == Corva::SkinnedCloth::ClassID)
+        static_cast<Corva::SkinnedCloth&>(cloth).SetVertices(vertices, normals, tangents, stride);
 }

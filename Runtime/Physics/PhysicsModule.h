@@ -21,6 +21,8 @@ public:
     void* ConvertCollisionToScripting(const CollisionRecord& record) override;
     int GetMeshColliderSharedMesh(Object& meshCollider) override;
     bool CookMeshToStream(Mesh* mesh, int kind, const Matrix4x4f& scale, int scaleType, void* stream) override;
+    // Forwards to the skinned cloth unchanged (the third pointer is the renderer's extra output).
+    void SetSkinnedClothVertices(Object& cloth, void* vertices, void* normals, void* tangents, int stride) override;
 
     // The mesh cache's kit meshes (CollisionMeshCooking.h); streams are MemoryStreams.
     void* CreateMeshFromStream(int kind, void* stream) override;

@@ -2,10 +2,13 @@
 // objects of both parties, and the stopped-time pass that collects them without stepping.
 
 #include "Platform/Physics/Scene.h"
+#include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -84,6 +87,38 @@ void DeliverCollision(CollisionRecord& record)
         Send(PartyObject(record.body1, record.collider1), *event.message, data);
     }
 }
+Corva::Joint* FindJoint(int instanceID)
+{
+    Object* object = FindInstanceID(instanceID);
+    return object && Object::IsDerivedFrom(object->GetClassID(), Corva::Joint::ClassID) ? static_cast<Corva::Joint*>(object) : nullptr;
+}
+
+// "OnJointBreak" to the joint's game object, then the joint goes; a joint destroyed meanwhile is
+// not found and sends nothing.
+void DeliverJointBreak(const BrokenJointRecord& record)
+{
+    Corva::Joint* joint = FindJoint(record.jointInstanceID);
+    if (!joint)
+        return;
+    Corva::GameObject* gameObject = joint->GetGameObject();
+    if (gameObject && gameObject->IsActiveInHierarchy())
+    {
+        MessageData data;
+        // The message's word is an integer that the receivers turn into a float (the scripting
+        // host's float argument): the impulse goes through the saturating conversion.
+        data.type = kParamFloat;
+        data.value = FloatToIntSaturated(record.impulse);
+        gameObject->SendMessage(kOnJointBreak, data);
+    }
+    joint = FindJoint(record.jointInstanceID);
+    if (joint && joint->GetGameObject())
+    {
+        const unsigned char disallow = GetDisallowImmediateDestroy();
+        SetDisallowImmediateDestroy(0);
+        DestroyObjectChecked(joint, false);
+        SetDisallowImmediateDestroy(disallow);
+    }
+}
 } // namespace
 
 void PhysicsManager::ProcessRecordedReports()
@@ -98,6 +133,9 @@ void PhysicsManager::ProcessRecordedReports()
     for (size_t i = 0; i < m_CollisionRecords.size(); ++i)
         DeliverCollision(m_CollisionRecords[i]);
     m_CollisionRecords.clear();
+    for (size_t i = 0; i < m_BrokenJointRecords.size(); ++i)
+        DeliverJointBreak(m_BrokenJointRecords[i]);
+    m_BrokenJointRecords.clear();
     SetDisallowImmediateDestroy(disallow);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/Shape.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 
 namespace
@@ -49,4 +50,17 @@ void ContactMessage::onContactNotify(const PhysicsKit::ContactPair& pair, UInt32
         record.contacts.push_back(
             {ColliderOf(point.shape0), ColliderOf(point.shape1), FromKit(point.point), FromKit(point.normal)});
     }
+}
+
+bool BrokenJointMessage::onJointBreak(float breakingImpulse, PhysicsKit::Joint& brokenJoint)
+{
+    auto* joint = static_cast<Corva::Joint*>(brokenJoint.userData);
+    int instanceID = 0;
+    if (joint)
+    {
+        joint->ForgetKitJoint();
+        instanceID = joint->GetInstanceID();
+    }
+    m_Records.push_back({breakingImpulse, instanceID});
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Platform/Physics/Joint.h"
 #include "Platform/Physics/PhysicsKitTypes.h"
 #include "Runtime/Physics/CollisionRecord.h"
 
@@ -26,4 +27,16 @@ public:
 
 private:
     std::vector<CollisionRecord>& m_Records;
+};
+
+// A broken joint: its component forgets the kit joint, the break is recorded, and the kit
+// releases the joint.
+class BrokenJointMessage final : public PhysicsKit::UserNotify
+{
+public:
+    explicit BrokenJointMessage(std::vector<BrokenJointRecord>& records) : m_Records(records) {}
+    bool onJointBreak(float breakingImpulse, PhysicsKit::Joint& brokenJoint) override;
+
+private:
+    std::vector<BrokenJointRecord>& m_Records;
 };

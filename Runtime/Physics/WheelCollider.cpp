@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Vector3fSerialize.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/JointSerialize.h"
 #include "Runtime/Serialize/Transfers/SerializeTraits.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
@@ -45,22 +46,6 @@ bool Same(const WheelFrictionCurve& a, const WheelFrictionCurve& b)
 }
 
 } // namespace
-
-template <>
-struct SerializeTraits<JointSpring>
-{
-    static const char* GetTypeString() { return "JointSpring"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(JointSpring& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.spring, "spring", 0x800);
-        transfer.Transfer(data.damper, "damper", 0x800);
-        transfer.Transfer(data.targetPosition, "targetPosition", 0x800);
-    }
-};
 
 template <>
 struct SerializeTraits<WheelFrictionCurve>

@@ -6,14 +6,7 @@
 
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Physics/Collider.h"
-
-// A spring as joints and wheels keep it.
-struct JointSpring
-{
-    float spring;
-    float damper;
-    float targetPosition;
-};
+#include "Runtime/Physics/JointTypes.h"
 
 // A tire force curve over slip.
 struct WheelFrictionCurve

@@ -2,6 +2,7 @@
 // A kit with a counting allocator and an output stream that keeps what it was told, and helpers
 // that build the bodies the tests drop, slide and shoot at.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ struct CountingAllocator : public Allocator
 {
     void* Allocate(size_t size) override;
     void Free(void* block) override;
-    long long live = 0;
-    long long total = 0;
+    // Atomic: cloth scenes step on several threads at once.
+    std::atomic<long long> live{0};
+    std::atomic<long long> total{0};
 };
 
 struct RecordingOutput : public OutputStream

@@ -40,6 +40,8 @@ public:
         ASSERT_TRUE(StartHost(options));
         MessageHandler::StaticInitialize();
         Object::CallClassInitCallbacks();
+        // The script components' message forwarding (the joint-break messages reach scripts).
+        Object::CallClassPostInitCallbacks();
         GetMessageHandler()->Initialize();
     }
 };
