@@ -50,7 +50,7 @@ const RigBone kRigBones[] = {
     {"RightFoot", 6, 7, {0, -0.42f, -0.01f}, 0},
     {"RightToes", 20, 8, {0, -0.06f, 0.12f}, kNoToes},
     {"Spine", 7, 1, {0, 0.1f, 0}, 0},
-    {"Chest", 8, 10, {0, 0.2f, 0.01f}, kNoChest},
+    {"Chest", 8, 10, {0, 0.2f, 0}, kNoChest},
     {"Neck", 9, 11, {0, 0.25f, 0}, kNoNeck},
     {"Head", 10, 12, {0, 0.1f, 0.01f}, 0},
     {"LeftEye", 21, 13, {-0.03f, 0.08f, 0.08f}, kNoEyes},
@@ -72,6 +72,9 @@ inline D4 DFromTo(D4 u, D4 v)
     const D4 c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x, 0};
     const double d = u.x * v.x + u.y * v.y + u.z * v.z;
     const double l = std::sqrt((u.x * u.x + u.y * u.y + u.z * u.z) * (v.x * v.x + v.y * v.y + v.z * v.z));
+    // Opposite directions: half round about Z.
+    if (c.x * c.x + c.y * c.y + c.z * c.z + (d + l) * (d + l) < 1e-18)
+        return D4{0, 0, 1, 0};
     return Normalize(D4{c.x, c.y, c.z, d + l});
 }
 
