@@ -143,7 +143,10 @@ struct HumanoidRig
                 direction = D4{0, 1, 0, 0};
             Axes a;
             // The frame's X along the bone, turned about it by a seeded twist.
-            const double twist = seed ? random.Uniform(-0.5f, 0.5f) : 0.0;
+            double twist = seed ? random.Uniform(-0.5f, 0.5f) : 0.0;
+            // The head's frame: X up the neck, -Y ahead (+z) as a head faces.
+            if (names[(size_t)node] == "Head")
+                twist += -1.5707963267948966;
             const D4 post = QMul(DFromTo(D4{1, 0, 0, 0}, direction), D4{std::sin(twist / 2), 0, 0, std::cos(twist / 2)});
             a.m_PostQ = ToF(post);
             // The reference rotation is the identity: m_PreQ (x) conj(m_PostQ) = 1.
