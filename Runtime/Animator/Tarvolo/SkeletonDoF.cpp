@@ -27,15 +27,6 @@ inline bool SignBit(float f)
     return std::signbit(f);
 }
 
-// A muscle value to an angle: scaled by the limit on its side, passed through when that limit lies
-// on the other side, 0 when the limit is 0.
-inline float MuscleToAngle(float m, float lo, float hi)
-{
-    if (m < 0.0f)
-        return lo < 0.0f ? m * -lo : (lo > 0.0f ? m : 0.0f);
-    return hi > 0.0f ? m * hi : (hi < 0.0f ? m : 0.0f);
-}
-
 inline float AngleToMuscle(float angle, float lo, float hi)
 {
     if (angle < 0.0f)
@@ -43,17 +34,30 @@ inline float AngleToMuscle(float angle, float lo, float hi)
     return hi > 0.0f ? angle * RcpScalar(hi) : (hi < 0.0f ? angle : 0.0f);
 }
 
-// The half-angle tangent: the half angle rounded through pi/2 in single precision, clamped just
-// short of the pole (the bounds are pi/2 less and plus 8 units in the last place), then the
-// rational approximation of the tangent (the one the stored muscle data were made with).
-inline float HalfAngleTangent(float angle)
+// The signed half-angle tangents of three muscle values, four lanes at once. Each value becomes an
+// angle through the limit on its side (passed through when that limit lies on the other side, 0
+// when it is 0); the half angle is rounded through pi/2 in single precision and clamped just short
+// of the pole (pi/2 less and plus 8 units in the last place); the tangent is the rational
+// approximation the stored muscle data were made with; then the joint's sign applies.
+inline v4 HalfAngleTangents(const Axes& axes, v4 m)
 {
-    const float sign = angle == 0.0f ? 0.0f : (SignBit(angle) ? -1.0f : 1.0f);
-    volatile float rounded = std::fabs(angle) * 0.5f + 1.5707964f;
-    float h = sign * (rounded - 1.5707964f);
-    h = h < -1.5707954f ? -1.5707954f : (h > 1.5707973f ? 1.5707973f : h);
-    const float h2 = h * h;
-    return h * (1.0f - 0.09578230232f * h2) * RcpScalar(1.0f + h2 * (-0.4291161895f + 0.009709936567f * h2));
+    const v4 zero = _mm_setzero_ps();
+    const v4 negative = _mm_cmplt_ps(m, zero);
+    const v4 limit = _mm_or_ps(_mm_and_ps(negative, _mm_xor_ps(Load(axes.m_Limit.m_Min), Splat(-0.0f))),
+                               _mm_andnot_ps(negative, Load(axes.m_Limit.m_Max)));
+    const v4 scaled = _mm_and_ps(_mm_cmpgt_ps(limit, zero), _mm_mul_ps(m, limit));
+    const v4 passed = _mm_and_ps(_mm_cmplt_ps(limit, zero), m);
+    const v4 angle = _mm_or_ps(scaled, passed);
+    const v4 sign = _mm_andnot_ps(_mm_cmpeq_ps(angle, zero), CopySign(Splat(1.0f), angle));
+    const v4 halfPi = Splat(1.5707964f);
+    v4 h = _mm_mul_ps(sign, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(Abs(angle), Splat(0.5f)), halfPi), halfPi));
+    h = Clamp(h, Splat(-1.5707954f), Splat(1.5707973f));
+    const v4 h2 = _mm_mul_ps(h, h);
+    const v4 numerator = _mm_mul_ps(h, _mm_sub_ps(Splat(1.0f), _mm_mul_ps(Splat(0.09578230232f), h2)));
+    const v4 denominator =
+        _mm_add_ps(Splat(1.0f), _mm_mul_ps(h2, _mm_add_ps(Splat(-0.4291161895f), _mm_mul_ps(Splat(0.009709936567f), h2))));
+    const v4 t = _mm_mul_ps(numerator, Rcp(denominator));
+    return _mm_xor_ps(t, _mm_and_ps(Load(axes.m_Sgn), Splat(-0.0f)));
 }
 
 inline float Sgn(const Axes& axes, int i)
@@ -83,17 +87,17 @@ void SkeletonSetDoF(const Skeleton& skeleton, SkeletonPose& local, const float4&
     }
     else
     {
-        float t[3];
-        for (int i = 0; i < 3; ++i)
-            t[i] = HalfAngleTangent(MuscleToAngle(Lane(values, i), Lane(axes->m_Limit.m_Min, i),
-                                                  Lane(axes->m_Limit.m_Max, i))) * Sgn(*axes, i);
-        const float tx = t[0], ty = t[1], tz = t[2];
-        if (axes->m_Type == 1)
-            q = Set(tx, ty + tx * tz, tz - tx * ty, 1.0f);
-        else if (axes->m_Type == 2)
-            q = Set(tx, ty - tx * tz, tz + tx * ty, 1.0f);
+        const v4 t = HalfAngleTangents(*axes, Load(values));
+        const v4 tw = WithW(t, Splat(1.0f));
+        if (axes->m_Type == 1 || axes->m_Type == 2)
+        {
+            // (x, y, z, 1) + or - x (0, z, -y, 0): swing then twist, or twist then swing.
+            const v4 turn = _mm_mul_ps(Swizzle<0, 2, 1, 3>(t), Set(0.0f, 1.0f, -1.0f, 0.0f));
+            const v4 term = _mm_mul_ps(Swizzle<0, 0, 0, 0>(t), turn);
+            q = axes->m_Type == 1 ? _mm_add_ps(tw, term) : _mm_sub_ps(tw, term);
+        }
         else
-            q = Set(tx, ty, tz, 1.0f);
+            q = tw;
         q = Normalize4(q);
     }
     Store(x.q, Normalize4(QuatMul(QuatMul(Load(axes->m_PreQ), q), Conjugate(Load(axes->m_PostQ)))));

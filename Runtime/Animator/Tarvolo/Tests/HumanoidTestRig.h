@@ -26,6 +26,8 @@ enum : unsigned
     kNoChest = 4,
     kNoShoulders = 8,
     kNoToes = 16,
+    // Five fingers of three phalanges on each hand: 55 nodes in all.
+    kWithFingers = 32,
 };
 
 struct RigBone
@@ -119,6 +121,27 @@ struct HumanoidRig
             ids.push_back(1000 + (UInt32)e);
             offsets.push_back(offset);
         }
+        if (flags & kWithFingers)
+            for (int side = 0; side < 2; ++side)
+            {
+                const int hand = nodeOfEntry[side == 0 ? 20 : 24];
+                const double sx = side == 0 ? -1 : 1;
+                for (int finger = 0; finger < 5; ++finger)
+                {
+                    int parent = hand;
+                    for (int phalange = 0; phalange < 3; ++phalange)
+                    {
+                        tarvolo::Node node;
+                        node.m_ParentId = parent;
+                        hands[side].m_HandBoneIndex[3 * finger + phalange] = parent = (int)nodes.size();
+                        nodes.push_back(node);
+                        names.push_back(std::string(side == 0 ? "Left" : "Right") + "Finger" + std::to_string(3 * finger + phalange));
+                        ids.push_back(2000 + (UInt32)nodes.size());
+                        offsets.push_back(phalange == 0 ? D4{sx * 0.03, 0, (finger - 2) * 0.015, 0} : D4{sx * 0.025, 0, 0, 0});
+                    }
+                }
+            }
+        human.m_HasLeftHand = human.m_HasRightHand = (flags & kWithFingers) != 0;
         const size_t n = nodes.size();
         reference.resize(n);
         for (size_t i = 0; i < n; ++i)
@@ -159,6 +182,18 @@ struct HumanoidRig
             nodes[(size_t)node].m_AxesId = (SInt32)axes.size();
             axes.push_back(a);
         }
+        for (size_t i = 0; i < n; ++i)
+            if (names[i].find("Finger") != std::string::npos)
+            {
+                Axes a;
+                a.m_PostQ = a.m_PreQ = ToF(DFromTo(D4{1, 0, 0, 0}, offsets[i]));
+                a.m_Limit.m_Min = float4(-0.3f, -0.4f, -1.2f, 0);
+                a.m_Limit.m_Max = float4(0.3f, 0.4f, 0.3f, 0);
+                a.m_Length = 0.025f;
+                a.m_Type = 1;
+                nodes[i].m_AxesId = (SInt32)axes.size();
+                axes.push_back(a);
+            }
         skeleton.m_Count = (UInt32)n;
         skeleton.m_Node.Set(nodes.data());
         skeleton.m_ID.Set(ids.data());
