@@ -89,12 +89,7 @@ TEST(TarvoloHumanBody, FoldsMissingBonesForEveryCombination)
 
 TEST(TarvoloHumanBody, EachBonePassesItsThreeMuscles)
 {
-    // bone: x, y, z muscles, -1 for a lane that stays 0.
-    const int table[kHumanBoneCount][3] = {
-        {-1, -1, -1}, {20, 19, 18}, {28, 27, 26}, {22, -1, 21}, {30, -1, 29}, {-1, 24, 23},
-        {-1, 32, 31}, {2, 1, 0},    {5, 4, 3},    {8, 7, 6},    {11, 10, 9},  {-1, 35, 34},
-        {-1, 44, 43}, {38, 37, 36}, {47, 46, 45}, {40, -1, 39}, {49, -1, 48}, {-1, 42, 41},
-        {-1, 51, 50}, {-1, -1, 25}, {-1, -1, 33}, {-1, 13, 12}, {-1, 15, 14}, {-1, 17, 16}};
+    const int(&table)[kHumanBoneCount][3] = kBoneMuscleLanes;
     // A skeleton of 24 nodes without joint frames: the values come back as normalize(x, y, z, 1).
     std::vector<Node> nodes(24);
     std::vector<UInt32> ids(24, 0);
