@@ -106,7 +106,10 @@ void BoneMusclesToSkeletonPose(const Human& human, const HumanPose& pose, Skelet
     float lanes[3];
     for (int i = 0; i < 3; ++i)
         lanes[i] = kBoneMuscles[bone][i] < 0 ? 0.0f : pose.m_DoFArray[kBoneMuscles[bone][i]];
-    SkeletonSetDoF(*human.m_Skeleton.Get(), skeletonPose, float4(lanes[0], lanes[1], lanes[2], 0.0f), node);
+    // Stored as one vector, so that the conversion's vector load reads it whole.
+    alignas(16) float4 values;
+    Store(values, Set(lanes[0], lanes[1], lanes[2], 0.0f));
+    SkeletonSetDoF(*human.m_Skeleton.Get(), skeletonPose, values, node);
 }
 
 void FingerMusclesToSkeletonPose(const Hand& hand, const Skeleton& skeleton, const HandPose& handPose,
@@ -120,8 +123,9 @@ void FingerMusclesToSkeletonPose(const Hand& hand, const Skeleton& skeleton, con
             if (node < 0)
                 continue;
             // Proximal: spread and the first stretch; intermediate and distal: their stretch.
-            const float4 values = phalange == 0 ? float4(0.0f, m[4 * finger + 1], m[4 * finger], 0.0f)
-                                                : float4(0.0f, 0.0f, m[4 * finger + 1 + phalange], 0.0f);
+            alignas(16) float4 values;
+            Store(values, phalange == 0 ? Set(0.0f, m[4 * finger + 1], m[4 * finger], 0.0f)
+                                        : Set(0.0f, 0.0f, m[4 * finger + 1 + phalange], 0.0f));
             SkeletonSetDoF(skeleton, skeletonPose, values, node);
         }
 }

@@ -29,7 +29,9 @@ inline v4 PowLanes(v4 base, v4 exponent)
     alignas(16) float b[4], e[4];
     _mm_store_ps(b, base);
     _mm_store_ps(e, exponent);
-    return Set(powf(b[0], e[0]), powf(b[1], e[1]), powf(b[2], e[2]), powf(b[3], e[3]));
+    // 1 to any power is 1: unit scales, the common case, skip the library call.
+    auto power = [](float x, float y) { return x == 1.0f ? 1.0f : powf(x, y); };
+    return Set(power(b[0], e[0]), power(b[1], e[1]), power(b[2], e[2]), power(b[3], e[3]));
 }
 
 // t w; q normalize(w q.xyz, q.w); s with each lane's own sign times |s|^w.

@@ -84,7 +84,8 @@ void SolveLimbIK(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 e
     // The middle joint keeps its twist; its first swing goes and its second is eased.
     alignas(16) float4 m;
     SkeletonGetDoF(m, skeleton, local, middle);
-    SkeletonSetDoF(skeleton, local, float4(m.x, 0.0f, 0.9f * m.z, 0.0f), middle);
+    Store(m, _mm_mul_ps(Load(m), Set(1.0f, 0.0f, 0.9f, 0.0f)));
+    SkeletonSetDoF(skeleton, local, m, middle);
     SkeletonPoseComputeGlobal(skeleton, local, global, end, middle);
 
     const v4 u = _mm_sub_ps(T(global, middle), T(global, upper));

@@ -29,7 +29,9 @@ inline v4 PowLanes(v4 base, float exponent)
 {
     alignas(16) float b[4];
     _mm_store_ps(b, base);
-    return Set(powf(b[0], exponent), powf(b[1], exponent), powf(b[2], exponent), powf(b[3], exponent));
+    // 1 to any power is 1: unit scales, the common case, skip the library call.
+    auto power = [exponent](float x) { return x == 1.0f ? 1.0f : powf(x, exponent); };
+    return Set(power(b[0]), power(b[1]), power(b[2]), power(b[3]));
 }
 
 // t w; q normalize(w q.xyz, q.w); s sign(s) |s|^w.

@@ -112,7 +112,7 @@ void SkeletonGetDoF(float4& out, const Skeleton& skeleton, const SkeletonPose& l
         // A zero scalar part is read as 0.000001 so that the values stay finite.
         const float w = x.q.w == 0.0f ? 0.000001f : x.q.w;
         const float r = RcpScalar(w);
-        out = float4(x.q.x * r, x.q.y * r, x.q.z * r, 0.0f);
+        Store(out, Set(x.q.x * r, x.q.y * r, x.q.z * r, 0.0f));
         return;
     }
     alignas(16) float4 b;
@@ -167,7 +167,8 @@ void SkeletonGetDoF(float4& out, const Skeleton& skeleton, const SkeletonPose& l
     float m[3];
     for (int i = 0; i < 3; ++i)
         m[i] = AngleToMuscle(angles[i], Lane(axes->m_Limit.m_Min, i), Lane(axes->m_Limit.m_Max, i));
-    out = float4(m[0], m[1], m[2], 0.0f);
+    // One vector store: callers load the values whole.
+    Store(out, Set(m[0], m[1], m[2], 0.0f));
 }
 
 void SkeletonAlignBoneAxis(const Skeleton& skeleton, const float4& reference, float4& rotation, SInt32 node)

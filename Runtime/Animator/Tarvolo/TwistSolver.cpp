@@ -56,7 +56,7 @@ void ScaleBoneTwist(const Human& human, SkeletonPose& local, SkeletonPose& scrat
     const float4 before = local.m_X.Get()[b].q;
     alignas(16) float4 m;
     SkeletonGetDoF(m, skeleton, local, b);
-    m.x *= factor.x;
+    Store(m, _mm_mul_ps(Load(m), Set(factor.x, 1.0f, 1.0f, 1.0f)));
     SkeletonSetDoF(skeleton, local, m, b);
     SkeletonAlignBoneAxis(skeleton, before, local.m_X.Get()[b].q, b);
     SkeletonPoseComputeGlobalQ(skeleton, local, scratch, c, b);
