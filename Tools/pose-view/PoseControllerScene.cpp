@@ -15,13 +15,7 @@ constexpr int kMaxFrame = 100000;
 
 bool Flag(Reader& r, const json& entry, const std::string& path, const char* key, bool& out)
 {
-    const json* value = r.Member(entry, path, key, false);
-    if (!value)
-        return r.ok;
-    if (!value->is_boolean())
-        return r.Fail(Reader::Join(path, key), "is not true or false");
-    out = value->get<bool>();
-    return true;
+    return r.Flag(r.Member(entry, path, key, false), Reader::Join(path, key), out);
 }
 
 int Named(Reader& r, const json& entry, const std::string& path, const char* key,

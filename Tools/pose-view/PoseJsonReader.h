@@ -113,6 +113,16 @@ public:
         return true;
     }
 
+    bool Flag(const json* value, const std::string& field, bool& out)
+    {
+        if (!ok || !value)
+            return ok;
+        if (!value->is_boolean())
+            return Fail(field, "is not true or false");
+        out = value->get<bool>();
+        return true;
+    }
+
     bool Name(const json* value, const std::string& field, std::string& out)
     {
         if (!ok || !value)

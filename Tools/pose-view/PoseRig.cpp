@@ -40,9 +40,11 @@ UInt32 Word(float f)
     return w;
 }
 
+} // namespace
+
 // The stream of frames in time order, each with the keys of every curve keyed at its time, closed by
 // a frame after every time the clip is sampled at.
-std::vector<UInt32> BuildStream(const std::vector<StreamedCurve>& curves)
+std::vector<UInt32> BuildKeyStream(const std::vector<StreamedCurve>& curves)
 {
     struct Entry
     {
@@ -82,6 +84,8 @@ std::vector<UInt32> BuildStream(const std::vector<StreamedCurve>& curves)
     return words;
 }
 
+namespace
+{
 float4* Lanes(ValueArray& values, const ValueConstant& entry)
 {
     switch (entry.m_Type)
@@ -187,7 +191,7 @@ bool PoseRig::Build(const PoseScene& scene)
         auto records = std::make_unique<ClipRecords>();
         ClipRecords& c = *records;
         m_Clips.push_back(std::move(records));
-        c.stream = BuildStream(described.streamed);
+        c.stream = BuildKeyStream(described.streamed);
         for (const StreamedCurve& curve : described.streamed)
             c.targets.push_back(curve.target);
         const size_t frames = described.dense.empty() ? 0 : described.dense[0].samples.size();

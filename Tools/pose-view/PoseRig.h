@@ -18,6 +18,10 @@
 
 namespace poseview
 {
+// A clip's streamed curves as the runtime's key stream: frames in time order, closed by a frame no
+// sample time reaches.
+std::vector<UInt32> BuildKeyStream(const std::vector<StreamedCurve>& curves);
+
 class PoseRig
 {
 public:

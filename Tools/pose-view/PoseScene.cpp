@@ -10,6 +10,7 @@
 #include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Tools/pose-view/PoseControllerScene.h"
+#include "Tools/pose-view/PoseHumanScene.h"
 #include "Tools/pose-view/PoseJsonReader.h"
 
 namespace poseview
@@ -104,6 +105,8 @@ bool ReadTarget(Reader& r, const json& entry, const std::string& path, const Pos
                 const std::map<std::string, int>& names, CurveTarget& target)
 {
     std::string value, component;
+    if (r.ok && entry.is_object() && entry.contains("channel"))
+        return ReadChannelTarget(r, entry, path, scene, target);
     if (r.ok && entry.is_object() && entry.contains("motion"))
     {
         // A motion channel of the clip's root motion, which only a controller plays.
@@ -153,6 +156,7 @@ void ReadClip(Reader& r, const json& entry, const std::string& path, const PoseS
         else
             clip.loop = loop->get<bool>();
     }
+    ReadMuscleClip(r, entry, path, scene, clip);
     if (const json* streamed = r.Array(entry, path, "streamed", false, kMaxValues * 4))
         for (size_t i = 0; r.ok && i < streamed->size(); ++i)
         {
@@ -309,9 +313,13 @@ bool ReadPoseScene(const std::string& path, PoseScene& scene, std::string& error
     }
     scene.hasController = r.ok && root.contains("controller");
     ReadNodes(r, root, scene);
+    ReadHuman(r, root, scene);
+    if (r.ok && scene.human.present && scene.hasController)
+        r.Fail("controller", "cannot be given with a human, whose clips play through \"humanoid\"");
     std::map<std::string, int> values;
     ReadValues(r, root, scene, values);
     ReadClips(r, root, scene, values);
+    ReadHumanoid(r, root, scene);
     if (scene.hasController)
         ReadController(r, root, scene);
     else if (r.ok && root.contains("rootMotion"))

@@ -35,6 +35,31 @@
 // "qz" or "qw") instead of a value's component. Frame 0 evaluates the machine with no time passed,
 // every later frame with the frame time.
 //
+// A humanoid (optional) plays muscle clips instead of values:
+//   "human": {"bones": [{"bone": B, "node": N}, ...]   B one of the 24 human bone names ("Hips",
+//                                                    "LeftUpperLeg", ...), node 0 the root above the hips
+//             "leftHand", "rightHand": [{"bone": "Index Proximal", "node": N}, ...]   (optional)
+//             "joints": [{"node": N, "preQ": [4], "postQ": [4], "sign": [3], "min": [3], "max": [3],
+//                         "length": l, "type": 0-3}, ...]   the joint frames (identity rotations, signs
+//                                                         1, limits -1..1, length 0, type 0 by default)
+//             "armTwist", "foreArmTwist", "upperLegTwist", "legTwist" (0.5), "armStretch", "legStretch"
+//             (0.05), "scale" (1)}
+//   a clip's curve may drive a pose channel by its muscle clip curve name ("channel": "RootT.x",
+//   "Spine Front-Back", "LeftHand.Index.Spread", ...), and a clip takes the muscle clip constant's
+//   fields in "muscle": {"mirror", "loopBlend", "loopBlendOrientation", "loopBlendPositionY",
+//   "loopBlendPositionXZ", "keepOriginalOrientation", "keepOriginalPositionY" (true),
+//   "keepOriginalPositionXZ", "heightFromFeet": flags; "orientationOffsetY", "level", "cycleOffset":
+//   numbers; "startX", "leftFootStartX", "rightFootStartX", "motionStartX", "motionStopX": transforms
+//   {"t": [3], "q": [4], "s": [3]}; "deltaPose": {"root": X, "goals": [4 X], "muscles": {name: v}}}
+//   "humanoid": {"play": [{"clip": C, "weight": w}],  one or two humanoid clips, blended by weight
+//                "transform": {"t": [3], "q": [4]}}   the figure's transform before any root motion
+//   "lookAt":  [{"frame": n, "position": [3], "weight": [clamp, body, head, eyes]}]   from frame n on
+//   "goals":   [{"frame": n, "goal": "LeftFoot" | "RightFoot" | "LeftHand" | "RightHand",
+//                "position": [3], "rotation": [4], "weightT": w, "weightR": w}]   from frame n on
+// Each frame the clips are sampled and evaluated as muscle clips at the frame's normalized time,
+// blended, retargeted onto the nodes under the accumulated root motion, given the look-at and goals
+// the timelines hold, corrected by the IK pass and the twist pass, and drawn.
+//
 // A key's cubic is its segment from its time on: ((c0 d + c1) d + c2) d + c3, d the time since the
 // key. Keys of a curve come in increasing time, the first at or before 0. Position and scale values
 // take components x, y and z, rotations also w. Every number is finite. A value may not take the
@@ -80,12 +105,82 @@ struct StreamedKey
     float cubic[4] = {0, 0, 0, 0};
 };
 
-// One curve drives one component (0-3) of one value, or with value -1 motion channel 0-6.
+// One curve drives one component (0-3) of one value, or with value -1 motion channel 0-6, or a
+// muscle clip's pose channel 0-133.
 struct CurveTarget
 {
     int value = 0;
     int component = 0;
     int motion = -1;
+    int channel = -1;
+};
+
+struct SceneXform
+{
+    float t[3] = {0, 0, 0};
+    float q[4] = {0, 0, 0, 1};
+    float s[3] = {1, 1, 1};
+};
+
+// A humanoid clip's constant fields.
+struct SceneMuscleClip
+{
+    bool present = false;
+    bool mirror = false, loopBlend = false, loopBlendOrientation = false, loopBlendPositionY = false,
+         loopBlendPositionXZ = false, keepOriginalOrientation = false, keepOriginalPositionY = true,
+         keepOriginalPositionXZ = false, heightFromFeet = false;
+    float orientationOffsetY = 0, level = 0, cycleOffset = 0;
+    SceneXform startX, leftFootStartX, rightFootStartX, motionStartX, motionStopX;
+    SceneXform deltaRoot, deltaGoals[4];
+    // The 52 body muscles, then 20 of the left hand and 20 of the right.
+    float deltaMuscles[92] = {};
+};
+
+struct SceneJoint
+{
+    int node = 0;
+    float preQ[4] = {0, 0, 0, 1};
+    float postQ[4] = {0, 0, 0, 1};
+    float sign[3] = {1, 1, 1};
+    float min[3] = {-1, -1, -1};
+    float max[3] = {1, 1, 1};
+    float length = 0;
+    int type = 0;
+};
+
+struct SceneHuman
+{
+    bool present = false;
+    int bones[24];
+    bool hasHand[2] = {false, false};
+    int hands[2][15];
+    std::vector<SceneJoint> joints;
+    float armTwist = 0.5f, foreArmTwist = 0.5f, upperLegTwist = 0.5f, legTwist = 0.5f;
+    float armStretch = 0.05f, legStretch = 0.05f, scale = 1.0f;
+    SceneHuman()
+    {
+        for (int& b : bones)
+            b = -1;
+        for (auto& hand : hands)
+            for (int& b : hand)
+                b = -1;
+    }
+};
+
+struct SceneLookAt
+{
+    int frame = 0;
+    float position[3] = {0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
+
+struct SceneGoal
+{
+    int frame = 0;
+    int goal = 0;
+    float position[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};
+    float weightT = 0, weightR = 0;
 };
 
 struct StreamedCurve
@@ -117,6 +212,7 @@ struct SceneClip
     float start = 0.0f;
     float stop = 1.0f;
     bool loop = true;
+    SceneMuscleClip muscle;
 };
 
 enum ParameterType
@@ -220,6 +316,11 @@ struct PoseScene
     bool hasController = false;
     SceneController controller;
     int rootMotionNode = -1;
+    SceneHuman human;
+    std::vector<PlayedClip> humanoidPlay;
+    SceneXform humanoidTransform;
+    std::vector<SceneLookAt> lookAt;
+    std::vector<SceneGoal> goals;
 };
 
 // The runtime's name tables the reader consults; once, before the first read.

@@ -1,6 +1,7 @@
 // pose-view SCENE.json --frames N --frame-time S --png DIR: samples and blends the described clips
-// through the animator runtime's kernels at frame n's time n x S, turns the local pose into global
-// transforms and draws the nodes and bones, one PNG per frame (DIR/frame-NNNNN.png). A description
+// through the animator runtime's kernels at frame n's time n x S (for a humanoid: evaluates its
+// muscle clips, retargets, applies the look-at and goals and the twist), turns the local pose into
+// global transforms and draws the nodes and bones, one PNG per frame (DIR/frame-NNNNN.png). A description
 // the reader refuses exits with status 1 and a message naming the file, the field and the reason;
 // bad options exit with status 2.
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Graphics/PngFile.h"
 #include "Tools/pose-view/PoseCanvas.h"
+#include "Tools/pose-view/PoseHumanoid.h"
 #include "Tools/pose-view/PoseRig.h"
 #include "Tools/pose-view/PoseScene.h"
 
@@ -99,7 +101,8 @@ int main(int argc, char** argv)
     }
 
     poseview::PoseRig rig;
-    if (!rig.Build(scene))
+    poseview::PoseHumanoid humanoid;
+    if (scene.human.present ? !humanoid.Build(scene) : !rig.Build(scene))
     {
         std::fprintf(stderr, "pose-view: %s: the records could not be allocated\n", scenePath);
         return 1;
@@ -113,8 +116,11 @@ int main(int argc, char** argv)
     }
     for (long frame = 0; frame < frames; ++frame)
     {
-        rig.Step((int)frame, frameTime);
-        const std::vector<uint8_t> rgba = canvas.Draw(scene, rig.Global());
+        if (scene.human.present)
+            humanoid.Step((int)frame, frameTime);
+        else
+            rig.Step((int)frame, frameTime);
+        const std::vector<uint8_t> rgba = canvas.Draw(scene, scene.human.present ? humanoid.Global() : rig.Global());
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05ld.png", frame);
         const std::string path = (std::filesystem::path(folder) / name).string();

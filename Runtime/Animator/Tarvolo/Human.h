@@ -243,6 +243,22 @@ void CopyHandPoseMuscles(const HandPose& source, HandPose& destination);
 // Each selected part copied, each unselected part reset.
 void CopyHumanPoseMasked(HumanPose& destination, const HumanPose& source, const HumanPoseMask& mask);
 
+// Human pose blending over the root, the goal transforms and the body and hand muscles; look-at,
+// goal weights and the hands' other fields are never touched. out may be one of the inputs.
+// out = a composed with b: transforms a * b, muscles a + b.
+void AddHumanPose(HumanPose& out, const HumanPose& a, const HumanPose& b);
+// out = a relative to b: transforms b \ a without scale (s = 1), muscles a - b.
+void SubHumanPose(HumanPose& out, const HumanPose& a, const HumanPose& b);
+// out = w in: transforms t w, q normalize(w q.xyz, q.w), s sign(s) |s|^w; muscles times w.
+void WeightHumanPose(HumanPose& out, const HumanPose& in, float w);
+// Left and right exchanged, in place.
+void MirrorHumanPose(HumanPose& pose);
+// The weighted sum of count poses; weights short of 1 leave the rest at the identity rotation.
+void BlendHumanPoses(HumanPose& out, const HumanPose* const* poses, const float* weights, UInt32 count);
+// The masked parts of in laid over out with weight w (nothing for w <= 0): blended, or added.
+void OverrideHumanPoseLayer(HumanPose& out, const HumanPose& in, float w, const HumanPoseMask& mask);
+void AddHumanPoseLayer(HumanPose& out, const HumanPose& in, float w, const HumanPoseMask& mask);
+
 // Empty when the human's indices are -1 or inside their arrays (bones and hands inside the human
 // skeleton, colliders inside the collider array) and its skeleton is sound; else what is wrong.
 std::string CheckHuman(const Human& human);

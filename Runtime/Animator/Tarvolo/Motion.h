@@ -57,4 +57,11 @@ void ComputeYaw(float4& out, const float4& q);
 // start and stop motion, after the clip's orientation, height and baking options.
 void ComputeClipMotion(const ClipMuscleConstant& constant, const ClipMuscleInput& input, MotionOutput& out,
                        ClipMemory& memory);
+// One humanoid clip at the input's times: its human pose (root and goals relative to the clip's
+// motion, loop-blended and mirrored as the clip and input say) and its motion output (delta, motion,
+// previous feet and target; the motion start and stop, previous root and gravity weight are left).
+// values is the whole-clip sample at the current time; m_PrevRootX and the previous feet are read
+// as SamplePreviousRootAndFeet wrote them.
+void EvaluateMuscleClip(const ClipMuscleConstant& constant, const ClipMuscleInput& input, const float* values,
+                        MotionOutput& out, HumanPose& pose, ClipMemory& memory);
 } // namespace tarvolo

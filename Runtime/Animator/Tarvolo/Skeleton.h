@@ -142,6 +142,21 @@ void SkeletonPoseComputeLocal(const Skeleton& skeleton, const SkeletonPose& glob
                               SInt32 stopNode);
 void SkeletonPoseComputeLocalQ(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
                                SInt32 node, SInt32 stopNode);
+// Muscle values (x twist, y and z swing, w ignored) to the node's local rotation through its joint
+// frame's limits, signs and type, and back; a node without a joint frame reads the values as an
+// axis-times-tangent vector.
+void SkeletonSetDoF(const Skeleton& skeleton, SkeletonPose& local, const float4& values, SInt32 node);
+void SkeletonGetDoF(float4& out, const Skeleton& skeleton, const SkeletonPose& local, SInt32 node);
+// Turns rotation so that the bone axis (X) of its joint frame lies on the reference's, keeping its
+// twist about the bone. Nothing for a node without a joint frame.
+void SkeletonAlignBoneAxis(const Skeleton& skeleton, const float4& reference, float4& rotation, SInt32 node);
+// The node's joint frame, or null when it has none.
+inline const Axes* GetNodeAxes(const Skeleton& skeleton, SInt32 node)
+{
+    const SInt32 axes = skeleton.m_Node.Get()[node].m_AxesId;
+    return axes < 0 ? nullptr : skeleton.m_AxesArray.Get() + axes;
+}
+
 // Empty when every parent and axes index is -1 or inside the skeleton and parents come before
 // their children; otherwise what is wrong, naming the field and the node.
 std::string CheckSkeleton(const Skeleton& skeleton);

@@ -147,6 +147,73 @@ inline v4 Rotate(v4 q, v4 v)
     return _mm_or_ps(_mm_and_ps(mask, r), _mm_andnot_ps(mask, v));
 }
 
+// 0 for 0, else x rs(x), in every lane.
+inline v4 SqrtGuarded(v4 x)
+{
+    const v4 zero = _mm_cmpeq_ps(x, _mm_setzero_ps());
+    return _mm_andnot_ps(zero, _mm_mul_ps(x, Rsqrt(x)));
+}
+
+// |v| of x, y and z, in every lane.
+inline v4 Length3(v4 v)
+{
+    return SqrtGuarded(Dot3(v, v));
+}
+
+// v times rs(v . v) over x, y and z (the fourth lane scaled alike); a zero vector is not guarded.
+inline v4 Normalize3(v4 v)
+{
+    return _mm_mul_ps(v, Rsqrt(Dot3(v, v)));
+}
+
+// The x, y and z lanes of xyz with w in the fourth.
+inline v4 WithW(v4 xyz, v4 w)
+{
+    const v4 mask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
+}
+
+// The shortest rotation turning u's direction into v's: normalize(u x v, u . v + sqrt(|u|^2 |v|^2)).
+inline v4 FromTo(v4 u, v4 v)
+{
+    return Normalize4(WithW(Cross3(u, v), _mm_add_ps(Dot3(u, v), SqrtGuarded(_mm_mul_ps(Dot3(u, u), Dot3(v, v))))));
+}
+
+// The axes of the frame a unit quaternion turns to.
+inline v4 AxisX(v4 q)
+{
+    alignas(16) float c[4];
+    _mm_store_ps(c, q);
+    const float x = c[0], y = c[1], z = c[2], w = c[3];
+    return Set(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w), 0.0f);
+}
+inline v4 AxisY(v4 q)
+{
+    alignas(16) float c[4];
+    _mm_store_ps(c, q);
+    const float x = c[0], y = c[1], z = c[2], w = c[3];
+    return Set(2.0f * (x * y - z * w), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + x * w), 0.0f);
+}
+inline v4 AxisZ(v4 q)
+{
+    alignas(16) float c[4];
+    _mm_store_ps(c, q);
+    const float x = c[0], y = c[1], z = c[2], w = c[3];
+    return Set(2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y), 0.0f);
+}
+
+inline v4 Clamp(v4 v, v4 lo, v4 hi)
+{
+    return _mm_min_ps(_mm_max_ps(v, lo), hi);
+}
+
+// a + w (s b - a) with s = -1 when a . b has its sign bit set: the blend along the shorter arc.
+inline v4 QuatLerpShorter(v4 a, v4 b, v4 w)
+{
+    const v4 s = Sign(Dot4(a, b));
+    return _mm_add_ps(a, _mm_mul_ps(w, _mm_sub_ps(_mm_mul_ps(s, b), a)));
+}
+
 struct X
 {
     v4 t, q, s;
