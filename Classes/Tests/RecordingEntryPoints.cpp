@@ -81,10 +81,6 @@ void EngineOnPushRegistrationFailed(const ShellError*)
 {
     Record("EngineOnPushRegistrationFailed");
 }
-void StopMotionSensors()
-{
-    Record("StopMotionSensors");
-}
 // The game view and the controllers' answers, reached through the movie's presented controller.
 bool EngineOrientationEnabled(int)
 {

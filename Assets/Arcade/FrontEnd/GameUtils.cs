@@ -166,39 +166,6 @@ public static class GameUtils
         return System.IO.Path.Combine(Application.persistentDataPath, kFirstLaunchMarkerName);
     }
 
-    // What GetScreenAspectClass answers in the editor.
-    public static int editorScreenClass = 2;
-
-    // 0 for 3:2 screens, 1 for 4:3 and 2 for 16:9: by the device generation where it is known, else
-    // by the screen's ratio; a shape of none of the three is reported and taken as 4:3.
-    public static int GetScreenAspectClass()
-    {
-        if (Application.isEditor)
-            return editorScreenClass;
-        switch (iPhone.generation)
-        {
-            case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 11:
-                return 0;
-            case 7: case 10: case 12: case 15: case 16: case 10002:
-                return 1;
-            case 13: case 14: case 21: case 22: case 10001: case 10003:
-                return 2;
-        }
-        int width = Screen.width, height = Screen.height;
-        float ratio = (float)width / (float)height;
-        if (Mathf.Approximately(ratio, 1.3333334f) || Mathf.Approximately(ratio, 0.75f))
-            return 1;
-        if (Mathf.Approximately(ratio, 1.5f) || Mathf.Approximately(ratio, 0.6666667f))
-            return 0;
-        if (Mathf.Approximately(ratio, 1.775f) || Mathf.Approximately(ratio, 0.5633803f))
-            return 2;
-        EventTracker.SendEventWithParamsById(AnalyticsEventId.ScreenShapeUnknown,
-            new[] { "model", "width", "height", "device", "system" },
-            new[] { SystemInfo.deviceModel, width.ToString(), height.ToString(), SystemInfo.deviceName, SystemInfo.operatingSystem });
-        Debug.Log("Screen shape not recognised on " + SystemInfo.deviceModel);
-        return 1;
-    }
-
     // The distance of p from the line through a with unit direction d.
     public static float DistanceToLine(Vector3 a, Vector3 p, Vector3 d)
     {

@@ -235,67 +235,6 @@ namespace FrontEndTests
         }
     
 
-        sealed class EventCounter : IAnalyticsSink
-        {
-            public int unknownShapes;
-            public void StartSession(string key) { }
-            public void SetSessionReportsOnCloseEnabled(bool enabled) { }
-            public void SetSessionReportsOnPauseEnabled(bool enabled) { }
-            public void InitializeAdSpaces(bool enableTestAds) { }
-            public void LogEvent(string eventName, bool timed) { }
-            public void EndTimedEvent(string eventName, Dictionary<string, string> parameters) { }
-            public void LogEventWithParameters(string eventName, Dictionary<string, string> parameters, bool timed)
-            {
-                if (eventName == "ScreenShapeUnknown" && parameters.Count == 5)
-                    ++unknownShapes;
-            }
-        }
-
-        [CorvaTest]
-        public static void TheScreenClassComesFromTheGenerationElseFromTheRatio()
-        {
-            object[,] cases =
-            {
-                // model, width, height, class
-                { "iPhone7,2", 1024, 768, 2 },
-                { "iPad2,1", 1136, 640, 1 },
-                { "iPad1,1", 960, 640, 1 },
-                { "iPhone3,1", 1024, 768, 0 },
-                { "iPhone5,3", 1136, 640, 2 },
-                { "iPhone5,3", 2048, 1536, 1 },
-                { "", 960, 640, 0 },
-                { "", 640, 960, 0 },
-                { "", 640, 1136, 2 },
-                { "", 768, 1024, 1 },
-                { "", 1024, 600, 1 },
-            };
-            string system = Native.DeviceSystemName(), version = Native.DeviceSystemVersion();
-            string name = Native.DeviceName(), model = Native.DeviceHardwareModel();
-            int width = Screen.width, height = Screen.height;
-            IAnalyticsSink sink = EventTracker.Sink;
-            EventCounter counter = new EventCounter();
-            EventTracker.Sink = counter;
-            try
-            {
-                for (int i = 0; i < cases.GetLength(0); ++i)
-                {
-                    Native.SetDeviceNames(system, version, name, (string)cases[i, 0]);
-                    Native.SetScreenSize((int)cases[i, 1], (int)cases[i, 2]);
-                    counter.unknownShapes = 0;
-                    string what = "'" + cases[i, 0] + "' at " + cases[i, 1] + " x " + cases[i, 2];
-                    Assert.Equal((int)cases[i, 3], GameUtils.GetScreenAspectClass(), what);
-                    bool unknown = (int)cases[i, 1] == 1024 && (int)cases[i, 2] == 600;
-                    Assert.Equal(unknown ? 1 : 0, counter.unknownShapes, what + ": an unknown shape is reported once");
-                }
-            }
-            finally
-            {
-                EventTracker.Sink = sink;
-                Native.SetDeviceNames(system, version, name, model);
-                Native.SetScreenSize(width, height);
-            }
-        }
-
         [CorvaTest]
         public static void LinesMeetWhereTheirEquationsDoAndParallelOnesGiveQuietNaNs()
         {

@@ -89,7 +89,7 @@ namespace ArcadeTests
                 {
                     Native.SetScreenSize(c.width, c.height);
                     t.scene.analytics.Take();
-                    OrientationManager.SetOrientation(c.orientation);
+                    OrientationManager.Instance.SetOrientation(c.orientation);
                     string what = c.width + " x " + c.height + ", orientation " + c.orientation;
                     Assert.Equal(c.size, t.camera.orthographicSize, what);
                     bool known = c.width != 600 && c.height != 600;
@@ -103,7 +103,7 @@ namespace ArcadeTests
 
                 t.table.Deactivate();
                 Native.SetScreenSize(960, 640);
-                OrientationManager.SetOrientation(3);
+                OrientationManager.Instance.SetOrientation(3);
                 Assert.Equal(2.49f, t.camera.orthographicSize, "after Deactivate a turn changes nothing");
             }
             finally

@@ -38,7 +38,7 @@ public class TableGameDriver : MonoBehaviour
     {
         Random.seed = 113;
         OrientationManager manager = new GameObject("OrientationManager").AddComponent<OrientationManager>();
-        OrientationManager.SetOrientation(OrientationManager.LandscapeLeft);
+        OrientationManager.Instance.SetOrientation(OrientationManager.LandscapeLeft);
         Camera camera = Camera.main;
         UIManager ui = new GameObject("UIManager").AddComponent<UIManager>();
         ui.inputMode = PointerInputMode.MouseOnly;
