@@ -125,23 +125,8 @@ public partial class ScrollListControl
             TapTest(ref p, dragThreshold);
             if (inputListeners != null)
                 inputListeners(ref p);
-            switch (p.pointerEvent)
-            {
-                case PointerEvent.Idle:
-                    if (p.isDown)
-                        ScrollDragged(p);
-                    break;
-                case PointerEvent.DownMove:
-                    if (!p.tapCandidate)
-                        ScrollDragged(p);
-                    break;
-                case PointerEvent.Up:
-                case PointerEvent.Click:
-                case PointerEvent.UpElsewhere:
-                    PointerReleased();
-                    break;
-            }
-            if (scrollWheelFactor != 0f && p.movement.z != 0f && p.kind != PointerKind.Pointing)
+            TrackPointer(ref p);
+            if (scrollWheelFactor != 0f && TurnsWheel(ref p))
                 ScrollWheel(p.movement.z);
         }
         if (container != null)
@@ -149,6 +134,34 @@ public partial class ScrollListControl
             p.fromChildControl = true;
             container.ReceivePointer(p);
         }
+    }
+
+    // What a pointer on the list, or passed on by one of its items, does to it: a held pointer
+    // that stays or moves beyond the tap drags it, a release lets it go.
+    internal void TrackPointer(ref POINTER_INFO p)
+    {
+        switch (p.pointerEvent)
+        {
+            case PointerEvent.Idle:
+                if (p.isDown)
+                    ScrollDragged(p);
+                break;
+            case PointerEvent.DownMove:
+                if (!p.tapCandidate)
+                    ScrollDragged(p);
+                break;
+            case PointerEvent.Up:
+            case PointerEvent.Click:
+            case PointerEvent.UpElsewhere:
+                PointerReleased();
+                break;
+        }
+    }
+
+    // The wheel turned under a pointer that may scroll (a pointing ray's never does).
+    internal static bool TurnsWheel(ref POINTER_INFO p)
+    {
+        return p.movement.z != 0f && p.kind != PointerKind.Pointing;
     }
 
     public void ScrollDragged(POINTER_INFO pointer)

@@ -333,7 +333,7 @@ public class UIListItemButton : UIPushButton, IUIListObject
     // The wheel scrolls the list (a pointing ray's never does); the container hears every event.
     protected void WheelAndContainer(ref POINTER_INFO pointer)
     {
-        if (list != null && pointer.movement.z != 0f && pointer.kind != PointerKind.Pointing)
+        if (list != null && ScrollListControl.TurnsWheel(ref pointer))
             list.ScrollWheel(pointer.movement.z);
         if (container != null)
         {
@@ -347,22 +347,7 @@ public class UIListItemButton : UIPushButton, IUIListObject
     public void HandleListPointerWhileDisabled(ref POINTER_INFO pointer)
     {
         if (list != null)
-            switch (pointer.pointerEvent)
-            {
-                case PointerEvent.Idle:
-                    if (pointer.isDown)
-                        list.ScrollDragged(pointer);
-                    break;
-                case PointerEvent.DownMove:
-                    if (!pointer.tapCandidate)
-                        list.ScrollDragged(pointer);
-                    break;
-                case PointerEvent.Up:
-                case PointerEvent.Click:
-                case PointerEvent.UpElsewhere:
-                    list.PointerReleased();
-                    break;
-            }
+            list.TrackPointer(ref pointer);
         WheelAndContainer(ref pointer);
     }
 }

@@ -441,22 +441,7 @@ public class UIListItemContainer : PlainControlBase, IUIListObject, IControlCont
         if (!controlEnabled)
         {
             if (list != null)
-                switch (pointer.pointerEvent)
-                {
-                    case PointerEvent.Idle:
-                        if (pointer.isDown)
-                            list.ScrollDragged(pointer);
-                        break;
-                    case PointerEvent.DownMove:
-                        if (!pointer.tapCandidate)
-                            list.ScrollDragged(pointer);
-                        break;
-                    case PointerEvent.Up:
-                    case PointerEvent.Click:
-                    case PointerEvent.UpElsewhere:
-                        list.PointerReleased();
-                        break;
-                }
+                list.TrackPointer(ref pointer);
             Wheel(list, ref pointer);
             if (container != null)
             {
@@ -472,34 +457,19 @@ public class UIListItemContainer : PlainControlBase, IUIListObject, IControlCont
         if (inputListeners != null)
             inputListeners(ref pointer);
         if (list != null)
-            switch (pointer.pointerEvent)
-            {
-                case PointerEvent.Idle:
-                    if (pointer.isDown)
-                        list.ScrollDragged(pointer);
-                    break;
-                case PointerEvent.DownMove:
-                    if (!pointer.tapCandidate)
-                        list.ScrollDragged(pointer);
-                    break;
-                case PointerEvent.Click:
-                    // A control of the item passed the tap on: that control was clicked.
-                    if (pointer.fromChildControl)
-                        list.DidClick(pointer.target);
-                    list.PointerReleased();
-                    break;
-                case PointerEvent.Up:
-                case PointerEvent.UpElsewhere:
-                    list.PointerReleased();
-                    break;
-            }
+        {
+            // A control of the item passed the tap on: that control was clicked.
+            if (pointer.pointerEvent == PointerEvent.Click && pointer.fromChildControl)
+                list.DidClick(pointer.target);
+            list.TrackPointer(ref pointer);
+        }
         Wheel(list, ref pointer);
         base.ReceivePointer(pointer);
     }
 
     static void Wheel(ScrollListControl list, ref POINTER_INFO pointer)
     {
-        if (list != null && pointer.movement.z != 0f && pointer.kind != PointerKind.Pointing)
+        if (list != null && ScrollListControl.TurnsWheel(ref pointer))
             list.ScrollWheel(pointer.movement.z);
     }
 }

@@ -78,6 +78,12 @@ namespace SpriteKitControlsTests
         // A button of the state cells, centred at the pixel, made before its first frame.
         public T Button<T>(string name, Vector2 centre, float width, float height) where T : UIPushButton
         {
+            return Button<T>(name, centre, width, height, cells, material);
+        }
+
+        // The same with the four states' cells of another atlas.
+        public T Button<T>(string name, Vector2 centre, float width, float height, Rect[] stateCells, Material atlas) where T : UIPushButton
+        {
             GameObject holder = stage.Made(name);
             holder.transform.position = new Vector3(centre.x, centre.y, 0f);
             holder.SetActive(false);
@@ -85,11 +91,11 @@ namespace SpriteKitControlsTests
             Assert.True(button != null, "the button is added");
             string[] names = UIControlNames.ButtonStateNames();
             for (int s = 0; s < 4; ++s)
-                button.stateAnims[s] = Anim(names[s], cells[s]);
+                button.stateAnims[s] = Anim(names[s], stateCells[s]);
             button.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
             button.renderCamera = camera;
             holder.SetActive(true);
-            button.Setup(width, height, material);
+            button.Setup(width, height, atlas);
             return button;
         }
 

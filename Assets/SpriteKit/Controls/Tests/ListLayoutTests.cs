@@ -260,6 +260,36 @@ namespace SpriteKitControlsTests
             }
         }
 
+        // Items added without immediate layout wait for the next frame; a moved list takes its
+        // window along, and with clipWhenMoving shows what the window then covers at once.
+        [CorvaTest]
+        public static IEnumerator PendingItemsAndAMovedList()
+        {
+            ListScene scene = new ListScene(PointerInputMode.MouseOnly);
+            try
+            {
+                ProbeList list = scene.Column("List", new Vector2(160f, 240f), new Vector2(100f, 110f), l => l.positionItemsImmediately = false);
+                List<UIListItemButton> items = scene.Fill(list, 8, 20f, 100f);
+                Assert.Equal(8, list.Pending, "laid out at the next frame");
+                yield return null;
+                Assert.Equal(0, list.Pending, "the frame laid them out");
+                SpriteHarness.Near(new Vector3(0f, 45f - 7f * 20f, 0f), items[7].transform.localPosition, "where an immediate layout puts them");
+                Assert.Equal(6, list.Visible.Count, "and the visibility pass ran");
+                list.transform.position = new Vector3(160f, 270f, 0f);
+                yield return null;
+                Assert.Near(270.0 + 55.0, list.Window.topLeft.y, 1e-3, "the window's rectangle follows the list");
+                list.clipWhenMoving = true;
+                list.Mover.transform.localPosition = new Vector3(0f, 50f, 0f);
+                list.transform.position = new Vector3(160f, 280f, 0f);
+                yield return null;
+                Assert.True(ReferenceEquals(list.Visible[0], items[2]), "with clipWhenMoving the pass runs when the list moves");
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator BadWindowSettingsGiveFinitePositions()
         {

@@ -117,19 +117,7 @@ namespace SpriteKitControlsTests
         // An item button of cell `cell`, centred on its origin, made before its first frame.
         public T Item<T>(string name, float width, float height, int cell) where T : UIListItemButton
         {
-            GameObject holder = stage.Made(name);
-            holder.SetActive(false);
-            T item = holder.AddComponent(typeof(T)) as T;
-            Assert.True(item != null, "the item is added");
-            string[] names = UIControlNames.ButtonStateNames();
-            int[] of = { cell, cell, kActiveCell, kDisabledCell };
-            for (int s = 0; s < 4; ++s)
-                item.stateAnims[s] = ButtonScene.Anim(names[s], cells[of[s]]);
-            item.anchor = SpriteRoot.QUAD_ANCHOR.MIDDLE_CENTER;
-            item.renderCamera = camera;
-            holder.SetActive(true);
-            item.Setup(width, height, material);
-            return item;
+            return buttons.Button<T>(name, Vector2.zero, width, height, new[] { cells[cell], cells[cell], cells[kActiveCell], cells[kDisabledCell] }, material);
         }
 
         public UIListItemButton Item(string name, float width, float height, int cell)

@@ -44,6 +44,40 @@ namespace SpriteKitControlsTests
             }
         }
 
+        // Sizes in pixels through a camera that shows two world units a pixel.
+        [CorvaTest]
+        public static IEnumerator SizesInPixelsGoThroughTheCamera()
+        {
+            ListScene scene = new ListScene(PointerInputMode.MouseOnly);
+            try
+            {
+                Camera wide = scene.buttons.scene.MakeCamera("Wide", new Vector3(0f, 0f, -10f));
+                wide.orthographicSize = Screen.height;
+                wide.ResetAspect();
+                ProbeList list = scene.Column("List", kCentre, new Vector2(50f, 55f), l =>
+                {
+                    l.renderCamera = wide;
+                    l.unitsInPixels = true;
+                    l.itemSpacing = 3f;
+                    l.extraEndSpacing = 1f;
+                });
+                scene.Fill(list, 2, 20f, 100f);
+                SpriteHarness.Near(new Vector2(100f, 110f), list.Viewable, "the window in world units");
+                // Two items of 20 with spacing 6, ends 2 x 6 + 2 x 2, in 110.
+                Assert.Near(52.0 + 16.0 - 110.0, list.ScrollMax, 1e-3, "the spacing in world units too");
+                SpriteHarness.Near(new Vector3(100f, 110f, 0.001f), ((BoxCollider)list.collider).size, 1e-3, "the touch box of the window");
+                list.SetViewableAreaPixelDimensions(wide, 10, 20);
+                SpriteHarness.Near(new Vector2(20f, 40f), list.Viewable, "pixel dimensions of a camera");
+                Assert.True(list.viewableArea == new Vector2(50f, 55f), "the setting is left as it is");
+                Assert.Near(kCentre.y + 20.0, list.Window.topLeft.y, 1e-3, "and the window's rectangle follows");
+                yield return null;
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator UnsetAndNegativeThresholdsTakeTheTapLimit()
         {
