@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,7 +199,16 @@ TEST_F(TableHockeyRun, EveryServeGoesIntoThePlayersGoalAndTheLossIsRecordedOnce)
     const std::vector<std::string> goals = LinesWith(s_Log, "Table driver: goal against the player");
     ASSERT_EQ(goals.size(), 7u) << s_Log;
     for (size_t i = 0; i < goals.size(); ++i)
+    {
         EXPECT_NE(goals[i].find("lives " + std::to_string(6 - int(i)) + " "), std::string::npos) << goals[i];
+        // Past the player's end line (x + 1.5) inside the goal's mouth (|z| below 0.125).
+        double x = 0, z = 0;
+        const size_t at = goals[i].find("puck at (");
+        ASSERT_NE(at, std::string::npos) << goals[i];
+        ASSERT_EQ(std::sscanf(goals[i].c_str() + at, "puck at (%lf, %lf)", &x, &z), 2) << goals[i];
+        EXPECT_GT(x, 1.5) << goals[i];
+        EXPECT_LT(std::fabs(z), 0.125) << goals[i];
+    }
     EXPECT_TRUE(LinesWith(s_Log, "Table driver: goal against the opponent").empty()) << s_Log;
     const std::vector<std::string> scores = LinesWith(s_Log, "Table driver: recorded score");
     ASSERT_EQ(scores.size(), 1u) << s_Log;
