@@ -395,9 +395,21 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
                      : scripted.kind == kScriptedFingerMove ? SDL_FINGERMOTION
                                                             : SDL_FINGERUP;
         event.tfinger.fingerId = SDL_FingerID(scripted.finger);
-        // SDL's fingers are normalised to the view.
-        event.tfinger.x = float(scripted.x) / m_ViewWidth;
-        event.tfinger.y = float(scripted.y) / m_ViewHeight;
+        // SDL's fingers are normalised to the view. A lift names no position: it is where the
+        // finger last was, as a real one is.
+        if (scripted.kind == kScriptedFingerUp)
+        {
+            const auto last = m_FingerPositions.find(scripted.finger);
+            event.tfinger.x = last != m_FingerPositions.end() ? last->second.first : 0.0f;
+            event.tfinger.y = last != m_FingerPositions.end() ? last->second.second : 0.0f;
+            m_FingerPositions.erase(scripted.finger);
+        }
+        else
+        {
+            event.tfinger.x = float(scripted.x) / m_ViewWidth;
+            event.tfinger.y = float(scripted.y) / m_ViewHeight;
+            m_FingerPositions[scripted.finger] = {event.tfinger.x, event.tfinger.y};
+        }
         event.tfinger.pressure = scripted.kind == kScriptedFingerUp ? 0.0f : 1.0f;
         break;
     case kScriptedKeyDown:

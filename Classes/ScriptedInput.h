@@ -11,6 +11,7 @@
 // of it is checked before the run.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,8 @@ private:
     float m_MouseY = 0.0f;
     uint32_t m_Buttons = 0;
     uint16_t m_Modifiers = 0;
+    // Each finger down, where it last was (normalised to the view), for its lift.
+    std::map<int64_t, std::pair<float, float>> m_FingerPositions;
     FakeMotionSource* m_Motion = nullptr;
 };
 
