@@ -42,7 +42,7 @@ public class TableGameDriver : MonoBehaviour
         OrientationManager.SetOrientation(OrientationManager.LandscapeLeft);
         Camera camera = Camera.main;
         UIManager ui = new GameObject("UIManager").AddComponent<UIManager>();
-        ui.inputMode = PointerInputMode.MouseOnly;
+        ui.inputMode = PointerInputMode.TouchOnly;
         ui.cameraEntries = new UICameraEntry[] { new UICameraEntry { entryCamera = camera } };
 
         EventTracker.Sink = new TableDriverAnalytics();
