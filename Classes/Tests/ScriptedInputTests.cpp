@@ -216,7 +216,10 @@ TEST_F(ScriptedInputFile, EventsArePushedIntoSDLsQueueAsTheirFramesCome)
           "3 text \xC3\xA9" "0123456789012345678901234567890123\n"
           "4 wheel 2\n"
           "4 finger-down 3 160 240\n"
-          "4 key-up Left Ctrl\n");
+          "4 key-up Left Ctrl\n"
+          "5 finger-move 3 80 120\n"
+          "6 finger-up 3\n"
+          "7 finger-up 9\n");
     std::vector<ScriptedInputEvent> events;
     std::string error;
     ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
@@ -263,6 +266,17 @@ TEST_F(ScriptedInputFile, EventsArePushedIntoSDLsQueueAsTheirFramesCome)
     EXPECT_FLOAT_EQ(got[1].tfinger.y, 0.5f);
     EXPECT_EQ(got[2].type, SDL_KEYUP);
     EXPECT_EQ(got[2].key.keysym.mod, KMOD_NONE);
+    // Frames 5 to 7: a lift is where its finger last was; a finger never down lifts at the origin.
+    EXPECT_EQ(feeder.PushDue(4), 1);
+    EXPECT_EQ(feeder.PushDue(5), 1);
+    EXPECT_EQ(feeder.PushDue(6), 1);
+    got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].type, SDL_FINGERUP);
+    EXPECT_FLOAT_EQ(got[1].tfinger.x, 0.25f);
+    EXPECT_FLOAT_EQ(got[1].tfinger.y, 0.25f);
+    EXPECT_EQ(got[2].type, SDL_FINGERUP);
+    EXPECT_FLOAT_EQ(got[2].tfinger.x, 0.0f);
     EXPECT_TRUE(feeder.Finished());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -43,8 +43,11 @@ public class TextureFlipbook : MonoBehaviour
         currentFrame = index;
     }
 
+    // The rate is scene data: a product past the integers saturates, and a negative one still
+    // lands on a frame.
     public static int FrameAt(float time, float rate, int count)
     {
-        return (int)Mathf.Floor(time * rate) % count;
+        int index = Mathf.FloorToInt(time * rate) % count;
+        return index < 0 ? index + count : index;
     }
 }

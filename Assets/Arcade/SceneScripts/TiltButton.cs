@@ -28,12 +28,14 @@ public class TiltButton : MonoBehaviour
     }
 
     // One sample: a sample that is not finite is dropped, since it would leave the average NaN for
-    // good. The thresholds themselves count as inside: a value on one releases and never presses.
+    // good, and a count below 1 (scene data) counts as 1, for the same reason. The thresholds
+    // themselves count as inside: a value on one releases and never presses.
     public void Step(float tilt)
     {
         if (float.IsNaN(tilt) || float.IsInfinity(tilt))
             return;
-        smoothedTilt = (tilt + (sampleCount - 1) * smoothedTilt) / sampleCount;
+        int count = sampleCount < 1 ? 1 : sampleCount;
+        smoothedTilt = (tilt + (count - 1) * smoothedTilt) / count;
         if (!pressed && (smoothedTilt > upperThreshold || smoothedTilt < lowerThreshold))
         {
             pressed = true;

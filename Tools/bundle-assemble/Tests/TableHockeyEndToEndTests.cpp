@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,17 +134,17 @@ protected:
                                  Quoted(CORVA_ENGINE_DLL) + " " + Quoted(CORVA_FIRSTPASS_DLL) + " " + Quoted(CORVA_ARCADE_DLL) + " " +
                                  Quoted(CORVA_TABLE_DRIVER_DLL));
         std::ostringstream input;
-        // The drag: pressed inside the player's half, moved out past the table's far corner, let go there.
-        input << "5 mouse-move " << At(0.8, 0.2) << "\n"
-              << "6 mouse-down " << At(0.8, 0.2) << "\n";
+        // The drag: a finger down inside the player's half, moved out past the table's far corner,
+        // lifted there.
+        input << "6 finger-down 1 " << At(0.8, 0.2) << "\n";
         for (int step = 1; step <= 5; ++step)
-            input << 6 + step << " mouse-move " << At(0.8 + 0.24 * step, 0.2 + 0.16 * step) << "\n";
-        input << kDragRelease << " mouse-up " << At(2.0, 1.0) << "\n";
-        // The short press: down 0.1 off the axis, released on it at x + 1.0, more than the tap's
-        // eight points from the press, so the release is a release and not a tap.
-        input << "16 mouse-move " << At(1.0, 0.1) << "\n"
-              << "17 mouse-down " << At(1.0, 0.1) << "\n"
-              << "18 mouse-up " << At(1.0, 0.0) << "\n";
+            input << 6 + step << " finger-move 1 " << At(0.8 + 0.24 * step, 0.2 + 0.16 * step) << "\n";
+        input << kDragRelease << " finger-up 1\n";
+        // The short touch: down 0.1 off the axis, moved onto it at x + 1.0 and lifted there, more
+        // than the tap's eight points from where it went down, so the lift is a release and not a tap.
+        input << "17 finger-down 2 " << At(1.0, 0.1) << "\n"
+              << "18 finger-move 2 " << At(1.0, 0.0) << "\n"
+              << "19 finger-up 2\n";
         input << kTiltFrame << " acceleration 0.6 0 0\n" << kTiltFrame + 12 << " acceleration 0 0 0\n";
         WriteFile(s_Folder / "input.txt", input.str());
         fs::create_directories(s_Folder / "frames");
@@ -198,7 +199,16 @@ TEST_F(TableHockeyRun, EveryServeGoesIntoThePlayersGoalAndTheLossIsRecordedOnce)
     const std::vector<std::string> goals = LinesWith(s_Log, "Table driver: goal against the player");
     ASSERT_EQ(goals.size(), 7u) << s_Log;
     for (size_t i = 0; i < goals.size(); ++i)
+    {
         EXPECT_NE(goals[i].find("lives " + std::to_string(6 - int(i)) + " "), std::string::npos) << goals[i];
+        // Past the player's end line (x + 1.5) inside the goal's mouth (|z| below 0.125).
+        double x = 0, z = 0;
+        const size_t at = goals[i].find("puck at (");
+        ASSERT_NE(at, std::string::npos) << goals[i];
+        ASSERT_EQ(std::sscanf(goals[i].c_str() + at, "puck at (%lf, %lf)", &x, &z), 2) << goals[i];
+        EXPECT_GT(x, 1.5) << goals[i];
+        EXPECT_LT(std::fabs(z), 0.125) << goals[i];
+    }
     EXPECT_TRUE(LinesWith(s_Log, "Table driver: goal against the opponent").empty()) << s_Log;
     const std::vector<std::string> scores = LinesWith(s_Log, "Table driver: recorded score");
     ASSERT_EQ(scores.size(), 1u) << s_Log;

@@ -127,6 +127,12 @@ namespace ArcadeTests
             Assert.Equal(0, TextureFlipbook.FrameAt(16f / 15f, 15f, 4), "16 mod 4 from 16/15 s");
             Assert.Equal(1, TextureFlipbook.FrameAt(17f / 15f + 1e-4f, 15f, 4), "then frame 1");
             Assert.Equal(0, TextureFlipbook.FrameAt(0f, 15f, 4), "the first frame at 0");
+            foreach (float rate in new[] { 1e30f, -1e30f, -15f, float.NaN, float.PositiveInfinity })
+            {
+                int frame = TextureFlipbook.FrameAt(1.0f, rate, 4);
+                Assert.True(frame >= 0 && frame < 4, "a frame of the four at rate " + rate + ": " + frame);
+            }
+            Assert.Equal(1, TextureFlipbook.FrameAt(1.0f, -15f, 4), "-15 wraps to frame 1");
         }
 
         [CorvaTest]

@@ -186,6 +186,29 @@ namespace ArcadeTests
         }
 
         [CorvaTest]
+        public static IEnumerator WithoutASpriteTheTextFlickers()
+        {
+            SceneFixture.Fresh();
+            GameObject holder = SceneFixture.Make("FlickeringText");
+            holder.AddComponent(typeof(MeshFilter));
+            holder.AddComponent(typeof(MeshRenderer));
+            SpriteText text = holder.AddComponent(typeof(SpriteText)) as SpriteText;
+            text.SetColor(new Color(0.5f, 0.6f, 0.7f, 0.9f));
+            SpriteFlicker flicker = holder.AddComponent<SpriteFlicker>();
+            yield return null;
+            Assert.True(flicker.sprite == null && flicker.text == text, "the text found, no sprite");
+            Assert.Equal(new Color(0.5f, 0.6f, 0.7f, 0.9f), flicker.baseColour, "the text's colour as the base");
+            float lowest = 1f;
+            for (int frame = 0; frame < 30; ++frame)
+            {
+                Assert.True(text.color.r == 0.5f && text.color.g == 0.6f && text.color.b == 0.7f, "red, green and blue kept");
+                lowest = Mathf.Min(lowest, text.color.a);
+                yield return null;
+            }
+            Assert.True(lowest < 0.9f - 0.2f, "the text's alpha dimmed: " + lowest);
+        }
+
+        [CorvaTest]
         public static IEnumerator AFlickerWithoutSpriteOrTextWarnsOnce()
         {
             SceneFixture.Fresh();

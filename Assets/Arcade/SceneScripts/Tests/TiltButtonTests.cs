@@ -116,7 +116,7 @@ namespace ArcadeTests
         }
 
         [CorvaTest]
-        public static void ASampleThatIsNotFiniteIsDropped()
+        public static void ASampleThatIsNotFiniteIsDroppedAndACountBelowOneIsOne()
         {
             SceneFixture.Fresh();
             RecordingButton control;
@@ -132,6 +132,13 @@ namespace ArcadeTests
             tilt.Step(0.8f);
             Assert.Near((0.8 + 4 * 0.3) / 5, tilt.smoothedTilt, 1e-6, "the next sample counts as usual");
             Assert.Equal(0, control.received.Count, "nothing sent");
+            // A count of samples below 1 takes each sample as it is.
+            foreach (int count in new[] { 0, -3 })
+            {
+                tilt.sampleCount = count;
+                tilt.Step(0.2f);
+                Assert.Equal(0.2f, tilt.smoothedTilt, "a count of " + count);
+            }
         }
 
         [CorvaTest]

@@ -3,8 +3,9 @@
 // manager (the mouse through the main camera), the orientation (landscape) and a push button with
 // a tilt button, and registers a score keeper and an analytics recorder that write lines to the
 // log. At frame 2 it selects the game as the camera controller does, at frame 3 it starts it as the
-// start button does. Each frame it logs a goal when a side's lives drop, and the tilt button's
-// press logs the frame it came in.
+// start button does. Each frame it seeds the engine's generator again, so that every serve gets the
+// same push whatever else draws from it, and logs a goal (with where the puck crossed) when a
+// side's lives drop; the tilt button's press logs the frame it came in.
 using System.Collections.Generic;
 using CorvaEngine;
 
@@ -41,7 +42,7 @@ public class TableGameDriver : MonoBehaviour
         OrientationManager.Instance.SetOrientation(OrientationManager.LandscapeLeft);
         Camera camera = Camera.main;
         UIManager ui = new GameObject("UIManager").AddComponent<UIManager>();
-        ui.inputMode = PointerInputMode.MouseOnly;
+        ui.inputMode = PointerInputMode.TouchOnly;
         ui.cameraEntries = new UICameraEntry[] { new UICameraEntry { entryCamera = camera } };
 
         EventTracker.Sink = new TableDriverAnalytics();
@@ -69,6 +70,7 @@ public class TableGameDriver : MonoBehaviour
     void Update()
     {
         ++m_Frame;
+        Random.seed = 113;
         if (m_Frame == 2)
         {
             m_Table.Activate();
@@ -82,10 +84,12 @@ public class TableGameDriver : MonoBehaviour
         }
         if (m_Frame < 3)
             return;
+        Vector3 offset = m_Table.puck.GetPosition() - m_Table.tableCenter;
+        string crossed = " at frame " + Time.frameCount + ", puck at (" + offset.x.ToString("F3") + ", " + offset.z.ToString("F3") + ")";
         if (m_PlayerLives >= 0 && m_Table.playerLives < m_PlayerLives)
-            Debug.Log("Table driver: goal against the player, lives " + m_Table.playerLives + " at frame " + Time.frameCount);
+            Debug.Log("Table driver: goal against the player, lives " + m_Table.playerLives + crossed);
         if (m_OpponentLives >= 0 && m_Table.opponentLives < m_OpponentLives)
-            Debug.Log("Table driver: goal against the opponent, lives " + m_Table.opponentLives + " at frame " + Time.frameCount);
+            Debug.Log("Table driver: goal against the opponent, lives " + m_Table.opponentLives + crossed);
         m_PlayerLives = m_Table.playerLives;
         m_OpponentLives = m_Table.opponentLives;
     }
