@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 
 #include "Platform/Audio/Tests/AudioKitTestSupport.h"
