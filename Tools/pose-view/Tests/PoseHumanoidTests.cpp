@@ -384,6 +384,13 @@ TEST(PoseViewHumanoid, BadHumanoidDescriptionsAreRefusedNamingTheField)
         {"unknown goal", [](json& s) { s["goals"][0]["goal"] = "Head"; },
          "'goals[0].goal' 'Head' is not LeftFoot, RightFoot, LeftHand or RightHand"},
         {"missing hips", [](json& s) { s["human"]["bones"].erase(0); }, "'human.bones' maps no node to 'Hips'"},
+        {"bone on the root", [](json& s) { s["human"]["bones"][17]["node"] = "Root"; },
+         "'human.bones' maps 'LeftLowerArm' to 'Root', a node without a parent (the first node carries the body frame)"},
+        {"bone on a second root",
+         [](json& s) {
+             s["nodes"][24]["parent"] = nullptr;
+         },
+         "'human.bones' maps 'RightHand' to 'RightHand', a node without a parent (the first node carries the body frame)"},
         {"unknown muscle", [](json& s) { s["clips"][0]["muscle"]["deltaPose"]["muscles"] = {{"Tail Wag", 1}}; },
          "'clips[0].muscle.deltaPose.muscles' 'Tail Wag' is not a muscle name"},
         {"channel without human", [](json& s) { s.erase("human"); },
