@@ -113,8 +113,11 @@ void ReadHuman(Reader& r, const json& root, PoseScene& scene)
             r.Fail("human.bones", std::string("maps no node to '") + boneNames[(size_t)b] + "'");
     if (r.ok && h.bones[9] >= 0 && h.bones[10] < 0)
         r.Fail("human.bones", "maps a neck but no head");
-    if (r.ok && h.bones[0] == 0)
-        r.Fail("human.bones", "maps the root node to 'Hips'; the root carries the body frame above the hips");
+    // The solvers turn every bone relative to its parent, and the first node carries the body frame.
+    for (int b = 0; b < tarvolo::kHumanBoneCount; ++b)
+        if (r.ok && h.bones[b] >= 0 && scene.nodes[(size_t)h.bones[b]].parent < 0)
+            r.Fail("human.bones", "maps '" + boneNames[(size_t)b] + "' to '" + scene.nodes[(size_t)h.bones[b]].name +
+                                      "', a node without a parent (the first node carries the body frame)");
     std::vector<std::string> fingerNames;
     for (int f = 0; f < 5; ++f)
         for (int p = 0; p < 3; ++p)
@@ -126,6 +129,9 @@ void ReadHuman(Reader& r, const json& root, PoseScene& scene)
         {
             h.hasHand[side] = true;
             ReadBoneMap(r, *hand, std::string("human.") + key, fingerNames, nodes, h.hands[side]);
+            for (int k = 0; k < 15; ++k)
+                if (r.ok && h.hands[side][k] >= 0 && scene.nodes[(size_t)h.hands[side][k]].parent < 0)
+                    r.Fail(std::string("human.") + key, "maps '" + fingerNames[(size_t)k] + "' to a node without a parent");
         }
     }
     if (const json* joints = r.Array(*human, "human", "joints", false, kMaxNodes))

@@ -126,10 +126,11 @@ inline v4 QuatMul(v4 a, v4 b)
     const v4 ax = Swizzle<0, 0, 0, 0>(a);
     const v4 ay = Swizzle<1, 1, 1, 1>(a);
     const v4 az = Swizzle<2, 2, 2, 2>(a);
+    // The signs flipped with their sign bits: the same values as multiplying by -1, sooner.
     v4 r = _mm_mul_ps(aw, b);
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(ax, Swizzle<3, 2, 1, 0>(b)), Set(1.0f, -1.0f, 1.0f, -1.0f)));
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(ay, Swizzle<2, 3, 0, 1>(b)), Set(1.0f, 1.0f, -1.0f, -1.0f)));
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(az, Swizzle<1, 0, 3, 2>(b)), Set(-1.0f, 1.0f, 1.0f, -1.0f)));
+    r = _mm_add_ps(r, _mm_xor_ps(_mm_mul_ps(ax, Swizzle<3, 2, 1, 0>(b)), Set(0.0f, -0.0f, 0.0f, -0.0f)));
+    r = _mm_add_ps(r, _mm_xor_ps(_mm_mul_ps(ay, Swizzle<2, 3, 0, 1>(b)), Set(0.0f, 0.0f, -0.0f, -0.0f)));
+    r = _mm_add_ps(r, _mm_xor_ps(_mm_mul_ps(az, Swizzle<1, 0, 3, 2>(b)), Set(-0.0f, 0.0f, 0.0f, -0.0f)));
     return r;
 }
 

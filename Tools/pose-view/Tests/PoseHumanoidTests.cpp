@@ -8,12 +8,15 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Runtime/Animator/Tarvolo/Tests/HumanoidTestRig.h"
 #include "Tools/pose-view/PoseCanvas.h"
+#include "Tools/pose-view/PoseHumanoid.h"
+#include "Tools/pose-view/PoseScene.h"
 #include "Tools/pose-view/Tests/PoseViewTestSupport.h"
 
 using namespace poseviewtest;
@@ -384,6 +387,13 @@ TEST(PoseViewHumanoid, BadHumanoidDescriptionsAreRefusedNamingTheField)
         {"unknown goal", [](json& s) { s["goals"][0]["goal"] = "Head"; },
          "'goals[0].goal' 'Head' is not LeftFoot, RightFoot, LeftHand or RightHand"},
         {"missing hips", [](json& s) { s["human"]["bones"].erase(0); }, "'human.bones' maps no node to 'Hips'"},
+        {"bone on the root", [](json& s) { s["human"]["bones"][17]["node"] = "Root"; },
+         "'human.bones' maps 'LeftLowerArm' to 'Root', a node without a parent (the first node carries the body frame)"},
+        {"bone on a second root",
+         [](json& s) {
+             s["nodes"][24]["parent"] = nullptr;
+         },
+         "'human.bones' maps 'RightHand' to 'RightHand', a node without a parent (the first node carries the body frame)"},
         {"unknown muscle", [](json& s) { s["clips"][0]["muscle"]["deltaPose"]["muscles"] = {{"Tail Wag", 1}}; },
          "'clips[0].muscle.deltaPose.muscles' 'Tail Wag' is not a muscle name"},
         {"channel without human", [](json& s) { s.erase("human"); },
@@ -407,4 +417,61 @@ TEST(PoseViewHumanoid, BadHumanoidDescriptionsAreRefusedNamingTheField)
         EXPECT_NE(run.errors.find(path.string() + ": " + c.message), std::string::npos) << c.what << ": " << run.errors;
         EXPECT_FALSE(std::filesystem::exists(folder)) << c.what;
     }
+}
+
+// Seeded damage to the humanoid sample, one to three values at a time: the reader refuses it naming
+// the file, or the humanoid builds and steps through frames without reading outside its records (the
+// sanitized builds see inside).
+TEST(PoseViewHumanoid, DamagedHumanoidsAreRefusedOrEvaluatedSafely)
+{
+    poseview::InitPoseSceneNames();
+    json sample = ReadWalk();
+    // A few timeline entries are enough; the rest only repeat them.
+    sample["lookAt"] = json::array({sample["lookAt"][0], sample["lookAt"][5]});
+    sample["goals"] = json::array({sample["goals"][0], sample["goals"][7]});
+    const json flat = sample.flatten();
+    std::vector<std::string> pointers;
+    for (auto it = flat.begin(); it != flat.end(); ++it)
+        pointers.push_back(it.key());
+    const json replacements[] = {"x", -1, 0, 1, 3, 7, 1e30, -1e-30, nullptr, json::array(), json::object(), true,
+                                 "Hips", "Nose", "Root", "RightHand", "LeftFoot", "RootT.y", "Spine Front-Back", 0.5, -2.5};
+    const std::filesystem::path scratch = EndToEnd::Scratch("pose-view-humanoid-damage");
+    std::mt19937 random(21);
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        json scene = sample;
+        for (int k = 0; k < 1 + round % 3; ++k)
+        {
+            json::json_pointer at(pointers[random() % pointers.size()]);
+            if (random() % 4 == 0 && !at.empty())
+                at = at.parent_pointer();
+            if (!scene.contains(at))
+                continue;
+            // Numbers mostly become other numbers, so that damaged humanoids also get evaluated.
+            const double numbers[] = {0, 1, -1, 3, 0.5, -2.5, 1e30, -1e-30, 40, 0.999};
+            if (scene[at].is_number() && random() % 4 != 0)
+                scene[at] = numbers[random() % std::size(numbers)];
+            else
+                scene[at] = replacements[random() % std::size(replacements)];
+        }
+        const std::filesystem::path path = scratch / "damaged.json";
+        std::ofstream(path) << scene.dump();
+        poseview::PoseScene read;
+        std::string error;
+        if (!poseview::ReadPoseScene(path.string(), read, error))
+        {
+            ++refused;
+            EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
+            continue;
+        }
+        ++accepted;
+        poseview::PoseHumanoid humanoid;
+        ASSERT_TRUE(humanoid.Build(read));
+        for (int frame = 0; frame < 8; ++frame)
+            humanoid.Step(frame * 7, 0.05f);
+        EXPECT_EQ(humanoid.Global().m_Count, read.nodes.size());
+    }
+    EXPECT_GT(refused, 50);
+    EXPECT_GT(accepted, 50);
 }

@@ -292,3 +292,40 @@ TEST(TarvoloHumanIK, HeadPhaseMatchesTheReferenceStepByStep)
                     ASSERT_TRUE(NearRotation(rig.localX[(size_t)neck].q, neckLocal, 1e-5)) << "h " << h << " trial " << trial;
             }
 }
+
+TEST(TarvoloHumanIK, BodyPhaseMatchesTheReferenceStepByStep)
+{
+    Random random(47);
+    for (unsigned flags : {0u, (unsigned)kNoChest})
+        for (float b : {0.4f, 1.0f})
+            for (int trial = 0; trial < 10; ++trial)
+            {
+                HumanoidRig rig(flags, 950 + trial);
+                SeedPose(random, rig, 0.2f);
+                const SInt32 spine = rig.BoneNode(7), chest = rig.BoneNode(8), head = rig.BoneNode(10);
+                const D4 target = FromF(rig.globalX[(size_t)head].t) +
+                                  D4{random.Uniform(-1.0f, 1.0f), random.Uniform(-0.5f, 0.5f), random.Uniform(1.0f, 2.0f), 0};
+                // The reference: the spine with half the weight when a chest follows, then the chest
+                // with the full weight toward the target as the head sees it after the spine's turn.
+                std::vector<xform> l = rig.localX;
+                const D4 up{0, 1, 0, 0};
+                auto turn = [&](SInt32 pivot, double weight) {
+                    std::vector<DX> g = rig.Globals(l);
+                    const D4 r = RefLookAt(g[(size_t)pivot].t, g[(size_t)head].t, FrameOf(rig, head, g[(size_t)head].q), up,
+                                           target, weight);
+                    const D4 global = Normalize(QMul(r, g[(size_t)pivot].q));
+                    l[(size_t)pivot].q =
+                        ToF(Normalize(QMul(Conj(g[(size_t)rig.nodes[(size_t)pivot].m_ParentId].q), global)));
+                };
+                turn(spine, chest >= 0 ? 0.5 * b : b);
+                if (chest >= 0)
+                    turn(chest, b);
+                HumanPose pose;
+                pose.m_LookAtPosition = ToF(target);
+                pose.m_LookAtWeight = float4(0, b, 0, 0);
+                HumanIKPass(rig.human, pose, rig.local, rig.global, rig.scratch);
+                ASSERT_TRUE(NearRotation(rig.localX[(size_t)spine].q, FromF(l[(size_t)spine].q), 1e-5)) << "b " << b << " trial " << trial;
+                if (chest >= 0)
+                    ASSERT_TRUE(NearRotation(rig.localX[(size_t)chest].q, FromF(l[(size_t)chest].q), 1e-5)) << "b " << b << " trial " << trial;
+            }
+}
