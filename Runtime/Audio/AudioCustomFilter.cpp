@@ -123,7 +123,7 @@ void AudioCustomFilter::Read(const float* in, float* out, unsigned length, int i
     // A disabled script, or one that fails, lets the block through as it came: never an old one.
     PassThrough(in, out, length, inChannels, outChannels);
     MonoBehaviour* owner = m_Owner;
-    if (!owner || !owner->GetEnabled() || inChannels <= 0)
+    if (!owner || !m_OwnerEnabled.load() || inChannels <= 0)
         return;
     m_InCallback.store(true);
     {

@@ -32,6 +32,9 @@ public:
     AudioSource* GetPlayingSource() const { return m_PlayingSource; }
     void SetPlayingSource(AudioSource* source) { m_PlayingSource = source; }
     bool IsInCallback() const { return m_InCallback.load(); }
+    // The owner's enabled state as the mixer thread sees it: its script un-bypasses the unit while
+    // enabled (SetFilterDSPBypass), so the callback never reads the behaviour's own flag.
+    void SetOwnerEnabled(bool enabled) { m_OwnerEnabled.store(enabled); }
 
     // The script filter a unit belongs to (its user data), or null for any other unit.
     static AudioCustomFilter* FromDSP(AudioKit::DSP dsp);
@@ -48,5 +51,6 @@ private:
     AudioKit::DSP m_DSP;
     MonoBehaviour* m_Owner;
     std::atomic<bool> m_InCallback{false};
+    std::atomic<bool> m_OwnerEnabled{false};
     AudioSource* m_PlayingSource = nullptr;
 };

@@ -134,8 +134,12 @@ void* AudioModule::GetFilterDSP(void* filter)
 
 void AudioModule::SetFilterDSPBypass(void* dsp, bool bypass)
 {
-    if (dsp)
-        static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass);
+    if (!dsp)
+        return;
+    AudioKit::DSP& unit = *static_cast<AudioKit::DSP*>(dsp);
+    if (AudioCustomFilter* filter = AudioCustomFilter::FromDSP(unit))
+        filter->SetOwnerEnabled(!bypass);
+    unit.setBypass(bypass);
 }
 
 void AudioModule::DestroyScriptFilter(void* filter)

@@ -59,6 +59,9 @@ MonoBehaviour::MonoBehaviour(int memoryLabel, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // The audio filter goes first: its release waits for a read callback running on the mixer
+    // thread, which uses the script instance released below.
+    DestroyAudioFilter();
     LockObjectRegistry();
     ReleaseScriptInstance();
     StopAllCoroutines();
@@ -76,7 +79,6 @@ MonoBehaviour::~MonoBehaviour()
     if (IScriptGUIHost* gui = GetScriptGUIHost())
         gui->RemoveOnGUIBehaviour(*this);
     ReleaseGUIState();
-    DestroyAudioFilter();
 }
 
 MonoScript* MonoBehaviour::GetScript() const

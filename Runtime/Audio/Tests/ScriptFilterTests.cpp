@@ -17,6 +17,7 @@
 #include "Runtime/Audio/AudioScratchArrays.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
+#include "Runtime/Audio/Tests/ScriptFilterWorld.h"
 #include "Runtime/Audio/Tests/WavBytes.h"
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
@@ -33,90 +34,16 @@
 
 namespace
 {
-const char* const kScriptsAssembly = "AudioScriptFilterScripts.dll";
+using namespace ScriptFilterWorld;
 constexpr double kCentre = 0.70710678118654752440;
 
 class ScriptFilterEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        RegisterAudioModule();
-        MonoTesting::HostOptions options;
-        options.assemblyNames.push_back(kScriptsAssembly);
-        options.extraAssemblies.push_back({CORVA_AUDIO_SCRIPT_FILTER_SCRIPTS_DLL, kScriptsAssembly});
-        ASSERT_TRUE(MonoTesting::StartHost(options));
-        if (!GetMessageHandler())
-            MessageHandler::StaticInitialize();
-        MonoBehaviourPostInitialize();
-        GetMessageHandler()->Initialize();
-        CreateBehaviourManagers();
-    }
+    void SetUp() override { ASSERT_TRUE(Start()); }
 };
 
 const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new ScriptFilterEnvironment);
-
-MonoClass* ScriptClass(const char* name)
-{
-    MonoClass* klass = MonoTesting::Manager()->FindClassInAssembly(kScriptsAssembly, "", name);
-    EXPECT_NE(klass, nullptr) << name;
-    return klass;
-}
-
-int CallInt(const char* className, const char* method)
-{
-    MonoObject* boxed = MonoTesting::CallStatic(ScriptClass(className), method, nullptr);
-    return boxed ? *(int*)mono_object_unbox(boxed) : -1;
-}
-
-Corva::GameObject& MakeGameObject(const char* name)
-{
-    auto* gameObject = static_cast<Corva::GameObject*>(
-        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    gameObject->Activate();
-    return *gameObject;
-}
-
-MonoBehaviour& AddScript(Corva::GameObject& gameObject, const char* className)
-{
-    MonoScript* script = CreateMonoScriptForClass(ScriptClass(className));
-    EXPECT_NE(script, nullptr) << className;
-    auto* behaviour =
-        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject.AddComponentRaw(*behaviour);
-    behaviour->SetScript(script->GetInstanceID(), nullptr);
-    behaviour->OnAfterLoad(0);
-    return *behaviour;
-}
-
-template <class T>
-T& AddComponent(Corva::GameObject& gameObject)
-{
-    T* component = static_cast<T*>(Object::Produce(T::ClassID, 0, kMemAudio, kCreateAndRegister));
-    component->ResetToDefaults();
-    gameObject.AddComponentInternal(*component);
-    return *component;
-}
-
-// A looping mono clip of seeded noise.
-AudioClip* NoiseClip()
-{
-    std::vector<int16_t> samples(4096);
-    unsigned seed = 99;
-    for (int16_t& s : samples)
-    {
-        seed = seed * 1103515245u + 12345u;
-        s = int16_t(int((seed >> 16) % 30000) - 15000);
-    }
-    return AudioTesting::ClipFromBytes(Pcm16WavBytes(samples, 1, 44100), AudioKit::SOUND_TYPE_WAV,
-                                       AudioClip::kDecompressOnLoad, false);
-}
 
 class ScriptFilters : public ::testing::Test
 {
@@ -126,7 +53,7 @@ protected:
         scope = std::make_unique<AudioTesting::ScopedAudioManager>(true);
         manager = &**scope;
         clip = NoiseClip();
-        MonoTesting::CallStatic(ScriptClass("HalfFilter"), "Reset", nullptr);
+        CallStatic("HalfFilter", "Reset");
     }
     void TearDown() override
     {
@@ -290,7 +217,7 @@ TEST(ScriptFiltersThreaded, FiltersComeAndGoWhileTheMixerThreadCallsThem)
     AudioTesting::ScopedAudioManager scope(false);
     scope->OnAfterLoad(0);
     ASSERT_TRUE(scope->GetFMODSystem());
-    MonoTesting::CallStatic(ScriptClass("HalfFilter"), "Reset", nullptr);
+    CallStatic("HalfFilter", "Reset");
     AudioClip* clip = NoiseClip();
     for (int round = 0; round < 12; ++round)
     {

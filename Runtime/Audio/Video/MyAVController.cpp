@@ -118,7 +118,7 @@ void MyAVController::DidOutputFrame(VideoSampleBuffer& frame)
     if (cvTextureCache)
     {
         // Kept for the cache: the texture is made from it on the main thread.
-        m_Image.resize(size_t(m_Width) * size_t(m_Height));
+        m_Image.resize_uninitialized(size_t(m_Width) * size_t(m_Height));
         for (unsigned long y = 0; y < m_Height; ++y)
             std::memcpy(&m_Image[size_t(y) * m_Width], pixels + size_t(y) * size_t(frame.GetBytesPerRow()),
                         size_t(m_Width) * 4);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Platform/Media/VideoCapture.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class MyAVController final : public CaptureFrameDelegate
@@ -53,7 +55,7 @@ public:
     CaptureSession* captureSession() const { return m_Session.get(); }
     CaptureVideoOutput* captureOutput() const { return m_Output.get(); }
     // The last frame kept for the texture cache (its pixels, BGRA, top row first).
-    const std::vector<uint32_t>* cvImageBuffer() const { return m_HasImage ? &m_Image : nullptr; }
+    const dynamic_array<uint32_t>* cvImageBuffer() const { return m_HasImage ? &m_Image : nullptr; }
 
 private:
     std::unique_ptr<CaptureSession> m_Session;
@@ -62,6 +64,6 @@ private:
     std::mutex m_Mutex;
     int m_BufferStride = 0;
     unsigned long m_BufferWidth = 0, m_BufferHeight = 0;
-    std::vector<uint32_t> m_Image;
+    dynamic_array<uint32_t> m_Image{kMemTexture};
     bool m_HasImage = false;
 };

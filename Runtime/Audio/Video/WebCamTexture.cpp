@@ -49,7 +49,7 @@ void WebCamTexture::StartCapture()
     const int index = FindDevice(m_DeviceName);
     if (index < 0)
         return;
-    m_Controller = NewObjectWithLabel<std::unique_ptr<MyAVController>>(kMemTexture, std::make_unique<MyAVController>());
+    m_Controller = NewObjectWithLabel<MyAVController*>(kMemTexture, NewObjectWithLabel<MyAVController>(kMemTexture));
     m_CaptureStarted = (*m_Controller)->initCapture(index, m_RequestedWidth, m_RequestedHeight,
                                                     FloatToIntSaturated(m_RequestedFPS), m_IsReadable);
     if (!m_CaptureStarted)
@@ -83,7 +83,7 @@ void WebCamTexture::Stop()
     if (m_Controller)
     {
         (*m_Controller)->stop();
-        m_Controller->reset();
+        DeleteObjectWithLabel(*m_Controller, kMemTexture);
         DeleteObjectWithLabel(m_Controller, kMemTexture);
         m_Controller = nullptr;
         m_CaptureStarted = false;

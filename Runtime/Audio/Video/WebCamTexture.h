@@ -3,8 +3,6 @@
 // readable texture (or the texture cache otherwise). Play starts capture on first use; the
 // controller's first frame sizes the texture.
 
-#include <memory>
-
 #include "Runtime/Audio/Video/BaseWebCamTexture.h"
 
 class MyAVController;
@@ -37,7 +35,7 @@ public:
     void SetRequestedWidth(int width) { m_RequestedWidth = width; }
     void SetRequestedHeight(int height) { m_RequestedHeight = height; }
     void SetRequestedFPS(float fps) { m_RequestedFPS = fps; }
-    MyAVController* GetController() const { return m_Controller ? m_Controller->get() : nullptr; }
+    MyAVController* GetController() const { return m_Controller ? *m_Controller : nullptr; }
 
 private:
     int m_RequestedWidth = 0;
@@ -45,5 +43,5 @@ private:
     float m_RequestedFPS = 0.0f;
     bool m_CaptureStarted = false;
     // The heap cell holding the controller.
-    std::unique_ptr<MyAVController>* m_Controller = nullptr;
+    MyAVController** m_Controller = nullptr;
 };
