@@ -162,11 +162,14 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
             ++s;
             continue;
         }
+        // A run keeps to one depth: what lies over an earlier entry is drawn in a later batch.
+        const int depth = depths[(size_t)out.order[(size_t)s]];
         int end = s + 1;
         while (end < count)
         {
             const CanvasRendererEntry& next = entries[out.order[(size_t)end]];
-            if (next.nestedCanvas || next.material != first.material || next.texture != first.texture)
+            if (next.nestedCanvas || next.material != first.material || next.texture != first.texture ||
+                depths[(size_t)out.order[(size_t)end]] != depth)
                 break;
             ++end;
         }
