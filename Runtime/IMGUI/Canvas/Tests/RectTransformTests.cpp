@@ -165,3 +165,39 @@ TEST(RectTransform, NaNAndInfiniteFieldsComputeWithoutACrash)
     }
     SUCCEED();
 }
+
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+
+// After the component's fields: the five Vector2f in table order; the canvas's six fields after
+// the behaviour's, the camera reference as a file reference (file 0, path 0 for none: 8 bytes).
+TEST(RectTransform, TheTransfersWriteTheFieldsInOrderAndReadThemBack)
+{
+    CanvasScene scene;
+    Corva::GameObject& gameObject = scene.MakeUI("stored");
+    UI::RectTransform& rect = RectOf(gameObject);
+    rect.SetAnchorMin(Vector2f(0.1f, 0.2f));
+    rect.SetAnchorMax(Vector2f(0.3f, 0.4f));
+    rect.SetAnchoredPosition(Vector2f(5, -6));
+    rect.SetSizeDelta(Vector2f(70, 80));
+    rect.SetPivot(Vector2f(0.25f, 0.75f));
+    const std::vector<UInt8> bytes = SerializeTesting::WriteObjectToBytes(rect);
+    SerializeTesting::FixtureBytes fields;
+    fields.f32(0.1f).f32(0.2f).f32(0.3f).f32(0.4f).f32(5).f32(-6).f32(70).f32(80).f32(0.25f).f32(0.75f);
+    ASSERT_GE(bytes.size(), fields.out.size());
+    EXPECT_EQ(std::vector<UInt8>(bytes.end() - (long)fields.out.size(), bytes.end()), fields.out);
+    Corva::GameObject& other = scene.MakeUI("read");
+    UI::RectTransform& copy = RectOf(other);
+    ASSERT_TRUE(SerializeTesting::ReadObjectFromBytes(copy, bytes, true));
+    EXPECT_EQ(copy.GetPivot(), Vector2f(0.25f, 0.75f));
+    EXPECT_EQ(copy.GetSizeDelta(), Vector2f(70, 80));
+
+    UI::Canvas& canvas = scene.AddCanvas(gameObject, UI::Canvas::kScreenSpaceOverlay);
+    canvas.SetAlpha(0.5f);
+    canvas.SetNormals(true);
+    const std::vector<UInt8> stored = SerializeTesting::WriteObjectToBytes(canvas);
+    SerializeTesting::FixtureBytes tail;
+    tail.f32(0.5f).u32(0).u32(0).u32(0).u8(1).u8(0).u8(1).align();
+    ASSERT_GE(stored.size(), tail.out.size());
+    EXPECT_EQ(std::vector<UInt8>(stored.end() - (long)tail.out.size(), stored.end()), tail.out)
+        << "alpha, render mode 0, no camera, normals, no position uvs, pixel perfect";
+}
