@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "Runtime/Camera/Culling/IntermediateRendererList.h"
+#include "Runtime/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/Startup/RenderManagerWindowRect.h"
@@ -22,9 +27,9 @@ using namespace CanvasTesting;
 
 namespace
 {
-const char* const kVertexColorShader = R"(Shader "Test/UI Vertex Color" {
-    Properties { _MainTex ("Base", 2D) = "white" { } }
-    SubShader { Pass { Cull Off ZTest Always ZWrite Off Blend SrcAlpha OneMinusSrcAlpha
+// The UI shaders of the tests: vertex colours, blended; the stencil one compares with [_Stencil]
+// by [_StencilComp] and applies [_StencilOp], writing the colours [_ColorMask] lets through.
+const char* const kPrograms = R"(
         Program "vp" {
             SubProgram "gles " {
                 Bind "vertex" Vertex
@@ -75,9 +80,21 @@ void main()
 #endif
 "
             }
-        }
-    } }
-})";
+        })";
+
+std::string UIShader(const char* name, const char* properties, const char* states)
+{
+    return std::string("Shader \"") + name + "\" {\n Properties { _MainTex (\"Base\", 2D) = \"white\" { } " +
+           properties + " }\n SubShader { Pass { Cull Off ZTest Always ZWrite Off Blend SrcAlpha OneMinusSrcAlpha " +
+           states + "\n" + kPrograms + " } }\n}";
+}
+
+const std::string kVertexColorShader = UIShader("Test/UI Vertex Color", "", "");
+const std::string kStencilVertexColorShader = UIShader(
+    "Test/UI Stencil Vertex Color",
+    "_Stencil (\"Ref\", Float) = 0 _StencilComp (\"Comp\", Float) = 8 _StencilOp (\"Op\", Float) = 0 "
+    "_ColorMask (\"Mask\", Float) = 15",
+    "Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] } ColorMask [_ColorMask]");
 
 constexpr int kScreenWidth = 640, kScreenHeight = 960;
 void Screen(Rectf& rect)
@@ -157,4 +174,98 @@ TEST_F(CanvasGLTest, AnOverlayCanvasDrawsItsBatchesAtTheEndOfTheFrameOverEachOth
     StartFrame();
     GetPlayerLoopHooks().canvasRenderOverlays();
     EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 0);
+}
+
+namespace
+{
+int PropertyID(const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+} // namespace
+
+// A mask draws itself incrementing the stencil (its write copy, "_StencilOp" 3), its child draws
+// only where the stencil is 1, the mask's undo copy ("_StencilOp" 4, "_ColorMask" 0, "_Stencil" one
+// above) takes the stencil back to 0, and the next renderer, drawn where the stencil is 0, is whole.
+TEST_F(CanvasGLTest, AMaskShowsItsChildOnlyInsideItAndTheNextRendererIsWhole)
+{
+    CORVA_DEVICE_TEST_READY();
+    CanvasScene scene;
+    Shader& shader = scene.MakeShader(kStencilVertexColorShader);
+    const int stencil = PropertyID("_Stencil"), comp = PropertyID("_StencilComp");
+    // Stencil compare functions: 3 equal, 8 always.
+    Corva::Material& maskMaterial = scene.MakeMaterial(shader);
+    maskMaterial.SetFloat(stencil, 0);
+    maskMaterial.SetFloat(comp, 3);
+    Corva::Material& inside = scene.MakeMaterial(shader);
+    inside.SetFloat(stencil, 1);
+    inside.SetFloat(comp, 3);
+    Corva::Material& outside = scene.MakeMaterial(shader);
+    outside.SetFloat(stencil, 0);
+    outside.SetFloat(comp, 3);
+    Corva::GameObject& root = scene.MakeUI("overlay");
+    scene.AddCanvas(root, UI::Canvas::kScreenSpaceOverlay);
+    // The mask: (100, 100)-(300, 300) in dark grey; its child spills over to (400, 400) in red; the
+    // next renderer covers (150, 350)-(250, 450) and the mask's corner in blue.
+    Corva::GameObject& maskObject = scene.MakeUI("mask", &root);
+    UI::UIRenderer& mask = scene.AddQuad(maskObject, -220, -380, -20, -180, &maskMaterial, ColorRGBA32(60, 60, 60, 255));
+    mask.SetIsMask(true);
+    scene.AddQuad(scene.MakeUI("child", &maskObject), -120, -280, 80, -80, &inside, ColorRGBA32(255, 0, 0, 255));
+    scene.AddQuad(scene.MakeUI("next", &root), -170, -230, -70, -30, &outside, ColorRGBA32(0, 0, 255, 255));
+    UI::GetCanvasManager().UpdateRootRects();
+    StartFrame();
+    GetPlayerLoopHooks().canvasRenderOverlays();
+    ExpectNear(Pixel(150, 150), 60, 60, 60, "the mask alone");
+    ExpectNear(Pixel(250, 250), 255, 0, 0, "the child inside the mask");
+    ExpectNear(Pixel(350, 350), 0, 0, 0, "the child outside the mask is cut");
+    ExpectNear(Pixel(200, 325), 0, 0, 255, "the next renderer outside the mask");
+    ExpectNear(Pixel(200, 275), 0, 0, 255, "the next renderer over the mask, the stencil taken back");
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 4) << "mask, child, undo, next";
+}
+
+// In camera mode every batch is queued as a one-frame mesh draw of the batched mesh with its
+// submesh and the batch's material, ordered by its sorting value i x 65536; drawn in that order
+// with the canvas's matrix they give the same picture as the batches in order.
+TEST_F(CanvasGLTest, ACameraModeCanvasQueuesOneFrameDrawsInBatchOrder)
+{
+    CORVA_DEVICE_TEST_READY();
+    CanvasScene scene;
+    Corva::Material& material = scene.MakeMaterial(scene.MakeShader(kVertexColorShader));
+    Corva::GameObject& root = scene.MakeUI("camera canvas");
+    UI::Canvas& canvas = scene.AddCanvas(root, UI::Canvas::kScreenSpaceCamera);
+    root.GetTransform()->SetLocalPosition(Vector3f(320, 480, 0));
+    scene.AddQuad(scene.MakeUI("red", &root), -220, -380, -20, -180, &material, ColorRGBA32(255, 0, 0, 255));
+    scene.AddQuad(scene.MakeUI("green", &root), -120, -280, 80, -80, &material, ColorRGBA32(0, 255, 0, 128));
+    IntermediateRendererList draws;
+    canvas.QueueCameraDraws(&draws);
+    const UI::CanvasBatches& batches = canvas.GetBatches();
+    ASSERT_EQ(draws.GetRendererCount(), batches.batches.size());
+    ASSERT_EQ(draws.GetRendererCount(), 2u);
+    StartFrame();
+    Matrix4x4f projection, identity;
+    projection.SetOrtho(0, float(kScreenWidth), 0, float(kScreenHeight), -1000, 1000);
+    identity.SetIdentity();
+    device->SetProjectionMatrix(projection);
+    device->SetViewMatrix(identity.m_Data);
+    for (size_t i = 0; i < draws.GetRendererCount(); ++i)
+    {
+        auto* draw = static_cast<MeshIntermediateRenderer*>(draws.GetEntries()[i].renderer);
+        ASSERT_NE(draw, nullptr);
+        EXPECT_EQ(draw->GetMesh(), batches.meshes[(size_t)batches.batches[i].mesh]);
+        EXPECT_EQ(draw->GetSubMeshIndex(), batches.batches[i].submesh);
+        EXPECT_EQ(draw->GetMaterial(0).GetInstanceID(), material.GetInstanceID());
+        EXPECT_EQ(draw->GetSortingKey(), uint32_t(i * 65536)) << "batches keep their order";
+        EXPECT_FALSE(draw->GetCastShadows());
+        device->SetWorldMatrix(draw->GetWorldMatrix().m_Data);
+        for (int pass = 0; pass < material.GetPassCount(); ++pass)
+            if (const ShaderChannelBindings* channels = material.SetPass(pass, 0))
+                draw->Render(draw->GetSubMeshIndex(), *channels);
+    }
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 2);
+    const float a = 128.0f / 255.0f;
+    ExpectNear(Pixel(150, 150), 255, 0, 0, "red alone");
+    ExpectNear(Pixel(250, 250), int(std::lround(255 * (1 - a))), int(std::lround(255 * a)), 0, "green over red");
+    ExpectNear(Pixel(350, 350), 0, int(std::lround(255 * a)), 0, "green over black");
 }
