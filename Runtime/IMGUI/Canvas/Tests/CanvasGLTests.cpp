@@ -269,3 +269,39 @@ TEST_F(CanvasGLTest, ACameraModeCanvasQueuesOneFrameDrawsInBatchOrder)
     ExpectNear(Pixel(250, 250), int(std::lround(255 * (1 - a))), int(std::lround(255 * a)), 0, "green over red");
     ExpectNear(Pixel(350, 350), 0, int(std::lround(255 * a)), 0, "green over black");
 }
+
+// A nested canvas between two renderers of its parent is drawn between their batches: red, then
+// the nested canvas's green over it, then the parent's blue over the green. The nested canvas's
+// entry bounds run from its anchored position (-100, -150) by its size delta (300, 300), taken
+// through its transform (which the anchored position itself moved to (-100, -150)): (-200, -300) to
+// (100, 0) in the parent, over red and under blue, so its depth lies between theirs. Its green quad
+// (-120, -130)-(-20, -30) lands on the screen at (100, 200)-(200, 300).
+TEST_F(CanvasGLTest, ANestedCanvasIsDrawnBetweenItsParentsBatches)
+{
+    CORVA_DEVICE_TEST_READY();
+    CanvasScene scene;
+    Corva::Material& material = scene.MakeMaterial(scene.MakeShader(kVertexColorShader));
+    Corva::GameObject& root = scene.MakeUI("overlay");
+    UI::Canvas& canvas = scene.AddCanvas(root, UI::Canvas::kScreenSpaceOverlay);
+    scene.AddQuad(scene.MakeUI("red", &root), -220, -380, -20, -180, &material, ColorRGBA32(255, 0, 0, 255));
+    Corva::GameObject& nestedObject = scene.MakeUI("nested", &root);
+    UI::Canvas& nested = scene.AddCanvas(nestedObject);
+    auto& nestedRect = *static_cast<UI::RectTransform*>(nestedObject.GetComponentExactClass(UI::RectTransform::ClassID));
+    nestedRect.SetAnchoredPosition(Vector2f(-100, -150));
+    nestedRect.SetSizeDelta(Vector2f(300, 300));
+    scene.AddQuad(scene.MakeUI("green", &nestedObject), -120, -130, -20, -30, &material, ColorRGBA32(0, 255, 0, 255));
+    // Blue on the screen at (150, 250)-(350, 450).
+    scene.AddQuad(scene.MakeUI("blue", &root), -170, -230, 30, -30, &material, ColorRGBA32(0, 0, 255, 255));
+    UI::GetCanvasManager().UpdateRootRects();
+    ASSERT_EQ(nested.GetParentCanvas(), &canvas);
+    EXPECT_EQ(nestedObject.GetTransform()->GetLocalPosition(), Vector3f(-100, -150, 0));
+    StartFrame();
+    GetPlayerLoopHooks().canvasRenderOverlays();
+    ASSERT_EQ(canvas.GetBatches().batches.size(), 3u);
+    EXPECT_TRUE(canvas.GetBatches().batches[1].nestedCanvas);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 3) << "red, the nested green, blue";
+    ExpectNear(Pixel(125, 125), 255, 0, 0, "red alone");
+    ExpectNear(Pixel(125, 225), 0, 255, 0, "the nested canvas's green over the red");
+    ExpectNear(Pixel(175, 275), 0, 0, 255, "the parent's blue over the green");
+    ExpectNear(Pixel(300, 400), 0, 0, 255, "blue alone");
+}
