@@ -95,15 +95,90 @@ ColorRGBA32 CanvasBatcher::Tint(const ColorRGBA32& v, const ColorRGBA32& tint, u
                        (uint8_t)(((unsigned)v.b * (tint.b + 1u)) >> 8), (uint8_t)(((unsigned)v.a * (a + 1u)) >> 8));
 }
 
+// depth(i) = 1 + the largest depth of the earlier entries overlapping i. Earlier entries are found
+// through a grid over the rectangles' bounds, so that a canvas of many small elements does not
+// compare every pair; a rectangle that is not finite, or covers many cells, is compared with all.
 void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count, std::vector<int>& depths)
 {
     depths.assign((size_t)count, 0);
+    if (count <= 0)
+        return;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    auto finite = [](const Rectf& r) {
+        return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+    };
     for (int i = 0; i < count; ++i)
     {
+        const Rectf& r = entries[i].canvasRect;
+        if (!finite(r))
+            continue;
+        minX = std::min(minX, std::min(r.x, r.x + r.width));
+        maxX = std::max(maxX, std::max(r.x, r.x + r.width));
+        minY = std::min(minY, std::min(r.y, r.y + r.height));
+        maxY = std::max(maxY, std::max(r.y, r.y + r.height));
+    }
+    const int side = count < 64 ? 1 : std::min(64, (int)std::sqrt((double)count));
+    const double spanX = (double)maxX - minX, spanY = (double)maxY - minY;
+    const bool gridUsable = side > 1 && std::isfinite(spanX) && std::isfinite(spanY) && spanX > 0 && spanY > 0;
+    if (!gridUsable)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            int depth = 0;
+            for (int j = 0; j < i; ++j)
+                if (depths[(size_t)j] + 1 > depth && Overlaps(entries[i].canvasRect, entries[j].canvasRect))
+                    depth = depths[(size_t)j] + 1;
+            depths[(size_t)i] = depth;
+        }
+        return;
+    }
+    auto cell = [&](double value, double low, double span) {
+        const int c = (int)((value - low) / span * side);
+        return c < 0 ? 0 : (c >= side ? side - 1 : c);
+    };
+    std::vector<std::vector<int>> cells((size_t)side * (size_t)side);
+    std::vector<int> everywhere; // compared with every later entry
+    std::vector<int> seen((size_t)count, -1);
+    constexpr int kMaxCells = 64;
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectf& r = entries[i].canvasRect;
         int depth = 0;
-        for (int j = 0; j < i; ++j)
-            if (depths[(size_t)j] + 1 > depth && Overlaps(entries[i].canvasRect, entries[j].canvasRect))
+        auto consider = [&](int j) {
+            if (seen[(size_t)j] == i)
+                return;
+            seen[(size_t)j] = i;
+            if (depths[(size_t)j] + 1 > depth && Overlaps(r, entries[j].canvasRect))
                 depth = depths[(size_t)j] + 1;
+        };
+        for (int j : everywhere)
+            consider(j);
+        bool wide = !finite(r);
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        if (!wide)
+        {
+            x0 = cell(std::min(r.x, r.x + r.width), minX, spanX);
+            x1 = cell(std::max(r.x, r.x + r.width), minX, spanX);
+            y0 = cell(std::min(r.y, r.y + r.height), minY, spanY);
+            y1 = cell(std::max(r.y, r.y + r.height), minY, spanY);
+            wide = (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells;
+        }
+        if (wide)
+        {
+            for (int j = 0; j < i; ++j)
+                consider(j);
+            everywhere.push_back(i);
+        }
+        else
+        {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    for (int j : cells[(size_t)y * side + x])
+                        consider(j);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    cells[(size_t)y * side + x].push_back(i);
+        }
         depths[(size_t)i] = depth;
     }
 }

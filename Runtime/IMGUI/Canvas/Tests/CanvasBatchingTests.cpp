@@ -355,3 +355,36 @@ TEST(CanvasManagerTest, ARootOverlayCanvasFillsTheScreenAndMovingItInZResorts)
     }
     SetRenderManagerWindowRectGetter(nullptr);
 }
+
+// The depth of each entry is 1 + the deepest earlier entry its rectangle overlaps (closed
+// intervals), worked out here pair by pair, for many rectangles of mixed sizes (some not finite),
+// which the batcher finds through its grid.
+TEST(CanvasBatching, DepthsOfManyRectanglesAreThoseOfEveryEarlierPair)
+{
+    std::vector<UI::CanvasRendererEntry> entries(600);
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 10000) / 10.0f;
+    };
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const float w = i % 50 == 0 ? 900.0f : next() / 20.0f, h = i % 70 == 0 ? 800.0f : next() / 20.0f;
+        entries[i].canvasRect = Rectf(next(), next(), i % 3 == 0 ? -w : w, h);
+    }
+    entries[7].canvasRect = Rectf(std::nanf(""), 0, 10, 10);
+    entries[8].canvasRect = Rectf(0, 0, INFINITY, 10);
+    entries[9].canvasRect = Rectf(entries[3].canvasRect.x, entries[3].canvasRect.y, 0, 0);
+    auto overlaps = [](const Rectf& a, const Rectf& b) {
+        return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    };
+    std::vector<int> expected(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (overlaps(entries[i].canvasRect, entries[j].canvasRect))
+                expected[i] = std::max(expected[i], expected[j] + 1);
+    std::vector<int> depths;
+    UI::CanvasBatcher::ComputeDepths(entries.data(), (int)entries.size(), depths);
+    EXPECT_EQ(depths, expected);
+    EXPECT_GT(*std::max_element(depths.begin(), depths.end()), 3) << "the rectangles do overlap";
+}
