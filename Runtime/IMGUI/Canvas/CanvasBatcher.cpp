@@ -136,13 +136,57 @@ void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count,
         const int c = (int)((value - low) / span * side);
         return c < 0 ? 0 : (c >= side ? side - 1 : c);
     };
-    std::vector<std::vector<int>> cells((size_t)side * (size_t)side);
-    std::vector<int> everywhere; // compared with every later entry
-    std::vector<int> seen((size_t)count, -1);
+    // Each entry's cell range, or wide: not finite, or more cells than are worth walking.
     constexpr int kMaxCells = 64;
+    struct Range
+    {
+        int x0, x1, y0, y1;
+        bool wide;
+    };
+    std::vector<Range> ranges((size_t)count);
+    const size_t cellCount = (size_t)side * (size_t)side;
+    std::vector<int> starts(cellCount + 1, 0);
     for (int i = 0; i < count; ++i)
     {
         const Rectf& r = entries[i].canvasRect;
+        Range& range = ranges[(size_t)i];
+        range.wide = !finite(r);
+        if (!range.wide)
+        {
+            range.x0 = cell(std::min(r.x, r.x + r.width), minX, spanX);
+            range.x1 = cell(std::max(r.x, r.x + r.width), minX, spanX);
+            range.y0 = cell(std::min(r.y, r.y + r.height), minY, spanY);
+            range.y1 = cell(std::max(r.y, r.y + r.height), minY, spanY);
+            range.wide = (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) > kMaxCells;
+        }
+        if (!range.wide)
+            for (int y = range.y0; y <= range.y1; ++y)
+                for (int x = range.x0; x <= range.x1; ++x)
+                    ++starts[(size_t)y * side + x + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c)
+        starts[c + 1] += starts[c];
+    // Every cell's entries in entry order, so a walk for entry i stops at the first later one.
+    std::vector<int> members((size_t)starts[cellCount]);
+    std::vector<int> fill(starts.begin(), starts.end() - 1);
+    std::vector<int> everywhere;
+    for (int i = 0; i < count; ++i)
+    {
+        const Range& range = ranges[(size_t)i];
+        if (range.wide)
+        {
+            everywhere.push_back(i);
+            continue;
+        }
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int x = range.x0; x <= range.x1; ++x)
+                members[(size_t)fill[(size_t)y * side + x]++] = i;
+    }
+    std::vector<int> seen((size_t)count, -1);
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectf& r = entries[i].canvasRect;
+        const Range& range = ranges[(size_t)i];
         int depth = 0;
         auto consider = [&](int j) {
             if (seen[(size_t)j] == i)
@@ -151,33 +195,26 @@ void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count,
             if (depths[(size_t)j] + 1 > depth && Overlaps(r, entries[j].canvasRect))
                 depth = depths[(size_t)j] + 1;
         };
-        for (int j : everywhere)
-            consider(j);
-        bool wide = !finite(r);
-        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        if (!wide)
-        {
-            x0 = cell(std::min(r.x, r.x + r.width), minX, spanX);
-            x1 = cell(std::max(r.x, r.x + r.width), minX, spanX);
-            y0 = cell(std::min(r.y, r.y + r.height), minY, spanY);
-            y1 = cell(std::max(r.y, r.y + r.height), minY, spanY);
-            wide = (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells;
-        }
-        if (wide)
+        if (range.wide)
         {
             for (int j = 0; j < i; ++j)
                 consider(j);
-            everywhere.push_back(i);
         }
         else
         {
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    for (int j : cells[(size_t)y * side + x])
-                        consider(j);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    cells[(size_t)y * side + x].push_back(i);
+            for (int j : everywhere)
+            {
+                if (j >= i)
+                    break;
+                consider(j);
+            }
+            for (int y = range.y0; y <= range.y1; ++y)
+                for (int x = range.x0; x <= range.x1; ++x)
+                {
+                    const size_t c = (size_t)y * side + x;
+                    for (int k = starts[c]; k < starts[c + 1] && members[(size_t)k] < i; ++k)
+                        consider(members[(size_t)k]);
+                }
         }
         depths[(size_t)i] = depth;
     }
