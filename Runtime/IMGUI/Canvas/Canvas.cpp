@@ -36,17 +36,6 @@ void OnTransformChangedHandler(Object* receiver, int, MessageData& data)
     static_cast<Canvas*>(receiver)->OnTransformChanged(int(data.value));
 }
 
-// The class's start-up: the transform handler and the manager; its shut-down destroys the manager.
-void InitCanvasClass()
-{
-    RegisterMessageCallback(Canvas::ClassID, kOnTransformChanged, &OnTransformChangedHandler, kParamInt);
-    CreateCanvasManager();
-}
-
-void CleanupCanvasClass()
-{
-    DestroyCanvasManager();
-}
 
 Transform* TransformOf(Corva::Component& component)
 {
@@ -458,10 +447,22 @@ void Canvas::Transfer(TransferFunction& transfer)
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(Canvas)
 
+void Canvas::InitializeClass()
+{
+    RegisterMessageCallback(ClassID, kOnTransformChanged, &OnTransformChangedHandler, kParamInt);
+    CreateCanvasManager();
+}
+
+void Canvas::CleanupClass()
+{
+    DestroyCanvasManager();
+}
+
 void Canvas::RegisterCanvasClass()
 {
     if (Object::HasClassCallbacks(ClassID))
         return;
-    Object::RegisterClassCallbacks(ClassID, &Canvas::RegisterClass, &InitCanvasClass, nullptr, &CleanupCanvasClass);
+    Object::RegisterClassCallbacks(ClassID, &Canvas::RegisterClass, &Canvas::InitializeClass, nullptr,
+                                   &Canvas::CleanupClass);
 }
 } // namespace UI

@@ -73,6 +73,9 @@ public:
     const CanvasBatches& GetBatches() const { return m_Batches; }
 
     static void RegisterCanvasClass();
+    // The class's start-up: its message handler and the canvas manager; the shut-down destroys it.
+    static void InitializeClass();
+    static void CleanupClass();
 
 private:
     void LeaveParent();

@@ -95,15 +95,127 @@ ColorRGBA32 CanvasBatcher::Tint(const ColorRGBA32& v, const ColorRGBA32& tint, u
                        (uint8_t)(((unsigned)v.b * (tint.b + 1u)) >> 8), (uint8_t)(((unsigned)v.a * (a + 1u)) >> 8));
 }
 
+// depth(i) = 1 + the largest depth of the earlier entries overlapping i. Earlier entries are found
+// through a grid over the rectangles' bounds, so that a canvas of many small elements does not
+// compare every pair; a rectangle that is not finite, or covers many cells, is compared with all.
 void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count, std::vector<int>& depths)
 {
     depths.assign((size_t)count, 0);
+    if (count <= 0)
+        return;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    auto finite = [](const Rectf& r) {
+        return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+    };
     for (int i = 0; i < count; ++i)
     {
+        const Rectf& r = entries[i].canvasRect;
+        if (!finite(r))
+            continue;
+        minX = std::min(minX, std::min(r.x, r.x + r.width));
+        maxX = std::max(maxX, std::max(r.x, r.x + r.width));
+        minY = std::min(minY, std::min(r.y, r.y + r.height));
+        maxY = std::max(maxY, std::max(r.y, r.y + r.height));
+    }
+    const int side = count < 64 ? 1 : std::min(64, (int)std::sqrt((double)count));
+    const double spanX = (double)maxX - minX, spanY = (double)maxY - minY;
+    const bool gridUsable = side > 1 && std::isfinite(spanX) && std::isfinite(spanY) && spanX > 0 && spanY > 0;
+    if (!gridUsable)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            int depth = 0;
+            for (int j = 0; j < i; ++j)
+                if (depths[(size_t)j] + 1 > depth && Overlaps(entries[i].canvasRect, entries[j].canvasRect))
+                    depth = depths[(size_t)j] + 1;
+            depths[(size_t)i] = depth;
+        }
+        return;
+    }
+    auto cell = [&](double value, double low, double span) {
+        const int c = (int)((value - low) / span * side);
+        return c < 0 ? 0 : (c >= side ? side - 1 : c);
+    };
+    // Each entry's cell range, or wide: not finite, or more cells than are worth walking.
+    constexpr int kMaxCells = 64;
+    struct Range
+    {
+        int x0, x1, y0, y1;
+        bool wide;
+    };
+    std::vector<Range> ranges((size_t)count);
+    const size_t cellCount = (size_t)side * (size_t)side;
+    std::vector<int> starts(cellCount + 1, 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectf& r = entries[i].canvasRect;
+        Range& range = ranges[(size_t)i];
+        range.wide = !finite(r);
+        if (!range.wide)
+        {
+            range.x0 = cell(std::min(r.x, r.x + r.width), minX, spanX);
+            range.x1 = cell(std::max(r.x, r.x + r.width), minX, spanX);
+            range.y0 = cell(std::min(r.y, r.y + r.height), minY, spanY);
+            range.y1 = cell(std::max(r.y, r.y + r.height), minY, spanY);
+            range.wide = (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) > kMaxCells;
+        }
+        if (!range.wide)
+            for (int y = range.y0; y <= range.y1; ++y)
+                for (int x = range.x0; x <= range.x1; ++x)
+                    ++starts[(size_t)y * side + x + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c)
+        starts[c + 1] += starts[c];
+    // Every cell's entries in entry order, so a walk for entry i stops at the first later one.
+    std::vector<int> members((size_t)starts[cellCount]);
+    std::vector<int> fill(starts.begin(), starts.end() - 1);
+    std::vector<int> everywhere;
+    for (int i = 0; i < count; ++i)
+    {
+        const Range& range = ranges[(size_t)i];
+        if (range.wide)
+        {
+            everywhere.push_back(i);
+            continue;
+        }
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int x = range.x0; x <= range.x1; ++x)
+                members[(size_t)fill[(size_t)y * side + x]++] = i;
+    }
+    std::vector<int> seen((size_t)count, -1);
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectf& r = entries[i].canvasRect;
+        const Range& range = ranges[(size_t)i];
         int depth = 0;
-        for (int j = 0; j < i; ++j)
-            if (depths[(size_t)j] + 1 > depth && Overlaps(entries[i].canvasRect, entries[j].canvasRect))
+        auto consider = [&](int j) {
+            if (seen[(size_t)j] == i)
+                return;
+            seen[(size_t)j] = i;
+            if (depths[(size_t)j] + 1 > depth && Overlaps(r, entries[j].canvasRect))
                 depth = depths[(size_t)j] + 1;
+        };
+        if (range.wide)
+        {
+            for (int j = 0; j < i; ++j)
+                consider(j);
+        }
+        else
+        {
+            for (int j : everywhere)
+            {
+                if (j >= i)
+                    break;
+                consider(j);
+            }
+            for (int y = range.y0; y <= range.y1; ++y)
+                for (int x = range.x0; x <= range.x1; ++x)
+                {
+                    const size_t c = (size_t)y * side + x;
+                    for (int k = starts[c]; k < starts[c + 1] && members[(size_t)k] < i; ++k)
+                        consider(members[(size_t)k]);
+                }
+        }
         depths[(size_t)i] = depth;
     }
 }
@@ -162,11 +274,14 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
             ++s;
             continue;
         }
+        // A run keeps to one depth: what lies over an earlier entry is drawn in a later batch.
+        const int depth = depths[(size_t)out.order[(size_t)s]];
         int end = s + 1;
         while (end < count)
         {
             const CanvasRendererEntry& next = entries[out.order[(size_t)end]];
-            if (next.nestedCanvas || next.material != first.material || next.texture != first.texture)
+            if (next.nestedCanvas || next.material != first.material || next.texture != first.texture ||
+                depths[(size_t)out.order[(size_t)end]] != depth)
                 break;
             ++end;
         }

@@ -23,11 +23,6 @@ constexpr int kSpriteRendererClassID = 212;
 
 void IgnoreTransformChanged(Object*, int, MessageData&) {}
 
-void RegisterRectTransformMessages()
-{
-    // Registered so that transform changes reach the class; the rect follows its own fields only.
-    RegisterMessageCallback(RectTransform::ClassID, kOnTransformChanged, &IgnoreTransformChanged, kParamInt);
-}
 
 // Values compare by bits so that a NaN field is seen as a change every time, never as equal.
 bool SameRect(const Rectf& a, const Rectf& b)
@@ -181,7 +176,8 @@ void RectTransform::GetRectAndWorldPosition(Vector3f& outWorldPosition, Rectf& o
 
 void RectTransform::KeepRectAndWorldPosition(const Vector3f& worldPosition, const Rectf& rect)
 {
-    const Rectf current = GetRect();
+    // The size the fields give under the new parent (the cached rect is still the old one's).
+    const Rectf current = CalculateRect();
     m_SizeDelta.x += rect.width - current.width;
     m_SizeDelta.y += rect.height - current.height;
     UpdateRect();
@@ -240,11 +236,17 @@ void RectTransform::Transfer(TransferFunction& transfer)
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(RectTransform)
 
+void RectTransform::RegisterMessages()
+{
+    // Registered so that transform changes reach the class; the rect follows its own fields only.
+    RegisterMessageCallback(ClassID, kOnTransformChanged, &IgnoreTransformChanged, kParamInt);
+}
+
 void RectTransform::RegisterRectTransformClass()
 {
     if (Object::HasClassCallbacks(ClassID))
         return;
-    Object::RegisterClassCallbacks(ClassID, &RectTransform::RegisterClass, &RegisterRectTransformMessages, nullptr,
+    Object::RegisterClassCallbacks(ClassID, &RectTransform::RegisterClass, &RectTransform::RegisterMessages, nullptr,
                                    nullptr);
 }
 } // namespace UI

@@ -57,6 +57,8 @@ public:
     Object* GetDrivenBy() const { return nullptr; }
 
     static void RegisterRectTransformClass();
+    // The class's message handlers (again after a test harness numbers the messages).
+    static void RegisterMessages();
 
 private:
     Transform* GetOwnTransform();

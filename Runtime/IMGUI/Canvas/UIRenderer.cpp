@@ -38,10 +38,6 @@ void OnTransformChangedHandler(Object* receiver, int, MessageData& data)
     static_cast<UIRenderer*>(receiver)->OnTransformChanged(int(data.value));
 }
 
-void RegisterUIRendererMessages()
-{
-    RegisterMessageCallback(UIRenderer::ClassID, kOnTransformChanged, &OnTransformChangedHandler, kParamInt);
-}
 
 Corva::Material* ResolveMaterial(int id)
 {
@@ -302,10 +298,15 @@ void UIRenderer::OnTransformChanged(int flags)
     RefreshCanvasRect();
 }
 
+void UIRenderer::RegisterMessages()
+{
+    RegisterMessageCallback(ClassID, kOnTransformChanged, &OnTransformChangedHandler, kParamInt);
+}
+
 void UIRenderer::RegisterUIRendererClass()
 {
     if (Object::HasClassCallbacks(ClassID))
         return;
-    Object::RegisterClassCallbacks(ClassID, &UIRenderer::RegisterClass, &RegisterUIRendererMessages, nullptr, nullptr);
+    Object::RegisterClassCallbacks(ClassID, &UIRenderer::RegisterClass, &UIRenderer::RegisterMessages, nullptr, nullptr);
 }
 } // namespace UI

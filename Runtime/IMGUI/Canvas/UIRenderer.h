@@ -56,6 +56,7 @@ public:
     void OnTransformChanged(int flags);
 
     static void RegisterUIRendererClass();
+    static void RegisterMessages();
 
 private:
     void Unregister(CanvasSlot& slot);
