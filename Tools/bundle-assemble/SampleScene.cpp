@@ -889,13 +889,18 @@ private:
             cloth->GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(pole), false, false});
         // Without the awake the tool has no behaviour managers for: the application wakes it on load.
         gameObject.AddComponentRaw(*cloth);
-        auto* renderer = SceneObject<ClothRenderer>(kMemRenderer);
-        renderer->ResetToDefaults();
-        gameObject.AddComponentInternal(*renderer);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialEntry(PPtr<Corva::Material>(material->second), 0);
-        renderer->SetEnabled(true);
+        AddRendererWithMaterial(*SceneObject<ClothRenderer>(kMemRenderer), gameObject, *material->second);
         return true;
+    }
+
+    // The renderer on the game object, drawing with the one material.
+    static void AddRendererWithMaterial(Renderer& renderer, Corva::GameObject& gameObject, Corva::Material& material)
+    {
+        renderer.ResetToDefaults();
+        gameObject.AddComponentInternal(renderer);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialEntry(PPtr<Corva::Material>(&material), 0);
+        renderer.SetEnabled(true);
     }
 
     // Assemblies the script manager loads although no script asset names them (test assemblies
@@ -1470,12 +1475,7 @@ private:
         auto* filter = SceneObject<MeshFilter>(kMemRenderer);
         gameObject.AddComponentInternal(*filter);
         filter->SetSharedMesh(PPtr<Mesh>(mesh));
-        auto* renderer = SceneObject<MeshRenderer>(kMemRenderer);
-        renderer->ResetToDefaults();
-        gameObject.AddComponentInternal(*renderer);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialEntry(PPtr<Corva::Material>(material->second), 0);
-        renderer->SetEnabled(true);
+        AddRendererWithMaterial(*SceneObject<MeshRenderer>(kMemRenderer), gameObject, *material->second);
         return true;
     }
 
