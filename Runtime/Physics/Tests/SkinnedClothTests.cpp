@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Physics/SkinnedCloth.h"
@@ -294,4 +295,22 @@ TEST_F(SkinnedCloths, EightClothScenesSteppedByWorkersGiveTheBytesOfASerialRun)
     }
     // The cloths moved at all.
     EXPECT_NE(serial[0][1], 2.0f);
+}
+
+TEST_F(SkinnedCloths, ALevelResetKeepsTheScenesThatHoldCloths)
+{
+    // Releasing a scene takes its cloths: a cloth component that outlives the level keeps its
+    // scene, whether a cloth scene or the main one.
+    auto& cloth = Character("survivor", Grid(3, 2));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    PhysicsKit::Scene* clothScene = &cloth.GetKitCloth()->getScene();
+    PhysicsKit::Scene* main = GetDynamicsScene();
+    ASSERT_EQ(main->getNbActors(), 0);
+    GetGlobalCallbacks().Invoke(kCallbackAfterLevelUnload);
+    EXPECT_EQ(GetDynamicsScene(), main);
+    EXPECT_EQ(ClothSceneSlot(0), clothScene);
+    EXPECT_EQ(clothScene->getNbCloths(), 1);
+    cloth.Cleanup();
+    GetGlobalCallbacks().Invoke(kCallbackAfterLevelUnload);
+    EXPECT_EQ(ClothSceneSlot(0), nullptr);
 }
