@@ -10,6 +10,8 @@
 // welded vertex back to the first mesh vertex that welded into it, and the attribute test and
 // copies read through it: welded vertex k is not mesh vertex k once a duplicate precedes it.
 
+#include <string>
+
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Math/ColorRGBA.h"

@@ -444,10 +444,16 @@ void PhysicsManager::ResetPhysicsScenes()
     PhysicsKit::Scene* scene = g_Physics.mainScene;
     if (!sdk || !scene)
         return;
-    // A cloth keeps the scene too: its component holds the kit cloth that the scene would take.
+    // A cloth keeps the scenes too, in the main scene or a cloth scene: its component holds the kit
+    // cloth that releasing the scene would take.
     if (scene->getNbActors() > 0 || scene->getNbStaticShapes() > 0 || scene->getNbJoints() > 0 ||
         scene->getNbCloths() > 0)
         return;
+    for (PhysicsKit::Scene* slot : g_Physics.clothScenes)
+    {
+        if (slot && slot->getNbCloths() > 0)
+            return;
+    }
     std::vector<PhysicMaterial::SavedKitMaterial> saved = PhysicMaterial::SaveAndReleaseAllKitMaterials();
     ReleaseReportObjects();
     for (PhysicsKit::Scene*& slot : g_Physics.clothScenes)

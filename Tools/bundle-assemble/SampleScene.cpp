@@ -50,6 +50,9 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -839,6 +842,95 @@ private:
         return true;
     }
 
+    // {"anchor": [x, y, z], "axis": [x, y, z], "limits": [min, max]}: a hinge of the object's body
+    // to the world (limits in degrees, optional).
+    bool HingeJointFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        UsePhysics();
+        float anchor[3] = {0, 0, 0}, axis[3] = {1, 0, 0}, limits[2] = {0, 0};
+        if ((entry.contains("anchor") && !m_Description.Floats(entry["anchor"], where + ".anchor", 3, anchor)) ||
+            (entry.contains("axis") && !m_Description.Floats(entry["axis"], where + ".axis", 3, axis)) ||
+            (entry.contains("limits") && !m_Description.Floats(entry["limits"], where + ".limits", 2, limits)))
+            return false;
+        auto* hinge = SceneObject<Corva::HingeJoint>(kMemPhysics);
+        hinge->ResetToDefaults();
+        gameObject.AddComponentInternal(*hinge);
+        hinge->SetAnchor(Vector3f(anchor[0], anchor[1], anchor[2]));
+        hinge->SetAxis(Vector3f(axis[0], axis[1], axis[2]));
+        if (entry.contains("limits"))
+        {
+            hinge->SetLimits(JointLimits{limits[0], 0, 0, limits[1], 0, 0});
+            hinge->SetUseLimits(true);
+        }
+        return true;
+    }
+
+    // {"side": s, "cells": n, "material": name}: an interactive cloth of an n x n grid of side s,
+    // level at the object's position and reaching along +x and +z from it, attached to the
+    // object's own collider (its pole), drawn by a cloth renderer. The kit cloth takes the mesh as
+    // world positions, so the grid is made where it hangs.
+    bool ClothFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject, const Vector3f& at)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        UsePhysics();
+        float side = 1, cells = 8;
+        std::string materialName;
+        if (!m_Description.Number(entry, "side", where, side) || !m_Description.Number(entry, "cells", where, cells) ||
+            !m_Description.Text(entry, "material", where, materialName))
+            return false;
+        if (!(side > 0) || !(cells >= 1 && cells <= 64) || float(int(cells)) != cells)
+            return m_Description.Fail(where, "needs a side above 0 and 1 to 64 whole cells");
+        auto material = m_Materials.find(materialName);
+        if (material == m_Materials.end())
+            return m_Description.Fail(where + ".material", "must name a material of the description, got '" + materialName + "'");
+        const int n = int(cells) + 1;
+        std::vector<Vector3f> points, normals;
+        std::vector<Vector2f> uv;
+        std::vector<UInt16> indices;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+            {
+                points.push_back(at + Vector3f(side * float(c) / float(n - 1), 0, side * float(r) / float(n - 1)));
+                normals.push_back(Vector3f(0, 1, 0));
+                uv.push_back(Vector2f(float(c) / float(n - 1), float(r) / float(n - 1)));
+            }
+        for (int r = 0; r + 1 < n; ++r)
+            for (int c = 0; c + 1 < n; ++c)
+            {
+                UInt16 a = UInt16(r * n + c), b = UInt16(a + 1), d = UInt16(a + n), e = UInt16(d + 1);
+                indices.insert(indices.end(), {a, d, b, b, d, e});
+            }
+        Mesh* mesh = Asset<Mesh>(kMemGeometry);
+        mesh->SetName((gameObject.GetName() + std::string(" cloth")).c_str());
+        mesh->SetVertices(points.data(), UInt32(points.size()));
+        mesh->SetNormals(normals.data(), UInt32(normals.size()));
+        mesh->SetUVChannel(0, uv.data(), UInt32(uv.size()));
+        mesh->SetSubMeshCount(1);
+        mesh->SetIndexData(0, UInt32(indices.size()), indices.data(), kTopologyTriangles, kIndices16Bit);
+        auto* cloth = SceneObject<Corva::InteractiveCloth>(kMemPhysics);
+        cloth->ResetToDefaults();
+        cloth->SetMesh(PPtr<Mesh>(mesh));
+        if (auto* pole = static_cast<Collider*>(gameObject.GetComponentDerivedFrom(Collider::ClassID)))
+            cloth->GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(pole), false, false});
+        // Without the awake the tool has no behaviour managers for: the application wakes it on load.
+        gameObject.AddComponentRaw(*cloth);
+        AddRendererWithMaterial(*SceneObject<ClothRenderer>(kMemRenderer), gameObject, *material->second);
+        return true;
+    }
+
+    // The renderer on the game object, drawing with the one material.
+    static void AddRendererWithMaterial(Renderer& renderer, Corva::GameObject& gameObject, Corva::Material& material)
+    {
+        renderer.ResetToDefaults();
+        gameObject.AddComponentInternal(renderer);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialEntry(PPtr<Corva::Material>(&material), 0);
+        renderer.SetEnabled(true);
+    }
+
     // Assemblies the script manager loads although no script asset names them (test assemblies
     // whose code the host calls by name), after those the scripts name.
     bool Assemblies(const json& root)
@@ -939,6 +1031,11 @@ private:
         if (entry.contains("terrain") && !TerrainSettingsChecked(entry["terrain"], where + ".terrain"))
             return false;
         if (entry.contains("rigidbody") && !RigidbodyFrom(entry["rigidbody"], where + ".rigidbody", *gameObject))
+            return false;
+        if (entry.contains("hingeJoint") && !HingeJointFrom(entry["hingeJoint"], where + ".hingeJoint", *gameObject))
+            return false;
+        if (entry.contains("cloth") &&
+            !ClothFrom(entry["cloth"], where + ".cloth", *gameObject, transform->GetLocalPosition()))
             return false;
         if (entry.contains("collider2D") && !Collider2DFrom(entry["collider2D"], where + ".collider2D", *gameObject))
             return false;
@@ -1446,12 +1543,7 @@ private:
         auto* filter = SceneObject<MeshFilter>(kMemRenderer);
         gameObject.AddComponentInternal(*filter);
         filter->SetSharedMesh(PPtr<Mesh>(mesh));
-        auto* renderer = SceneObject<MeshRenderer>(kMemRenderer);
-        renderer->ResetToDefaults();
-        gameObject.AddComponentInternal(*renderer);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialEntry(PPtr<Corva::Material>(material->second), 0);
-        renderer->SetEnabled(true);
+        AddRendererWithMaterial(*SceneObject<MeshRenderer>(kMemRenderer), gameObject, *material->second);
         return true;
     }
 

@@ -144,6 +144,12 @@ TEST_F(Cloths, AClothAttachedAlongOneEdgeHangsBelowItWithoutStretching)
     auto& cloth = Add<Corva::InteractiveCloth>(flag);
     cloth.SetMesh(PPtr<Mesh>(&mesh));
     cloth.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&box), false, false});
+    // A reference that resolves to nothing, and a collider without a shape (disabled): skipped.
+    cloth.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(), true, false});
+    Corva::GameObject& loose = MakeObject("loose", Vector3f(0.5f, y, 0.5f));
+    BoxCollider& unused = Add<BoxCollider>(loose);
+    unused.SetEnabled(false);
+    cloth.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&unused), false, false});
     cloth.OnAfterLoad(0);
     ASSERT_NE(cloth.GetKitCloth(), nullptr);
     EXPECT_EQ(cloth.GetKitCloth()->getNumberOfAttachedNodes(), n);

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Physics/SkinnedCloth.h"
@@ -127,6 +128,18 @@ protected:
         manager->BeginSecondarySceneJobs();
         manager->EndSecondarySceneJobs();
     }
+    // The grid with every vertex on bone 0 at full weight, identity bind pose: a mesh the
+    // renderer skins.
+    Mesh& SkinnedGrid(int n, float y, std::vector<Vector3f>* outPositions)
+    {
+        Mesh& mesh = Grid(n, y, outPositions);
+        std::vector<BoneInfluence> skin(mesh.GetVertexCount(), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+        mesh.SetBoneWeights(skin.data(), UInt32(skin.size()));
+        Matrix4x4f pose;
+        pose.SetIdentity();
+        mesh.SetBindposes(&pose, 1);
+        return mesh;
+    }
     std::vector<Mesh*> meshes;
 };
 } // namespace
@@ -192,6 +205,59 @@ TEST_F(SkinnedCloths, WrittenBackVerticesStayWithinTheMaximumDistanceOfTheSkinne
         // With room to move, gravity took them to the limit.
         if (c.maxDistance > 0)
             EXPECT_GT(farthest, 0.9f * c.maxDistance);
+    }
+}
+
+TEST_F(SkinnedCloths, TheRendererHandsItsSkinnedVerticesOverAndGetsTheClothsBackAtTheRenderHook)
+{
+    // Through the renderer: the render hook skins the cloth's renderer into its CPU output, the
+    // physics module hands that to the cloth, the cloth scene steps and writes back into it.
+    struct Case
+    {
+        float maxDistance;
+        float tolerance;
+    };
+    for (Case c : {Case{0, 1e-5f}, Case{0.2f, 1e-4f}})
+    {
+        std::vector<Vector3f> points;
+        Mesh& mesh = SkinnedGrid(4, 2, &points);
+        Corva::GameObject& bone = MakeObject("bone");
+        Corva::GameObject& body = MakeObject("hero");
+        SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(body);
+        renderer.SetMesh(&mesh);
+        dynamic_array<PPtr<Transform>> bones(kMemRenderer);
+        bones.push_back(PPtr<Transform>(bone.GetTransform()));
+        renderer.SetBones(bones);
+        auto& cloth = Add<Corva::SkinnedCloth>(body);
+        cloth.OnAfterLoad(0);
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        EXPECT_EQ(renderer.GetAttachedCloth(), &cloth);
+        renderer.BecameVisible();
+        for (PhysicsKit::ClothConstrainCoefficients& k : cloth.GetCoefficients())
+            k = {c.maxDistance, 0, 0, 0};
+        float farthest = 0;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            Frame(0.02f);
+            cloth.LateUpdate();
+            manager->BeginSecondarySceneJobs();
+            manager->EndSecondarySceneJobs();
+            const dynamic_array<UInt8>& output = renderer.GetCPUOutputBuffer();
+            ASSERT_FALSE(output.empty());
+            const size_t stride = output.size() / points.size();
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                Vector3f p;
+                std::memcpy(&p, output.data() + i * stride, 12);
+                farthest = std::max(farthest, Magnitude(p - points[i]));
+            }
+        }
+        EXPECT_EQ(cloth.GetConstraintBlend(), 1);
+        EXPECT_LE(farthest, c.maxDistance + c.tolerance) << c.maxDistance;
+        if (c.maxDistance > 0)
+            EXPECT_GT(farthest, 0.9f * c.maxDistance);
+        cloth.Cleanup();
+        EXPECT_EQ(renderer.GetAttachedCloth(), nullptr);
     }
 }
 
@@ -294,4 +360,22 @@ TEST_F(SkinnedCloths, EightClothScenesSteppedByWorkersGiveTheBytesOfASerialRun)
     }
     // The cloths moved at all.
     EXPECT_NE(serial[0][1], 2.0f);
+}
+
+TEST_F(SkinnedCloths, ALevelResetKeepsTheScenesThatHoldCloths)
+{
+    // Releasing a scene takes its cloths: a cloth component that outlives the level keeps its
+    // scene, whether a cloth scene or the main one.
+    auto& cloth = Character("survivor", Grid(3, 2));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    PhysicsKit::Scene* clothScene = &cloth.GetKitCloth()->getScene();
+    PhysicsKit::Scene* main = GetDynamicsScene();
+    ASSERT_EQ(main->getNbActors(), 0);
+    GetGlobalCallbacks().Invoke(kCallbackAfterLevelUnload);
+    EXPECT_EQ(GetDynamicsScene(), main);
+    EXPECT_EQ(ClothSceneSlot(0), clothScene);
+    EXPECT_EQ(clothScene->getNbCloths(), 1);
+    cloth.Cleanup();
+    GetGlobalCallbacks().Invoke(kCallbackAfterLevelUnload);
+    EXPECT_EQ(ClothSceneSlot(0), nullptr);
 }
