@@ -17,6 +17,15 @@ void PhysicsWorld::SetUp()
 
 void PhysicsWorld::TearDown()
 {
+    DestroyObjects();
+    SetGlobalManager(kPhysicsManagerSlot, nullptr);
+    DestroySingleObject(manager);
+    SetGlobalManager(kTimeManagerSlot, nullptr);
+    DestroySingleObject(time);
+}
+
+void PhysicsWorld::DestroyObjects()
+{
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
     {
         Corva::GameObject* gameObject = *it;
@@ -26,10 +35,6 @@ void PhysicsWorld::TearDown()
             GameObjectTesting::DestroyHierarchy(*gameObject);
     }
     objects.clear();
-    SetGlobalManager(kPhysicsManagerSlot, nullptr);
-    DestroySingleObject(manager);
-    SetGlobalManager(kTimeManagerSlot, nullptr);
-    DestroySingleObject(time);
 }
 
 Corva::GameObject& PhysicsWorld::MakeObject(const char* name, const Vector3f& position, Transform* parent, bool active)

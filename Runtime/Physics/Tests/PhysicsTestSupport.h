@@ -20,6 +20,8 @@ class PhysicsWorld : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Destroys the objects made by MakeObject (TearDown does it first).
+    void DestroyObjects();
 
     Corva::GameObject& MakeObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0),
                                   Transform* parent = nullptr, bool active = true);

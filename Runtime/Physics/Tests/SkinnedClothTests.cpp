@@ -66,14 +66,15 @@ protected:
     }
     void TearDown() override
     {
+        DestroyObjects();
+        // Empty cloth scenes go at the next render hook, while the manager still stands.
+        manager->BeginSecondarySceneJobs();
+        manager->EndSecondarySceneJobs();
         PhysicsWorld::TearDown();
         SetTimeSinceStartupSource(nullptr);
         for (Mesh* mesh : meshes)
             DestroySingleObject(mesh);
         meshes.clear();
-        // Empty cloth scenes go at the next render hook.
-        manager->BeginSecondarySceneJobs();
-        manager->EndSecondarySceneJobs();
     }
     // An n x n grid of side 1 at height y with up normals; vertex 0 repeated at the end, so that
     // the weld map has work.
