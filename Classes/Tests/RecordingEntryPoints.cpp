@@ -86,6 +86,18 @@ void StopMotionSensors()
     Record("StopMotionSensors");
 }
 // The game view and the controllers' answers, reached through the movie's presented controller.
+// The device never turns here: the lifecycle's calls are those of a device held still (not recorded,
+// as a repaint asks every frame).
+bool DeviceHasTurned()
+{
+    return false;
+}
+
+int GetDeviceOrientation()
+{
+    return 0;
+}
+
 bool EngineOrientationEnabled(int)
 {
     Record("EngineOrientationEnabled");

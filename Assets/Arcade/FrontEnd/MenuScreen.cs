@@ -114,7 +114,7 @@ public class MenuScreen : MonoBehaviour
         EmuGameBase session = host as EmuGameBase;
         if (currentMenu == null || session == null)
             return;
-        Transform child = FindBelow(currentMenu.transform, OptionListName);
+        Transform child = ChildSearch.FindBelow(currentMenu.transform, OptionListName);
         ScrollListControl list = child != null ? child.GetComponent<ScrollListControl>() : null;
         if (list == null)
             return;
@@ -130,20 +130,6 @@ public class MenuScreen : MonoBehaviour
         IUIListObject item = list.GetItem(index);
         if (item != null)
             focusObject = item.gameObject;
-    }
-
-    static Transform FindBelow(Transform root, string childName)
-    {
-        for (int i = 0; i < root.childCount; ++i)
-        {
-            Transform c = root.GetChild(i);
-            if (c.name == childName)
-                return c;
-            Transform deeper = FindBelow(c, childName);
-            if (deeper != null)
-                return deeper;
-        }
-        return null;
     }
 
     public void CloseMenu()
