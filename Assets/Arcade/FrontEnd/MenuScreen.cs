@@ -97,7 +97,8 @@ public class MenuScreen : MonoBehaviour
         OrientationManager.Instance.ApplyPlatformRotation(OrientationManager.RotationMode.Any);
     }
 
-    // A prefab's buttons cannot name the scene's host: those without a target call it.
+    // A prefab's buttons and cabinet mappers cannot name the scene's host: those without a target
+    // call it.
     void LinkButtons()
     {
         if (currentMenu == null || host == null)
@@ -105,6 +106,9 @@ public class MenuScreen : MonoBehaviour
         foreach (MenuInvokeButton button in currentMenu.GetComponentsInChildren<MenuInvokeButton>(true))
             if (button.target == null)
                 button.target = host;
+        foreach (iCadeMessageMapper mapper in currentMenu.GetComponentsInChildren<iCadeMessageMapper>(true))
+            if (mapper.target == null)
+                mapper.target = host;
     }
 
     // The option list of a session's default menu shows the stored option, clamped to its entries;
