@@ -273,6 +273,9 @@ class ArcadeSessionRun : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // Once for the suites built on this one too.
+        if (!s_Folder.empty())
+            return;
         s_Folder = Scratch("ArcadeSessionEndToEnd");
         const fs::path data = s_Folder / "data";
         const fs::path roms = data / "Corva" / "Roms" / "Ostrak";
@@ -641,16 +644,30 @@ int PausePanelPixels(const Picture& frame)
 // the machine's counter stands still under the pause menu until Escape at frame 60, which the menu's
 // own cabinet mapper answers with the resume; Space (the cabinet's button C, the player's start)
 // held at frames 172-173 starts the second game before the demo's wait after the first (20 frames).
-TEST_F(ArcadeSessionRun, TheKeyboardInsertsACoinPausesAndResumesAndStartsAGameOnTheCabinet)
+// The same with the game controller: back (button G) the coin, start (button H) the menu, A...
+// X (button C) the start.
+class CabinetPlayByHand : public ArcadeSessionRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+const char* const kKeyboardScript = "13 key-down 5\n14 key-up 5\n40 key-down Escape\n41 key-up Escape\n"
+                                    "60 key-down Escape\n61 key-up Escape\n172 key-down Space\n174 key-up Space\n";
+const char* const kControllerScript = "13 controller-button back down\n14 controller-button back up\n"
+                                      "40 controller-button start down\n41 controller-button start up\n"
+                                      "60 controller-button start down\n61 controller-button start up\n"
+                                      "172 controller-button x down\n174 controller-button x up\n";
+
+INSTANTIATE_TEST_SUITE_P(KeyboardAndController, CabinetPlayByHand, ::testing::Values(kKeyboardScript, kControllerScript));
+
+TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
 {
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const fs::path folder = s_Folder / "keyboard";
+    const fs::path folder = s_Folder / (GetParam() == kKeyboardScript ? "keyboard" : "controller");
     const fs::path data = folder / "data";
     fs::create_directories(data / "Corva" / "Roms");
     fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
     const int frames = 200;
-    std::ofstream(folder / "input.txt") << "13 key-down 5\n14 key-up 5\n40 key-down Escape\n41 key-up Escape\n"
-                                           "60 key-down Escape\n61 key-up Escape\n172 key-down Space\n174 key-up Space\n";
+    std::ofstream(folder / "input.txt") << GetParam();
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
                                       Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --frames " +
                                       std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
