@@ -757,3 +757,36 @@ TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
     EXPECT_LT(secondGame - firstEnd, 20) << "before the demo's own wait";
 }
 } // namespace
+
+namespace
+{
+// The keyboard's script in a window under Xvfb writes the headless run's frames: the keys take the
+// same path through the window's pump as through the headless one.
+TEST_F(ArcadeSessionRun, TheKeyboardScriptInAWindowWritesTheHeadlessFrames)
+{
+    ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
+    const int frames = 80;
+    const fs::path folders[2] = {s_Folder / "keys-headless", s_Folder / "keys-window"};
+    for (int windowed = 0; windowed < 2; ++windowed)
+    {
+        const fs::path& folder = folders[windowed];
+        const fs::path data = folder / "data";
+        fs::create_directories(data / "Corva" / "Roms");
+        fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
+        std::ofstream(folder / "input.txt") << kKeyboardScript;
+        const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
+                                (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
+                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frames " + std::to_string(frames) +
+                                " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
+                                Quoted(folder / "app.log");
+        const CommandRun run = RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app
+                                                   : app);
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    }
+    for (int f = 1; f <= frames; ++f)
+        EXPECT_EQ(ReadText(FramePath(folders[1] / "frames", f)), ReadText(FramePath(folders[0] / "frames", f)))
+            << "frame " << f << " of the window differs from the headless run's";
+    // The script paused the game: the window shows it too.
+    EXPECT_GT(PausePanelPixels(ReadPng(FramePath(folders[1] / "frames", 50))), 2000) << "the pause menu in the window";
+}
+} // namespace
