@@ -1,6 +1,7 @@
 // One entry of an action mapper: the callback run when the input goes down.
 using System;
 
+[System.Serializable]
 public class iCadeActionEntry
 {
     public Action action;

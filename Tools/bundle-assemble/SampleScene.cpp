@@ -986,6 +986,25 @@ private:
         return true;
     }
 
+    // The script component of entry's "script" on the object, its "fields" set once every object
+    // and asset exists, so that a field can name any of them.
+    bool ScriptFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
+        if (found == m_Scripts.end())
+            return m_Description.Fail(where + ".script", "must name a class of the description's scripts");
+        auto* behaviour = SceneObject<MonoBehaviour>(kMemBaseObject);
+        gameObject.AddComponentRaw(*behaviour);
+        behaviour->SetScript(found->second.object->GetInstanceID(), nullptr);
+        behaviour->SetEnabled(true);
+        if (!behaviour->GetInstance())
+            return m_Description.Fail(where + ".script", "'" + entry["script"].get<std::string>() +
+                                                             "' is no script component class the tool can make");
+        m_FieldValues.push_back({behaviour, entry.contains("fields") ? entry["fields"] : json::object(),
+                                 where + ".fields", m_InPrefab});
+        return true;
+    }
+
     bool GameObjectFrom(const json& entry, const std::string& where, Transform* parent = nullptr)
     {
         std::string name;
@@ -1065,24 +1084,26 @@ private:
             return false;
         if (entry.contains("navMeshAgent") && !NavMeshAgentFrom(entry["navMeshAgent"], where + ".navMeshAgent", *gameObject))
             return false;
-        if (entry.contains("script"))
-        {
-            auto found = entry["script"].is_string() ? m_Scripts.find(entry["script"].get<std::string>()) : m_Scripts.end();
-            if (found == m_Scripts.end())
-                return m_Description.Fail(where + ".script", "must name a class of the description's scripts");
-            auto* behaviour = SceneObject<MonoBehaviour>(kMemBaseObject);
-            gameObject->AddComponentRaw(*behaviour);
-            behaviour->SetScript(found->second.object->GetInstanceID(), nullptr);
-            behaviour->SetEnabled(true);
-            if (!behaviour->GetInstance())
-                return m_Description.Fail(where + ".script", "'" + entry["script"].get<std::string>() +
-                                                                 "' is no script component class the tool can make");
-            // Set once every object and asset exists, so that a field can name any of them.
-            m_FieldValues.push_back({behaviour, entry.contains("fields") ? entry["fields"] : json::object(),
-                                     where + ".fields", m_InPrefab});
-        }
-        else if (entry.contains("fields"))
+        if (entry.contains("script") && !ScriptFrom(entry, where, *gameObject))
+            return false;
+        else if (!entry.contains("script") && entry.contains("fields"))
             return m_Description.Fail(where + ".fields", "needs a \"script\" to be the fields of");
+        // Further script components of the object, each {"script": class, "fields": {...}}, added
+        // after the one of "script" in their order.
+        if (entry.contains("scripts"))
+        {
+            const json& scripts = entry["scripts"];
+            if (!scripts.is_array())
+                return m_Description.Fail(where + ".scripts", "must be a list of {\"script\": class, \"fields\": {...}}");
+            for (size_t i = 0; i < scripts.size(); ++i)
+            {
+                const std::string at = where + ".scripts[" + std::to_string(i) + "]";
+                if (!scripts[i].is_object() || !scripts[i].contains("script"))
+                    return m_Description.Fail(at, "must be {\"script\": class, \"fields\": {...}}");
+                if (!ScriptFrom(scripts[i], at, *gameObject))
+                    return false;
+            }
+        }
         if (entry.contains("children"))
         {
             const json& children = entry["children"];

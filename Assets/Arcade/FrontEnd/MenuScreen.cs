@@ -97,7 +97,8 @@ public class MenuScreen : MonoBehaviour
         OrientationManager.Instance.ApplyPlatformRotation(OrientationManager.RotationMode.Any);
     }
 
-    // A prefab's buttons cannot name the scene's host: those without a target call it.
+    // A prefab's buttons and cabinet mappers cannot name the scene's host: those without a target
+    // call it.
     void LinkButtons()
     {
         if (currentMenu == null || host == null)
@@ -105,6 +106,9 @@ public class MenuScreen : MonoBehaviour
         foreach (MenuInvokeButton button in currentMenu.GetComponentsInChildren<MenuInvokeButton>(true))
             if (button.target == null)
                 button.target = host;
+        foreach (iCadeMessageMapper mapper in currentMenu.GetComponentsInChildren<iCadeMessageMapper>(true))
+            if (mapper.target == null)
+                mapper.target = host;
     }
 
     // The option list of a session's default menu shows the stored option, clamped to its entries;
@@ -114,7 +118,7 @@ public class MenuScreen : MonoBehaviour
         EmuGameBase session = host as EmuGameBase;
         if (currentMenu == null || session == null)
             return;
-        Transform child = FindBelow(currentMenu.transform, OptionListName);
+        Transform child = ChildSearch.FindBelow(currentMenu.transform, OptionListName);
         ScrollListControl list = child != null ? child.GetComponent<ScrollListControl>() : null;
         if (list == null)
             return;
@@ -130,20 +134,6 @@ public class MenuScreen : MonoBehaviour
         IUIListObject item = list.GetItem(index);
         if (item != null)
             focusObject = item.gameObject;
-    }
-
-    static Transform FindBelow(Transform root, string childName)
-    {
-        for (int i = 0; i < root.childCount; ++i)
-        {
-            Transform c = root.GetChild(i);
-            if (c.name == childName)
-                return c;
-            Transform deeper = FindBelow(c, childName);
-            if (deeper != null)
-                return deeper;
-        }
-        return null;
     }
 
     public void CloseMenu()

@@ -88,21 +88,7 @@ public partial class EmuGameBase
     // The object of that name at any depth below the cabinet, or null.
     public Transform FindInCabinet(string childName)
     {
-        return cabinet == null ? null : FindBelow(cabinet.transform, childName);
-    }
-
-    static Transform FindBelow(Transform root, string childName)
-    {
-        for (int i = 0; i < root.childCount; ++i)
-        {
-            Transform child = root.GetChild(i);
-            if (child.name == childName)
-                return child;
-            Transform deeper = FindBelow(child, childName);
-            if (deeper != null)
-                return deeper;
-        }
-        return null;
+        return cabinet == null ? null : ChildSearch.FindBelow(cabinet.transform, childName);
     }
 
     // The control of the named child with the handler as its only copy of it; null without one.

@@ -67,6 +67,7 @@ public class Ostrak : EmuGameBase
     public int heldScore;
 
     Texture2D m_ScreenTexture;
+    bool m_Released;
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
     readonly WaitForEndOfFrame m_CoinWait = new WaitForEndOfFrame();
@@ -502,9 +503,14 @@ public class Ostrak : EmuGameBase
     public int ReadFlag3(int p) { return ValidPlayer(p) ? ReadByte(kFlag3Addresses[p]) : 0; }
     public int ReadPlayerScore(int p) { return ValidPlayer(p) ? ReadDigitScore(kScoreAddresses[p]) : 0; }
 
-    // The end of the session: what a running game scored so far is reported once.
+    // The end of the session: what a running game scored so far is reported once. It runs once, at
+    // the application's quit (while the ticket tracker that keeps the scores still lives: the
+    // objects' destruction order at quit is the registry's) or else when the session goes.
     public void ReleaseMachine()
     {
+        if (m_Released)
+            return;
+        m_Released = true;
         EndSession();
         if (IsGameRunning())
         {
@@ -512,6 +518,11 @@ public class Ostrak : EmuGameBase
             inGame = false;
         }
         Ostrak_Dispose();
+    }
+
+    public void OnApplicationQuit()
+    {
+        ReleaseMachine();
     }
 
     public void OnDestroy()

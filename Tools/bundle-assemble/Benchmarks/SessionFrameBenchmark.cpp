@@ -9,7 +9,9 @@
 // Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else. (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES]   (default 300; the first 30 are left out as warm-up)
+//   SessionFrameBenchmark [FRAMES [BUNDLE]]   (default 300 frames, the first 30 left out as warm-up;
+//   BUNDLE another assembly of the arcade bundle, such as one whose scene has no cabinet, to set the
+//   cabinet's cost against)
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -163,6 +165,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
+    const std::string bundle = argc > 2 ? argv[2] : CORVA_ARCADE_BUNDLE;
     const char* scratch = std::getenv("TMPDIR");
     const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-session-frame-benchmark";
     fs::remove_all(folder);
@@ -182,7 +185,7 @@ int main(int argc, char** argv)
     for (const char* name : {"Documents", "Library", "Caches"})
         setenv((std::string("CORVA_") + (name[0] == 'D' ? "DOCUMENTS" : name[0] == 'L' ? "LIBRARY" : "CACHES") + "_DIR").c_str(),
                (folder / name).c_str(), 1);
-    setenv("CORVA_BUNDLE_DIR", CORVA_ARCADE_BUNDLE, 1);
+    setenv("CORVA_BUNDLE_DIR", bundle.c_str(), 1);
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;

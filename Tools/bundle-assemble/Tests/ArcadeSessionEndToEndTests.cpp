@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,9 @@ class ArcadeSessionRun : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // Once for the suites built on this one too.
+        if (!s_Folder.empty())
+            return;
         s_Folder = Scratch("ArcadeSessionEndToEnd");
         const fs::path data = s_Folder / "data";
         const fs::path roms = data / "Corva" / "Roms" / "Ostrak";
@@ -609,5 +613,180 @@ TEST_F(ArcadeSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
         EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
                     double(withFolder[i].second - withFolder[i].first), 1024.0)
             << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
+}
+} // namespace
+
+namespace
+{
+// The game-active digit of the demo's status row (tile row 10): 1 during a game, 0 between; -1 when
+// unreadable.
+int GameActiveOf(const Picture& frame)
+{
+    return DigitAt(frame, 2, 10);
+}
+
+// Pixels of the pause menu's "paused" panel (its paper colour) in a frame.
+int PausePanelPixels(const Picture& frame)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const unsigned char* p = frame.At(x, y);
+            count += p[0] == 96 && p[1] == 0 && p[2] == 0;
+        }
+    return count;
+}
+
+// Played by hand through the scripted keyboard, on the cabinet the scene installs: 5 (the cabinet's
+// coin) at frame 13 joins player 0 three frames later, so the demo's first game starts on the start
+// bit before its own wait runs out (tick 50); Escape (the cabinet's menu input) at frame 40 pauses:
+// the machine's counter stands still under the pause menu until Escape at frame 60, which the menu's
+// own cabinet mapper answers with the resume; Space (the cabinet's button C, the player's start)
+// held at frames 172-173 starts the second game before the demo's wait after the first (20 frames).
+// The same with the game controller: back (button G) the coin, start (button H) the menu, A...
+// X (button C) the start.
+class CabinetPlayByHand : public ArcadeSessionRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+const char* const kKeyboardScript = "13 key-down 5\n14 key-up 5\n40 key-down Escape\n41 key-up Escape\n"
+                                    "60 key-down Escape\n61 key-up Escape\n172 key-down Space\n174 key-up Space\n";
+const char* const kControllerScript = "13 controller-button back down\n14 controller-button back up\n"
+                                      "40 controller-button start down\n41 controller-button start up\n"
+                                      "60 controller-button start down\n61 controller-button start up\n"
+                                      "172 controller-button x down\n174 controller-button x up\n";
+
+INSTANTIATE_TEST_SUITE_P(KeyboardAndController, CabinetPlayByHand, ::testing::Values(kKeyboardScript, kControllerScript));
+
+TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const fs::path folder = s_Folder / (GetParam() == kKeyboardScript ? "keyboard" : "controller");
+    const fs::path data = folder / "data";
+    fs::create_directories(data / "Corva" / "Roms");
+    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
+    const int frames = 200;
+    std::ofstream(folder / "input.txt") << GetParam();
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --frames " +
+                                      std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
+                                      Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    // Without the keyboard the first game starts at the demo's own tick 50.
+    int autoStartTick = -1;
+    for (int f = 1, tick = -1, last = -1; f <= kFrames && autoStartTick < 0; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(FramesOf(0), f));
+        const int counter = CounterOf(frame);
+        if (counter < 0)
+            continue;
+        tick = tick < 0 ? counter : tick + ((counter - last) & 0xFF);
+        last = counter;
+        if (GameActiveOf(frame) == 1)
+            autoStartTick = tick;
+    }
+    ASSERT_EQ(autoStartTick, 50) << "the demo's own start";
+
+    std::vector<int> counters(frames + 1, -1), active(frames + 1, -1), panel(frames + 1, 0);
+    for (int f = 1; f <= frames; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(frame.width, 512) << "frame " << f;
+        counters[f] = CounterOf(frame);
+        active[f] = GameActiveOf(frame);
+        panel[f] = PausePanelPixels(frame);
+    }
+    // The coin at 13, the start bit three frames later.
+    int firstGame = 0;
+    for (int f = 1; f <= frames && !firstGame; ++f)
+        if (active[f] == 1)
+            firstGame = f;
+    EXPECT_GE(firstGame, 15) << "the game starts on the start bit the coin brings three frames later";
+    EXPECT_LE(firstGame, 18) << "the game starts on the start bit the coin brings three frames later";
+    ASSERT_GE(counters[firstGame], 0);
+    EXPECT_LT(counters[firstGame], 50) << "before the demo's own start";
+
+    // Paused from Escape at 40 to Escape at 60: the counter stands still and the menu shows.
+    int shown = 1;
+    while (shown < 5 && counters[shown] < 0)
+        ++shown;
+    ASSERT_GE(counters[shown], 0) << "the picture shows from the first frames";
+    for (int f = shown + 1; f < 40; ++f)
+    {
+        EXPECT_EQ(counters[f], (counters[f - 1] + 1) & 0xFF) << "running before the pause, frame " << f;
+        EXPECT_EQ(panel[f], 0) << "no menu before the pause, frame " << f;
+    }
+    int stillFrom = 0, stillTo = 0;
+    for (int f = 40; f <= 70; ++f)
+        if (counters[f] == counters[f - 1])
+        {
+            if (!stillFrom)
+                stillFrom = f;
+            stillTo = f;
+        }
+    EXPECT_GE(stillFrom, 40) << "the pause begins with Escape";
+    EXPECT_LE(stillFrom, 42) << "the pause begins with Escape";
+    EXPECT_GE(stillTo, 60) << "and lasts until the second Escape";
+    EXPECT_LE(stillTo, 63) << "and lasts until the second Escape";
+    for (int f = stillFrom; f <= stillTo; ++f)
+    {
+        EXPECT_EQ(counters[f], counters[stillFrom]) << "the machine stands still while paused, frame " << f;
+        EXPECT_GT(panel[f], 2000) << "the pause menu is drawn over the game, frame " << f;
+    }
+    for (int f = stillTo + 2; f <= frames; ++f)
+    {
+        EXPECT_EQ(counters[f], (counters[f - 1] + 1) & 0xFF) << "running after the resume, frame " << f;
+        EXPECT_EQ(panel[f], 0) << "the menu went with the resume, frame " << f;
+    }
+
+    // The first game's end, then Space: the second game starts before the demo's wait of 20.
+    int firstEnd = 0, secondGame = 0;
+    for (int f = firstGame; f <= frames && !secondGame; ++f)
+    {
+        if (!firstEnd && active[f] == 0)
+            firstEnd = f;
+        else if (firstEnd && active[f] == 1)
+            secondGame = f;
+    }
+    ASSERT_GT(firstEnd, 0) << "the first game ended";
+    ASSERT_LT(firstEnd, 172) << "the script's Space comes between the games";
+    EXPECT_GE(secondGame, 172) << "the second game starts with Space";
+    EXPECT_LE(secondGame, 174) << "the second game starts with Space";
+    EXPECT_LT(secondGame - firstEnd, 20) << "before the demo's own wait";
+}
+} // namespace
+
+namespace
+{
+// The keyboard's script in a window under Xvfb writes the headless run's frames: the keys take the
+// same path through the window's pump as through the headless one.
+TEST_F(ArcadeSessionRun, TheKeyboardScriptInAWindowWritesTheHeadlessFrames)
+{
+    ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
+    const int frames = 80;
+    const fs::path folders[2] = {s_Folder / "keys-headless", s_Folder / "keys-window"};
+    for (int windowed = 0; windowed < 2; ++windowed)
+    {
+        const fs::path& folder = folders[windowed];
+        const fs::path data = folder / "data";
+        fs::create_directories(data / "Corva" / "Roms");
+        fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
+        std::ofstream(folder / "input.txt") << kKeyboardScript;
+        const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
+                                (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
+                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frames " + std::to_string(frames) +
+                                " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
+                                Quoted(folder / "app.log");
+        const CommandRun run = RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app
+                                                   : app);
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    }
+    for (int f = 1; f <= frames; ++f)
+        EXPECT_EQ(ReadText(FramePath(folders[1] / "frames", f)), ReadText(FramePath(folders[0] / "frames", f)))
+            << "frame " << f << " of the window differs from the headless run's";
+    // The script paused the game: the window shows it too.
+    EXPECT_GT(PausePanelPixels(ReadPng(FramePath(folders[1] / "frames", 50))), 2000) << "the pause menu in the window";
 }
 } // namespace

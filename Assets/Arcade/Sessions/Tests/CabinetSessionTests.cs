@@ -361,5 +361,44 @@ namespace SessionTests
             }
             Done(session);
         }
+
+        [CorvaTest]
+        public static IEnumerator ASteeringLayoutSetsProgressiveSteeringAndGetsTheResultsThirdPart()
+        {
+            CabinetFixture.SetScreen(1136, 640, 3);
+            GameObject plain = CabinetFixture.Variant("Plain", CabinetScene.WideLandscapeLayoutName);
+            GameObject steering = CabinetFixture.Variant("Steering", CabinetScene.WideLandscapeLayoutName);
+            // The wheel deep below the layout, where the search still finds it.
+            GameObject holder = new GameObject("Holder");
+            holder.transform.parent = steering.transform.Find(CabinetScene.WideLandscapeLayoutName);
+            GameObject wheel = new GameObject("Wheel");
+            wheel.transform.parent = holder.transform;
+            wheel.AddComponent<SteeringWheel>();
+            MenuPrefabRegistry registry = MenuPrefabRegistry.Instance;
+            GameObject[] resultsBefore = registry.resultPrefabs;
+            GameObject landscapeResult = CabinetFixture.Variant("LandscapeResult");
+            foreach (string part in MenuPrefabRegistry.ResultPartNames)
+                new GameObject(part).transform.parent = landscapeResult.transform;
+            registry.resultPrefabs = new[] { landscapeResult, CabinetFixture.Variant("PortraitResult") };
+            RecordingOstrak session = MakeCabinetSession(Variants(plain, steering), Variants(plain, steering), new[] { "Classic", "Wheel" });
+            try
+            {
+                yield return 2;
+                Assert.False(session.progressiveSteering, "no wheel or stick visual on the first variant");
+                Assert.True(session.cabinet.transform.Find("ResultPartA") != null && session.cabinet.transform.Find("ResultPartB") != null,
+                            "the result's two parts under the cabinet");
+                Assert.True(session.cabinet.transform.Find("ResultPartC") == null, "not the third");
+                session.SelectCabinetVariant(1);
+                yield return 1;
+                Assert.True(session.progressiveSteering, "a wheel below the layout");
+                Assert.True(session.cabinet.transform.Find("ResultPartC") != null, "and the third part with it");
+                Assert.True(GameObject.Find("LandscapeResult(Clone)") == null, "the rest of the result copy goes");
+            }
+            finally
+            {
+                registry.resultPrefabs = resultsBefore;
+            }
+            Done(session);
+        }
     }
 }
