@@ -23,6 +23,19 @@ MotionOutput* NewMotionOutput(memory::Allocator& allocator)
     return InitMotionOutput(allocator.Construct<MotionOutput>());
 }
 
+// The pose kernel keeps a pose whose transforms were refused (count set, array null); the
+// evaluation would write through it, so such a pose counts as refused here.
+SkeletonPose* NewSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator)
+{
+    SkeletonPose* pose = CreateSkeletonPose(skeleton, allocator);
+    if (pose && pose->m_Count && pose->m_X.IsNull())
+    {
+        DestroySkeletonPose(pose, allocator);
+        return nullptr;
+    }
+    return pose;
+}
+
 bool HasNodes(const Skeleton* skeleton)
 {
     return skeleton && skeleton->m_Count > 0;
@@ -142,16 +155,16 @@ AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& avatar, memory::All
     if (AvatarIsHumanoid(avatar) && !avatar.m_AvatarSkeleton.IsNull())
     {
         const Skeleton& human = *avatar.m_Human->m_Skeleton;
-        made = (workspace->m_BodySkeletonPoseWs = CreateSkeletonPose(human, allocator)) &&
-               (workspace->m_BodySkeletonPoseWsA = CreateSkeletonPose(human, allocator)) &&
-               (workspace->m_BodySkeletonPoseWsB = CreateSkeletonPose(human, allocator)) &&
+        made = (workspace->m_BodySkeletonPoseWs = NewSkeletonPose(human, allocator)) &&
+               (workspace->m_BodySkeletonPoseWsA = NewSkeletonPose(human, allocator)) &&
+               (workspace->m_BodySkeletonPoseWsB = NewSkeletonPose(human, allocator)) &&
                (workspace->m_HumanPoseWs = NewHumanPose(allocator));
     }
     else if (AvatarHasRootMotion(avatar) && !avatar.m_RootMotionSkeleton.IsNull())
     {
         const Skeleton& root = *avatar.m_RootMotionSkeleton;
-        made = (workspace->m_RootMotionSkeletonPoseWsA = CreateSkeletonPose(root, allocator)) &&
-               (workspace->m_RootMotionSkeletonPoseWsB = CreateSkeletonPose(root, allocator));
+        made = (workspace->m_RootMotionSkeletonPoseWsA = NewSkeletonPose(root, allocator)) &&
+               (workspace->m_RootMotionSkeletonPoseWsB = NewSkeletonPose(root, allocator));
     }
     if (!made)
     {
@@ -184,7 +197,7 @@ AvatarOutput* CreateAvatarOutput(const AvatarConstant& avatar, bool hasTransform
     bool made = true;
     // With a hierarchy a generic avatar's pose goes straight into the transforms.
     if (HasNodes(avatar.m_AvatarSkeleton.Get()) && (!hasTransformHierarchy || humanoid))
-        made = (output->m_SkeletonPoseOutput = CreateSkeletonPose(*avatar.m_AvatarSkeleton, allocator)) != nullptr;
+        made = (output->m_SkeletonPoseOutput = NewSkeletonPose(*avatar.m_AvatarSkeleton, allocator)) != nullptr;
     if (made && (humanoid || AvatarHasRootMotion(avatar)))
         made = (output->m_MotionOutput = NewMotionOutput(allocator)) != nullptr;
     if (made && humanoid)

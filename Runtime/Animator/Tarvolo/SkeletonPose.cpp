@@ -82,12 +82,6 @@ SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& al
     SkeletonPose* pose = new (block) SkeletonPose();
     pose->m_Count = skeleton.m_Count;
     pose->m_X.Set(CreateIdentityXforms(allocator, skeleton.m_Count, 16));
-    // A pose that claims nodes it has no transforms for would be written through null.
-    if (skeleton.m_Count && pose->m_X.IsNull())
-    {
-        allocator.Deallocate(pose);
-        return nullptr;
-    }
     return pose;
 }
 
