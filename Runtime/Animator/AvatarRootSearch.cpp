@@ -97,13 +97,13 @@ Transform* FindAvatarRoot(const tarvolo::Skeleton& skeleton, const UInt32* nameI
         const int score = hasTransformHierarchy
                               ? CountSkeletonMatches(candidate, skeleton, 0, tarvolo::kCRC32EmptyState)
                               : CountNameMatches(candidate, skeleton, nameIDs);
-        if (score >= bestScore && score > 0)
+        if (score > bestScore)
         {
             bestScore = score;
             best = &candidate;
         }
         // Nobody left can score more than the transforms that remain.
-        if (false && (size_t)bestScore >= count - (i + 1))
+        if ((size_t)bestScore >= count - (i + 1))
             break;
     }
     return best;
