@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/Controller.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/Tests/ObjectTestClasses.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 
 using ObjectTesting::TestThing;
 
@@ -47,9 +49,11 @@ void EnsureInitialized()
     MessageHandler::StaticInitialize();
     RegisterAnimationClipClass();
     RegisterAnimatorControllerClass();
+    RegisterAnimatorOverrideControllerClass();
     SerializeTesting::EnsurePersistTestClasses();
     ObjectTesting::EnsureClassesInitialized();
     InitializeAnimatorControllerClass();
+    InitializeAnimatorOverrideControllerClass();
     RegisterMessageCallback(TestThing::ClassID, kOnDidModifyAnimatorController, &RecordNotice, 0);
     GetMessageHandler()->Initialize();
 }
@@ -64,7 +68,7 @@ GenericBinding Transform(UInt32 path, UInt32 channel)
 }
 
 // A clip of constant transform curves only.
-std::vector<UInt8> ClipBytes(const char* name, GenericBinding binding, std::vector<float> constants)
+AnimationClip* MakeClip(const char* name, GenericBinding binding, std::vector<float> constants)
 {
     AnimationClip* clip =
         static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
@@ -83,6 +87,12 @@ std::vector<UInt8> ClipBytes(const char* name, GenericBinding binding, std::vect
         muscle->m_IndexArray[i] = -1;
     clip->SetMuscleClip(muscle, 2048);
     clip->GetBindingConstant().genericBindings.push_back(binding);
+    return clip;
+}
+
+std::vector<UInt8> ClipBytes(const char* name, GenericBinding binding, std::vector<float> constants)
+{
+    AnimationClip* clip = MakeClip(name, binding, constants);
     std::vector<UInt8> bytes = SerializeTesting::SerializeObjectBytes(*clip);
     DestroySingleObject(clip);
     return bytes;
@@ -211,5 +221,120 @@ TEST_F(ControllerLoading, ASecondLoadReadsIntoTheExistingConstant)
         EXPECT_NE(block->capacity, 6000u);
     EXPECT_NE(controller->GetAnimationSetBindings(), nullptr);
     SerializeTesting::DestroyStoredObjects();
+}
+// Override controllers over a base controller and clips made in code.
+class OverrideTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureInitialized();
+        g_Notices.clear();
+        g_Watched = nullptr;
+        base = static_cast<AnimatorController*>(
+            Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        base->SetControllerConstant(&tarvolo::testdata::BuildController(base->GetConstantAllocator()), 0);
+        base->GetTOS() = {{7, "Run"}};
+        p = MakeClip("P", Transform(0x1234, 1), {1, 2, 3});
+        q = MakeClip("Q", Transform(0x1234, 2), {0, 0, 0, 1});
+        r = MakeClip("R", Transform(0x9999, 1), {4, 5, 6});
+        base->GetClipReferences() = {PPtr<AnimationClip>(p), PPtr<AnimationClip>(q), PPtr<AnimationClip>(p)};
+        base->OnAfterLoad(0);
+        override_ = static_cast<AnimatorOverrideController*>(
+            Object::Produce(AnimatorOverrideController::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        override_->SetBaseController(base);
+    }
+    void TearDown() override
+    {
+        for (Object* o : std::initializer_list<Object*>{override_, base, p, q, r})
+            if (o)
+                DestroySingleObject(o);
+    }
+    std::vector<int> IDs(const RuntimeAnimatorController::AnimationClipVector& clips)
+    {
+        std::vector<int> ids;
+        for (const PPtr<AnimationClip>& c : clips)
+            ids.push_back(c.GetInstanceID());
+        return ids;
+    }
+
+    AnimatorController* base = nullptr;
+    AnimatorOverrideController* override_ = nullptr;
+    AnimationClip *p = nullptr, *q = nullptr, *r = nullptr;
+};
+
+TEST_F(OverrideTest, EffectiveAndLinkedClipLists)
+{
+    override_->GetClips().push_back({PPtr<AnimationClip>(p), PPtr<AnimationClip>(r)});
+    override_->OnAfterLoad(0);
+    const std::vector<int> rqr = {r->GetInstanceID(), q->GetInstanceID(), r->GetInstanceID()};
+    EXPECT_EQ(IDs(override_->GetAnimationClips()), rqr);
+    EXPECT_EQ(IDs(override_->GetLinkedClips()), rqr);
+    EXPECT_EQ(override_->GetControllerConstant(), base->GetControllerConstant());
+    EXPECT_EQ(override_->StringFromID(7), "Run");
+    EXPECT_EQ(override_->StringFromID(8), "");
+    AnimationSetBindings* bindings = override_->GetAnimationSetBindings();
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_NE(bindings, base->GetAnimationSetBindings()) << "a set of its own";
+    // R's position on 0x9999 and Q's rotation on 0x1234: P's position is gone.
+    ASSERT_EQ(bindings->transformBindingCount, 2u);
+    EXPECT_EQ(bindings->transformBindings[0].path, 0x9999u);
+    EXPECT_EQ(override_->GetClipLinks().GetCount(), 3);
+    EXPECT_EQ(override_->GetBaseLink().GetTarget(), &base->GetUsers()) << "joined the base's users on load";
+
+    // A null override keeps the original in the effective list and null in the linked one.
+    override_->GetClips()[0].m_OverrideClip = PPtr<AnimationClip>();
+    const std::vector<int> pqp = {p->GetInstanceID(), q->GetInstanceID(), p->GetInstanceID()};
+    EXPECT_EQ(IDs(override_->GetAnimationClips()), pqp);
+    const std::vector<int> linked = {0, q->GetInstanceID(), 0};
+    EXPECT_EQ(IDs(override_->GetLinkedClips()), linked);
+}
+
+TEST_F(OverrideTest, AModifiedClipOrBaseDropsTheSetAndTellsTheUsers)
+{
+    override_->GetClips().push_back({PPtr<AnimationClip>(p), PPtr<AnimationClip>(r)});
+    override_->OnAfterLoad(0);
+    Object* user = Object::Produce(TestThing::ClassID, 0, kMemBaseObject, kCreateAndRegister);
+    ObjectLink link(user);
+    link.LinkTo(override_->GetUsers());
+    ASSERT_NE(override_->GetAnimationSetBindings(), nullptr);
+    r->ClearCurves();
+    EXPECT_FALSE(override_->HasBuiltBindings());
+    ASSERT_EQ(g_Notices.size(), 1u);
+    EXPECT_EQ(g_Notices[0].receiver, user);
+    AnimationSetBindings* rebuilt = override_->GetAnimationSetBindings();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->animationSet->m_ClipConstant[0].m_Clip, nullptr) << "R has no muscle data now";
+
+    // The base going drops the set too; the overrides stay for a base that comes back.
+    g_Notices.clear();
+    DestroySingleObject(base);
+    base = nullptr;
+    EXPECT_FALSE(override_->HasBuiltBindings());
+    EXPECT_EQ(g_Notices.size(), 1u);
+    EXPECT_EQ(override_->GetAnimationSetBindings(), nullptr);
+    EXPECT_EQ(override_->GetControllerConstant(), nullptr);
+    EXPECT_TRUE(override_->GetAnimationClips().empty());
+    EXPECT_EQ(override_->StringFromID(7), "");
+    EXPECT_EQ(override_->GetClips().size(), 1u);
+    DestroySingleObject(user);
+}
+
+TEST_F(OverrideTest, SerializedForm)
+{
+    override_->SetName("Sprint");
+    override_->GetClips().push_back({PPtr<AnimationClip>(p), PPtr<AnimationClip>(r)});
+    override_->GetClips().push_back({PPtr<AnimationClip>(q), PPtr<AnimationClip>()});
+    const SerializeTesting::FixtureReferenceTable table = {
+        {base->GetInstanceID(), {0, 3}}, {p->GetInstanceID(), {0, 1}}, {r->GetInstanceID(), {1, 5}},
+        {q->GetInstanceID(), {0, 2}}};
+    const std::vector<UInt8> bytes = SerializeTesting::SerializeObjectBytes(*override_, table);
+    // Name "Sprint" (length, six bytes, aligned), then the base reference, the count and the pairs.
+    SerializeTesting::FixtureBytes expected;
+    expected.u32(6).u8('S').u8('p').u8('r').u8('i').u8('n').u8('t').align();
+    expected.u32(0).u32(3);
+    expected.u32(2).u32(0).u32(1).u32(1).u32(5);
+    expected.u32(0).u32(2).u32(0).u32(0);
+    EXPECT_EQ(bytes, expected.out);
 }
 } // namespace
