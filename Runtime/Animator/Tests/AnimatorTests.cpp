@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -78,7 +79,8 @@ protected:
     {
         for (Corva::GameObject* g : objects)
             GameObjectTesting::DestroyHierarchy(*g);
-        DestroySingleObject(controller);
+        if (controller)
+            DestroySingleObject(controller);
         AnimatorManager::SetUpdateFunction(nullptr);
         SetGlobalManager(kTimeManagerSlot, nullptr);
         DestroySingleObject(time);
@@ -335,5 +337,37 @@ TEST_F(AnimatorTest, SerializedFormEndsWithItsBools)
     const std::vector<UInt8> tail = {1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 1};
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - (long)tail.size()));
+}
+TEST_F(AnimatorTest, DestroyedAssetsClearTheirAnimators)
+{
+    Animator& first = NewAnimator("First");
+    Animator& second = NewAnimator("Second");
+    ASSERT_TRUE(first.IsInitialized());
+    ASSERT_TRUE(second.IsInitialized());
+    DestroySingleObject(controller);
+    controller = nullptr;
+    for (Animator* a : {&first, &second})
+    {
+        EXPECT_EQ(a->GetEvaluationSet().avatarMemory, nullptr) << a->GetName();
+        EXPECT_EQ(a->GetEvaluationSet().animationSetBindings, nullptr);
+        // The reference no longer resolves: the next pass skips it.
+        EXPECT_FALSE(a->IsInitialized());
+    }
+
+    // A bound child's renderer and the Animator's own object going away between passes.
+    Animator& culled = NewAnimator("Culled", false);
+    culled.SetCullingMode(Animator::kCullBasedOnRenderers);
+    Corva::GameObject& child = GameObjectTesting::MakeGameObject("Body");
+    GameObjectTesting::TransformOf(child).SetParent(culled.GetGameObject()->GetTransform());
+    MeshRendererTesting::AddRenderer(child);
+    culled.SetupVisibility();
+    ASSERT_EQ(culled.GetRenderers().size(), 1u);
+    GameObjectTesting::DestroyHierarchy(child);
+    EXPECT_TRUE(culled.GetRenderers().empty());
+    Corva::GameObject* owner = first.GetGameObject();
+    objects.erase(std::find(objects.begin(), objects.end(), owner));
+    GameObjectTesting::DestroyHierarchy(*owner);
+    for (Animator* listed : Normal())
+        EXPECT_NE(listed, &first);
 }
 } // namespace
