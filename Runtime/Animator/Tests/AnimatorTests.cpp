@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationModuleRegistration.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
@@ -369,5 +370,11 @@ TEST_F(AnimatorTest, DestroyedAssetsClearTheirAnimators)
     GameObjectTesting::DestroyHierarchy(*owner);
     for (Animator* listed : Normal())
         EXPECT_NE(listed, &first);
+}
+TEST(AnimatorModule, TheAnimationModuleRegistersTheAnimatorClasses)
+{
+    RegisterAnimationClasses();
+    for (int classID : {93, 91, 95, 221})
+        EXPECT_TRUE(Object::HasClassCallbacks(classID)) << classID;
 }
 } // namespace
