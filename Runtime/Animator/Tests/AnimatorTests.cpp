@@ -59,6 +59,16 @@ void EnsureInitialized()
     MeshRendererTesting::EnsureEngineInitialized();
 }
 
+// First in the file, so that nothing else has registered the classes yet.
+TEST(AnimatorModule, TheAnimationModuleRegistersTheAnimatorClasses)
+{
+    for (int classID : {93, 91, 95, 221})
+        ASSERT_FALSE(Object::HasClassCallbacks(classID)) << classID;
+    RegisterAnimationClasses();
+    for (int classID : {93, 91, 95, 221})
+        EXPECT_TRUE(Object::HasClassCallbacks(classID)) << classID;
+}
+
 class AnimatorTest : public ::testing::Test
 {
 protected:
@@ -370,11 +380,5 @@ TEST_F(AnimatorTest, DestroyedAssetsClearTheirAnimators)
     GameObjectTesting::DestroyHierarchy(*owner);
     for (Animator* listed : Normal())
         EXPECT_NE(listed, &first);
-}
-TEST(AnimatorModule, TheAnimationModuleRegistersTheAnimatorClasses)
-{
-    RegisterAnimationClasses();
-    for (int classID : {93, 91, 95, 221})
-        EXPECT_TRUE(Object::HasClassCallbacks(classID)) << classID;
 }
 } // namespace
