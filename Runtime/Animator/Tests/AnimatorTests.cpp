@@ -127,6 +127,7 @@ TEST_F(AnimatorTest, DefaultsAndThePlayerLoopHooks)
     EXPECT_EQ(a.GetUpdateMode(), 0);
     EXPECT_TRUE(a.GetHasTransformHierarchy());
     EXPECT_TRUE(a.GetAllowConstantClipSamplingOptimization());
+    EXPECT_EQ(a.GetSamplingAllocator().GetBlockSize(), 262144u);
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     EXPECT_NE(hooks.animatorFirstPass, nullptr);
     EXPECT_NE(hooks.animatorSecondPass, nullptr);
