@@ -23,14 +23,19 @@ void RegisterMotionClass()
 }
 } // namespace
 
+// The animator's classes live in a library above this one; its registration object replaces these
+// empty defaults wherever it is linked.
+__attribute__((weak)) void RegisterAnimatorControllerClasses() {}
+__attribute__((weak)) void RegisterAnimatorOverrideClasses() {}
+
 void RegisterAnimationClasses()
 {
     Register(Animation::ClassID, &Animation::RegisterClass, &Animation::InitializeClass, &Animation::CleanupClass);
     Register(AnimationClip::ClassID, &AnimationClip::RegisterClass, nullptr, nullptr);
-    // RuntimeAnimatorController (93), AnimatorController (91) and Animator (95) join here.
+    RegisterAnimatorControllerClasses();
     Register(Avatar::ClassID, &Avatar::RegisterClass, nullptr, nullptr);
     Register(Motion::ClassID, &RegisterMotionClass, nullptr, nullptr);
-    // AnimatorOverrideController (221) joins here.
+    RegisterAnimatorOverrideClasses();
 }
 
 // Overrides the registry's weak default, which adds an empty pair; the registry runs the second

@@ -5,3 +5,8 @@
 // init table; classes already registered are left as they are.
 
 void RegisterAnimationClasses();
+
+// RuntimeAnimatorController (93), AnimatorController (91) and Animator (95); then
+// AnimatorOverrideController (221). Empty unless the animator's registration is linked.
+void RegisterAnimatorControllerClasses();
+void RegisterAnimatorOverrideClasses();

@@ -1,0 +1,502 @@
+#include "Runtime/Animator/Animator.h"
+
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/AvatarRootSearch.h"
+#include "Runtime/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Animator/Tarvolo/AnimationSet.h"
+#include "Runtime/Animator/Tarvolo/Human.h"
+#include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
+#include "Runtime/Animator/Tarvolo/PathHash.h"
+#include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
+#include "Runtime/Animator/Tarvolo/StateMachine.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/TimeManager.h"
+#include "Runtime/Core/Messages/BuiltinMessages.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Transfers/TransferInstantiation.h"
+
+CORVA_IMPLEMENT_OBJECT_CLASS(Animator, false)
+
+namespace
+{
+constexpr int kRendererClassID = 25;
+// Shown in the inspector only (the serialized flag of the two bools).
+constexpr int kMetaHideInEditor = 0x800000;
+
+void HandleTransformChanged(Object* receiver, int, MessageData& data)
+{
+    static_cast<Animator*>(receiver)->OnTransformChanged(int(data.value));
+}
+void HandleModification(Object* receiver, int, MessageData&)
+{
+    static_cast<Animator*>(receiver)->ClearBindings();
+}
+void HandleDidAddComponent(Object* receiver, int, MessageData& data)
+{
+    Object* added = reinterpret_cast<Object*>(data.value);
+    if (added && Object::IsDerivedFrom(added->GetClassID(), kRendererClassID))
+        static_cast<Animator*>(receiver)->SetupVisibility();
+}
+
+tarvolo::float4 WorldPosition(Transform& t)
+{
+    const Vector3f p = t.GetPosition();
+    return tarvolo::float4(p.x, p.y, p.z, 0.0f);
+}
+tarvolo::float4 WorldRotation(Transform& t)
+{
+    const Quaternionf q = t.GetRotation();
+    return tarvolo::float4(q.x, q.y, q.z, q.w);
+}
+tarvolo::float4 LossyScale(Transform& t)
+{
+    const Vector3f s = t.GetLossyScale();
+    return tarvolo::float4(s.x, s.y, s.z, 1.0f);
+}
+} // namespace
+
+Animator::Animator(int memoryLabel, ObjectCreationMode mode)
+    : Behaviour(memoryLabel, mode), m_EvaluationAllocator(kMemAnimation), m_SamplingAllocator(kSamplingBlockSize),
+      m_AvatarLink(this), m_ControllerLink(this)
+{
+}
+
+Animator::~Animator()
+{
+    // A list must never keep a destroyed Animator.
+    if (m_NormalListIndex != -1 || m_PhysicsListIndex != -1)
+        RemoveFromManager();
+    m_ControllerLink.Reset();
+    m_AvatarLink.Reset();
+    ClearRenderers();
+    ReleaseBindingAllocator();
+    // What the evaluation allocator still holds goes with the set.
+    ClearBindings();
+}
+
+void Animator::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_CullingMode = kAlwaysAnimate;
+    m_ApplyRootMotion = true;
+    m_UpdateMode = kNormal;
+    m_HasTransformHierarchy = true;
+}
+
+bool Animator::IsActiveInHierarchy()
+{
+    Corva::GameObject* gameObject = GetGameObject();
+    return gameObject && gameObject->IsActiveInHierarchy();
+}
+
+bool Animator::InWrongList() const
+{
+    switch (m_UpdateMode)
+    {
+    case kNormal:
+    case kUnscaledTime: return m_NormalListIndex == -1;
+    case kAnimatePhysics: return m_PhysicsListIndex == -1;
+    // Any other value names no list.
+    default: return true;
+    }
+}
+
+void Animator::OnAfterLoad(int mode)
+{
+    Super::OnAfterLoad(mode);
+    if (InWrongList() && (m_NormalListIndex != -1 || m_PhysicsListIndex != -1))
+        RemoveFromManager();
+    m_BindingFailed = false;
+    InitializeBindings();
+    SetupVisibility();
+    const bool shouldBeListed = !m_Controller.IsNull() && IsAddedToManager();
+    const bool listed = m_NormalListIndex != -1 || m_PhysicsListIndex != -1;
+    if (shouldBeListed && !listed)
+        AddToManager();
+    else if (!shouldBeListed && listed)
+        RemoveFromManager();
+}
+
+void Animator::Deactivate(int operation)
+{
+    Super::Deactivate(operation);
+    ClearBindings();
+    ClearRenderers();
+}
+
+void Animator::AddToManager()
+{
+    if (AnimatorManager* manager = GetAnimatorManager())
+        manager->AddAnimator(*this);
+}
+
+void Animator::RemoveFromManager()
+{
+    if (AnimatorManager* manager = GetAnimatorManager())
+        manager->RemoveAnimator(*this);
+}
+
+void Animator::OnTransformChanged(int mask)
+{
+    tarvolo::AvatarMemory* memory = m_EvaluationSet.avatarMemory;
+    if (!memory || memory->m_ControllerMemory.IsNull())
+        return;
+    Corva::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject ? gameObject->GetTransform() : nullptr;
+    if (!transform)
+        return;
+    if (mask & 1)
+        memory->m_AvatarX.t = WorldPosition(*transform);
+    if (mask & 2)
+        memory->m_AvatarX.q = WorldRotation(*transform);
+    if (mask & 8)
+        memory->m_AvatarX.s = LossyScale(*transform);
+}
+
+void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
+                               float unscaledDeltaTime)
+{
+    AnimatorManager::RunUpdate(animators, count, deltaTime, firstPass, secondPass, unscaledDeltaTime);
+}
+
+Avatar* Animator::GetAvatar() const
+{
+    return m_Avatar.Resolve();
+}
+
+bool Animator::IsHuman() const
+{
+    Avatar* avatar = GetAvatar();
+    return avatar && avatar->IsHuman();
+}
+
+void Animator::SetAvatar(Avatar* avatar)
+{
+    m_Avatar = PPtr<Avatar>(avatar);
+    m_BindingFailed = false;
+    ClearBindings();
+}
+
+void Animator::SetController(RuntimeAnimatorController* controller)
+{
+    m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    m_BindingFailed = false;
+    ClearBindings();
+    // Membership depends on having a controller.
+    if (IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+}
+
+Transform& Animator::GetAvatarRoot()
+{
+    Transform& own = *GetGameObject()->GetTransform();
+    Avatar* avatar = GetAvatar();
+    const tarvolo::AvatarConstant* constant = avatar ? avatar->GetAsset() : nullptr;
+    if (!constant || constant->m_AvatarSkeleton.IsNull())
+        return own;
+    Transform* root = FindAvatarRoot(*constant->m_AvatarSkeleton, constant->m_SkeletonNameIDArray.Get(), own,
+                                     m_HasTransformHierarchy);
+    return root ? *root : own;
+}
+
+void Animator::InitializeBindings()
+{
+    if (!IsActiveInHierarchy())
+        return;
+    ClearBindings();
+    tarvolo::memory::Allocator& allocator = m_EvaluationAllocator;
+    AnimatorEvaluationSet& set = m_EvaluationSet;
+
+    Avatar* avatar = GetAvatar();
+    const tarvolo::AvatarConstant* avatarConstant = nullptr;
+    if (avatar)
+    {
+        avatarConstant = avatar->GetAsset();
+        m_AvatarLink.LinkTo(avatar->GetUsers());
+    }
+    if (!avatarConstant)
+    {
+        set.ownsAvatarConstant = true;
+        avatarConstant =
+            tarvolo::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, tarvolo::xform(), allocator);
+    }
+    set.avatarConstant = avatarConstant;
+    set.sharedControllerMemory = 0;
+    if (!avatarConstant)
+    {
+        m_BindingFailed = true;
+        return;
+    }
+    set.avatarMemory = tarvolo::CreateAvatarMemory(*avatarConstant, allocator);
+    set.avatarInput = tarvolo::CreateAvatarInput(*avatarConstant, allocator);
+    set.avatarWorkspace = tarvolo::CreateAvatarWorkspace(*avatarConstant, allocator);
+    set.avatarOutput = tarvolo::CreateAvatarOutput(*avatarConstant, m_HasTransformHierarchy, allocator);
+    if (set.avatarMemory)
+    {
+        Transform& own = *GetGameObject()->GetTransform();
+        set.avatarMemory->m_AvatarX.t = WorldPosition(own);
+        set.avatarMemory->m_AvatarX.q = WorldRotation(own);
+        set.avatarMemory->m_AvatarX.s = LossyScale(own);
+    }
+
+    RuntimeAnimatorController* controller = m_Controller.Resolve();
+    bool bound = false;
+    if (controller && set.avatarMemory && set.avatarInput && set.avatarWorkspace && set.avatarOutput)
+    {
+        m_ControllerLink.LinkTo(controller->GetUsers());
+        const tarvolo::ControllerConstant* controllerConstant = controller->GetControllerConstant();
+        AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
+        if (controllerConstant && bindings)
+        {
+            set.controllerConstant = controllerConstant;
+            set.animationSetBindings = bindings;
+            const tarvolo::AnimationSet& animationSet = *bindings->animationSet;
+            // The set's full value layout: the per-Animator trimming of constant transform curves
+            // belongs to the controller binding set.
+            const tarvolo::ValueArrayConstant* values = animationSet.m_DynamicFullValuesConstant;
+            tarvolo::ControllerMemory* memory =
+                tarvolo::CreateControllerMemory(*controllerConstant, *avatarConstant, animationSet, values, allocator);
+            set.avatarMemory->m_ControllerMemory.Set(memory);
+            set.animationSetMemory = tarvolo::CreateAnimationSetMemory(animationSet, 0, allocator);
+            set.avatarWorkspace->m_ControllerWorkspace = tarvolo::CreateControllerWorkspace(
+                *controllerConstant, *avatarConstant, animationSet, values, allocator);
+            set.avatarOutput->m_DynamicValuesOutput = tarvolo::CreateValueArray(values, allocator);
+            if (controllerConstant->m_LayerCount)
+                set.avatarInput->m_GotoStateInfos =
+                    allocator.ConstructArray<tarvolo::GotoStateInfo>(controllerConstant->m_LayerCount);
+            bound = memory && set.animationSetMemory && set.avatarWorkspace->m_ControllerWorkspace &&
+                    set.avatarOutput->m_DynamicValuesOutput &&
+                    (controllerConstant->m_LayerCount == 0 || set.avatarInput->m_GotoStateInfos);
+        }
+    }
+    if (!bound)
+    {
+        // Keep the avatar side; the controller side is all or nothing.
+        tarvolo::DestroyAnimationSetMemory(set.animationSetMemory, allocator);
+        set.animationSetMemory = nullptr;
+        if (set.avatarWorkspace)
+        {
+            tarvolo::DestroyControllerWorkspace(set.avatarWorkspace->m_ControllerWorkspace, allocator);
+            set.avatarWorkspace->m_ControllerWorkspace = nullptr;
+        }
+        if (set.avatarMemory)
+        {
+            tarvolo::DestroyControllerMemory(set.avatarMemory->m_ControllerMemory.Get(), allocator);
+            set.avatarMemory->m_ControllerMemory.Set(nullptr);
+        }
+        if (set.avatarOutput)
+        {
+            tarvolo::DestroyValueArray(set.avatarOutput->m_DynamicValuesOutput, allocator);
+            set.avatarOutput->m_DynamicValuesOutput = nullptr;
+        }
+        if (set.avatarInput)
+        {
+            allocator.Deallocate(set.avatarInput->m_GotoStateInfos);
+            set.avatarInput->m_GotoStateInfos = nullptr;
+        }
+        set.controllerConstant = nullptr;
+        set.animationSetBindings = nullptr;
+    }
+    m_BindingFailed = !bound;
+}
+
+void Animator::ClearBindings()
+{
+    AnimatorEvaluationSet& set = m_EvaluationSet;
+    const bool hadSomething = set.avatarConstant || set.avatarMemory;
+    if (hadSomething)
+        InvokeEventCallbacks(*this, kBindingsReleasedEvent);
+    tarvolo::memory::Allocator& allocator = m_EvaluationAllocator;
+    tarvolo::DestroyAnimationSetMemory(set.animationSetMemory, allocator);
+    if (set.avatarWorkspace)
+        tarvolo::DestroyControllerWorkspace(set.avatarWorkspace->m_ControllerWorkspace, allocator);
+    tarvolo::DestroyAvatarOutput(set.avatarOutput, allocator);
+    tarvolo::DestroyAvatarInput(set.avatarInput, allocator);
+    if (!set.sharedControllerMemory && set.avatarMemory)
+        tarvolo::DestroyControllerMemory(set.avatarMemory->m_ControllerMemory.Get(), allocator);
+    tarvolo::DestroyAvatarMemory(set.avatarMemory, allocator);
+    tarvolo::DestroyAvatarWorkspace(set.avatarWorkspace, allocator);
+    if (set.ownsAvatarConstant)
+        tarvolo::DestroyAvatarConstant(const_cast<tarvolo::AvatarConstant*>(set.avatarConstant), allocator);
+    set = AnimatorEvaluationSet();
+    m_ControllerLink.Reset();
+    m_AvatarLink.Reset();
+    ReleaseBindingAllocator();
+    // Something changed that may let the next attempt succeed.
+    m_BindingFailed = false;
+}
+
+void Animator::ReleaseBindingAllocator()
+{
+    m_SamplingSet = AnimatorEvaluationSet();
+    m_SamplingAllocator.Reset();
+}
+
+bool Animator::IsInitialized()
+{
+    auto bound = [this] {
+        return m_EvaluationSet.avatarMemory && !m_EvaluationSet.avatarMemory->m_ControllerMemory.IsNull();
+    };
+    if (bound())
+        return true;
+    if (m_BindingFailed)
+        return false;
+    InitializeBindings();
+    return bound();
+}
+
+const tarvolo::AvatarConstant* Animator::GetAvatarConstant()
+{
+    if (!m_EvaluationSet.avatarMemory)
+        InitializeBindings();
+    return m_EvaluationSet.avatarConstant;
+}
+
+const tarvolo::SkeletonPose* Animator::GetGlobalSkeletonPose() const
+{
+    const AnimatorEvaluationSet& set = m_EvaluationSet;
+    if (!set.avatarConstant || !set.avatarMemory || !set.avatarMemory->m_SkeletonPoseOutputReady || !set.avatarOutput)
+        return nullptr;
+    return set.avatarOutput->m_SkeletonPoseOutput;
+}
+
+void Animator::ClearRenderers()
+{
+    for (Renderer* renderer : m_Renderers)
+        RemoveEventCallback(*renderer, &Animator::RendererEvent, this);
+    m_Renderers.clear();
+}
+
+void Animator::SetupVisibility()
+{
+    if (!IsActiveInHierarchy())
+        return;
+    ClearRenderers();
+    // Any culling mode but renderer-based animates always.
+    if (m_CullingMode != kCullBasedOnRenderers)
+    {
+        m_Visible = true;
+        return;
+    }
+    std::vector<Transform*> pending;
+    pending.push_back(GetGameObject()->GetTransform());
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (!transform)
+            continue;
+        if (Corva::GameObject* owner = transform->GetGameObject())
+            if (auto* renderer = static_cast<Renderer*>(owner->GetComponentDerivedFrom(kRendererClassID)))
+            {
+                m_Renderers.push_back(renderer);
+                AddEventCallback(*renderer, &Animator::RendererEvent, this);
+            }
+        for (int i = transform->GetChildCount() - 1; i >= 0; --i)
+            pending.push_back(transform->GetChild(i));
+    }
+    if (m_Renderers.empty())
+        m_Visible = false;
+}
+
+void Animator::RecomputeVisibility()
+{
+    bool any = false;
+    for (Renderer* renderer : m_Renderers)
+        any = any || renderer->GetIsVisibleFlag();
+    SetVisible(any);
+}
+
+void Animator::RendererEvent(void* userData, Object* object, int eventKind)
+{
+    Animator* animator = static_cast<Animator*>(userData);
+    switch (eventKind)
+    {
+    case 0: animator->SetVisible(true); break;
+    case 1: animator->RecomputeVisibility(); break;
+    case 2:
+    {
+        std::vector<Renderer*>& renderers = animator->m_Renderers;
+        for (size_t i = 0; i < renderers.size(); ++i)
+            if (renderers[i] == object)
+            {
+                renderers[i] = renderers.back();
+                renderers.pop_back();
+                break;
+            }
+        animator->RecomputeVisibility();
+        break;
+    }
+    default: break;
+    }
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool was = m_Visible;
+    m_Visible = visible;
+    if (!visible || was || !Object::IsWorldPlaying())
+        return;
+    TimeManager* time = GetTimeManager();
+    const float delta = time ? time->GetDeltaTime() : 0.0f;
+    if ((m_NormalListIndex == -1 && m_PhysicsListIndex == -1) || delta == 0.0f || !IsInitialized())
+        return;
+    tarvolo::AvatarMemory& memory = *m_EvaluationSet.avatarMemory;
+    const bool firstEval = memory.m_FirstEval;
+    memory.m_FirstEval = true;
+    memory.m_SkeletonPoseOutputReady = false;
+    Animator* self = this;
+    UpdateAnimators(&self, 1, delta, firstEval ? 1 : 0, 1, 0.0f);
+}
+
+template <class TransferFunction>
+void Animator::Transfer(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+        transfer.SetVersion(3);
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_UpdateMode, "m_UpdateMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", kMetaHideInEditor);
+    transfer.Align();
+    transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", kMetaHideInEditor);
+    transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization");
+}
+
+CORVA_IMPLEMENT_OBJECT_SERIALIZE(Animator)
+
+void Animator::InitializeClass()
+{
+    RegisterMessageCallback(ClassID, kOnTransformChanged, &HandleTransformChanged, kParamInt);
+    RegisterMessageCallback(ClassID, kOnDidModifyAvatar, &HandleModification, 0);
+    RegisterMessageCallback(ClassID, kOnDidModifyAnimatorController, &HandleModification, 0);
+    RegisterMessageCallback(ClassID, kOnDidModifyMotion, &HandleModification, 0);
+    RegisterMessageCallback(ClassID, kOnDidAddComponent, &HandleDidAddComponent, 0);
+    AnimatorManager::InitClass();
+    tarvolo::RegisterControllerConstantFieldRenames();
+    tarvolo::RegisterAvatarConstantFieldRenames();
+    tarvolo::InitCRC32Table();
+    tarvolo::InitMuscleClipCurveNames();
+}
+
+void Animator::CleanupClass()
+{
+    AnimatorManager::CleanupClass();
+}
+
+void RegisterAnimatorClass()
+{
+    if (!Object::HasClassCallbacks(Animator::ClassID))
+        Object::RegisterClassCallbacks(Animator::ClassID, &Animator::RegisterClass, &Animator::InitializeClass, nullptr,
+                                       &Animator::CleanupClass);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The component that plays an animator controller on its game object, optionally through an
+// avatar. It owns the runtime records its evaluation needs (built lazily from its references and
+// dropped when the avatar, the controller or a clip changes), the renderers that decide its
+// visibility, and its place in the animator manager's lists.
+
+#include <vector>
+
+#include "Runtime/Animator/Tarvolo/Memory.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Core/Objects/ObjectLink.h"
+#include "Runtime/Core/Objects/PPtr.h"
+
+class Avatar;
+class Transform;
+class Renderer;
+class RuntimeAnimatorController;
+struct AnimationSetBindings;
+namespace tarvolo
+{
+struct AvatarConstant;
+struct AvatarInput;
+struct AvatarMemory;
+struct AvatarOutput;
+struct AvatarWorkspace;
+struct ControllerConstant;
+struct ControllerWorkspace;
+struct AnimationSetMemory;
+struct SkeletonPose;
+} // namespace tarvolo
+
+// The recorder of avatar playback; nothing records or plays back yet, so it holds nothing.
+struct AvatarPlayback
+{
+};
+
+// Everything one evaluation reads and writes; all null when unbound.
+struct AnimatorEvaluationSet
+{
+    const tarvolo::AvatarConstant* avatarConstant = nullptr;
+    tarvolo::AvatarInput* avatarInput = nullptr;
+    tarvolo::AvatarOutput* avatarOutput = nullptr;
+    tarvolo::AvatarMemory* avatarMemory = nullptr;
+    tarvolo::AvatarWorkspace* avatarWorkspace = nullptr;
+    const tarvolo::ControllerConstant* controllerConstant = nullptr;
+    tarvolo::AnimationSetMemory* animationSetMemory = nullptr;
+    AnimationSetBindings* animationSetBindings = nullptr;
+    UInt32 sharedControllerMemory = 0;
+    bool ownsAvatarConstant = false;
+};
+
+class Animator : public Behaviour
+{
+    CORVA_OBJECT_CLASS(Animator, Behaviour, 95)
+    CORVA_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    enum CullingMode
+    {
+        kAlwaysAnimate = 0,
+        kCullBasedOnRenderers = 1,
+    };
+    enum UpdateMode
+    {
+        kNormal = 0,
+        kAnimatePhysics = 1,
+        kUnscaledTime = 2,
+    };
+    // Event kind raised on the Animator itself when its bindings go.
+    static constexpr int kBindingsReleasedEvent = 3;
+    static constexpr size_t kSamplingBlockSize = 262144;
+
+    Animator(int memoryLabel, ObjectCreationMode mode);
+    ~Animator() override;
+
+    void OnAfterLoad(int mode) override;
+    void CheckConsistency() override {}
+    void ResetToDefaults() override;
+    void Deactivate(int operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    virtual void OnTransformChanged(int mask);
+
+    // The batched update of the evaluation (delta, run first pass, run second pass, unscaled delta).
+    static void UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
+                                float unscaledDeltaTime);
+
+    void InitializeBindings();
+    void ClearBindings();
+    // Bound, or bound now; an attempt that failed is not repeated until a reference changes, a
+    // modification message arrives or the Animator is activated again.
+    bool IsInitialized();
+    bool IsHuman() const;
+    Avatar* GetAvatar() const;
+    const tarvolo::AvatarConstant* GetAvatarConstant();
+    const tarvolo::SkeletonPose* GetGlobalSkeletonPose() const;
+    Transform& GetAvatarRoot();
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Visible; }
+    // The visibility set-up: renderers of the hierarchy when culling by renderers.
+    void SetupVisibility();
+
+    void SetAvatar(Avatar* avatar);
+    void SetController(RuntimeAnimatorController* controller);
+    const PPtr<RuntimeAnimatorController>& GetControllerReference() const { return m_Controller; }
+    int GetCullingMode() const { return m_CullingMode; }
+    void SetCullingMode(int mode) { m_CullingMode = mode; }
+    int GetUpdateMode() const { return m_UpdateMode; }
+    void SetUpdateMode(int mode) { m_UpdateMode = mode; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    void SetHasTransformHierarchy(bool value) { m_HasTransformHierarchy = value; }
+    bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    const AnimatorEvaluationSet& GetEvaluationSet() const { return m_EvaluationSet; }
+    const std::vector<Renderer*>& GetRenderers() const { return m_Renderers; }
+    tarvolo::memory::ChainedAllocator& GetSamplingAllocator() { return m_SamplingAllocator; }
+    int GetNormalListIndex() const { return m_NormalListIndex; }
+    int GetPhysicsListIndex() const { return m_PhysicsListIndex; }
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    friend class AnimatorManager;
+    static void RendererEvent(void* userData, Object* object, int eventKind);
+    void ClearRenderers();
+    void RecomputeVisibility();
+    void ReleaseBindingAllocator();
+    bool IsActiveInHierarchy();
+    bool InWrongList() const;
+
+    int m_NormalListIndex = -1;
+    int m_PhysicsListIndex = -1;
+    bool m_Visible = false;
+    int m_CullingMode = kAlwaysAnimate;
+    int m_UpdateMode = kNormal;
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    tarvolo::memory::TarvoloAllocator m_EvaluationAllocator;
+    AnimatorEvaluationSet m_EvaluationSet;
+    tarvolo::memory::ChainedAllocator m_SamplingAllocator;
+    AnimatorEvaluationSet m_SamplingSet;
+    bool m_ApplyRootMotion = true;
+    std::vector<Renderer*> m_Renderers;
+    ObjectLink m_AvatarLink;
+    ObjectLink m_ControllerLink;
+    AvatarPlayback m_Recorder;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    bool m_HasTransformHierarchy = true;
+    // A binding attempt failed; cleared by what can make the next one succeed.
+    bool m_BindingFailed = false;
+};
+
+void RegisterAnimatorClass();
