@@ -1,0 +1,79 @@
+#pragma once
+// The trees of one terrain as one camera draws them: a spatial tree over the instances, one
+// renderer per sub mesh of every tree made once per tree set (near trees are handed to the
+// camera's own culling as mesh trees), and the cull that sorts each tree into mesh tree,
+// billboard or nothing by its horizontal distance from the camera.
+
+#include <cstdint>
+
+#include "Runtime/Camera/Culling/SceneNode.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Memory/LinearBlockAllocator.h"
+
+class TreeDatabase;
+class TreeNode;
+class TreeMeshIntermediateRenderer;
+struct Plane;
+
+class TreeRenderer
+{
+public:
+    static constexpr int kLeafLimit = 500;
+
+    TreeRenderer(TreeDatabase& database, const Vector3f& terrainPosition, int lightmapIndex);
+    ~TreeRenderer();
+    TreeRenderer(const TreeRenderer&) = delete;
+    TreeRenderer& operator=(const TreeRenderer&) = delete;
+
+    // After the tree set or the prototypes changed: a fresh spatial tree and fresh renderers.
+    void ReloadTrees();
+    // This frame's mesh trees' renderers and their world bounds, appended to the camera's lists.
+    void CollectTreeRenderers(dynamic_array<SceneNode>& entries, dynamic_array<AABB>& bounds) const;
+    // Sorts the trees under node: near ones into the mesh trees, far single ones into billboards,
+    // whole far leaves into the visible billboard nodes.
+    void CullNode(TreeNode* node, const Plane* frustumPlanes, dynamic_array<int32_t>& billboards,
+                  const Vector3f& cameraPosition);
+    void ActivateBillboardNode(TreeNode& node);
+
+    // Squared distances of the frame's cull: trees nearer than sqrMeshDistance are meshes, none
+    // at or beyond sqrMaxDistance is drawn.
+    void SetCullDistances(float sqrMeshDistance, float sqrMaxDistance);
+    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
+
+    bool IsActive() const { return m_Database != nullptr; }
+    TreeNode* GetRoot() const { return m_Root; }
+    int GetLightmapIndex() const { return m_LightmapIndex; }
+    const dynamic_array<int32_t>& GetMeshTrees() const { return m_MeshTrees; }
+    dynamic_array<int32_t>& GetMeshTrees() { return m_MeshTrees; }
+    const dynamic_array<TreeNode*>& GetVisibleNodes() const { return m_VisibleNodes; }
+    const dynamic_array<SceneNode>& GetRenderers() const { return m_Renderers; }
+    const dynamic_array<AABB>& GetRendererBounds() const { return m_RendererBounds; }
+    struct InstanceRenderers
+    {
+        int32_t first;
+        int32_t count;
+    };
+    const dynamic_array<InstanceRenderers>& GetInstanceRenderers() const { return m_InstanceRenderers; }
+    size_t GetRendererBlockCount() const { return m_RendererAllocator.GetBlockCount(); }
+
+private:
+    void CreateInstanceRenderers(int treeIndex);
+    void ClearInstanceRenderers();
+    void BuildTree();
+
+    TreeDatabase* m_Database = nullptr;
+    Vector3f m_TerrainSize{0, 0, 0};
+    Vector3f m_TerrainPosition{0, 0, 0};
+    TreeNode* m_Root = nullptr;
+    float m_SqrMaxDistance = 0.0f;
+    float m_CrossFadeLength = 0.0f;
+    float m_SqrMeshDistance = 0.0f;
+    int m_LightmapIndex = -1;
+    dynamic_array<int32_t> m_MeshTrees{kMemTerrain};
+    dynamic_array<TreeNode*> m_VisibleNodes{kMemTerrain};
+    LinearBlockAllocator m_RendererAllocator{8192, kMemTerrain};
+    dynamic_array<SceneNode> m_Renderers{kMemTerrain};
+    dynamic_array<AABB> m_RendererBounds{kMemTerrain};
+    dynamic_array<InstanceRenderers> m_InstanceRenderers{kMemTerrain};
+};
