@@ -22,9 +22,9 @@ TreeNode::~TreeNode()
 
 void TreeNode::DestroyBillboardMesh()
 {
-    if (billboardMesh)
-        DestroySingleObject(billboardMesh);
-    billboardMesh = nullptr;
+    for (Mesh* mesh : billboardMeshes)
+        DestroySingleObject(mesh);
+    billboardMeshes.clear();
 }
 
 TreeNode* TreeNode::Build(TreeDatabase* database, const Vector3f& terrainPosition, const Vector3f& terrainSize,

@@ -32,13 +32,15 @@ public:
     // Which of the nine regions around the node's horizontal rectangle holds (x, z): column 0..2
     // from -x to +x, row 0..2 from +z to -z; 4 is above or inside the rectangle.
     int GetDirectionCode(const Vector3f& cameraPosition) const;
-    // Destroys the billboard mesh, if any, and forgets it.
+    // Destroys the billboard meshes, if any, and forgets them.
     void DestroyBillboardMesh();
 
     TreeDatabase* database;
     dynamic_array<int32_t> trees{kMemTerrain};
     AABB bounds{AABB::zero};
-    Mesh* billboardMesh = nullptr;
+    // The node's "tree billboard" meshes while state is not 0: one for up to 16,384 trees (the
+    // most 16-bit indices reach with four vertices each), more only for a leaf of more trees.
+    dynamic_array<Mesh*> billboardMeshes{kMemTerrain};
     int32_t lastSortCode = -1;
     int32_t sortCode = -1;
     int32_t state = 0;

@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Math/Intersection.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Plane.h"
-#include "Runtime/Shaders/Material.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeMeshIntermediateRenderer.h"
@@ -40,15 +46,31 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPositi
     m_TerrainSize = database.GetOwner()->GetHeightmap().GetSize();
     m_TerrainPosition = terrainPosition;
     m_LightmapIndex = lightmapIndex;
+    m_Imposter = NewObjectWithLabel<ImposterRenderTexture>(kMemTerrain, database);
     if (!database.GetInstances().empty() && !prototypes.empty())
         BuildTree();
 }
 
 TreeRenderer::~TreeRenderer()
 {
+    for (TreeNode* node : m_VisibleNodes)
+    {
+        node->DestroyBillboardMesh();
+        node->state = 0;
+    }
     m_VisibleNodes.clear();
+    for (Mesh* mesh : m_LooseBillboardMeshes)
+        DestroySingleObject(mesh);
+    m_LooseBillboardMeshes.clear();
     ClearInstanceRenderers();
+    DeleteObjectWithLabel(m_Imposter, kMemTerrain);
     DeleteObjectWithLabel(m_Root, kMemTerrain);
+}
+
+Vector3f TreeRenderer::GetTreeWorldPosition(int treeIndex) const
+{
+    const Vector3f& p = m_Database->GetInstances()[treeIndex].position;
+    return Vector3f(p.x * m_TerrainSize.x, p.y * m_TerrainSize.y, p.z * m_TerrainSize.z) + m_TerrainPosition;
 }
 
 void TreeRenderer::BuildTree()
@@ -120,9 +142,9 @@ void TreeRenderer::ReloadTrees()
 {
     if (!m_Database)
         return;
+    m_VisibleNodes.resize_uninitialized(0);
     DeleteObjectWithLabel(m_Root, kMemTerrain);
     m_Root = nullptr;
-    m_VisibleNodes.resize_uninitialized(0);
     ClearInstanceRenderers();
     m_RendererBounds.resize_uninitialized(0);
     m_InstanceRenderers.resize_uninitialized(0);
@@ -191,13 +213,162 @@ void TreeRenderer::CullNode(TreeNode* node, const Plane* planes, dynamic_array<i
     node->sortCode = node->GetDirectionCode(camera);
     ActivateBillboardNode(*node);
     if (node->sortCode != node->lastSortCode)
+    {
         node->lastSortCode = node->sortCode;
+        SortBillboardNode(*node);
+    }
 }
 
 void TreeRenderer::ActivateBillboardNode(TreeNode& node)
 {
     if (node.state == 0)
+    {
+        node.DestroyBillboardMesh();
+        const size_t count = node.trees.size();
+        for (size_t first = 0; first < count; first += kMaxBillboardsPerMesh)
+        {
+            Mesh* mesh = CreateRuntimeMesh(4, kMemBaseObject);
+            if (!mesh)
+                break;
+            mesh->SetName("tree billboard");
+            node.billboardMeshes.push_back(mesh);
+            GenerateBillboardMesh(*mesh, node.trees.data() + first, std::min(kMaxBillboardsPerMesh, count - first),
+                                  false);
+        }
         node.lastSortCode = -1;
+    }
     node.state = 1;
     m_VisibleNodes.push_back(&node);
+}
+
+void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* trees, size_t count, bool withIndices)
+{
+    count = std::min(count, kMaxBillboardsPerMesh);
+    constexpr UInt32 kBillboardChannels = (1u << kChannelPosition) | (1u << kChannelColor) | (1u << kChannelUV) |
+                                          (1u << kChannelUV2);
+    mesh.ResizeVertices((UInt32)(4 * count), kBillboardChannels, mesh.GetStreamsLayout(), mesh.GetChannelsLayout());
+    const VertexData& data = mesh.GetVertexData();
+    const auto position = data.MakeStrideIterator<Vector3f>(kChannelPosition);
+    const auto color = data.MakeStrideIterator<ColorRGBA32>(kChannelColor);
+    const auto uv0 = data.MakeStrideIterator<Vector2f>(kChannelUV);
+    const auto uv1 = data.MakeStrideIterator<Vector2f>(kChannelUV2);
+    const dynamic_array<TreeInstance>& instances = m_Database->GetInstances();
+    const std::vector<TreePrototypeData>& prototypes = m_Database->GetPrototypeData();
+    static const TreePrototypeData kNoPrototype;
+    AABB bounds = AABB::zero;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const TreeInstance& tree = instances[trees[k]];
+        const bool known = tree.index >= 0 && (size_t)tree.index < prototypes.size();
+        const TreePrototypeData& prototype = known ? prototypes[tree.index] : kNoPrototype;
+        const Rectf rect = known && m_Imposter && (size_t)tree.index < m_Imposter->GetRects().size()
+                               ? m_Imposter->GetRects()[tree.index]
+                               : Rectf(0, 0, 0, 0);
+        const Vector3f p = GetTreeWorldPosition(trees[k]);
+        const float W = prototype.treeWidth, H = prototype.treeHeight, T = prototype.treeTop;
+        const float M = std::max(H, W), w = tree.widthScale, h = tree.heightScale;
+        const float k255 = 1.0f / 255.0f;
+        const ColorRGBA32 c = ColorRGBAfToRGBA32(ColorRGBAf(
+            tree.color.r * k255 * (tree.lightmapColor.r * k255), tree.color.g * k255 * (tree.lightmapColor.g * k255),
+            tree.color.b * k255 * (tree.lightmapColor.b * k255), tree.color.a * k255 * (tree.lightmapColor.a * k255)));
+        const float bottom = h * ((T - H) - 0.5f * (M - H));
+        const float top = h * (T + 0.5f * (M - H));
+        for (int v = 0; v < 4; ++v)
+        {
+            const size_t i = 4 * k + (size_t)v;
+            const bool right = (v & 1) != 0, upper = v >= 2;
+            position[i] = p;
+            color[i] = c;
+            uv0[i] = Vector2f(right ? rect.x + rect.width : rect.x, (upper ? 0.5f : -0.5f) * w * M);
+            uv1[i] = Vector2f((right ? 0.5f : -0.5f) * w * W, upper ? top : bottom);
+        }
+        const AABB box(Vector3f(p.x, p.y + h * (T - 0.5f * H), p.z), Vector3f(0.5f * w * W, 0.5f * h * H, 0.5f * w * W));
+        if (k == 0)
+            bounds = box;
+        else
+        {
+            bounds.Encapsulate(box.GetMin());
+            bounds.Encapsulate(box.GetMax());
+        }
+    }
+    mesh.SetBounds(bounds);
+    mesh.SetChannelsDirty(mesh.GetAvailableChannels(), false);
+    if (withIndices)
+    {
+        std::vector<int32_t> order(count);
+        for (size_t k = 0; k < count; ++k)
+            order[k] = (int32_t)k;
+        SetBillboardIndices(mesh, order.data(), count);
+    }
+}
+
+void TreeRenderer::SetBillboardIndices(Mesh& mesh, const int32_t* order, size_t count)
+{
+    dynamic_array<UInt16> indices(kMemTempAlloc);
+    indices.resize_uninitialized(6 * count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const UInt16 base = (UInt16)(4 * order[i]);
+        const UInt16 quad[6] = {base, (UInt16)(base + 1), (UInt16)(base + 2), (UInt16)(base + 2), (UInt16)(base + 1),
+                                (UInt16)(base + 3)};
+        memcpy(indices.data() + 6 * i, quad, sizeof(quad));
+    }
+    if (mesh.GetSubMeshCount() == 0)
+        mesh.SetSubMeshCount(1);
+    mesh.SetIndicesWithChecks(indices.data(), (UInt32)indices.size(), 0, kPrimitiveTriangles,
+                              kIndices16Bit | kIndicesWholeMeshBounds);
+}
+
+void TreeRenderer::SortBillboardNode(TreeNode& node)
+{
+    const int code = node.sortCode;
+    // From the node towards the camera's region: ascending keys run back to front.
+    const float dx = (float)(code % 3 - 1), dz = (float)(1 - code / 3);
+    const dynamic_array<TreeInstance>& instances = m_Database->GetInstances();
+    std::vector<std::pair<float, int32_t>> pairs;
+    std::vector<int32_t> order;
+    for (size_t chunk = 0; chunk < node.billboardMeshes.size(); ++chunk)
+    {
+        const size_t first = chunk * kMaxBillboardsPerMesh;
+        const size_t count = std::min(kMaxBillboardsPerMesh, node.trees.size() - first);
+        pairs.resize(count);
+        for (size_t j = 0; j < count; ++j)
+        {
+            const Vector3f& p = instances[node.trees[first + j]].position;
+            pairs[j] = {code == 4 ? 0.0f : dx * p.x + dz * p.z, (int32_t)j};
+        }
+        if (code != 4)
+            std::sort(pairs.begin(), pairs.end(),
+                      [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+                          return a.first < b.first;
+                      });
+        order.resize(count);
+        for (size_t j = 0; j < count; ++j)
+            order[j] = pairs[j].second;
+        SetBillboardIndices(*node.billboardMeshes[chunk], order.data(), count);
+    }
+}
+
+size_t TreeRenderer::GenerateLooseBillboards(dynamic_array<int32_t>& billboards)
+{
+    if (billboards.empty())
+        return 0;
+    const dynamic_array<TreeInstance>& instances = m_Database->GetInstances();
+    std::sort(billboards.begin(), billboards.end(),
+              [&instances](int32_t a, int32_t b) { return instances[a].sqrDistance > instances[b].sqrDistance; });
+    size_t meshes = 0;
+    for (size_t first = 0; first < billboards.size(); first += kMaxBillboardsPerMesh, ++meshes)
+    {
+        if (meshes == m_LooseBillboardMeshes.size())
+        {
+            Mesh* mesh = CreateRuntimeMesh(4, kMemBaseObject);
+            if (!mesh)
+                break;
+            mesh->MarkDynamic();
+            m_LooseBillboardMeshes.push_back(mesh);
+        }
+        GenerateBillboardMesh(*m_LooseBillboardMeshes[meshes], billboards.data() + first,
+                              std::min(kMaxBillboardsPerMesh, billboards.size() - first), true);
+    }
+    return meshes;
 }

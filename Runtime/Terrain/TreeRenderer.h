@@ -11,6 +11,8 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Memory/LinearBlockAllocator.h"
 
+class ImposterRenderTexture;
+class Mesh;
 class TreeDatabase;
 class TreeNode;
 class TreeMeshIntermediateRenderer;
@@ -20,6 +22,8 @@ class TreeRenderer
 {
 public:
     static constexpr int kLeafLimit = 500;
+    // Four vertices a tree under 16-bit indices: a billboard mesh holds at most this many trees.
+    static constexpr size_t kMaxBillboardsPerMesh = 16384;
 
     TreeRenderer(TreeDatabase& database, const Vector3f& terrainPosition, int lightmapIndex);
     ~TreeRenderer();
@@ -34,7 +38,18 @@ public:
     // whole far leaves into the visible billboard nodes.
     void CullNode(TreeNode* node, const Plane* frustumPlanes, dynamic_array<int32_t>& billboards,
                   const Vector3f& cameraPosition);
+    // A visible whole-leaf billboard node: its meshes made on first activation, kept visible.
     void ActivateBillboardNode(TreeNode& node);
+    // Writes the billboard vertices of count trees (at most kMaxBillboardsPerMesh) into mesh, and
+    // their triangles in list order when withIndices.
+    void GenerateBillboardMesh(Mesh& mesh, const int32_t* trees, size_t count, bool withIndices);
+    // The node's triangles back to front for its sortCode (list order for code 4).
+    void SortBillboardNode(TreeNode& node);
+    // The single far trees of the cull, farthest first, into the loose billboard meshes; returns
+    // how many meshes hold them this frame.
+    size_t GenerateLooseBillboards(dynamic_array<int32_t>& billboards);
+    const dynamic_array<Mesh*>& GetLooseBillboardMeshes() const { return m_LooseBillboardMeshes; }
+    ImposterRenderTexture* GetImposter() const { return m_Imposter; }
 
     // Squared distances of the frame's cull: trees nearer than sqrMeshDistance are meshes, none
     // at or beyond sqrMaxDistance is drawn.
@@ -61,6 +76,8 @@ private:
     void CreateInstanceRenderers(int treeIndex);
     void ClearInstanceRenderers();
     void BuildTree();
+    Vector3f GetTreeWorldPosition(int treeIndex) const;
+    void SetBillboardIndices(Mesh& mesh, const int32_t* order, size_t count);
 
     TreeDatabase* m_Database = nullptr;
     Vector3f m_TerrainSize{0, 0, 0};
@@ -70,6 +87,8 @@ private:
     float m_CrossFadeLength = 0.0f;
     float m_SqrMeshDistance = 0.0f;
     int m_LightmapIndex = -1;
+    dynamic_array<Mesh*> m_LooseBillboardMeshes{kMemTerrain};
+    ImposterRenderTexture* m_Imposter = nullptr;
     dynamic_array<int32_t> m_MeshTrees{kMemTerrain};
     dynamic_array<TreeNode*> m_VisibleNodes{kMemTerrain};
     LinearBlockAllocator m_RendererAllocator{8192, kMemTerrain};

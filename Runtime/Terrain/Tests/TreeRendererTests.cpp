@@ -18,6 +18,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 #include "Runtime/Terrain/TreeMeshIntermediateRenderer.h"
 #include "Runtime/Terrain/TreeNode.h"
@@ -365,4 +366,269 @@ TEST_F(TreeRendering, PrototypesWithoutMaterialsGiveAnInactiveRenderer)
     renderer.ReloadTrees();
     EXPECT_EQ(nullptr, renderer.GetRoot());
     EXPECT_TRUE(renderer.GetRenderers().empty());
+}
+
+namespace
+{
+std::vector<TreePrototypeData> PrototypesOfAspects(const std::vector<float>& aspects)
+{
+    std::vector<TreePrototypeData> prototypes(aspects.size());
+    for (size_t i = 0; i < aspects.size(); ++i)
+        prototypes[i].aspectRatio = aspects[i];
+    return prototypes;
+}
+
+std::vector<UInt16> Indices(const Mesh& mesh)
+{
+    const UInt16* data = reinterpret_cast<const UInt16*>(mesh.GetIndexBuffer().data());
+    return std::vector<UInt16>(data, data + mesh.GetIndexBuffer().size() / 2);
+}
+
+// The quads of order[i] in that order: 4j, 4j+1, 4j+2, 4j+2, 4j+1, 4j+3.
+std::vector<UInt16> QuadIndices(const std::vector<int>& order)
+{
+    std::vector<UInt16> out;
+    for (int j : order)
+        for (int v : {0, 1, 2, 2, 1, 3})
+            out.push_back((UInt16)(4 * j + v));
+    return out;
+}
+} // namespace
+
+TEST(TreeImposter, AtlasWidthAndRectangles)
+{
+    std::vector<Rectf> rects;
+    EXPECT_EQ(128, ImposterRenderTexture::ComputeLayout(PrototypesOfAspects({0.5f}), rects));
+    ASSERT_EQ(1u, rects.size());
+    EXPECT_FLOAT_EQ(1.0f / 128, rects[0].x);
+    EXPECT_EQ(0.0f, rects[0].y);
+    EXPECT_FLOAT_EQ(128.0f / 129 - 2.0f / 128, rects[0].width);
+    EXPECT_EQ(1.0f, rects[0].height);
+    EXPECT_EQ(1024, ImposterRenderTexture::ComputeLayout(PrototypesOfAspects({2, 2, 2}), rects));
+    // Aspects clamp to 1: three equal shares of 771, each starting one texel in.
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(256.0f * i / 771 + 1.0f / 1024, rects[i].x);
+        EXPECT_FLOAT_EQ(256.0f / 771 - 2.0f / 1024, rects[i].width);
+    }
+    EXPECT_EQ(2048, ImposterRenderTexture::ComputeLayout(PrototypesOfAspects(std::vector<float>(10, 1.0f)), rects));
+    EXPECT_EQ(2048, ImposterRenderTexture::ComputeLayout(PrototypesOfAspects(std::vector<float>(40, 1.0f)), rects))
+        << "never wider than 2048";
+}
+
+TEST(TreeImposter, ViewAnglesAndBillboardParams)
+{
+    const float degree = 3.14159265358979f / 180.0f;
+    struct Case
+    {
+        float pitch, squash;
+    };
+    for (const Case& c : {Case{30, 0.1f}, Case{65, 0.5f}, Case{90, 1.0f}, Case{-65, 0.5f}, Case{0, 0.1f}})
+    {
+        TerrainTesting::EnsureTerrainEngine();
+        TerrainData& terrain = TerrainTesting::NewTerrainData("Grove", 5, 5, 0);
+        ImposterRenderTexture imposter(terrain.GetTreeDatabase());
+        // -65 degrees arrives as 295.
+        EXPECT_TRUE(imposter.TakeViewAngles((c.pitch < 0 ? c.pitch + 360 : c.pitch) * degree, 0));
+        float pitchTerm, squash;
+        imposter.GetBillboardParams(pitchTerm, squash);
+        EXPECT_NEAR(c.squash, squash, 1e-5f) << "pitch " << c.pitch;
+        EXPECT_NEAR(1.0f - std::cos(c.pitch * degree), pitchTerm, 1e-5f) << "pitch " << c.pitch;
+        DestroySingleObject(&terrain);
+    }
+    TerrainTesting::EnsureTerrainEngine();
+    TerrainData& terrain = TerrainTesting::NewTerrainData("Grove", 5, 5, 0);
+    ImposterRenderTexture imposter(terrain.GetTreeDatabase());
+    EXPECT_TRUE(imposter.TakeViewAngles(10 * degree, 359.95f * degree)) << "the first render always happens";
+    EXPECT_FALSE(imposter.TakeViewAngles(10 * degree, 0.02f * degree)) << "359.95 to 0.02 is 0.07 degrees";
+    EXPECT_FALSE(imposter.TakeViewAngles(10 * degree, (359.95f + 0.05f) * degree));
+    EXPECT_TRUE(imposter.TakeViewAngles(10 * degree, (359.95f + 0.2f) * degree));
+    EXPECT_TRUE(imposter.TakeViewAngles(10.2f * degree, (359.95f + 0.2f) * degree)) << "pitch counts alike";
+    DestroySingleObject(&terrain);
+}
+
+// The billboard vertex table worked out per tree: base position, tint, atlas u, offsets and the
+// vertical span centred on the prototype's bounds.
+TEST_F(TreeRendering, BillboardVerticesFollowTheTable)
+{
+    AddPrototype(MakeMesh(kTreeBox, 1), 1, kTreeBox);
+    AddPrototype(MakeMesh(kTreeBox, 1), 1, kTreeBox);
+    TreePrototypeData& first = Trees().GetPrototypeData()[0];
+    first.treeHeight = 4;
+    first.treeTop = 4;
+    first.treeWidth = 2.85f;
+    first.aspectRatio = 0.7f;
+    TreePrototypeData& second = Trees().GetPrototypeData()[1];
+    second.treeHeight = 3;
+    second.treeTop = 5;
+    second.treeWidth = 6;
+    second.aspectRatio = 1;
+    AddTree(100, 200, 0, 2.0f, 1.0f);
+    AddTree(300, 40, 1, 0.5f, 1.5f);
+    Trees().GetInstances()[1].color = ColorRGBA32(255, 128, 64, 255);
+    Trees().GetInstances()[1].lightmapColor = ColorRGBA32(128, 255, 255, 0);
+    TreeRenderer renderer(Trees(), Vector3f(1, 2, 3), -1);
+    Mesh* mesh = CreateRuntimeMesh(4, kMemBaseObject);
+    objects.push_back(mesh);
+    const int32_t trees[2] = {0, 1};
+    renderer.GenerateBillboardMesh(*mesh, trees, 2, true);
+    ASSERT_EQ(8u, mesh->GetVertexCount());
+    EXPECT_EQ(29u, mesh->GetAvailableChannels());
+    EXPECT_EQ(QuadIndices({0, 1}), Indices(*mesh));
+
+    const VertexData& data = mesh->GetVertexData();
+    const auto position = data.MakeStrideIterator<Vector3f>(kChannelPosition);
+    const auto color = data.MakeStrideIterator<ColorRGBA32>(kChannelColor);
+    const auto uv0 = data.MakeStrideIterator<Vector2f>(kChannelUV);
+    const auto uv1 = data.MakeStrideIterator<Vector2f>(kChannelUV2);
+    const std::vector<Rectf>& rects = renderer.GetImposter()->GetRects();
+    ASSERT_EQ(2u, rects.size());
+    // Tree 0 is the Part's example: M 4, uv0.y -+4, uv1.x -+2.85, bottom 0, top 4.
+    const float expectedY0[4] = {-4, -4, 4, 4};
+    const float expectedX1[4] = {-2.85f, 2.85f, -2.85f, 2.85f};
+    const float expectedY1[4] = {0, 0, 4, 4};
+    for (int v = 0; v < 4; ++v)
+    {
+        EXPECT_FLOAT_EQ(expectedY0[v], uv0[v].y) << v;
+        EXPECT_FLOAT_EQ(expectedX1[v], uv1[v].x) << v;
+        EXPECT_FLOAT_EQ(expectedY1[v], uv1[v].y) << v;
+        EXPECT_FLOAT_EQ(v & 1 ? rects[0].x + rects[0].width : rects[0].x, uv0[v].x);
+        EXPECT_EQ(101.0f, position[v].x);
+        EXPECT_EQ(2.0f, position[v].y);
+        EXPECT_EQ(203.0f, position[v].z);
+        EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), color[v]);
+    }
+    // Tree 1: w 0.5, h 1.5, H 3, T 5, W 6: M 6, bottom 1.5 * (2 - 1.5), top 1.5 * (5 + 1.5).
+    for (int v = 0; v < 4; ++v)
+    {
+        const int i = 4 + v;
+        EXPECT_FLOAT_EQ(v >= 2 ? 1.5f : -1.5f, uv0[i].y);
+        EXPECT_FLOAT_EQ(v & 1 ? 1.5f : -1.5f, uv1[i].x);
+        EXPECT_FLOAT_EQ(v >= 2 ? 9.75f : 0.75f, uv1[i].y);
+        EXPECT_FLOAT_EQ(v & 1 ? rects[1].x + rects[1].width : rects[1].x, uv0[i].x);
+        // (1, 128/255, 64/255, 1) times (128/255, 1, 1, 0), rounded to bytes.
+        EXPECT_EQ(ColorRGBA32(128, 128, 64, 0), color[i]);
+    }
+    // Bounds: the two boxes' union.
+    const AABB& b = mesh->GetBounds();
+    EXPECT_FLOAT_EQ(101 - 2.85f, b.GetMin().x);   // tree 0 half width 0.5 * 2 * 2.85
+    EXPECT_FLOAT_EQ(301 + 1.5f, b.GetMax().x);     // tree 1 half width 0.5 * 0.5 * 6
+    // Tree 0: centre 2 + 1 * (4 - 2), half 2: y 2..6. Tree 1: centre 2 + 1.5 * (5 - 1.5), half 2.25:
+    // y 5..9.5.
+    EXPECT_FLOAT_EQ(2.0f, b.GetMin().y);
+    EXPECT_FLOAT_EQ(9.5f, b.GetMax().y);
+}
+
+// A far leaf's triangles run back to front for the camera's region, are sorted again only when
+// the camera moves into another region, and keep list order above the node.
+TEST_F(TreeRendering, BillboardNodesResortOnlyWhenTheRegionChanges)
+{
+    AddPrototype(MakeMesh(kTreeBox, 1), 1, kTreeBox);
+    const float xs[5] = {500, 520, 505, 530, 510};
+    const float zs[5] = {500, 505, 530, 512, 520};
+    for (int i = 0; i < 5; ++i)
+        AddTree(xs[i], zs[i]);
+    TreeRenderer renderer(Trees(), Vector3f(0, 0, 0), -1);
+    renderer.SetCullDistances(10.0f, 1e8f);
+    Plane planes[6];
+    HalfSpaceFrustum(-1e6f, planes);
+    TreeNode& node = *renderer.GetRoot();
+    auto cull = [&](float x, float z) {
+        dynamic_array<int32_t> billboards(kMemTerrain);
+        renderer.CullNode(&node, planes, billboards, Vector3f(x, 0, z));
+    };
+    // Back to front for a code: ascending dot of the direction with the normalised positions.
+    auto expectedFor = [&](int code) {
+        std::vector<int> order = {0, 1, 2, 3, 4};
+        if (code == 4)
+            return QuadIndices(order);
+        const float dx = (float)(code % 3 - 1), dz = (float)(1 - code / 3);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return dx * xs[a] + dz * zs[a] < dx * xs[b] + dz * zs[b];
+        });
+        return QuadIndices(order);
+    };
+    cull(0, 1000);  // column 0, row 0
+    ASSERT_EQ(1u, node.billboardMeshes.size());
+    EXPECT_EQ(0, node.lastSortCode);
+    Mesh& mesh = *node.billboardMeshes[0];
+    EXPECT_EQ(expectedFor(0), Indices(mesh));
+    // Scramble the triangles: a cull from within region 0 must leave them as they are.
+    const std::vector<UInt16> scrambled = QuadIndices({4, 3, 2, 1, 0});
+    mesh.SetIndicesWithChecks(scrambled.data(), (UInt32)scrambled.size(), 0, 0, 1);
+    cull(100, 900);
+    EXPECT_EQ(scrambled, Indices(mesh)) << "no re-sort within one region";
+    cull(1000, 1000);  // code 2
+    EXPECT_EQ(2, node.lastSortCode);
+    EXPECT_EQ(expectedFor(2), Indices(mesh));
+    cull(0, 1000);  // back to 0
+    EXPECT_EQ(expectedFor(0), Indices(mesh));
+    for (int code : {5, 6, 7, 8, 3, 1})
+    {
+        const Vector3f& c = node.bounds.GetCenter();
+        const float x = code % 3 == 0 ? 0 : (code % 3 == 1 ? c.x : 1000);
+        const float z = code / 3 == 0 ? 1000 : (code / 3 == 1 ? c.z : 0);
+        cull(x, z);
+        EXPECT_EQ(code, node.lastSortCode);
+        EXPECT_EQ(expectedFor(code), Indices(mesh)) << "code " << code;
+    }
+    // From inside the node's rectangle the horizontal distance is 0: with a negative mesh
+    // distance the leaf is still a billboard node, seen with code 4 in list order.
+    renderer.SetCullDistances(-1.0f, 1e8f);
+    cull(node.bounds.GetCenter().x, node.bounds.GetCenter().z);
+    EXPECT_EQ(4, node.lastSortCode);
+    EXPECT_EQ(expectedFor(4), Indices(mesh));
+}
+
+// Single far trees are drawn farthest first; more than 16,384 of them are split over meshes so
+// that no 16-bit index wraps.
+TEST_F(TreeRendering, LooseBillboardsFarthestFirstAndSplitAt16384)
+{
+    AddPrototype(MakeMesh(kTreeBox, 1), 1, kTreeBox);
+    for (int i = 0; i < 6; ++i)
+        AddTree(10.0f * i, 0);
+    TreeRenderer renderer(Trees(), Vector3f(0, 0, 0), -1);
+    const float distances[6] = {5, 50, 1, 20, 50.5f, 3};
+    for (int i = 0; i < 6; ++i)
+        Trees().GetInstances()[i].sqrDistance = distances[i];
+    dynamic_array<int32_t> billboards(kMemTerrain);
+    for (int i : {0, 1, 2, 3, 4, 5})
+        billboards.push_back(i);
+    EXPECT_EQ(1u, renderer.GenerateLooseBillboards(billboards));
+    EXPECT_EQ(std::vector<int32_t>({4, 1, 3, 0, 5, 2}), std::vector<int32_t>(billboards.begin(), billboards.end()));
+    Mesh& loose = *renderer.GetLooseBillboardMeshes()[0];
+    const auto position = loose.GetVertexData().MakeStrideIterator<Vector3f>(kChannelPosition);
+    for (int q = 0; q < 6; ++q)
+        EXPECT_EQ(10.0f * billboards[q], position[4 * q].x);
+    EXPECT_EQ(QuadIndices({0, 1, 2, 3, 4, 5}), Indices(loose));
+    dynamic_array<int32_t> none(kMemTerrain);
+    EXPECT_EQ(0u, renderer.GenerateLooseBillboards(none));
+    EXPECT_EQ(24u, loose.GetVertexCount()) << "an empty list leaves the mesh untouched";
+
+    // 20,000 trees in one place: one leaf, two meshes of at most 16,384 trees each.
+    Trees().GetInstances().clear();
+    for (int i = 0; i < 20000; ++i)
+        AddTree(700, 700);
+    renderer.ReloadTrees();
+    ASSERT_TRUE(renderer.GetRoot()->IsLeaf());
+    renderer.SetCullDistances(1.0f, 1e8f);
+    Plane planes[6];
+    HalfSpaceFrustum(-1e6f, planes);
+    dynamic_array<int32_t> far(kMemTerrain);
+    renderer.CullNode(renderer.GetRoot(), planes, far, Vector3f(0, 0, 0));
+    ASSERT_EQ(2u, renderer.GetRoot()->billboardMeshes.size());
+    EXPECT_EQ(4u * 16384, renderer.GetRoot()->billboardMeshes[0]->GetVertexCount());
+    EXPECT_EQ(4u * (20000 - 16384), renderer.GetRoot()->billboardMeshes[1]->GetVertexCount());
+    for (Mesh* mesh : renderer.GetRoot()->billboardMeshes)
+    {
+        const std::vector<UInt16> indices = Indices(*mesh);
+        EXPECT_EQ(6 * mesh->GetVertexCount() / 4, indices.size());
+        EXPECT_EQ(mesh->GetVertexCount() - 1, *std::max_element(indices.begin(), indices.end()));
+    }
+    dynamic_array<int32_t> many(kMemTerrain);
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(i);
+    EXPECT_EQ(2u, renderer.GenerateLooseBillboards(many));
+    EXPECT_EQ(4u * 16384, renderer.GetLooseBillboardMeshes()[0]->GetVertexCount());
+    EXPECT_EQ(4u * (20000 - 16384), renderer.GetLooseBillboardMeshes()[1]->GetVertexCount());
 }
