@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -9,8 +10,11 @@
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Math/Intersection.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/PerlinNoise.h"
 #include "Runtime/Core/Math/Plane.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -85,6 +89,61 @@ void TreeRenderer::SetCullDistances(float sqrMeshDistance, float sqrMaxDistance)
 {
     m_SqrMeshDistance = sqrMeshDistance;
     m_SqrMaxDistance = sqrMaxDistance;
+}
+
+void TreeRenderer::SetDistances(float billboardStart, float treeDistance, float crossFadeLength, bool imposterEnabled)
+{
+    float start, fade, maximum;
+    if (imposterEnabled)
+    {
+        start = std::min(billboardStart, treeDistance);
+        fade = crossFadeLength < 0.0f ? 0.0f : std::min(crossFadeLength, treeDistance - start);
+        maximum = treeDistance;
+    }
+    else
+    {
+        start = billboardStart;
+        fade = 0.0f;
+        maximum = billboardStart;
+    }
+    m_BillboardStart = start;
+    m_CrossFadeLength = fade;
+    m_SqrMaxDistance = maximum * maximum;
+    m_SqrMeshDistance = (start + fade) * (start + fade);
+}
+
+float TreeRenderer::ComputeTreeAlpha(float start, float fade, float sqrDistance)
+{
+    if (std::fabs(fade) < 1e-6f)
+        return 1.0f;
+    const float x = ((start + fade) - std::sqrt(sqrDistance)) / fade;
+    const float t = x < 0.0f ? 0.0f : std::min(x, 1.0f);
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
+
+void TreeRenderer::ComputeTreeTint(const uint8_t color[4], const uint8_t lightmapColor[4], float out[4])
+{
+    for (int c = 0; c < 4; ++c)
+        out[c] = (float)((color[c] * (lightmapColor[c] + 1)) >> 8) / 255.0f;
+}
+
+Quaternionf TreeRenderer::ComputeBendRotation(const Vector4f& wind, float alpha, float bendFactor,
+                                              const Vector3f& position, float time)
+{
+    constexpr float kDegree = 3.14159265358979323846f / 180.0f;
+    const float k = alpha * bendFactor;
+    const float m = std::sqrt(wind.x * wind.x + wind.z * wind.z);
+    const float a = PerlinNoise2D(position.x * 0.5f - 4.7f * time, position.x);
+    const float b = PerlinNoise2D(position.z * 0.5f - 4.3f * time, position.z);
+    const Quaternionf noise = EulerToQuaternion(Vector3f(0.7f * (a + 0.69f) / 1.483f * k * wind.w * kDegree, 0.0f,
+                                                         0.5f * (b + 0.69f) / 1.483f * k * wind.w * kDegree));
+    if (!(m > 1e-5f))
+        return noise;
+    const Vector3f axis(wind.z / m, 0.0f, -wind.x / m);
+    const float half = 0.5f * 7.0f * k * m * kDegree;
+    const float s = std::sin(half);
+    const Quaternionf bend(axis.x * s, axis.y * s, axis.z * s, std::cos(half));
+    return bend * noise;
 }
 
 void TreeRenderer::CreateInstanceRenderers(int treeIndex)

@@ -12,6 +12,8 @@
 #include "Runtime/Core/Memory/LinearBlockAllocator.h"
 
 class ImposterRenderTexture;
+struct Quaternionf;
+struct Vector4f;
 class Mesh;
 class TreeDatabase;
 class TreeNode;
@@ -55,6 +57,24 @@ public:
     // at or beyond sqrMaxDistance is drawn.
     void SetCullDistances(float sqrMeshDistance, float sqrMaxDistance);
     void SetLightmapIndex(int index) { m_LightmapIndex = index; }
+    // The frame's distances from the terrain's settings. Without imposters no tree is a
+    // billboard: meshes are drawn up to the billboard start and nothing beyond.
+    void SetDistances(float billboardStart, float treeDistance, float crossFadeLength, bool imposterEnabled);
+    float GetSqrMeshDistance() const { return m_SqrMeshDistance; }
+    float GetSqrMaxDistance() const { return m_SqrMaxDistance; }
+    float GetBillboardStart() const { return m_BillboardStart; }
+    float GetCrossFadeLength() const { return m_CrossFadeLength; }
+
+    // 1 nearer than the billboard start, easing to 0 across the cross-fade band.
+    static float ComputeTreeAlpha(float start, float fade, float sqrDistance);
+    // How far a fading mesh tree is squashed towards its billboard plane.
+    static float ComputeSquashAmount(float alpha) { return alpha + 0.04f * (1.0f - alpha); }
+    // Per channel ((color * (lightmapColor + 1)) >> 8) / 255.
+    static void ComputeTreeTint(const uint8_t color[4], const uint8_t lightmapColor[4], float out[4]);
+    // The bend of one tree: a wobble from noise over time and position, then a lean of 7 degrees
+    // per unit of horizontal wind about the horizontal axis across the wind.
+    static Quaternionf ComputeBendRotation(const Vector4f& wind, float alpha, float bendFactor,
+                                           const Vector3f& position, float time);
 
     bool IsActive() const { return m_Database != nullptr; }
     TreeNode* GetRoot() const { return m_Root; }
@@ -86,6 +106,7 @@ private:
     float m_SqrMaxDistance = 0.0f;
     float m_CrossFadeLength = 0.0f;
     float m_SqrMeshDistance = 0.0f;
+    float m_BillboardStart = 0.0f;
     int m_LightmapIndex = -1;
     dynamic_array<Mesh*> m_LooseBillboardMeshes{kMemTerrain};
     ImposterRenderTexture* m_Imposter = nullptr;

@@ -13,7 +13,10 @@
 
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Math/Intersection.h"
+#include "Runtime/Core/Math/PerlinNoise.h"
 #include "Runtime/Core/Math/Plane.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Material.h"
@@ -631,4 +634,86 @@ TEST_F(TreeRendering, LooseBillboardsFarthestFirstAndSplitAt16384)
     EXPECT_EQ(2u, renderer.GenerateLooseBillboards(many));
     EXPECT_EQ(4u * 16384, renderer.GetLooseBillboardMeshes()[0]->GetVertexCount());
     EXPECT_EQ(4u * (20000 - 16384), renderer.GetLooseBillboardMeshes()[1]->GetVertexCount());
+}
+
+TEST_F(TreeRendering, FrameDistancesAlphaAndSquash)
+{
+    AddPrototype(MakeMesh(kTreeBox, 1), 1, kTreeBox);
+    AddTree(10, 10);
+    TreeRenderer renderer(Trees(), Vector3f(0, 0, 0), -1);
+    struct Case
+    {
+        float start, distance, fade;
+        bool imposters;
+        float sqrMesh, sqrMax, effectiveStart, effectiveFade;
+    };
+    const Case cases[] = {
+        {50, 200, 5, true, 3025, 40000, 50, 5},
+        {300, 200, 5, true, 40000, 40000, 200, 0},   // start capped at the tree distance, no band
+        {300, 200, 5, false, 90000, 90000, 300, 0},  // no render textures: meshes up to the start
+        {50, 200, -1, true, 2500, 40000, 50, 0},     // negative cross-fade: none
+        {50, 52, 5, true, 52 * 52, 52 * 52, 50, 2},  // the band ends at the tree distance
+    };
+    for (const Case& c : cases)
+    {
+        renderer.SetDistances(c.start, c.distance, c.fade, c.imposters);
+        EXPECT_EQ(c.sqrMesh, renderer.GetSqrMeshDistance()) << c.start << " " << c.distance << " " << c.fade;
+        EXPECT_EQ(c.sqrMax, renderer.GetSqrMaxDistance()) << c.start << " " << c.distance << " " << c.fade;
+        EXPECT_EQ(c.effectiveStart, renderer.GetBillboardStart());
+        EXPECT_EQ(c.effectiveFade, renderer.GetCrossFadeLength());
+    }
+    // Start 50, fade 5: at 52.5 halfway through the band, x = 0.5 and alpha 0.5.
+    EXPECT_FLOAT_EQ(0.5f, TreeRenderer::ComputeTreeAlpha(50, 5, 52.5f * 52.5f));
+    EXPECT_FLOAT_EQ(0.52f, TreeRenderer::ComputeSquashAmount(0.5f));
+    EXPECT_EQ(1.0f, TreeRenderer::ComputeTreeAlpha(50, 5, 50 * 50)) << "at the start fully a mesh (and shadowed)";
+    EXPECT_EQ(1.0f, TreeRenderer::ComputeTreeAlpha(50, 5, 10 * 10));
+    const float nearEnd = TreeRenderer::ComputeTreeAlpha(50, 5, 54.99f * 54.99f);
+    EXPECT_LT(nearEnd, 1e-4f);
+    EXPECT_NEAR(0.04f, TreeRenderer::ComputeSquashAmount(nearEnd), 1e-4f);
+    EXPECT_EQ(1.0f, TreeRenderer::ComputeTreeAlpha(50, 0, 54 * 54)) << "no band: alpha 1";
+    // Smoothstep at x = 0.25: 3/16 - 2/64.
+    EXPECT_FLOAT_EQ(3.0f / 16 - 2.0f / 64, TreeRenderer::ComputeTreeAlpha(50, 4, 53 * 53));
+
+    const uint8_t color[4] = {255, 128, 64, 255}, lightmap[4] = {128, 255, 255, 0};
+    float tint[4];
+    TreeRenderer::ComputeTreeTint(color, lightmap, tint);
+    EXPECT_FLOAT_EQ(128.0f / 255, tint[0]);  // 255 * 129 >> 8
+    EXPECT_FLOAT_EQ(128.0f / 255, tint[1]);
+    EXPECT_FLOAT_EQ(64.0f / 255, tint[2]);
+    EXPECT_EQ(0.0f, tint[3]);
+}
+
+// The bend of a wind source worked out here: a wind of (3, 0, 4) leans the tree 7 degrees per
+// unit (times alpha and the bend factor) about the horizontal axis across it, towards the wind.
+TEST(TreeBend, BendMatrixOfAWindSource)
+{
+    const float degree = 3.14159265358979f / 180.0f;
+    const Quaternionf none = TreeRenderer::ComputeBendRotation(Vector4f(0, 0, 0, 0), 1, 1, Vector3f(3, 0, 7), 2.5f);
+    EXPECT_FLOAT_EQ(1.0f, std::fabs(none.w)) << "no wind: identity";
+
+    const Quaternionf q = TreeRenderer::ComputeBendRotation(Vector4f(3, 0, 4, 0), 1.0f, 0.5f, Vector3f(3, 0, 7), 2.5f);
+    const float angle = 7 * 0.5f * 5 * degree;  // k 0.5, |wind| 5
+    // Up about the axis (0.8, 0, -0.6): up cos + (axis x up) sin = (0.6 sin, cos, 0.8 sin).
+    const Vector3f up = RotateVectorByQuat(q, Vector3f(0, 1, 0));
+    EXPECT_NEAR(0.6f * std::sin(angle), up.x, 1e-5f);
+    EXPECT_NEAR(std::cos(angle), up.y, 1e-5f);
+    EXPECT_NEAR(0.8f * std::sin(angle), up.z, 1e-5f);
+    const Vector3f axis = RotateVectorByQuat(q, Vector3f(0.8f, 0, -0.6f));
+    EXPECT_NEAR(0.8f, axis.x, 1e-5f) << "the axis stays";
+    EXPECT_NEAR(-0.6f, axis.z, 1e-5f);
+    // Half the alpha, half the lean.
+    const Vector3f half =
+        RotateVectorByQuat(TreeRenderer::ComputeBendRotation(Vector4f(3, 0, 4, 0), 0.5f, 0.5f, Vector3f(3, 0, 7), 2.5f),
+                           Vector3f(0, 1, 0));
+    EXPECT_NEAR(std::cos(angle / 2), half.y, 1e-5f);
+
+    // Pulsing wind alone wobbles by the noise at the tree and time.
+    const float t = 2.5f, x = 3, z = 7, k = 1.0f, w = 10;
+    const float a = PerlinNoise2D(x * 0.5f - 4.7f * t, x), b = PerlinNoise2D(z * 0.5f - 4.3f * t, z);
+    const Quaternionf expected = EulerToQuaternion(
+        Vector3f(0.7f * (a + 0.69f) / 1.483f * k * w * degree, 0, 0.5f * (b + 0.69f) / 1.483f * k * w * degree));
+    const Quaternionf wobble = TreeRenderer::ComputeBendRotation(Vector4f(0, 0, 0, w), 1, 1, Vector3f(x, 0, z), t);
+    EXPECT_FLOAT_EQ(expected.x, wobble.x);
+    EXPECT_FLOAT_EQ(expected.z, wobble.z);
+    EXPECT_FLOAT_EQ(expected.w, wobble.w);
 }
