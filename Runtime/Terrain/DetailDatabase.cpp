@@ -15,11 +15,11 @@ void DetailDatabase::SetDirty()
     RecordTerrainStep("DetailDatabase::SetDirty");
 }
 
-// The prototype geometry and the atlas come with the vegetation work; the asset already calls
-// these steps in their final order.
 void DetailDatabase::UpdateIfDirty()
 {
     RecordTerrainStep(m_PrototypesDirty ? "DetailDatabase::UpdateIfDirty(dirty)" : "DetailDatabase::UpdateIfDirty");
+    if (m_PrototypesDirty)
+        SetupPrototypes();
 }
 
 void DetailDatabase::GenerateTextureAtlasThreaded()

@@ -8,10 +8,13 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
+class Mesh;
 class TerrainData;
 class TreeDatabase;
 class Texture2D;
@@ -88,6 +91,42 @@ public:
     void GenerateTextureAtlasThreaded();
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
 
+    // Render modes of the detail layers.
+    enum RenderMode
+    {
+        kBillboardGrass = 0,
+        kVertexLit = 1,
+        kWavingGrass = 2,
+    };
+    // All layers of one patch and one render mode share one mesh of at most this many vertices.
+    static constexpr UInt32 kMaxPatchVertices = 50000;
+
+    // The prototypes' geometry and texture choices, and the patch layout checked against them.
+    void SetupPrototypes();
+    // Rebuilds each prototype's geometry; textures receives each prototype's atlas source.
+    void RefreshPrototypeMeshes(std::vector<Texture2D*>& textures);
+    // Moves each prototype's UVs into its atlas rectangle (a missing or zero one maps every UV to
+    // the atlas's corner) and keeps the rectangles.
+    void RemapPrototypeUVs(const std::vector<Rectf>& rects);
+    // True for a patch with nothing stored, and for one whose data was refused.
+    bool IsPatchEmpty(int x, int z) const;
+    // Vertices and indices the patch's layers of one render mode need at a density.
+    void ComputePatchCounts(int x, int z, int renderMode, float density, UInt32& vertexCount,
+                            UInt32& indexCount) const;
+    // A new mesh holding every instance of the patch's layers of one render mode; null when there
+    // are none. The caller owns it. The lightmap index is not used.
+    Mesh* BuildPatchMesh(int x, int z, const Vector3f& terrainSize, int lightmapIndex, int renderMode, float density);
+    void GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f& terrainSize, int renderMode, float density);
+    // Checks the patch layout against the prototypes; each disagreement is reported once, naming
+    // the asset, and the patch (or the whole database) then draws nothing.
+    void ValidatePatches();
+
+    Texture2D* GetAtlasTexture() const { return m_Atlas; }
+    const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
+    float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
+    float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
+    float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+
     std::vector<DetailPatch>& GetPatches() { return m_Patches; }
     std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
     int GetPatchCount() const { return m_PatchCount; }
@@ -115,5 +154,17 @@ private:
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
+    Rand m_Random{0};
     dynamic_array<PPtr<Texture2D>> m_PreloadTextureAtlasData{kMemTerrain};
+    std::vector<Rectf> m_AtlasRects;
+    // Run-time result of ValidatePatches: the layout as a whole, and per patch.
+    bool m_LayoutValid = false;
+    std::vector<UInt8> m_PatchValid;
+
+    const DetailPatch* GetUsablePatch(int x, int z) const;
+    const DetailPrototype* GetLayerPrototype(const DetailPatch& patch, size_t slot, int renderMode) const;
 };
+
+// Channel by channel (c * (t + 1)) >> 8 for each source colour c and the tint's channel t, written
+// to target from first on.
+void ModulateColors32(const ColorRGBA32* source, ColorRGBA32* target, ColorRGBA32 tint, size_t first, size_t count);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -11,10 +12,27 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 namespace
 {
-TerrainVegetationFactory g_VegetationFactory;
+TreeRenderer* CreateTreeRenderer(TerrainInstance& terrain)
+{
+    TerrainData* data = terrain.terrainData.Resolve();
+    if (!data)
+        return nullptr;
+    const Vector3f position = terrain.gameObject && terrain.gameObject->GetTransform()
+                                  ? terrain.gameObject->GetTransform()->GetPosition()
+                                  : terrain.position;
+    return NewObjectWithLabel<TreeRenderer>(kMemTerrain, data->GetTreeDatabase(), position, terrain.lightmapIndex);
+}
+
+void DestroyTreeRenderer(TreeRenderer* renderer)
+{
+    DeleteObjectWithLabel(renderer, kMemTerrain);
+}
+
+TerrainVegetationFactory g_VegetationFactory{&CreateTreeRenderer, &DestroyTreeRenderer, nullptr, nullptr};
 
 int TimeManagerFrameCount()
 {
@@ -160,7 +178,10 @@ void TerrainInstance::ApplyPendingChanges()
         for (TerrainCameraRenderers& entry : cameraRenderers)
             if (entry.terrain)
                 entry.terrain->ReloadPrecomputedError();
-    // Tree and detail renderers reload themselves once the vegetation work gives them a body.
+    if (pendingChanges & (kRebuildRenderers | kReloadTrees))
+        for (TerrainCameraRenderers& entry : cameraRenderers)
+            if (entry.trees)
+                entry.trees->ReloadTrees();
     if (pendingChanges & kRebuildRenderers)
         for (TerrainCameraRenderers& entry : cameraRenderers)
             if (entry.terrain)
@@ -172,8 +193,12 @@ void TerrainInstance::SetLightmapIndex(int index)
 {
     lightmapIndex = index;
     for (TerrainCameraRenderers& entry : cameraRenderers)
+    {
         if (entry.terrain)
             entry.terrain->SetLightmapIndex(index);
+        if (entry.trees)
+            entry.trees->SetLightmapIndex(index);
+    }
 }
 
 TerrainManager::~TerrainManager() = default;
@@ -320,8 +345,8 @@ void TerrainManager::CollectTreeRenderers(CullResults& results)
             !(terrain->treeDistance > 0.001f))
             continue;
         TerrainCameraRenderers* entry = terrain->GetRenderers();
-        // The tree renderer adds its mesh trees here once the vegetation work gives it a body.
-        (void)entry;
+        if (entry && entry->trees)
+            entry->trees->CollectTreeRenderers(results.terrainTreeNodes, results.terrainTreeBounds);
     }
 }
 

@@ -34,8 +34,8 @@ struct TerrainCameraRenderers
 
 class TerrainInstance;
 
-// How a cache entry gets its tree and detail renderers, which the vegetation work brings; until
-// then no entry holds any and their draws are skipped.
+// How a cache entry gets its tree and detail renderers: the terrain's own by default; a test may
+// swap them (an entry whose renderer is null skips that draw).
 struct TerrainVegetationFactory
 {
     TreeRenderer* (*createTrees)(TerrainInstance& terrain) = nullptr;

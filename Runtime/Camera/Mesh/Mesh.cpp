@@ -531,3 +531,13 @@ Mesh* Mesh::InstantiateForOwner(Mesh* shared, Corva::Component* owner)
     copy->OnAfterLoad(4);
     return copy;
 }
+
+Mesh* CreateRuntimeMesh(int loadMode, int memoryLabel)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, memoryLabel, kCreateAndRegister));
+    if (!mesh)
+        return nullptr;
+    mesh->ResetToDefaults();
+    mesh->OnAfterLoad(loadMode);
+    return mesh;
+}

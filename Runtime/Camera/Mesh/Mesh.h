@@ -257,3 +257,7 @@ private:
     bool m_IsDynamic = false;
     bool m_InternalVBOFlag = false;
 };
+
+// A new, empty mesh made at run time: registered with an instance ID, reset to its defaults and
+// its after-load step run in loadMode.
+Mesh* CreateRuntimeMesh(int loadMode, int memoryLabel);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/Tests/PersistTestClasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -62,6 +63,7 @@ void EnsureTerrainEngine()
                                    nullptr);
     RegisterShaderClasses();
     RegisterMaterialClass();
+    RegisterTextureClasses();
     Mesh::RegisterClassCallbacks();
     MeshFilter::RegisterMeshFilterClass();
     MeshRenderer::RegisterMeshRendererClass();

@@ -1,0 +1,46 @@
+#pragma once
+// The atlas of tree prototype pictures the billboards sample: one rectangle per prototype side
+// by side across a texture 256 high, each as wide as the prototype's aspect allows, separated by
+// two texels; and the view-angle terms the billboard shader takes from the last render.
+
+#include <vector>
+
+#include "Runtime/Core/Math/Rect.h"
+
+class TreeDatabase;
+class TreePrototypeData;
+
+class ImposterRenderTexture
+{
+public:
+    static constexpr int kTextureHeight = 256;
+    static constexpr int kMaxTextureWidth = 2048;
+    // A turn of the camera by less than 0.1 degree keeps the pictures.
+    static constexpr float kRerenderAngle = 0.0017453292f;
+
+    explicit ImposterRenderTexture(TreeDatabase& database);
+
+    // The atlas width and each prototype's rectangle in normalized texture units.
+    static int ComputeLayout(const std::vector<TreePrototypeData>& prototypes, std::vector<Rectf>& rects);
+    // The difference of two angles in radians, wrapped into (-pi, pi].
+    static float WrapAngle(float difference);
+    // True when pitch or yaw moved by 0.1 degree or more since the last render (always before the
+    // first); then remembers them as the last render's.
+    bool TakeViewAngles(float pitch, float yaw);
+    // pitchTerm = 1 - cos(pitch); squashScale grows smoothly from 0.1 at 40 degrees to 1 at 90.
+    void GetBillboardParams(float& pitchTerm, float& squashScale) const;
+
+    const std::vector<Rectf>& GetRects() const { return m_Rects; }
+    int GetWidth() const { return m_Width; }
+    // Render textures were available and the atlas exists.
+    bool IsEnabled() const { return m_Enabled; }
+    float GetLastPitch() const { return m_LastPitch; }
+
+private:
+    TreeDatabase* m_Database;
+    std::vector<Rectf> m_Rects;
+    int m_Width = 0;
+    bool m_Enabled = false;
+    float m_LastPitch;
+    float m_LastYaw;
+};

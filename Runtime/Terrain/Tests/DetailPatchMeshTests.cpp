@@ -1,0 +1,402 @@
+// The detail database's patch meshes on a terrain asset built here: instance counts under the
+// ordered dither, placement on the heightmap, the vertex cap, determinism, the UV remap, the
+// engine's random sequence, and refused patch data.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Core/Math/PerlinNoise.h"
+#include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/Tests/TerrainTestSupport.h"
+
+namespace
+{
+constexpr int kPatches = 4;
+constexpr int kSamples = 8;
+
+// The generator written out from its definition, to hold the engine's against.
+struct ReferenceXorshift
+{
+    uint32_t x, y, z, w;
+    explicit ReferenceXorshift(uint32_t seed)
+    {
+        x = seed;
+        y = (uint32_t)(1812433253ull * x + 1);
+        z = (uint32_t)(1812433253ull * y + 1);
+        w = (uint32_t)(1812433253ull * z + 1);
+    }
+    uint32_t Step()
+    {
+        uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ t ^ (t >> 8);
+        return w;
+    }
+};
+
+class DetailPatches : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TerrainTesting::EnsureTerrainEngine();
+        // 33 x 33 samples 2 apart: 64 x 64, heights a slope with a bump, 50 high.
+        terrain = &TerrainTesting::NewTerrainData("Meadow", 33, 33, 0, Vector3f(2, 50, 2),
+                                                  [](int x, int z) { return 300 * x + 40 * z + (x * z) % 97; });
+        texture = CreateTexture2D(kMemTexture);
+        Details().SetPatchLayout(kPatches, kSamples);
+        Details().GetPatches().resize(kPatches * kPatches);
+    }
+    void TearDown() override
+    {
+        DestroySingleObject(terrain);
+        DestroySingleObject(texture);
+        for (Mesh* mesh : meshes)
+            DestroySingleObject(mesh);
+    }
+    DetailDatabase& Details() { return terrain->GetDetailDatabase(); }
+    int AddQuadPrototype(int renderMode = DetailDatabase::kBillboardGrass)
+    {
+        DetailPrototype prototype;
+        prototype.prototypeTexture = PPtr<Texture2D>(texture);
+        prototype.renderMode = renderMode;
+        prototype.minWidth = 1;
+        prototype.maxWidth = 3;
+        prototype.minHeight = 0.5f;
+        prototype.maxHeight = 2.5f;
+        prototype.noiseSpread = 0.1f;
+        Details().GetDetailPrototypes().push_back(prototype);
+        return (int)Details().GetDetailPrototypes().size() - 1;
+    }
+    // Every sample of each layer of patch (x, z) holds count.
+    void FillPatch(int x, int z, const std::vector<int>& layers, UInt8 count)
+    {
+        DetailPatch& patch = Details().GetPatches()[(size_t)(x + z * kPatches)];
+        patch.layerIndices.clear();
+        patch.numberOfObjects.clear();
+        for (int layer : layers)
+        {
+            patch.layerIndices.push_back((UInt8)layer);
+            for (int i = 0; i < kSamples * kSamples; ++i)
+                patch.numberOfObjects.push_back(count);
+        }
+    }
+    void Prepare()
+    {
+        Details().SetDirty();
+        Details().UpdateIfDirty();
+    }
+    Mesh* Build(int x, int z, int mode, float density)
+    {
+        Mesh* mesh = Details().BuildPatchMesh(x, z, terrain->GetHeightmap().GetSize(), -1, mode, density);
+        if (mesh)
+            meshes.push_back(mesh);
+        return mesh;
+    }
+
+    TerrainData* terrain = nullptr;
+    Texture2D* texture = nullptr;
+    std::vector<Mesh*> meshes;
+};
+} // namespace
+
+TEST(DetailRandom, SequenceOfTheSeedsEqualsXorshift128)
+{
+    Rand zero(0);
+    EXPECT_EQ(0u, zero.x);
+    EXPECT_EQ(1u, zero.y);
+    EXPECT_EQ(1812433254u, zero.z);
+    EXPECT_EQ(1900727103u, zero.w);
+    for (uint32_t seed : {0u, 1013u, 1013u * 17u + 63u})
+    {
+        Rand engine(seed);
+        ReferenceXorshift reference(seed);
+        for (int i = 0; i < 200; ++i)
+        {
+            const uint32_t step = reference.Step();
+            if (i % 2)
+                EXPECT_EQ(step, engine.Get()) << "seed " << seed << " step " << i;
+            else
+                EXPECT_EQ((float)(step & 0x7FFFFF) / 8388607.0f, engine.GetFloat()) << "seed " << seed << " step " << i;
+        }
+    }
+}
+
+TEST(DetailColors, ModulationScalesEachChannelByTheTint)
+{
+    const ColorRGBA32 source[2] = {{255, 128, 0, 10}, {1, 2, 3, 4}};
+    ColorRGBA32 target[4] = {};
+    ModulateColors32(source, target, ColorRGBA32(255, 0, 127, 254), 2, 2);
+    EXPECT_EQ(ColorRGBA32(0, 0, 0, 0), target[1]) << "nothing before the first index";
+    EXPECT_EQ(ColorRGBA32(255, (128 * 1) >> 8, 0, (10 * 255) >> 8), target[2]);
+    EXPECT_EQ(ColorRGBA32(1, 0, (3 * 128) >> 8, (4 * 255) >> 8), target[3]);
+}
+
+// Counts under the dither: a whole count plus less than one never rounds up; half of one fills
+// exactly the samples whose dither value is at least one half, 32 of every 8 x 8 block.
+TEST_F(DetailPatches, InstanceCountsFollowTheDither)
+{
+    const int grass = AddQuadPrototype();
+    FillPatch(1, 2, {grass}, 3);
+    FillPatch(2, 1, {grass}, 1);
+    Prepare();
+    UInt32 vertices, indices;
+    Details().ComputePatchCounts(1, 2, DetailDatabase::kBillboardGrass, 1.0f, vertices, indices);
+    EXPECT_EQ(64u * 3 * 4, vertices);
+    EXPECT_EQ(64u * 3 * 6, indices);
+    Details().ComputePatchCounts(2, 1, DetailDatabase::kBillboardGrass, 0.5f, vertices, indices);
+    EXPECT_EQ(32u * 4, vertices);
+    Mesh* half = Build(2, 1, DetailDatabase::kBillboardGrass, 0.5f);
+    ASSERT_NE(nullptr, half);
+    EXPECT_EQ(32u * 4, half->GetVertexCount());
+    EXPECT_EQ(32u * 6, half->GetTotalIndexCount());
+    // Which samples: one instance per filled sample, its second UV inside the sample's cell.
+    const auto uv2 = half->GetVertexData().MakeStrideIterator<Vector2f>(kChannelUV2);
+    std::vector<int> filled(64, 0);
+    const float G = (float)(kPatches * kSamples);
+    for (UInt32 i = 0; i < half->GetVertexCount(); i += 4)
+    {
+        const int k = (int)std::floor((uv2[i].x - 2.0f / kPatches) * G);
+        const int j = (int)std::floor((uv2[i].y - 1.0f / kPatches) * G);
+        ASSERT_TRUE(k >= 0 && k < 8 && j >= 0 && j < 8) << uv2[i].x << ", " << uv2[i].y;
+        ++filled[j * 8 + k];
+    }
+    // The standard ordered-dither matrix by its recursive rule: the lowest bits of row and column
+    // weigh most, each pair giving 0 (0, 0), 2 (0, 1), 3 (1, 0) or 1 (1, 1).
+    int bayer[8][8];
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 8; ++k)
+        {
+            int value = 0;
+            for (int bit = 0; bit < 3; ++bit)
+            {
+                const int jb = (j >> bit) & 1, kb = (k >> bit) & 1;
+                value = value * 4 + (((jb ^ kb) << 1) | jb);
+            }
+            bayer[j][k] = value;
+        }
+    ASSERT_EQ(32, bayer[0][1]);
+    ASSERT_EQ(48, bayer[1][0]);
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ((bayer[j][k] + 0.5f) / 64.0f >= 0.5f ? 1 : 0, filled[j * 8 + k]) << j << ", " << k;
+}
+
+// Each quad instance: four vertices at one point on the heightmap surface with the corner
+// offsets in the tangents, tinted from the noise at that point.
+TEST_F(DetailPatches, BillboardInstancesStandOnTheHeightmap)
+{
+    const int grass = AddQuadPrototype();
+    FillPatch(3, 0, {grass}, 2);
+    Prepare();
+    Mesh* mesh = Build(3, 0, DetailDatabase::kBillboardGrass, 1.0f);
+    ASSERT_NE(nullptr, mesh);
+    const Vector3f size = terrain->GetHeightmap().GetSize();
+    const VertexData& data = mesh->GetVertexData();
+    const auto position = data.MakeStrideIterator<Vector3f>(kChannelPosition);
+    const auto tangent = data.MakeStrideIterator<Vector4f>(kChannelTangent);
+    const auto uv2 = data.MakeStrideIterator<Vector2f>(kChannelUV2);
+    const auto color = data.MakeStrideIterator<ColorRGBA32>(kChannelColor);
+    const DetailPrototype& P = Details().GetDetailPrototypes()[0];
+    ASSERT_EQ(64u * 2 * 4, mesh->GetVertexCount());
+    for (UInt32 i = 0; i < mesh->GetVertexCount(); i += 4)
+    {
+        const float u = uv2[i].x, v = uv2[i].y;
+        const Vector3f p(u * size.x, terrain->GetHeightmap().GetInterpolatedHeight(u, v), v * size.z);
+        const float noise = (PerlinNoise2D(P.noiseSpread * p.x, P.noiseSpread * p.z) + 0.69f) / 1.483f;
+        const float h = 0.5f + 2.0f * noise, w = 0.5f + 1.0f * noise;
+        const ColorRGBA32 tint = ColorRGBAfToRGBA32(ColorRGBAf(
+            P.healthyColor.r * noise + P.dryColor.r * (1 - noise), P.healthyColor.g * noise + P.dryColor.g * (1 - noise),
+            P.healthyColor.b * noise + P.dryColor.b * (1 - noise), P.healthyColor.a * noise + P.dryColor.a * (1 - noise)));
+        const float corners[4][2] = {{-w, 0}, {-w, h}, {w, h}, {w, 0}};
+        const ColorRGBA32 quad[4] = {{160, 160, 160, 0}, {255, 255, 255, 255}, {255, 255, 255, 255}, {160, 160, 160, 0}};
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_FLOAT_EQ(p.x, position[i + c].x);
+            EXPECT_FLOAT_EQ(p.y, position[i + c].y);
+            EXPECT_FLOAT_EQ(p.z, position[i + c].z);
+            EXPECT_FLOAT_EQ(corners[c][0], tangent[i + c].x) << "vertex " << i + c;
+            EXPECT_FLOAT_EQ(corners[c][1], tangent[i + c].y) << "vertex " << i + c;
+            EXPECT_EQ(u, uv2[i + c].x);
+            ColorRGBA32 expected;
+            ModulateColors32(&quad[c], &expected, tint, 0, 1);
+            EXPECT_EQ(expected, color[i + c]);
+        }
+        EXPECT_GE(u, 3.0f / kPatches);
+        EXPECT_LT(v, 1.0f / kPatches);
+    }
+    // Bounds grown by the largest offsets so camera-facing quads stay inside.
+    const AABB& bounds = mesh->GetBounds();
+    EXPECT_LE(bounds.GetMin().x, 48.0f - 0.5f);
+    EXPECT_GE(bounds.GetMax().y, terrain->GetHeightmap().GetInterpolatedHeight(1.0f, 0.0f));
+}
+
+TEST_F(DetailPatches, TwoBuildsOfOnePatchAreByteIdentical)
+{
+    const int grass = AddQuadPrototype(DetailDatabase::kWavingGrass);
+    const int lit = AddQuadPrototype(DetailDatabase::kVertexLit);
+    FillPatch(0, 3, {grass, lit}, 5);
+    Prepare();
+    for (int mode : {DetailDatabase::kVertexLit, DetailDatabase::kWavingGrass})
+    {
+        Mesh* a = Build(0, 3, mode, 0.7f);
+        Build(1, 1, mode, 0.7f);  // another patch in between: the sequence is reseeded per sample
+        Mesh* b = Build(0, 3, mode, 0.7f);
+        ASSERT_NE(nullptr, a);
+        ASSERT_NE(nullptr, b);
+        ASSERT_EQ(a->GetVertexCount(), b->GetVertexCount());
+        const VertexData& da = a->GetVertexData();
+        const VertexData& db = b->GetVertexData();
+        ASSERT_EQ(da.GetVertexSize(), db.GetVertexSize());
+        EXPECT_EQ(0, memcmp(da.GetDataPtr(), db.GetDataPtr(), (size_t)da.GetVertexSize() * a->GetVertexCount()));
+        EXPECT_EQ(a->GetIndexBuffer().size(), b->GetIndexBuffer().size());
+        EXPECT_EQ(0, memcmp(a->GetIndexBuffer().data(), b->GetIndexBuffer().data(), a->GetIndexBuffer().size()));
+        EXPECT_FALSE(da.HasChannel(kChannelTangent)) << "tangents only for billboard grass";
+    }
+}
+
+// More than 50,000 vertices of one patch and mode: instances stop at the cap, also when a lower
+// density leaves the first layer short of what the counts allowed for it.
+TEST_F(DetailPatches, PatchMeshesStopAtFiftyThousandVertices)
+{
+    const int a = AddQuadPrototype(), b = AddQuadPrototype();
+    FillPatch(0, 0, {a, b}, 255);
+    Prepare();
+    UInt32 vertices, indices;
+    Details().ComputePatchCounts(0, 0, DetailDatabase::kBillboardGrass, 1.0f, vertices, indices);
+    EXPECT_EQ(50000u, vertices);
+    EXPECT_EQ(50000u / 4 * 6, indices);
+    Mesh* full = Build(0, 0, DetailDatabase::kBillboardGrass, 1.0f);
+    ASSERT_NE(nullptr, full);
+    EXPECT_EQ(50000u, full->GetVertexCount());
+    for (float density : {0.9f, 0.75f, 0.99f})
+    {
+        Details().ComputePatchCounts(0, 0, DetailDatabase::kBillboardGrass, density, vertices, indices);
+        Mesh* mesh = Build(0, 0, DetailDatabase::kBillboardGrass, density);
+        ASSERT_NE(nullptr, mesh);
+        EXPECT_LE(mesh->GetVertexCount(), vertices) << "density " << density;
+        EXPECT_LE(mesh->GetTotalIndexCount(), indices) << "density " << density;
+        EXPECT_LE(mesh->GetVertexCount(), 50000u);
+    }
+}
+
+// A first layer of five-vertex instances counted at its full share, whose last samples (cut by the
+// budget and the density) leave it short: the quads of the second layer then find room the
+// counts never gave them, and must not be written past the counted arrays.
+TEST_F(DetailPatches, ALayerShortOfItsCountLeavesNoExtraRoomToTheNext)
+{
+    const int a = AddQuadPrototype(), b = AddQuadPrototype();
+    FillPatch(2, 2, {a, b}, 216);
+    Prepare();
+    DetailPrototype& five = Details().GetDetailPrototypes()[(size_t)a];
+    five.vertices.push_back(Vector3f(0, 0.5f, 0));
+    five.uvs.push_back(Vector2f(0.5f, 0.5f));
+    five.colors.push_back(ColorRGBA32(255, 255, 255, 255));
+    UInt32 vertices, indices;
+    Details().ComputePatchCounts(2, 2, DetailDatabase::kBillboardGrass, 0.72f, vertices, indices);
+    // 50000 / 5 instances of the first layer fill it; the second layer gets what is left.
+    EXPECT_EQ(49997u, vertices);
+    Mesh* mesh = Build(2, 2, DetailDatabase::kBillboardGrass, 0.72f);
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_LE(mesh->GetVertexCount(), vertices);
+    EXPECT_LE(mesh->GetTotalIndexCount(), indices);
+}
+
+TEST_F(DetailPatches, PrototypesWithoutTheirPiecesContributeNothing)
+{
+    DetailPrototype noTexture;
+    noTexture.renderMode = DetailDatabase::kBillboardGrass;
+    Details().GetDetailPrototypes().push_back(noTexture);
+    DetailPrototype noPrefab;
+    noPrefab.usePrototypeMesh = 1;
+    noPrefab.prototypeTexture = PPtr<Texture2D>(texture);  // ignored for a mesh prototype
+    noPrefab.renderMode = DetailDatabase::kVertexLit;
+    Details().GetDetailPrototypes().push_back(noPrefab);
+    FillPatch(1, 1, {0, 1}, 4);
+    Prepare();
+    EXPECT_FALSE(Details().IsPatchEmpty(1, 1));
+    EXPECT_TRUE(Details().IsPatchEmpty(0, 0));
+    for (int mode = 0; mode < 3; ++mode)
+        EXPECT_EQ(nullptr, Build(1, 1, mode, 1.0f)) << "mode " << mode;
+    EXPECT_TRUE(Details().GetDetailPrototypes()[1].vertices.empty());
+}
+
+TEST_F(DetailPatches, UVsMoveIntoTheAtlasRectangles)
+{
+    AddQuadPrototype();
+    AddQuadPrototype();
+    Prepare();
+    Details().RemapPrototypeUVs({Rectf(0.5f, 0.25f, 0.5f, 0.5f), Rectf(0, 0, 0, 0)});
+    const auto& first = Details().GetDetailPrototypes()[0].uvs;
+    const Vector2f expected[4] = {{0.5f, 0.25f}, {0.5f, 0.75f}, {1.0f, 0.75f}, {1.0f, 0.25f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(expected[i].x, first[i].x);
+        EXPECT_EQ(expected[i].y, first[i].y);
+    }
+    for (const Vector2f& uv : Details().GetDetailPrototypes()[1].uvs)
+    {
+        EXPECT_EQ(0.0f, uv.x);
+        EXPECT_EQ(0.0f, uv.y);
+    }
+}
+
+// Counts and indices from a file are checked before anything is read with them.
+TEST_F(DetailPatches, DisagreeingPatchDataIsRefusedNamingTheAsset)
+{
+    const int grass = AddQuadPrototype();
+    FillPatch(0, 0, {grass}, 2);
+    FillPatch(1, 0, {grass, 9}, 2);  // no prototype 9
+    FillPatch(2, 0, {grass, grass}, 2);
+    Details().GetPatches()[2].numberOfObjects.resize_uninitialized(64 + 10);  // shorter than 2 x 64
+    {
+        TerrainTesting::ContextLog log;
+        Prepare();
+        EXPECT_EQ(1, log.Count("Terrain data 'Meadow': detail patch (1, 0) names layer prototype 9 of 1 detail "
+                               "prototypes; its details are not drawn."));
+        EXPECT_EQ(1, log.Count("Terrain data 'Meadow': detail patch (2, 0) holds 74 object counts where 2 layers of "
+                               "64 samples need 128; its details are not drawn."));
+        EXPECT_EQ(terrain->GetInstanceID(), log.ContextOf("Terrain data 'Meadow': detail patch (1, 0) names layer "
+                                                          "prototype 9 of 1 detail prototypes; its details are not drawn."));
+    }
+    EXPECT_NE(nullptr, Build(0, 0, DetailDatabase::kBillboardGrass, 1.0f)) << "a sound patch still draws";
+    EXPECT_EQ(nullptr, Build(1, 0, DetailDatabase::kBillboardGrass, 1.0f));
+    EXPECT_EQ(nullptr, Build(2, 0, DetailDatabase::kBillboardGrass, 1.0f));
+    EXPECT_TRUE(Details().IsPatchEmpty(2, 0));
+
+    struct Case
+    {
+        int patchCount, patchSamples;
+        size_t patches;
+        const char* message;
+    };
+    const Case cases[] = {
+        {4, 8, 15, "Terrain data 'Meadow': m_Patches holds 15 patches where m_PatchCount 4 needs 16; its details are not drawn."},
+        {4, 0, 16, "Terrain data 'Meadow': m_PatchSamples is 0, not a positive count; its details are not drawn."},
+        {4, -3, 16, "Terrain data 'Meadow': m_PatchSamples is -3, not a positive count; its details are not drawn."},
+        {-2, 8, 16, "Terrain data 'Meadow': m_Patches holds 16 patches where m_PatchCount -2 needs 0; its details are not drawn."},
+    };
+    for (const Case& c : cases)
+    {
+        Details().SetPatchLayout(c.patchCount, c.patchSamples);
+        Details().GetPatches().resize(c.patches);
+        FillPatch(0, 0, {grass}, 2);
+        TerrainTesting::ContextLog log;
+        Prepare();
+        EXPECT_EQ(1, log.Count(c.message)) << c.message;
+        EXPECT_EQ(nullptr, Build(0, 0, DetailDatabase::kBillboardGrass, 1.0f)) << c.message;
+        EXPECT_TRUE(Details().IsPatchEmpty(0, 0));
+    }
+}

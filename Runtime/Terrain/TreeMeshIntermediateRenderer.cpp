@@ -1,0 +1,3 @@
+#include "Runtime/Terrain/TreeMeshIntermediateRenderer.h"
+
+TreeMeshIntermediateRenderer::~TreeMeshIntermediateRenderer() = default;
