@@ -84,6 +84,15 @@ public static class ArcadeSceneNames
         return StopNodes[from] + LegSeparator + StopNodes[(from + 1) % count];
     }
 
+    // The physics air-hockey table: collider names the puck tells its hits by, the two layers (the
+    // puck's casts and the tunnel guard's), both compared exactly.
+    public const string PuckWall = "PuckWall";
+    public const string PuckGoal = "PuckGoal";
+    public const string PuckPlayerPaddle = "PuckPlayerPaddle";
+    public const string PuckOpponentPaddle = "PuckOpponentPaddle";
+    public const string PuckCastLayer = "PuckTable";
+    public const string PuckGuardLayer = "PuckGuard";
+
     // Analytics parameters.
     public const string GameKeyParam = "game";
     public const string StopParam = "stop";
