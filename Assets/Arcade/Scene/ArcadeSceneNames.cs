@@ -93,6 +93,14 @@ public static class ArcadeSceneNames
     public const string PuckCastLayer = "PuckTable";
     public const string PuckGuardLayer = "PuckGuard";
 
+    // The hoop game: the child of the game where balls appear, and the basket's four triggers told
+    // apart by their objects' names.
+    public const string BallSpawnPoint = "BallSpawn";
+    public const string BasketScoreTrigger = "BasketScore";
+    public const string BasketCountTrigger = "BasketCount";
+    public const string BasketResetTrigger = "BasketReset";
+    public const string BasketQuietZone = "BasketQuiet";
+
     // Analytics parameters.
     public const string GameKeyParam = "game";
     public const string StopParam = "stop";
