@@ -101,6 +101,10 @@ public static class ArcadeSceneNames
     public const string BasketResetTrigger = "BasketReset";
     public const string BasketQuietZone = "BasketQuiet";
 
+    // The pool table: its pockets' objects, and its camera.
+    public const string PoolPocket = "PoolPocket";
+    public const string PoolCamera = "PoolCamera";
+
     // Analytics parameters.
     public const string GameKeyParam = "game";
     public const string StopParam = "stop";
