@@ -38,6 +38,13 @@ public partial class PoolGame : MiniGameBase
     public float rackLitAlpha = 0.85f;
     public float rackDimAlpha = 0.05f;
     public float pocketDropTime = 0.2f;
+    public AimIndicator aimIndicator;
+    public float orbitSpeed = 100.0f;
+    public float zoomSpeed = 3.0f;
+    public float minShotPower = 1.0f;
+    public float maxShotPower = 600.0f;
+    public float shotPowerPerUnit = 400.0f;
+    public bool aiming;
     public bool gameInProgress;
     public int movingBalls;
 
@@ -52,6 +59,8 @@ public partial class PoolGame : MiniGameBase
         }
         if (cueBall != null)
             cameraPivot = cueBall.transform;
+        if (aimIndicator != null)
+            aimIndicator.Hide(true);
     }
 
     public void RegisterBall(PoolBall ball)
@@ -153,6 +162,6 @@ public partial class PoolGame : MiniGameBase
                 score += ball.number;
         }
         if (score != 0 && ScoreRecordKeeper.Instance != null)
-            ScoreRecordKeeper.Instance.RecordScore(score, leaderboardKey);
+            ScoreRecordKeeper.Instance.RecordScore(GameUtils.UseFixedScore ? GameUtils.FixedMiniGameScore : score, leaderboardKey);
     }
 }
