@@ -105,6 +105,16 @@ public static class ArcadeSceneNames
     public const string PoolPocket = "PoolPocket";
     public const string PoolCamera = "PoolCamera";
 
+    // The alley roll: the game's lane-start child, the lane's five trigger zones, and the tray's slots
+    // (the format applied to 0 to 8).
+    public const string AlleyLaneStart = "LaneStart";
+    public const string AlleyHoleTrigger = "AlleyHole";
+    public const string AlleyPullZone = "AlleyPull";
+    public const string AlleyRamp = "AlleyRamp";
+    public const string AlleyBackstop = "AlleyBackstop";
+    public const string AlleyReturnZone = "AlleyReturn";
+    public const string AlleyTraySlotFormat = "TraySlot{0}";
+
     // Analytics parameters.
     public const string GameKeyParam = "game";
     public const string StopParam = "stop";
