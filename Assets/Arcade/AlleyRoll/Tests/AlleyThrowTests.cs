@@ -96,6 +96,31 @@ namespace ArcadeTests
         }
 
         [CorvaTest]
+        public static IEnumerator PointersOfAnotherCameraOrNotNumbersAndALockedInputThrowNothing()
+        {
+            AlleyFixture a = AlleyFixture.Build();
+            foreach (object step in Ready(a))
+                yield return step;
+            Vector3 press = new Vector3(4.1f, 1f, -2f);
+            POINTER_INFO down = AlleyFixture.Pointer(PointerEvent.Down, press, Vector3.forward);
+            POINTER_INFO up = AlleyFixture.Pointer(PointerEvent.Up, press + new Vector3(0f, 0.2f, 0f), Vector3.forward);
+            down.hitCamera = null;
+            up.hitCamera = null;
+            a.game.OnPointer(down);
+            a.game.OnPointer(up);
+            Assert.Equal(9, a.game.ballsLeft, "another camera's pointers");
+            a.game.OnPointer(AlleyFixture.Pointer(PointerEvent.Down, press, Vector3.forward));
+            a.game.OnPointer(AlleyFixture.Pointer(PointerEvent.Up, new Vector3(float.NaN, 2f, -2f), Vector3.forward));
+            Assert.Equal(9, a.game.ballsLeft, "a release that is not a number");
+            a.game.OnPointer(AlleyFixture.Pointer(PointerEvent.Down, new Vector3(4.1f, float.NaN, -2f), Vector3.forward));
+            Assert.Near(1.0, a.game.pressRayOrigin.y, 1e-6, "a press that is not a number keeps the last press");
+            a.game.LockInput();
+            a.game.OnPointer(AlleyFixture.Pointer(PointerEvent.Up, press + new Vector3(0f, 0.2f, 0f), Vector3.forward));
+            Assert.Equal(9, a.game.ballsLeft, "input locked");
+            Assert.Equal(0, a.game.ballsInPlay, "no ball at all");
+        }
+
+        [CorvaTest]
         public static IEnumerator NineThrowsEmptyTheTrayAndTheGameEndsWithTheLastFinishedBall()
         {
             AlleyFixture a = AlleyFixture.Build();
