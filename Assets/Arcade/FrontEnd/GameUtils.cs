@@ -27,6 +27,10 @@ public static class GameUtils
         set { useDefaultCabinetVariant = value; }
     }
 
+    // The pool table records this fixed score in place of its own when set.
+    public const int FixedMiniGameScore = 183750;
+    public static bool UseFixedScore;
+
     public static bool IsPortraitOrientation(int orientation)
     {
         return orientation == 1 || orientation == 2;

@@ -84,6 +84,37 @@ public static class ArcadeSceneNames
         return StopNodes[from] + LegSeparator + StopNodes[(from + 1) % count];
     }
 
+    // The physics air-hockey table: collider names the puck tells its hits by, the two layers (the
+    // puck's casts and the tunnel guard's), both compared exactly.
+    public const string PuckWall = "PuckWall";
+    public const string PuckGoal = "PuckGoal";
+    public const string PuckPlayerPaddle = "PuckPlayerPaddle";
+    public const string PuckOpponentPaddle = "PuckOpponentPaddle";
+    public const string PuckCastLayer = "PuckTable";
+    public const string PuckGuardLayer = "PuckGuard";
+
+    // The hoop game: the child of the game where balls appear, and the basket's four triggers told
+    // apart by their objects' names.
+    public const string BallSpawnPoint = "BallSpawn";
+    public const string BasketScoreTrigger = "BasketScore";
+    public const string BasketCountTrigger = "BasketCount";
+    public const string BasketResetTrigger = "BasketReset";
+    public const string BasketQuietZone = "BasketQuiet";
+
+    // The pool table: its pockets' objects, and its camera.
+    public const string PoolPocket = "PoolPocket";
+    public const string PoolCamera = "PoolCamera";
+
+    // The alley roll: the game's lane-start child, the lane's five trigger zones, and the tray's slots
+    // (the format applied to 0 to 8).
+    public const string AlleyLaneStart = "LaneStart";
+    public const string AlleyHoleTrigger = "AlleyHole";
+    public const string AlleyPullZone = "AlleyPull";
+    public const string AlleyRamp = "AlleyRamp";
+    public const string AlleyBackstop = "AlleyBackstop";
+    public const string AlleyReturnZone = "AlleyReturn";
+    public const string AlleyTraySlotFormat = "TraySlot{0}";
+
     // Analytics parameters.
     public const string GameKeyParam = "game";
     public const string StopParam = "stop";

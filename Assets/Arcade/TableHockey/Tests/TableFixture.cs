@@ -107,6 +107,36 @@ namespace ArcadeTests
             return pointer;
         }
 
+        static TextAsset s_Digits;
+
+        // A font of the ten digits, so that a text takes what it is set to.
+        public static TextAsset Digits()
+        {
+            if (s_Digits != null)
+                return s_Digits;
+            System.Text.StringBuilder d = new System.Text.StringBuilder();
+            d.Append("info face=\"Digits\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=1,1\n");
+            d.Append("common lineHeight=20 base=14 scaleW=256 scaleH=256 pages=1 packed=0\n");
+            d.Append("page id=0 file=\"digits.png\"\nchars count=10\n");
+            for (int k = 0; k < 10; ++k)
+                d.Append("char id=" + (48 + k) + " x=" + 16 * k + " y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\n");
+            s_Digits = Native.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(d.ToString()));
+            s_Digits.name = "Digits";
+            return s_Digits;
+        }
+
+        public static SpriteText MakeText(string name)
+        {
+            GameObject holder = SceneFixture.Make(name);
+            holder.SetActive(false);
+            holder.AddComponent(typeof(MeshFilter));
+            holder.AddComponent(typeof(MeshRenderer));
+            SpriteText text = holder.AddComponent(typeof(SpriteText)) as SpriteText;
+            text.fontAsset = Digits();
+            holder.SetActive(true);
+            return text;
+        }
+
         public static void Near(Vector3 expected, Vector3 actual, double tolerance, string what)
         {
             Assert.True((expected - actual).magnitude <= tolerance,
