@@ -26,8 +26,12 @@ bool AlertQueue::Answer(int button, std::string& error)
                 std::to_string(open.buttons.size()) + " buttons";
         return false;
     }
-    CorvaSendMessage(kManagerObject, kTapMessage, open.buttons[button - 1].c_str());
+    QueuedAlert answered = std::move(m_Alerts.front());
     m_Alerts.pop_front();
+    if (answered.onAnswer)
+        answered.onAnswer(button);
+    else
+        CorvaSendMessage(kManagerObject, kTapMessage, answered.buttons[button - 1].c_str());
     if (!m_Alerts.empty())
         Opened();
     return true;

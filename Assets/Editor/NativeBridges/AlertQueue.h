@@ -5,6 +5,7 @@
 // its title and buttons, so that an alert nobody answers can be seen.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct QueuedAlert
     std::string title;
     std::string message;
     std::vector<std::string> buttons;
+    // A native service's own alert: the answer goes here (button 1-based) instead of to the manager.
+    std::function<void(int)> onAnswer;
 };
 
 class AlertQueue
