@@ -3,17 +3,23 @@
 // refused with why; titles of any characters and length pass through unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Assets/Editor/NativeBridges/AlertQueue.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Platform/Folders/PlatformFolders.h"
 
 extern "C" {
 void _deviceUtilityShowAlertWithTitleMessageAndButton(const char* title, const char* message, const char* buttonTitle);
 void _deviceUtilityShowAlertWithTitleMessageAndButtons(const char* title, const char* message, const char* first,
                                                        const char* second);
 char* _deviceUtilityGetLocalizedString(const char* key, const char* defaultValue);
+char* _deviceUtilityGetCurrentLanguage();
 }
 
 namespace
@@ -104,4 +110,55 @@ TEST(AlertQueue, AMissingStringIsItsDefault)
     EXPECT_STREQ(text, "Fallback");
     free(text);
     EXPECT_EQ(_deviceUtilityGetLocalizedString("no.such.key", nullptr), nullptr);
+}
+
+// The strings of the first preferred language come from "Data/Strings/<language>.json" in the
+// bundle; a language that is not a plain code never names a file.
+TEST(DeviceUtilityStrings, TheFirstPreferredLanguagesFileAnswersAndAPathLikeLanguageDoesNot)
+{
+    std::filesystem::path strings = std::filesystem::path(GetApplicationContentsPath()) / "Data" / "Strings";
+    std::filesystem::create_directories(strings);
+    {
+        std::ofstream file(strings / "zz-Test.json", std::ios::trunc);
+        file << "{\"menu.play\": \"Spielen \\u00e9\", \"count\": 3}";
+    }
+    {
+        std::ofstream file(strings / "zz-Broken.json", std::ios::trunc);
+        file << "{\"menu.play\": ";
+    }
+    DeviceDescription saved = GetDeviceDescription();
+    struct Case
+    {
+        const char* language;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"zz-Test", "menu.play", "Spielen \xC3\xA9"},
+        {"zz-Test", "count", "Default"},
+        {"zz-Test", "missing", "Default"},
+        {"zz-Broken", "menu.play", "Default"},
+        {"../Strings/zz-Test", "menu.play", "Default"},
+        {"zz-Absent", "menu.play", "Default"},
+    };
+    for (const Case& c : cases)
+    {
+        DeviceDescription device = saved;
+        device.preferredLanguages = {c.language, "en"};
+        SetDeviceDescription(device);
+        char* language = _deviceUtilityGetCurrentLanguage();
+        ASSERT_NE(language, nullptr);
+        EXPECT_STREQ(language, c.language);
+        free(language);
+        char* text = _deviceUtilityGetLocalizedString(c.key, "Default");
+        ASSERT_NE(text, nullptr) << c.language;
+        EXPECT_STREQ(text, c.expected) << c.language << " " << c.key;
+        free(text);
+    }
+    DeviceDescription none = saved;
+    none.preferredLanguages.clear();
+    SetDeviceDescription(none);
+    EXPECT_EQ(_deviceUtilityGetCurrentLanguage(), nullptr) << "no preferred language";
+    SetDeviceDescription(saved);
+    std::filesystem::remove(strings / "zz-Test.json");
+    std::filesystem::remove(strings / "zz-Broken.json");
 }
