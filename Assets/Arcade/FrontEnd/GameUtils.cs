@@ -1,8 +1,9 @@
 // What the front end, the game sessions and the room's games share: the game-key list, the device
-// tests that choose frame rates and filtering, and the one-shot sound at the camera.
+// tests that choose frame rates and filtering, and the one-shot sound at the camera. The game table,
+// the configuration, the stored texts and the file operations have files of their own.
 using CorvaEngine;
 
-public static class GameUtils
+public static partial class GameUtils
 {
     // The games in table order: the twelve sessions (scene name = session class name), the room's
     // four prop games, then the room itself. Other classes index this list by position.
@@ -13,6 +14,9 @@ public static class GameUtils
         "PuckTable", "HoopGame", "PoolTable", "RollingBall",
         "ArcadeRoom",
     };
+
+    // One record per playable game, in the order of gameKeys (built from it, so it comes after it).
+    public static GameRecord[] gameTable = BuildGameTable();
 
     // The screen class the editor answers (16:9).
     public static int editorScreenClass = 2;
@@ -153,13 +157,6 @@ public static class GameUtils
         if (camera == null)
             return;
         AudioSource.PlayClipAtPoint(clip, camera.transform.position);
-    }
-
-    // The analytics session's key. This build is configured with none: the session starts without a
-    // key, and the key is never written into the program.
-    public static string AnalyticsSessionKey()
-    {
-        return string.Empty;
     }
 
     const string kFirstLaunchMarkerName = "FirstLaunch.marker";

@@ -1,0 +1,164 @@
+// The utility service's alerts: one open at a time, the next waiting; answering button N reports
+// that button's title to the manager and opens the waiting one; answers that fit no open alert are
+// refused with why; titles of any characters and length pass through unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Assets/Editor/NativeBridges/AlertQueue.h"
+#include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Platform/Folders/PlatformFolders.h"
+
+extern "C" {
+void _deviceUtilityShowAlertWithTitleMessageAndButton(const char* title, const char* message, const char* buttonTitle);
+void _deviceUtilityShowAlertWithTitleMessageAndButtons(const char* title, const char* message, const char* first,
+                                                       const char* second);
+char* _deviceUtilityGetLocalizedString(const char* key, const char* defaultValue);
+char* _deviceUtilityGetCurrentLanguage();
+}
+
+namespace
+{
+std::vector<std::string> TakeMessages()
+{
+    SendMessageQueue& queue = GetSendMessageQueue();
+    Mutex::AutoLock lock(queue.GetMutex());
+    std::vector<std::string> messages;
+    for (int i = 0; i < queue.CountLocked(); ++i)
+    {
+        QueuedScriptMessage& message = queue.EntryAt(i);
+        messages.push_back(std::string(message.objectName.GetText()) + "." + message.methodName.GetText() + "(" +
+                           message.argument.text.GetText() + ")");
+    }
+    queue.ClearLocked();
+    return messages;
+}
+} // namespace
+
+TEST(AlertQueue, OneIsOpenAtATimeAndAnAnswerReportsTheButtonsTitle)
+{
+    TakeMessages();
+    AlertQueue alerts;
+    std::string error;
+    EXPECT_FALSE(alerts.Answer(1, error));
+    EXPECT_EQ(error, "alert 1: no alert is open");
+
+    alerts.Show({"Leave the game?", "The web page opens", {"Stay", "Go"}});
+    alerts.Show({"Second", "waits", {"OK"}});
+    ASSERT_NE(alerts.GetOpenAlert(), nullptr);
+    EXPECT_EQ(alerts.GetOpenAlert()->title, "Leave the game?");
+    EXPECT_EQ(alerts.GetWaitingCount(), 1);
+
+    struct Refused
+    {
+        int button;
+        const char* error;
+    } refused[] = {{0, "alert 0: the open alert \"Leave the game?\" has 2 buttons"},
+                   {3, "alert 3: the open alert \"Leave the game?\" has 2 buttons"},
+                   {-1, "alert -1: the open alert \"Leave the game?\" has 2 buttons"}};
+    for (const Refused& r : refused)
+    {
+        EXPECT_FALSE(alerts.Answer(r.button, error)) << r.button;
+        EXPECT_EQ(error, r.error);
+    }
+    EXPECT_TRUE(TakeMessages().empty()) << "a refused answer reports nothing";
+
+    ASSERT_TRUE(alerts.Answer(2, error)) << error;
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(Go)"});
+    ASSERT_NE(alerts.GetOpenAlert(), nullptr);
+    EXPECT_EQ(alerts.GetOpenAlert()->title, "Second") << "the waiting alert opens";
+    EXPECT_EQ(alerts.GetWaitingCount(), 0);
+    ASSERT_TRUE(alerts.Answer(1, error));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(OK)"});
+    EXPECT_FALSE(alerts.HasOpenAlert());
+}
+
+TEST(AlertQueue, TextsOfAnyCharactersAndLengthPassUnchanged)
+{
+    TakeMessages();
+    std::string longTitle(100000, 'x');
+    std::string odd = "\"quoted\" \\ %s %n \n\t caf\xC3\xA9 \xF0\x9F\x8E\xAE";
+    AlertQueue& alerts = GetBridgeAlertQueue();
+    while (alerts.HasOpenAlert())
+    {
+        std::string error;
+        alerts.Answer(1, error);
+    }
+    TakeMessages();
+    _deviceUtilityShowAlertWithTitleMessageAndButtons(longTitle.c_str(), odd.c_str(), odd.c_str(), nullptr);
+    _deviceUtilityShowAlertWithTitleMessageAndButton(nullptr, nullptr, nullptr);
+    ASSERT_NE(alerts.GetOpenAlert(), nullptr);
+    EXPECT_EQ(alerts.GetOpenAlert()->title, longTitle);
+    EXPECT_EQ(alerts.GetOpenAlert()->message, odd);
+    EXPECT_EQ(alerts.GetOpenAlert()->buttons, (std::vector<std::string>{odd, ""}));
+    std::string error;
+    ASSERT_TRUE(alerts.Answer(1, error));
+    ASSERT_TRUE(alerts.Answer(1, error)) << "the null-titled one: one empty button";
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(" + odd + ")",
+                                                         "DeviceUtilityManager.alertViewClickedButton()"}));
+}
+
+TEST(AlertQueue, AMissingStringIsItsDefault)
+{
+    char* text = _deviceUtilityGetLocalizedString("no.such.key", "Fallback");
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "Fallback");
+    free(text);
+    EXPECT_EQ(_deviceUtilityGetLocalizedString("no.such.key", nullptr), nullptr);
+}
+
+// The strings of the first preferred language come from "Data/Strings/<language>.json" in the
+// bundle; a language that is not a plain code never names a file.
+TEST(DeviceUtilityStrings, TheFirstPreferredLanguagesFileAnswersAndAPathLikeLanguageDoesNot)
+{
+    std::filesystem::path strings = std::filesystem::path(GetApplicationContentsPath()) / "Data" / "Strings";
+    std::filesystem::create_directories(strings);
+    {
+        std::ofstream file(strings / "zz-Test.json", std::ios::trunc);
+        file << "{\"menu.play\": \"Spielen \\u00e9\", \"count\": 3}";
+    }
+    {
+        std::ofstream file(strings / "zz-Broken.json", std::ios::trunc);
+        file << "{\"menu.play\": ";
+    }
+    DeviceDescription saved = GetDeviceDescription();
+    struct Case
+    {
+        const char* language;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"zz-Test", "menu.play", "Spielen \xC3\xA9"},
+        {"zz-Test", "count", "Default"},
+        {"zz-Test", "missing", "Default"},
+        {"zz-Broken", "menu.play", "Default"},
+        {"../Strings/zz-Test", "menu.play", "Default"},
+        {"zz-Absent", "menu.play", "Default"},
+    };
+    for (const Case& c : cases)
+    {
+        DeviceDescription device = saved;
+        device.preferredLanguages = {c.language, "en"};
+        SetDeviceDescription(device);
+        char* language = _deviceUtilityGetCurrentLanguage();
+        ASSERT_NE(language, nullptr);
+        EXPECT_STREQ(language, c.language);
+        free(language);
+        char* text = _deviceUtilityGetLocalizedString(c.key, "Default");
+        ASSERT_NE(text, nullptr) << c.language;
+        EXPECT_STREQ(text, c.expected) << c.language << " " << c.key;
+        free(text);
+    }
+    DeviceDescription none = saved;
+    none.preferredLanguages.clear();
+    SetDeviceDescription(none);
+    EXPECT_EQ(_deviceUtilityGetCurrentLanguage(), nullptr) << "no preferred language";
+    SetDeviceDescription(saved);
+    std::filesystem::remove(strings / "zz-Test.json");
+    std::filesystem::remove(strings / "zz-Broken.json");
+}
