@@ -116,6 +116,11 @@ public static class UIControlNames
     public const string kFieldPlaceholder = "Text";
     public const string kCaretSuffix = " Caret";
 
+    public static string NoRelayCollider(string relay)
+    {
+        return "The render-texture relay on \"" + relay + "\" has no collider: the UI manager's rays reach it only through other colliders.";
+    }
+
     public static string NoBatcherForCaret(string field)
     {
         return "The text field \"" + field + "\" is batched but has no sprite batcher; its caret is drawn on its own.";

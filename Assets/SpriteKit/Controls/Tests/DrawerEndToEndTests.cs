@@ -64,15 +64,6 @@ namespace SpriteKitPanelsTests.Drawn
             finally { scene.Discard(); }
         }
 
-        // Where the shell puts a mouse pushed at this pixel: SDL carries whole window points, which
-        // the shell scales back to screen pixels.
-        static Vector2 AsShellSees(Vector2 pixel)
-        {
-            Vector2 w = ButtonScene.Window(pixel);
-            float x = (int)w.x, y = (int)w.y;
-            return new Vector2(x / ControlsScene.kViewWidth * Screen.width, (1f - y / ControlsScene.kViewHeight) * Screen.height);
-        }
-
         [CorvaTest]
         public static IEnumerator ADraggablePanelFollowsTheMouse()
         {
@@ -98,11 +89,11 @@ namespace SpriteKitPanelsTests.Drawn
                 // Steps the test sums: the panel moves by each, in pixels (world units).
                 Vector2[] steps = { new Vector2(12f, 0f), new Vector2(12f, 6f), new Vector2(-6f, 18f), new Vector2(30f, 0f) };
                 Vector2 mouse = new Vector2(c.x + 10f, c.y), moved = Vector2.zero;
-                Vector2 pressed = AsShellSees(mouse);
+                Vector2 pressed = ButtonScene.ShellPixel(mouse);
                 foreach (Vector2 step in steps)
                 {
                     mouse += step;
-                    moved = AsShellSees(mouse) - pressed;
+                    moved = ButtonScene.ShellPixel(mouse) - pressed;
                     ButtonScene.Mouse(ButtonScene.kMouseMove, mouse, true);
                     yield return null;
                     Vector3 expected = c + new Vector3(moved.x, moved.y, 0f);
