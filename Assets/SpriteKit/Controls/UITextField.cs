@@ -231,9 +231,10 @@ public partial class UITextField : SpriteControlBase, IKeyFocusable
                 overflowed = value != null && value.Length > maxLength;
             if (hadNoText && textSprite != null)
             {
-                // A margin that is not a number places nothing: the text stays at the corner.
+                // Inside the margins, where the text area starts (a margin that is not a number
+                // counts as none).
                 float mx = float.IsNaN(margins.x) ? 0f : margins.x, my = float.IsNaN(margins.y) ? 0f : margins.y;
-                textSprite.transform.localPosition = new Vector3(-0.5f * width + mx, 0.5f * height + my, 0f);
+                textSprite.transform.localPosition = new Vector3(-0.5f * width + mx, 0.5f * height - my, 0f);
                 textSprite.removeUnsupportedCharacters = true;
                 textSprite.parseColorTags = false;
                 textSprite.multiline = multiline;
