@@ -53,37 +53,15 @@ CommandRun RunDemo(const fs::path& folder, const std::string& input, int frames)
     return run;
 }
 
-// A pixel of the screen (from the lower left) as a window point of the input file.
-std::string Point(int x, int y)
-{
-    return std::to_string(x / 2) + " " + std::to_string((kHeight - y) / 2);
-}
-
-std::string Click(int frame, int x, int y)
-{
-    return std::to_string(frame) + " mouse-move " + Point(x, y) + "\n" + std::to_string(frame + 1) + " mouse-down " +
-           Point(x, y) + "\n" + std::to_string(frame + 3) + " mouse-up " + Point(x, y) + "\n";
-}
-
-// The script: frame numbers of the input, with the frames checked after them below.
+// The demo's input file (ControlsDemo/DemoInput.txt, the README's): in window points, half the
+// screen's pixels, from the top. Play pressed at 6 and let go at 8; the toggle clicked (let go at
+// 14 and 20); the knob taken at the bar's left end (pixel 176, 520) at 24 and let go 200 pixels
+// right at 27; Options let go at 33; the list dragged 200 pixels up from 37 to 40; an item
+// clicked at 61 to 63; the field clicked at 67 to 69, "hello" typed at 71, Return at 73; Back
+// let go at 81.
 std::string Script()
 {
-    std::string s;
-    s += Click(5, 375, 1100);   // Play: down at 6, up at 8
-    s += Click(11, 375, 700);   // the toggle to state 1: up at 14
-    s += Click(17, 375, 700);   // to state 2: up at 20
-    // The knob from the bar's left end (x 175) 200 pixels right, to the middle of the 400 of travel.
-    s += "23 mouse-move " + Point(176, 520) + "\n24 mouse-down " + Point(176, 520) + "\n";
-    s += "25 mouse-move " + Point(276, 520) + "\n26 mouse-move " + Point(376, 520) + "\n27 mouse-up " + Point(376, 520) + "\n";
-    s += Click(30, 375, 860);   // Options: the second panel comes in
-    // The list dragged up by 200 pixels, then let go to coast.
-    s += "36 mouse-move " + Point(375, 800) + "\n37 mouse-down " + Point(375, 800) + "\n";
-    s += "38 mouse-move " + Point(375, 900) + "\n39 mouse-move " + Point(375, 1000) + "\n40 mouse-up " + Point(375, 1000) + "\n";
-    s += Click(60, 375, 1000);  // an item
-    s += Click(66, 375, 440);   // the text field
-    s += "71 text hello\n73 key-down Return\n74 key-up Return\n";
-    s += Click(78, 375, 300);   // Back
-    return s;
+    return ReadText(CORVA_CONTROLS_DEMO_INPUT);
 }
 
 bool Near(const unsigned char* p, const unsigned char rgb[3])
