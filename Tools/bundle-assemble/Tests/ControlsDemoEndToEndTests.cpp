@@ -159,6 +159,29 @@ TEST_F(ControlsDemoRun, OptionsBringsInTheListAndTheFieldAndBackTheMenu)
     EXPECT_TRUE(Near(At(Frame(kFrames), 375, 1100), kButtonNormal)) << "Back brought Main back";
 }
 
+// The same run in a window under Xvfb writes the same frames, byte for byte.
+TEST_F(ControlsDemoRun, TheSameRunInAWindowWritesTheSameFrames)
+{
+    ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
+    const fs::path folder = s_Folder / "window";
+    fs::create_directories(folder);
+    const std::string app = AppCommand(folder,
+                                       "--frame-time 0.02 --frames " + std::to_string(kFrames) + " --png " +
+                                           Quoted(folder / "frames") + " --input " + Quoted(CORVA_CONTROLS_DEMO_INPUT),
+                                       folder / "app.log");
+    std::string quoted;
+    for (char c : "SDL_VIDEODRIVER=x11 " + app)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    // Each xvfb-run -a starts its search for a free display at one of its own.
+    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                      quoted + "'");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    for (int frame = 1; frame <= kFrames; ++frame)
+        EXPECT_EQ(ReadText(FramePath(folder / "frames", frame)), ReadText(FramePath(s_Folder / "run/frames", frame)))
+            << "frame " << frame << " differs from the headless run's";
+    EXPECT_NE(ReadText(folder / "app.log").find("demo: text hello"), std::string::npos) << "the window's run typed too";
+}
+
 // Each bad input file stops the run with status 2 and a message naming the file and the line.
 TEST(ControlsDemoBadInput, EachStopsTheRunWithStatusTwoNamingTheFileAndLine)
 {
