@@ -18,7 +18,7 @@ public class UIBistateInteractivePanel : UIPanelBase
     const int kMouseAndTouch = (int)PointerKind.Mouse | (int)PointerKind.Touch;
 
     [NonSerialized] protected BistateStateListener stateListeners;
-    public StateTransitionSet transitionSet = MakeTransitionSet();
+    public StateTransitionSet transitionSet = StandardTransitions();
     [NonSerialized] protected STATE state = STATE.OPEN;
     public bool activateOnClickOnly = true;
     public bool directPressOpens = true;
@@ -36,15 +36,6 @@ public class UIBistateInteractivePanel : UIPanelBase
     // is registered now, so that a destroyed open panel takes it away with it.
     PointerListener m_Anywhere;
     bool m_Listening;
-
-    static StateTransitionSet MakeTransitionSet()
-    {
-        string[] names = UIControlNames.PanelTransitionNames();
-        QuibTransition[] list = new QuibTransition[names.Length];
-        for (int i = 0; i < names.Length; ++i)
-            list[i] = new QuibTransition(names[i]);
-        return new StateTransitionSet(list);
-    }
 
     public override StateTransitionSet PanelTransitions { get { return transitionSet; } }
 

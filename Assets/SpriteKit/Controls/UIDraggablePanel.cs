@@ -12,24 +12,12 @@ public class UIDraggablePanel : UIPanelBase
     public const string kOverFromDragging = "Over From Dragging";
     public const string kDragging = "Dragging";
 
-    public StateTransitionSet transitionSet = MakeTransitionSet();
+    public StateTransitionSet transitionSet = StandardTransitions(kNormalFromOver, kNormalFromDragging, kOverFromNormal, kOverFromDragging, kDragging);
     [NonSerialized] protected DraggablePanelState state = DraggablePanelState.NORMAL;
     public bool draggable;
     public bool constrainToBounds;
     public Vector3 dragMin = Vector3.zero;
     public Vector3 dragMax = Vector3.zero;
-
-    static StateTransitionSet MakeTransitionSet()
-    {
-        string[] standard = UIControlNames.PanelTransitionNames();
-        string[] own = { kNormalFromOver, kNormalFromDragging, kOverFromNormal, kOverFromDragging, kDragging };
-        QuibTransition[] list = new QuibTransition[standard.Length + own.Length];
-        for (int i = 0; i < standard.Length; ++i)
-            list[i] = new QuibTransition(standard[i]);
-        for (int i = 0; i < own.Length; ++i)
-            list[standard.Length + i] = new QuibTransition(own[i]);
-        return new StateTransitionSet(list);
-    }
 
     public override StateTransitionSet PanelTransitions { get { return transitionSet; } }
 
