@@ -216,19 +216,6 @@ void PushSDLText(MonoString* text)
     SDL_PushEvent(&event);
 }
 
-// A key of that SDL name going down or up, as SDL reports the machine's keyboard.
-void PushSDLKey(MonoString* name, int down)
-{
-    if (!SDL_WasInit(SDL_INIT_EVENTS))
-        SDL_InitSubSystem(SDL_INIT_EVENTS);
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDL_GetKeyFromName(ScriptingStringToStd(name).c_str());
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
-    SDL_PushEvent(&event);
-}
-
 void RouteSDLEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
@@ -430,7 +417,6 @@ const InternalCallEntry kInputTestCalls[] = {
     CORVA_INPUT_TEST_CALL(RouteSDLEvents),
     CORVA_INPUT_TEST_CALL(PushSDLFinger),
     CORVA_INPUT_TEST_CALL(PushSDLText),
-    CORVA_INPUT_TEST_CALL(PushSDLKey),
 };
 #undef CORVA_INPUT_TEST_CALL
 } // namespace

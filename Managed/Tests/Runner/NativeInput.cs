@@ -35,8 +35,6 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLFinger(int phase, int finger, float x, float y);
         // Typed text as SDL sends it (at most 31 bytes of UTF-8).
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLText(string text);
-        // A key of that SDL name ("Return", "Backspace", "Escape", "Keypad Enter") going down or up.
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PushSDLKey(string name, bool down);
 
         // The scripted motion source's reading handed to the sensors layer with the content in
         // this orientation (1-4), and its device orientation.

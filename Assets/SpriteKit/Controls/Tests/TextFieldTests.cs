@@ -81,8 +81,8 @@ namespace SpriteKitControlsTests
 
         static void Key(string name)
         {
-            Native.PushSDLKey(name, true);
-            Native.PushSDLKey(name, false);
+            Assert.True(Native.PushSDLKey(name, true, null), "SDL knows the key " + name);
+            Native.PushSDLKey(name, false, null);
             Native.RouteSDLEvents();
         }
 
