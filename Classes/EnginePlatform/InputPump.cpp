@@ -25,9 +25,15 @@ void DeliverTouches(const PlatformTouchEvent& event, void*)
     ProcessTouchEvent(event);
 }
 
+// The GUI sees every key; the on-screen keyboard's model, while it takes text, also takes the
+// keys that edit, confirm or cancel it (a reader holding the text focus types its own way).
 void DeliverKey(const PlatformKeyEvent& key, void*)
 {
     QueueGUIKeyEvent(key);
+    if (key.kind != kPlatformKeyDown || TextInputFocusHeld())
+        return;
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists())
+        keyboard->PressKey(key.keyCode);
 }
 
 // A reader holding the focus (the cabinet's decoder) takes the text before the keyboard.

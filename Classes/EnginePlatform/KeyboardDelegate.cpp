@@ -187,6 +187,47 @@ void KeyboardDelegate::InsertText(const std::string& utf8)
         m_InputView->text += utf8;
 }
 
+namespace
+{
+const int kReturnKey = 13;
+const int kKeypadEnterKey = 271;
+const int kBackspaceKey = 8;
+const int kEscapeKey = 27;
+
+// Removes the last UTF-8 character: its continuation bytes and the byte that leads them.
+void RemoveLastCharacter(std::string& text)
+{
+    size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end > 0 ? end - 1 : 0);
+}
+} // namespace
+
+bool KeyboardDelegate::PressKey(int keyCode)
+{
+    if (!m_Active || !m_InputView || !m_InputView->focused)
+        return false;
+    switch (keyCode)
+    {
+    case kReturnKey:
+    case kKeypadEnterKey:
+        if (m_Multiline)
+            m_InputView->text += '\n';
+        else
+            TextFieldShouldReturn();
+        return true;
+    case kBackspaceKey:
+        RemoveLastCharacter(m_InputView->text);
+        return true;
+    case kEscapeKey:
+        TextInputCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
 KeyboardRect KeyboardDelegate::RectFromNotification(const KeyboardNotification* notification) const
 {
     const KeyboardRect window = notification && notification->hasEndFrame ? notification->endFrame : KeyboardRect();

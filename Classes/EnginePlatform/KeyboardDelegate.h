@@ -61,6 +61,11 @@ public:
     void TextInputCancel();
     // Text the user typed into the control that has the focus.
     void InsertText(const std::string& utf8);
+    // A key pressed on the machine's keyboard while the model takes text (engine key codes):
+    // Return and keypad Enter confirm a single-line keyboard and break the line of a multi-line
+    // one, Backspace removes the last character, Escape cancels. False when the model took
+    // nothing (no focused input, or another key).
+    bool PressKey(int keyCode);
 
     // A null notification is one without user info.
     void KeyboardDidShow(const KeyboardNotification* notification);

@@ -28,6 +28,11 @@ bool HoldsTextInputFocus(const void* owner)
     return owner != nullptr && owner == g_Owner;
 }
 
+bool TextInputFocusHeld()
+{
+    return g_Handler != nullptr;
+}
+
 bool DeliverTextToFocus(const std::string& utf8)
 {
     if (!g_Handler)

@@ -13,5 +13,7 @@ void TakeTextInputFocus(TextFocusHandler handler, void* owner);
 // Only the holder's release counts; another owner's changes nothing.
 void ReleaseTextInputFocus(const void* owner);
 bool HoldsTextInputFocus(const void* owner);
+// Whether any reader holds the focus now.
+bool TextInputFocusHeld();
 // Hands the text to the holder: false (nothing done) when no one holds the focus.
 bool DeliverTextToFocus(const std::string& utf8);

@@ -4,16 +4,7 @@ using CorvaEngine;
 
 public class UIBasicPanel : UIPanelBase
 {
-    public StateTransitionSet transitionSet = MakeTransitionSet();
-
-    static StateTransitionSet MakeTransitionSet()
-    {
-        string[] names = UIControlNames.PanelTransitionNames();
-        QuibTransition[] list = new QuibTransition[names.Length];
-        for (int i = 0; i < names.Length; ++i)
-            list[i] = new QuibTransition(names[i]);
-        return new StateTransitionSet(list);
-    }
+    public StateTransitionSet transitionSet = StandardTransitions();
 
     public override StateTransitionSet PanelTransitions { get { return transitionSet; } }
 

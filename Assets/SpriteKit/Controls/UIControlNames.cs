@@ -107,6 +107,25 @@ public static class UIControlNames
         return "The control \"" + control + "\" was given a value that is not a number; it keeps its value.";
     }
 
+    // The text field's fixed texts: its two state animations, the caret's transition, the
+    // masking character, the text that makes its text child, and the caret object's name suffix.
+    public const string kFieldLook = "Field";
+    public const string kCaretLook = "Caret";
+    public const string kCaretTransition = "Caret Flash";
+    public const string kDefaultMask = "*";
+    public const string kFieldPlaceholder = "Text";
+    public const string kCaretSuffix = " Caret";
+
+    public static string NoRelayCollider(string relay)
+    {
+        return "The render-texture relay on \"" + relay + "\" has no collider: the UI manager's rays reach it only through other colliders.";
+    }
+
+    public static string NoBatcherForCaret(string field)
+    {
+        return "The text field \"" + field + "\" is batched but has no sprite batcher; its caret is drawn on its own.";
+    }
+
     public static string NoBatcher(string control)
     {
         return "The control \"" + control + "\" is batched but has no sprite batcher; its parts are drawn on their own.";

@@ -43,6 +43,18 @@ public abstract class UIPanelBase : MonoBehaviour, IDragDropObject, IControlCont
 
     public abstract StateTransitionSet PanelTransitions { get; }
 
+    // A new set of the four standard transitions, then one transition of each further name.
+    protected static StateTransitionSet StandardTransitions(params string[] further)
+    {
+        string[] standard = UIControlNames.PanelTransitionNames();
+        QuibTransition[] list = new QuibTransition[standard.Length + further.Length];
+        for (int i = 0; i < standard.Length; ++i)
+            list[i] = new QuibTransition(standard[i]);
+        for (int i = 0; i < further.Length; ++i)
+            list[standard.Length + i] = new QuibTransition(further[i]);
+        return new StateTransitionSet(list);
+    }
+
     // ---- life cycle ----
 
     public virtual void Start()

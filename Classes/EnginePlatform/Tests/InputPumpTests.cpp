@@ -245,3 +245,56 @@ TEST_F(InputPumpTest, TheWheelAndAHoveringMouseReachTheInputManager)
     input.ClearFrameState();
     EXPECT_FLOAT_EQ(input.GetMouseDelta()[2], 0.0f);
 }
+
+// The machine's keys edit, confirm and cancel the on-screen keyboard's model through the pump.
+TEST_F(InputPumpTest, KeysConfirmBreakEditAndCancelTheKeyboardModel)
+{
+    KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
+    auto press = [this](SDL_Keycode key) {
+        SDL_Event down = KeyEvent(SDL_KEYDOWN, key, 0), up = KeyEvent(SDL_KEYUP, key, 0);
+        ASSERT_EQ(SDL_PushEvent(&down), 1);
+        ASSERT_EQ(SDL_PushEvent(&up), 1);
+        runLoop.RunTurn(1.0);
+    };
+
+    // Not shown: the keys reach only the GUI.
+    ShellKeyboardHide();
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(keyboard.Canceled());
+
+    // Single line: Backspace takes a whole character, Return confirms (done, not cancelled).
+    ShellKeyboardShow(0, false, false, false, false, "h\xc3\xa9", "");
+    RunQueuedKeyboardCalls();
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(ShellKeyboardGetText(), "h");
+    press(SDLK_BACKSPACE);
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(ShellKeyboardGetText(), "");
+    SDL_Event typed = TextEvent("ok");
+    ASSERT_EQ(SDL_PushEvent(&typed), 1);
+    press(SDLK_RETURN);
+    EXPECT_EQ(ShellKeyboardGetText(), "ok");
+    EXPECT_TRUE(ShellKeyboardIsDone());
+    EXPECT_FALSE(ShellKeyboardWasCanceled());
+
+    // Multi-line: Return and keypad Enter break the line and leave the keyboard open.
+    ShellKeyboardShow(0, false, true, false, false, "a", "");
+    RunQueuedKeyboardCalls();
+    press(SDLK_RETURN);
+    press(SDLK_KP_ENTER);
+    EXPECT_EQ(ShellKeyboardGetText(), "a\n\n");
+    EXPECT_FALSE(ShellKeyboardIsDone());
+
+    // Escape cancels.
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(ShellKeyboardWasCanceled());
+    EXPECT_TRUE(ShellKeyboardIsDone());
+
+    // Keypad Enter confirms a single-line one too.
+    ShellKeyboardShow(0, false, false, false, false, "b", "");
+    RunQueuedKeyboardCalls();
+    press(SDLK_KP_ENTER);
+    EXPECT_TRUE(ShellKeyboardIsDone());
+    EXPECT_FALSE(ShellKeyboardWasCanceled());
+    EXPECT_EQ(ShellKeyboardGetText(), "b");
+}

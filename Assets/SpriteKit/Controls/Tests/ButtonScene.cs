@@ -127,6 +127,15 @@ namespace SpriteKitControlsTests
             return new Vector2(pixel.x / Screen.width * ControlsScene.kViewWidth, (1f - pixel.y / Screen.height) * ControlsScene.kViewHeight);
         }
 
+        // Where the shell puts a mouse pushed at this pixel: SDL carries whole window points, which
+        // the shell scales back to screen pixels.
+        public static Vector2 ShellPixel(Vector2 pixel)
+        {
+            Vector2 w = Window(pixel);
+            float x = (int)w.x, y = (int)w.y;
+            return new Vector2(x / ControlsScene.kViewWidth * Screen.width, (1f - y / ControlsScene.kViewHeight) * Screen.height);
+        }
+
         public static void Mouse(int kind, Vector2 pixel, bool held)
         {
             Vector2 w = Window(pixel);

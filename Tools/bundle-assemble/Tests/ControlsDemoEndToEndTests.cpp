@@ -1,0 +1,217 @@
+// The controls demo end to end: the application runs build/ControlsDemoBundle headless in a
+// child process with scripted mouse, text and key input, and its log and frames are checked
+// against the demo's layout (ControlsDemo.cs: centres in screen pixels of the 750 x 1334 screen,
+// from the lower left; window points are half of them, from the top): the Play button pressed
+// and clicked, the toggle stepped through its states, the slider's knob dragged to the middle,
+// the Options panel brought in, its list dragged and an item picked, a word typed into the text
+// field and confirmed, and the Back button. A bad input file stops the run before it starts.
+#include <gtest/gtest.h>
+
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Graphics/Tests/GLTestRequirement.h"
+#include "Platform/System/Tests/CommandRun.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using namespace EndToEnd;
+constexpr int kHeight = 1334;
+constexpr int kFrames = 90;
+
+// The atlas's colours (Scenes/Main.scene) of the cells the demo draws.
+const unsigned char kButtonNormal[3] = {200, 40, 40}, kButtonActive[3] = {40, 40, 200};
+const unsigned char kToggle[3][3] = {{230, 200, 20}, {20, 200, 220}, {220, 60, 220}};
+const unsigned char kKnob[3] = {255, 255, 255}, kSliderFilled[3] = {250, 150, 40}, kSliderEmpty[3] = {60, 60, 60};
+const unsigned char kItem[3] = {90, 60, 160}, kField[3] = {30, 30, 90};
+
+std::string AppCommand(const fs::path& folder, const std::string& arguments, const fs::path& log)
+{
+    return "env CORVA_BUNDLE_DIR=" + Quoted(CORVA_CONTROLS_DEMO_BUNDLE) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
+           " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " " +
+           CORVA_APP_BINARY + " --log " + Quoted(log) + " " + arguments;
+}
+
+CommandRun RunDemo(const fs::path& folder, const std::string& input, int frames)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / "input.txt") << input;
+    const fs::path log = folder / "app.log";
+    CommandRun run = RunCommand("timeout 300 " + AppCommand(folder,
+                                                            "--headless --frame-time 0.02 --frames " + std::to_string(frames) +
+                                                                " --png " + Quoted(folder / "frames") + " --input " +
+                                                                Quoted(folder / "input.txt"),
+                                                            log));
+    run.out += ReadText(log);
+    return run;
+}
+
+// The demo's input file (ControlsDemo/DemoInput.txt, the README's): in window points, half the
+// screen's pixels, from the top. Play pressed at 6 and let go at 8; the toggle clicked (let go at
+// 14 and 20); the knob taken at the bar's left end (pixel 176, 520) at 24 and let go 200 pixels
+// right at 27; Options let go at 33; the list dragged 200 pixels up from 37 to 40; an item
+// clicked at 61 to 63; the field clicked at 67 to 69, "hello" typed at 71, Return at 73; Back
+// let go at 81.
+std::string Script()
+{
+    return ReadText(CORVA_CONTROLS_DEMO_INPUT);
+}
+
+bool Near(const unsigned char* p, const unsigned char rgb[3])
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(p[c]) - int(rgb[c])) > 2)
+            return false;
+    return true;
+}
+
+// The pixel at screen pixel (x, y) from the lower left.
+const unsigned char* At(const Picture& picture, int x, int y)
+{
+    return picture.At(x, picture.height - 1 - y);
+}
+
+class ControlsDemoRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch(std::getenv("MESA_GLES_VERSION_OVERRIDE") && std::string(std::getenv("MESA_GLES_VERSION_OVERRIDE")) == "2.0"
+                               ? "controls-demo-es2"
+                               : "controls-demo");
+        s_Run = RunDemo(s_Folder / "run", Script(), kFrames);
+    }
+
+    void SetUp() override
+    {
+        HeadlessGLContext gl;
+        CORVA_REQUIRE_GL(gl);
+        ASSERT_EQ(s_Run.status, 0) << s_Run.out;
+    }
+
+    static Picture Frame(int n) { return ReadPng(FramePath(s_Folder / "run/frames", n)); }
+
+    static fs::path s_Folder;
+    static CommandRun s_Run;
+};
+
+fs::path ControlsDemoRun::s_Folder;
+CommandRun ControlsDemoRun::s_Run;
+
+TEST_F(ControlsDemoRun, TheHandlersLogTheirLinesInOrder)
+{
+    const std::vector<std::string> lines = {"demo: clicked Play", "demo: toggle 1", "demo: toggle 2", "demo: slider 0.50",
+                                            "demo: clicked Options", "demo: item ", "demo: text hello", "demo: clicked Back"};
+    size_t from = s_Run.out.find("demo: clicked Play");
+    ASSERT_NE(from, std::string::npos) << s_Run.out;
+    for (const std::string& line : lines)
+    {
+        const size_t at = s_Run.out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "\"" << line << "\" after the lines before it\n" << s_Run.out;
+        from = at + line.size();
+    }
+    EXPECT_EQ(s_Run.out.find("Exception:"), std::string::npos) << s_Run.out;
+    EXPECT_EQ(s_Run.out.find("demo: clicked Scores"), std::string::npos) << "no other button clicked";
+}
+
+TEST_F(ControlsDemoRun, ThePressedButtonAndTheTogglesStatesAreDrawn)
+{
+    EXPECT_TRUE(Near(At(Frame(4), 375, 1100), kButtonNormal)) << "Play before the press";
+    EXPECT_TRUE(Near(At(Frame(7), 375, 1100), kButtonActive)) << "Play while pressed";
+    EXPECT_TRUE(Near(At(Frame(10), 375, 1100 + 35), kButtonNormal) || !Near(At(Frame(10), 375, 1100), kButtonActive))
+        << "Play let go";
+    EXPECT_TRUE(Near(At(Frame(10), 375 + 55, 700), kToggle[0])) << "the toggle's first state";
+    EXPECT_TRUE(Near(At(Frame(16), 375 + 55, 700), kToggle[1])) << "after one click";
+    EXPECT_TRUE(Near(At(Frame(22), 375 + 55, 700), kToggle[2])) << "after two";
+}
+
+TEST_F(ControlsDemoRun, TheDraggedKnobStandsAtTheMiddleOfTheBar)
+{
+    const Picture before = Frame(22), after = Frame(29);
+    EXPECT_TRUE(Near(At(before, 175, 520), kKnob)) << "the knob at the bar's left end";
+    EXPECT_TRUE(Near(At(after, 375, 520), kKnob)) << "dragged 200 pixels";
+    EXPECT_FALSE(Near(At(after, 175, 520), kKnob)) << "gone from the left end";
+    // The bar is filled left of the knob and empty right of it.
+    EXPECT_TRUE(Near(At(after, 250, 520), kSliderFilled)) << "filled";
+    EXPECT_TRUE(Near(At(after, 500, 520), kSliderEmpty)) << "empty";
+}
+
+TEST_F(ControlsDemoRun, OptionsBringsInTheListAndTheFieldAndBackTheMenu)
+{
+    const Picture options = Frame(35);
+    EXPECT_FALSE(Near(At(options, 375, 1100), kButtonNormal)) << "Main has gone";
+    EXPECT_TRUE(Near(At(options, 375, 1135), kItem)) << "the list's first item at its top";
+    EXPECT_TRUE(Near(At(options, 200, 440), kField)) << "the text field";
+    // The typed word: the demo font's white blocks inside the field, right of its left margin.
+    const Picture typed = Frame(76);
+    int white = 0;
+    for (int x = 175; x < 575; ++x)
+        for (int y = 410; y < 470; ++y)
+            white += Near(At(typed, x, y), kKnob) ? 1 : 0;
+    EXPECT_GE(white, 5 * 20 * 20) << "five characters' blocks in the field";
+    EXPECT_TRUE(Near(At(Frame(kFrames), 375, 1100), kButtonNormal)) << "Back brought Main back";
+}
+
+// The same run in a window under Xvfb writes the same frames, byte for byte.
+TEST_F(ControlsDemoRun, TheSameRunInAWindowWritesTheSameFrames)
+{
+    ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
+    const fs::path folder = s_Folder / "window";
+    fs::create_directories(folder);
+    const std::string app = AppCommand(folder,
+                                       "--frame-time 0.02 --frames " + std::to_string(kFrames) + " --png " +
+                                           Quoted(folder / "frames") + " --input " + Quoted(CORVA_CONTROLS_DEMO_INPUT),
+                                       folder / "app.log");
+    std::string quoted;
+    for (char c : "SDL_VIDEODRIVER=x11 " + app)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    // Each xvfb-run -a starts its search for a free display at one of its own.
+    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                      quoted + "'");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    for (int frame = 1; frame <= kFrames; ++frame)
+        EXPECT_EQ(ReadText(FramePath(folder / "frames", frame)), ReadText(FramePath(s_Folder / "run/frames", frame)))
+            << "frame " << frame << " differs from the headless run's";
+    EXPECT_NE(ReadText(folder / "app.log").find("demo: text hello"), std::string::npos) << "the window's run typed too";
+}
+
+// Each bad input file stops the run with status 2 and a message naming the file and the line.
+TEST(ControlsDemoBadInput, EachStopsTheRunWithStatusTwoNamingTheFileAndLine)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    const fs::path folder = Scratch("controls-demo-bad");
+    struct Case
+    {
+        const char* name;
+        std::string input;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"malformed", "3 mouse-move 10 10\n4 mouse-down ten 10\n", 2},
+        {"unknown kind", "3 jump 1 2\n", 1},
+        {"frames going backwards", "5 mouse-move 1 1\n4 mouse-move 2 2\n", 2},
+    };
+    for (const Case& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        const fs::path run = folder / bad.name;
+        const CommandRun app = RunDemo(run, bad.input, 5);
+        EXPECT_EQ(app.status, 2) << app.out;
+        const std::string named = (run / "input.txt").string() + ":" + std::to_string(bad.line);
+        EXPECT_NE(app.out.find(named), std::string::npos) << named << "\n" << app.out;
+        EXPECT_FALSE(fs::exists(FramePath(run / "frames", 1))) << "nothing ran";
+    }
+    const CommandRun missing = RunCommand("timeout 60 " + AppCommand(folder, "--headless --frames 3 --input " + Quoted(folder / "none.txt"),
+                                                                     folder / "missing.log"));
+    EXPECT_EQ(missing.status, 2) << missing.out;
+    EXPECT_NE(missing.out.find((folder / "none.txt").string()), std::string::npos) << missing.out;
+}
+} // namespace
