@@ -289,7 +289,10 @@ public class Kovix : EmuGameBase
         {
             Texture2D texture = new Texture2D(kTextureSize, kTextureSize, (TextureFormat)kColorFormat, false);
             if (texture == null)
+            {
+                Debug.LogError("Kovix: the texture of layer " + i + " could not be made");
                 return false;
+            }
             texture.wrapMode = 1;
             texture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
             layerTextures[i] = texture;
