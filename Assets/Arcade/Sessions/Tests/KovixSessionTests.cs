@@ -264,5 +264,162 @@ namespace SessionTests
             // The outer parts keep their width: 119/512 of w on the left, w - 787/1024 w on the right.
             Assert.True(Mathf.Abs((columns[1] - columns[0]) - 119f / 512f * w) < 1e-5f, "left part keeps its width");
         }
+
+        static GameObject Child(GameObject parent, string name)
+        {
+            GameObject o = new GameObject(name);
+            o.transform.parent = parent.transform;
+            return o;
+        }
+
+        // A cabinet with the four buttons, the steering control (a stick visual, the companion that
+        // makes the pedal follow its pressed state, when asked) and a bezel 3 wide.
+        static GameObject Cabinet(bool withThrottleButton, bool stickVisual)
+        {
+            GameObject cabinet = new GameObject("KovixCabinet");
+            foreach (string name in new[] { Kovix.Bit2ButtonName, Kovix.Bit8ButtonName, Kovix.Bit4ButtonName })
+                Child(cabinet, name).AddComponent<UIPushButton>();
+            if (withThrottleButton)
+                Child(cabinet, Kovix.ThrottleButtonName).AddComponent<UIPushButton>();
+            GameObject steering = Child(cabinet, Kovix.SteeringName);
+            if (stickVisual)
+                steering.AddComponent<StickVisual>();
+            else
+                steering.AddComponent<InputControlBase>();
+            GameObject bezel = Child(cabinet, Kovix.BezelName);
+            MeshFilter filter = bezel.AddComponent("MeshFilter") as MeshFilter;
+            Mesh mesh = new Mesh();
+            mesh.vertices = new Vector3[] { new Vector3(-1.5f, -1, 0), new Vector3(1.5f, -1, 0), new Vector3(-1.5f, 1, 0), new Vector3(1.5f, 1, 0) };
+            mesh.uv = kQuadUv;
+            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
+            filter.sharedMesh = mesh;
+            return cabinet;
+        }
+
+        static POINTER_INFO Pointer(PointerEvent e)
+        {
+            POINTER_INFO p = new POINTER_INFO();
+            p.pointerEvent = e;
+            return p;
+        }
+
+        [CorvaTest]
+        public static void TheCabinetButtonsSteeringAndPedalDriveTheControls()
+        {
+            GameObject holder = new GameObject("KovixControls");
+            Kovix session = holder.AddComponent<Kovix>();
+            session.servicesEnabled = false;
+            session.InstallCabinet(Cabinet(true, false));
+            Assert.True(session.bit2Button != null && session.bit8Button != null && session.bit4Button != null &&
+                        session.throttleButton != null, "the four buttons are bound by name");
+            Assert.True(session.steeringControl != null, "the steering control is found");
+            Assert.False(session.throttleIsButton, "no companion on the steering object");
+
+            // (event, bit left set): a press sets, up, click and up-elsewhere clear, the rest leave it.
+            object[,] events = { { PointerEvent.Down, true }, { PointerEvent.Hover, true }, { PointerEvent.DownMove, true },
+                                 { PointerEvent.Up, false }, { PointerEvent.Down, true }, { PointerEvent.Click, false },
+                                 { PointerEvent.Down, true }, { PointerEvent.UpElsewhere, false }, { PointerEvent.HoverLeave, false } };
+            int[] bits = { 0x2, 0x8, 0x4 };
+            for (int b = 0; b < bits.Length; ++b)
+            {
+                session.controlBits = 0;
+                for (int e = 0; e < events.GetLength(0); ++e)
+                {
+                    POINTER_INFO p = Pointer((PointerEvent)events[e, 0]);
+                    if (b == 0) session.OnBit2Button(ref p);
+                    else if (b == 1) session.OnBit8Button(ref p);
+                    else session.OnBit4Button(ref p);
+                    Assert.Equal((bool)events[e, 1] ? bits[b] : 0, session.controlBits,
+                                 "bit 0x" + bits[b].ToString("X") + " after " + events[e, 0]);
+                }
+            }
+            POINTER_INFO down = Pointer(PointerEvent.Down), hover = Pointer(PointerEvent.Hover), up = Pointer(PointerEvent.UpElsewhere);
+            session.OnThrottleButton(ref down);
+            Assert.Equal(0.3f, session.pedal, "the throttle button presses the pedal");
+            session.OnThrottleButton(ref hover);
+            Assert.Equal(0.3f, session.pedal, "a hover leaves it");
+            session.OnThrottleButton(ref up);
+            Assert.Equal(0f, session.pedal, "a release lets it go");
+
+            // With the throttle button the touch steering leaves the pedal alone.
+            session.steeringControl.value = new Vector2(0.5f, 0.8f);
+            session.SetPedal(0.25f);
+            session.ReadTouchControls();
+            Assert.Equal(1, session.wheel, "linear steering 0.5 gives 1");
+            Assert.Equal(0.25f, session.pedal, "the pedal is the throttle button's");
+            session.progressiveSteering = true;
+            session.ReadTouchControls();
+            Assert.Equal(4, session.wheel, "progressive steering 0.5 gives 4");
+
+            // Without it the stick's y above 0 is the pedal (0.3 y), with the companion its pressed state.
+            session.InstallCabinet(Cabinet(false, false));
+            session.progressiveSteering = false;
+            session.steeringControl.value = new Vector2(0f, 0.5f);
+            session.ReadTouchControls();
+            Assert.Equal(0, session.wheel, "x 0 gives wheel 0");
+            Assert.True(Mathf.Abs(session.pedal - 0.15f) < 1e-6f, "pedal 0.3 x 0.5: " + session.pedal);
+            session.steeringControl.value = new Vector2(0f, -0.5f);
+            session.ReadTouchControls();
+            Assert.Equal(0f, session.pedal, "the stick pulled back gives no pedal");
+            session.InstallCabinet(Cabinet(false, true));
+            Assert.True(session.throttleIsButton, "the stick visual beside the steering control");
+            session.steeringControl.value = new Vector2(0f, 1f);
+            session.SetPedal(0.3f);
+            session.ReadTouchControls();
+            Assert.Equal(0f, session.pedal, "an unpressed control lets the pedal go whatever its y");
+            CorvaEngine.Object.DestroyImmediate(session.cabinet);
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
+        [CorvaTest]
+        public static void TheBezelStretchesOnlyOnAWideLandscapeScreen()
+        {
+            string system = Native.DeviceSystemName(), version = Native.DeviceSystemVersion();
+            string name = Native.DeviceName(), model = Native.DeviceHardwareModel();
+            int oldWidth = CorvaEngine.Screen.width, oldHeight = CorvaEngine.Screen.height;
+            int oldOrientation = OrientationManager.currentOrientation;
+            SessionFixture.EnsureScene();
+            Camera.main.orthographicSize = 1.125f;
+            // (model, width, height, orientation, stretched): 16:9 in both landscapes only.
+            object[,] cases = { { "iPhone5,1", 1136, 640, 3, true }, { "iPhone5,1", 1136, 640, 4, true },
+                                { "iPhone5,1", 640, 1136, 1, false }, { "iPad2,5", 1024, 768, 3, false },
+                                { "iPhone3,1", 960, 640, 4, false } };
+            GameObject holder = new GameObject("KovixBezel");
+            Kovix session = holder.AddComponent<Kovix>();
+            session.servicesEnabled = false;
+            try
+            {
+                for (int c = 0; c < cases.GetLength(0); ++c)
+                {
+                    Native.SetDeviceNames(system, version, name, (string)cases[c, 0]);
+                    Native.SetScreenSize((int)cases[c, 1], (int)cases[c, 2]);
+                    OrientationManager.currentOrientation = (int)cases[c, 3];
+                    session.InstallCabinet(Cabinet(true, false));
+                    Mesh mesh = session.FindInCabinet(Kovix.BezelName).GetComponent<MeshFilter>().sharedMesh;
+                    string what = cases[c, 0] + " " + cases[c, 1] + " x " + cases[c, 2] + " orientation " + cases[c, 3];
+                    Vector3[] v = mesh.vertices;
+                    if ((bool)cases[c, 4])
+                    {
+                        Assert.Equal(8, v.Length, what + ": stretched into four columns");
+                        // h = 1.125 x 16 / 9 = 2: the edges at -2 and +2.
+                        Assert.True(Mathf.Abs(v[0].x + 2f) < 1e-5f && Mathf.Abs(v[6].x - 2f) < 1e-5f, what + ": edges " + v[0].x + ", " + v[6].x);
+                    }
+                    else
+                    {
+                        Assert.Equal(4, v.Length, what + ": unchanged");
+                        Assert.Equal(-1.5f, v[0].x, what + ": unchanged");
+                    }
+                }
+            }
+            finally
+            {
+                Native.SetDeviceNames(system, version, name, model);
+                Native.SetScreenSize(oldWidth, oldHeight);
+                OrientationManager.currentOrientation = oldOrientation;
+                if (session.cabinet != null)
+                    CorvaEngine.Object.DestroyImmediate(session.cabinet);
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
     }
 }
