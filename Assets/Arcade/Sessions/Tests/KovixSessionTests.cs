@@ -14,6 +14,13 @@ namespace SessionTests
     public class RecordingKovix : Kovix
     {
         public readonly List<int> reports = new List<int>();
+        public int collections;
+
+        public override void CollectPlayedSounds()
+        {
+            ++collections;
+            base.CollectPlayedSounds();
+        }
 
         public override void ReportPlayStatistics(int score)
         {
@@ -420,6 +427,33 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.cabinet);
                 CorvaEngine.Object.DestroyImmediate(holder);
             }
+        }
+
+        // The first machine frame's sounds are collected and dispatched inside RunFrame, before the
+        // second frame; the base's step collects the second's.
+        [CorvaTest]
+        public static IEnumerator EachStepCollectsTheSoundsOfBothMachineFrames()
+        {
+            InstallRoms();
+            RecordingKovix session = MakeSession(kQuadUv);
+            session.servicesEnabled = true;
+            yield return 4;
+            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
+                yield return null;
+            Assert.True(session.machineReady, "the machine runs");
+            Assert.True(session.soundBank != null, "with services the session has its sound bank");
+            int before = session.collections;
+            yield return null;
+            Assert.Equal(before + 2, session.collections, "two collections a step");
+            session.collections = 0;
+            session.servicesEnabled = false;
+            session.MachineStep();
+            Assert.Equal(0, session.collections, "none without services");
+            session.servicesEnabled = true;
+            session.MachineStep();
+            Assert.Equal(2, session.collections, "two in one machine step");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            RemoveRoms();
         }
     }
 }
