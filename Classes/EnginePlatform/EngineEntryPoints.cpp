@@ -210,7 +210,12 @@ void EngineLoadFirstScene()
     }
     if (!LoadStartScene())
     {
-        PrintfErrorToConsole("   the bundle has no scene '%s'\n", g_StartScene.c_str());
+        // The names it has, so that a mistyped one can be put right from the message.
+        const BuildSettings* settings = GetBuildSettingsIfLoaded();
+        std::string names;
+        for (int i = 0; settings && i < static_cast<int>(settings->levels.size()); ++i)
+            names += (names.empty() ? "" : ", ") + settings->GetLevelName(i);
+        PrintfErrorToConsole("   the bundle has no scene '%s' (its scenes: %s)\n", g_StartScene.c_str(), names.c_str());
         PlayerQuitAndCleanup(true, true);
         PlayerStaticTeardown();
         std::exit(1);

@@ -166,6 +166,39 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const char* ext
     std::sort(files.begin(), files.end());
     return files;
 }
+
+// What only the main data holds: the scene that names any of it is the bundle's first scene.
+constexpr const char* kMainDataKeys[] = {"assemblies", "resources", "physics", "targetGlesGraphics", "disableAudio",
+                                         "ambientLight"};
+
+bool HoldsMainData(const fs::path& scene)
+{
+    std::string text;
+    if (!ReadText(scene, text))
+        return false;
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    for (const char* key : kMainDataKeys)
+        if (root.is_object() && root.contains(key))
+            return true;
+    return false;
+}
+
+// The scene that holds the main data is the bundle's first scene; the others follow in name order.
+// A folder where no scene or the first by name holds it keeps the name order (a second one holding it
+// is refused later, with its name).
+std::vector<fs::path> ScenesInBuildOrder(std::vector<fs::path> scenes)
+{
+    if (scenes.empty() || HoldsMainData(scenes.front()))
+        return scenes;
+    for (size_t i = 1; i < scenes.size(); ++i)
+        if (HoldsMainData(scenes[i]))
+        {
+            std::rotate(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(i),
+                        scenes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            break;
+        }
+    return scenes;
+}
 } // namespace
 
 std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene)
@@ -295,7 +328,7 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
             return false;
 
     std::vector<std::string> scenes;
-    const std::vector<fs::path> sceneFiles = FilesWithExtension(source / "Scenes", ".scene");
+    const std::vector<fs::path> sceneFiles = ScenesInBuildOrder(FilesWithExtension(source / "Scenes", ".scene"));
     for (const fs::path& scene : sceneFiles)
         scenes.push_back("Assets/Scenes/" + scene.filename().string());
     EnsureToolClasses();
@@ -324,8 +357,9 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
         return false;
     }
     // The scenes after the first are written as the level files the build settings name ("level0"
-    // on, each with its shared assets): their objects, and the assets they use. What only the main
-    // data holds (scripts, resources, the managers' settings) is refused in them rather than dropped.
+    // on, each with its shared assets): their objects, the assets they use and the scripts they bind
+    // (on the assemblies the first scene loaded). What only the main data holds (assemblies,
+    // resources, the managers' settings) is refused in them rather than dropped.
     for (size_t i = 1; i < sceneFiles.size(); ++i)
     {
         std::string text;
@@ -336,8 +370,7 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
         }
         const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
         if (root.is_object())
-            for (const char* key : {"scripts", "assemblies", "resources", "physics", "targetGlesGraphics",
-                                    "disableAudio", "ambientLight"})
+            for (const char* key : kMainDataKeys)
                 if (root.contains(key))
                 {
                     error = sceneFiles[i].string() + ": " + key + " belongs to the first scene's main data; a later "

@@ -1,5 +1,6 @@
 #include "Tools/bundle-assemble/ToolScriptHost.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -60,11 +61,14 @@ bool StartToolScriptHost(const std::string& dataFolder, const std::vector<std::s
             error = state.failure;
             return false;
         }
-        if (assemblyNames != state.assemblyNames)
-        {
-            error = "the managed runtime already runs on other assemblies in this process";
-            return false;
-        }
+        // A later scene of the bundle binds its scripts on the assemblies the first scene loaded.
+        for (const std::string& name : assemblyNames)
+            if (std::find(state.assemblyNames.begin(), state.assemblyNames.end(), name) == state.assemblyNames.end())
+            {
+                error = "the managed runtime already runs on other assemblies in this process (" + name +
+                        " is not among them)";
+                return false;
+            }
         return true;
     }
     state.started = true;

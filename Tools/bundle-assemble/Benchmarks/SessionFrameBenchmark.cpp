@@ -1,4 +1,5 @@
-// The game frame of the arcade bundle's Ostrak scene, headless at 512 x 480: the application's own
+// The game frame of one of the arcade bundle's scenes (Ostrak, or Kovix with its two machine frames),
+// headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
 // player loop's script update, its render phase (the scene drawn, then the end-of-frame coroutines,
@@ -6,12 +7,13 @@
 // conversion and upload; then the device's end of frame), the shell's present and the main thread's
 // CPU time for the whole frame. The baseline, in the same run on the same GL context after the
 // measured frames, is the same machine frame with rendering as arcade-run's runner drives it:
-// Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else. (That a
+// Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else (Kovix:
+// two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [BUNDLE]]   (default 300 frames, the first 30 left out as warm-up;
-//   BUNDLE another assembly of the arcade bundle, such as one whose scene has no cabinet, to set the
-//   cabinet's cost against)
+//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
+//   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Editor/EmulationCode/Code/Kovix/KovixEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
@@ -60,6 +63,7 @@ struct FrameFigures
 struct Run
 {
     int frames = 300;
+    bool kovix = false;
     int presented = 0;
     double lastCpu = 0;
     std::vector<FrameFigures> figures;
@@ -79,13 +83,12 @@ double Median(std::vector<double> values)
 
 // The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
 // RGB texture of the same context, as the session's.
-void MeasureBaseline()
+void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    std::vector<double> machine, frame;
     for (int i = 0; i < kBaselineFrames; ++i)
     {
         const double start = ThreadCpuSeconds();
@@ -98,6 +101,42 @@ void MeasureBaseline()
         frame.push_back(end - start);
     }
     glDeleteTextures(1, &texture);
+}
+
+// Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
+// RGBA texture, as the session's.
+void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint textures[3] = {0, 0, 0};
+    glGenTextures(3, textures);
+    for (GLuint texture : textures)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Kovix_RunForOneFrame();
+        Kovix_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        for (int layer = 0; layer < 3; ++layer)
+            Kovix_Render(int(textures[layer]), layer, 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(3, textures);
+}
+
+void MeasureBaseline()
+{
+    std::vector<double> machine, frame;
+    if (g_Run.kovix)
+        MeasureKovixBaseline(machine, frame);
+    else
+        MeasureOstrakBaseline(machine, frame);
     g_Run.baselineMachine = Median(machine);
     g_Run.baselineFrame = Median(frame);
 }
@@ -113,15 +152,15 @@ void Report()
         cpu.push_back(g_Run.figures[i].cpu);
     }
     const double ms = 1000.0;
-    std::printf("Ostrak scene, 512 x 480 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
-                cpu.size(), kWarmUpFrames);
+    std::printf("%s scene, 512 x 480 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
+                g_Run.kovix ? "Kovix" : "Ostrak", cpu.size(), kWarmUpFrames);
     std::printf("  script update        %8.3f\n", Median(script) * ms);
     std::printf("  render phase         %8.3f   (scene draw, the session's machine step, end of frame)\n",
                 Median(render) * ms);
     std::printf("  present (CPU)        %8.3f\n", Median(present) * ms);
     std::printf("  main thread CPU      %8.3f   (whole frame)\n", Median(cpu) * ms);
     std::printf("baseline, the machine alone as arcade-run drives it (%d frames):\n", kBaselineFrames);
-    std::printf("  machine frame        %8.3f\n", g_Run.baselineMachine * ms);
+    std::printf("  machine frame%s %8.3f\n", g_Run.kovix ? "s (two)" : "       ", g_Run.baselineMachine * ms);
     std::printf("  frame + render       %8.3f   (conversion, upload, glFinish)\n", g_Run.baselineFrame * ms);
     std::printf("whole game frame / machine alone: %.2fx (goal at most 1.5x)\n",
                 Median(cpu) / std::max(1e-9, g_Run.baselineFrame));
@@ -165,14 +204,28 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
-    const std::string bundle = argc > 2 ? argv[2] : CORVA_ARCADE_BUNDLE;
+    if (argc > 2)
+    {
+        const std::string game = argv[2];
+        if (game != "Ostrak" && game != "Kovix")
+        {
+            std::fprintf(stderr, "SessionFrameBenchmark: no scene '%s' is measured (Ostrak, Kovix)\n", game.c_str());
+            return 2;
+        }
+        g_Run.kovix = game == "Kovix";
+    }
+    const std::string bundle = argc > 3 ? argv[3] : CORVA_ARCADE_BUNDLE;
     const char* scratch = std::getenv("TMPDIR");
     const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-session-frame-benchmark";
     fs::remove_all(folder);
-    const fs::path roms = folder / "Roms" / "Ostrak";
+    const fs::path roms = folder / "Roms" / (g_Run.kovix ? "Kovix" : "Ostrak");
     fs::create_directories(roms / "Sounds");
-    for (const char* name : {"program.bin", "tiles.bin", "sprites.bin"})
-        fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
+    if (g_Run.kovix)
+        for (const char* name : {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"})
+            fs::copy_file(fs::path(CORVA_KOVIX_SESSION_ROMS) / name, roms / name);
+    else
+        for (const char* name : {"program.bin", "tiles.bin", "sprites.bin"})
+            fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
     for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
         fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
     fs::create_directories(folder / "Documents");
@@ -210,6 +263,8 @@ int main(int argc, char** argv)
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
+    if (g_Run.kovix)
+        SetEngineStartScene("Kovix");
     CorvaAppController controller;
     RunApplication(argc, argv, controller, nullptr);
     return 0;

@@ -180,11 +180,15 @@ TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
         << "its objects name their own shared assets";
     EXPECT_NE(ReadText(folder / "Bundle/Data/level2").find("Kept"), std::string::npos);
 
-    WriteText(folder / "Source/Scenes/E.scene", "{\"scripts\": [], \"objects\": [{\"name\": \"Dropped\"}]}");
+    // A second scene naming what only the main data holds is refused with its file's name.
+    WriteText(folder / "Source/Scenes/A.scene", "{\"targetGlesGraphics\": -1, \"objects\": [{\"name\": \"Only\"}]}");
+    WriteText(folder / "Source/Scenes/E.scene", "{\"resources\": [], \"objects\": [{\"name\": \"Dropped\"}]}");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
     EXPECT_EQ(tool.status, 1) << tool.out;
-    EXPECT_NE(tool.out.find("E.scene: scripts belongs to the first scene's main data"), std::string::npos) << tool.out;
+    EXPECT_NE(tool.out.find("E.scene: resources belongs to the first scene's main data"), std::string::npos) << tool.out;
+    fs::remove(folder / "Source/Scenes/A.scene");
+    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
 
     // A light without its colour is refused with the field, not silently.
     WriteText(folder / "Source/Scenes/E.scene", "{\"objects\": [{\"name\": \"Dark\", \"light\": {\"type\": "
@@ -194,6 +198,29 @@ TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
     EXPECT_EQ(tool.status, 1) << tool.out;
     EXPECT_NE(tool.out.find("E.scene: objects[0].light.color must be a list of 4 numbers"), std::string::npos)
         << tool.out;
+}
+
+// The scene holding the main data comes first whatever its name; the others keep their name order.
+TEST(BundleAssemblerTest, TheSceneHoldingTheMainDataIsTheFirstScene)
+{
+    const fs::path folder = Scratch("main-data-first");
+    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"InA\"}]}");
+    WriteText(folder / "Source/Scenes/M.scene", "{\"targetGlesGraphics\": -1, \"objects\": [{\"name\": \"InM\"}]}");
+    WriteText(folder / "Source/Scenes/Z.scene", "{\"objects\": [{\"name\": \"InZ\"}]}");
+    CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                 (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const std::string mainData = ReadText(folder / "Bundle/Data/mainData");
+    const size_t m = mainData.find("Assets/Scenes/M.scene"), a = mainData.find("Assets/Scenes/A.scene"),
+                 z = mainData.find("Assets/Scenes/Z.scene");
+    ASSERT_NE(m, std::string::npos);
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(z, std::string::npos);
+    EXPECT_LT(m, a) << "the main data's scene is listed first";
+    EXPECT_LT(a, z) << "the others in name order";
+    EXPECT_NE(mainData.find("InM"), std::string::npos) << "the first scene's objects are in the main data";
+    EXPECT_NE(ReadText(folder / "Bundle/Data/level0").find("InA"), std::string::npos) << "A is the first level";
+    EXPECT_NE(ReadText(folder / "Bundle/Data/level1").find("InZ"), std::string::npos) << "Z the second";
 }
 
 namespace

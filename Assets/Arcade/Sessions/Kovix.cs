@@ -1,0 +1,527 @@
+// The session of the driving game of the Kovix board. The machine draws three layers, each into a
+// texture of its own that the screen's material composes; two machine frames run per engine frame
+// (the game is paced at 30 frames a second); the wheel and pedal are analogue values beside the
+// control bits; tunes replace each other; a finished game is found in RAM and its score reported;
+// on a wide landscape screen the bezel's middle stretches to the screen's width.
+using System;
+using System.Runtime.InteropServices;
+using CorvaEngine;
+
+public class Kovix : EmuGameBase
+{
+    [DllImport("__Internal")] static extern int Kovix_Initialize(int width, int height);
+    [DllImport("__Internal")] static extern void Kovix_Dispose();
+    [DllImport("__Internal")] static extern int Kovix_LoadFixedCPU(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Kovix_LoadPagedRom(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Kovix_LoadAlphaRom(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Kovix_LoadPlayfieldRom(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Kovix_LoadMobRom(byte[] data, int length);
+    [DllImport("__Internal")] static extern int Kovix_InitializeCPU();
+    [DllImport("__Internal")] static extern void Kovix_SkipStartup();
+    [DllImport("__Internal")] static extern void Kovix_RunForOneFrame();
+    [DllImport("__Internal")] static extern void Kovix_UpdateControls(int player, uint bits);
+    [DllImport("__Internal")] static extern void Kovix_UpdatePedal(int player, float value);
+    [DllImport("__Internal")] static extern void Kovix_UpdateWheel(int player, int value);
+    [DllImport("__Internal")] static extern void Kovix_AddCoin(int player);
+    [DllImport("__Internal")] static extern void Kovix_PressStart(int player);
+    [DllImport("__Internal")] static extern void Kovix_GetPlayedSounds(int[] output, int max);
+    [DllImport("__Internal")] static extern void Kovix_Render(int texture, int mode, int width, int height);
+    [DllImport("__Internal")] static extern void Kovix_GetHighScoreTable(byte[] output);
+    [DllImport("__Internal")] static extern void Kovix_SetHighScoreTable(byte[] input);
+    [DllImport("__Internal")] static extern void Kovix_ReadMemBlock(byte[] output, int address, int length);
+    [DllImport("__Internal")] static extern void Kovix_WriteMem8(byte value, int address);
+
+    const int kTextureSize = 512;
+    const int kLayers = 3;
+    const int kColorFormat = 5;
+    // The layer images are 384 pixels wide inside the 512-pixel texture and mirrored horizontally.
+    const float kLayerWidthInTexture = 0.748046875f;
+    const int kGameStateAddress = 0x0E04;
+    const int kGameFinished = 10;
+    const int kScoreAddress = 0x0D8C;
+    const float kPedalDown = 0.3f;
+    const int kCabinetWheel = 4;
+    const float kLinearSteering = 2.5f;
+    const float kProgressiveBase = 16.0f;
+    const int kFirstSound = 34;
+    const int kLastSound = 216;
+    const int kTuneKind = 14;
+
+    // The images in their load order, with the file names of the ROM folder.
+    public static readonly string[] RomFiles = { "alpha.bin", "playfield.bin", "fixed.bin", "paged.bin", "mob.bin" };
+    const string kResourceFolder = "Roms/Kovix/";
+    // The engine takes a clip's type from its address's extension, so the number is followed by ".wav".
+    const string kSoundAddressPrefix = "file://";
+    const string kSoundAddressInfix = "/Sounds/";
+    const string kSoundAddressSuffix = ".wav";
+    const string kSoundResourcePrefix = "Sounds/Kovix/";
+    public const string LayerPropertyPrefix = "_Layer";
+
+    // The cabinet layout's children.
+    public const string Bit2ButtonName = "Bit2Button";
+    public const string Bit8ButtonName = "Bit8Button";
+    public const string Bit4ButtonName = "Bit4Button";
+    public const string ThrottleButtonName = "ThrottleButton";
+    public const string SteeringName = "Steering";
+    public const string BezelName = "Bezel";
+
+    // The bezel's left 119/512 and right 1 - 787/1024 keep their size on a wide screen.
+    const float kBezelLeftPart = 0.232421875f;
+    const float kBezelRightEdge = 0.7685546875f;
+
+    public Texture2D[] layerTextures = new Texture2D[kLayers];
+    public InputControlBase steeringControl;
+    public UIPushButton bit2Button;
+    public UIPushButton bit8Button;
+    public UIPushButton bit4Button;
+    public UIPushButton throttleButton;
+    public int wheel;
+    public float pedal;
+    public bool throttleIsButton;
+    public float accelerationSmoothing = 1.0f / 60.0f;
+    public Vector3 filteredAcceleration = new Vector3(0f, 0f, 0f);
+    public int currentTune;
+
+    readonly byte[] m_ByteBuffer = new byte[1];
+    readonly byte[] m_ScoreBuffer = new byte[3];
+
+    public Kovix()
+    {
+        gameKey = "Kovix";
+    }
+
+    public override void PressStart()
+    {
+        Kovix_PressStart(playerIndex);
+    }
+
+    public override void AddCoin()
+    {
+        Kovix_AddCoin(playerIndex);
+    }
+
+    public override void RenderScreen()
+    {
+        for (int i = 0; i < kLayers; ++i)
+            Kovix_Render(layerTextures[i].GetNativeTextureID(), i, kTextureSize, kTextureSize);
+    }
+
+    public override void CollectPlayedSounds()
+    {
+        Kovix_GetPlayedSounds(playedSounds, playedSounds.Length);
+    }
+
+    // Two machine frames; the first one's sounds are dispatched here, before the second frame
+    // overwrites the machine's report.
+    public override void RunFrame()
+    {
+        Kovix_RunForOneFrame();
+        if (servicesEnabled && !MediaPlayerBinding.IsPlaying())
+        {
+            CollectPlayedSounds();
+            PlayCollectedSounds();
+        }
+        Kovix_RunForOneFrame();
+        TrackGameOver();
+    }
+
+    public override void UpdateControls()
+    {
+        ReadTouchControls();
+        ReadCabinetControls();
+        Kovix_UpdateControls(0, (uint)controlBits);
+        Kovix_UpdatePedal(0, pedal);
+        Kovix_UpdateWheel(0, wheel);
+    }
+
+    public void ReadTouchControls()
+    {
+        if (steeringControl == null)
+            return;
+        Vector2 v = steeringControl.value;
+        wheel = SteeringWheelValue(v.x, progressiveSteering);
+        if (throttleButton != null)
+            return;
+        if (throttleIsButton)
+            pedal = steeringControl.IsPressed() ? kPedalDown : 0f;
+        else
+            pedal = v.y > 0f ? kPedalDown * v.y : 0f;
+    }
+
+    // Linear: x × 2.5 rounded half to even (−2 .. 2); progressive: sign × truncate(16^|x|) (1 .. 16).
+    public static int SteeringWheelValue(float x, bool progressive)
+    {
+        if (!progressive)
+            return x == 0f ? 0 : Mathf.RoundToInt(x * kLinearSteering);
+        float magnitude = Mathf.Abs(x);
+        if (magnitude == 0f)
+            return 0;
+        // 16^|x| is positive: flooring truncates.
+        int steps = Mathf.FloorToInt(Mathf.Pow(kProgressiveBase, magnitude));
+        return x < 0f ? -steps : steps;
+    }
+
+    public void ReadCabinetControls()
+    {
+        iCadeController c = cabinetController;
+        if (c == null)
+            return;
+        if (c.GetButton(iCadeButton.Left))
+            wheel = -kCabinetWheel;
+        else if (c.GetButton(iCadeButton.Right))
+            wheel = kCabinetWheel;
+        else
+            wheel = 0;
+        pedal = c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB) ? kPedalDown : 0f;
+        SetBit(0x8, c.GetButton(iCadeButton.ButtonC) || c.GetButton(iCadeButton.ButtonD));
+        SetBit(0x2, c.GetButton(iCadeButton.ButtonE) || c.GetButton(iCadeButton.ButtonF));
+        if (c.GetButtonDown(iCadeButton.ButtonH))
+            OnCabinetMenuInput();
+        if (c.GetButtonDown(iCadeButton.ButtonG))
+            OnCabinetCoinInput();
+    }
+
+    void SetBit(int bit, bool on)
+    {
+        if (on)
+            controlBits |= bit;
+        else
+            controlBits &= ~bit;
+    }
+
+    // A press sets, a release (up, click, up elsewhere) clears; other events change nothing.
+    static int PressState(PointerEvent e)
+    {
+        if (e == PointerEvent.Down)
+            return 1;
+        if (e == PointerEvent.Up || e == PointerEvent.Click || e == PointerEvent.UpElsewhere)
+            return 0;
+        return -1;
+    }
+
+    void OnBitButton(int bit, PointerEvent e)
+    {
+        int state = PressState(e);
+        if (state >= 0)
+            SetBit(bit, state == 1);
+    }
+
+    public void OnBit2Button(ref POINTER_INFO pointer) { OnBitButton(0x2, pointer.pointerEvent); }
+    public void OnBit8Button(ref POINTER_INFO pointer) { OnBitButton(0x8, pointer.pointerEvent); }
+    public void OnBit4Button(ref POINTER_INFO pointer) { OnBitButton(0x4, pointer.pointerEvent); }
+
+    public void OnThrottleButton(ref POINTER_INFO pointer)
+    {
+        int state = PressState(pointer.pointerEvent);
+        if (state >= 0)
+            pedal = state == 1 ? kPedalDown : 0f;
+    }
+
+    public void SetPedal(float value)
+    {
+        pedal = value;
+    }
+
+    public override void ApplyFrameRateSetting()
+    {
+        targetFrameRate = 30;
+    }
+
+    // Bits 0x2, 0x4 and 0x8 are held; every other bit lasts one machine step.
+    public override void SetupControlMask()
+    {
+        oneShotControlMask = ~0xE;
+        filteredAcceleration = Input.acceleration;
+    }
+
+    public Vector3 GetFilteredAcceleration()
+    {
+        filteredAcceleration = Vector3.Lerp(filteredAcceleration, Input.acceleration, accelerationSmoothing);
+        return filteredAcceleration;
+    }
+
+    public static string SoundAddress(string romFolder, int number)
+    {
+        return kSoundAddressPrefix + romFolder + kSoundAddressInfix +
+               number.ToString(System.Globalization.CultureInfo.InvariantCulture) + kSoundAddressSuffix;
+    }
+
+    public override void LoadSoundTable()
+    {
+        string folder = RomFolder;
+        if (System.IO.Directory.Exists(folder))
+        {
+            var files = new System.Collections.Generic.List<System.Collections.Generic.KeyValuePair<int, string>>();
+            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
+            for (int n = kFirstSound; n <= kLastSound; ++n)
+                files.Add(new System.Collections.Generic.KeyValuePair<int, string>(n, SoundAddress(encoded, n)));
+            StartCoroutine(soundBank.LoadSoundFiles(files));
+            return;
+        }
+        Debug.LogError("Kovix: no data folder " + folder + ", the sounds come from the resources");
+        for (int n = kFirstSound; n <= kLastSound; ++n)
+            soundBank.RegisterResource(n, kSoundResourcePrefix + n.ToString(System.Globalization.CultureInfo.InvariantCulture));
+    }
+
+    // Number and kind come from the entry; kind 16 forgets the tune, a stop of the tune forgets it,
+    // and a new tune (kind 14) stops the one before and plays once.
+    public override void DecodePlayedSound(int entry, out int soundNumber, out int kind)
+    {
+        soundNumber = entry & 0xFFFF;
+        kind = (entry >> 16) & 0xFFFF;
+        if (kind == 16)
+            currentTune = 0;
+        else if (currentTune == soundNumber && (kind == 10 || kind == 15 || kind == 13))
+            currentTune = 0;
+        if (kind == kTuneKind)
+        {
+            kind = 3;
+            if (currentTune != 0 && soundBank != null)
+                soundBank.Stop(currentTune);
+            currentTune = soundNumber;
+        }
+    }
+
+    public override bool SetupScreenTexture()
+    {
+        Renderer screen = GetComponent<Renderer>();
+        for (int i = 0; i < kLayers; ++i)
+        {
+            Texture2D texture = new Texture2D(kTextureSize, kTextureSize, (TextureFormat)kColorFormat, false);
+            if (texture == null)
+            {
+                Debug.LogError("Kovix: the texture of layer " + i + " could not be made");
+                return false;
+            }
+            texture.wrapMode = 1;
+            texture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
+            layerTextures[i] = texture;
+            if (screen != null)
+                screen.material.SetTexture(LayerPropertyPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture),
+                                           texture);
+        }
+        MeshFilter filter = GetComponent<MeshFilter>();
+        if (filter != null && filter.mesh != null)
+        {
+            Mesh mesh = filter.mesh;
+            Vector2[] uv = mesh.uv;
+            for (int k = 0; k < uv.Length; ++k)
+                uv[k] = new Vector2((1f - uv[k].x) * kLayerWidthInTexture, uv[k].y);
+            mesh.uv = uv;
+        }
+        return true;
+    }
+
+    public override bool InitializeMachine()
+    {
+        highScoreEntryCount = 25;
+        highScoreEntrySize = 7;
+        bool ok = Kovix_Initialize(kTextureSize, kTextureSize) != 0;
+        string folder = RomFolder;
+        byte[][] images = new byte[RomFiles.Length][];
+        try
+        {
+            // Every file is read before any is loaded, so that folder and resource images never mix.
+            for (int i = 0; i < RomFiles.Length; ++i)
+                images[i] = ReadFileBytes(folder + "/" + RomFiles[i]);
+        }
+        catch (Exception e)
+        {
+            Debug.LogError("Kovix: the ROM files in " + folder + " could not be read (" + e.Message +
+                           "); loading them from the resources");
+            images = null;
+        }
+        if (images != null)
+        {
+            for (int i = 0; i < RomFiles.Length && ok; ++i)
+                ok = LoadImage(i, images[i], folder + "/" + RomFiles[i]);
+        }
+        else
+        {
+            for (int i = 0; i < RomFiles.Length && ok; ++i)
+            {
+                string path = kResourceFolder + RomFiles[i].Substring(0, RomFiles[i].Length - 4);
+                TextAsset asset = Resources.Load(path, typeof(TextAsset)) as TextAsset;
+                byte[] bytes = asset != null ? asset.bytes : null;
+                if (bytes == null)
+                    Debug.LogError("Kovix: the resources hold no ROM \"" + path + "\"");
+                ok = bytes != null && LoadImage(i, bytes, path);
+            }
+        }
+        Kovix_InitializeCPU();
+        Kovix_SkipStartup();
+        Debug.Log(string.Format("Kovix machine set-up {0}", ok ? "succeeded" : "failed"));
+        return ok;
+    }
+
+    static bool LoadImage(int which, byte[] bytes, string source)
+    {
+        int loaded;
+        switch (which)
+        {
+        case 0: loaded = Kovix_LoadAlphaRom(bytes, bytes.Length); break;
+        case 1: loaded = Kovix_LoadPlayfieldRom(bytes, bytes.Length); break;
+        case 2: loaded = Kovix_LoadFixedCPU(bytes, bytes.Length); break;
+        case 3: loaded = Kovix_LoadPagedRom(bytes, bytes.Length); break;
+        default: loaded = Kovix_LoadMobRom(bytes, bytes.Length); break;
+        }
+        if (loaded == 0)
+            Debug.LogError("Kovix: the ROM image " + source + " (" + bytes.Length + " bytes) was refused");
+        return loaded != 0;
+    }
+
+    public override void SetupCabinetLayout()
+    {
+        bit2Button = null;
+        bit8Button = null;
+        bit4Button = null;
+        throttleButton = null;
+        steeringControl = null;
+        throttleIsButton = false;
+        base.SetupCabinetLayout();
+        if (cabinet == null)
+            return;
+        bit2Button = BindButton(Bit2ButtonName, OnBit2Button) as UIPushButton;
+        bit8Button = BindButton(Bit8ButtonName, OnBit8Button) as UIPushButton;
+        bit4Button = BindButton(Bit4ButtonName, OnBit4Button) as UIPushButton;
+        throttleButton = BindButton(ThrottleButtonName, OnThrottleButton) as UIPushButton;
+        Transform steering = FindInCabinet(SteeringName);
+        if (steering != null)
+        {
+            steeringControl = steering.GetComponent<InputControlBase>();
+            throttleIsButton = steering.GetComponent<StickVisual>() != null;
+        }
+        bool landscape = OrientationManager.currentOrientation == OrientationManager.LandscapeLeft ||
+                         OrientationManager.currentOrientation == OrientationManager.LandscapeRight;
+        if (GameUtils.GetScreenAspectClass() == 2 && landscape)
+        {
+            Transform bezel = FindInCabinet(BezelName);
+            MeshFilter filter = bezel != null ? bezel.GetComponent<MeshFilter>() : null;
+            Camera view = Camera.main;
+            if (filter != null && filter.mesh != null && view != null)
+                StretchBezel(filter.mesh, view.orthographicSize * 16f / 9f);
+        }
+    }
+
+    // Four columns of a top and a bottom vertex: the outer parts keep their width w, the middle
+    // takes the rest of the screen's width 2h.
+    public static void StretchBezel(Mesh mesh, float h)
+    {
+        Vector3[] vertices = mesh.vertices;
+        Vector2[] uv = mesh.uv;
+        if (vertices.Length == 0 || uv.Length == 0)
+            return;
+        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
+        foreach (Vector3 v in vertices)
+        {
+            minX = Math.Min(minX, v.x);
+            maxX = Math.Max(maxX, v.x);
+            minY = Math.Min(minY, v.y);
+            maxY = Math.Max(maxY, v.y);
+        }
+        float minU = uv[0].x, maxU = minU, minV = uv[0].y, maxV = minV;
+        foreach (Vector2 t in uv)
+        {
+            minU = Math.Min(minU, t.x);
+            maxU = Math.Max(maxU, t.x);
+            minV = Math.Min(minV, t.y);
+            maxV = Math.Max(maxV, t.y);
+        }
+        float w = maxX - minX;
+        float[] xs = { -h, -h + kBezelLeftPart * w, -h + 2f * h - (w - kBezelRightEdge * w), h };
+        float du = maxU - minU;
+        float[] us = { minU, minU + kBezelLeftPart * du, minU + kBezelRightEdge * du, maxU };
+        Vector3[] newVertices = new Vector3[8];
+        Vector2[] newUv = new Vector2[8];
+        for (int c = 0; c < 4; ++c)
+        {
+            newVertices[2 * c] = new Vector3(xs[c], maxY, 0f);
+            newVertices[2 * c + 1] = new Vector3(xs[c], minY, 0f);
+            newUv[2 * c] = new Vector2(us[c], maxV);
+            newUv[2 * c + 1] = new Vector2(us[c], minV);
+        }
+        int[] triangles = new int[18];
+        for (int q = 0; q < 3; ++q)
+        {
+            int top = 2 * q, bottom = 2 * q + 1, nextTop = 2 * q + 2, nextBottom = 2 * q + 3;
+            int[] quad = { top, nextTop, bottom, bottom, nextTop, nextBottom };
+            Array.Copy(quad, 0, triangles, q * 6, 6);
+        }
+        mesh.triangles = new int[0];
+        mesh.vertices = newVertices;
+        mesh.uv = newUv;
+        mesh.triangles = triangles;
+    }
+
+    public override void AnimateScreenEffect(bool covered)
+    {
+        base.AnimateScreenEffect(covered);
+        bool hide = covered || firstCoinPending;
+        if (bit2Button != null)
+            bit2Button.Hide(hide);
+        if (bit8Button != null)
+            bit8Button.Hide(hide);
+        if (throttleButton != null)
+            throttleButton.Hide(hide);
+        if (bit4Button != null)
+            bit4Button.Hide(covered);
+        if (steeringControl != null)
+            steeringControl.SetHidden(hide);
+    }
+
+    public override byte[] GetHighScoreTable()
+    {
+        byte[] table = new byte[25 * 7];
+        Kovix_GetHighScoreTable(table);
+        return table;
+    }
+
+    public override void SetHighScoreTable(byte[] table)
+    {
+        Kovix_SetHighScoreTable(table);
+    }
+
+    public void TrackGameOver()
+    {
+        Kovix_ReadMemBlock(m_ByteBuffer, kGameStateAddress, 1);
+        if (m_ByteBuffer[0] != kGameFinished)
+            return;
+        int score = ReadFinalScore();
+        if (score == 0)
+            return;
+        ReportPlayStatistics(score);
+        ClearFinalScore();
+    }
+
+    // Three bytes, least significant first.
+    public int ReadFinalScore()
+    {
+        Kovix_ReadMemBlock(m_ScoreBuffer, kScoreAddress, 3);
+        return m_ScoreBuffer[0] + m_ScoreBuffer[1] * 256 + m_ScoreBuffer[2] * 65536;
+    }
+
+    public void ClearFinalScore()
+    {
+        Kovix_WriteMem8(0, kScoreAddress);
+        Kovix_WriteMem8(0, kScoreAddress + 1);
+        Kovix_WriteMem8(0, kScoreAddress + 2);
+    }
+
+    // The end of the session: a score not yet reported is reported once.
+    public void ReleaseMachine()
+    {
+        EndSession();
+        if (machineReady)
+        {
+            int score = ReadFinalScore();
+            if (score != 0)
+                ReportPlayStatistics(score);
+        }
+        Kovix_Dispose();
+    }
+
+    public void OnDestroy()
+    {
+        ReleaseMachine();
+    }
+}
