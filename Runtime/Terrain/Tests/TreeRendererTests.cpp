@@ -24,6 +24,7 @@
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 #include "Runtime/Terrain/TreeMeshIntermediateRenderer.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Terrain/TreeNode.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 
@@ -31,6 +32,13 @@ using Corva::Material;
 
 namespace
 {
+// Trees are made on the Terrain label, so they go back through it.
+struct NodeDeleter
+{
+    void operator()(TreeNode* node) const { DeleteObjectWithLabel(node, kMemTerrain); }
+};
+using NodePtr = std::unique_ptr<TreeNode, NodeDeleter>;
+
 const char* kPlain = R"(Shader "Test/TreeBark" { SubShader { Pass { } } })";
 
 // Terrain 1024 wide and long, 64 high: normalised positions times the size stay exact.
@@ -116,7 +124,7 @@ TEST_F(TreeRendering, LeavesHoldUpToFiveHundredTrees)
     for (int i = 0; i < 500; ++i)
         AddTree(10 + i, 20);
     {
-        std::unique_ptr<TreeNode> root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
+        NodePtr root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
         EXPECT_TRUE(root->IsLeaf());
         EXPECT_EQ(500u, root->trees.size());
         // Bounds: positions 10..509 on x, grown by the prototype box (x +-1, y 0..4).
@@ -126,7 +134,7 @@ TEST_F(TreeRendering, LeavesHoldUpToFiveHundredTrees)
         EXPECT_FLOAT_EQ(4.0f, root->bounds.GetMax().y);
     }
     AddTree(600, 20);
-    std::unique_ptr<TreeNode> root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
+    NodePtr root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
     ASSERT_FALSE(root->IsLeaf());
     EXPECT_TRUE(root->trees.empty()) << "an inner node keeps no trees";
     // Positions span 10..600 on x (z is one value): the plane x = 305.
@@ -148,7 +156,7 @@ TEST_F(TreeRendering, SplitsAcrossTheWiderAxisAndNeverTreesOnOneVerticalLine)
     for (int i = 0; i < 501; ++i)
         AddTree(300, 300);
     {
-        std::unique_ptr<TreeNode> root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
+        NodePtr root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
         EXPECT_TRUE(root->IsLeaf()) << "501 trees at one point stay in one leaf";
         EXPECT_EQ(501u, root->trees.size());
     }
@@ -156,7 +164,7 @@ TEST_F(TreeRendering, SplitsAcrossTheWiderAxisAndNeverTreesOnOneVerticalLine)
     // Wider along z: the plane runs across z.
     for (int i = 0; i < 501; ++i)
         AddTree(100 + (i % 3), 40 + 2 * i);
-    std::unique_ptr<TreeNode> root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
+    NodePtr root(TreeNode::Build(&Trees(), Vector3f(0, 0, 0), Vector3f(kSize, 64, kSize), 500));
     ASSERT_FALSE(root->IsLeaf());
     EXPECT_EQ(0.0f, root->splitPlane[0]);
     EXPECT_EQ(1.0f, root->splitPlane[2]);
