@@ -268,7 +268,7 @@ void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data)
         invocation.arguments.AddBoolean((int)data.value != 0);
         break;
     case kParamFloat:
-        invocation.arguments.AddFloat((float)(int)data.value);
+        invocation.arguments.AddFloat(data.hasFloat ? data.floatValue : (float)(int)data.value);
         break;
     case kParamScriptObject:
     {

@@ -104,10 +104,12 @@ void DeliverJointBreak(const BrokenJointRecord& record)
     if (gameObject && gameObject->IsActiveInHierarchy())
     {
         MessageData data;
-        // The message's word is an integer that the receivers turn into a float (the scripting
-        // host's float argument): the impulse goes through the saturating conversion.
+        // The impulse itself, fraction and all; the integer word (saturated) is for receivers
+        // that read only that.
         data.type = kParamFloat;
         data.value = FloatToIntSaturated(record.impulse);
+        data.hasFloat = true;
+        data.floatValue = record.impulse;
         gameObject->SendMessage(kOnJointBreak, data);
     }
     joint = FindJoint(record.jointInstanceID);

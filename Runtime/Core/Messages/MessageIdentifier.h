@@ -39,12 +39,16 @@ struct MessageIdentifier
     int32_t options;
 };
 
-// The argument of one send; three zero words carry no argument.
+// The argument of one send; three zero words carry no argument. A float argument travels as the
+// integer word, which receivers turn into a float, unless the sender gives the float itself (a
+// value with a fraction, such as an impulse).
 struct MessageData
 {
     int32_t type = 0;
     intptr_t value = 0;
     void* scriptObject = nullptr;
+    bool hasFloat = false;
+    float floatValue = 0.0f;
 };
 
 typedef std::list<MessageIdentifier*> MessageIdentifierList;

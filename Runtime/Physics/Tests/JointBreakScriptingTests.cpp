@@ -102,14 +102,14 @@ protected:
 
 TEST_F(JointBreakScripts, ABreakReachesTheScriptWithTheImpulseAndTheJointGoes)
 {
-    // Held against gravity the joint carries m g; broken in the first step, the impulse is m g dt
-    // (the message's whole-number word carries 1.962 as 1).
+    // Held against gravity the joint carries m g; broken in the first step, the impulse is m g dt,
+    // fraction and all.
     const float m = 10, g = 9.81f, dt = 0.02f;
     Corva::FixedJoint& joint = Weight(0, m, 0.5f * m * g);
     const int id = joint.GetInstanceID();
     manager->FixedUpdate();
     ASSERT_EQ(RecordedCount(), 1);
-    EXPECT_EQ(LastRecorded(), std::floor(m * g * dt));
+    EXPECT_NEAR(LastRecorded(), m * g * dt, 1e-3f);
     EXPECT_EQ(FindInstanceID(id), nullptr);
     manager->FixedUpdate();
     EXPECT_EQ(RecordedCount(), 1);
