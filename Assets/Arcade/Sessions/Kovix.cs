@@ -317,37 +317,7 @@ public class Kovix : EmuGameBase
         highScoreEntryCount = 25;
         highScoreEntrySize = 7;
         bool ok = Kovix_Initialize(kTextureSize, kTextureSize) != 0;
-        string folder = RomFolder;
-        byte[][] images = new byte[RomFiles.Length][];
-        try
-        {
-            // Every file is read before any is loaded, so that folder and resource images never mix.
-            for (int i = 0; i < RomFiles.Length; ++i)
-                images[i] = ReadFileBytes(folder + "/" + RomFiles[i]);
-        }
-        catch (Exception e)
-        {
-            Debug.LogError("Kovix: the ROM files in " + folder + " could not be read (" + e.Message +
-                           "); loading them from the resources");
-            images = null;
-        }
-        if (images != null)
-        {
-            for (int i = 0; i < RomFiles.Length && ok; ++i)
-                ok = LoadImage(i, images[i], folder + "/" + RomFiles[i]);
-        }
-        else
-        {
-            for (int i = 0; i < RomFiles.Length && ok; ++i)
-            {
-                string path = kResourceFolder + RomFiles[i].Substring(0, RomFiles[i].Length - 4);
-                TextAsset asset = Resources.Load(path, typeof(TextAsset)) as TextAsset;
-                byte[] bytes = asset != null ? asset.bytes : null;
-                if (bytes == null)
-                    Debug.LogError("Kovix: the resources hold no ROM \"" + path + "\"");
-                ok = bytes != null && LoadImage(i, bytes, path);
-            }
-        }
+        ok = LoadRomImages(ok, RomFiles, kResourceFolder, LoadImage);
         Kovix_InitializeCPU();
         Kovix_SkipStartup();
         Debug.Log(string.Format("Kovix machine set-up {0}", ok ? "succeeded" : "failed"));

@@ -306,47 +306,11 @@ public class Ostrak : EmuGameBase
         if (screen != null)
             screen.material.mainTextureScale = new Vector2(1.0f, 0.938f);
         bool ok = Ostrak_Initialize(kScreenSize, kScreenSize) != 0;
-        byte[][] images = null;
-        string folder = RomFolder;
         string[] names = { kTilesFile, kSpritesFile, kProgramFile };
-        try
-        {
-            // Every file is read before any is loaded: a missing one switches all three to the
-            // resources, so that folder and resource images never mix.
-            images = new byte[names.Length][];
-            for (int i = 0; i < names.Length; ++i)
-                images[i] = ReadFileBytes(folder + "/" + names[i]);
-        }
-        catch (Exception e)
-        {
-            Debug.LogError("Ostrak: the ROM files in " + folder + " could not be read (" + e.Message +
-                           "); loading them from the resources");
-            images = null;
-        }
-        if (images != null)
-        {
-            for (int i = 0; i < names.Length && ok; ++i)
-                ok = LoadImage(i, images[i], folder + "/" + names[i]);
-        }
-        else
-        {
-            for (int i = 0; i < names.Length && ok; ++i)
-            {
-                TextAsset asset = Resources.Load(kResourceFolder + ResourceName(names[i]), typeof(TextAsset)) as TextAsset;
-                byte[] bytes = asset != null ? asset.bytes : null;
-                if (bytes == null)
-                    Debug.LogError("Ostrak: the resources hold no ROM \"" + kResourceFolder + ResourceName(names[i]) + "\"");
-                ok = bytes != null && LoadImage(i, bytes, kResourceFolder + ResourceName(names[i]));
-            }
-        }
+        ok = LoadRomImages(ok, names, kResourceFolder, LoadImage);
         Debug.Log(string.Format("Ostrak machine set-up {0}", ok ? "succeeded" : "failed"));
         Ostrak_SkipStartup();
         return ok;
-    }
-
-    static string ResourceName(string file)
-    {
-        return file.Substring(0, file.Length - 4);
     }
 
     static bool LoadImage(int which, byte[] bytes, string source)
