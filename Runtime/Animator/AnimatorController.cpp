@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animator/Tarvolo/Controller.h"
 #include "Runtime/Animator/Tarvolo/RecordTransfer.h"
+#include "Runtime/Animator/TOSTransfer.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -15,7 +16,6 @@ CORVA_IMPLEMENT_OBJECT_CLASS(AnimatorController, false)
 namespace
 {
 // An m_TOS entry takes at least its key and its text's length.
-constexpr size_t kMinimumTOSEntryBytes = 8;
 
 void HandleDidModifyMotion(Object* receiver, int, MessageData&)
 {
@@ -146,54 +146,7 @@ void AnimatorController::TransferConstant(TransferFunction& transfer)
 template <class TransferFunction>
 void AnimatorController::TransferTOS(TransferFunction& transfer)
 {
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-    {
-        transfer.BeginField("m_TOS", "map", &m_TOS, 0);
-        transfer.BeginArray("Array", "Array", &m_TOS, 0);
-        transfer.BeginField("data", "pair", nullptr, 0);
-        UInt32 key = 0;
-        std::string text;
-        transfer.Transfer(key, "first");
-        transfer.Transfer(text, "second");
-        transfer.EndField();
-        transfer.EndArray();
-        transfer.EndField();
-    }
-    else if constexpr (TransferFunction::IsWriting())
-    {
-        SInt32 count = (SInt32)m_TOS.size();
-        transfer.Transfer(count, "size");
-        for (auto& entry : m_TOS)
-        {
-            UInt32 key = entry.first;
-            transfer.Transfer(key, "first");
-            transfer.Transfer(entry.second, "second");
-        }
-    }
-    else if constexpr (TransferFunction::IsReading())
-    {
-        m_TOS.clear();
-        SInt32 count = 0;
-        transfer.GetStream().Read(count);
-        if (transfer.HasFailed())
-            return;
-        if (count < 0 || (UInt64)count * kMinimumTOSEntryBytes > transfer.GetStream().GetRemaining())
-        {
-            ErrorStringObject("Refusing field 'm_TOS' of animator controller '" + std::string(GetName()) + "': " +
-                                  std::to_string(count) + " entries do not fit in the bytes left",
-                              GetInstanceID());
-            transfer.MarkFailed();
-            return;
-        }
-        for (SInt32 i = 0; i < count && !transfer.HasFailed(); ++i)
-        {
-            UInt32 key = 0;
-            std::string text;
-            transfer.Transfer(key, "first");
-            transfer.Transfer(text, "second");
-            m_TOS.emplace(key, std::move(text));
-        }
-    }
+    TransferTOSMap(transfer, m_TOS, "animator controller", GetName(), GetInstanceID());
 }
 
 template <class TransferFunction>

@@ -1,5 +1,6 @@
 #include "Runtime/Animator/Avatar.h"
 
+#include "Runtime/Animator/TOSTransfer.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Serialize/Streams/CacheReaderBase.h"
@@ -10,7 +11,6 @@ CORVA_IMPLEMENT_OBJECT_CLASS(Avatar, false)
 namespace
 {
 // An m_TOS entry takes at least its key and its text's length.
-constexpr size_t kMinimumTOSEntryBytes = 8;
 } // namespace
 
 Avatar::Avatar(int memoryLabel, ObjectCreationMode mode)
@@ -112,56 +112,7 @@ void Avatar::TransferConstant(TransferFunction& transfer)
 template <class TransferFunction>
 void Avatar::TransferTOS(TransferFunction& transfer)
 {
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-    {
-        transfer.BeginField("m_TOS", "map", &m_TOS, 0);
-        transfer.BeginArray("Array", "Array", &m_TOS, 0);
-        transfer.BeginField("data", "pair", nullptr, 0);
-        UInt32 key = 0;
-        std::string text;
-        transfer.Transfer(key, "first");
-        transfer.Transfer(text, "second");
-        transfer.EndField();
-        transfer.EndArray();
-        transfer.EndField();
-    }
-    else if constexpr (TransferFunction::IsWriting())
-    {
-        SInt32 count = (SInt32)m_TOS.size();
-        transfer.Transfer(count, "size");
-        // The map's order: ascending keys.
-        for (auto& entry : m_TOS)
-        {
-            UInt32 key = entry.first;
-            transfer.Transfer(key, "first");
-            transfer.Transfer(entry.second, "second");
-        }
-    }
-    else if constexpr (TransferFunction::IsReading())
-    {
-        m_TOS.clear();
-        SInt32 count = 0;
-        transfer.GetStream().Read(count);
-        if (transfer.HasFailed())
-            return;
-        if (count < 0 || (UInt64)count * kMinimumTOSEntryBytes > transfer.GetStream().GetRemaining())
-        {
-            ErrorStringObject("Refusing field 'm_TOS' of avatar '" + std::string(GetName()) + "': " +
-                                  std::to_string(count) + " entries do not fit in the bytes left",
-                              GetInstanceID());
-            transfer.MarkFailed();
-            return;
-        }
-        for (SInt32 i = 0; i < count && !transfer.HasFailed(); ++i)
-        {
-            UInt32 key = 0;
-            std::string text;
-            transfer.Transfer(key, "first");
-            transfer.Transfer(text, "second");
-            // The first text of a key is kept.
-            m_TOS.emplace(key, std::move(text));
-        }
-    }
+    TransferTOSMap(transfer, m_TOS, "avatar", GetName(), GetInstanceID());
 }
 
 template <class TransferFunction>
