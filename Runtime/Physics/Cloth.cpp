@@ -409,6 +409,26 @@ bool ReportNotFinite(const Cloth& cloth, float value)
     ErrorStringObject("value must be a finite number", cloth.GetInstanceID());
     return true;
 }
+
+// A finite value clamped into [0, 1] (above 0 when aboveZero; such a value is then 0), with the
+// message of the bound it passed; false, and nothing to set, for a value that is not a number.
+bool ClampedToUnit(const Cloth& cloth, float& value, bool aboveZero)
+{
+    if (ReportNotFinite(cloth, value))
+        return false;
+    if (aboveZero ? value <= 0 : value < 0)
+    {
+        ErrorStringObject(aboveZero ? "value must be greater than 0" : "value must be greater than or equal to 0",
+                          cloth.GetInstanceID());
+        value = 0;
+    }
+    else if (value > 1)
+    {
+        ErrorStringObject("value must be smaller than or equal to 1", cloth.GetInstanceID());
+        value = 1;
+    }
+    return true;
+}
 } // namespace
 
 void Cloth::SetThickness(float value)
@@ -432,18 +452,8 @@ void Cloth::SetThickness(float value)
 
 void Cloth::SetBendingStiffness(float value)
 {
-    if (ReportNotFinite(*this, value))
+    if (!ClampedToUnit(*this, value, false))
         return;
-    if (value < 0)
-    {
-        ErrorStringObject("value must be greater than or equal to 0", GetInstanceID());
-        value = 0;
-    }
-    else if (value > 1)
-    {
-        ErrorStringObject("value must be smaller than or equal to 1", GetInstanceID());
-        value = 1;
-    }
     if (value != m_BendingStiffness)
         m_WakeFlag = true;
     m_BendingStiffness = value;
@@ -457,18 +467,8 @@ void Cloth::SetBendingStiffness(float value)
 
 void Cloth::SetStretchingStiffness(float value)
 {
-    if (ReportNotFinite(*this, value))
+    if (!ClampedToUnit(*this, value, true))
         return;
-    if (value <= 0)
-    {
-        ErrorStringObject("value must be greater than 0", GetInstanceID());
-        value = 0;
-    }
-    else if (value > 1)
-    {
-        ErrorStringObject("value must be smaller than or equal to 1", GetInstanceID());
-        value = 1;
-    }
     if (value != m_StretchingStiffness)
         m_WakeFlag = true;
     m_StretchingStiffness = value;
@@ -478,18 +478,8 @@ void Cloth::SetStretchingStiffness(float value)
 
 void Cloth::SetDamping(float value)
 {
-    if (ReportNotFinite(*this, value))
+    if (!ClampedToUnit(*this, value, false))
         return;
-    if (value < 0)
-    {
-        ErrorStringObject("value must be greater than or equal to 0", GetInstanceID());
-        value = 0;
-    }
-    else if (value > 1)
-    {
-        ErrorStringObject("value must be smaller than or equal to 1", GetInstanceID());
-        value = 1;
-    }
     if (value != m_Damping)
         m_WakeFlag = true;
     m_Damping = value;
