@@ -47,10 +47,10 @@ namespace PlatformBridgeTests
             NativeBinding.ClearPlatformForTests();
             iCadeController.mappersHeld = false;
             foreach (Component part in parts)
-                UnityDestroy(part.gameObject);
+                DestroyPart(part.gameObject);
         }
 
-        static void UnityDestroy(GameObject o)
+        static void DestroyPart(GameObject o)
         {
             CorvaEngine.Object.Destroy(o);
         }

@@ -2,7 +2,7 @@
 // through the device) against a bare glTexSubImage2D of the same 641 × 481 region of BGRA pixels
 // into a texture of the same size, both ending in glFinish. Goal: within 1.2 ×. The device is the
 // context's: run with MESA_GLES_VERSION_OVERRIDE=2.0 and --es=2 (the ES 2.0 device uploads BGRA as
-// it is) or 3.0 and --es=3 (the ES 3.0 device takes BGRA only from the APPLE extension, which Mesa
+// it is) or 3.0 and --es=3 (the ES 3.0 device takes BGRA only from one vendor's extension, which Mesa
 // lacks, and converts each frame to RGBA first).
 #include <benchmark/benchmark.h>
 
