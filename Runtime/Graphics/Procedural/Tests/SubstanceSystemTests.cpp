@@ -329,7 +329,9 @@ TEST_F(SubstanceSystemTest, WaitForQueueReportsProgressFromTheMainThreadAndWaits
         });
         ASSERT_TRUE(UpdateUntil([&] { return returned.load(); }));
         loader.join();
-        EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kUploadGenerated);
+        // The wait returns once the texture is generated; the main thread's next frame may be the
+        // one that uploads it.
+        EXPECT_TRUE(UpdateUntil([&] { return texture->GetUploadState() == ProceduralTexture::kUploadGenerated; }));
     }
 }
 
