@@ -24,7 +24,7 @@ public static partial class GameUtils
         { "Morbrel Deluxe", "1984 platform climber", "Reach the top again" },
         { "Plenzo", "1982 puzzle racer", "Beat the clock" },
         { "Trovel Quest", "1983 tunnel digger", "Dig deep" },
-        { "Ostrak", "1982 three-player jouster", "Joust for three" },
+        { "Ostrak", "1982 three-player flyer", "Fly for three" },
         { "Saldrin Raid", "1981 river raider", "Keep the fuel up" },
         { "Velgard", "1984 knight's tale", "Storm the castle" },
         { "Brixom Breaker", "1979 wall breaker", "Break every brick" },

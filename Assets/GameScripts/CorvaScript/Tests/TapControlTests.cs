@@ -126,7 +126,7 @@ namespace CorvaScriptTests
             for (int c = 0; c < table.Length; ++c)
             {
                 ScriptFixture.Fresh();
-                TapControl control = GestureControl("Tapper");
+                TapControl control = GestureControl("Gesture Taker");
                 control.zoomEpsilon = 50f;
                 yield return 1;
                 for (int i = 0; i < table[c].Length; ++i)
@@ -146,7 +146,7 @@ namespace CorvaScriptTests
         public static IEnumerator ATwistMovesTheYawTargetAroundTheCircleAndAPinchZooms()
         {
             ScriptFixture.Fresh();
-            TapControl control = GestureControl("Tapper");
+            TapControl control = GestureControl("Gesture Taker");
             yield return 1;
             control.rotationTarget = 359f;
             ScriptFixture.Finger(1, kDown, new Vector2(375f, 600f));
@@ -300,7 +300,7 @@ namespace CorvaScriptTests
         public static IEnumerator ThePivotsYawEasesTowardsTheTarget()
         {
             ScriptFixture.Fresh();
-            TapControl control = GestureControl("Tapper");
+            TapControl control = GestureControl("Gesture Taker");
             GameObject pivot = ScriptFixture.Make("Pivot");
             pivot.transform.rotation = Quaternion.AngleAxis(20f, Vector3.right);
             control.cameraPivot = pivot.transform;
