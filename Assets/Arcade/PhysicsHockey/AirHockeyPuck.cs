@@ -40,7 +40,6 @@ public partial class AirHockeyPuck : MiniGameBase
     public int guardMask;
 
     const int kDefaultCastMask = -5;
-    static readonly string[] kLivesTexts = { "0", "1", "2", "3", "4", "5", "6", "7" };
 
     void Start()
     {
@@ -149,9 +148,10 @@ public partial class AirHockeyPuck : MiniGameBase
             opponentLivesText.SetText(LivesText(lives));
     }
 
+    // The table game's lives texts.
     public static string LivesText(int lives)
     {
-        return lives >= 0 && lives < kLivesTexts.Length ? kLivesTexts[lives] : kLivesTexts[0];
+        return AirHockeyTable.LivesText(lives);
     }
 
     public void AfterGoal()
