@@ -56,16 +56,25 @@ bool SDLMessageBoxPresenter::ShowPresented(std::string& error)
     set(SDL_MESSAGEBOX_COLOR_BUTTON_BORDER, kButtonBorder);
     set(SDL_MESSAGEBOX_COLOR_BUTTON_BACKGROUND, kButtonBackground);
     set(SDL_MESSAGEBOX_COLOR_BUTTON_SELECTED, kButtonSelected);
+    // Over the game's window, which gets its input back when the box goes: without that, the box
+    // would take the focus away for good where no window manager hands it back, and the
+    // application, resigned when its window lost the focus, would stay paused.
+    SDL_Window* game = SDL_GetKeyboardFocus();
+    if (!game)
+        game = SDL_GetMouseFocus();
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = nullptr;
+    data.window = game;
     data.title = title.c_str();
     data.message = message.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     data.colorScheme = &colours;
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+    const int shown = SDL_ShowMessageBox(&data, &chosen);
+    if (game)
+        SDL_SetWindowInputFocus(game);
+    if (shown != 0)
     {
         m_Failed = true;
         error = "the alert \"" + m_Alert.title + "\" cannot be shown: " + SDL_GetError();

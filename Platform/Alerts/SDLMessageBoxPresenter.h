@@ -2,8 +2,8 @@
 // Alerts in a window: SDL's message box with the alert's buttons from left to right, the first
 // the cancel button (Escape), the last the default one (Return). The box is modal: it is shown by
 // ShowPresented, which the application's run loop calls at the start of each turn, and the turn
-// waits until the user picks a button. A box that cannot be shown is logged and its alert stays
-// open.
+// waits until the user picks a button; the game's window has the input again afterwards. A box that
+// cannot be shown is logged and its alert stays open.
 
 #include <functional>
 #include <string>
