@@ -90,8 +90,20 @@ std::string ShapeForMessageBox(const std::string& text, size_t columns, size_t m
     flush(line, line.size());
     if (maxLines > 0 && lines.size() > maxLines)
     {
-        lines.resize(maxLines - 1);
-        lines.emplace_back(kEllipsis);
+        // The last line kept ends in "…" in place of its last character (a line of its own when
+        // more than one is kept).
+        lines.resize(maxLines);
+        if (maxLines > 1)
+            lines.back() = kEllipsis;
+        else
+        {
+            std::string& last = lines.back();
+            size_t cut = last.size();
+            while (cut > 0 && (static_cast<unsigned char>(last[cut - 1]) & 0xC0) == 0x80)
+                --cut;
+            last.erase(cut > 0 ? cut - 1 : 0);
+            last += kEllipsis;
+        }
     }
     std::string shaped;
     for (size_t i = 0; i < lines.size(); ++i)

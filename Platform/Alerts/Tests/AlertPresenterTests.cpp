@@ -93,6 +93,8 @@ TEST(MessageBoxText, LaysTextsOutInLinesOfWholeCharacters)
         {"bytes that are not UTF-8 are replaced", "a\xFF" "b\xC3", 10, 5, "a" + replacement + "b" + replacement},
         {"an overlong form is replaced", "\xC0\xAF", 10, 5, replacement + replacement},
         {"past the last line the rest is left out", "1\n2\n3\n4", 10, 3, "1\n2\n" + ellipsis},
+        {"one line: its last character gives way", "abcdefgh", 4, 1, "abc" + ellipsis},
+        {"one line of wide characters", "\xC3\xA9\xC3\xA9\xC3\xA9", 2, 1, "\xC3\xA9" + ellipsis},
         {"empty stays empty", "", 10, 3, ""},
     };
     for (const Case& c : cases)

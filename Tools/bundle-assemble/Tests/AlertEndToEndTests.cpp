@@ -172,6 +172,7 @@ TEST(AlertRun, InAWindowEachAlertIsAMessageBoxOnTheScreenAnsweredByKeys)
     ASSERT_TRUE(HaveCommand("xvfb-run")) << "xvfb-run (package xvfb) is needed";
     ASSERT_TRUE(HaveCommand("xwd")) << "xwd (package x11-apps) is needed";
     ASSERT_TRUE(HaveCommand("xdotool")) << "xdotool (package xdotool) is needed";
+    ASSERT_TRUE(HaveCommand("xwininfo")) << "xwininfo (package x11-utils) is needed";
     const fs::path folder = Scratch("AlertEndToEndWindow");
     const CommandRun assembled = Assemble(folder);
     ASSERT_EQ(assembled.status, 0) << assembled.out;
