@@ -592,6 +592,7 @@ void AddNativeTestCalls()
     AddNativeGraphicsCalls();
     AddNativeStyleDrawCalls();
     AddNativeShellServiceCalls();
+    AddNativeGameServiceCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)
