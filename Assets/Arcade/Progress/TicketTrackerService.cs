@@ -1,6 +1,7 @@
 // The ticket tracker's share of the game service: it follows the sign-in through six paired events
 // of GameCenterManager, so that every stored value belongs to the signed-in player, adopts a larger
-// overall ticket score and larger game scores that the service holds, and merges the service's
+// overall ticket score and larger game scores that the service holds for that player (a score of
+// another player, as a leaderboard page holds them, is passed over), and merges the service's
 // achievement progress. Each handler catches and logs its own failure, so that a bad message does
 // not end the delivery to the other listeners.
 using System;
@@ -125,6 +126,12 @@ public partial class TicketTracker
         }
     }
 
+    // A score that names another player is not this player's: a leaderboard page holds everyone's.
+    bool IsAnotherPlayers(GameCenterScore score)
+    {
+        return !string.IsNullOrEmpty(score.playerId) && !string.Equals(score.playerId, playerId, StringComparison.Ordinal);
+    }
+
     // A larger overall ticket score than the total is adopted and told.
     void AdoptOverall(GameCenterScore score)
     {
@@ -143,7 +150,7 @@ public partial class TicketTracker
                 return;
             foreach (GameCenterScore score in scores)
             {
-                if (score == null)
+                if (score == null || IsAnotherPlayers(score))
                     continue;
                 if (score.category == kOverallLeaderboard)
                 {
@@ -172,7 +179,7 @@ public partial class TicketTracker
             if (scores == null)
                 return;
             foreach (GameCenterScore score in scores)
-                if (score != null && score.category == kOverallLeaderboard)
+                if (score != null && !IsAnotherPlayers(score) && score.category == kOverallLeaderboard)
                     AdoptOverall(score);
         }
         catch (Exception failure)
