@@ -16,6 +16,12 @@ public partial class TicketTracker
     const string kServiceFailed = "Tickets: the handler of ";
 
     bool m_ServiceSubscribed;
+    // The service answers the sign-in a frame or more after the scene has started, and a session
+    // earns its played-game achievement as it starts: what the anonymous player earns before the
+    // run's first sign-in outcome is kept here and becomes the progress of the player that outcome
+    // names, reported to the service for a signed-in one.
+    bool m_SignInSettled;
+    readonly Dictionary<string, float> m_EarnedBeforeSignIn = new Dictionary<string, float>();
 
     public string OverallLeaderboardId
     {
@@ -68,6 +74,42 @@ public partial class TicketTracker
         return leaderboardId.Substring(start, end - start);
     }
 
+    void KeepUntilSignIn(string identifier, float percent)
+    {
+        if (m_SignInSettled)
+            return;
+        float kept;
+        if (!m_EarnedBeforeSignIn.TryGetValue(identifier, out kept) || kept < percent)
+            m_EarnedBeforeSignIn[identifier] = percent;
+    }
+
+    // Once per run, after the first sign-in outcome has loaded its player's progress: what was
+    // earned before it that this player has not reached, stored (and reported when signed in).
+    void CarryEarnedBeforeSignIn()
+    {
+        m_SignInSettled = true;
+        if (m_EarnedBeforeSignIn.Count == 0)
+            return;
+        bool stored = false;
+        foreach (KeyValuePair<string, float> earned in m_EarnedBeforeSignIn)
+        {
+            if (!UpdateProgress(earned.Key, earned.Value))
+                continue;
+            stored = true;
+            if (playerId != AnonymousPlayerId)
+            {
+                Debug.Log("Tickets: " + earned.Key + ", earned before the sign-in, is " + playerId + "'s");
+                ScoreManager.Instance.ReportAchievement(earned.Key, earned.Value);
+            }
+        }
+        m_EarnedBeforeSignIn.Clear();
+        if (stored)
+        {
+            SaveAchievementProgress();
+            PlayerPrefs.Save();
+        }
+    }
+
     static void ServiceFailed(string handler, Exception failure)
     {
         Debug.LogError(kServiceFailed + handler + " failed: " + failure);
@@ -82,6 +124,7 @@ public partial class TicketTracker
             ResetProgress();
             LoadProgress();
             Debug.Log("Tickets: signed in as " + playerId + " with " + ticketTotal + " tickets");
+            CarryEarnedBeforeSignIn();
             ScoreManager scores = ScoreManager.Instance;
             scores.RetrievePlayerScores(kOverallLeaderboard);
             scores.RetrieveAchievements();
@@ -102,6 +145,7 @@ public partial class TicketTracker
             ResetProgress();
             LoadProgress();
             Debug.Log("Tickets: the sign-in failed (" + error + "); playing as " + playerId);
+            CarryEarnedBeforeSignIn();
         }
         catch (Exception failure)
         {

@@ -4,7 +4,9 @@
 // tracker's; the two score lists as one table (a larger overall total adopted and told once, a game's
 // key found between the marker and the suffix, the best score the larger in a 64-bit compare and
 // kept in 32 bits, another player's scores passed over); the sign-out logs event 78 with the old
-// identifier and goes back to the anonymous player.
+// identifier and goes back to the anonymous player. What the anonymous player earns before the
+// run's first sign-in outcome becomes the signed-in player's and reaches the service once; after a
+// failed sign-in it stays the anonymous player's.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -130,6 +132,100 @@ namespace ProgressTests
                 if (recorder != null)
                     EventTracker.Sink = null;
                 TicketTracker.TicketTotalChanged -= hear;
+                CorvaEngine.Object.DestroyImmediate(tracker.gameObject);
+                ScoreManager live = (ScoreManager)CorvaEngine.Object.FindObjectOfType(typeof(ScoreManager));
+                if (live != null)
+                    CorvaEngine.Object.DestroyImmediate(live.gameObject);
+                Native.RemoveTestGameService();
+            }
+        }
+
+        static int LogCount(int from, string text)
+        {
+            int count = 0;
+            for (int i = from; i < Native.CapturedLogCount(); ++i)
+                if (Native.CapturedLogMessage(i).Contains(text))
+                    count++;
+            return count;
+        }
+
+        [CorvaTest]
+        public static IEnumerator WhatIsEarnedBeforeTheSignInLandsBecomesTheSignedInPlayersOnce()
+        {
+            PlayerPrefs.DeleteAll();
+            PlayerPrefs.SetString(kPlayer + "Achievements", "[\"tickets_150\", 100]");
+            PlayerPrefs.Save();
+            Assert.Equal(null, Native.UseLocalGameService(ScratchStore(), kPlayer, "Tess"));
+            TicketTracker tracker = new GameObject("TicketTracker").AddComponent<TicketTracker>();
+            List<GameCenterAchievement> onService = null;
+            Action<List<GameCenterAchievement>> hear = list => onService = list;
+            int from = Native.CapturedLogCount();
+            try
+            {
+                // As a session does when it starts, before the service has answered the sign-in.
+                tracker.ReportAchievementProgress("played_Ostrak", 100.0f, false);
+                tracker.ReportAchievementProgress("half_way", 50.0f, false);
+                tracker.ReportAchievementProgress("tickets_150", 100.0f, true);
+                Assert.Equal(TicketTracker.AnonymousPlayerId, tracker.playerId);
+                Assert.True(ScoreManager.Instance != null);
+                yield return 5;
+                Assert.Equal(kPlayer, tracker.playerId);
+                Assert.Equal(100.0f, tracker.achievementProgress["played_Ostrak"], "the signed-in player's progress");
+                Assert.Equal(50.0f, tracker.achievementProgress["half_way"]);
+                string stored = PlayerPrefs.GetString(kPlayer + "Achievements", "");
+                Assert.True(stored.Contains("played_Ostrak") && stored.Contains("half_way"), "and saved under the player: " + stored);
+                Assert.Equal(1, LogCount(from, "reporting (" + kPlayer + ", played_Ostrak, 100)"), "reported once, as the player");
+                Assert.Equal(0, LogCount(from, "reporting (" + kPlayer + ", tickets_150"), "what the player had already is not reported again");
+                Assert.Equal(0, ScoreManager.Instance.pendingAchievements.Count, "the service confirmed them");
+
+                GameCenterManager.achievementsDidLoadPairedEvent += hear;
+                GameCenterBinding.GetAchievements();
+                yield return 2;
+                GameCenterManager.achievementsDidLoadPairedEvent -= hear;
+                List<string> ids = new List<string>();
+                foreach (GameCenterAchievement a in onService)
+                    ids.Add(a.identifier + "=" + a.percentComplete);
+                ids.Sort(StringComparer.Ordinal);
+                Assert.Equal("half_way=50,played_Ostrak=100", string.Join(",", ids.ToArray()), "the service holds them");
+
+                // After the sign-out nothing earned is carried to a later sign-in.
+                CorvaSendMessage("GameCenterManager", "playerDidLogOut", "");
+                yield return 1;
+                tracker.ReportAchievementProgress("after_out", 100.0f, false);
+                CorvaSendMessage("GameCenterManager", "playerDidAuthenticate", "Tess");
+                yield return 3;
+                Assert.Equal(kPlayer, tracker.playerId);
+                Assert.False(tracker.achievementProgress.ContainsKey("after_out"), "earned after the sign-out stays the anonymous player's");
+            }
+            finally
+            {
+                GameCenterManager.achievementsDidLoadPairedEvent -= hear;
+                CorvaEngine.Object.DestroyImmediate(tracker.gameObject);
+                ScoreManager live = (ScoreManager)CorvaEngine.Object.FindObjectOfType(typeof(ScoreManager));
+                if (live != null)
+                    CorvaEngine.Object.DestroyImmediate(live.gameObject);
+                Native.RemoveTestGameService();
+            }
+        }
+
+        [CorvaTest]
+        public static IEnumerator AfterAFailedSignInTheAnonymousPlayerKeepsWhatItEarned()
+        {
+            PlayerPrefs.DeleteAll();
+            PlayerPrefs.Save();
+            Assert.Equal(null, Native.UseLocalGameService(ScratchStore(), "", ""));
+            TicketTracker tracker = new GameObject("TicketTracker").AddComponent<TicketTracker>();
+            try
+            {
+                tracker.ReportAchievementProgress("played_Ostrak", 100.0f, false);
+                Assert.True(ScoreManager.Instance != null);
+                yield return 5;
+                Assert.Equal(TicketTracker.AnonymousPlayerId, tracker.playerId, "no player configured: the sign-in failed");
+                Assert.Equal(100.0f, tracker.achievementProgress["played_Ostrak"], "the reload did not drop it");
+                Assert.True(PlayerPrefs.GetString(TicketTracker.AnonymousPlayerId + "Achievements", "").Contains("played_Ostrak"));
+            }
+            finally
+            {
                 CorvaEngine.Object.DestroyImmediate(tracker.gameObject);
                 ScoreManager live = (ScoreManager)CorvaEngine.Object.FindObjectOfType(typeof(ScoreManager));
                 if (live != null)
