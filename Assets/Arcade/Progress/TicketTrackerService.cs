@@ -5,6 +5,7 @@
 // achievement progress. Each handler catches and logs its own failure, so that a bad message does
 // not end the delivery to the other listeners.
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
 
@@ -84,29 +85,37 @@ public partial class TicketTracker
     }
 
     // Once per run, after the first sign-in outcome has loaded its player's progress: what was
-    // earned before it that this player has not reached, stored (and reported when signed in).
+    // earned before it that this player has not reached is stored, and reported when signed in.
     void CarryEarnedBeforeSignIn()
     {
         m_SignInSettled = true;
         if (m_EarnedBeforeSignIn.Count == 0)
             return;
-        bool stored = false;
+        List<KeyValuePair<string, float>> reached = new List<KeyValuePair<string, float>>();
         foreach (KeyValuePair<string, float> earned in m_EarnedBeforeSignIn)
-        {
-            if (!UpdateProgress(earned.Key, earned.Value))
-                continue;
-            stored = true;
-            if (playerId != AnonymousPlayerId)
-            {
-                Debug.Log("Tickets: " + earned.Key + ", earned before the sign-in, is " + playerId + "'s");
-                ScoreManager.Instance.ReportAchievement(earned.Key, earned.Value);
-            }
-        }
+            if (UpdateProgress(earned.Key, earned.Value))
+                reached.Add(earned);
         m_EarnedBeforeSignIn.Clear();
-        if (stored)
+        if (reached.Count == 0)
+            return;
+        SaveAchievementProgress();
+        PlayerPrefs.Save();
+        if (playerId != AnonymousPlayerId)
+            StartCoroutine(ReportAfterSignIn(reached, playerId));
+    }
+
+    // A frame later: the score manager loads its pending lists in its own sign-in handler, which may
+    // run after this one, and an entry added before that load would be dropped from its list and
+    // never sent again should the report fail.
+    IEnumerator ReportAfterSignIn(List<KeyValuePair<string, float>> reached, string player)
+    {
+        yield return null;
+        if (playerId != player)
+            yield break;
+        foreach (KeyValuePair<string, float> earned in reached)
         {
-            SaveAchievementProgress();
-            PlayerPrefs.Save();
+            Debug.Log("Tickets: " + earned.Key + ", earned before the sign-in, is " + player + "'s");
+            ScoreManager.Instance.ReportAchievement(earned.Key, earned.Value);
         }
     }
 

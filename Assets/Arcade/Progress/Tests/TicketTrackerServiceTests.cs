@@ -140,6 +140,14 @@ namespace ProgressTests
             }
         }
 
+        static int LogIndex(int from, string text)
+        {
+            for (int i = from; i < Native.CapturedLogCount(); ++i)
+                if (Native.CapturedLogMessage(i).Contains(text))
+                    return i;
+            return int.MaxValue;
+        }
+
         static int LogCount(int from, string text)
         {
             int count = 0;
@@ -175,6 +183,8 @@ namespace ProgressTests
                 string stored = PlayerPrefs.GetString(kPlayer + "Achievements", "");
                 Assert.True(stored.Contains("played_Ostrak") && stored.Contains("half_way"), "and saved under the player: " + stored);
                 Assert.Equal(1, LogCount(from, "reporting (" + kPlayer + ", played_Ostrak, 100)"), "reported once, as the player");
+                Assert.True(LogIndex(from, "ScoreManager: signed in") < LogIndex(from, "reporting (" + kPlayer + ", played_Ostrak"),
+                            "after the score manager loaded its pending lists, which would have dropped the entry");
                 Assert.Equal(0, LogCount(from, "reporting (" + kPlayer + ", tickets_150"), "what the player had already is not reported again");
                 Assert.Equal(0, ScoreManager.Instance.pendingAchievements.Count, "the service confirmed them");
 
