@@ -5,29 +5,18 @@
 // sends nothing, and the voice operations change nothing. No peer message is ever delivered here
 // (see GameCenterMultiplayerBridge.h for the rule a network service must follow).
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "Assets/Editor/NativeBridges/GameCenterMultiplayerBridge.h"
 #include "Assets/Editor/NativeBridges/NativeBridgeEntry.h"
+#include "Assets/Editor/NativeBridges/NativeBridgeStrings.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 
 namespace
 {
-std::string Text(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
-
-char* CopyForManaged(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
+using NativeBridgeStrings::CopyForManaged;
+using NativeBridgeStrings::Text;
 
 void Unavailable(const char* failureMessage)
 {
