@@ -18,6 +18,7 @@
 #include "Classes/ShellPlatformServices.h"
 #include "Classes/ScriptedInput.h"
 #include "Classes/WWW/iPhoneWWW.h"
+#include "Classes/WindowAlerts.h"
 #include "Classes/ShellBindings.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -189,6 +190,9 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
         gameView.height = screen.screenHeight;
         pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
         InstallShellInputAtLaunch(std::move(scriptedInput), gameView, false);
+        // Worked by hand, alerts are message boxes; a script answers them with its alert lines.
+        if (options.inputFile.empty())
+            InstallWindowAlertsAtLaunch();
     }
     else if (options.headless)
     {
