@@ -57,6 +57,7 @@ public class Dunvelo : EmuGameBase
     public bool inGame;
 
     readonly byte[] m_ByteBuffer = new byte[1];
+    bool m_Released;
 
     public Dunvelo()
     {
@@ -406,9 +407,14 @@ public class Dunvelo : EmuGameBase
         return table;
     }
 
-    // The end of the session: a followed game reports its score, then the machine goes.
+    // The end of the session, once: a followed game reports its score, then the machine goes. At the
+    // application's quit this runs before the scene's objects go, while the ticket tracker that keeps
+    // the high scores is still there.
     public void ReleaseMachine()
     {
+        if (m_Released)
+            return;
+        m_Released = true;
         EndSession();
         if (inGame)
         {
@@ -418,6 +424,11 @@ public class Dunvelo : EmuGameBase
         if (machineHandle != IntPtr.Zero)
             Dunvelo_Dispose(machineHandle);
         machineHandle = IntPtr.Zero;
+    }
+
+    public void OnApplicationQuit()
+    {
+        ReleaseMachine();
     }
 
     public void OnDestroy()

@@ -5,7 +5,7 @@
 | starts a game when the coin-or-start bit of the input byte is down; counts the frames of the first
 | button held and of the second button down into two score bytes during a game of 60 frames; ends it
 | with the game-end byte and a new first high-score record; moves sprite entry 1 with the stick; and
-| sends a sound command every 64th frame through the capture instruction.
+| sends a sound command every 48th frame from frame 320 on through the capture instruction.
 |
 | Screen (tile row, columns): row 1 cols 1-4 the frame counter (low word); row 3 cols 1-2 input byte
 | 0xD0000, cols 4-5 stick byte 0xE0001; row 5 col 1-2 the game-start byte, 4-5 the game-end byte,
@@ -18,6 +18,7 @@
         .equ IDLEFLAG,  0x60010
         .equ STATE,     0x60012         | byte: 0 between games, 1 in a game
         .equ GAMETIME,  0x60014         | word: frames of the game so far
+        .equ SOUNDWAIT, 0x60016         | word: frames to the next sound command
         .equ GAMESTART, 0x60144
         .equ GAMEEND,   0x6053E
         .equ SCORE0,    0x60393         | counts 1000
@@ -66,6 +67,7 @@ start:
         move.b  #0x02,SPRITE1+3
         move.b  #1,SPRITE1+5
         move.b  #100,SPRITE1+7
+        move.w  #320,SOUNDWAIT
         move.w  #0x2000,%sr             | all interrupt levels enabled
         bra     idle
 
@@ -166,10 +168,11 @@ game_done:
         lea     6(%a0),%a0
         lea     128(%a2),%a2
         dbra    %d2,5b
-        | a sound every 64th frame, the commands of sound_table in turn
-        move.l  FRAMES,%d0
-        and.l   #63,%d0
+        | a sound every 48th frame from frame 320 on (the session has loaded the clips of the low
+        | numbers by then), the commands of sound_table in turn
+        subq.w  #1,SOUNDWAIT
         bne.s   7f
+        move.w  #48,SOUNDWAIT
         move.l  SOUNDINDEX,%d0
         lea     sound_table,%a0
         move.b  (%a0,%d0.l),SOUNDCMD
@@ -203,7 +206,7 @@ insert_record:
 
 | Non-looping numbers only (the board's capture precedes a looping one with a stop entry).
 sound_table:
-        .byte   9, 100, 150, 33
+        .byte   9, 12, 20, 33
 
         .even
 palette_table:
