@@ -10,7 +10,8 @@
 //    input (0x2) adds 100 each frame; after 60 frames the game byte goes to 0 and the end guard
 //    0xA001 holds 0x55 for 10 frames, then 0; the game's score goes first into the high-score
 //    table in the 4-bit memory (0xC41D, 8 records of 12 bytes), named "ABC", the others one down;
-//  - sound commands 13, 0, 20, 0, 62 in turn every 40 frames from its frame 560 (after the boot skip);
+//  - sound commands 13, 0, 20, 0, 62 in turn every 96 frames from its frame 660 (the boot skip runs
+//    500): each command stops the sound before it, so they lie further apart than a spoken clip lasts;
 //  - draws, in blocks of two column pairs by four rows in colour d for the hex digit d: from bitmap
 //    row 128 the counter, the three input bytes, the game byte, the facing, the guard, the score
 //    bytes, and the low nibbles of the first two high-score records.
@@ -77,7 +78,7 @@ M6809BitmapTestRom Build()
         e.Bytes({0x7F}).Word(a);        // CLR a
     Store(e, 3, kFacing);
     Store(e, 32, kFacingWait);
-    e.Bytes({0xCC}).Word(560);          // LDD #560       the first sound after the boot skip
+    e.Bytes({0xCC}).Word(660);          // LDD #660       the first sound after the boot skip
     e.Bytes({0xFD}).Word(kSoundWait);   // STD soundwait
     // The initial table: score 0 and three spaces in each of the 8 records.
     e.Bytes({0x8E}).Word(kTable);       // LDX #table
@@ -223,12 +224,12 @@ M6809BitmapTestRom Build()
     e.Bytes({0x7F}).Word(kGuard);       // CLR guard
     e.Bytes({0x7F}).Word(kState);       // CLR state
     e.Label("statedone");
-    // A sound every 40 frames: the command, then the latch back to idle.
+    // A sound every 96 frames: the command, then the latch back to idle.
     e.Bytes({0xFC}).Word(kSoundWait);   // LDD soundwait
     e.Bytes({0x83}).Word(1);            // SUBD #1
     e.Bytes({0xFD}).Word(kSoundWait);   // STD soundwait
     e.Bytes({0x26}).Relative8("sounddone");
-    e.Bytes({0xCC}).Word(40);           // LDD #40
+    e.Bytes({0xCC}).Word(96);           // LDD #96
     e.Bytes({0xFD}).Word(kSoundWait);   // STD soundwait
     e.Bytes({0xF6}).Word(kSoundIndex);  // LDB soundindex
     e.Bytes({0x8E}).Address("sounds");  // LDX #sounds
