@@ -436,4 +436,25 @@ TEST_F(DunveloSessionRun, TheCaptureHoldsTheCommandsClipsInOrder)
         }
     }
 }
+
+// Without the ROM folder the session reads the bundle's resource images (the same program's), so the
+// frames are the first run's.
+TEST_F(DunveloSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const fs::path folder = s_Folder / "resources";
+    fs::create_directories(folder / "data");
+    const int frames = 150;
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --scene Dunvelo --frames " +
+                                      std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
+                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string log = ReadText(folder / "app.log");
+    EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
+    EXPECT_NE(log.find("Dunvelo machine set-up succeeded"), std::string::npos) << log;
+    for (int f = 1; f <= frames; ++f)
+        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+            << "frame " << f << " differs from the run with the ROM folder";
+}
 } // namespace

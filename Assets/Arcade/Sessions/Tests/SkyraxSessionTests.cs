@@ -149,6 +149,26 @@ namespace SessionTests
         }
 
         [CorvaTest]
+        public static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestruction()
+        {
+            return Steps.Nested(LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps());
+        }
+
+        static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps()
+        {
+            InstallRoms();
+            RecordingSkyrax session = MakeSession();
+            yield return Started(session);
+            session.PressStart();
+            yield return UntilCounter(Skyrax_ReadMem8(CounterAddress), 3);
+            Assert.True(session.IsGameRunning(), "the game is followed");
+            Assert.Equal(0, session.reports.Count, "nothing reported in the game");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            Assert.Equal(1, session.reports.Count, "the end of the session reports once");
+            Assert.Equal(1250, session.reports[0], "the score in RAM");
+        }
+
+        [CorvaTest]
         public static IEnumerator ACoinIsRefusedInAGameAndPressesStartOtherwise()
         {
             return Steps.Nested(ACoinIsRefusedInAGameAndPressesStartOtherwiseSteps());
