@@ -251,15 +251,17 @@ TEST_F(SkyraxSessionRun, TheCaptureHoldsTheClipsOfTheSessionsNumbersInOrder)
     }
 }
 
-// Without the ROM folder the session reads the bundle's resource images (the same program's), so the
-// frames are the first run's.
+// Without the ROM folder the session reads the bundle's resource images (the same program's) and its
+// resource clips of the spoken numbers, so the frames are the first run's and the first two commands
+// sound as long as there.
 TEST_F(SkyraxSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames)
 {
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
     const fs::path folder = s_Folder / "resources";
     fs::create_directories(folder / "data");
-    const int frames = 150;
-    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+    const int frames = 400;
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                      Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" +
                                       Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --scene Skyrax --frames " +
                                       std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                       Quoted(s_Folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
@@ -270,5 +272,13 @@ TEST_F(SkyraxSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     for (int f = 1; f <= frames; ++f)
         ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
             << "frame " << f << " differs from the run with the ROM folder";
+    const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
+    const auto fromResources = SoundingRegions(folder / "capture.raw");
+    ASSERT_GE(withFolder.size(), 2u);
+    ASSERT_GE(fromResources.size(), 2u) << "the first two commands sound";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
+                    double(withFolder[i].second - withFolder[i].first), 1024.0)
+            << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
 }
 } // namespace
