@@ -1,13 +1,15 @@
 // The arcade bundle's Skyrax scene end to end, in child processes: the application starts on the
 // scene by --scene and runs the session test program (Programs/WriteSkyraxSessionRoms.cpp) from the ROM
-// folder beside its Documents folder, twice on one fresh data folder, with a coin from the keyboard
-// (5, the cabinet's coin), which the session turns into the machine's coin frame and a start frame.
-// arcade-run runs the same images, idle and then with the coin and start bits at the machine frames the
-// session gave them; every frame of the session is one of the machine's frames, in order, seen through
-// the session's coordinates: u' = (1 - u) x 299.5/512 (mirrored) and v' = v x 239.5/512 on a quad
-// filling the 512 x 480 window, nearest texel. The capture holds the program's sound commands in the
-// session's range (13, 20, 62; 0 has no clip), each its spoken clip as the audio kit's offline output
-// mixes it; the preferences hold the high-score records, the tickets and the best score.
+// folder beside its Documents folder, twice on one fresh data folder, played by a keyboard script on
+// the cabinet: a coin (which the session turns into the machine's coin frame and a start frame), the
+// first action, a turn and forward. The input word the program drew is read back from its digit
+// blocks; arcade-run runs the same images, idle and then with the coin and the drawn inputs at the
+// machine frames the program read them; every frame of the session is one of the machine's frames, in
+// order, seen through the session's coordinates: u' = (1 - u) x 299.5/512 (mirrored) and
+// v' = v x 239.5/512 on a quad filling the 512 x 480 window, nearest texel. The capture holds the
+// program's sound commands in the session's range (13, 20, 62; 0 has no clip), each its spoken clip as
+// the audio kit's offline output mixes it; the preferences hold the high-score records, the tickets
+// and the best score.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,25 @@ constexpr int kMachineFrames = 680;
 constexpr int kWidth = 512, kRows = 480;
 constexpr int kPictureWidth = 300, kPictureRows = 240;
 constexpr int kCoinFrame = 20;
-const char* const kScript = "20 key-down 5\n21 key-up 5\n";
+// The keyboard on the cabinet: 5 the coin (button G), left Alt button B (the first action, 0x1),
+// Space button C (the turn, 0x40), left Shift button D (forward, 0x2, held).
+const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Left Alt\n35 key-up Left Alt\n"
+                            "40 key-down Space\n41 key-up Space\n50 key-down Left Shift\n56 key-up Left Shift\n";
+
+// Colour register d holds d x 0x11; the board's colour of a register byte b: red and green from
+// three bits each, blue from two.
+struct Rgb
+{
+    int r, g, b;
+};
+
+Rgb DigitColour(int d)
+{
+    static const int levels3[8] = {0, 38, 81, 118, 137, 174, 217, 255};
+    static const int levels2[4] = {0, 95, 160, 255};
+    const int b = d * 0x11;
+    return {levels3[b & 7], levels3[(b >> 3) & 7], levels2[b >> 6]};
+}
 
 // The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
 int ColumnOf(int x)
@@ -64,6 +84,53 @@ bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int ski
         }
     }
     return true;
+}
+
+// The session pixel that shows picture pixel (column, row).
+int SessionXOf(int column)
+{
+    for (int x = 0; x < kWidth; ++x)
+        if (ColumnOf(x) == column)
+            return x;
+    return -1;
+}
+
+int SessionYOf(int row)
+{
+    for (int y = 0; y < kRows; ++y)
+        if (RowOf(y) == row)
+            return y;
+    return -1;
+}
+
+// The program's digit block (two column pairs by four rows) at column pair `pair`, bitmap row `row`,
+// read at its centre through the session's coordinates; -1 when it is no digit.
+int DigitAt(const Picture& frame, int pair, int row)
+{
+    const int x = SessionXOf(2 * pair + 1), y = SessionYOf(row - 8 + 1);
+    if (x < 0 || y < 0)
+        return -1;
+    const unsigned char* p = frame.At(x, y);
+    for (int d = 0; d < 16; ++d)
+    {
+        const Rgb c = DigitColour(d);
+        if (p[0] == c.r && p[1] == c.g && p[2] == c.b)
+            return d;
+    }
+    return -1;
+}
+
+int ByteAt(const Picture& frame, int pair, int row)
+{
+    const int high = DigitAt(frame, pair, row), low = DigitAt(frame, pair + 2, row);
+    return high < 0 || low < 0 ? -1 : high << 4 | low;
+}
+
+// The input word the program drew (its three input bytes at bitmap row 136), -1 when unreadable.
+long InputWordOf(const Picture& frame)
+{
+    const int a = ByteAt(frame, 4, 136), b = ByteAt(frame, 12, 136), c = ByteAt(frame, 20, 136);
+    return a < 0 || b < 0 || c < 0 ? -1 : long(a) | long(b) << 8 | long(c) << 16;
 }
 
 class SkyraxSessionRun : public ::testing::Test
@@ -115,10 +182,25 @@ protected:
         if (!coinEngineFrame)
             return;
         s_CoinMachineFrame = coinEngineFrame - 1 + s_Offset + 1;
-        std::ofstream(s_Folder / "machine.txt") << s_CoinMachineFrame << " bit12 pressed\n"
-                                                << s_CoinMachineFrame + 1 << " bit12 released\n"
-                                                << s_CoinMachineFrame + 1 << " bit5 pressed\n"
-                                                << s_CoinMachineFrame + 2 << " bit5 released\n";
+        // Each frame's picture shows the inputs the program read in the machine frame before it: from
+        // the coin's engine frame on, machine frame f + offset + 1 (the coin's frame itself shows
+        // nowhere; the start's shows in the coin's engine frame).
+        for (int f = coinEngineFrame; f <= kFrames; ++f)
+            s_Words.push_back({f + s_Offset + 1, InputWordOf(ReadPng(FramePath(FramesOf(0), f)))});
+        std::string script = std::to_string(s_CoinMachineFrame) + " bit12 pressed\n" +
+                             std::to_string(s_CoinMachineFrame + 1) + " bit12 released\n";
+        long held = 0;
+        for (const auto& word : s_Words)
+        {
+            if (word.second < 0)
+                continue;
+            for (int bit = 0; bit < 24; ++bit)
+                if (((word.second ^ held) >> bit & 1) != 0)
+                    script += std::to_string(word.first) + " bit" + std::to_string(bit) +
+                              ((word.second >> bit & 1) ? " pressed\n" : " released\n");
+            held = word.second;
+        }
+        std::ofstream(s_Folder / "machine.txt") << script;
         s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Skyrax " + Quoted(roms) + " --frames " +
                                std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine") + " --input " +
                                Quoted(s_Folder / "machine.txt"));
@@ -140,6 +222,25 @@ protected:
     static CommandRun s_Machine;
     static int s_Offset;
     static int s_CoinMachineFrame;
+    // (machine frame, the input word the program drew for it) from the coin on, run 1.
+    static std::vector<std::pair<int, long>> s_Words;
+
+    // The machine frames of run 1 in which the drawn word had `bit` set, and in how many stretches.
+    static int FramesWith(long bit, int& stretches)
+    {
+        int frames = 0, last = -2;
+        stretches = 0;
+        for (const auto& word : s_Words)
+        {
+            if (word.second < 0 || !(word.second & bit))
+                continue;
+            if (word.first != last + 1)
+                ++stretches;
+            ++frames;
+            last = word.first;
+        }
+        return frames;
+    }
 };
 
 fs::path SkyraxSessionRun::s_Folder;
@@ -149,6 +250,7 @@ CommandRun SkyraxSessionRun::s_Idle;
 CommandRun SkyraxSessionRun::s_Machine;
 int SkyraxSessionRun::s_Offset = SkyraxSessionRun::kNoOffset;
 int SkyraxSessionRun::s_CoinMachineFrame = 0;
+std::vector<std::pair<int, long>> SkyraxSessionRun::s_Words;
 
 TEST_F(SkyraxSessionRun, BothRunsStartOnTheSkyraxSceneAndEndWithTheirFrames)
 {
@@ -162,6 +264,26 @@ TEST_F(SkyraxSessionRun, BothRunsStartOnTheSkyraxSceneAndEndWithTheirFrames)
         EXPECT_EQ(log.find("Session Ostrak"), std::string::npos) << "run " << run + 1;
         EXPECT_EQ(log.find("loading them from the resources"), std::string::npos) << "run " << run + 1;
     }
+}
+
+// The start the coin brings lasts its one machine frame; the first action and the turn are set in
+// every frame their keys are down (five and one engine frames, a machine frame each), forward too (six).
+TEST_F(SkyraxSessionRun, TheDrawnInputsShowTheScriptedPressesForTheirLifetimes)
+{
+    ASSERT_GT(s_CoinMachineFrame, 0) << "the coin changed no frame";
+    ASSERT_FALSE(s_Words.empty());
+    for (const auto& word : s_Words)
+        ASSERT_GE(word.second, 0) << "machine frame " << word.first << ": no input word drawn";
+    // (bit, frames)
+    const long cases[][2] = {{0x20, 1}, {0x1, 5}, {0x40, 1}, {0x2, 6}, {0x1000, 0}, {0x10000, 0}, {0x80, 0}};
+    for (const auto& c : cases)
+    {
+        int stretches = 0;
+        EXPECT_EQ(FramesWith(c[0], stretches), c[1]) << "bit 0x" << std::hex << c[0];
+        EXPECT_EQ(stretches, c[1] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
+    }
+    EXPECT_EQ(s_Words.front().first, s_CoinMachineFrame + 1) << "the start's frame follows the coin's";
+    EXPECT_EQ(s_Words.front().second, 0x20) << "the start alone";
 }
 
 // Each frame is the machine's next frame, or three further at the coin (its coin and start frames run
@@ -208,16 +330,19 @@ TEST_F(SkyraxSessionRun, TheFirstRunStoresTheRecordAndTicketsTheSecondKeepsThem)
 {
     for (int run = 0; run < 2; ++run)
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-    // The program's game with no button: 1250; 0.01 a point, rounded up to 25.
-    const long tickets = RoundUpTo25(long(double(0.01f) * 1250.0));
+    // The program's game: 1250, 1 a frame of the first action, 100 a frame of forward; 0.01 a
+    // point, rounded up to 25.
+    const long score = 1250 + 5 * 1 + 6 * 100;
+    const long tickets = RoundUpTo25(long(double(0.01f) * double(score)));
     ASSERT_EQ(tickets, 25);
-    std::string first = "[\"ABC\", 1250";
+    const std::string record = "\"ABC\", " + std::to_string(score);
+    std::string first = "[" + record;
     for (int i = 0; i < 7; ++i)
         first += ", \"   \", 0";
     EXPECT_TRUE(PrefsHold(0, "anonymousSkyrax_HighScores=" + first + "]")) << s_Prefs[0].out;
     EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(tickets))) << s_Prefs[0].out;
-    EXPECT_TRUE(PrefsHold(0, "anonymousSkyrax_Best=1250")) << s_Prefs[0].out;
-    std::string second = "[\"ABC\", 1250, \"ABC\", 1250";
+    EXPECT_TRUE(PrefsHold(0, "anonymousSkyrax_Best=" + std::to_string(score))) << s_Prefs[0].out;
+    std::string second = "[" + record + ", " + record;
     for (int i = 0; i < 6; ++i)
         second += ", \"   \", 0";
     EXPECT_TRUE(PrefsHold(1, "anonymousSkyrax_HighScores=" + second + "]")) << s_Prefs[1].out;
