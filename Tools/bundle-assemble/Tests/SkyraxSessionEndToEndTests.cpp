@@ -346,6 +346,27 @@ TEST_F(SkyraxSessionRun, TheFirstRunStoresTheRecordAndTicketsTheSecondKeepsThem)
     for (int i = 0; i < 6; ++i)
         second += ", \"   \", 0";
     EXPECT_TRUE(PrefsHold(1, "anonymousSkyrax_HighScores=" + second + "]")) << s_Prefs[1].out;
+
+    // Run 2's machine holds the stored record from its start: the program's first drawn record
+    // (the low nibbles, bitmap row 152) is run 1's game until run 2's own game puts its record first and
+    // run 1's second (row 160).
+    const int stored[12] = {0, 0, 1, 8, 5, 5, 4, 1, 4, 2, 4, 3};
+    auto recordAt = [](const Picture& frame, int row, int k) { return DigitAt(frame, 4 + 2 * k, row); };
+    int before = 0, after = 0;
+    for (int f = 4; f <= kFrames; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(FramesOf(1), f));
+        const bool ended = after > 0 || recordAt(frame, 160, 3) == stored[3];
+        for (int k = 0; k < 12; ++k)
+        {
+            ASSERT_EQ(recordAt(frame, 152, k), stored[k]) << "run 2 frame " << f << " first record, nibble " << k;
+            if (ended)
+                ASSERT_EQ(recordAt(frame, 160, k), stored[k]) << "run 2 frame " << f << " second record, nibble " << k;
+        }
+        (ended ? after : before) += 1;
+    }
+    EXPECT_GT(before, 10) << "run 2 shows the stored record before its game ends";
+    EXPECT_GT(after, 10) << "and both records after";
     EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string(2 * tickets))) << s_Prefs[1].out;
 }
 
