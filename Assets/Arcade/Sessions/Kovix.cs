@@ -248,19 +248,8 @@ public class Kovix : EmuGameBase
 
     public override void LoadSoundTable()
     {
-        string folder = RomFolder;
-        if (System.IO.Directory.Exists(folder))
-        {
-            var files = new System.Collections.Generic.List<System.Collections.Generic.KeyValuePair<int, string>>();
-            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
-            for (int n = kFirstSound; n <= kLastSound; ++n)
-                files.Add(new System.Collections.Generic.KeyValuePair<int, string>(n, SoundAddress(encoded, n)));
-            StartCoroutine(soundBank.LoadSoundFiles(files));
-            return;
-        }
-        Debug.LogError("Kovix: no data folder " + folder + ", the sounds come from the resources");
-        for (int n = kFirstSound; n <= kLastSound; ++n)
-            soundBank.RegisterResource(n, kSoundResourcePrefix + n.ToString(System.Globalization.CultureInfo.InvariantCulture));
+        LoadSoundRange(kFirstSound, kLastSound, SoundAddress,
+                       n => kSoundResourcePrefix + n.ToString(System.Globalization.CultureInfo.InvariantCulture));
     }
 
     // Number and kind come from the entry; kind 16 forgets the tune, a stop of the tune forgets it,

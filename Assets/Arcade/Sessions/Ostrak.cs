@@ -265,21 +265,9 @@ public class Ostrak : EmuGameBase
 
     public override void LoadSoundTable()
     {
-        string folder = RomFolder;
-        if (System.IO.Directory.Exists(folder))
-        {
-            var files = new System.Collections.Generic.List<System.Collections.Generic.KeyValuePair<int, string>>();
-            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
-            for (int n = kFirstSound; n <= kLastSound; ++n)
-                files.Add(new System.Collections.Generic.KeyValuePair<int, string>(
-                    n, string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundFileTemplate, encoded, n)));
-            StartCoroutine(soundBank.LoadSoundFiles(files));
-            return;
-        }
-        Debug.LogError("Ostrak: no data folder " + folder + ", the sounds come from the resources");
-        for (int n = kFirstSound; n <= kLastSound; ++n)
-            soundBank.RegisterResource(n, string.Format(System.Globalization.CultureInfo.InvariantCulture,
-                                                        kSoundResourceTemplate, n));
+        LoadSoundRange(kFirstSound, kLastSound,
+                       (folder, n) => string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundFileTemplate, folder, n),
+                       n => string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundResourceTemplate, n));
     }
 
     public override bool SetupScreenTexture()
