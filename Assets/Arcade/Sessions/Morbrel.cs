@@ -540,7 +540,8 @@ public class Morbrel : EmuGameBase
     {
         int r = checked(index * kEntrySize);
         char[] name = (entry.name ?? "").PadRight(3).ToCharArray(0, 3);
-        byte[] packed = new byte[2];
+        // A name the alphabet cannot hold leaves the record's name bytes as they were.
+        byte[] packed = { table[r + 3], table[r + 4] };
         EncodeBase40Initials(name, packed, initialsAlphabet);
         table[r] = 0;
         table[r + 1] = (byte)((entry.score >> 8) & 0xFF);
