@@ -517,6 +517,68 @@ namespace SessionTests
             CorvaEngine.Object.DestroyImmediate(holder);
         }
 
+        // The program's schedule through the session's dispatch: what starts and stops playing, in
+        // order, with the frame it did. Standard game: 12, 36, 100, the loop 50 (shared file 4 without
+        // the suffix), its stop 51, 200. Later program: 12, the speech samples 90 and 91
+        // (91 sent two machine frames after 90 waits for 90's half second), the loop 32 (its looped file),
+        // its stop 33, 190.
+        [CorvaTest]
+        public static IEnumerator TheProgramsScheduledSoundsPlayAndStopInOrder()
+        {
+            object[,] cases = {
+                { false, new string[] { "12", "36", "100", "50=shared-4", "200" }, "+12 +36 +100 +50 -50 +200" },
+                { true, new string[] { "12", "90", "91", "32=loop-1", "190" }, "+12 +90 +91 +32 -32 +190" } };
+            for (int c = 0; c < cases.GetLength(0); ++c)
+            {
+                bool variant = (bool)cases[c, 0];
+                string game = variant ? "MorbrelVariant" : "Morbrel";
+                InstallRoms(game);
+                string sounds = RomFolder(game) + "/Sounds/";
+                Directory.CreateDirectory(sounds);
+                foreach (string file in (string[])cases[c, 1])
+                {
+                    string[] parts = file.Split('=');
+                    // Half a second each; the looped ones a tenth, so that a loop is seen to repeat.
+                    WriteWav(sounds + parts[parts.Length - 1] + ".wav", parts.Length > 1 ? 2205 : 11025);
+                }
+                Morbrel session = MakeSession(variant);
+                session.servicesEnabled = true;
+                IEnumerator ready = WaitReady(session);
+                while (ready.MoveNext())
+                    yield return ready.Current;
+                Assert.True(session.machineReady, game + ": the machine runs");
+                var events = new List<string>();
+                var frames = new Dictionary<string, int>();
+                var playing = new HashSet<int>();
+                for (int frame = 0; frame < 660; ++frame)
+                {
+                    yield return null;
+                    foreach (int n in session.soundBank.playing.Keys)
+                        if (playing.Add(n))
+                        {
+                            events.Add("+" + n);
+                            frames["+" + n] = frame;
+                        }
+                    // A finished sound's source may go to the next one; only the loops' ends are stops.
+                    playing.RemoveWhere(n => {
+                        if (session.soundBank.playing.ContainsKey(n))
+                            return false;
+                        if (n == 50 || n == 32)
+                            events.Add("-" + n);
+                        return true;
+                    });
+                }
+                Assert.Equal((string)cases[c, 2], string.Join(" ", events.ToArray()), game + ": the sounds in order");
+                if (variant)
+                    Assert.True(frames["+91"] - frames["+90"] >= 30, "91 waited for 90's half second: " +
+                                (frames["+91"] - frames["+90"]) + " frames");
+                else
+                    Assert.True(session.soundBank.Lookup(50).kind == 4, "50 is the loop of shared file 4");
+                End(session);
+                RemoveRoms(game);
+            }
+        }
+
         static AudioClip Clip(string name, int samples)
         {
             AudioClip clip = AudioClip.Create(name, samples, 1, 44100, false, false);

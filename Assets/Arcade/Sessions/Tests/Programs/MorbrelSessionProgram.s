@@ -321,14 +321,16 @@ draw:
         rts
 
         .even
+| The first sound comes some 300 frames after the start-up skip, once the session has loaded its
+| table (a file a frame).
 | Standard game: a numbered sound, 36 (its shared file when its own is missing), another numbered
 | one, the loop 50 and its stop 51, and 200.
 schedule_a:
-        .word 180,12, 240,36, 300,100, 360,50, 420,51, 480,200, 0,0
+        .word 480,12, 540,36, 600,100, 660,50, 720,51, 780,200, 0,0
 | Later program: a numbered sound, the speech samples 90 and 91 (queued: 91 waits for 90), the loop
 | 32 and its stop 33, and the speech sample 190.
 schedule_b:
-        .word 180,12, 240,90, 242,91, 320,32, 380,33, 440,190, 0,0
+        .word 480,12, 540,90, 542,91, 620,32, 680,33, 740,190, 0,0
 
         .org 0x5FFFF
         .byte   0
