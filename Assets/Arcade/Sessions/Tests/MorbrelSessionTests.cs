@@ -265,6 +265,66 @@ namespace SessionTests
             CorvaEngine.Object.DestroyImmediate(holder);
         }
 
+        // A cabinet controller that never polls: its two snapshots are the test's.
+        static iCadeController Controller(bool up, bool down, bool left, bool right, bool a, bool b, bool c)
+        {
+            GameObject holder = new GameObject("MorbrelCabinetController");
+            holder.SetActive(false);
+            iCadeController controller = holder.AddComponent<iCadeController>();
+            controller.inputBlocked = false;
+            iCadeState state = new iCadeState();
+            state.JoystickUp = up;
+            state.JoystickDown = down;
+            state.JoystickLeft = left;
+            state.JoystickRight = right;
+            state.ButtonA = a;
+            state.ButtonB = b;
+            state.ButtonC = c;
+            controller.current = state;
+            controller.previous = new iCadeState();
+            return controller;
+        }
+
+        // The cabinet poll: the directions set their pulse bits, the first two buttons hold the action
+        // bit (neither clears it), the third presses the machine's start.
+        [CorvaTest]
+        public static IEnumerator TheCabinetPollSetsTheBitsAndItsThirdButtonPressesStart()
+        {
+            GameObject holder = new GameObject("MorbrelCabinet");
+            Morbrel probe = holder.AddComponent<QuietMorbrelVariant>();
+            probe.servicesEnabled = false;
+            // (up, down, left, right, A, B, bits before, bits after)
+            object[,] cases = { { true, false, false, false, false, false, 0, 0x80 }, { false, true, false, false, false, false, 0, 0x40 },
+                                { false, false, true, false, false, false, 0, 0x20 }, { false, false, false, true, false, false, 0, 0x10 },
+                                { false, false, false, false, true, false, 0, 0x2 }, { false, false, false, false, false, true, 0, 0x2 },
+                                { false, false, false, false, false, false, 0x2, 0 }, { true, false, true, false, false, false, 0x2, 0xA0 } };
+            for (int k = 0; k < cases.GetLength(0); ++k)
+            {
+                iCadeController controller = Controller((bool)cases[k, 0], (bool)cases[k, 1], (bool)cases[k, 2],
+                                                        (bool)cases[k, 3], (bool)cases[k, 4], (bool)cases[k, 5], false);
+                probe.cabinetController = controller;
+                probe.controlBits = (int)cases[k, 6];
+                probe.UpdateControls();
+                Assert.Equal((int)cases[k, 7], probe.controlBits, "case " + k);
+                CorvaEngine.Object.DestroyImmediate(controller.gameObject);
+            }
+            probe.cabinetController = null;
+            CorvaEngine.Object.DestroyImmediate(holder);
+
+            InstallRoms("Morbrel");
+            Morbrel session = MakeSession(false);
+            IEnumerator ready = WaitReady(session);
+            while (ready.MoveNext())
+                yield return ready.Current;
+            iCadeController start = Controller(false, false, false, false, false, false, true);
+            session.cabinetController = start;
+            yield return 2;
+            Assert.Equal(1, session.ReadMachineWord(kGameAddress), "the third button pressed start");
+            session.cabinetController = null;
+            CorvaEngine.Object.DestroyImmediate(start.gameObject);
+            End(session);
+        }
+
         // A stored player outside 0-3 is clamped, so that the reads of the player's values work.
         [CorvaTest]
         public static void TheStoredPlayerIsKeptUnderTheGameKeyAndClampedToTheFourPositions()
