@@ -444,6 +444,38 @@ namespace SessionTests
             RemoveRoms("Morbrel");
         }
 
+        // The machine allows one live Morbrel board: a second session gets no handle, loads nothing, makes
+        // no screen and leaves the first one's machine alone when it goes.
+        [CorvaTest]
+        public static IEnumerator AZeroHandleLoadsNothingAndSkipsTheScreenSetUp()
+        {
+            InstallRoms("Morbrel");
+            Morbrel first = MakeSession(false);
+            IEnumerator ready = WaitReady(first);
+            while (ready.MoveNext())
+                yield return ready.Current;
+            Assert.True(first.machineReady, "the first session runs");
+            GameObject other = new GameObject("SecondMorbrel");
+            other.AddComponent("MeshRenderer");
+            other.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
+            Morbrel second = other.AddComponent<RecordingMorbrel>();
+            second.servicesEnabled = false;
+            Native.ClearCapturedLog();
+            IEnumerator wait = WaitReady(second);
+            while (wait.MoveNext())
+                yield return wait.Current;
+            Assert.True(second.machineHandle == IntPtr.Zero, "no handle");
+            Assert.False(second.machineReady, "the second session idles");
+            Assert.True(second.ScreenTexture == null, "and makes no screen");
+            Assert.True(SessionFixture.LogContains("RecordingMorbrel: the machine could not be made"), "the log says why");
+            Assert.False(SessionFixture.LogContains("ROM files"), "no image is read");
+            CorvaEngine.Object.DestroyImmediate(other);
+            int counter = first.ReadMachineWord(0x800100);
+            yield return 3;
+            Assert.True(first.ReadMachineWord(0x800100) > counter, "the first machine runs on");
+            End(first);
+        }
+
         [CorvaTest]
         public static IEnumerator TheScreenTextureIsMirroredAndScaledToThePicture()
         {
