@@ -395,6 +395,34 @@ namespace SessionTests
             CorvaEngine.Object.DestroyImmediate(holder);
         }
 
+        // Stored names are outside input: a short one is padded, one with a character outside the
+        // alphabet is logged and leaves the record's name bytes as the cleared table had them.
+        [CorvaTest]
+        public static IEnumerator StoredNamesThatAreShortOrOutsideTheAlphabetReachTheMachineSafely()
+        {
+            const string key = TicketTracker.AnonymousPlayerId + "Morbrel_HighScores";
+            InstallRoms("Morbrel");
+            SessionFixture.EnsureTracker();
+            PlayerPrefs.SetString(key, "[\"AB\", 5, \"\", 7, \"a#c\", 9, \"ZZ9\", 70000]");
+            Native.ClearCapturedLog();
+            Morbrel session = MakeSession(false);
+            session.servicesEnabled = true;
+            IEnumerator ready = WaitReady(session);
+            while (ready.MoveNext())
+                yield return ready.Current;
+            Assert.True(session.machineReady, "the stored list does not stop the start");
+            byte[] table = session.GetHighScoreTable();
+            // (record, bytes 0-4)
+            int[,] records = { { 0, 0x00, 0x00, 0x05, 0x06, 0x90 }, { 1, 0x00, 0x00, 0x07, 0x00, 0x00 },
+                               { 2, 0x00, 0x00, 0x09, 0x00, 0x00 }, { 3, 0x00, 0x11, 0x70, 0xA6, 0xB4 } };
+            for (int r = 0; r < records.GetLength(0); ++r)
+                for (int k = 0; k < 5; ++k)
+                    Assert.Equal(records[r, k + 1], (int)table[5 * records[r, 0] + k], "record " + records[r, 0] + " byte " + k);
+            Assert.True(SessionFixture.LogContains("is not in the alphabet"), "the odd name is logged");
+            End(session);
+            PlayerPrefs.DeleteKey(key);
+        }
+
         static string[] StandardFiles
         {
             get { return new string[] { Morbrel.TilesFile, Morbrel.AlphaFile, Morbrel.EepromFile, Morbrel.ProgramFile }; }
