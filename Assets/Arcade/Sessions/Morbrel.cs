@@ -42,7 +42,6 @@ public class Morbrel : EmuGameBase
     const int kLeftBit = 0x20;
     const int kDownBit = 0x40;
     const int kUpBit = 0x80;
-    const float kDiagonalBand = 0.2f;
 
     const int kWatchedWord = 0x904F76;
     // Standard game, then the later program.
@@ -209,19 +208,12 @@ public class Morbrel : EmuGameBase
         ReadStick(stick.value);
     }
 
-    // No dead zone; within the diagonal band both axes count, otherwise the larger one alone.
     public void ReadStick(Vector2 position)
     {
-        float ax = Mathf.Abs(position.x), ay = Mathf.Abs(position.y);
-        if (Mathf.Abs(ax - ay) < kDiagonalBand)
-        {
-            ReadStickHorizontal(position.x);
-            ReadStickVertical(position.y);
-        }
-        else if (ax > ay)
-            ReadStickHorizontal(position.x);
-        else
-            ReadStickVertical(position.y);
+        int horizontal, vertical;
+        StickDirections(position, out horizontal, out vertical);
+        ReadStickHorizontal(horizontal);
+        ReadStickVertical(vertical);
     }
 
     public void ReadStickHorizontal(float x)
