@@ -265,6 +265,57 @@ namespace SessionTests
             CorvaEngine.Object.DestroyImmediate(holder);
         }
 
+        static POINTER_INFO Pointer(PointerEvent e)
+        {
+            POINTER_INFO p = new POINTER_INFO();
+            p.pointerEvent = e;
+            return p;
+        }
+
+        // The cabinet layout's first button holds the action bit, its second presses start, its steering
+        // child is the stick; all three hide while a menu covers the game or no coin went in yet.
+        [CorvaTest]
+        public static void TheCabinetLayoutsButtonsAndStickAreBoundAndHideWithTheMenu()
+        {
+            GameObject holder = new GameObject("MorbrelLayout");
+            Morbrel session = holder.AddComponent<QuietMorbrelVariant>();
+            session.servicesEnabled = false;
+            GameObject cabinet = new GameObject("MorbrelLayoutCabinet");
+            foreach (string name in new[] { Kovix.Bit2ButtonName, Kovix.Bit8ButtonName })
+            {
+                GameObject button = new GameObject(name);
+                button.transform.parent = cabinet.transform;
+                button.AddComponent<UIPushButton>();
+            }
+            GameObject steering = new GameObject(Kovix.SteeringName);
+            steering.transform.parent = cabinet.transform;
+            steering.AddComponent<Joystick>();
+            session.InstallCabinet(cabinet);
+            Assert.True(session.actionButton != null && session.startButton != null && session.stick != null,
+                        "the two buttons and the stick are bound by name");
+            // (event, action bit left): a press holds, up, click and up-elsewhere let go, the rest leave it.
+            object[,] events = { { PointerEvent.Down, true }, { PointerEvent.Hover, true }, { PointerEvent.DownMove, true },
+                                 { PointerEvent.Up, false }, { PointerEvent.Down, true }, { PointerEvent.Click, false },
+                                 { PointerEvent.Down, true }, { PointerEvent.UpElsewhere, false } };
+            for (int e = 0; e < events.GetLength(0); ++e)
+            {
+                POINTER_INFO p = Pointer((PointerEvent)events[e, 0]);
+                session.OnActionButton(ref p);
+                Assert.Equal((bool)events[e, 1] ? 0x2 : 0, session.controlBits, "after " + events[e, 0]);
+            }
+            session.firstCoinPending = false;
+            session.AnimateScreenEffect(false);
+            Assert.False(session.actionButton.IsHidden(), "shown once a coin went in");
+            Assert.False(session.startButton.IsHidden(), "the start button too");
+            session.AnimateScreenEffect(true);
+            Assert.True(session.actionButton.IsHidden() && session.startButton.IsHidden(), "hidden under a menu");
+            session.firstCoinPending = true;
+            session.AnimateScreenEffect(false);
+            Assert.True(session.actionButton.IsHidden(), "hidden before the first coin");
+            CorvaEngine.Object.DestroyImmediate(session.cabinet);
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
         // A cabinet controller that never polls: its two snapshots are the test's.
         static iCadeController Controller(bool up, bool down, bool left, bool right, bool a, bool b, bool c)
         {
