@@ -84,6 +84,7 @@ public class Kovix : EmuGameBase
 
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[3];
+    bool m_Released;
 
     public Kovix()
     {
@@ -466,9 +467,14 @@ public class Kovix : EmuGameBase
         Kovix_WriteMem8(0, kScoreAddress + 2);
     }
 
-    // The end of the session: a score not yet reported is reported once.
+    // The end of the session: a score not yet reported is reported once. It runs once, at the
+    // application's quit (while the ticket tracker that keeps the scores and the high-score list still
+    // lives: the objects' destruction order at quit is the registry's) or else when the session goes.
     public void ReleaseMachine()
     {
+        if (m_Released)
+            return;
+        m_Released = true;
         EndSession();
         if (machineReady)
         {
@@ -477,6 +483,11 @@ public class Kovix : EmuGameBase
                 ReportPlayStatistics(score);
         }
         Kovix_Dispose();
+    }
+
+    public void OnApplicationQuit()
+    {
+        ReleaseMachine();
     }
 
     public void OnDestroy()

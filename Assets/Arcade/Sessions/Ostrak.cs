@@ -56,7 +56,6 @@ public class Ostrak : EmuGameBase
     public const string SecondButtonName = "SecondButton";
     public const string StickName = "Stick";
     const int kUpColumn = 0, kRightColumn = 1, kDownColumn = 2, kLeftColumn = 3;
-    const float kDiagonalBand = 0.2f;
 
     public uint[,] inputBits;
     public Joystick stick;
@@ -144,20 +143,10 @@ public class Ostrak : EmuGameBase
 
     public void ReadStick(Vector2 deflection)
     {
-        float ax = Mathf.Abs(deflection.x), ay = Mathf.Abs(deflection.y);
-        if (Mathf.Abs(ax - ay) < kDiagonalBand)
-        {
-            ReadStickHorizontal(deflection.x);
-            ReadStickVertical(deflection.y);
-        }
-        else if (ay < ax)
-        {
-            ReadStickHorizontal(deflection.x);
-        }
-        else
-        {
-            ReadStickVertical(deflection.y);
-        }
+        int horizontal, vertical;
+        StickDirections(deflection, out horizontal, out vertical);
+        ReadStickHorizontal(horizontal);
+        ReadStickVertical(vertical);
     }
 
     void ReadStickHorizontal(float x)
