@@ -1,0 +1,371 @@
+// The Ostrak scene's drawn cabinet end to end on a 16:9 landscape screen (568 x 320 points at scale 2,
+// 1136 x 640 pixels), in a child process on a copy of the arcade bundle whose configuration says so.
+// Where each part shows is worked out from the scene description: the layout's buttons in world
+// units (the orthographic view 1024 units high over 640 pixels, centred on the cabinet scene's camera
+// position, the layout one unit up), the stick's insets in points times the device's display scale
+// 2, the faces' paper colours. The session test program draws its inputs held as tile row 12, read
+// back from the picture, which the 16:9 screen shows at 4/3 of the frame's pixels between the sides.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kWidth = 1136, kHeight = 640;
+// Pixels of the frame a window point spans.
+constexpr int kDisplayScale = 2;
+// The cabinet scene's orthographic size and the layout's height above the session.
+constexpr double kOrthographicSize = 512.0, kLayoutZ = 1.0;
+constexpr double kUnitsPerPixel = 2.0 * kOrthographicSize / kHeight;
+// The picture: the session's quad, 1092.2667 units wide, centred; texture texels at 4/3 pixels.
+constexpr double kPictureLeft = kWidth / 2.0 - 1092.2667 / 2.0 / kUnitsPerPixel;
+constexpr double kTexelPixels = kHeight / 480.0;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+int ExpandColour3(int c)
+{
+    return (c << 5) | (c << 2) | (c >> 1);
+}
+
+// The program's palette and test tiles (as the session end-to-end tests read them).
+Rgb PaletteEntry(int i)
+{
+    const int word = ((11 + 37 * i) & 0xFF) | (i & 1) << 8;
+    return {ExpandColour3((word >> 6) & 7), ExpandColour3(word & 7), ExpandColour3((word >> 3) & 7)};
+}
+
+int TestTilePixel(int t, int x, int y)
+{
+    return (t * 7 + x + 3 * y + x * y) & 15;
+}
+
+// The digit at picture column `column` of tile row `row`, each of its 8 x 8 machine pixels (two
+// texels a side, mirrored left to right) sampled at its middle; -1 when it is no digit.
+int DigitAt(const Picture& frame, int column, int row)
+{
+    for (int d = 0; d < 16; ++d)
+    {
+        bool same = true;
+        for (int i = 1; i < 16 && same; i += 2)
+            for (int j = 1; j < 16 && same; j += 2)
+            {
+                const Rgb want = PaletteEntry(TestTilePixel(d, (15 - j) / 2, i / 2));
+                const int x = int(kPictureLeft + (column * 16 + j) * kTexelPixels);
+                const int y = int((row * 16 + i) * kTexelPixels);
+                const unsigned char* got = frame.At(x, y);
+                same = got[0] == want.r && got[1] == want.g && got[2] == want.b;
+            }
+        if (same)
+            return d;
+    }
+    return -1;
+}
+
+int TwoDigits(const Picture& frame, int column, int row)
+{
+    const int high = DigitAt(frame, column, row), low = DigitAt(frame, column + 1, row);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Inputs held as the machine read them: port 0 (the coin, bit 0) and port 1 (player 0).
+struct Held
+{
+    int coin = -1, player = -1;
+};
+
+Held HeldOf(const Picture& frame)
+{
+    return {TwoDigits(frame, 2, 12), TwoDigits(frame, 4, 12)};
+}
+
+// A frame pixel, x from the left and y from the bottom, as the engine places things.
+Rgb PixelAt(const Picture& frame, double x, double yFromBottom)
+{
+    const unsigned char* p = frame.At(int(x), kHeight - 1 - int(yFromBottom));
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 3)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Text(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// Where the description puts a button of the wide landscape layout: its centre in frame pixels (y
+// from the bottom), half its size, and the paper colour of its face.
+struct Spot
+{
+    double x = 0, y = 0, halfWidth = 0, halfHeight = 0;
+    Rgb paper{};
+    // The window point of the centre, as --input takes it (from the top).
+    int PointX() const { return int(std::lround(x / kDisplayScale)); }
+    int PointY() const { return int(std::lround((kHeight - y) / kDisplayScale)); }
+};
+
+struct Layout
+{
+    std::map<std::string, Spot> buttons;
+    // The stick's knob: its centre and half size in pixels, its ink; the ring's ink.
+    double knobX = 0, knobY = 0, knobHalf = 0;
+    Rgb knobInk{}, ringInk{};
+    // The two colours of the cabinet's sides.
+    std::vector<Rgb> sideColours;
+};
+
+Rgb ColourOf(const json& list)
+{
+    return {list[0].get<int>(), list[1].get<int>(), list[2].get<int>()};
+}
+
+const json* Named(const json& list, const std::string& name)
+{
+    for (const json& entry : list)
+        if (entry.value("name", "") == name)
+            return &entry;
+    return nullptr;
+}
+
+Layout LayoutFromDescription()
+{
+    Layout layout;
+    const json scene = json::parse(ReadText(CORVA_OSTRAK_SCENE_SOURCE));
+    std::map<std::string, std::string> materialTexture;
+    for (const json& m : scene["materials"])
+        if (m.contains("textures"))
+            materialTexture[m["name"]] = m["textures"]["_MainTex"];
+    const json* session = Named(scene["objects"], "OstrakScreen");
+    double cameraZ = 0;
+    for (const json& s : (*session)["scripts"])
+        if (s["script"] == "CabinetScene")
+            cameraZ = s["fields"]["cameraPosition"][2].get<double>();
+    const json* cabinet = Named(scene["prefabs"], "ClassicCabinet");
+    const json* wide = Named((*cabinet)["children"], "LandscapeWide");
+    for (const json& child : (*wide)["children"])
+    {
+        const std::string name = child["name"];
+        if (name == "Stick")
+        {
+            const json& inset = child["guiTexture"]["pixelInset"];
+            layout.knobHalf = inset[2].get<double>() * kDisplayScale / 2.0;
+            layout.knobX = inset[0].get<double>() * kDisplayScale + layout.knobHalf;
+            layout.knobY = inset[1].get<double>() * kDisplayScale + layout.knobHalf;
+            layout.knobInk = ColourOf((*Named(scene["textures"], "StickKnob"))["ink"]);
+            layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
+            continue;
+        }
+        Spot spot;
+        spot.x = kWidth / 2.0 + child["position"][0].get<double>() / kUnitsPerPixel;
+        spot.y = kHeight / 2.0 + (child["position"][2].get<double>() + kLayoutZ - cameraZ) / kUnitsPerPixel;
+        spot.halfWidth = child["fields"]["width"].get<double>() / 2.0 / kUnitsPerPixel;
+        spot.halfHeight = child["fields"]["height"].get<double>() / 2.0 / kUnitsPerPixel;
+        spot.paper = ColourOf((*Named(scene["textures"], materialTexture[child["material"]]))["paper"]);
+        layout.buttons[name] = spot;
+    }
+    for (const json& cell : (*Named(scene["textures"], "CabinetSide"))["grid"])
+        layout.sideColours.push_back(ColourOf(cell));
+    return layout;
+}
+
+std::string MouseClick(const Spot& at, int down, int up)
+{
+    const std::string point = " " + std::to_string(at.PointX()) + " " + std::to_string(at.PointY()) + "\n";
+    return std::to_string(down - 1) + " mouse-move" + point + std::to_string(down) + " mouse-down" + point +
+           std::to_string(up) + " mouse-up" + point;
+}
+
+class CabinetControlsRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Layout = LayoutFromDescription();
+        s_Folder = Scratch("cabinet-controls-e2e");
+        s_Bundle = s_Folder / "bundle";
+        fs::copy(CORVA_ARCADE_BUNDLE, s_Bundle, fs::copy_options::recursive);
+        json configuration = json::parse(ReadText(s_Bundle / "Configuration.json"));
+        configuration["device"]["screenWidth"] = kWidth / kDisplayScale;
+        configuration["device"]["screenHeight"] = kHeight / kDisplayScale;
+        configuration["device"]["screenScale"] = kDisplayScale;
+        configuration["device"]["nativeScale"] = kDisplayScale;
+        std::ofstream(s_Bundle / "Configuration.json") << configuration.dump(2);
+    }
+
+    // Runs the script headless for `frames` frames; the frames land in folder/frames.
+    static CommandRun Run(const fs::path& folder, const std::string& script, int frames)
+    {
+        fs::create_directories(folder / "data");
+        std::ofstream(folder / "input.txt") << script;
+        return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+                          Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
+                          std::to_string(frames) +
+                          " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
+                          Quoted(folder / "app.log"));
+    }
+
+    static Layout s_Layout;
+    static fs::path s_Folder, s_Bundle;
+};
+
+Layout CabinetControlsRun::s_Layout;
+fs::path CabinetControlsRun::s_Folder, CabinetControlsRun::s_Bundle;
+
+// The mouse on the drawn controls: the coin button at 11 (let go at 13), the stick's knob taken at
+// 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51 and the
+// second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A, the
+// player's button) held 80-82 and Space (button C, the start) held 90-92.
+TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
+{
+    const Layout& layout = s_Layout;
+    ASSERT_EQ(layout.buttons.size(), 5u) << "menu, coin, rotate, first and second button in the wide layout";
+    const Spot& coin = layout.buttons.at("CoinButton");
+    const Spot& first = layout.buttons.at("FirstButton");
+    const Spot& second = layout.buttons.at("SecondButton");
+    const int knobDown = 31, knobMove = 32, knobUp = 40;
+    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
+    const std::string knobAt = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale))) + " " +
+                               std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
+    const std::string knobPulled = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale)) + pull) + " " +
+                                   std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
+    const std::string script = MouseClick(coin, 11, 13) + std::to_string(knobDown - 1) + " mouse-move" + knobAt + "\n" +
+                               std::to_string(knobDown) + " mouse-down" + knobAt + "\n" + std::to_string(knobMove) +
+                               " mouse-move" + knobPulled + "\n" + std::to_string(knobUp) + " mouse-up" + knobPulled + "\n" +
+                               MouseClick(first, 51, 53) + MouseClick(second, 61, 63) +
+                               "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n"
+                               "90 key-down Space\n93 key-up Space\n";
+    const int frames = 100;
+    const fs::path folder = s_Folder / "mouse";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<Picture> shot(frames + 1);
+    std::vector<Held> held(frames + 1);
+    for (int f = 1; f <= frames; ++f)
+    {
+        shot[f] = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(shot[f].width, kWidth) << "frame " << f;
+        ASSERT_EQ(shot[f].height, kHeight) << "frame " << f;
+        held[f] = HeldOf(shot[f]);
+        // The machine's picture comes up within the first frames; from then on every frame shows it.
+        if (f < 5 && (held[f].coin < 0 || held[f].player < 0))
+        {
+            held[f] = Held{0, 0};
+            continue;
+        }
+        ASSERT_GE(held[f].coin, 0) << "the inputs row is readable in frame " << f;
+        ASSERT_GE(held[f].player, 0) << "the inputs row is readable in frame " << f;
+    }
+
+    // Drawn before any input: the shared buttons' faces (their paper beside the label), the sides in
+    // their stripes; the game's own buttons and the stick wait for the first coin. After it all five
+    // faces show.
+    const Picture& before = shot[5];
+    const Picture& after = shot[knobDown - 2];
+    for (const auto& [name, spot] : layout.buttons)
+    {
+        const bool shared = name == "MenuButton" || name == "CoinButton" || name == "RotateButton";
+        const Rgb got = PixelAt(before, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_EQ(Near(got, spot.paper, 2), shared) << name << " face at its left edge before the coin: " << Text(got)
+                                                    << " for " << Text(spot.paper);
+        const Rgb shown = PixelAt(after, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_TRUE(Near(shown, spot.paper, 2)) << name << " face after the coin: " << Text(shown);
+        const Rgb outside = PixelAt(after, spot.x, spot.y + spot.halfHeight + 4);
+        EXPECT_FALSE(Near(outside, spot.paper, 30)) << name << " ends at its top edge";
+    }
+    for (double x : {4.0, kWidth - 4.0})
+    {
+        const Rgb side = PixelAt(before, x, kHeight / 2.0);
+        bool stripe = false;
+        for (const Rgb& c : layout.sideColours)
+            stripe = stripe || Near(side, c, 2);
+        EXPECT_TRUE(stripe) << "the cabinet's side at x " << x << ": " << Text(side);
+    }
+    EXPECT_FALSE(Near(PixelAt(before, layout.knobX, layout.knobY), layout.knobInk, 30)) << "the stick waits for the coin";
+
+    // The coin by mouse: the coin bit on one frame, the player's start three frames later.
+    std::vector<int> coinFrames, startFrames, rightFrames, buttonFrames;
+    for (int f = 1; f <= frames; ++f)
+    {
+        if (held[f].coin & 0x01)
+            coinFrames.push_back(f);
+        if (held[f].player & 0x20)
+            startFrames.push_back(f);
+        if (held[f].player & 0x08)
+            rightFrames.push_back(f);
+        if (held[f].player & 0x10)
+            buttonFrames.push_back(f);
+        EXPECT_EQ(held[f].player & ~0x38, 0) << "no other input of player 0, frame " << f;
+    }
+    ASSERT_EQ(coinFrames.size(), 2u) << "the coin button by mouse and the 5 key, one frame each";
+    EXPECT_GE(coinFrames[0], 11) << "the coin on the press";
+    EXPECT_LE(coinFrames[0], 12) << "the coin on the press";
+    EXPECT_GE(coinFrames[1], 70) << "the 5 key sets the same bit";
+    EXPECT_LE(coinFrames[1], 71) << "the 5 key sets the same bit";
+    ASSERT_FALSE(startFrames.empty());
+    EXPECT_EQ(startFrames[0], coinFrames[0] + 3) << "the first coin joins the player three frames later";
+    EXPECT_EQ(DigitAt(shot[coinFrames[0] + 4], 2, 10), 1) << "and the game runs";
+
+    // The stick shows with the coin; the knob follows the pulled mouse to the edge of its travel
+    // while the ring stays; right is held from the pull to the release and not a frame longer.
+    const Picture& shown = after;
+    EXPECT_TRUE(Near(PixelAt(shown, layout.knobX, layout.knobY), layout.knobInk, 2)) << "the knob after the coin";
+    const double ringAt = layout.knobHalf * 1.8;
+    for (double dx : {-ringAt, ringAt})
+    {
+        const Rgb ring = PixelAt(shown, layout.knobX + dx, layout.knobY);
+        EXPECT_TRUE(ring.b > ring.r + 40 && ring.b > ring.g + 40) << "the ring at " << dx << ": " << Text(ring);
+    }
+    const Picture& pulled = shot[knobMove + 2];
+    EXPECT_TRUE(Near(PixelAt(pulled, layout.knobX + ringAt, layout.knobY), layout.knobInk, 2)) << "the knob moved right";
+    const Rgb ringLeft = PixelAt(pulled, layout.knobX - ringAt, layout.knobY);
+    EXPECT_TRUE(ringLeft.b > ringLeft.r + 40) << "the ring stays around the centre: " << Text(ringLeft);
+    ASSERT_FALSE(rightFrames.empty()) << "the pulled stick holds right";
+    EXPECT_GE(rightFrames.front(), knobMove);
+    EXPECT_LE(rightFrames.front(), knobMove + 1);
+    EXPECT_EQ(rightFrames.back(), knobUp) << "released with the mouse";
+    EXPECT_EQ(int(rightFrames.size()), rightFrames.back() - rightFrames.front() + 1) << "held throughout";
+    EXPECT_TRUE(Near(PixelAt(shot[knobUp + 1], layout.knobX, layout.knobY), layout.knobInk, 2)) << "the knob back";
+
+    // The first button (the start) and the second (the player's button) by mouse, one frame each on
+    // the press; the keys of the same columns while held.
+    ASSERT_GE(startFrames.size(), 3u) << "the coin's join, the first button and Space";
+    EXPECT_GE(startFrames[1], 51) << "the first button";
+    EXPECT_LE(startFrames[1], 52) << "the first button";
+    std::vector<int> spaceFrames(startFrames.begin() + 2, startFrames.end());
+    ASSERT_FALSE(buttonFrames.empty());
+    EXPECT_GE(buttonFrames[0], 61) << "the second button";
+    EXPECT_LE(buttonFrames[0], 62) << "the second button";
+    std::vector<int> ctrlFrames(buttonFrames.begin() + 1, buttonFrames.end());
+    for (const auto* keyed : {&ctrlFrames, &spaceFrames})
+    {
+        ASSERT_FALSE(keyed->empty());
+        const int from = keyed == &ctrlFrames ? 80 : 90;
+        EXPECT_GE(keyed->front(), from) << "the key's bit from its press";
+        EXPECT_LE(keyed->front(), from + 1) << "the key's bit from its press";
+        EXPECT_EQ(keyed->back(), keyed->front() + 2) << "for the three frames it is held, not one longer";
+        EXPECT_EQ(int(keyed->size()), 3) << "held throughout";
+    }
+}
+} // namespace
