@@ -58,9 +58,18 @@ int TestTilePixel(int t, int x, int y)
     return (t * 7 + x + 3 * y + x * y) & 15;
 }
 
+// Where the machine's picture lies in a frame: its left column and top row (from the top) and the
+// pixels a texel of the screen texture takes.
+struct Placement
+{
+    double left, top, texel;
+};
+// Landscape: the quad's 1092.2667 x 1024 units, centred, over the 640 rows.
+const Placement kLandscape = {kPictureLeft, 0.0, kTexelPixels};
+
 // The digit at picture column `column` of tile row `row`, each of its 8 x 8 machine pixels (two
 // texels a side, mirrored left to right) sampled at its middle; -1 when it is no digit.
-int DigitAt(const Picture& frame, int column, int row)
+int DigitAt(const Picture& frame, int column, int row, const Placement& at = kLandscape)
 {
     for (int d = 0; d < 16; ++d)
     {
@@ -69,8 +78,10 @@ int DigitAt(const Picture& frame, int column, int row)
             for (int j = 1; j < 16 && same; j += 2)
             {
                 const Rgb want = PaletteEntry(TestTilePixel(d, (15 - j) / 2, i / 2));
-                const int x = int(kPictureLeft + (column * 16 + j) * kTexelPixels);
-                const int y = int((row * 16 + i) * kTexelPixels);
+                const int x = int(at.left + (column * 16 + j) * at.texel);
+                const int y = int(at.top + (row * 16 + i) * at.texel);
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+                    return -1;
                 const unsigned char* got = frame.At(x, y);
                 same = got[0] == want.r && got[1] == want.g && got[2] == want.b;
             }
@@ -80,9 +91,9 @@ int DigitAt(const Picture& frame, int column, int row)
     return -1;
 }
 
-int TwoDigits(const Picture& frame, int column, int row)
+int TwoDigits(const Picture& frame, int column, int row, const Placement& at = kLandscape)
 {
-    const int high = DigitAt(frame, column, row), low = DigitAt(frame, column + 1, row);
+    const int high = DigitAt(frame, column, row, at), low = DigitAt(frame, column + 1, row, at);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -100,7 +111,7 @@ Held HeldOf(const Picture& frame)
 // A frame pixel, x from the left and y from the bottom, as the engine places things.
 Rgb PixelAt(const Picture& frame, double x, double yFromBottom)
 {
-    const unsigned char* p = frame.At(int(x), kHeight - 1 - int(yFromBottom));
+    const unsigned char* p = frame.At(int(x), frame.height - 1 - int(yFromBottom));
     return {p[0], p[1], p[2]};
 }
 
@@ -114,15 +125,26 @@ std::string Text(Rgb c)
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-// Where the description puts a button of the wide landscape layout: its centre in frame pixels (y
-// from the bottom), half its size, and the paper colour of its face.
+// A view of the cabinet: the frame's size, world units a pixel and the view's centre (z). Window
+// points, as --input takes them, keep the launch view's 568 x 320 whatever the orientation: the
+// shell scales them to the screen as it is.
+struct View
+{
+    double width, height, unitsPerPixel, centreZ;
+};
+// Portrait on 16:9: the tall orthographic size 605.8666 and the tall camera position's z, 0.
+const View kPortraitView = {kHeight, kWidth, 2.0 * 605.8666 / kWidth, 0.0};
+
+// Where the description puts a button of a layout: its centre in frame pixels (y from the bottom),
+// half its size, and the paper colour of its face.
 struct Spot
 {
     double x = 0, y = 0, halfWidth = 0, halfHeight = 0;
     Rgb paper{};
+    View view{};
     // The window point of the centre, as --input takes it (from the top).
-    int PointX() const { return int(std::lround(x / kDisplayScale)); }
-    int PointY() const { return int(std::lround((kHeight - y) / kDisplayScale)); }
+    int PointX() const { return int(std::lround(x / view.width * (kWidth / kDisplayScale))); }
+    int PointY() const { return int(std::lround((1.0 - y / view.height) * (kHeight / kDisplayScale))); }
 };
 
 struct Layout
@@ -148,21 +170,44 @@ const json* Named(const json& list, const std::string& name)
     return nullptr;
 }
 
-Layout LayoutFromDescription()
+json SceneDescription()
+{
+    return json::parse(ReadText(CORVA_OSTRAK_SCENE_SOURCE));
+}
+
+// The landscape view's centre: the cabinet scene's camera position of the session object.
+double LandscapeCentreZ(const json& scene)
+{
+    const json* session = Named(scene["objects"], "OstrakScreen");
+    for (const json& s : (*session)["scripts"])
+        if (s["script"] == "CabinetScene")
+            return s["fields"]["cameraPosition"][2].get<double>();
+    return 0.0;
+}
+
+// A spot of the description's world position (x, z) in a view.
+Spot SpotAt(const View& view, double x, double z, double width, double height)
+{
+    Spot spot;
+    spot.view = view;
+    spot.x = view.width / 2.0 + x / view.unitsPerPixel;
+    spot.y = view.height / 2.0 + (z - view.centreZ) / view.unitsPerPixel;
+    spot.halfWidth = width / 2.0 / view.unitsPerPixel;
+    spot.halfHeight = height / 2.0 / view.unitsPerPixel;
+    return spot;
+}
+
+Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const View* given = nullptr)
 {
     Layout layout;
-    const json scene = json::parse(ReadText(CORVA_OSTRAK_SCENE_SOURCE));
+    const json scene = SceneDescription();
+    const View view = given ? *given : View{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
     std::map<std::string, std::string> materialTexture;
     for (const json& m : scene["materials"])
         if (m.contains("textures"))
             materialTexture[m["name"]] = m["textures"]["_MainTex"];
-    const json* session = Named(scene["objects"], "OstrakScreen");
-    double cameraZ = 0;
-    for (const json& s : (*session)["scripts"])
-        if (s["script"] == "CabinetScene")
-            cameraZ = s["fields"]["cameraPosition"][2].get<double>();
     const json* cabinet = Named(scene["prefabs"], "ClassicCabinet");
-    const json* wide = Named((*cabinet)["children"], "LandscapeWide");
+    const json* wide = Named((*cabinet)["children"], layoutName);
     for (const json& child : (*wide)["children"])
     {
         const std::string name = child["name"];
@@ -176,17 +221,79 @@ Layout LayoutFromDescription()
             layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
             continue;
         }
-        Spot spot;
-        spot.x = kWidth / 2.0 + child["position"][0].get<double>() / kUnitsPerPixel;
-        spot.y = kHeight / 2.0 + (child["position"][2].get<double>() + kLayoutZ - cameraZ) / kUnitsPerPixel;
-        spot.halfWidth = child["fields"]["width"].get<double>() / 2.0 / kUnitsPerPixel;
-        spot.halfHeight = child["fields"]["height"].get<double>() / 2.0 / kUnitsPerPixel;
+        Spot spot = SpotAt(view, child["position"][0].get<double>(), child["position"][2].get<double>() + kLayoutZ,
+                           child["fields"]["width"].get<double>(), child["fields"]["height"].get<double>());
         spot.paper = ColourOf((*Named(scene["textures"], materialTexture[child["material"]]))["paper"]);
         layout.buttons[name] = spot;
     }
     for (const json& cell : (*Named(scene["textures"], "CabinetSide"))["grid"])
         layout.sideColours.push_back(ColourOf(cell));
     return layout;
+}
+
+// The pause menu of the description in a view (made at the origin): its close button, its panel,
+// the option list's place and its items' paper.
+struct Menu
+{
+    Spot close, panel, list;
+    Rgb optionPaper{};
+    std::vector<Rgb> panelColours;
+};
+
+Menu MenuFromDescription(const View& view)
+{
+    Menu menu;
+    const json scene = SceneDescription();
+    std::map<std::string, std::string> materialTexture;
+    for (const json& m : scene["materials"])
+        if (m.contains("textures"))
+            materialTexture[m["name"]] = m["textures"]["_MainTex"];
+    auto paperOf = [&](const json& withMaterial) {
+        return ColourOf((*Named(scene["textures"], materialTexture[withMaterial["material"]]))["paper"]);
+    };
+    const json* pause = Named(scene["prefabs"], "PauseMenu");
+    for (const json& child : (*pause)["children"])
+    {
+        const std::string name = child["name"];
+        const double x = child["position"][0].get<double>(), z = child["position"][2].get<double>();
+        if (name == "CloseButton")
+        {
+            menu.close = SpotAt(view, x, z, child["fields"]["width"].get<double>(), child["fields"]["height"].get<double>());
+            menu.close.paper = paperOf(child);
+        }
+        else if (name == "MenuPanel")
+        {
+            menu.panel = SpotAt(view, x, z, child["scale"][0].get<double>(), -child["scale"][2].get<double>());
+            for (const json& cell : (*Named(scene["textures"], materialTexture[child["material"]]))["grid"])
+                menu.panelColours.push_back(ColourOf(cell));
+        }
+        else if (name == "OptionList")
+        {
+            menu.list = SpotAt(view, x, z, child["fields"]["viewableArea"][0].get<double>(),
+                               child["fields"]["viewableArea"][1].get<double>());
+            const json* item = Named(scene["prefabs"], child["fields"]["prefabItems"][0]["item"]);
+            menu.optionPaper = paperOf(*item);
+        }
+    }
+    return menu;
+}
+
+// Pixels of a colour inside a spot.
+int PixelsOf(const Picture& frame, const Spot& spot, Rgb colour)
+{
+    int count = 0;
+    for (int y = int(spot.y - spot.halfHeight); y < int(spot.y + spot.halfHeight); ++y)
+        for (int x = int(spot.x - spot.halfWidth); x < int(spot.x + spot.halfWidth); ++x)
+            count += Near(PixelAt(frame, x, y), colour, 2);
+    return count;
+}
+
+bool PanelColour(const Menu& menu, Rgb c)
+{
+    for (const Rgb& p : menu.panelColours)
+        if (Near(c, p, 2))
+            return true;
+    return false;
 }
 
 std::string MouseClick(const Spot& at, int down, int up)
@@ -367,5 +474,136 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
         EXPECT_EQ(keyed->back(), keyed->front() + 2) << "for the three frames it is held, not one longer";
         EXPECT_EQ(int(keyed->size()), 3) << "held throughout";
     }
+}
+// Paused by the mouse on the menu button at 30 (let go at 32) with Right held from 20 to 80: the
+// machine stands still under the kind-0 menu, the touch controls hidden; the menu's close button by
+// mouse at 50 (let go at 52, the click) resumes, and the held Right is not seen for the ten frames
+// after it. The device turns to portrait at 90: the portrait cabinet with the session at the portrait
+// placement; the menu button there at 100 pauses again, the turn back at 110 rebuilds the open menu
+// in landscape, and Escape at 120 resumes for good.
+TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
+{
+    const Layout& wide = s_Layout;
+    const Layout tall = LayoutFromDescription("Portrait", &kPortraitView);
+    const json scene = SceneDescription();
+    const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
+    const Menu landscapeMenu = MenuFromDescription(landscapeView);
+    const Menu portraitMenu = MenuFromDescription(kPortraitView);
+    ASSERT_EQ(tall.buttons.size(), 5u) << "the portrait layout's buttons";
+    // The portrait placement of the wide cabinet: the session's quad at its scale, centred at z 2.
+    const json& placement = (*Named(scene["prefabs"], "WideCabinet"))["fields"]["portrait"];
+    const double pictureWidth = placement["scaleX"].get<double>() / kPortraitView.unitsPerPixel;
+    const double pictureHeight = -placement["scaleZ"].get<double>() / kPortraitView.unitsPerPixel;
+    const double pictureCentre = kPortraitView.height / 2.0 + 2.0 / kPortraitView.unitsPerPixel;
+    const Placement portrait = {kPortraitView.width / 2.0 - pictureWidth / 2.0,
+                                kPortraitView.height - pictureCentre - pictureHeight / 2.0, pictureHeight / 480.0};
+
+    const std::string script = MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
+                               MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
+                               "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
+                               "110 orientation 3\n120 key-down Escape\n121 key-up Escape\n";
+    const int frames = 140;
+    const fs::path folder = s_Folder / "pause-turn";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<Picture> shot(frames + 1);
+    std::vector<int> counter(frames + 1, -1);
+    std::vector<Held> held(frames + 1);
+    std::vector<bool> tallFrame(frames + 1, false);
+    for (int f = 1; f <= frames; ++f)
+    {
+        shot[f] = ReadPng(FramePath(folder / "frames", f));
+        tallFrame[f] = shot[f].width == kHeight && shot[f].height == kWidth;
+        ASSERT_TRUE(tallFrame[f] || (shot[f].width == kWidth && shot[f].height == kHeight)) << "frame " << f;
+        const Placement& at = tallFrame[f] ? portrait : kLandscape;
+        counter[f] = TwoDigits(shot[f], 2, 2, at);
+        held[f] = {TwoDigits(shot[f], 2, 12, at), TwoDigits(shot[f], 4, 12, at)};
+        if (f >= 5)
+            ASSERT_GE(counter[f], 0) << "the counter is readable in frame " << f << (tallFrame[f] ? " (portrait)" : "");
+    }
+    // The runs of frames in which the counter stands still.
+    std::vector<std::pair<int, int>> still;
+    for (int f = 6; f <= frames; ++f)
+        if (counter[f] == counter[f - 1])
+        {
+            if (!still.empty() && still.back().second == f - 1)
+                still.back().second = f;
+            else
+                still.push_back({f, f});
+        }
+        else if (tallFrame[f] == tallFrame[f - 1])
+            EXPECT_EQ(counter[f], (counter[f - 1] + 1) & 0xFF) << "one machine frame a frame, frame " << f;
+        else
+        {
+            // The first frame of a turn is drawn after the machine step the frame before it had not
+            // shown yet: it is one step ahead.
+            const int step = (counter[f] - counter[f - 1]) & 0xFF;
+            EXPECT_TRUE(step == 1 || step == 2) << "the turn's frame " << f << " moves by " << step;
+        }
+    ASSERT_EQ(still.size(), 2u) << "two pauses";
+
+    // The first pause: from the menu button's press to the close button's click.
+    const auto [pausedFrom, pausedTo] = still[0];
+    EXPECT_GE(pausedFrom, 30);
+    EXPECT_LE(pausedFrom, 32);
+    EXPECT_GE(pausedTo, 52) << "until the close button's click";
+    EXPECT_LE(pausedTo, 53) << "until the close button's click";
+    const Picture& paused = shot[40];
+    EXPECT_TRUE(PanelColour(landscapeMenu, PixelAt(paused, landscapeMenu.panel.x - landscapeMenu.panel.halfWidth + 4,
+                                                   landscapeMenu.panel.y + landscapeMenu.panel.halfHeight / 2)))
+        << "the menu's panel over the cabinet";
+    EXPECT_GT(PixelsOf(paused, landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "the three player choices";
+    EXPECT_TRUE(Near(PixelAt(paused, landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
+                     landscapeMenu.close.paper, 2))
+        << "the close button";
+    for (const auto& [name, spot] : wide.buttons)
+        EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2)) << name << " hidden while paused";
+    EXPECT_FALSE(Near(PixelAt(paused, wide.knobX, wide.knobY), wide.knobInk, 30)) << "the stick hidden while paused";
+    EXPECT_FALSE(Near(PixelAt(shot[pausedTo + 2], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6,
+                              landscapeMenu.close.y),
+                      landscapeMenu.close.paper, 2))
+        << "the menu went with the resume";
+
+    // Right: held before the pause; after the resume, the first running frame and the nine after it
+    // see nothing of it, the eleventh does, until the key comes up.
+    const int resumed = pausedTo + 1;
+    for (int f = 22; f < pausedFrom; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "Right held before the pause, frame " << f;
+    for (int f = resumed; f < resumed + 10; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0) << "nothing in the ten frames after the resume, frame " << f;
+    for (int f = resumed + 10; f <= 80; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "Right held again after the block, frame " << f;
+    // (The portrait menu's panel covers the inputs row: frames where it cannot be read are left out.)
+    for (int f = 82; f <= frames; ++f)
+        if (held[f].player >= 0)
+            EXPECT_EQ(held[f].player, 0) << "nothing held after the key came up, frame " << f;
+
+    // The turn: portrait frames from the turn until the turn back, the picture at the portrait
+    // placement (its counter and inputs read there), the portrait layout's faces and stick.
+    for (int f = 92; f <= 109; ++f)
+        EXPECT_TRUE(tallFrame[f]) << "portrait after the turn, frame " << f;
+    for (int f = 112; f <= frames; ++f)
+        EXPECT_FALSE(tallFrame[f]) << "landscape after the turn back, frame " << f;
+    const Picture& upright = shot[98];
+    for (const auto& [name, spot] : tall.buttons)
+        EXPECT_TRUE(Near(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
+            << name << " of the portrait layout: " << Text(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y));
+    EXPECT_TRUE(Near(PixelAt(upright, tall.knobX, tall.knobY), tall.knobInk, 2)) << "the portrait stick";
+
+    // The second pause: from the portrait menu button to Escape, the menu drawn in portrait, then
+    // rebuilt in landscape by the turn back.
+    const auto [againFrom, againTo] = still[1];
+    EXPECT_GE(againFrom, 100);
+    EXPECT_LE(againFrom, 102);
+    EXPECT_GE(againTo, 120) << "until Escape";
+    EXPECT_LE(againTo, 121) << "until Escape";
+    EXPECT_TRUE(Near(PixelAt(shot[106], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
+                     portraitMenu.close.paper, 2))
+        << "the menu in portrait";
+    EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
+                     landscapeMenu.close.paper, 2))
+        << "the menu rebuilt in landscape";
+    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
 }
 } // namespace
