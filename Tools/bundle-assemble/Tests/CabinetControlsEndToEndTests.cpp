@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/CaptureSupport.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;
@@ -320,12 +322,15 @@ protected:
         std::ofstream(s_Bundle / "Configuration.json") << configuration.dump(2);
     }
 
-    // Runs the script headless for `frames` frames; the frames land in folder/frames.
-    static CommandRun Run(const fs::path& folder, const std::string& script, int frames)
+    // Runs the script headless for `frames` frames; the frames land in folder/frames, the sound in
+    // folder/capture.raw when `capture` is set (SDL's disk driver).
+    static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false)
     {
         fs::create_directories(folder / "data");
         std::ofstream(folder / "input.txt") << script;
-        return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+        const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
+                                          : std::string("SDL_AUDIODRIVER=dummy");
+        return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio + " CORVA_BUNDLE_DIR=" +
                           Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
                           std::to_string(frames) +
                           " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
@@ -605,5 +610,67 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
                      landscapeMenu.close.paper, 2))
         << "the menu rebuilt in landscape";
     EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
+}
+// The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
+// boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes. The capture (real time, as the frames are paced) sounds until the pause, is silent while
+// paused, and the clip goes on after the resume from where it stood: two stretches, apart by the
+// time the paused frames took to come, that together sound as long as the clip mixed offline does
+// (from its first to its last sample above the whisper; its cut loses at most the quiet samples at
+// the cut, within two mixer buffers), where a restart would sound the cut part twice.
+TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAfterTheResume)
+{
+    const int pauseAt = 109, resumeAt = 150, frames = 190;
+    const fs::path folder = s_Folder / "pause-sound";
+    const std::string script = std::to_string(pauseAt) + " key-down Escape\n" + std::to_string(pauseAt + 1) +
+                               " key-up Escape\n" + std::to_string(resumeAt) + " key-down Escape\n" +
+                               std::to_string(resumeAt + 1) + " key-up Escape\n";
+    const CommandRun run = Run(folder, script, frames, true);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    std::string problem;
+    const std::vector<float> offline =
+        OfflineClip(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / "57.wav", 1.0f, problem);
+    ASSERT_FALSE(offline.empty()) << problem;
+    long first = -1, last = -1;
+    for (long k = 0; k < long(offline.size() / 2); ++k)
+        if (std::fabs(offline[2 * k] + offline[2 * k + 1]) > kWhisper)
+        {
+            first = first < 0 ? k : first;
+            last = k;
+        }
+    ASSERT_GE(first, 0);
+    const double clip = double(last - first + 1) / 44100;
+    // The frames the pause began and ended on, by the counter, and the time between their files.
+    std::vector<int> counter(frames + 1, -1);
+    for (int f = 1; f <= frames; ++f)
+        counter[f] = TwoDigits(ReadPng(FramePath(folder / "frames", f)), 2, 2);
+    int stillFrom = 0, stillTo = 0;
+    for (int f = 6; f <= frames; ++f)
+        if (counter[f] >= 0 && counter[f] == counter[f - 1])
+        {
+            stillFrom = stillFrom ? stillFrom : f;
+            stillTo = f;
+        }
+    ASSERT_GE(stillFrom, pauseAt);
+    ASSERT_LE(stillFrom, pauseAt + 2);
+    ASSERT_GE(stillTo, resumeAt);
+    ASSERT_LE(stillTo, resumeAt + 2);
+    const double paused = std::chrono::duration<double>(fs::last_write_time(FramePath(folder / "frames", stillTo)) -
+                                                        fs::last_write_time(FramePath(folder / "frames", stillFrom - 1)))
+                              .count();
+    const auto regions = SoundingRegions(folder / "capture.raw");
+    // 8 at tick 40 sounds first, alone; then 57, cut by the pause.
+    ASSERT_EQ(regions.size(), 3u) << "8, then 57 before the pause and its rest after the resume, silence between";
+    const double before = double(regions[1].second - regions[1].first + 1) / 44100;
+    const double after = double(regions[2].second - regions[2].first + 1) / 44100;
+    const double gap = double(regions[2].first - regions[1].second) / 44100;
+    // Five engine frames and two mixer buffers, as the session's capture test allows a loaded machine.
+    const double tolerance = 5.0 / 30 + 2 * 1024.0 / 44100;
+    const double buffers = 2 * 1024.0 / 44100;
+    EXPECT_LT(before, clip - buffers) << "the pause cut the clip";
+    EXPECT_GT(after, 0.0) << "the clip went on after the resume";
+    EXPECT_LE(before + after, clip + 1.0 / 44100) << "went on from where it stood, not again from its start";
+    EXPECT_GE(before + after, clip - buffers) << "and to its end";
+    EXPECT_NEAR(gap, paused, tolerance) << "silent for as long as the machine stood still";
+    EXPECT_GT(gap, (resumeAt - pauseAt) / 30.0 - tolerance) << "the frames come at 30 a second at most";
 }
 } // namespace
