@@ -610,7 +610,8 @@ TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
 namespace
 {
 // The keyboard's script in a window under Xvfb writes the headless run's frames: the keys take the
-// same path through the window's pump as through the headless one.
+// same path through the window's pump as through the headless one. Both runs step the engine's clock
+// by a thirtieth of a second a frame, so that the touch controls' fade (game time) is the same.
 TEST_F(ArcadeSessionRun, TheKeyboardScriptInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
@@ -625,7 +626,7 @@ TEST_F(ArcadeSessionRun, TheKeyboardScriptInAWindowWritesTheHeadlessFrames)
         std::ofstream(folder / "input.txt") << kKeyboardScript;
         const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
                                 (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frames " + std::to_string(frames) +
+                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frame-time 0.0333333 --frames " + std::to_string(frames) +
                                 " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
                                 Quoted(folder / "app.log");
         const CommandRun run = RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app
