@@ -3,10 +3,12 @@
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/Crowd/CrowdProfiler.h"
 #include "Runtime/Navigation/Crowd/NavMeshCrowd.h"
 #include "Runtime/Navigation/DetourMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
 namespace
@@ -61,6 +63,7 @@ NavMeshManager::~NavMeshManager()
 {
     Cleanup();
     DeleteObjectWithLabel(m_Profiler, kMemNavigation);
+    DeleteObjectWithLabel(m_Carving, kMemNavigation);
 }
 
 void NavMeshManager::AddAgent(NavMeshAgent& agent, int& index)
@@ -80,6 +83,23 @@ void NavMeshManager::RemoveAgent(int& index)
     index = -1;
 }
 
+void NavMeshManager::AddObstacle(NavMeshObstacle& obstacle, int& index)
+{
+    index = (int)m_Obstacles.size();
+    m_Obstacles.push_back(&obstacle);
+}
+
+void NavMeshManager::RemoveObstacle(int& index)
+{
+    if (index < 0 || index >= (int)m_Obstacles.size())
+        return;
+    NavMeshObstacle* last = m_Obstacles.back();
+    m_Obstacles[(size_t)index] = last;
+    last->GetManagerIndex() = index;
+    m_Obstacles.pop_back();
+    index = -1;
+}
+
 bool NavMeshManager::HasNavMesh() const
 {
     return m_Crowd && m_Crowd->GetQuery();
@@ -92,6 +112,8 @@ const dtNavMesh* NavMeshManager::GetDetourNavMesh() const
 
 void NavMeshManager::LoadNavMesh(DetourMesh* mesh, HeightMeshQuery* heightQuery)
 {
+    if (!m_Carving)
+        m_Carving = NewObjectWithLabel<NavMeshCarving>(kMemNavigation);
     const dtNavMesh* constMesh = mesh;
     const dtMeshTile* first = (mesh && mesh->getMaxTiles() > 0) ? constMesh->getTile(0) : nullptr;
     if (!first || !first->header)
@@ -105,6 +127,13 @@ void NavMeshManager::LoadNavMesh(DetourMesh* mesh, HeightMeshQuery* heightQuery)
         return;
     }
     SetupAvoidanceTypes();
+    ReplaceAgents();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->ReattachAfterLoad();
+}
+
+void NavMeshManager::ReplaceAgents()
+{
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->ReplaceOrCreate();
 }
@@ -136,6 +165,8 @@ void NavMeshManager::Cleanup()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RemoveCrowdAgent();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->RemoveCrowdObstacle();
     if (m_Crowd)
     {
         m_Crowd->Purge();
@@ -160,6 +191,9 @@ void NavMeshManager::UpdateWithDelta(float delta)
 {
     if (!HasNavMesh())
         return;
+    // Carving rebuilt tiles: every agent is placed again on the new polygons.
+    if (m_Carving && m_Carving->Update())
+        ReplaceAgents();
     if (delta == 0.0f)
         return;
     m_Crowd->Update(delta, m_Profiler, GetJobScheduler());

@@ -10,6 +10,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/NavigationAllocator.h"
 
@@ -28,6 +29,9 @@ void RegisterNavMeshClasses()
     if (!Object::HasClassCallbacks(NavMeshSettings::ClassID))
         Object::RegisterClassCallbacks(NavMeshSettings::ClassID, &NavMeshSettings::RegisterClass,
                                        &NavMeshManager::InitClass, nullptr, &NavMeshManager::CleanupClass);
+    if (!Object::HasClassCallbacks(NavMeshObstacle::ClassID))
+        Object::RegisterClassCallbacks(NavMeshObstacle::ClassID, &NavMeshObstacle::RegisterClass,
+                                       &NavMeshObstacle::InitializeClass, nullptr, nullptr);
 }
 
 void RegisterNavMeshModule()
