@@ -1,8 +1,12 @@
 #include "Runtime/Navigation/Carving/NavMeshCarving.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Intersection.h"
+#include "Runtime/Navigation/Carving/TileCarver.h"
+#include "Runtime/Navigation/MeshSet.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
@@ -72,8 +76,65 @@ bool NavMeshCarving::UpdateWithAsset(NavMesh* asset)
     return touched;
 }
 
-bool NavMeshCarving::Rebuild(NavMesh&)
+namespace
 {
-    // Tiles are restored and cut by the carving pass.
-    return false;
+AABB BoxOf(const Vector3f& min, const Vector3f& max)
+{
+    return AABB((min + max) * 0.5f, (max - min) * 0.5f);
+}
+
+// By translation x, z, y, then the larger obstacle first.
+bool CarvesBefore(const CarveRecord* a, const CarveRecord* b)
+{
+    const Vector3f ta = a->matrix.GetPosition(), tb = b->matrix.GetPosition();
+    if (ta.x != tb.x)
+        return ta.x < tb.x;
+    if (ta.z != tb.z)
+        return ta.z < tb.z;
+    if (ta.y != tb.y)
+        return ta.y < tb.y;
+    return SqrMagnitude(a->extents) > SqrMagnitude(b->extents);
+}
+} // namespace
+
+bool NavMeshCarving::Rebuild(NavMesh& asset)
+{
+    DetourMesh* mesh = asset.GetDetourMesh();
+    const dtNavMesh& constMesh = *mesh;
+    const dynamic_array<UInt8>& baked = asset.GetMeshData();
+    dynamic_array<const CarveRecord*> touching(kMemTempAlloc);
+    bool touched = false;
+    for (int s = 0; s < constMesh.getMaxTiles(); ++s)
+    {
+        const dtMeshTile* tile = constMesh.getTile(s);
+        if (!tile || !tile->header)
+            continue;
+        const dtMeshHeader& header = *tile->header;
+        const float r = header.walkableRadius;
+        const AABB tileBox = BoxOf(Vector3f(header.bmin[0] - r, header.bmin[1], header.bmin[2] - r),
+                                   Vector3f(header.bmax[0] + r, header.bmax[1] + r, header.bmax[2] + r));
+        touching.clear();
+        for (const CarveRecord& record : m_Obstacles)
+            if (IntersectAABBAABB(BoxOf(record.boundsMin, record.boundsMax), tileBox))
+                touching.push_back(&record);
+        if (!touching.empty())
+        {
+            std::sort(touching.begin(), touching.end(), &CarvesBefore);
+            LoadTileFromMeshSet(mesh, baked.data(), baked.size(), s);
+            CarveTile(*mesh, s, touching.data(), (int)touching.size());
+            touched = true;
+            continue;
+        }
+        for (const CarveBounds& bounds : m_DirtyBounds)
+        {
+            if (!IntersectAABBAABB(BoxOf(bounds.min, bounds.max), tileBox))
+                continue;
+            LoadTileFromMeshSet(mesh, baked.data(), baked.size(), s);
+            touched = true;
+            break;
+        }
+    }
+    if (touched)
+        mesh->IncrementChangeCounter();
+    return touched;
 }
