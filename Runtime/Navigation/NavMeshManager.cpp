@@ -9,6 +9,8 @@
 #include "Runtime/Navigation/DetourMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 
 namespace
@@ -100,6 +102,23 @@ void NavMeshManager::RemoveObstacle(int& index)
     index = -1;
 }
 
+void NavMeshManager::AddOffMeshLink(OffMeshLink& link, int& index)
+{
+    index = (int)m_Links.size();
+    m_Links.push_back(&link);
+}
+
+void NavMeshManager::RemoveOffMeshLink(int& index)
+{
+    if (index < 0 || index >= (int)m_Links.size())
+        return;
+    OffMeshLink* last = m_Links.back();
+    m_Links[(size_t)index] = last;
+    last->GetManagerIndex() = index;
+    m_Links.pop_back();
+    index = -1;
+}
+
 bool NavMeshManager::HasNavMesh() const
 {
     return m_Crowd && m_Crowd->GetQuery();
@@ -130,6 +149,8 @@ void NavMeshManager::LoadNavMesh(DetourMesh* mesh, HeightMeshQuery* heightQuery)
     ReplaceAgents();
     for (size_t i = 0; i < m_Obstacles.size(); ++i)
         m_Obstacles[i]->ReattachAfterLoad();
+    for (size_t i = 0; i < m_Links.size(); ++i)
+        m_Links[i]->ResetForNewMesh();
 }
 
 void NavMeshManager::ReplaceAgents()
@@ -167,6 +188,8 @@ void NavMeshManager::Cleanup()
         m_Agents[i]->RemoveCrowdAgent();
     for (size_t i = 0; i < m_Obstacles.size(); ++i)
         m_Obstacles[i]->RemoveCrowdObstacle();
+    for (size_t i = 0; i < m_Links.size(); ++i)
+        m_Links[i]->ClearConnectionHandle();
     if (m_Crowd)
     {
         m_Crowd->Purge();
@@ -191,9 +214,13 @@ void NavMeshManager::UpdateWithDelta(float delta)
 {
     if (!HasNavMesh())
         return;
-    // Carving rebuilt tiles: every agent is placed again on the new polygons.
+    dynamic_array<LinkRecord> records(kMemDynamicArray);
+    CollectLinkRecords(records);
+    // Carving rebuilt tiles: the dynamic connections go and every agent is placed again.
     if (m_Carving && m_Carving->Update())
-        ReplaceAgents();
+        Relink();
+    UpdateOffMeshLinks();
+    RestoreLinkRecords(records);
     if (delta == 0.0f)
         return;
     m_Crowd->Update(delta, m_Profiler, GetJobScheduler());
@@ -201,4 +228,75 @@ void NavMeshManager::UpdateWithDelta(float delta)
         m_Agents[i]->UpdateState();
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->SyncTransform(delta);
+}
+
+void NavMeshManager::CollectLinkRecords(dynamic_array<LinkRecord>& records)
+{
+    const DetourMesh* mesh = m_Crowd->GetDetourMesh();
+    if (!mesh)
+        return;
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+    {
+        const int handle = m_Agents[i]->GetCrowdHandle();
+        const dtPolyRef polygon = handle >= 0 ? m_Crowd->GetAgentLinkPolygon(handle) : 0;
+        if (!polygon)
+            continue;
+        LinkRecord record{(int)i, (int)mesh->decodePolyIdTile(polygon), mesh->GetBakedConnectionIndex(polygon), 0};
+        if (record.connection < 0)
+            record.owner = (int)mesh->GetConnectionUserId(polygon);
+        records.push_back(record);
+    }
+}
+
+void NavMeshManager::Relink()
+{
+    if (DetourMesh* mesh = m_Crowd->GetDetourMesh())
+        mesh->ClearDynamicConnections();
+    for (size_t i = 0; i < m_Links.size(); ++i)
+        m_Links[i]->ResetForNewMesh();
+    ReplaceAgents();
+}
+
+void NavMeshManager::UpdateOffMeshLinks()
+{
+    // Scene edits move links anywhere while not playing: each is rebuilt every frame.
+    const bool playing = Object::IsWorldPlaying();
+    for (size_t i = 0; i < m_Links.size(); ++i)
+    {
+        if (playing)
+            m_Links[i]->PlayingUpdate();
+        else
+            m_Links[i]->RebuildConnection();
+    }
+}
+
+void NavMeshManager::RestoreLinkRecords(const dynamic_array<LinkRecord>& records)
+{
+    const DetourMesh* mesh = m_Crowd->GetDetourMesh();
+    if (!mesh)
+        return;
+    for (const LinkRecord& record : records)
+    {
+        if (record.agent >= (int)m_Agents.size())
+            continue;
+        const int handle = m_Agents[(size_t)record.agent]->GetCrowdHandle();
+        if (handle < 0)
+            continue;
+        dtPolyRef polygon = 0;
+        if (record.owner != 0)
+        {
+            Object* owner = FindInstanceID(record.owner);
+            if (owner && Object::IsDerivedFrom(owner->GetClassID(), OffMeshLink::ClassID))
+                polygon = static_cast<OffMeshLink*>(owner)->GetConnectionHandle();
+        }
+        else if (record.connection >= 0)
+        {
+            const dtMeshTile* tile = mesh->getTile(record.tile);
+            if (tile && tile->header && record.connection < tile->header->offMeshConCount)
+                polygon = mesh->encodePolyId(tile->salt, (unsigned int)record.tile,
+                                             (unsigned int)(tile->header->offMeshBase + record.connection));
+        }
+        if (polygon)
+            m_Crowd->SetAgentLinkPolygon(handle, polygon);
+    }
 }

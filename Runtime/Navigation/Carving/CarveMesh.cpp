@@ -8,7 +8,7 @@ CarveMesh::CarveMesh() : m_Polygons(kMemTempAlloc), m_Vertices(kMemTempAlloc), m
 {
 }
 
-void CarveMesh::CopyTile(const dtMeshTile& tile, const Vector3f& centre, bool quantise)
+void CarveMesh::CopyTile(const dtMeshTile& tile, const Vector3f& centre, bool quantise, bool keepNeighbours)
 {
     m_Polygons.clear();
     m_Vertices.clear();
@@ -31,7 +31,10 @@ void CarveMesh::CopyTile(const dtMeshTile& tile, const Vector3f& centre, bool qu
         std::memset(&polygon, 0, sizeof(polygon));
         polygon.count = poly.vertCount;
         for (int v = 0; v < poly.vertCount; ++v)
+        {
             polygon.vertices[v] = poly.verts[v];
+            polygon.neighbours[v] = keepNeighbours ? poly.neis[v] : 0;
+        }
         m_Polygons.push_back(polygon);
         m_Sources.push_back(p);
     }

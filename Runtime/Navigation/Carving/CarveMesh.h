@@ -23,8 +23,9 @@ public:
     CarveMesh();
 
     // Every ground polygon and vertex of the tile (off-mesh connections stay out), relative to
-    // centre; on the 0.01 grid when quantise is set. No neighbours yet.
-    void CopyTile(const dtMeshTile& tile, const Vector3f& centre, bool quantise);
+    // centre; on the 0.01 grid when quantise is set. Without keepNeighbours no polygon has
+    // neighbours yet; with it each keeps the tile's own (inner links and portals alike).
+    void CopyTile(const dtMeshTile& tile, const Vector3f& centre, bool quantise, bool keepNeighbours = false);
 
     // Welds the vertices into the mesh (exact equality) and appends the polygon unless it, or its
     // welded form, is unusable.
