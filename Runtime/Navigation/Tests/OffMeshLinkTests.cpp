@@ -320,6 +320,32 @@ TEST_F(OffMeshLinkTest, DynamicLinksFollowTheirEndsByTheRadiusAndRefuseUnusableL
     Run(1);
     EXPECT_EQ(link.GetConnectionHandle(), 0u);
 
+    // An end Transform that does not resolve: no connection, silently.
+    {
+        CoreTesting::LogCapture log;
+        OffMeshLink& loose = MakeLink(Vector3f(4.5f, 0, 3), Vector3f(7.5f, 1, 3));
+        loose.m_End = PPtr<Transform>();
+        Activate(loose);
+        Run(1);
+        EXPECT_EQ(loose.GetConnectionHandle(), 0u);
+        EXPECT_FALSE(loose.EndpointsMoved());
+        EXPECT_EQ(log.Count("Gap link"), 0);
+        loose.GetGameObject()->Deactivate(0);
+    }
+    // A frame of no time still builds links (and carves); it only moves no agent.
+    {
+        OffMeshLink& still = MakeLink(Vector3f(4.5f, 0, 3.5f), Vector3f(7.5f, 1, 3.5f));
+        still.m_AutoUpdatePositions = true;
+        Activate(still);
+        GetNavMeshManager().UpdateWithDelta(0);
+        ASSERT_NE(still.GetConnectionHandle(), 0u);
+        still.m_End.Resolve()->SetPosition(Vector3f(8.5f, 1, 3.5f));
+        GetNavMeshManager().UpdateWithDelta(0);
+        ASSERT_NE(mesh.FindDynamicConnection(still.GetConnectionHandle()), nullptr);
+        EXPECT_EQ(mesh.FindDynamicConnection(still.GetConnectionHandle())->end[0], 8.5f);
+        still.GetGameObject()->Deactivate(0);
+    }
+
     struct Case
     {
         UInt32 layer;
