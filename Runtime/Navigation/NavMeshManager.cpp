@@ -26,6 +26,19 @@ void NavMeshUpdateHook()
         g_NavMeshManager->Update();
 }
 
+// Unordered membership: the last member takes the leaving one's place and index.
+template <class Component>
+void SwapRemove(dynamic_array<Component*>& members, int& index)
+{
+    if (index < 0 || index >= (int)members.size())
+        return;
+    Component* last = members.back();
+    members[(size_t)index] = last;
+    last->GetManagerIndex() = index;
+    members.pop_back();
+    index = -1;
+}
+
 struct AvoidanceQuality
 {
     unsigned char divisions, rings, depth;
@@ -76,13 +89,7 @@ void NavMeshManager::AddAgent(NavMeshAgent& agent, int& index)
 
 void NavMeshManager::RemoveAgent(int& index)
 {
-    if (index < 0 || index >= (int)m_Agents.size())
-        return;
-    NavMeshAgent* last = m_Agents.back();
-    m_Agents[(size_t)index] = last;
-    last->GetManagerIndex() = index;
-    m_Agents.pop_back();
-    index = -1;
+    SwapRemove(m_Agents, index);
 }
 
 void NavMeshManager::AddObstacle(NavMeshObstacle& obstacle, int& index)
@@ -93,13 +100,7 @@ void NavMeshManager::AddObstacle(NavMeshObstacle& obstacle, int& index)
 
 void NavMeshManager::RemoveObstacle(int& index)
 {
-    if (index < 0 || index >= (int)m_Obstacles.size())
-        return;
-    NavMeshObstacle* last = m_Obstacles.back();
-    m_Obstacles[(size_t)index] = last;
-    last->GetManagerIndex() = index;
-    m_Obstacles.pop_back();
-    index = -1;
+    SwapRemove(m_Obstacles, index);
 }
 
 void NavMeshManager::AddOffMeshLink(OffMeshLink& link, int& index)
@@ -110,13 +111,7 @@ void NavMeshManager::AddOffMeshLink(OffMeshLink& link, int& index)
 
 void NavMeshManager::RemoveOffMeshLink(int& index)
 {
-    if (index < 0 || index >= (int)m_Links.size())
-        return;
-    OffMeshLink* last = m_Links.back();
-    m_Links[(size_t)index] = last;
-    last->GetManagerIndex() = index;
-    m_Links.pop_back();
-    index = -1;
+    SwapRemove(m_Links, index);
 }
 
 bool NavMeshManager::HasNavMesh() const

@@ -136,10 +136,7 @@ protected:
         m_Baked = Bake(input, settings);
         const std::vector<UInt8> bytes = WriteMeshSet(m_Baked);
         m_Stock = CreateStockNavMesh(m_Baked);
-        m_Asset = static_cast<NavMesh*>(Object::Produce(NavMesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        m_Asset->SetName("Carved NavMesh");
-        m_Asset->SetMeshData(bytes.data(), bytes.size());
-        m_Asset->LoadData();
+        m_Asset = MakeLoadedAsset(bytes, "Carved NavMesh");
         GetNavMeshManager().LoadNavMesh(m_Asset->GetDetourMesh(), nullptr);
         return *m_Asset;
     }
@@ -463,9 +460,7 @@ TEST_F(NavMeshCarvingTest, BorderEdgesMeetingManyNeighbourPolygonsKeepAllTheirLi
     }
     const std::vector<UInt8> bytes = WriteMeshSet(m_Baked);
     m_Stock = CreateStockNavMesh(m_Baked);
-    m_Asset = static_cast<NavMesh*>(Object::Produce(NavMesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    m_Asset->SetMeshData(bytes.data(), bytes.size());
-    m_Asset->LoadData();
+    m_Asset = MakeLoadedAsset(bytes, "Striped NavMesh");
     GetNavMeshManager().LoadNavMesh(m_Asset->GetDetourMesh(), nullptr);
 
     const dtNavMesh& mesh = *m_Asset->GetDetourMesh();

@@ -44,11 +44,7 @@ protected:
     }
     NavMesh& LoadMesh(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings = NavMeshBakeSettings())
     {
-        const std::vector<UInt8> bytes = WriteMeshSet(Bake(input, settings));
-        auto* asset = static_cast<NavMesh*>(Object::Produce(NavMesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        asset->SetName("Test NavMesh");
-        asset->SetMeshData(bytes.data(), bytes.size());
-        asset->LoadData();
+        NavMesh* asset = MakeLoadedAsset(WriteMeshSet(Bake(input, settings)), "Test NavMesh");
         m_Assets.push_back(asset);
         GetNavMeshManager().LoadNavMesh(asset->GetDetourMesh(), asset->GetHeightQuery());
         return *asset;

@@ -75,10 +75,7 @@ protected:
     }
     DetourMesh& LoadScene(const NavMeshBakeInput& input)
     {
-        const std::vector<UInt8> bytes = WriteMeshSet(Bake(input));
-        m_Asset = static_cast<NavMesh*>(Object::Produce(NavMesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        m_Asset->SetName("Linked NavMesh");
-        m_Asset->SetMeshData(bytes.data(), bytes.size());
+        m_Asset = MakeLoadedAsset(WriteMeshSet(Bake(input)), "Linked NavMesh");
         m_Settings = static_cast<NavMeshSettings*>(
             Object::Produce(NavMeshSettings::ClassID, 0, kMemBaseObject, kCreateAndRegister));
         m_Settings->SetNavMesh(PPtr<NavMesh>(m_Asset));
