@@ -87,6 +87,9 @@ public:
     float GetOverrideAreaCost(int area) const;
     // The layer a connection polygon belongs to, also while it sits in an override area.
     int GetConnectionLayer(dtPolyRef ref) const;
+    // After tile slot s was put back from the baked data (and carved): its baked connections get
+    // again the owner, switch and cost their links gave them.
+    void ReapplyBakedState(int tileIndex);
 
 private:
     struct TileConnections
@@ -95,6 +98,18 @@ private:
         int baked = 0;
         std::vector<DynamicConnection> entries;
     };
+    // What links made of a baked connection, by tile slot and connection index.
+    struct BakedState
+    {
+        int tile;
+        int connection;
+        UInt32 userId;
+        bool switched;
+        bool active;
+        float cost; // negative: the layer's
+    };
+    BakedState* BakedStateOf(dtPolyRef ref);
+
     struct CostOverride
     {
         bool used = false;
@@ -111,6 +126,7 @@ private:
 
     UInt32 m_ChangeCounter = 1;
     std::vector<TileConnections> m_Connections;
+    std::vector<BakedState> m_BakedStates;
     CostOverride m_Overrides[kOverrideSlots];
     bool m_WarnedOverrides = false;
     dtNavMeshQuery* m_Query = nullptr;

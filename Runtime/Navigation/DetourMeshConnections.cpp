@@ -92,7 +92,44 @@ bool DetourMesh::SetConnectionUserId(dtPolyRef ref, UInt32 userId)
         return false;
     const dtMeshTile* tile = TileOf(ref, nullptr, nullptr);
     tile->offMeshCons[index].userId = userId;
+    BakedStateOf(ref)->userId = userId;
     return true;
+}
+
+DetourMesh::BakedState* DetourMesh::BakedStateOf(dtPolyRef ref)
+{
+    const int index = GetBakedConnectionIndex(ref);
+    if (index < 0)
+        return nullptr;
+    const int tile = (int)decodePolyIdTile(ref);
+    for (BakedState& state : m_BakedStates)
+        if (state.tile == tile && state.connection == index)
+            return &state;
+    m_BakedStates.push_back(BakedState{tile, index, 0, false, true, -1.0f});
+    return &m_BakedStates.back();
+}
+
+void DetourMesh::ReapplyBakedState(int tileIndex)
+{
+    const dtNavMesh& self = *this;
+    const dtMeshTile* tile = self.getTile(tileIndex);
+    if (!tile || !tile->header)
+        return;
+    // Copies: the setters below look the states up again.
+    const std::vector<BakedState> states = m_BakedStates;
+    for (const BakedState& state : states)
+    {
+        if (state.tile != tileIndex || state.connection >= tile->header->offMeshConCount)
+            continue;
+        const dtPolyRef ref =
+            encodePolyId(tile->salt, (unsigned int)tileIndex, (unsigned int)(tile->header->offMeshBase + state.connection));
+        if (state.userId)
+            tile->offMeshCons[state.connection].userId = state.userId;
+        if (state.cost >= 0)
+            SetConnectionCost(ref, state.cost);
+        if (state.switched)
+            SetConnectionActive(ref, state.active);
+    }
 }
 
 dtPolyRef DetourMesh::AddDynamicConnection(const float* start, const float* end, UInt32 userId, bool bidirectional,
@@ -310,6 +347,8 @@ dtStatus DetourMesh::SetConnectionCost(dtPolyRef ref, float cost)
             entry = CostOverride();
     }
     slot = FindOverride(ref);
+    if (BakedState* state = BakedStateOf(ref))
+        state->cost = cost >= 0 ? cost : -1.0f;
     if (!(cost >= 0))
     {
         if (slot >= 0)
@@ -348,8 +387,11 @@ dtStatus DetourMesh::SetConnectionCost(dtPolyRef ref, float cost)
 
 dtStatus DetourMesh::SetConnectionActive(dtPolyRef ref, bool active)
 {
-    if (!IsBakedConnection(ref))
+    BakedState* state = BakedStateOf(ref);
+    if (!state)
         return DT_FAILURE | DT_INVALID_PARAM;
+    state->switched = true;
+    state->active = active;
     const int layer = GetConnectionLayer(ref);
     // The layer's flag; none for the override areas' range and beyond the 16 flag bits.
     const UInt16 flags = (active && layer < kFirstOverrideArea) ? FlagsForLayer(layer) : 0;

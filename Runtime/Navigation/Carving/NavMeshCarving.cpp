@@ -122,6 +122,7 @@ bool NavMeshCarving::Rebuild(NavMesh& asset)
             std::sort(touching.begin(), touching.end(), &CarvesBefore);
             LoadTileFromMeshSet(mesh, baked.data(), baked.size(), s);
             CarveTile(*mesh, s, touching.data(), (int)touching.size());
+            mesh->ReapplyBakedState(s);
             touched = true;
             continue;
         }
@@ -130,6 +131,7 @@ bool NavMeshCarving::Rebuild(NavMesh& asset)
             if (!IntersectAABBAABB(BoxOf(bounds.min, bounds.max), tileBox))
                 continue;
             LoadTileFromMeshSet(mesh, baked.data(), baked.size(), s);
+            mesh->ReapplyBakedState(s);
             touched = true;
             break;
         }

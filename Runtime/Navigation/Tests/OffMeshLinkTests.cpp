@@ -449,3 +449,38 @@ TEST_F(OffMeshLinkTest, AgentCrossingABakedConnectionKeepsCrossingWhenCarvingReb
     EXPECT_NEAR(p.x, 11, 0.2f);
     EXPECT_FALSE(agent.IsOnOffMeshLink());
 }
+
+TEST_F(OffMeshLinkTest, BakedConnectionsKeepWhatTheirLinksSetWhenCarvingPutsTheirTileBack)
+{
+    DetourMesh& mesh = LoadScene(TwoFloors(0, true));
+    OffMeshLink& link = MakeLink(Vector3f(4.3f, 0, 2), Vector3f(7.7f, 0, 2), 2, BakedConnection(mesh));
+    link.m_Activated = false;
+    link.m_CostOverride = 40;
+    link.OnAfterLoad(0);
+    const float from[3] = {1, 0, 2}, to[3] = {11, 0, 2};
+    ASSERT_FALSE(Reaches(mesh, from, to));
+
+    Corva::GameObject& box = GameObjectTesting::MakeGameObject("Crate", false);
+    m_Objects.push_back(&box);
+    GameObjectTesting::TransformOf(box).SetPosition(Vector3f(2, 0.5f, 3.5f));
+    auto* obstacle = static_cast<NavMeshObstacle*>(
+        Object::Produce(NavMeshObstacle::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    obstacle->ResetToDefaults();
+    obstacle->SetCarve(true);
+    obstacle->SetRadius(0.3f);
+    box.AddComponentInternal(*obstacle);
+    const dtPolyRef before = BakedConnection(mesh);
+    box.Activate();
+    Run(1);
+    const dtPolyRef after = BakedConnection(mesh);
+    ASSERT_NE(after, before) << "the tile came back under a new salt";
+    EXPECT_FALSE(Reaches(mesh, from, to));
+    EXPECT_EQ(mesh.GetConnectionUserId(after), (UInt32)link.GetInstanceID());
+    unsigned char area = 0;
+    mesh.getPolyArea(after, &area);
+    EXPECT_GE(area, DetourMesh::kFirstOverrideArea);
+    EXPECT_EQ(mesh.GetOverrideAreaCost(area), 40.0f);
+    // Switched on again, the carved tile's connection is used.
+    EXPECT_EQ(m_Settings->SetOffMeshConnectionActive(after, true), DT_SUCCESS);
+    EXPECT_TRUE(Reaches(mesh, from, to));
+}
