@@ -97,6 +97,11 @@ bool CarvesBefore(const CarveRecord* a, const CarveRecord* b)
 }
 } // namespace
 
+void SortCarveRecords(dynamic_array<const CarveRecord*>& records)
+{
+    std::sort(records.begin(), records.end(), &CarvesBefore);
+}
+
 bool NavMeshCarving::Rebuild(NavMesh& asset)
 {
     DetourMesh* mesh = asset.GetDetourMesh();
@@ -119,7 +124,7 @@ bool NavMeshCarving::Rebuild(NavMesh& asset)
                 touching.push_back(&record);
         if (!touching.empty())
         {
-            std::sort(touching.begin(), touching.end(), &CarvesBefore);
+            SortCarveRecords(touching);
             LoadTileFromMeshSet(mesh, baked.data(), baked.size(), s);
             CarveTile(*mesh, s, touching.data(), (int)touching.size());
             mesh->ReapplyBakedState(s);

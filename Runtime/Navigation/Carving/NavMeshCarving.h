@@ -27,6 +27,10 @@ struct CarveBounds
     Vector3f max;
 };
 
+// The order a tile's obstacles are cut in: by translation x, then z, then y, the larger local
+// extents first where the translations are equal.
+void SortCarveRecords(dynamic_array<const CarveRecord*>& records);
+
 class NavMeshCarving
 {
 public:

@@ -523,3 +523,96 @@ TEST_F(NavMeshCarvingTest, MovingTheObstacleAwayRestoresTheBakedTilesExactly)
     for (int s = 0; s < mesh.getMaxTiles(); ++s)
         ExpectSameAsStored(*mesh.getTile(s), StoredTile(asset.GetMeshData(), s));
 }
+
+TEST(CarveRecordOrder, ByTranslationXThenZThenYThenTheLargerFirst)
+{
+    struct Case
+    {
+        float x, y, z, extent;
+    };
+    // Listed in the order expected.
+    const Case cases[] = {{-3, 9, 9, 1}, {1, 5, -2, 1}, {1, -1, 0, 1}, {1, 0, 0, 3}, {1, 0, 0, 2}, {1, 0, 0, 0.5f}, {2, 0, -9, 1}};
+    std::vector<CarveRecord> records(std::size(cases));
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        std::memset(&records[i], 0, sizeof(CarveRecord));
+        records[i].matrix.SetIdentity();
+        records[i].matrix.m_Data[12] = cases[i].x;
+        records[i].matrix.m_Data[13] = cases[i].y;
+        records[i].matrix.m_Data[14] = cases[i].z;
+        records[i].extents = Vector3f(cases[i].extent, cases[i].extent, cases[i].extent);
+    }
+    dynamic_array<const CarveRecord*> order(kMemTempAlloc);
+    for (size_t i : {4u, 6u, 0u, 2u, 5u, 1u, 3u})
+        order.push_back(&records[i]);
+    SortCarveRecords(order);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(order[i], &records[i]) << "place " << i;
+}
+
+TEST_F(NavMeshCarvingTest, CarvedTilesKeepTheirOffMeshConnectionsAfterTheGroundAndFanTheirCutPolygons)
+{
+    NavMeshBakeInput input;
+    const float a[3] = {0, 0, 0}, b[3] = {5, 0, 0}, c[3] = {5, 0, 4}, d[3] = {0, 0, 4};
+    input.AddQuad(a, b, c, d);
+    const float e[3] = {7, 0, 0}, f[3] = {12, 0, 0}, g[3] = {12, 0, 4}, h[3] = {7, 0, 4};
+    input.AddQuad(e, f, g, h);
+    input.offMeshConnections.push_back({{4.3f, 0, 2}, {7.7f, 0, 2}});
+    LoadMesh(input, NavMeshBakeSettings());
+    const dtNavMesh& mesh = *m_Asset->GetDetourMesh();
+    const dtMeshTile* baked = StockTileLike(*mesh.getTile(0));
+    ASSERT_EQ(baked->header->offMeshConCount, 1);
+    const dtOffMeshConnection bakedConnection = baked->offMeshCons[0];
+    MakeObstacle({2, 2, 0.4f, 0.4f});
+    ASSERT_TRUE(Carve());
+    const dtMeshTile& tile = *mesh.getTile(0);
+    const dtMeshHeader& header = *tile.header;
+    int ground = 0;
+    for (int p = 0; p < header.polyCount; ++p)
+        ground += tile.polys[p].getType() == DT_POLYTYPE_GROUND;
+    // Ground first, then the connection, its two end vertices last.
+    EXPECT_EQ(header.offMeshBase, ground);
+    EXPECT_EQ(header.polyCount, ground + 1);
+    EXPECT_EQ(header.detailMeshCount, ground);
+    EXPECT_EQ(header.bvNodeCount, 0);
+    ASSERT_EQ(header.offMeshConCount, 1);
+    const dtPoly& link = tile.polys[header.offMeshBase];
+    EXPECT_EQ(link.getType(), DT_POLYTYPE_OFFMESH_CONNECTION);
+    EXPECT_EQ(link.verts[0], header.vertCount - 2);
+    EXPECT_EQ(link.verts[1], header.vertCount - 1);
+    EXPECT_EQ(tile.offMeshCons[0].poly, header.offMeshBase);
+    EXPECT_EQ(tile.offMeshCons[0].rad, bakedConnection.rad);
+    EXPECT_EQ(std::memcmp(tile.offMeshCons[0].pos, bakedConnection.pos, sizeof(bakedConnection.pos)), 0);
+    EXPECT_EQ(link.flags, baked->polys[baked->header->offMeshBase].flags);
+    EXPECT_GT(header.polyCount, baked->header->polyCount) << "the cut made more polygons";
+
+    // Cut polygons (corners on the 0.01 grid off the baked ones) are fans without inner vertices:
+    // edge flags (1 for the first) + 4 + (16 for the last).
+    int fans = 0;
+    for (int p = 0; p < ground; ++p)
+    {
+        const dtPolyDetail& detail = tile.detailMeshes[p];
+        if (detail.vertCount != 0 || detail.triCount != tile.polys[p].vertCount - 2)
+            continue;
+        bool fan = true;
+        for (int j = 0; j < detail.triCount; ++j)
+        {
+            const unsigned char* tri = &tile.detailTris[(detail.triBase + j) * 4];
+            fan = fan && tri[0] == 0 && tri[1] == j + 1 && tri[2] == j + 2;
+        }
+        if (!fan)
+            continue;
+        ++fans;
+        for (int j = 0; j < detail.triCount; ++j)
+        {
+            const unsigned char* tri = &tile.detailTris[(detail.triBase + j) * 4];
+            EXPECT_EQ(tri[3], (j == 0 ? 1 : 0) + 4 + (j == detail.triCount - 1 ? 16 : 0)) << "polygon " << p;
+        }
+    }
+    EXPECT_GT(fans, 0);
+    // Stock queries still cross the link from the carved tile.
+    float from[3] = {1, 0, 3.5f}, to[3] = {11, 0, 2};
+    const std::vector<float> corners = StraightPath(from, to);
+    ASSERT_FALSE(corners.empty());
+    EXPECT_NEAR(corners[corners.size() - 3], 11, 0.1f);
+}

@@ -484,3 +484,40 @@ TEST_F(OffMeshLinkTest, BakedConnectionsKeepWhatTheirLinksSetWhenCarvingPutsThei
     EXPECT_EQ(m_Settings->SetOffMeshConnectionActive(after, true), DT_SUCCESS);
     EXPECT_TRUE(Reaches(mesh, from, to));
 }
+
+TEST_F(OffMeshLinkTest, OverridesBeyondTheThirtyTwoSpareAreasKeepTheirLayerCostWithOneWarning)
+{
+    DetourMesh& mesh = LoadScene(TwoFloors(1.0f, false));
+    CoreTesting::LogCapture log;
+    std::vector<OffMeshLink*> links;
+    for (int i = 0; i < 34; ++i)
+    {
+        const float z = 0.6f + 0.085f * (float)i;
+        OffMeshLink& link = MakeLink(Vector3f(4.5f, 0, z), Vector3f(7.5f, 1, z));
+        link.m_CostOverride = 10.0f + (float)i;
+        Activate(link);
+        links.push_back(&link);
+    }
+    Run(1);
+    std::vector<int> areas;
+    for (OffMeshLink* link : links)
+    {
+        ASSERT_NE(link->GetConnectionHandle(), 0u);
+        unsigned char area = 0;
+        mesh.getPolyArea(link->GetConnectionHandle(), &area);
+        areas.push_back(area);
+    }
+    int overridden = 0;
+    for (size_t i = 0; i < links.size(); ++i)
+    {
+        if (areas[i] >= DetourMesh::kFirstOverrideArea)
+        {
+            ++overridden;
+            EXPECT_EQ(mesh.GetOverrideAreaCost(areas[i]), links[i]->m_CostOverride);
+        }
+        else
+            EXPECT_EQ(areas[i], 2) << "link " << i << " keeps its layer";
+    }
+    EXPECT_EQ(overridden, 32);
+    EXPECT_EQ(log.Count("More than 32 off-mesh connections"), 1);
+}
