@@ -128,6 +128,7 @@ void NavMeshManager::LoadNavMesh(DetourMesh* mesh, HeightMeshQuery* heightQuery)
 {
     if (!m_Carving)
         m_Carving = NewObjectWithLabel<NavMeshCarving>(kMemNavigation);
+    m_Carving->ClearDirtyBounds();
     const dtNavMesh* constMesh = mesh;
     const dtMeshTile* first = (mesh && mesh->getMaxTiles() > 0) ? constMesh->getTile(0) : nullptr;
     if (!first || !first->header)

@@ -44,6 +44,9 @@ public:
     // follows) and sets slot to -1.
     void RemoveObstacle(int& slot);
 
+    // A freshly loaded mesh is as baked: nothing of an earlier mesh is left to restore.
+    void ClearDirtyBounds() { m_DirtyBounds.clear(); }
+
     // The frame's step on the scene's navigation mesh: true when a tile was restored or carved.
     bool Update();
     // The same step on the given asset (the tests and the benchmark name theirs).
