@@ -264,6 +264,8 @@ bool DetourMesh::RewriteTile(int tileIndex)
     TileConnections& list = m_Connections[(size_t)tileIndex];
     CarveMesh copy;
     copy.CopyTile(*tile, Vector3f(0, 0, 0), false, true);
+    if (copy.GetPolygonCount() + list.baked + (int)list.entries.size() > MaxPolygonsPerTile(*this))
+        return false;
     std::vector<ExtraOffMeshConnection> extra;
     extra.reserve(list.entries.size());
     const dtTileRef ref = getTileRef(tile);

@@ -41,6 +41,16 @@ UInt16 FlagsForArea(int area)
 }
 } // namespace
 
+int MaxPolygonsPerTile(const dtNavMesh& mesh)
+{
+    // Detour's own sizing of the polygon field: the bits of the next power of two.
+    const int wanted = mesh.getParams()->maxPolys;
+    int bits = 0;
+    while ((1 << bits) < wanted && bits < 30)
+        ++bits;
+    return 1 << bits;
+}
+
 UInt8 ClassifyOffMeshEnd(const float* point, const float* bmin, const float* bmax)
 {
     const bool px = point[0] >= bmax[0], pz = point[2] >= bmax[2];

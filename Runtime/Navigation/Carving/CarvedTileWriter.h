@@ -32,6 +32,10 @@ enum CarvePortal : UInt16
     kPortalNegativeZ = 0x8006,
 };
 
+// How many polygons a tile of the mesh may hold: its references have room for no more (Detour
+// does not check that a tile it adds stays within them).
+int MaxPolygonsPerTile(const dtNavMesh& mesh);
+
 // The side Detour files a connection's far end under: 0xFF inside the tile's x-z box, else the
 // neighbour direction (0 +x, 1 +x+z, 2 +z, ... 7 +x-z).
 UInt8 ClassifyOffMeshEnd(const float* point, const float* bmin, const float* bmax);

@@ -64,6 +64,9 @@ TileCarveResult CarveTile(dtNavMesh& mesh, int slot, const CarveRecord* const* r
     if (!cut)
         return TileCarveResult::kUncut;
     carve.Finish();
+    // More pieces than the tile's references can name: the tile stays as restored.
+    if (carve.GetPolygonCount() + header.offMeshConCount > MaxPolygonsPerTile(mesh))
+        return TileCarveResult::kUncut;
 
     int size = 0;
     UInt8* data = BuildCarvedTileData(carve, *tile, centre, -1, nullptr, 0, size);

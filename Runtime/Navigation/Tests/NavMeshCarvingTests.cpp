@@ -616,3 +616,27 @@ TEST_F(NavMeshCarvingTest, CarvedTilesKeepTheirOffMeshConnectionsAfterTheGroundA
     ASSERT_FALSE(corners.empty());
     EXPECT_NEAR(corners[corners.size() - 3], 11, 0.1f);
 }
+
+// A mesh whose references leave room for no more polygons per tile than the baked ones need: a
+// carve that would make more leaves the tile as baked rather than hand out references that name
+// another tile.
+TEST_F(NavMeshCarvingTest, ACarveBeyondThePolygonsATileCanNameLeavesTheTileAsBaked)
+{
+    m_Baked = Bake(LargeFloor());
+    ASSERT_EQ(m_Baked.tiles.size(), 1u);
+    std::vector<UInt8> bytes = WriteMeshSet(m_Baked);
+    MeshSetHeader header;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    m_Stock = CreateStockNavMesh(m_Baked);
+    const dtNavMesh& stock = *m_Stock;
+    header.params.maxPolys = stock.getTile(0)->header->polyCount;
+    ASSERT_LE(header.params.maxPolys, 4) << "a plain floor needs few polygons";
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    m_Asset = MakeLoadedAsset(bytes, "Tight NavMesh");
+    ASSERT_NE(m_Asset->GetDetourMesh(), nullptr);
+    GetNavMeshManager().LoadNavMesh(m_Asset->GetDetourMesh(), nullptr);
+    MakeObstacle({10, 10, 1, 1});
+    EXPECT_TRUE(Carve());
+    const dtNavMesh& mesh = *m_Asset->GetDetourMesh();
+    ExpectSameAsStored(*mesh.getTile(0), StoredTile(m_Asset->GetMeshData(), 0));
+}
