@@ -19,11 +19,13 @@ namespace FrontEndTests
             {
                 Assert.Equal(GameUtils.gameKeys[i], table[i].sceneName, "row " + (i + 1));
                 Assert.True(!string.IsNullOrEmpty(table[i].text2) && table[i].text4 != null, "row " + (i + 1) + " texts");
-                if (table[i].sessionType != null)
+                if (table[i].sessionType != null && i < 12)
                     Assert.Equal(table[i].sceneName, table[i].sessionType.Name, "the class of the row's name");
             }
             Assert.Equal(typeof(Ostrak), table[7].sessionType, "row 8's session class is in the scripts");
-            Assert.Equal(null, table[12].sessionType, "the prop games' classes are not in the scripts yet");
+            Type[] propGames = { typeof(BasketballGame), typeof(AlleyRollGame), typeof(AirHockeyTable), typeof(PoolGame) };
+            for (int i = 0; i < 4; i++)
+                Assert.Equal(propGames[i], table[12 + i].sessionType, "row " + (13 + i) + ": the prop game's class");
             foreach (int row in new[] { 3, 4, 6, 8 })
                 Assert.Equal(table[row - 1].sceneName, table[row - 1].text2, "row " + row + ": text2 is the scene name");
             for (int row = 13; row <= 16; row++)
