@@ -58,6 +58,11 @@ namespace FeedTests
             yield return null;
             Assert.True(TextureFileCache.displays["Screen"] == display, "registered at start-up under its name");
 
+            Texture2D sceneLook = new Texture2D(2, 2);
+            display.GetComponent<Renderer>().sharedMaterial.SetTexture(FeedNames.DisplayTextureProperty, sceneLook);
+            display.Apply(new PictureDisplaySettings(new[] { "http://h/one.png" }, new string[0], 1f));
+            Assert.True(Shown(display) == fallback, "the first picture on the material at Apply");
+            display.GetComponent<Renderer>().sharedMaterial.SetTexture(FeedNames.DisplayTextureProperty, sceneLook);
             display.Apply(null);
             Assert.Equal(1, display.pictures.Length, "none: one slot");
             Assert.True(display.pictures[0] == fallback && Shown(display) == fallback, "the default picture");
