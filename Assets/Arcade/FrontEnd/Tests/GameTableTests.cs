@@ -36,6 +36,45 @@ namespace FrontEndTests
         }
 
         [CorvaTest]
+        public static void TheShippedContentColumnAndItsLookups()
+        {
+            string[] keys =
+            {
+                "Kovix", "Dunvelo", "Skyrax", "Morbrel", "MorbrelVariant", "Plenzo", "Trovel", "Ostrak", "Saldrin",
+                "Velgard", "Brixom", "Quendal", "HoopGame", "RollingBall", "PuckTable", "PoolTable",
+            };
+            bool[] shipped = { false, true, true, false, false, true, false, true, true, true, false, false, true, true, true, true };
+            GameRecord[] table = GameUtils.gameTable;
+            Assert.Equal(16, table.Length);
+            for (int i = 0; i < 16; i++)
+            {
+                Assert.Equal(keys[i], table[i].sceneName, "row " + i + " in the table's order");
+                Assert.Equal(shipped[i], table[i].contentShipped, "row " + i);
+                Assert.Equal(shipped[i], GameUtils.IsContentShippedByKey(keys[i]), "by key " + keys[i]);
+                if (table[i].sessionType != null)
+                    Assert.Equal(shipped[i], GameUtils.IsContentShippedByType(table[i].sessionType), "by type " + keys[i]);
+            }
+            Assert.Equal("Ostrak", table[7].sceneName, "7 then 8");
+            Assert.Equal("Saldrin", table[8].sceneName);
+            Assert.Equal(true, GameUtils.IsContentShippedByType(typeof(Ostrak)));
+            Assert.Equal(false, GameUtils.IsContentShippedByType(typeof(Kovix)));
+            Assert.Equal(true, GameUtils.IsContentShippedByType(typeof(PoolGame)), "a mini-game's class");
+            Assert.Equal(false, GameUtils.IsContentShippedByKey("NoSuchGame"), "an unknown key is found nowhere");
+            Assert.Equal(false, GameUtils.IsContentShippedByKey("ostrak"), "ordinal");
+            Assert.Equal(false, GameUtils.IsContentShippedByKey(null));
+            Assert.Equal(false, GameUtils.IsContentShippedByType(typeof(string)));
+            Assert.Equal(false, GameUtils.IsContentShippedByType(null));
+            Assert.Equal(17, GameUtils.gameKeys.Length, "the sixteen keys and one more");
+            for (int i = 12; i < 16; i++)
+                Assert.Equal("", table[i].text3, "row " + i + ": no further text");
+            Assert.Equal(2, GameUtils.editorScreenClass);
+            Assert.Equal(false, GameUtils.analyticsEcho);
+            Assert.Equal(false, GameUtils.fixedMiniGameScore);
+            Assert.Equal(3, GameUtils.feedKeysA.Length);
+            Assert.Equal(3, GameUtils.feedKeysB.Length);
+        }
+
+        [CorvaTest]
         public static void LookUpsFindTheFirstRowOrNothing()
         {
             GameRecord ostrak = GameUtils.GetGameRecord(typeof(Ostrak));
