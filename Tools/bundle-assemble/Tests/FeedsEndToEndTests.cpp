@@ -2,9 +2,10 @@
 // PNG pictures of known colours from the test HTTP server on 127.0.0.1 and writes a scene of three
 // poster cubes and a screen cube in front of a camera, whose driver script (Assets/Arcade/Feeds/Tests/
 // EndToEnd) points the feed cache at the server, starts loading as the bootstrap does and offers
-// occasion 0 at frame 60. Two posters share one picture address and show its picture; the third is
+// occasion 0 at frame 140. Two posters share one picture address and show its picture; the third is
 // served HTML and keeps its own grey; the screen cycles its two pictures once a second; the cache
-// folders hold only safe names; a second run with the same folders asks for no promotion picture.
+// folders hold only safe names; the promotion's picture fills its fitted rectangle on a camera that
+// shows the view's 1024 units; a second run with the same folders asks for no promotion picture.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -36,7 +37,8 @@ const char kScene[] = R"({
   ],
   "materials": [
     {"name": "Grey", "shader": "Shaders/Textured.shader", "colors": {"_Color": [1, 1, 1, 1]}, "textures": {"_MainTex": "Grey"}},
-    {"name": "Screen", "shader": "Shaders/Textured.shader", "colors": {"_Color": [1, 1, 1, 1]}, "textures": {"_MainTex": "Grey"}}
+    {"name": "Screen", "shader": "Shaders/Textured.shader", "colors": {"_Color": [1, 1, 1, 1]}, "textures": {"_MainTex": "Grey"}},
+    {"name": "Promotion", "shader": "Shaders/Textured.shader", "colors": {"_Color": [1, 1, 1, 1]}, "textures": {"_MainTex": "Grey"}}
   ],
   "scripts": [{"class": "FeedsDriver", "assembly": "FeedsDriver.dll"}],
   "objects": [
@@ -47,7 +49,7 @@ const char kScene[] = R"({
     {"name": "PosterB", "position": [0, 1.5, 0], "scale": [2, 2, 1], "mesh": "cube", "material": "Grey"},
     {"name": "PosterC", "position": [3, 1.5, 0], "scale": [2, 2, 1], "mesh": "cube", "material": "Grey"},
     {"name": "Screen", "position": [0, -1.5, 0], "scale": [2, 2, 1], "mesh": "cube", "material": "Screen"},
-    {"name": "PromotionTemplate", "position": [0, 0, 20]}
+    {"name": "PromotionTemplate", "position": [0, 0, 20], "mesh": "quad", "material": "Promotion"}
   ]
 })";
 
@@ -242,7 +244,27 @@ TEST_F(FeedsRun, TheViewShowsThePromotionAndTheFoldersHoldSafeNames)
     EXPECT_NE(log.find("Feeds driver: picked spring"), std::string::npos) << log;
     // No orientation manager turns the scene, so the portrait picture shows: 64 x 128 on a screen
     // 375 high is 174.76 x 349.53 in layout units, within the screen's 1821.33 x 1024.
-    EXPECT_NE(log.find("Feeds driver: showing spring 64 x 128, sized 174.76 x 349.53"), std::string::npos) << log;
+    EXPECT_NE(log.find("showing spring 64 x 128, sized 174.76 x 349.53"), std::string::npos) << log;
+    // The driver's orthographic camera shows the 1024 layout units from bottom to top: the view's
+    // fitted rectangle is its size times 375 / 1024 pixels, 64 x 128, around the frame's centre.
+    const Picture picture = ReadPng(FramePath(s_Folder / "first", 158));
+    ASSERT_GT(picture.width, 0);
+    const double width = 174.76 * picture.height / 1024.0, height = 349.53 * picture.height / 1024.0;
+    const double left = (picture.width - width) / 2, top = (picture.height - height) / 2;
+    const std::vector<Point2> fitted = {{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}};
+    int inside = 0;
+    EXPECT_EQ(Misfits(picture, Hull(fitted), kFirstColour, inside), 0) << "the promotion picture fills the fitted rectangle";
+    EXPECT_GT(inside, 60 * 120);
+    int outsideGreen = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const unsigned char* p = picture.At(x, y);
+            if (SignedDistance(Hull(fitted), Point2{x + 0.5, y + 0.5}) < -2.0 && std::abs(int(p[1]) - kFirstColour[1]) <= 2 &&
+                std::abs(int(p[0]) - kFirstColour[0]) <= 2)
+                ++outsideGreen;
+        }
+    EXPECT_EQ(outsideGreen, 0) << "and nothing beyond it";
     EXPECT_NE(log.find("Feeds driver: scene pictures first.png poster.png second.png"), std::string::npos)
         << "the HTML page is never written; the query is no part of the name\n" << log;
     EXPECT_NE(log.find("Feeds driver: promotion pictures tall.png wide.png"), std::string::npos) << log;
@@ -255,7 +277,7 @@ TEST_F(FeedsRun, ASecondRunAsksForNoPromotionPicture)
     EXPECT_EQ(Count(s_SecondRequests, "/files/poster.png"), 1) << "the scene folder is emptied at every start";
     EXPECT_EQ(Count(s_SecondRequests, "/files/wide.png"), 0) << "the promotion pictures stay cached";
     EXPECT_EQ(Count(s_SecondRequests, "/files/tall.png"), 0);
-    EXPECT_NE(ReadText(s_Folder / "second.log").find("Feeds driver: showing spring 64 x 128"), std::string::npos)
+    EXPECT_NE(ReadText(s_Folder / "second.log").find("showing spring 64 x 128"), std::string::npos)
         << "shown from the cache";
 }
 } // namespace

@@ -1,6 +1,6 @@
 // Drives the end-to-end feed scene as the bootstrap would: at Start it points the feed cache at the
 // addresses the test's environment names, makes the three posters link posters and the screen a
-// picture display (its scene picture the default) and starts loading; at frame 60 it offers
+// picture display (its scene picture the default) and starts loading; at frame 140 it offers
 // occasion 0: picks a promotion, loads its pictures and shows them in a view made from the scene's
 // inactive template. It logs what it did and, at frame 150, the cache folders' file names.
 using System;
@@ -37,9 +37,14 @@ public class FeedsDriver : MonoBehaviour
         made.SetActive(true);
         made.AddComponent<PixelRegionSprite>();
         PromotionView view = made.AddComponent<PromotionView>();
+        // The view measures the screen as 1024 high: the camera shows 1024 units from bottom to top.
+        Camera camera = Camera.main;
+        camera.orthographic = true;
+        camera.orthographicSize = PromotionView.PromotionViewHeight / 2f;
+        made.transform.position = new Vector3(0f, 0f, -4f);
         view.Show(portrait, landscape, item, occasion);
         SpriteRoot sprite = made.GetComponent<SpriteRoot>();
-        Debug.Log("Feeds driver: showing " + item.key + " " + (view.currentTexture == null ? "without a picture"
+        Debug.Log("Feeds driver: at frame " + m_Frame + " showing " + item.key + " " + (view.currentTexture == null ? "without a picture"
             : view.currentTexture.width + " x " + view.currentTexture.height) + ", sized "
             + (sprite == null ? "(no sprite)" : sprite.width.ToString("F2", System.Globalization.CultureInfo.InvariantCulture) + " x "
                + sprite.height.ToString("F2", System.Globalization.CultureInfo.InvariantCulture)));
@@ -59,7 +64,7 @@ public class FeedsDriver : MonoBehaviour
     void Update()
     {
         ++m_Frame;
-        if (m_Frame == 60)
+        if (m_Frame == 140)
         {
             NewsFeedDef item = AppFlags.PickPromotion(0);
             Debug.Log("Feeds driver: picked " + (item == null ? "nothing" : item.key));
