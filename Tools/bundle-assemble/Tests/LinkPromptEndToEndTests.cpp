@@ -23,7 +23,7 @@ constexpr int kFrames = 50;
 const char kScene[] = R"({
   "scripts": [{"class": "LinkPromptDriver", "assembly": "LinkPromptDriver.dll"}],
   "objects": [
-    {"name": "Main Camera", "position": [0, 0, -5], "camera": {"fieldOfView": 60, "near": 0.3, "far": 100}},
+    {"name": "Main Camera", "position": [0, 0, -5], "camera": {"fieldOfView": 60, "near": 0.3, "far": 100, "clearColor": [0.2, 0.2, 0.2, 1]}},
     {"name": "Driver", "script": "LinkPromptDriver"}
   ]
 })";
