@@ -34,9 +34,12 @@ public class PictureDisplay : MonoBehaviour
             return;
         }
         settings = newSettings;
-        IArcadeFrontEnd frontEnd = ArcadeFrontEnd.Current;
-        if (frontEnd != null && newSettings.links.Length > 0)
-            frontEnd.SetMovieLinks(gameObject, newSettings.links);
+        if (newSettings.links.Length > 0)
+        {
+            IArcadeFrontEnd frontEnd = ArcadeFrontEnd.For("the movie player's links");
+            if (frontEnd != null)
+                frontEnd.SetMovieLinks(gameObject, newSettings.links);
+        }
         TextureScroller scroller = GetComponent<TextureScroller>();
         if (scroller != null)
         {

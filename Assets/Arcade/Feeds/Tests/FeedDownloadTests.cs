@@ -110,6 +110,11 @@ namespace FeedTests
                 foreach (object step in FeedFixture.Settle()) yield return step;
 
                 Assert.True(posterLeft.texture == posterRight.texture, "two entries, one address: the same picture");
+                // Each delivery makes the poster's material: their order shows in the instance numbers,
+                // whichever way the engine counts them.
+                int firstMade = new Material(shared).GetInstanceID(), thenMade = new Material(shared).GetInstanceID();
+                Assert.Equal(thenMade > firstMade, posterRight.material.GetInstanceID() > posterLeft.material.GetInstanceID(),
+                    "delivered in entry order");
                 Assert.Equal(FeedFixture.Texel(kRed), FeedFixture.FirstTexel(posterLeft.texture), "the served colours");
                 Assert.Equal("https://www.example.org/left", posterLeft.link);
                 Assert.Equal("https://www.example.org/right", posterRight.link);
