@@ -74,30 +74,28 @@ public partial class TextureFileCache
         return true;
     }
 
-    IEnumerator FetchSceneFeed()
+    // Offline the feed is none after one end of frame; else the fetched text, none on an error.
+    IEnumerator FetchFeed(string address, Action<string> store)
     {
         if (Application.internetReachability == 0)
         {
-            sceneFeedText = null;
+            store(null);
             yield return new WaitForEndOfFrame();
             yield break;
         }
-        yield return StartCoroutine(Fetch(SceneFeedAddress,
-            request => sceneFeedText = IsFeedSizeAllowed(request) ? request.text : null,
-            request => { Debug.LogError(FeedNames.FeedFetchFailed + request.error); sceneFeedText = null; }));
+        yield return StartCoroutine(Fetch(address,
+            request => store(IsFeedSizeAllowed(request) ? request.text : null),
+            request => { Debug.LogError(FeedNames.FeedFetchFailed + request.error); store(null); }));
+    }
+
+    IEnumerator FetchSceneFeed()
+    {
+        return FetchFeed(SceneFeedAddress, text => sceneFeedText = text);
     }
 
     IEnumerator FetchAppFeed()
     {
-        if (Application.internetReachability == 0)
-        {
-            appFeedText = null;
-            yield return new WaitForEndOfFrame();
-            yield break;
-        }
-        yield return StartCoroutine(Fetch(AppFeedAddress,
-            request => appFeedText = IsFeedSizeAllowed(request) ? request.text : null,
-            request => { Debug.LogError(FeedNames.FeedFetchFailed + request.error); appFeedText = null; }));
+        return FetchFeed(AppFeedAddress, text => appFeedText = text);
     }
 
     // The request's picture when it is one within the limits; null after the line naming the
