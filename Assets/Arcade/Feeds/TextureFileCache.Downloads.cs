@@ -13,6 +13,12 @@ public partial class TextureFileCache
 
     public static IEnumerator Fetch(string address, FetchCallback onSuccess, FetchCallback onError)
     {
+        // A feed item may name no picture for a side: nothing to ask for, and nothing to call back.
+        if (string.IsNullOrEmpty(address))
+        {
+            Debug.LogError("Feed: no address to fetch");
+            yield break;
+        }
         WWW request = new WWW(address);
         yield return request;
         if (!string.IsNullOrEmpty(request.error))

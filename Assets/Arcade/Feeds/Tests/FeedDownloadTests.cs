@@ -337,6 +337,16 @@ namespace FeedTests
                 });
                 Assert.Equal(1, calls, "at once");
                 Assert.True(bothAbsent, "with two absent pictures, though both are cached");
+
+                // Online, an item that names no pictures and has none cached asks for nothing.
+                Native.SetTestReachability(2);
+                NewsFeedDef bare = new NewsFeedDef();
+                bare.key = "bare";
+                bare.portraitCacheName = bare.landscapeCacheName = TextureFileCache.PromotionPicturePath("bare.png");
+                bool bareCalled = false, bareAbsent = false;
+                cache.LoadPromotionPictures(bare, NewsFeedPhase.ArcadeEntry, (p, l, i, o) => { bareCalled = true; bareAbsent = p == null && l == null; });
+                foreach (object step in FeedFixture.Until(() => bareCalled, "the bare item's callback")) yield return step;
+                Assert.True(bareAbsent, "two absent pictures");
             }
             finally
             {
