@@ -2,7 +2,8 @@
 // exists: searches and activity queries answer their failure messages, sends answer the error text
 // with the joined identifiers in the log, no player is connected, the voice operations do nothing;
 // off the phone every default answers. The manager's eighteen messages, queued through the shell's
-// CorvaSendMessage as the natives send them, each raise their event with its argument; the logger
+// CorvaSendMessage as the natives send them, each raise their event with its argument (texts that do
+// not read give no count, or an empty score list, never an exception); the logger
 // subscribes once per event however often it is enabled.
 using System;
 using System.Collections;
@@ -215,11 +216,13 @@ namespace PlatformBridgeTests
                 CorvaSendMessage("GameCenterMultiplayerManager", "findAllActivityFinished", "many");
                 CorvaSendMessage("GameCenterMultiplayerManager", "matchmakerFoundMatchWithExpectedPlayerCount", "4294967296");
                 CorvaSendMessage("GameCenterMultiplayerManager", "retrieveMatchesBestScoresDidLoad", "{}");
+                CorvaSendMessage("GameCenterMultiplayerManager", "retrieveMatchesBestScoresDidLoad", "[1, {\"value\": \"many\"}, not json");
                 yield return 1;
-                string[] expected = new string[messages.GetLength(0) + 1];
+                string[] expected = new string[messages.GetLength(0) + 2];
                 for (int i = 0; i < messages.GetLength(0); i++)
                     expected[i] = messages[i, 2];
                 expected[messages.GetLength(0)] = "retrieveMatchesBestScoresDidLoadEvent ";
+                expected[messages.GetLength(0) + 1] = "retrieveMatchesBestScoresDidLoadEvent ";
                 Assert.Equal(string.Join("\n", expected), string.Join("\n", heard.ToArray()));
                 Assert.True(Logged(watch, "the count of findAllActivityFinished is not a decimal 32-bit integer; no event is raised: \"many\""));
                 Assert.True(Logged(watch, "\"4294967296\""), "a count beyond 32 bits does not read either");
