@@ -337,6 +337,70 @@ namespace SessionTests
             CorvaEngine.Object.DestroyImmediate(holder);
         }
 
+        // A cabinet of the controller, the two buttons and the stick by the Kovix session's names.
+        [CorvaTest]
+        public static void TheCabinetControllerDrivesTheBitsAndOverrulesATouchOfTheFirstButton()
+        {
+            GameObject holder = new GameObject("DunveloCabinetSession");
+            Dunvelo session = holder.AddComponent<Dunvelo>();
+            session.servicesEnabled = false;
+            GameObject cabinet = new GameObject("DunveloCabinet");
+            iCadeController controller = cabinet.AddComponent<iCadeController>();
+            foreach (string name in new[] { Kovix.Bit2ButtonName, Kovix.Bit8ButtonName })
+            {
+                GameObject child = new GameObject(name);
+                child.transform.parent = cabinet.transform;
+                child.AddComponent<UIPushButton>();
+            }
+            try
+            {
+                session.InstallCabinet(cabinet);
+                Assert.True(session.firstButton != null && session.secondButton != null, "the buttons bound by name");
+                Assert.True(session.cabinetController == controller, "the cabinet's controller");
+                controller.inputBlocked = false;
+                // (up, down, left, right, A, B, C, D, bits before, bits after)
+                object[,] cases = {
+                    { true, false, false, false, false, false, false, false, 0, 0x80 },
+                    { false, true, false, true, false, false, false, false, 0, 0x40 | 0x10 },
+                    { false, false, true, false, false, false, false, false, 0, 0x20 },
+                    { false, false, false, false, true, false, false, false, 0, 0x200 },
+                    { false, false, false, false, false, true, false, false, 0, 0x200 },
+                    { false, false, false, false, false, false, false, false, 0x200, 0 },
+                    { false, false, false, false, false, false, true, false, 0, 0x100 },
+                    { false, false, false, false, false, false, false, true, 0x200, 0x100 } };
+                for (int c = 0; c < cases.GetLength(0); ++c)
+                {
+                    iCadeState state = new iCadeState();
+                    state.JoystickUp = (bool)cases[c, 0];
+                    state.JoystickDown = (bool)cases[c, 1];
+                    state.JoystickLeft = (bool)cases[c, 2];
+                    state.JoystickRight = (bool)cases[c, 3];
+                    state.ButtonA = (bool)cases[c, 4];
+                    state.ButtonB = (bool)cases[c, 5];
+                    state.ButtonC = (bool)cases[c, 6];
+                    state.ButtonD = (bool)cases[c, 7];
+                    controller.previous = state;
+                    controller.current = state;
+                    session.controlBits = (int)cases[c, 8];
+                    session.PollCabinetController();
+                    Assert.Equal((int)cases[c, 9], session.controlBits, "cabinet case " + c);
+                }
+                // A touch press of the first button is cleared by the next poll without A or B.
+                controller.previous = controller.current = new iCadeState();
+                session.controlBits = 0;
+                POINTER_INFO down = Pointer(PointerEvent.Down);
+                session.OnFirstButton(ref down);
+                Assert.Equal(0x200, session.controlBits, "the touch sets the first button");
+                session.PollCabinetController();
+                Assert.Equal(0, session.controlBits, "the cabinet's poll clears it");
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+                CorvaEngine.Object.DestroyImmediate(cabinet);
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator ASecondButtonPressLastsOneMachineFrameAndTheFirstButtonIsHeld()
         {
