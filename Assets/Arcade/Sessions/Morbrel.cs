@@ -361,19 +361,24 @@ public class Morbrel : EmuGameBase
             return;
         }
         Debug.LogError(GetType().Name + ": no data folder " + folder + ", the sounds come from the resources");
+        // As from the files: the later program's definitions before its numbered sounds, the standard
+        // game's numbered sounds before its shared table.
         string resources = SoundResourceFolder;
-        int last = isVariant != 0 ? kLastVariantSound : kLastStandardSound;
         if (isVariant != 0)
-            VariantDefinitions(resources, "", listB);
-        for (int n = 0; n <= last; ++n)
-            if (isVariant != 0 || n != kSkippedStandardSound)
-                soundBank.RegisterResource(n, resources + n.ToString(CultureInfo.InvariantCulture));
-        if (isVariant == 0)
         {
-            SharedTable(resources, "", "", listA, listB);
-            foreach (KeyValuePair<int, string> entry in listA)
-                soundBank.RegisterResource(entry.Key, entry.Value);
+            VariantDefinitions(resources, "", listB);
+            foreach (KeyValuePair<int, SoundDefinition> entry in listB)
+                soundBank.RegisterDefinition(entry.Key, entry.Value);
+            for (int n = 0; n <= kLastVariantSound; ++n)
+                soundBank.RegisterResource(n, resources + n.ToString(CultureInfo.InvariantCulture));
+            return;
         }
+        for (int n = 0; n <= kLastStandardSound; ++n)
+            if (n != kSkippedStandardSound)
+                soundBank.RegisterResource(n, resources + n.ToString(CultureInfo.InvariantCulture));
+        SharedTable(resources, "", "", listA, listB);
+        foreach (KeyValuePair<int, string> entry in listA)
+            soundBank.RegisterResource(entry.Key, entry.Value);
         foreach (KeyValuePair<int, SoundDefinition> entry in listB)
             soundBank.RegisterDefinition(entry.Key, entry.Value);
     }

@@ -3,9 +3,10 @@
 // scripted coin, a second coin (the start), the left arrow and the action button; the later program
 // once (--scene MorbrelVariant) from the bundle's resources. The screen shows the machine's frame
 // through the session's coordinates (u mirrored and scaled into 335.5 of 512 texels, v scaled into
-// 239.5, nearest texel): before the first input the standard game's frames equal arcade-run's at the
-// frame the drawn counter names, and the later program's equal the frames of the machine driven here
-// in mode 2 through its entry points. The drawn input word, game, score and high-score table are read
+// 239.5, nearest texel): the standard game's frames equal arcade-run's (given the start, arrow and
+// action at the same machine frames) at the frame the drawn counter names, but for the credits of the
+// coins, and the later program's equal the frames of the machine driven here in mode 2 through its
+// entry points. The drawn input word, game, score and high-score table are read
 // back with the program's own digits.
 
 #include <gtest/gtest.h>
@@ -39,7 +40,6 @@ constexpr int kFrameWidth = 336, kFrameRows = 240, kTexture = 512;
 // three frames, the action (left Ctrl, the cabinet's first button) held ten.
 constexpr int kCoinFrame = 300, kSecondCoinFrame = 310;
 constexpr int kLeftDown = 330, kLeftUp = 333, kActionDown = 340, kActionUp = 350;
-constexpr int kFirstInput = kCoinFrame;
 // A game: 120 frames of 123 points.
 constexpr int kGameScore = 120 * 123;
 constexpr const char* kInput = "300 key-down 5\n302 key-up 5\n310 key-down 5\n312 key-up 5\n"
@@ -183,12 +183,22 @@ protected:
             std::ofstream input(s_Folder / "input.txt");
             input << kInput;
         }
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames " +
-                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"));
         for (int run = 0; run < 2; ++run)
             s_Runs[run] = RunCommand(Environment(data, Out(run)) + " --headless --scene Morbrel --frames " +
                                      std::to_string(kFrames) + " --png " + Quoted(Out(run)) + " --input " +
                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(Out(run).string() + ".log"));
+        // The machine alone gets run 1's inputs at the machine frames that had them (see MachineInput);
+        // a first frame of it alone gives the counter its frames start from.
+        RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames 1 --png " +
+                   Quoted(s_Folder / "machine-first"));
+        s_FirstCounter = Counter(FromPng(ReadPng(FramePath(s_Folder / "machine-first", 1))));
+        {
+            std::ofstream input(s_Folder / "machine-input.txt");
+            input << MachineInput();
+        }
+        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames " +
+                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine") +
+                               " --input " + Quoted(s_Folder / "machine-input.txt"));
         s_Prefs = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
                              " \"select cast(key as text) || '=' || value from prefs order by 1\"");
         s_Variant = RunCommand(Environment(data, Out(2)) + " --headless --scene MorbrelVariant --frames " +
@@ -197,6 +207,45 @@ protected:
     }
 
     static fs::path Out(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
+
+    // The counter run 1 shows in frame f: the machine frame the session ran in frame f - 1.
+    static long ShownCounter(int f) { return Counter(FromScreen(FrameOf(0, f))); }
+
+    // arcade-run's script for the same inputs: its frame k runs the counter of its first frame + k - 1;
+    // the left arrow (bit 5) and the action (bit 1) of players 1-4 at the machine frames whose pictures
+    // run 1 shows from frame a + 2 to b + 1 (see TheScriptedInputsShow...), player 1's start (bit 0) in
+    // the start press's two frames and the session's frame after them, which frame s + 1 shows last.
+    // The coins have no counterpart: the credits differ.
+    static std::string MachineInput()
+    {
+        const long start = ShownCounter(kSecondCoinFrame + 1);
+        std::string script;
+        auto line = [&script](long counter, const std::string& control, bool pressed) {
+            script += std::to_string(counter) + " " + control + (pressed ? " pressed\n" : " released\n");
+        };
+        struct Change
+        {
+            long counter;
+            std::string control;
+            bool pressed;
+        };
+        std::vector<Change> changes;
+        changes.push_back({start - 2, "p1.bit0", true});
+        changes.push_back({start + 1, "p1.bit0", false});
+        for (int p = 1; p <= 4; ++p)
+        {
+            const std::string player = "p" + std::to_string(p);
+            changes.push_back({ShownCounter(kLeftDown + 2), player + ".bit5", true});
+            changes.push_back({ShownCounter(kLeftUp + 1) + 1, player + ".bit5", false});
+            changes.push_back({ShownCounter(kActionDown + 2), player + ".bit1", true});
+            changes.push_back({ShownCounter(kActionUp + 1) + 1, player + ".bit1", false});
+        }
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const Change& a, const Change& b) { return a.counter < b.counter; });
+        for (const Change& change : changes)
+            line(change.counter - s_FirstCounter + 1, change.control, change.pressed);
+        return script;
+    }
 
     static std::string Environment(const fs::path& data, const fs::path& out)
     {
@@ -222,6 +271,7 @@ protected:
     }
 
     static fs::path s_Folder;
+    static long s_FirstCounter;
     static CommandRun s_Machine;
     static CommandRun s_Runs[2];
     static CommandRun s_Prefs;
@@ -229,6 +279,7 @@ protected:
 };
 
 fs::path MorbrelSessionRun::s_Folder;
+long MorbrelSessionRun::s_FirstCounter = -1;
 CommandRun MorbrelSessionRun::s_Machine;
 CommandRun MorbrelSessionRun::s_Runs[2];
 CommandRun MorbrelSessionRun::s_Prefs;
@@ -252,16 +303,19 @@ TEST_F(MorbrelSessionRun, TheRunsStartOnTheirScenesAndEndWithTheirFrames)
     EXPECT_NE(LogOf(2).find("MorbrelVariant: no data folder"), std::string::npos) << "its sounds are the resources'";
 }
 
-// Before the first input the session's machine is the machine alone: the same picture at the same
-// counter, through the mirrored and scaled coordinates; the rest of the window is black.
-TEST_F(MorbrelSessionRun, BeforeTheFirstInputTheScreenIsTheMachinesFrameAtTheDrawnCounter)
+// Every frame of run 1 is the machine alone (given the same start, arrow and action at the same
+// machine frames) at the counter the frame draws, through the mirrored and scaled coordinates, but
+// for the credits the coins gave; the rest of the window is black.
+TEST_F(MorbrelSessionRun, EachFrameIsTheMachinesFrameAtTheDrawnCounterButTheCredits)
 {
     ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const long first = Counter(FromPng(ReadPng(FramePath(s_Folder / "machine", 1))));
+    const long first = s_FirstCounter;
     ASSERT_GT(first, 0) << "arcade-run's first frame draws the counter";
+    // The credits: character cells 5 and 6 of row 3.
+    auto credits = [](int column, int row) { return row >= 24 && row < 32 && column >= 40 && column < 56; };
     int compared = 0;
-    for (int f = 10; f < kFirstInput; f += 7)
+    for (int f = 10; f <= kFrames; ++f)
     {
         const Picture frame = FrameOf(0, f);
         ASSERT_EQ(frame.width, kPictureWidth);
@@ -282,6 +336,8 @@ TEST_F(MorbrelSessionRun, BeforeTheFirstInputTheScreenIsTheMachinesFrameAtTheDra
                 {
                     int column = 0, row = 0;
                     TexelOf(x, y, column, row);
+                    if (credits(column, row))
+                        continue;
                     std::memcpy(want, alone.At(column, row), 3);
                 }
                 for (int c = 0; c < 3; ++c)
@@ -290,7 +346,7 @@ TEST_F(MorbrelSessionRun, BeforeTheFirstInputTheScreenIsTheMachinesFrameAtTheDra
             }
         ++compared;
     }
-    EXPECT_GT(compared, 30);
+    EXPECT_EQ(compared, kFrames - 9);
 }
 
 TEST_F(MorbrelSessionRun, TheLaterProgramsFramesAreTheMachineInMode2AtTheDrawnCounter)
@@ -339,7 +395,7 @@ TEST_F(MorbrelSessionRun, TheCounterAdvancesAFrameAFrameAndTheCoinAndStartRunThe
 TEST_F(MorbrelSessionRun, TheScriptedInputsShowInTheDrawnInputWordForTheirLifetimes)
 {
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    for (int f = kFirstInput - 5; f <= kActionUp + 5; ++f)
+    for (int f = kCoinFrame - 5; f <= kActionUp + 5; ++f)
     {
         const MachinePicture shown = FromScreen(FrameOf(0, f));
         long want = 0;

@@ -674,6 +674,13 @@ namespace SessionTests
             End(session);
             RemoveRoms("MorbrelVariant");
             Native.ClearCapturedLog();
+            // The resources hold a clip for every number and the looped file: the definitions come first.
+            // (The resource manager keeps its paths lower-cased.)
+            AudioClip loop = Clip("loop-1", 8820);
+            string[] paths = { "sounds/morbrelvariant/32", "sounds/morbrelvariant/33", "sounds/morbrelvariant/loop-1" };
+            Native.AddResource(paths[0], Clip("thirty-two", 4410));
+            Native.AddResource(paths[1], Clip("thirty-three", 4410));
+            Native.AddResource(paths[2], loop);
             GameObject holder = new GameObject("MorbrelResources");
             QuietMorbrelVariant resources = holder.AddComponent<QuietMorbrelVariant>();
             resources.servicesEnabled = false;
@@ -681,8 +688,13 @@ namespace SessionTests
             resources.CreateSoundBank();
             resources.LoadSoundTable();
             Assert.True(SessionFixture.LogContains("QuietMorbrelVariant: no data folder"), "the missing folder is logged");
-            Assert.Equal(10, resources.soundBank.Lookup(33).kind, "the stops are registered from the definitions alone");
-            Assert.True(resources.soundBank.Lookup(32) == null, "a loop whose resource is missing is not");
+            Assert.Equal(10, resources.soundBank.Lookup(33).kind, "33 is the stop, not its numbered clip");
+            Assert.True(resources.soundBank.Lookup(33).clip == null, "without a clip");
+            Assert.Equal(4, resources.soundBank.Lookup(32).kind, "32 is the loop");
+            Assert.True(resources.soundBank.Lookup(32).clip == loop, "of the looped resource");
+            Assert.True(resources.soundBank.Lookup(55) == null, "a loop whose resource is missing is not registered");
+            foreach (string path in paths)
+                Native.RemoveResource(path);
             foreach (AudioSource source in resources.soundBank.sources)
                 CorvaEngine.Object.DestroyImmediate(source.gameObject);
             CorvaEngine.Object.DestroyImmediate(holder);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Assets/Arcade/Sessions/Tests/Programs/MorbrelSessionFont.h"
+#include "Assets/Arcade/Sessions/Tests/Programs/SessionRomFiles.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 
 CORVA_EMBEDDED_FILE(MorbrelSessionProgram);
@@ -19,17 +20,7 @@ constexpr size_t kVariantFlag = 0x300;
 
 bool WriteImage(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        fprintf(stderr, "write-morbrel-session-roms: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed)
-        fprintf(stderr, "write-morbrel-session-roms: writing %s failed\n", path.c_str());
-    return written && closed;
+    return SessionRomFiles::WriteImage("write-morbrel-session-roms", path, bytes);
 }
 
 bool WriteFolder(const std::string& folder, const std::vector<uint8_t>& program, bool alternative)
