@@ -1,5 +1,5 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
-// Dunvelo with its two layers, or Skyrax),
+// Dunvelo with its two layers, Skyrax, or Morbrel),
 // headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
@@ -14,7 +14,7 @@
 // Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel [BUNDLE]]]   (default 300 frames of Ostrak, the first
 //   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
 //   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
@@ -31,6 +31,7 @@
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/MachineHandles.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxEntryPoints.h"
 #include "Classes/Corva/MainDisplay.h"
@@ -189,6 +190,34 @@ void MeasureDunveloBaseline(std::vector<double>& machine, std::vector<double>& f
     glDeleteTextures(2, textures);
 }
 
+// Morbrel: the session's machine (one of a kind while it lives), one frame and its picture into a
+// 512 x 512 RGB texture, as the session's.
+void MeasureMorbrelBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    void* handle = LiveMachineHandleOf("Morbrel");
+    if (handle == nullptr)
+    {
+        std::fprintf(stderr, "SessionFrameBenchmark: the Morbrel session's machine is not live\n");
+        return;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Morbrel_RunForOneFrame(handle);
+        const double ran = ThreadCpuSeconds();
+        Morbrel_Render(handle, int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
 // A measured scene: its name, the ROM folder its session reads, and the machine alone.
 struct BenchmarkGame
 {
@@ -207,6 +236,8 @@ const BenchmarkGame kGames[] = {
     {"Dunvelo", CORVA_DUNVELO_SESSION_ROMS, {"program.bin", "graphics.bin"}, MeasureDunveloBaseline,
      "machine frame       "},
     {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasureSkyraxBaseline, "machine frame       "},
+    {"Morbrel", CORVA_MORBREL_SESSION_ROMS, {"tiles.bin", "alpha.bin", "eeprom.bin", "program.bin"},
+     MeasureMorbrelBaseline, "machine frame       "},
 };
 
 void MeasureBaseline()
