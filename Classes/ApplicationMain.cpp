@@ -10,6 +10,7 @@
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/FixedStepClock.h"
 #include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -133,6 +134,7 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     SetApplicationInfo(record.info);
     SetCrossPromotionRecord(record.crossPromotion);
     MasterServerInterface::SetDefaultMasterServerHost(record.masterServerHost);
+    SetInternetReachabilityOverride(record.internetReachability);
     ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
