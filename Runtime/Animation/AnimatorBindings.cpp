@@ -303,7 +303,8 @@ void ReadDefaultValues(ControllerBindingSet& set, const AnimationSetBindings& bi
         if (set.references[i].kind != kUnboundGenericValue)
             defaults.m_IntValues[i] = AnimationBinding::GetGenericPPtrValue(set.references[i]);
     const tarvolo::AnimationSet* animationSet = bindings.animationSet;
-    if (animationSet && animationSet->m_AdditionalIndexArray && !controller.m_Values.IsNull() &&
+    // A set without values (no clip binds anything) has nothing for the parameters to go to.
+    if (animationSet && animationSet->m_AdditionalIndexArray && data.valueConstant && !controller.m_Values.IsNull() &&
         !controller.m_DefaultValues.IsNull() && animationSet->m_AdditionalCount >= controller.m_Values->m_Count)
         tarvolo::CopyValueArrayByIndex(controller.m_Values.Get(), controller.m_DefaultValues.Get(), data.valueConstant,
                                        &defaults, animationSet->m_AdditionalIndexArray);
