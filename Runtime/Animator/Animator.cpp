@@ -5,6 +5,7 @@
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarRootSearch.h"
+#include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/Human.h"
@@ -513,11 +514,13 @@ void Animator::InitializeClass()
     tarvolo::RegisterAvatarConstantFieldRenames();
     tarvolo::InitCRC32Table();
     tarvolo::InitMuscleClipCurveNames();
+    InitHumanNameTables();
 }
 
 void Animator::CleanupClass()
 {
     AnimatorManager::CleanupClass();
+    CleanupHumanNameTables();
 }
 
 void RegisterAnimatorClass()

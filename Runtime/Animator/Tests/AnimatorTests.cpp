@@ -18,6 +18,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
@@ -488,5 +489,34 @@ TEST_F(AnimatorTest, BuildsItsMemoryThroughItsBindings)
     a.SetController(nullptr);
     controller->GetClipReferences().clear();
     DestroySingleObject(clip);
+}
+
+TEST_F(AnimatorTest, TheClassInitialisationTablesTheHumanNames)
+{
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        const std::vector<std::string>* bones = GetHumanBoneNameTable();
+        const std::vector<std::string>* muscles = GetHumanMuscleNameTable();
+        ASSERT_NE(bones, nullptr) << cycle;
+        ASSERT_NE(muscles, nullptr);
+        ASSERT_EQ(bones->size(), 54u);
+        EXPECT_EQ((*bones)[0], "Hips");
+        EXPECT_EQ((*bones)[23], "Jaw");
+        EXPECT_EQ((*bones)[24], "Left Thumb Proximal");
+        EXPECT_EQ((*bones)[24 + 15], "Right Thumb Proximal");
+        EXPECT_EQ((*bones)[53], "Right Little Distal");
+        ASSERT_EQ(muscles->size(), 92u);
+        EXPECT_EQ((*muscles)[0], "Spine Front-Back");
+        EXPECT_EQ((*muscles)[51], "Right Hand In-Out");
+        EXPECT_EQ((*muscles)[53], "Left Thumb Spread");
+        EXPECT_EQ((*muscles)[72], "Right Thumb 1 Stretched");
+        EXPECT_EQ((*muscles)[91], "Right Little 3 Stretched");
+        // Released with the class, built again by the next initialisation.
+        CleanupHumanNameTables();
+        EXPECT_EQ(GetHumanBoneNameTable(), nullptr);
+        EXPECT_EQ(GetHumanMuscleNameTable(), nullptr);
+        InitHumanNameTables();
+        InitHumanNameTables();
+    }
 }
 } // namespace
