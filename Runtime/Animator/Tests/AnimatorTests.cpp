@@ -18,6 +18,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
@@ -62,6 +63,7 @@ void EnsureInitialized()
     RegisterAnimationClipClass();
     RegisterAnimatorControllerClass();
     RegisterAnimatorClass();
+    RegisterAvatarClass();
     MeshRendererTesting::EnsureEngineInitialized();
 }
 
@@ -519,4 +521,75 @@ TEST_F(AnimatorTest, TheClassInitialisationTablesTheHumanNames)
         InitHumanNameTables();
     }
 }
+
+TEST_F(AnimatorTest, BoundObjectsAndTheAvatarDestroyedBetweenPasses)
+{
+    // Rig / Hips / Spine under an avatar whose human bones are Hips and Spine.
+    auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    tarvolo::memory::ChainedAllocator& constants = avatar->GetConstantAllocator();
+    auto* constant = constants.Construct<tarvolo::AvatarConstant>();
+    constant->m_AvatarSkeleton.Set(&tarvolo::testdata::MakeSkeleton(
+        constants, {-1, 0, 1}, {0, tarvolo::CRC32String("Hips"), tarvolo::CRC32String("Hips/Spine")}));
+    constant->m_AvatarSkeletonPose.Set(&tarvolo::testdata::MakePose(constants, 3, 1.0f));
+    UInt32* names = constants.ConstructArray<UInt32>(3);
+    names[0] = 0, names[1] = tarvolo::CRC32String("Hips"), names[2] = tarvolo::CRC32String("Spine");
+    constant->m_SkeletonNameIDCount = 3;
+    constant->m_SkeletonNameIDArray.Set(names);
+    SInt32* bones = constants.ConstructArray<SInt32>(2);
+    bones[0] = 1, bones[1] = 2;
+    constant->m_HumanSkeletonIndexCount = 2;
+    constant->m_HumanSkeletonIndexArray.Set(bones);
+    avatar->SetAsset(constant);
+    AnimationClip* clip = MakeArmClip(0, 0, 0);
+    controller->GetClipReferences() = {PPtr<AnimationClip>(clip)};
+
+    Animator& a = NewAnimator("Rig", false);
+    Transform& rig = *a.GetGameObject()->GetTransform();
+    Corva::GameObject& hips = GameObjectTesting::MakeGameObject("Hips");
+    Corva::GameObject& spine = GameObjectTesting::MakeGameObject("Spine");
+    Corva::GameObject& arm = GameObjectTesting::MakeGameObject("Arm");
+    GameObjectTesting::TransformOf(hips).SetParent(&rig);
+    GameObjectTesting::TransformOf(spine).SetParent(&GameObjectTesting::TransformOf(hips));
+    GameObjectTesting::TransformOf(arm).SetParent(&rig);
+    MeshRendererTesting::AddRenderer(spine);
+    a.SetCullingMode(Animator::kCullBasedOnRenderers);
+    a.SetAvatar(avatar);
+    a.SetController(controller);
+    a.SetupVisibility();
+    ASSERT_TRUE(a.IsInitialized());
+    const AnimatorEvaluationSet& set = a.GetEvaluationSet();
+    ASSERT_NE(set.avatarBindings, nullptr);
+    ASSERT_EQ(set.avatarBindings->nodeCount, 3u);
+    EXPECT_EQ(set.avatarBindings->transformPerNode[1], &GameObjectTesting::TransformOf(hips));
+    EXPECT_EQ(set.avatarBindings->transformPerNode[2], &GameObjectTesting::TransformOf(spine));
+    EXPECT_EQ(set.genericBindings->transforms[0].targetObject, &GameObjectTesting::TransformOf(arm));
+    ASSERT_EQ(a.GetRenderers().size(), 1u);
+
+    // Between passes: the Spine (a bound node with the only renderer) and the Arm go.
+    GameObjectTesting::DestroyHierarchy(spine);
+    GameObjectTesting::DestroyHierarchy(arm);
+    EXPECT_EQ(set.avatarBindings->transformPerNode[2], nullptr);
+    EXPECT_EQ(set.genericBindings->transforms[0].targetObject, nullptr);
+    EXPECT_TRUE(a.GetRenderers().empty());
+    EXPECT_FALSE(a.IsVisible());
+    tarvolo::SkeletonPose& pose = tarvolo::testdata::MakePose(constants, 3, 2.0f);
+    AnimatorBindings::WriteSkeletonPose(set.avatarBindings, pose);
+    AnimatorBindings::WriteBoundTransforms(set.genericBindings, *set.avatarOutput->m_DynamicValuesOutput, nullptr);
+    AnimatorBindings::NotifyTransformChanges(rig, set.genericBindings, set.avatarBindings, true);
+
+    // The avatar goes: the Animator lets go of its constant and binds again without it.
+    DestroySingleObject(avatar);
+    EXPECT_EQ(a.GetEvaluationSet().avatarMemory, nullptr);
+    ASSERT_TRUE(a.IsInitialized());
+    EXPECT_TRUE(a.GetEvaluationSet().ownsAvatarConstant);
+    EXPECT_EQ(a.GetEvaluationSet().avatarBindings->nodeCount, 0u);
+    // Then the controller; the last bound child after it reaches no freed set.
+    controller->GetClipReferences().clear();
+    DestroySingleObject(controller);
+    controller = nullptr;
+    EXPECT_EQ(a.GetEvaluationSet().genericBindings, nullptr);
+    GameObjectTesting::DestroyHierarchy(hips);
+    DestroySingleObject(clip);
+}
 } // namespace
+
