@@ -430,6 +430,12 @@ TEST_F(BindingSetWorld, ControllerSetBindsWritesAndReadsTheSceneDefaults)
     AnimatorBindings::WriteRootTransform(set, *values, TransformOf(*root));
     ExpectNormalised(TransformOf(*root).GetLocalRotation(), float4(0, 2, 0, 2));
     EXPECT_TRUE(TransformOf(*root).GetHasChanged());
+    // A zero rotation has no direction: the identity, never NaN.
+    const float4 kept = values->m_QuaternionValues[0];
+    values->m_QuaternionValues[0] = float4(0, 0, 0, 0);
+    AnimatorBindings::WriteRootTransform(set, *values, TransformOf(*root));
+    EXPECT_EQ(TransformOf(*root).GetLocalRotation(), Quaternionf::identity());
+    values->m_QuaternionValues[0] = kept;
 
     AnimatorBindings::SetGenericFloatValues(set, *values);
     EXPECT_EQ(hipsThing.m_Speed, 7.0f + hipsSpeed);
