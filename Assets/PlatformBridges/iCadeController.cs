@@ -24,8 +24,17 @@ public class iCadeController : MonoBehaviour
         get { return suspended; }
     }
 
+    // A controller suspended before it started (a cabinet installed while the session is paused)
+    // stays suspended through its start, until its Resume: otherwise the start's own release would
+    // let the cabinet answer under the pause menu, and the menu input would be seen twice.
+    bool m_Started;
+    bool m_SuspendedBeforeStart;
+
     public void Start()
     {
+        m_Started = true;
+        if (m_SuspendedBeforeStart)
+            return;
         Restart();
     }
 
@@ -80,6 +89,8 @@ public class iCadeController : MonoBehaviour
 
     public void Suspend()
     {
+        if (!m_Started)
+            m_SuspendedBeforeStart = true;
         StopCoroutine(kReleaseRoutine);
         inputBlocked = true;
         suspended = true;
@@ -87,6 +98,7 @@ public class iCadeController : MonoBehaviour
 
     public void Resume()
     {
+        m_SuspendedBeforeStart = false;
         suspended = false;
         StartCoroutine(kReleaseRoutine);
     }

@@ -1,5 +1,6 @@
 #include "Tools/bundle-assemble/SampleScene.h"
 #include "Tools/bundle-assemble/ScriptFields.h"
+#include "Tools/bundle-assemble/DiscPicture.h"
 #include "Tools/bundle-assemble/TextPicture.h"
 #include "Tools/bundle-assemble/ToolScriptHost.h"
 
@@ -65,6 +66,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -307,6 +310,12 @@ private:
                     return false;
                 continue;
             }
+            if (entry.is_object() && entry.contains("disc"))
+            {
+                if (!DiscTexture(entry, where))
+                    return false;
+                continue;
+            }
             std::string name;
             float size = 0, cell = 0, colors[8];
             if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
@@ -414,6 +423,41 @@ private:
         if (!DrawTextPicture(request, pixels, why))
             return m_Description.Fail(where, why);
         return PictureTexture(where, name, width, height, pixels);
+    }
+
+    // {"name", "disc": {"size", "inner", "outer"}, "ink": [r, g, b, a], "paper": [r, g, b, a]}: a disc
+    // (inner 0) or a ring in ink on the paper.
+    bool DiscTexture(const json& entry, const std::string& where)
+    {
+        std::string name;
+        DiscPictureRequest request;
+        const json& disc = entry["disc"];
+        float ink[4], paper[4];
+        if (!m_Description.Text(entry, "name", where, name))
+            return false;
+        if (!disc.is_object())
+            return m_Description.Fail(where + ".disc", "must be {\"size\", \"inner\", \"outer\"}");
+        if (!WholeNumber(disc, "size", where + ".disc", 1, 1024, request.size) ||
+            !m_Description.Number(disc, "inner", where + ".disc", request.inner) ||
+            !m_Description.Number(disc, "outer", where + ".disc", request.outer))
+            return false;
+        if (!entry.contains("ink") || !entry.contains("paper"))
+            return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
+        if (!m_Description.Floats(entry["ink"], where + ".ink", 4, ink) ||
+            !m_Description.Floats(entry["paper"], where + ".paper", 4, paper))
+            return false;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
+        for (int c = 0; c < 4; ++c)
+        {
+            request.ink[c] = ColorByte(ink[c]);
+            request.paper[c] = ColorByte(paper[c]);
+        }
+        std::vector<UInt8> pixels;
+        std::string why;
+        if (!DrawDiscPicture(request, pixels, why))
+            return m_Description.Fail(where + ".disc", why);
+        return PictureTexture(where, name, request.size, request.size, pixels);
     }
 
     // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
@@ -1084,6 +1128,9 @@ private:
             return false;
         if (entry.contains("navMeshAgent") && !NavMeshAgentFrom(entry["navMeshAgent"], where + ".navMeshAgent", *gameObject))
             return false;
+        if (entry.contains("navMeshObstacle") &&
+            !NavMeshObstacleFrom(entry["navMeshObstacle"], where + ".navMeshObstacle", *gameObject))
+            return false;
         if (entry.contains("script") && !ScriptFrom(entry, where, *gameObject))
             return false;
         else if (!entry.contains("script") && entry.contains("fields"))
@@ -1553,13 +1600,20 @@ private:
         auto material = m_Materials.find(materialName);
         if (material == m_Materials.end())
             return m_Description.Fail(where + ".material", "must name a material of the description, got '" + materialName + "'");
+        if (kind == "none")
+        {
+            // A sprite makes its own mesh and destroys the one its filter held at start: it gets the
+            // renderer and the material only, so that no shared mesh is lost with it.
+            AddRendererWithMaterial(*SceneObject<MeshRenderer>(kMemRenderer), gameObject, *material->second);
+            return true;
+        }
         Mesh*& mesh = m_Meshes[kind];
         if (mesh == nullptr)
         {
             mesh = Asset<Mesh>(kMemGeometry);
             mesh->SetName(kind.c_str());
             if (!FillSampleMesh(*mesh, kind))
-                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\" or \"capsule\", got \"" + kind + "\"");
+                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\", \"capsule\" or \"none\", got \"" + kind + "\"");
         }
         auto* filter = SceneObject<MeshFilter>(kMemRenderer);
         gameObject.AddComponentInternal(*filter);
@@ -1676,6 +1730,42 @@ private:
         return true;
     }
 
+    bool NavMeshObstacleFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* obstacle = SceneObject<NavMeshObstacle>(kMemNavigation);
+        obstacle->ResetToDefaults();
+        std::string place, what;
+        if (!FillNavMeshObstacle(entry, where, *obstacle, place, what))
+            return m_Description.Fail(place, what);
+        gameObject.AddComponentInternal(*obstacle);
+        obstacle->SetEnabled(true);
+        return true;
+    }
+
+    // Off-mesh links, once every object they may name as an end exists.
+    bool OffMeshLinks(const json& root, const std::function<Corva::GameObject*(const std::string&)>& objectNamed)
+    {
+        const json& objects = List(root, "objects");
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            const json& entry = objects[i];
+            if (!entry.is_object() || !entry.contains("offMeshLink"))
+                continue;
+            const std::string where = "objects[" + std::to_string(i) + "].offMeshLink";
+            Corva::GameObject* gameObject =
+                entry.contains("name") && entry["name"].is_string() ? objectNamed(entry["name"].get<std::string>()) : nullptr;
+            if (!gameObject)
+                return m_Description.Fail(where, "belongs to an object without a unique name");
+            auto* link = SceneObject<OffMeshLink>(kMemNavigation);
+            std::string place, what;
+            if (!FillOffMeshLink(entry["offMeshLink"], where, objectNamed, *link, place, what))
+                return m_Description.Fail(place, what);
+            gameObject->AddComponentInternal(*link);
+            link->SetEnabled(true);
+        }
+        return true;
+    }
+
     // The scene's navigation mesh, baked from its objects once they all stand in place, and the
     // scene's navigation settings that load it.
     bool Navigation(const json& root)
@@ -1697,6 +1787,8 @@ private:
         std::string place, what;
         if (!BakeNavMeshAsset(entry, "navMesh", objectNamed, *mesh, place, what))
             return m_Description.Fail(place, what);
+        if (!OffMeshLinks(root, objectNamed))
+            return false;
         auto* settings = SceneObject<NavMeshSettings>(kMemBaseObject);
         settings->SetNavMesh(PPtr<NavMesh>(mesh->GetInstanceID()));
         return true;

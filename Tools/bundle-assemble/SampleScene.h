@@ -18,7 +18,8 @@
 //                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor", "guiLayer": true,
 //                             "orthographic": bool, "orthographicSize" (half the view's height)},
 //                  "light": {"type": "directional", "color", "intensity"},
-//                  "mesh": "cube" | "sphere" | "quad", "material": "<name>", "script": "<class>",
+//                  "mesh": "cube" | "sphere" | "quad" | "none" (a renderer without a mesh: a sprite's, which
+//                          makes its own), "material": "<name>", "script": "<class>",
 //                  "fields": {"<field>": value} (ScriptFields.h; the rest keep the class's values),
 //                  "children": [objects below this one],
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,

@@ -593,6 +593,7 @@ void AddNativeTestCalls()
     AddNativeStyleDrawCalls();
     AddNativeShellServiceCalls();
     AddNativeGameServiceCalls();
+    AddNativeMessageBenchmarkCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

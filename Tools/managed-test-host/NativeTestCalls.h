@@ -38,6 +38,8 @@ void AddNativeInputCalls();
 void AddNativeShellServiceCalls();
 // The local game service on a store of the test's own.
 void AddNativeGameServiceCalls();
+// The message-delivery benchmark over the shell's queue (NativeMessageBenchmarkCalls.cpp).
+void AddNativeMessageBenchmarkCalls();
 // The web request tests' table (NativeWebRequestsCalls.cpp), added with the rest.
 void AddNativeWebRequestsCalls();
 // The GUI tests' style-draw capture (NativeStyleDrawCalls.cpp), added with the rest.

@@ -161,6 +161,8 @@ public partial class TicketTracker : MonoBehaviour
         achievementProgress[identifier] = percent;
         if (playerId != AnonymousPlayerId)
             ScoreManager.Instance.ReportAchievement(identifier, percent);
+        else
+            KeepUntilSignIn(identifier, percent);
     }
 
     public int GetBestScore(string gameKey)

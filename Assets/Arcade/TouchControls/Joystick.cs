@@ -282,7 +282,6 @@ public class Joystick : InputControlBase
         inset.y = Mathf.Clamp(origin.y, boundary.yMin, boundary.yMax);
         gui.pixelInset = inset;
         ShowKnob(true);
-        PlaceCompanion(new Vector2(inset.x + guiTouchOffset.x, inset.y + guiTouchOffset.y));
     }
 
     // A stick's ring is twice the knob each way around the point; a pad's marker is centred on the

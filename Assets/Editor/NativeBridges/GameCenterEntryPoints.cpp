@@ -2,8 +2,6 @@
 // results are C-heap copies the managed marshalling frees. Lists of player identifiers come joined
 // with commas. The local service keeps no challenges: their entry points send nothing.
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "Assets/Editor/NativeBridges/GameCenterBridge.h"
 #include "Assets/Editor/NativeBridges/NativeBridgeEntry.h"
+#include "Assets/Editor/NativeBridges/NativeBridgeStrings.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Platform/GameService/GameService.h"
@@ -36,18 +35,8 @@ std::vector<FailedReport> g_FailedReports;
 int g_ScreensShown = 0;
 bool g_CompletionBanners = false;
 
-std::string Text(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
-
-char* CopyForManaged(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
+using NativeBridgeStrings::CopyForManaged;
+using NativeBridgeStrings::Text;
 
 void Send(const char* message, const std::string& text)
 {

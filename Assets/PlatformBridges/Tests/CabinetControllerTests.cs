@@ -150,6 +150,33 @@ namespace PlatformBridgeTests
             End(c);
         }
 
+        // A cabinet installed while its session is paused: its controller, suspended before its first
+        // frame, stays blocked through its start until the session resumes, then waits the ten frames.
+        [CorvaTest]
+        public static IEnumerator AControllerSuspendedBeforeItStartsStaysSuspendedUntilItsResume()
+        {
+            Begin();
+            iCadeController c = new GameObject("Installed while paused").AddComponent<iCadeController>();
+            c.Suspend();
+            Type("d");
+            int right = (int)iCadeButton.Right;
+            for (int f = 0; f < kLiveFrames + 4; ++f)
+            {
+                yield return 1;
+                Assert.Equal("---", Answers(c, right), "suspended before its start, frame " + (f + 1));
+            }
+            Assert.True(c.IsSuspended, "still suspended after its start");
+            c.Resume();
+            for (int f = 0; f < 9; ++f)
+            {
+                yield return 1;
+                Assert.Equal("---", Answers(c, right), "blocked after the resume, frame " + (f + 1));
+            }
+            yield return 2;
+            Assert.Equal("H--", Answers(c, right), "held once the block is over, never a down edge");
+            End(c);
+        }
+
         [CorvaTest]
         public static IEnumerator InputsOutsideTheTableAnswerFalseEvenWithEverythingHeld()
         {

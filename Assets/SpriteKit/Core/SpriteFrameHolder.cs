@@ -1,6 +1,9 @@
-// A sprite frame as a reference object, for lists of frames that are stored and edited.
+// A sprite frame as a reference object, for lists of frames that are stored and edited: a state's
+// frames are written with its scene or prefab, so that a button a scene describes shows its face.
+using System;
 using CorvaEngine;
 
+[Serializable]
 public class SpriteFrameHolder
 {
     public Rect texRect = new Rect(1f, 1f, 1f, 1f);

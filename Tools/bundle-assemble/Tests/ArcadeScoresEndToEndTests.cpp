@@ -1,7 +1,7 @@
 // The arcade bundle's Ostrak scores scene (the Ostrak session with the score manager) and the local game
 // service end to end, in child processes on one
 // fresh data folder, the configuration naming the local player "arcade-player": run 1 signs in and
-// the demo's finished games reach the service's store (read here through the SQLite library), with
+// the demo's finished games and the played-game achievement reach the service's store (read here through the SQLite library), with
 // the pending lists empty once confirmed; run 2 starts on a store the test seeded with higher scores,
 // which the tracker adopts once; run 3 runs while the test holds a write transaction on the store,
 // so every report fails and the failed scores stay pending under the player's key; run 4 sends them
@@ -165,7 +165,7 @@ std::string ArcadeScoresRun::s_Logs[4];
 std::vector<std::string> ArcadeScoresRun::s_Pending[4], ArcadeScoresRun::s_Best[4], ArcadeScoresRun::s_Reports[4];
 std::string ArcadeScoresRun::s_Tickets[4], ArcadeScoresRun::s_GameBest[4];
 
-TEST_F(ArcadeScoresRun, TheFirstRunSignsInAndTheDemosScoresAndMilestoneReachTheStoreWithNothingLeftPending)
+TEST_F(ArcadeScoresRun, TheFirstRunSignsInAndTheDemosScoresPlayedGameAndMilestoneReachTheStoreWithNothingLeftPending)
 {
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
     EXPECT_NE(s_Logs[0].find("Tickets: signed in as arcade-player"), std::string::npos) << "the tracker adopts the player";
@@ -177,6 +177,9 @@ TEST_F(ArcadeScoresRun, TheFirstRunSignsInAndTheDemosScoresAndMilestoneReachTheS
     const auto achievements = Query(s_Store, "SELECT identifier, percent, completed FROM achievements ORDER BY identifier");
     EXPECT_NE(std::find(achievements.begin(), achievements.end(), "tickets_150|100.0|1"), achievements.end())
         << "the first ticket milestone";
+    EXPECT_NE(std::find(achievements.begin(), achievements.end(), "played_Ostrak|100.0|1"), achievements.end())
+        << "the played-game achievement, earned as the session started, before the sign-in had landed";
+    EXPECT_EQ(Count(s_Logs[0], "ScoreManager: reporting (arcade-player, played_Ostrak, 100)"), 1) << "reported once";
     EXPECT_TRUE(s_Pending[0].empty()) << s_Pending[0].front();
     EXPECT_EQ(s_Tickets[0], std::to_string(kRunTickets));
 }

@@ -21,7 +21,9 @@
 ; - the screen: the whole tile map holds tile 0x20 in colour bank 1; digits are tile d (0-15) in bank 0,
 ;   written so that they read left to right on the mirrored picture, starting at picture column 2 of
 ;   tile rows 2 (the frame counter, 0xE010, as two hex digits), 4 (player 0's score), 6, 7 and 8 (the
-;   high-score rows) and 10 (0xE624 and player 0's flags 1, 2 and 3).
+;   high-score rows), 10 (0xE624 and player 0's flags 1, 2 and 3) and 12 (the inputs held: input ports 0
+;   and 1 complemented, so that a held input is a set bit, as two hex digits each; port 0 bit 0 is the
+;   coin, port 1 player 0's up 0x01, down 0x02, left 0x04, right 0x08, button 0x10, start 0x20).
 ;
 ; The texts at 0x0067 and 0xB097 are where the machine's boot skip blanks the startup messages.
 
@@ -59,6 +61,7 @@ ROW6: equ TILEMAP + 6 * 64 + 29 * 2
 ROW7: equ TILEMAP + 7 * 64 + 29 * 2
 ROW8: equ TILEMAP + 8 * 64 + 29 * 2
 ROW10: equ TILEMAP + 10 * 64 + 29 * 2
+ROW12: equ TILEMAP + 12 * 64 + 29 * 2
 
 EV_LOSS: equ 1
 EV_CONT: equ 2
@@ -392,7 +395,24 @@ show:   ld hl, ROW2
         call put_digit
         ld a, (P0F3)
         call put_digit
+        ld hl, ROW12
+        in a, (0)
+        call put_held
+        in a, (1)
+        call put_held
         ret
+
+; The held inputs of a port's value A (active low) as two hex digits at HL.
+put_held:
+        cpl
+        ld c, a
+        rrca
+        rrca
+        rrca
+        rrca
+        call put_digit
+        ld a, c
+        jp put_digit
 
 put_seven:
         ld b, 7

@@ -1,0 +1,676 @@
+// The Ostrak scene's drawn cabinet end to end on a 16:9 landscape screen (568 x 320 points at scale 2,
+// 1136 x 640 pixels), in a child process on a copy of the arcade bundle whose configuration says so.
+// Where each part shows is worked out from the scene description: the layout's buttons in world
+// units (the orthographic view 1024 units high over 640 pixels, centred on the cabinet scene's camera
+// position, the layout one unit up), the stick's insets in points times the device's display scale
+// 2, the faces' paper colours. The session test program draws its inputs held as tile row 12, read
+// back from the picture, which the 16:9 screen shows at 4/3 of the frame's pixels between the sides.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kWidth = 1136, kHeight = 640;
+// Pixels of the frame a window point spans.
+constexpr int kDisplayScale = 2;
+// The cabinet scene's orthographic size and the layout's height above the session.
+constexpr double kOrthographicSize = 512.0, kLayoutZ = 1.0;
+constexpr double kUnitsPerPixel = 2.0 * kOrthographicSize / kHeight;
+// The picture: the session's quad, 1092.2667 units wide, centred; texture texels at 4/3 pixels.
+constexpr double kPictureLeft = kWidth / 2.0 - 1092.2667 / 2.0 / kUnitsPerPixel;
+constexpr double kTexelPixels = kHeight / 480.0;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+int ExpandColour3(int c)
+{
+    return (c << 5) | (c << 2) | (c >> 1);
+}
+
+// The program's palette and test tiles (as the session end-to-end tests read them).
+Rgb PaletteEntry(int i)
+{
+    const int word = ((11 + 37 * i) & 0xFF) | (i & 1) << 8;
+    return {ExpandColour3((word >> 6) & 7), ExpandColour3(word & 7), ExpandColour3((word >> 3) & 7)};
+}
+
+int TestTilePixel(int t, int x, int y)
+{
+    return (t * 7 + x + 3 * y + x * y) & 15;
+}
+
+// Where the machine's picture lies in a frame: its left column and top row (from the top) and the
+// pixels a texel of the screen texture takes.
+struct Placement
+{
+    double left, top, texel;
+};
+// Landscape: the quad's 1092.2667 x 1024 units, centred, over the 640 rows.
+const Placement kLandscape = {kPictureLeft, 0.0, kTexelPixels};
+
+// The digit at picture column `column` of tile row `row`, each of its 8 x 8 machine pixels (two
+// texels a side, mirrored left to right) sampled at its middle; -1 when it is no digit.
+int DigitAt(const Picture& frame, int column, int row, const Placement& at = kLandscape)
+{
+    for (int d = 0; d < 16; ++d)
+    {
+        bool same = true;
+        for (int i = 1; i < 16 && same; i += 2)
+            for (int j = 1; j < 16 && same; j += 2)
+            {
+                const Rgb want = PaletteEntry(TestTilePixel(d, (15 - j) / 2, i / 2));
+                const int x = int(at.left + (column * 16 + j) * at.texel);
+                const int y = int(at.top + (row * 16 + i) * at.texel);
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+                    return -1;
+                const unsigned char* got = frame.At(x, y);
+                same = got[0] == want.r && got[1] == want.g && got[2] == want.b;
+            }
+        if (same)
+            return d;
+    }
+    return -1;
+}
+
+int TwoDigits(const Picture& frame, int column, int row, const Placement& at = kLandscape)
+{
+    const int high = DigitAt(frame, column, row, at), low = DigitAt(frame, column + 1, row, at);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Inputs held as the machine read them: port 0 (the coin, bit 0) and port 1 (player 0).
+struct Held
+{
+    int coin = -1, player = -1;
+};
+
+Held HeldOf(const Picture& frame)
+{
+    return {TwoDigits(frame, 2, 12), TwoDigits(frame, 4, 12)};
+}
+
+// A frame pixel, x from the left and y from the bottom, as the engine places things.
+Rgb PixelAt(const Picture& frame, double x, double yFromBottom)
+{
+    const unsigned char* p = frame.At(int(x), frame.height - 1 - int(yFromBottom));
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 3)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Text(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// A view of the cabinet: the frame's size, world units a pixel and the view's centre (z). Window
+// points, as --input takes them, keep the launch view's 568 x 320 whatever the orientation: the
+// shell scales them to the screen as it is.
+struct View
+{
+    double width, height, unitsPerPixel, centreZ;
+};
+// Portrait on 16:9: the tall orthographic size 605.8666 and the tall camera position's z, 0.
+const View kPortraitView = {kHeight, kWidth, 2.0 * 605.8666 / kWidth, 0.0};
+
+// Where the description puts a button of a layout: its centre in frame pixels (y from the bottom),
+// half its size, and the paper colour of its face.
+struct Spot
+{
+    double x = 0, y = 0, halfWidth = 0, halfHeight = 0;
+    Rgb paper{};
+    View view{};
+    // The window point of the centre, as --input takes it (from the top).
+    int PointX() const { return int(std::lround(x / view.width * (kWidth / kDisplayScale))); }
+    int PointY() const { return int(std::lround((1.0 - y / view.height) * (kHeight / kDisplayScale))); }
+};
+
+struct Layout
+{
+    std::map<std::string, Spot> buttons;
+    // The stick's knob: its centre and half size in pixels, its ink; the ring's ink.
+    double knobX = 0, knobY = 0, knobHalf = 0;
+    Rgb knobInk{}, ringInk{};
+    // The two colours of the cabinet's sides.
+    std::vector<Rgb> sideColours;
+};
+
+Rgb ColourOf(const json& list)
+{
+    return {list[0].get<int>(), list[1].get<int>(), list[2].get<int>()};
+}
+
+const json* Named(const json& list, const std::string& name)
+{
+    for (const json& entry : list)
+        if (entry.value("name", "") == name)
+            return &entry;
+    return nullptr;
+}
+
+json SceneDescription()
+{
+    return json::parse(ReadText(CORVA_OSTRAK_SCENE_SOURCE));
+}
+
+// The landscape view's centre: the cabinet scene's camera position of the session object.
+double LandscapeCentreZ(const json& scene)
+{
+    const json* session = Named(scene["objects"], "OstrakScreen");
+    for (const json& s : (*session)["scripts"])
+        if (s["script"] == "CabinetScene")
+            return s["fields"]["cameraPosition"][2].get<double>();
+    return 0.0;
+}
+
+// A spot of the description's world position (x, z) in a view.
+Spot SpotAt(const View& view, double x, double z, double width, double height)
+{
+    Spot spot;
+    spot.view = view;
+    spot.x = view.width / 2.0 + x / view.unitsPerPixel;
+    spot.y = view.height / 2.0 + (z - view.centreZ) / view.unitsPerPixel;
+    spot.halfWidth = width / 2.0 / view.unitsPerPixel;
+    spot.halfHeight = height / 2.0 / view.unitsPerPixel;
+    return spot;
+}
+
+Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const View* given = nullptr)
+{
+    Layout layout;
+    const json scene = SceneDescription();
+    const View view = given ? *given : View{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
+    std::map<std::string, std::string> materialTexture;
+    for (const json& m : scene["materials"])
+        if (m.contains("textures"))
+            materialTexture[m["name"]] = m["textures"]["_MainTex"];
+    const json* cabinet = Named(scene["prefabs"], "ClassicCabinet");
+    const json* wide = Named((*cabinet)["children"], layoutName);
+    for (const json& child : (*wide)["children"])
+    {
+        const std::string name = child["name"];
+        if (name == "Stick")
+        {
+            const json& inset = child["guiTexture"]["pixelInset"];
+            layout.knobHalf = inset[2].get<double>() * kDisplayScale / 2.0;
+            layout.knobX = inset[0].get<double>() * kDisplayScale + layout.knobHalf;
+            layout.knobY = inset[1].get<double>() * kDisplayScale + layout.knobHalf;
+            layout.knobInk = ColourOf((*Named(scene["textures"], "StickKnob"))["ink"]);
+            layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
+            continue;
+        }
+        Spot spot = SpotAt(view, child["position"][0].get<double>(), child["position"][2].get<double>() + kLayoutZ,
+                           child["fields"]["width"].get<double>(), child["fields"]["height"].get<double>());
+        spot.paper = ColourOf((*Named(scene["textures"], materialTexture[child["material"]]))["paper"]);
+        layout.buttons[name] = spot;
+    }
+    for (const json& cell : (*Named(scene["textures"], "CabinetSide"))["grid"])
+        layout.sideColours.push_back(ColourOf(cell));
+    return layout;
+}
+
+// The pause menu of the description in a view (made at the origin): its close button, its panel,
+// the option list's place and its items' paper.
+struct Menu
+{
+    Spot close, panel, list;
+    Rgb optionPaper{};
+    std::vector<Rgb> panelColours;
+};
+
+Menu MenuFromDescription(const View& view)
+{
+    Menu menu;
+    const json scene = SceneDescription();
+    std::map<std::string, std::string> materialTexture;
+    for (const json& m : scene["materials"])
+        if (m.contains("textures"))
+            materialTexture[m["name"]] = m["textures"]["_MainTex"];
+    auto paperOf = [&](const json& withMaterial) {
+        return ColourOf((*Named(scene["textures"], materialTexture[withMaterial["material"]]))["paper"]);
+    };
+    const json* pause = Named(scene["prefabs"], "PauseMenu");
+    for (const json& child : (*pause)["children"])
+    {
+        const std::string name = child["name"];
+        const double x = child["position"][0].get<double>(), z = child["position"][2].get<double>();
+        if (name == "CloseButton")
+        {
+            menu.close = SpotAt(view, x, z, child["fields"]["width"].get<double>(), child["fields"]["height"].get<double>());
+            menu.close.paper = paperOf(child);
+        }
+        else if (name == "MenuPanel")
+        {
+            menu.panel = SpotAt(view, x, z, child["scale"][0].get<double>(), -child["scale"][2].get<double>());
+            for (const json& cell : (*Named(scene["textures"], materialTexture[child["material"]]))["grid"])
+                menu.panelColours.push_back(ColourOf(cell));
+        }
+        else if (name == "OptionList")
+        {
+            menu.list = SpotAt(view, x, z, child["fields"]["viewableArea"][0].get<double>(),
+                               child["fields"]["viewableArea"][1].get<double>());
+            const json* item = Named(scene["prefabs"], child["fields"]["prefabItems"][0]["item"]);
+            menu.optionPaper = paperOf(*item);
+        }
+    }
+    return menu;
+}
+
+// Pixels of a colour inside a spot.
+int PixelsOf(const Picture& frame, const Spot& spot, Rgb colour)
+{
+    int count = 0;
+    for (int y = int(spot.y - spot.halfHeight); y < int(spot.y + spot.halfHeight); ++y)
+        for (int x = int(spot.x - spot.halfWidth); x < int(spot.x + spot.halfWidth); ++x)
+            count += Near(PixelAt(frame, x, y), colour, 2);
+    return count;
+}
+
+bool PanelColour(const Menu& menu, Rgb c)
+{
+    for (const Rgb& p : menu.panelColours)
+        if (Near(c, p, 2))
+            return true;
+    return false;
+}
+
+std::string MouseClick(const Spot& at, int down, int up)
+{
+    const std::string point = " " + std::to_string(at.PointX()) + " " + std::to_string(at.PointY()) + "\n";
+    return std::to_string(down - 1) + " mouse-move" + point + std::to_string(down) + " mouse-down" + point +
+           std::to_string(up) + " mouse-up" + point;
+}
+
+class CabinetControlsRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Layout = LayoutFromDescription();
+        s_Folder = Scratch("cabinet-controls-e2e");
+        s_Bundle = s_Folder / "bundle";
+        fs::copy(CORVA_ARCADE_BUNDLE, s_Bundle, fs::copy_options::recursive);
+        json configuration = json::parse(ReadText(s_Bundle / "Configuration.json"));
+        configuration["device"]["screenWidth"] = kWidth / kDisplayScale;
+        configuration["device"]["screenHeight"] = kHeight / kDisplayScale;
+        configuration["device"]["screenScale"] = kDisplayScale;
+        configuration["device"]["nativeScale"] = kDisplayScale;
+        std::ofstream(s_Bundle / "Configuration.json") << configuration.dump(2);
+    }
+
+    // Runs the script headless for `frames` frames; the frames land in folder/frames, the sound in
+    // folder/capture.raw when `capture` is set (SDL's disk driver).
+    static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false)
+    {
+        fs::create_directories(folder / "data");
+        std::ofstream(folder / "input.txt") << script;
+        const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
+                                          : std::string("SDL_AUDIODRIVER=dummy");
+        return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio + " CORVA_BUNDLE_DIR=" +
+                          Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
+                          std::to_string(frames) +
+                          " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
+                          Quoted(folder / "app.log"));
+    }
+
+    static Layout s_Layout;
+    static fs::path s_Folder, s_Bundle;
+};
+
+Layout CabinetControlsRun::s_Layout;
+fs::path CabinetControlsRun::s_Folder, CabinetControlsRun::s_Bundle;
+
+// The mouse on the drawn controls: the coin button at 11 (let go at 13), the stick's knob taken at
+// 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51 and the
+// second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A, the
+// player's button) held 80-82 and Space (button C, the start) held 90-92.
+TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
+{
+    const Layout& layout = s_Layout;
+    ASSERT_EQ(layout.buttons.size(), 5u) << "menu, coin, rotate, first and second button in the wide layout";
+    const Spot& coin = layout.buttons.at("CoinButton");
+    const Spot& first = layout.buttons.at("FirstButton");
+    const Spot& second = layout.buttons.at("SecondButton");
+    const int knobDown = 31, knobMove = 32, knobUp = 40;
+    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
+    const std::string knobAt = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale))) + " " +
+                               std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
+    const std::string knobPulled = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale)) + pull) + " " +
+                                   std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
+    const std::string script = MouseClick(coin, 11, 13) + std::to_string(knobDown - 1) + " mouse-move" + knobAt + "\n" +
+                               std::to_string(knobDown) + " mouse-down" + knobAt + "\n" + std::to_string(knobMove) +
+                               " mouse-move" + knobPulled + "\n" + std::to_string(knobUp) + " mouse-up" + knobPulled + "\n" +
+                               MouseClick(first, 51, 53) + MouseClick(second, 61, 63) +
+                               "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n"
+                               "90 key-down Space\n93 key-up Space\n";
+    const int frames = 100;
+    const fs::path folder = s_Folder / "mouse";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<Picture> shot(frames + 1);
+    std::vector<Held> held(frames + 1);
+    for (int f = 1; f <= frames; ++f)
+    {
+        shot[f] = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(shot[f].width, kWidth) << "frame " << f;
+        ASSERT_EQ(shot[f].height, kHeight) << "frame " << f;
+        held[f] = HeldOf(shot[f]);
+        // The machine's picture comes up within the first frames; from then on every frame shows it.
+        if (f < 5 && (held[f].coin < 0 || held[f].player < 0))
+        {
+            held[f] = Held{0, 0};
+            continue;
+        }
+        ASSERT_GE(held[f].coin, 0) << "the inputs row is readable in frame " << f;
+        ASSERT_GE(held[f].player, 0) << "the inputs row is readable in frame " << f;
+    }
+
+    // Drawn before any input: the shared buttons' faces (their paper beside the label), the sides in
+    // their stripes; the game's own buttons and the stick wait for the first coin. After it all five
+    // faces show.
+    const Picture& before = shot[5];
+    const Picture& after = shot[knobDown - 2];
+    for (const auto& [name, spot] : layout.buttons)
+    {
+        const bool shared = name == "MenuButton" || name == "CoinButton" || name == "RotateButton";
+        const Rgb got = PixelAt(before, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_EQ(Near(got, spot.paper, 2), shared) << name << " face at its left edge before the coin: " << Text(got)
+                                                    << " for " << Text(spot.paper);
+        const Rgb shown = PixelAt(after, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_TRUE(Near(shown, spot.paper, 2)) << name << " face after the coin: " << Text(shown);
+        const Rgb outside = PixelAt(after, spot.x, spot.y + spot.halfHeight + 4);
+        EXPECT_FALSE(Near(outside, spot.paper, 30)) << name << " ends at its top edge";
+    }
+    for (double x : {4.0, kWidth - 4.0})
+    {
+        const Rgb side = PixelAt(before, x, kHeight / 2.0);
+        bool stripe = false;
+        for (const Rgb& c : layout.sideColours)
+            stripe = stripe || Near(side, c, 2);
+        EXPECT_TRUE(stripe) << "the cabinet's side at x " << x << ": " << Text(side);
+    }
+    EXPECT_FALSE(Near(PixelAt(before, layout.knobX, layout.knobY), layout.knobInk, 30)) << "the stick waits for the coin";
+
+    // The coin by mouse: the coin bit on one frame, the player's start three frames later.
+    std::vector<int> coinFrames, startFrames, rightFrames, buttonFrames;
+    for (int f = 1; f <= frames; ++f)
+    {
+        if (held[f].coin & 0x01)
+            coinFrames.push_back(f);
+        if (held[f].player & 0x20)
+            startFrames.push_back(f);
+        if (held[f].player & 0x08)
+            rightFrames.push_back(f);
+        if (held[f].player & 0x10)
+            buttonFrames.push_back(f);
+        EXPECT_EQ(held[f].player & ~0x38, 0) << "no other input of player 0, frame " << f;
+    }
+    ASSERT_EQ(coinFrames.size(), 2u) << "the coin button by mouse and the 5 key, one frame each";
+    EXPECT_GE(coinFrames[0], 11) << "the coin on the press";
+    EXPECT_LE(coinFrames[0], 12) << "the coin on the press";
+    EXPECT_GE(coinFrames[1], 70) << "the 5 key sets the same bit";
+    EXPECT_LE(coinFrames[1], 71) << "the 5 key sets the same bit";
+    ASSERT_FALSE(startFrames.empty());
+    EXPECT_EQ(startFrames[0], coinFrames[0] + 3) << "the first coin joins the player three frames later";
+    EXPECT_EQ(DigitAt(shot[coinFrames[0] + 4], 2, 10), 1) << "and the game runs";
+
+    // The stick shows with the coin; the knob follows the pulled mouse to the edge of its travel
+    // while the ring stays; right is held from the pull to the release and not a frame longer.
+    const Picture& shown = after;
+    EXPECT_TRUE(Near(PixelAt(shown, layout.knobX, layout.knobY), layout.knobInk, 2)) << "the knob after the coin";
+    const double ringAt = layout.knobHalf * 1.8;
+    for (double dx : {-ringAt, ringAt})
+    {
+        const Rgb ring = PixelAt(shown, layout.knobX + dx, layout.knobY);
+        EXPECT_TRUE(ring.b > ring.r + 40 && ring.b > ring.g + 40) << "the ring at " << dx << ": " << Text(ring);
+    }
+    const Picture& pulled = shot[knobMove + 2];
+    EXPECT_TRUE(Near(PixelAt(pulled, layout.knobX + ringAt, layout.knobY), layout.knobInk, 2)) << "the knob moved right";
+    const Rgb ringLeft = PixelAt(pulled, layout.knobX - ringAt, layout.knobY);
+    EXPECT_TRUE(ringLeft.b > ringLeft.r + 40) << "the ring stays around the centre: " << Text(ringLeft);
+    ASSERT_FALSE(rightFrames.empty()) << "the pulled stick holds right";
+    EXPECT_GE(rightFrames.front(), knobMove);
+    EXPECT_LE(rightFrames.front(), knobMove + 1);
+    EXPECT_EQ(rightFrames.back(), knobUp) << "released with the mouse";
+    EXPECT_EQ(int(rightFrames.size()), rightFrames.back() - rightFrames.front() + 1) << "held throughout";
+    EXPECT_TRUE(Near(PixelAt(shot[knobUp + 1], layout.knobX, layout.knobY), layout.knobInk, 2)) << "the knob back";
+
+    // The first button (the start) and the second (the player's button) by mouse, one frame each on
+    // the press; the keys of the same columns while held.
+    ASSERT_GE(startFrames.size(), 3u) << "the coin's join, the first button and Space";
+    EXPECT_GE(startFrames[1], 51) << "the first button";
+    EXPECT_LE(startFrames[1], 52) << "the first button";
+    std::vector<int> spaceFrames(startFrames.begin() + 2, startFrames.end());
+    ASSERT_FALSE(buttonFrames.empty());
+    EXPECT_GE(buttonFrames[0], 61) << "the second button";
+    EXPECT_LE(buttonFrames[0], 62) << "the second button";
+    std::vector<int> ctrlFrames(buttonFrames.begin() + 1, buttonFrames.end());
+    for (const auto* keyed : {&ctrlFrames, &spaceFrames})
+    {
+        ASSERT_FALSE(keyed->empty());
+        const int from = keyed == &ctrlFrames ? 80 : 90;
+        EXPECT_GE(keyed->front(), from) << "the key's bit from its press";
+        EXPECT_LE(keyed->front(), from + 1) << "the key's bit from its press";
+        EXPECT_EQ(keyed->back(), keyed->front() + 2) << "for the three frames it is held, not one longer";
+        EXPECT_EQ(int(keyed->size()), 3) << "held throughout";
+    }
+}
+// Paused by the mouse on the menu button at 30 (let go at 32) with Right held from 20 to 80: the
+// machine stands still under the kind-0 menu, the touch controls hidden; the menu's close button by
+// mouse at 50 (let go at 52, the click) resumes, and the held Right is not seen for the ten frames
+// after it. The device turns to portrait at 90: the portrait cabinet with the session at the portrait
+// placement; the menu button there at 100 pauses again, the turn back at 110 rebuilds the open menu
+// in landscape, and Escape at 120 resumes for good.
+TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
+{
+    const Layout& wide = s_Layout;
+    const Layout tall = LayoutFromDescription("Portrait", &kPortraitView);
+    const json scene = SceneDescription();
+    const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
+    const Menu landscapeMenu = MenuFromDescription(landscapeView);
+    const Menu portraitMenu = MenuFromDescription(kPortraitView);
+    ASSERT_EQ(tall.buttons.size(), 5u) << "the portrait layout's buttons";
+    // The portrait placement of the wide cabinet: the session's quad at its scale, centred at z 2.
+    const json& placement = (*Named(scene["prefabs"], "WideCabinet"))["fields"]["portrait"];
+    const double pictureWidth = placement["scaleX"].get<double>() / kPortraitView.unitsPerPixel;
+    const double pictureHeight = -placement["scaleZ"].get<double>() / kPortraitView.unitsPerPixel;
+    const double pictureCentre = kPortraitView.height / 2.0 + 2.0 / kPortraitView.unitsPerPixel;
+    const Placement portrait = {kPortraitView.width / 2.0 - pictureWidth / 2.0,
+                                kPortraitView.height - pictureCentre - pictureHeight / 2.0, pictureHeight / 480.0};
+
+    const std::string script = MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
+                               MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
+                               "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
+                               "110 orientation 3\n120 key-down Escape\n121 key-up Escape\n";
+    const int frames = 140;
+    const fs::path folder = s_Folder / "pause-turn";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<Picture> shot(frames + 1);
+    std::vector<int> counter(frames + 1, -1);
+    std::vector<Held> held(frames + 1);
+    std::vector<bool> tallFrame(frames + 1, false);
+    for (int f = 1; f <= frames; ++f)
+    {
+        shot[f] = ReadPng(FramePath(folder / "frames", f));
+        tallFrame[f] = shot[f].width == kHeight && shot[f].height == kWidth;
+        ASSERT_TRUE(tallFrame[f] || (shot[f].width == kWidth && shot[f].height == kHeight)) << "frame " << f;
+        const Placement& at = tallFrame[f] ? portrait : kLandscape;
+        counter[f] = TwoDigits(shot[f], 2, 2, at);
+        held[f] = {TwoDigits(shot[f], 2, 12, at), TwoDigits(shot[f], 4, 12, at)};
+        if (f >= 5)
+            ASSERT_GE(counter[f], 0) << "the counter is readable in frame " << f << (tallFrame[f] ? " (portrait)" : "");
+    }
+    // The runs of frames in which the counter stands still.
+    std::vector<std::pair<int, int>> still;
+    for (int f = 6; f <= frames; ++f)
+        if (counter[f] == counter[f - 1])
+        {
+            if (!still.empty() && still.back().second == f - 1)
+                still.back().second = f;
+            else
+                still.push_back({f, f});
+        }
+        else if (tallFrame[f] == tallFrame[f - 1])
+            EXPECT_EQ(counter[f], (counter[f - 1] + 1) & 0xFF) << "one machine frame a frame, frame " << f;
+        else
+        {
+            // The first frame of a turn is drawn after the machine step the frame before it had not
+            // shown yet: it is one step ahead.
+            const int step = (counter[f] - counter[f - 1]) & 0xFF;
+            EXPECT_TRUE(step == 1 || step == 2) << "the turn's frame " << f << " moves by " << step;
+        }
+    ASSERT_EQ(still.size(), 2u) << "two pauses";
+
+    // The first pause: from the menu button's press to the close button's click.
+    const auto [pausedFrom, pausedTo] = still[0];
+    EXPECT_GE(pausedFrom, 30);
+    EXPECT_LE(pausedFrom, 32);
+    EXPECT_GE(pausedTo, 52) << "until the close button's click";
+    EXPECT_LE(pausedTo, 53) << "until the close button's click";
+    const Picture& paused = shot[40];
+    EXPECT_TRUE(PanelColour(landscapeMenu, PixelAt(paused, landscapeMenu.panel.x - landscapeMenu.panel.halfWidth + 4,
+                                                   landscapeMenu.panel.y + landscapeMenu.panel.halfHeight / 2)))
+        << "the menu's panel over the cabinet";
+    EXPECT_GT(PixelsOf(paused, landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "the three player choices";
+    EXPECT_TRUE(Near(PixelAt(paused, landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
+                     landscapeMenu.close.paper, 2))
+        << "the close button";
+    for (const auto& [name, spot] : wide.buttons)
+        EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2)) << name << " hidden while paused";
+    EXPECT_FALSE(Near(PixelAt(paused, wide.knobX, wide.knobY), wide.knobInk, 30)) << "the stick hidden while paused";
+    EXPECT_FALSE(Near(PixelAt(shot[pausedTo + 2], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6,
+                              landscapeMenu.close.y),
+                      landscapeMenu.close.paper, 2))
+        << "the menu went with the resume";
+
+    // Right: held before the pause; after the resume, the first running frame and the nine after it
+    // see nothing of it, the eleventh does, until the key comes up.
+    const int resumed = pausedTo + 1;
+    for (int f = 22; f < pausedFrom; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "Right held before the pause, frame " << f;
+    for (int f = resumed; f < resumed + 10; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0) << "nothing in the ten frames after the resume, frame " << f;
+    for (int f = resumed + 10; f <= 80; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "Right held again after the block, frame " << f;
+    // (The portrait menu's panel covers the inputs row: frames where it cannot be read are left out.)
+    for (int f = 82; f <= frames; ++f)
+        if (held[f].player >= 0)
+            EXPECT_EQ(held[f].player, 0) << "nothing held after the key came up, frame " << f;
+
+    // The turn: portrait frames from the turn until the turn back, the picture at the portrait
+    // placement (its counter and inputs read there), the portrait layout's faces and stick.
+    for (int f = 92; f <= 109; ++f)
+        EXPECT_TRUE(tallFrame[f]) << "portrait after the turn, frame " << f;
+    for (int f = 112; f <= frames; ++f)
+        EXPECT_FALSE(tallFrame[f]) << "landscape after the turn back, frame " << f;
+    const Picture& upright = shot[98];
+    for (const auto& [name, spot] : tall.buttons)
+        EXPECT_TRUE(Near(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
+            << name << " of the portrait layout: " << Text(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y));
+    EXPECT_TRUE(Near(PixelAt(upright, tall.knobX, tall.knobY), tall.knobInk, 2)) << "the portrait stick";
+
+    // The second pause: from the portrait menu button to Escape, the menu drawn in portrait, then
+    // rebuilt in landscape by the turn back.
+    const auto [againFrom, againTo] = still[1];
+    EXPECT_GE(againFrom, 100);
+    EXPECT_LE(againFrom, 102);
+    EXPECT_GE(againTo, 120) << "until Escape";
+    EXPECT_LE(againTo, 121) << "until Escape";
+    EXPECT_TRUE(Near(PixelAt(shot[106], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
+                     portraitMenu.close.paper, 2))
+        << "the menu in portrait";
+    EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
+                     landscapeMenu.close.paper, 2))
+        << "the menu rebuilt in landscape";
+    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
+}
+// The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
+// boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes. The capture (real time, as the frames are paced) sounds until the pause, is silent while
+// paused, and the clip goes on after the resume from where it stood: two stretches, apart by the
+// time the paused frames took to come, that together sound as long as the clip mixed offline does
+// (from its first to its last sample above the whisper; its cut loses at most the quiet samples at
+// the cut, within two mixer buffers), where a restart would sound the cut part twice.
+TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAfterTheResume)
+{
+    const int pauseAt = 109, resumeAt = 150, frames = 190;
+    const fs::path folder = s_Folder / "pause-sound";
+    const std::string script = std::to_string(pauseAt) + " key-down Escape\n" + std::to_string(pauseAt + 1) +
+                               " key-up Escape\n" + std::to_string(resumeAt) + " key-down Escape\n" +
+                               std::to_string(resumeAt + 1) + " key-up Escape\n";
+    const CommandRun run = Run(folder, script, frames, true);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    std::string problem;
+    const std::vector<float> offline =
+        OfflineClip(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / "57.wav", 1.0f, problem);
+    ASSERT_FALSE(offline.empty()) << problem;
+    long first = -1, last = -1;
+    for (long k = 0; k < long(offline.size() / 2); ++k)
+        if (std::fabs(offline[2 * k] + offline[2 * k + 1]) > kWhisper)
+        {
+            first = first < 0 ? k : first;
+            last = k;
+        }
+    ASSERT_GE(first, 0);
+    const double clip = double(last - first + 1) / 44100;
+    // The frames the pause began and ended on, by the counter, and the time between their files.
+    std::vector<int> counter(frames + 1, -1);
+    for (int f = 1; f <= frames; ++f)
+        counter[f] = TwoDigits(ReadPng(FramePath(folder / "frames", f)), 2, 2);
+    int stillFrom = 0, stillTo = 0;
+    for (int f = 6; f <= frames; ++f)
+        if (counter[f] >= 0 && counter[f] == counter[f - 1])
+        {
+            stillFrom = stillFrom ? stillFrom : f;
+            stillTo = f;
+        }
+    ASSERT_GE(stillFrom, pauseAt);
+    ASSERT_LE(stillFrom, pauseAt + 2);
+    ASSERT_GE(stillTo, resumeAt);
+    ASSERT_LE(stillTo, resumeAt + 2);
+    const double paused = std::chrono::duration<double>(fs::last_write_time(FramePath(folder / "frames", stillTo)) -
+                                                        fs::last_write_time(FramePath(folder / "frames", stillFrom - 1)))
+                              .count();
+    const auto regions = SoundingRegions(folder / "capture.raw");
+    // 8 at tick 40 sounds first, alone; then 57, cut by the pause.
+    ASSERT_EQ(regions.size(), 3u) << "8, then 57 before the pause and its rest after the resume, silence between";
+    const double before = double(regions[1].second - regions[1].first + 1) / 44100;
+    const double after = double(regions[2].second - regions[2].first + 1) / 44100;
+    const double gap = double(regions[2].first - regions[1].second) / 44100;
+    // Five engine frames and two mixer buffers, as the session's capture test allows a loaded machine.
+    const double tolerance = 5.0 / 30 + 2 * 1024.0 / 44100;
+    const double buffers = 2 * 1024.0 / 44100;
+    EXPECT_LT(before, clip - buffers) << "the pause cut the clip";
+    EXPECT_GT(after, 0.0) << "the clip went on after the resume";
+    EXPECT_LE(before + after, clip + 1.0 / 44100) << "went on from where it stood, not again from its start";
+    EXPECT_GE(before + after, clip - buffers) << "and to its end";
+    EXPECT_NEAR(gap, paused, tolerance) << "silent for as long as the machine stood still";
+    EXPECT_GT(gap, (resumeAt - pauseAt) / 30.0 - tolerance) << "the frames come at 30 a second at most";
+}
+} // namespace
