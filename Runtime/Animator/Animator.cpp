@@ -1,9 +1,11 @@
 #include "Runtime/Animator/Animator.h"
 
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarRootSearch.h"
+#include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/Human.h"
@@ -239,6 +241,10 @@ void Animator::InitializeBindings()
     set.avatarInput = tarvolo::CreateAvatarInput(*avatarConstant, allocator);
     set.avatarWorkspace = tarvolo::CreateAvatarWorkspace(*avatarConstant, allocator);
     set.avatarOutput = tarvolo::CreateAvatarOutput(*avatarConstant, m_HasTransformHierarchy, allocator);
+    Transform& avatarRoot = GetAvatarRoot();
+    set.avatarBindings = m_HasTransformHierarchy
+                             ? AnimatorBindings::CreateAvatarTransformBindings(avatarRoot, *avatarConstant, allocator)
+                             : AnimatorBindings::CreateExposedTransformBindings(avatarRoot, *avatarConstant, allocator);
     if (set.avatarMemory)
     {
         Transform& own = *GetGameObject()->GetTransform();
@@ -249,7 +255,8 @@ void Animator::InitializeBindings()
 
     RuntimeAnimatorController* controller = m_Controller.Resolve();
     bool bound = false;
-    if (controller && set.avatarMemory && set.avatarInput && set.avatarWorkspace && set.avatarOutput)
+    if (controller && set.avatarMemory && set.avatarInput && set.avatarWorkspace && set.avatarOutput &&
+        set.avatarBindings)
     {
         m_ControllerLink.LinkTo(controller->GetUsers());
         const tarvolo::ControllerConstant* controllerConstant = controller->GetControllerConstant();
@@ -259,22 +266,35 @@ void Animator::InitializeBindings()
             set.controllerConstant = controllerConstant;
             set.animationSetBindings = bindings;
             const tarvolo::AnimationSet& animationSet = *bindings->animationSet;
-            // The set's full value layout: the per-Animator trimming of constant transform curves
-            // belongs to the controller binding set.
-            const tarvolo::ValueArrayConstant* values = animationSet.m_DynamicFullValuesConstant;
-            tarvolo::ControllerMemory* memory =
-                tarvolo::CreateControllerMemory(*controllerConstant, *avatarConstant, animationSet, values, allocator);
-            set.avatarMemory->m_ControllerMemory.Set(memory);
-            set.animationSetMemory = tarvolo::CreateAnimationSetMemory(animationSet, 0, allocator);
-            set.avatarWorkspace->m_ControllerWorkspace = tarvolo::CreateControllerWorkspace(
-                *controllerConstant, *avatarConstant, animationSet, values, allocator);
-            set.avatarOutput->m_DynamicValuesOutput = tarvolo::CreateValueArray(values, allocator);
-            if (controllerConstant->m_LayerCount)
-                set.avatarInput->m_GotoStateInfos =
-                    allocator.ConstructArray<tarvolo::GotoStateInfo>(controllerConstant->m_LayerCount);
-            bound = memory && set.animationSetMemory && set.avatarWorkspace->m_ControllerWorkspace &&
-                    set.avatarOutput->m_DynamicValuesOutput &&
-                    (controllerConstant->m_LayerCount == 0 || set.avatarInput->m_GotoStateInfos);
+            set.genericBindings =
+                m_HasTransformHierarchy
+                    ? AnimatorBindings::CreateControllerBindingSet(*bindings, avatarRoot, *avatarConstant,
+                                                                   *controllerConstant,
+                                                                   m_AllowConstantClipSamplingOptimization, allocator)
+                    : AnimatorBindings::CreateOptimizedControllerBindingSet(
+                          *bindings, avatarRoot, *avatarConstant, *controllerConstant,
+                          m_AllowConstantClipSamplingOptimization, allocator);
+            if (set.genericBindings)
+            {
+                // This Animator's value layout: the set's, without the constant transform curves
+                // that already show in its scene.
+                const tarvolo::ValueArrayConstant* values = set.genericBindings->bindingData->valueConstant;
+                tarvolo::ControllerMemory* memory = tarvolo::CreateControllerMemory(
+                    *controllerConstant, *avatarConstant, animationSet, values, allocator);
+                set.avatarMemory->m_ControllerMemory.Set(memory);
+                // With every constant trimmed the clips need their varying curves only.
+                set.animationSetMemory =
+                    tarvolo::CreateAnimationSetMemory(animationSet, set.genericBindings->defaultsOnly ? 1 : 0, allocator);
+                set.avatarWorkspace->m_ControllerWorkspace = tarvolo::CreateControllerWorkspace(
+                    *controllerConstant, *avatarConstant, animationSet, values, allocator);
+                set.avatarOutput->m_DynamicValuesOutput = tarvolo::CreateValueArray(values, allocator);
+                if (controllerConstant->m_LayerCount)
+                    set.avatarInput->m_GotoStateInfos =
+                        allocator.ConstructArray<tarvolo::GotoStateInfo>(controllerConstant->m_LayerCount);
+                bound = memory && set.animationSetMemory && set.avatarWorkspace->m_ControllerWorkspace &&
+                        set.avatarOutput->m_DynamicValuesOutput &&
+                        (controllerConstant->m_LayerCount == 0 || set.avatarInput->m_GotoStateInfos);
+            }
         }
     }
     if (!bound)
@@ -282,6 +302,8 @@ void Animator::InitializeBindings()
         // Keep the avatar side; the controller side is all or nothing.
         tarvolo::DestroyAnimationSetMemory(set.animationSetMemory, allocator);
         set.animationSetMemory = nullptr;
+        AnimatorBindings::DestroyControllerBindingSet(set.genericBindings, allocator);
+        set.genericBindings = nullptr;
         if (set.avatarWorkspace)
         {
             tarvolo::DestroyControllerWorkspace(set.avatarWorkspace->m_ControllerWorkspace, allocator);
@@ -316,6 +338,8 @@ void Animator::ClearBindings()
         InvokeEventCallbacks(*this, kBindingsReleasedEvent);
     tarvolo::memory::Allocator& allocator = m_EvaluationAllocator;
     tarvolo::DestroyAnimationSetMemory(set.animationSetMemory, allocator);
+    AnimatorBindings::DestroyControllerBindingSet(set.genericBindings, allocator);
+    AnimatorBindings::DestroyAvatarTransformBindings(set.avatarBindings, allocator);
     if (set.avatarWorkspace)
         tarvolo::DestroyControllerWorkspace(set.avatarWorkspace->m_ControllerWorkspace, allocator);
     tarvolo::DestroyAvatarOutput(set.avatarOutput, allocator);
@@ -336,6 +360,9 @@ void Animator::ClearBindings()
 
 void Animator::ReleaseBindingAllocator()
 {
+    // The sampling allocator frees nothing on its own: the bound objects must forget the sets first.
+    AnimatorBindings::UnregisterAvatarCallbacks(m_SamplingSet.avatarBindings);
+    AnimatorBindings::UnregisterControllerCallbacks(m_SamplingSet.genericBindings);
     m_SamplingSet = AnimatorEvaluationSet();
     m_SamplingAllocator.Reset();
 }
@@ -487,11 +514,13 @@ void Animator::InitializeClass()
     tarvolo::RegisterAvatarConstantFieldRenames();
     tarvolo::InitCRC32Table();
     tarvolo::InitMuscleClipCurveNames();
+    InitHumanNameTables();
 }
 
 void Animator::CleanupClass()
 {
     AnimatorManager::CleanupClass();
+    CleanupHumanNameTables();
 }
 
 void RegisterAnimatorClass()

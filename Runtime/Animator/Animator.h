@@ -16,6 +16,8 @@ class Transform;
 class Renderer;
 class RuntimeAnimatorController;
 struct AnimationSetBindings;
+struct AvatarTransformBindings;
+struct ControllerBindingSet;
 namespace tarvolo
 {
 struct AvatarConstant;
@@ -44,6 +46,9 @@ struct AnimatorEvaluationSet
     tarvolo::AvatarWorkspace* avatarWorkspace = nullptr;
     const tarvolo::ControllerConstant* controllerConstant = nullptr;
     tarvolo::AnimationSetMemory* animationSetMemory = nullptr;
+    // What the evaluation is written into (transforms, fields) and the value layout it uses.
+    ControllerBindingSet* genericBindings = nullptr;
+    AvatarTransformBindings* avatarBindings = nullptr;
     AnimationSetBindings* animationSetBindings = nullptr;
     UInt32 sharedControllerMemory = 0;
     bool ownsAvatarConstant = false;

@@ -11,6 +11,13 @@
 
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Animator/Tarvolo/AnimationSet.h"
+#include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
+#include "Runtime/Animator/Tarvolo/Tests/CountingAllocator.h"
+#include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
@@ -35,6 +42,28 @@ float ReadSpeed(MonoBehaviour& behaviour)
 bool ReadFlag(MonoBehaviour& behaviour)
 {
     return *static_cast<bool*>(mono_object_unbox(ScriptWorld::CallOn(behaviour, "ReadFlag")));
+}
+
+int ReadApplied(MonoBehaviour& behaviour)
+{
+    return *static_cast<int*>(mono_object_unbox(ScriptWorld::CallOn(behaviour, "ReadApplied")));
+}
+
+// A clip made for the animator whose curves are all dense, one per binding.
+AnimationClip* NewGenericClip(const std::vector<GenericBinding>& bindings)
+{
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    tarvolo::memory::ChainedAllocator& allocator = clip->GetMuscleClipAllocator();
+    auto* muscle = allocator.Construct<tarvolo::ClipMuscleConstant>();
+    auto* data = allocator.Construct<tarvolo::Clip>();
+    data->m_DenseClip.m_CurveCount = (UInt32)bindings.size();
+    muscle->m_Clip.Set(data);
+    for (int i = 0; i < tarvolo::kClipMuscleIndexCount; ++i)
+        muscle->m_IndexArray[i] = -1;
+    clip->SetMuscleClip(muscle, 1024);
+    for (const GenericBinding& b : bindings)
+        clip->GetBindingConstant().genericBindings.push_back(b);
+    return clip;
 }
 
 class ScriptBindingWorld : public ::testing::Test
@@ -180,3 +209,69 @@ TEST_F(ScriptBindingWorld, TheEnabledFlagThroughTheScriptBindingsRegistrant)
     AnimationBinding::SetGenericFloatValue(out, 1.0f);
     EXPECT_TRUE(script->GetEnabled());
 }
+
+// An Animator's controller set over two scripts' fields and another object's active state: each
+// script hears once per write, after all of its fields were written.
+TEST_F(ScriptBindingWorld, AnAnimatorSetTellsEachScriptOnceAfterItsFields)
+{
+    Corva::GameObject& arm = ScriptWorld::MakeGameObject("Arm");
+    ScriptWorld::SetParent(arm, *root);
+    MonoBehaviour& other = ScriptWorld::AddScript(arm, "AnimatedFields");
+    GenericBinding armSpeed = Field("speed");
+    armSpeed.path = Crc("Arm");
+    armSpeed.script = PPtr<Object>(other.GetScript()->GetInstanceID());
+    GenericBinding armActive;
+    armActive.path = Crc("Arm");
+    armActive.classID = 1;
+    armActive.attribute = Crc("m_IsActive");
+    AnimationClip* clip = NewGenericClip({Field("speed"), armSpeed, armActive, Field("flag")});
+
+    tarvolo::memory::ChainedAllocator constants;
+    tarvolo::ControllerConstant& controller = tarvolo::testdata::BuildController(constants);
+    const tarvolo::AvatarConstant& avatar = *constants.Construct<tarvolo::AvatarConstant>();
+    tarvolo::testdata::CountingAllocator allocator;
+    AnimationSetBindings* shared = CreateAnimationSetBindings(&controller, {PPtr<AnimationClip>(clip)}, allocator);
+    ASSERT_NE(nullptr, shared);
+    ASSERT_EQ(4u, shared->floatBindingCount);
+    ControllerBindingSet* set =
+        AnimatorBindings::CreateControllerBindingSet(*shared, *root->GetTransform(), avatar, controller, true, allocator);
+    ASSERT_NE(nullptr, set);
+    int bodySpeed = -1, bodyFlag = -1, otherSpeed = -1;
+    for (UInt32 i = 0; i < set->floatCount; ++i)
+    {
+        const GenericBinding& b = shared->floatBindings[i];
+        if (b.classID == 114 && b.path == Crc("Body"))
+            (b.attribute == Crc("speed") ? bodySpeed : bodyFlag) = (int)i;
+        else if (b.classID == 114)
+            otherSpeed = (int)i;
+    }
+    ASSERT_TRUE(bodySpeed >= 0 && bodyFlag >= 0 && otherSpeed >= 0);
+    EXPECT_EQ(script, set->floats[bodySpeed].targetObject);
+    EXPECT_EQ(&other, set->floats[otherSpeed].targetObject);
+    // The defaults were read from the live instances.
+    const tarvolo::ValueArray& defaults = *set->bindingData->defaultValues;
+    EXPECT_EQ(1.5f, defaults.m_FloatValues[bodySpeed]);
+    EXPECT_EQ(0.0f, defaults.m_FloatValues[bodyFlag]);
+
+    tarvolo::ValueArray* values = tarvolo::CreateValueArray(set->bindingData->valueConstant, allocator);
+    ASSERT_EQ(4u, values->m_FloatCount);
+    for (UInt32 i = 0; i < 4; ++i)
+        values->m_FloatValues[i] = 1.0f;
+    values->m_FloatValues[bodySpeed] = 4.0f;
+    values->m_FloatValues[otherSpeed] = 8.0f;
+    for (int run = 1; run <= 2; ++run)
+    {
+        AnimatorBindings::SetGenericFloatValues(set, *values);
+        EXPECT_EQ(4.0f, ReadSpeed(*script));
+        EXPECT_TRUE(ReadFlag(*script));
+        EXPECT_EQ(8.0f, ReadSpeed(other));
+        EXPECT_EQ(run, ReadApplied(*script)) << "speed and flag, one notification";
+        EXPECT_EQ(run, ReadApplied(other));
+    }
+
+    tarvolo::DestroyValueArray(values, allocator);
+    AnimatorBindings::DestroyControllerBindingSet(set, allocator);
+    DestroyAnimationSetBindings(shared, allocator);
+    DestroySingleObject(clip);
+}
+

@@ -10,9 +10,16 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModuleRegistration.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Animator/Tarvolo/AnimationSet.h"
+#include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
+#include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
@@ -56,7 +63,40 @@ void EnsureInitialized()
     RegisterAnimationClipClass();
     RegisterAnimatorControllerClass();
     RegisterAnimatorClass();
+    RegisterAvatarClass();
     MeshRendererTesting::EnsureEngineInitialized();
+}
+
+GenericBinding PositionBinding(const char* path)
+{
+    GenericBinding b;
+    b.path = tarvolo::CRC32String(path);
+    b.attribute = 1;
+    b.classID = 4;
+    return b;
+}
+
+// A clip with a dense position curve on Arm and a constant one on Arm/Hand of these values.
+AnimationClip* MakeArmClip(float handX, float handY, float handZ)
+{
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Reach");
+    clip->SetAnimationType(AnimationClip::kGeneric);
+    tarvolo::memory::ChainedAllocator& allocator = clip->GetMuscleClipAllocator();
+    auto* muscle = allocator.Construct<tarvolo::ClipMuscleConstant>();
+    auto* data = allocator.Construct<tarvolo::Clip>();
+    data->m_DenseClip.m_CurveCount = 3;
+    float* values = allocator.ConstructArray<float>(3);
+    values[0] = handX, values[1] = handY, values[2] = handZ;
+    data->m_ConstantClip.m_DataCount = 3;
+    data->m_ConstantClip.m_Data.Set(values);
+    muscle->m_Clip.Set(data);
+    for (int i = 0; i < tarvolo::kClipMuscleIndexCount; ++i)
+        muscle->m_IndexArray[i] = -1;
+    clip->SetMuscleClip(muscle, 1024);
+    clip->GetBindingConstant().genericBindings.push_back(PositionBinding("Arm"));
+    clip->GetBindingConstant().genericBindings.push_back(PositionBinding("Arm/Hand"));
+    return clip;
 }
 
 // First in the file, so that nothing else has registered the classes yet.
@@ -382,4 +422,174 @@ TEST_F(AnimatorTest, DestroyedAssetsClearTheirAnimators)
     for (Animator* listed : Normal())
         EXPECT_NE(listed, &first);
 }
+
+TEST_F(AnimatorTest, BuildsItsMemoryThroughItsBindings)
+{
+    AnimationClip* clip = MakeArmClip(0.5f, 0.0f, 0.0f);
+    controller->GetClipReferences() = {PPtr<AnimationClip>(clip)};
+    Animator& a = NewAnimator("Rig");
+    Corva::GameObject& arm = GameObjectTesting::MakeGameObject("Arm");
+    Corva::GameObject& hand = GameObjectTesting::MakeGameObject("Hand");
+    Transform& rig = *a.GetGameObject()->GetTransform();
+    GameObjectTesting::TransformOf(arm).SetParent(&rig);
+    GameObjectTesting::TransformOf(hand).SetParent(&GameObjectTesting::TransformOf(arm));
+    GameObjectTesting::TransformOf(arm).SetLocalPosition(Vector3f(1, 2, 3));
+    GameObjectTesting::TransformOf(hand).SetLocalPosition(Vector3f(0.5f, 0, 0));
+    // The hierarchy came after the load: a modification message rebinds against it.
+    {
+        MessageData data;
+        a.HandleMessage(kOnDidModifyAnimatorController, data);
+    }
+    ASSERT_TRUE(a.IsInitialized());
+    const AnimatorEvaluationSet& set = a.GetEvaluationSet();
+    ASSERT_NE(set.genericBindings, nullptr);
+    ASSERT_NE(set.avatarBindings, nullptr);
+    const AnimationSetBindings& shared = *set.animationSetBindings;
+    ASSERT_EQ(shared.transformBindingCount, 2u);
+    ASSERT_EQ(shared.animatedTransformCount, 1u);
+    // The Hand's constant already shows in the scene: this Animator's values leave it out.
+    EXPECT_EQ(set.genericBindings->transformCount, 1u);
+    EXPECT_EQ(set.genericBindings->defaultsOnly, 1);
+    EXPECT_EQ(set.avatarOutput->m_DynamicValuesOutput->m_PositionCount, 1u);
+    EXPECT_EQ(set.genericBindings->bindingData->defaultValues->m_PositionValues[0], tarvolo::float4(1, 2, 3, 0));
+    ASSERT_NE(set.animationSetMemory, nullptr);
+    ASSERT_NE(set.animationSetMemory->m_ClipMemory[0], nullptr);
+    EXPECT_EQ(set.animationSetMemory->m_ClipMemory[0]->constantCount, 0u) << "the clip needs its dense curves only";
+    const tarvolo::ControllerMemory& memory = *set.avatarMemory->m_ControllerMemory;
+    ASSERT_GT(memory.m_LayerCount, 0u);
+    EXPECT_EQ(memory.m_InteruptedTransitionsBlendingStateArray[0].m_DynamicValuesBlending->m_PositionCount, 1u);
+
+    // The output written back through the Animator's own set reaches the Arm.
+    set.avatarOutput->m_DynamicValuesOutput->m_PositionValues[0] = tarvolo::float4(4, 5, 6, 0);
+    AnimatorBindings::WriteBoundTransforms(set.genericBindings, *set.avatarOutput->m_DynamicValuesOutput, &rig);
+    EXPECT_EQ(GameObjectTesting::TransformOf(arm).GetLocalPosition(), Vector3f(4, 5, 6));
+
+    // The Hand moved away from the constant: the next binding keeps its curve.
+    GameObjectTesting::TransformOf(hand).SetLocalPosition(Vector3f(0.5f, 0.25f, 0));
+    {
+        MessageData data;
+        a.HandleMessage(kOnDidModifyMotion, data);
+    }
+    ASSERT_TRUE(a.IsInitialized());
+    EXPECT_EQ(a.GetEvaluationSet().genericBindings->transformCount, 2u);
+    EXPECT_EQ(a.GetEvaluationSet().genericBindings->defaultsOnly, 0);
+    EXPECT_EQ(a.GetEvaluationSet().avatarOutput->m_DynamicValuesOutput->m_PositionCount, 2u);
+    EXPECT_EQ(a.GetEvaluationSet().animationSetMemory->m_ClipMemory[0]->constantCount, 3u);
+
+    // A bound child destroyed between passes; then the bindings cleared and the other child
+    // destroyed: no set is reached after it was freed.
+    GameObjectTesting::DestroyHierarchy(hand);
+    EXPECT_EQ(a.GetEvaluationSet().genericBindings->transforms[1].targetObject, nullptr);
+    a.ClearBindings();
+    GameObjectTesting::DestroyHierarchy(arm);
+
+    // Without a transform hierarchy no transform is bound.
+    a.SetHasTransformHierarchy(false);
+    a.ClearBindings();
+    ASSERT_TRUE(a.IsInitialized());
+    EXPECT_EQ(a.GetEvaluationSet().genericBindings->changeMask, 0u);
+    a.SetController(nullptr);
+    controller->GetClipReferences().clear();
+    DestroySingleObject(clip);
+}
+
+TEST_F(AnimatorTest, TheClassInitialisationTablesTheHumanNames)
+{
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        const std::vector<std::string>* bones = GetHumanBoneNameTable();
+        const std::vector<std::string>* muscles = GetHumanMuscleNameTable();
+        ASSERT_NE(bones, nullptr) << cycle;
+        ASSERT_NE(muscles, nullptr);
+        ASSERT_EQ(bones->size(), 54u);
+        EXPECT_EQ((*bones)[0], "Hips");
+        EXPECT_EQ((*bones)[23], "Jaw");
+        EXPECT_EQ((*bones)[24], "Left Thumb Proximal");
+        EXPECT_EQ((*bones)[24 + 15], "Right Thumb Proximal");
+        EXPECT_EQ((*bones)[53], "Right Little Distal");
+        ASSERT_EQ(muscles->size(), 92u);
+        EXPECT_EQ((*muscles)[0], "Spine Front-Back");
+        EXPECT_EQ((*muscles)[51], "Right Hand In-Out");
+        EXPECT_EQ((*muscles)[53], "Left Thumb Spread");
+        EXPECT_EQ((*muscles)[72], "Right Thumb 1 Stretched");
+        EXPECT_EQ((*muscles)[91], "Right Little 3 Stretched");
+        // Released with the class, built again by the next initialisation.
+        CleanupHumanNameTables();
+        EXPECT_EQ(GetHumanBoneNameTable(), nullptr);
+        EXPECT_EQ(GetHumanMuscleNameTable(), nullptr);
+        InitHumanNameTables();
+        InitHumanNameTables();
+    }
+}
+
+TEST_F(AnimatorTest, BoundObjectsAndTheAvatarDestroyedBetweenPasses)
+{
+    // Rig / Hips / Spine under an avatar whose human bones are Hips and Spine.
+    auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    tarvolo::memory::ChainedAllocator& constants = avatar->GetConstantAllocator();
+    auto* constant = constants.Construct<tarvolo::AvatarConstant>();
+    constant->m_AvatarSkeleton.Set(&tarvolo::testdata::MakeSkeleton(
+        constants, {-1, 0, 1}, {0, tarvolo::CRC32String("Hips"), tarvolo::CRC32String("Hips/Spine")}));
+    constant->m_AvatarSkeletonPose.Set(&tarvolo::testdata::MakePose(constants, 3, 1.0f));
+    UInt32* names = constants.ConstructArray<UInt32>(3);
+    names[0] = 0, names[1] = tarvolo::CRC32String("Hips"), names[2] = tarvolo::CRC32String("Spine");
+    constant->m_SkeletonNameIDCount = 3;
+    constant->m_SkeletonNameIDArray.Set(names);
+    SInt32* bones = constants.ConstructArray<SInt32>(2);
+    bones[0] = 1, bones[1] = 2;
+    constant->m_HumanSkeletonIndexCount = 2;
+    constant->m_HumanSkeletonIndexArray.Set(bones);
+    avatar->SetAsset(constant);
+    AnimationClip* clip = MakeArmClip(0, 0, 0);
+    controller->GetClipReferences() = {PPtr<AnimationClip>(clip)};
+
+    Animator& a = NewAnimator("Rig", false);
+    Transform& rig = *a.GetGameObject()->GetTransform();
+    Corva::GameObject& hips = GameObjectTesting::MakeGameObject("Hips");
+    Corva::GameObject& spine = GameObjectTesting::MakeGameObject("Spine");
+    Corva::GameObject& arm = GameObjectTesting::MakeGameObject("Arm");
+    GameObjectTesting::TransformOf(hips).SetParent(&rig);
+    GameObjectTesting::TransformOf(spine).SetParent(&GameObjectTesting::TransformOf(hips));
+    GameObjectTesting::TransformOf(arm).SetParent(&rig);
+    MeshRendererTesting::AddRenderer(spine);
+    a.SetCullingMode(Animator::kCullBasedOnRenderers);
+    a.SetAvatar(avatar);
+    a.SetController(controller);
+    a.SetupVisibility();
+    ASSERT_TRUE(a.IsInitialized());
+    const AnimatorEvaluationSet& set = a.GetEvaluationSet();
+    ASSERT_NE(set.avatarBindings, nullptr);
+    ASSERT_EQ(set.avatarBindings->nodeCount, 3u);
+    EXPECT_EQ(set.avatarBindings->transformPerNode[1], &GameObjectTesting::TransformOf(hips));
+    EXPECT_EQ(set.avatarBindings->transformPerNode[2], &GameObjectTesting::TransformOf(spine));
+    EXPECT_EQ(set.genericBindings->transforms[0].targetObject, &GameObjectTesting::TransformOf(arm));
+    ASSERT_EQ(a.GetRenderers().size(), 1u);
+
+    // Between passes: the Spine (a bound node with the only renderer) and the Arm go.
+    GameObjectTesting::DestroyHierarchy(spine);
+    GameObjectTesting::DestroyHierarchy(arm);
+    EXPECT_EQ(set.avatarBindings->transformPerNode[2], nullptr);
+    EXPECT_EQ(set.genericBindings->transforms[0].targetObject, nullptr);
+    EXPECT_TRUE(a.GetRenderers().empty());
+    EXPECT_FALSE(a.IsVisible());
+    tarvolo::SkeletonPose& pose = tarvolo::testdata::MakePose(constants, 3, 2.0f);
+    AnimatorBindings::WriteSkeletonPose(set.avatarBindings, pose);
+    AnimatorBindings::WriteBoundTransforms(set.genericBindings, *set.avatarOutput->m_DynamicValuesOutput, nullptr);
+    AnimatorBindings::NotifyTransformChanges(rig, set.genericBindings, set.avatarBindings, true);
+
+    // The avatar goes: the Animator lets go of its constant and binds again without it.
+    DestroySingleObject(avatar);
+    EXPECT_EQ(a.GetEvaluationSet().avatarMemory, nullptr);
+    ASSERT_TRUE(a.IsInitialized());
+    EXPECT_TRUE(a.GetEvaluationSet().ownsAvatarConstant);
+    EXPECT_EQ(a.GetEvaluationSet().avatarBindings->nodeCount, 0u);
+    // Then the controller; the last bound child after it reaches no freed set.
+    controller->GetClipReferences().clear();
+    DestroySingleObject(controller);
+    controller = nullptr;
+    EXPECT_EQ(a.GetEvaluationSet().genericBindings, nullptr);
+    GameObjectTesting::DestroyHierarchy(hips);
+    DestroySingleObject(clip);
+}
 } // namespace
+

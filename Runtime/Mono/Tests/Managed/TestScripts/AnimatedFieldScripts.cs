@@ -13,4 +13,8 @@ public class AnimatedFields : MonoBehaviour
 
     public float ReadSpeed() { return speed; }
     public bool ReadFlag() { return flag; }
+    // How often animation said it wrote this script's fields.
+    public int applied;
+    void OnDidApplyAnimationProperties() { ++applied; }
+    public int ReadApplied() { return applied; }
 }
