@@ -305,6 +305,26 @@ std::string MouseClick(const Spot& at, int down, int up)
            std::to_string(up) + " mouse-up" + point;
 }
 
+// The mouse script of the drawn controls: the coin button at 11 (let go at 13), the stick's knob
+// taken at 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51
+// and the second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A,
+// the player's button) held 80-82 and Space (button C, the start) held 90-92.
+constexpr int kKnobDown = 31, kKnobUp = 40;
+
+std::string MouseScript(const Layout& layout)
+{
+    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
+    const int x = int(std::lround(layout.knobX / kDisplayScale));
+    const int y = int(std::lround((kHeight - layout.knobY) / kDisplayScale));
+    const std::string knobAt = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    const std::string knobPulled = " " + std::to_string(x + pull) + " " + std::to_string(y) + "\n";
+    return MouseClick(layout.buttons.at("CoinButton"), 11, 13) + std::to_string(kKnobDown - 1) + " mouse-move" + knobAt +
+           std::to_string(kKnobDown) + " mouse-down" + knobAt + std::to_string(kKnobDown + 1) + " mouse-move" + knobPulled +
+           std::to_string(kKnobUp) + " mouse-up" + knobPulled + MouseClick(layout.buttons.at("FirstButton"), 51, 53) +
+           MouseClick(layout.buttons.at("SecondButton"), 61, 63) +
+           "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n90 key-down Space\n93 key-up Space\n";
+}
+
 class CabinetControlsRun : public ::testing::Test
 {
 protected:
@@ -324,17 +344,20 @@ protected:
 
     // Runs the script headless for `frames` frames; the frames land in folder/frames, the sound in
     // folder/capture.raw when `capture` is set (SDL's disk driver).
-    static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false)
+    static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false,
+                          bool windowed = false)
     {
         fs::create_directories(folder / "data");
         std::ofstream(folder / "input.txt") << script;
         const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
                                           : std::string("SDL_AUDIODRIVER=dummy");
-        return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio + " CORVA_BUNDLE_DIR=" +
-                          Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
-                          std::to_string(frames) +
-                          " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
-                          Quoted(folder / "app.log"));
+        const std::string app = "env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio +
+                                (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(s_Bundle) + " " +
+                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frame-time 0.0333333 --frames " +
+                                std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
+                                Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
+        return RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app
+                                   : app);
     }
 
     static Layout s_Layout;
@@ -344,29 +367,13 @@ protected:
 Layout CabinetControlsRun::s_Layout;
 fs::path CabinetControlsRun::s_Folder, CabinetControlsRun::s_Bundle;
 
-// The mouse on the drawn controls: the coin button at 11 (let go at 13), the stick's knob taken at
-// 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51 and the
-// second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A, the
-// player's button) held 80-82 and Space (button C, the start) held 90-92.
+// The mouse on the drawn controls and the keys for the same inputs (MouseScript).
 TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 {
     const Layout& layout = s_Layout;
     ASSERT_EQ(layout.buttons.size(), 5u) << "menu, coin, rotate, first and second button in the wide layout";
-    const Spot& coin = layout.buttons.at("CoinButton");
-    const Spot& first = layout.buttons.at("FirstButton");
-    const Spot& second = layout.buttons.at("SecondButton");
-    const int knobDown = 31, knobMove = 32, knobUp = 40;
-    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
-    const std::string knobAt = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale))) + " " +
-                               std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
-    const std::string knobPulled = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale)) + pull) + " " +
-                                   std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
-    const std::string script = MouseClick(coin, 11, 13) + std::to_string(knobDown - 1) + " mouse-move" + knobAt + "\n" +
-                               std::to_string(knobDown) + " mouse-down" + knobAt + "\n" + std::to_string(knobMove) +
-                               " mouse-move" + knobPulled + "\n" + std::to_string(knobUp) + " mouse-up" + knobPulled + "\n" +
-                               MouseClick(first, 51, 53) + MouseClick(second, 61, 63) +
-                               "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n"
-                               "90 key-down Space\n93 key-up Space\n";
+    const int knobDown = kKnobDown, knobMove = kKnobDown + 1, knobUp = kKnobUp;
+    const std::string script = MouseScript(layout);
     const int frames = 100;
     const fs::path folder = s_Folder / "mouse";
     const CommandRun run = Run(folder, script, frames);
@@ -672,5 +679,25 @@ TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAf
     EXPECT_GE(before + after, clip - buffers) << "and to its end";
     EXPECT_NEAR(gap, paused, tolerance) << "silent for as long as the machine stood still";
     EXPECT_GT(gap, (resumeAt - pauseAt) / 30.0 - tolerance) << "the frames come at 30 a second at most";
+}
+// The mouse script in a window under Xvfb writes the headless run's frames: the mouse and the keys
+// take the same path through the window's pump as through the headless one.
+TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
+{
+    ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
+    const int frames = 70;
+    const std::string script = MouseScript(s_Layout);
+    const fs::path folders[2] = {s_Folder / "mouse-headless", s_Folder / "mouse-window"};
+    for (int windowed = 0; windowed < 2; ++windowed)
+    {
+        const CommandRun run = Run(folders[windowed], script, frames, false, windowed == 1);
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(folders[windowed] / "app.log");
+    }
+    for (int f = 1; f <= frames; ++f)
+        EXPECT_EQ(ReadText(FramePath(folders[1] / "frames", f)), ReadText(FramePath(folders[0] / "frames", f)))
+            << "frame " << f << " of the window differs from the headless run's";
+    const Picture pulled = ReadPng(FramePath(folders[1] / "frames", kKnobDown + 3));
+    ASSERT_EQ(pulled.width, kWidth);
+    EXPECT_EQ(HeldOf(pulled).player & 0x08, 0x08) << "the window's stick pulled right";
 }
 } // namespace
