@@ -570,7 +570,8 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
                      landscapeMenu.close.paper, 2))
         << "the close button";
     for (const auto& [name, spot] : wide.buttons)
-        EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2)) << name << " hidden while paused";
+        EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
+            << name << " hidden while paused";
     EXPECT_FALSE(Near(PixelAt(paused, wide.knobX, wide.knobY), wide.knobInk, 30)) << "the stick hidden while paused";
     EXPECT_FALSE(Near(PixelAt(shot[pausedTo + 2], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6,
                               landscapeMenu.close.y),
@@ -618,10 +619,12 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
         << "the menu rebuilt in landscape";
     EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
 }
+
 // The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
-// boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes. The capture (real time, as the frames are paced) sounds until the pause, is silent while
-// paused, and the clip goes on after the resume from where it stood: two stretches, apart by the
-// time the paused frames took to come, that together sound as long as the clip mixed offline does
+// boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes.
+// The capture (real time, as the frames are paced) sounds until the pause, is silent while paused,
+// and the clip goes on after the resume from where it stood: two stretches, apart by the time the
+// paused frames took to come, that together sound as long as the clip mixed offline does
 // (from its first to its last sample above the whisper; its cut loses at most the quiet samples at
 // the cut, within two mixer buffers), where a restart would sound the cut part twice.
 TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAfterTheResume)
@@ -699,5 +702,66 @@ TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
     const Picture pulled = ReadPng(FramePath(folders[1] / "frames", kKnobDown + 3));
     ASSERT_EQ(pulled.width, kWidth);
     EXPECT_EQ(HeldOf(pulled).player & 0x08, 0x08) << "the window's stick pulled right";
+}
+// A 4:3 screen (1024 x 768 points at scale 2: 2048 x 1536 pixels, a device generation the ratio
+// classifies) takes the square cabinet: its sides, 136.5333 units each beside the picture, and the
+// square variant's landscape layout, whose buttons and stick sit where the description puts them in
+// the 1024-unit-high view. The wide layout's spots show none of its faces.
+TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
+{
+    constexpr int kSquareWidth = 2048, kSquareHeight = 1536;
+    const fs::path folder = s_Folder / "square";
+    const fs::path bundle = folder / "bundle";
+    fs::create_directories(folder);
+    fs::copy(s_Bundle, bundle, fs::copy_options::recursive);
+    json configuration = json::parse(ReadText(bundle / "Configuration.json"));
+    configuration["device"]["model"] = "iPad4,1";
+    configuration["device"]["screenWidth"] = kSquareWidth / kDisplayScale;
+    configuration["device"]["screenHeight"] = kSquareHeight / kDisplayScale;
+    std::ofstream(bundle / "Configuration.json") << configuration.dump(2);
+    fs::create_directories(folder / "data");
+    // The coin once the cabinet controller's start-up block (ten frames) is over: the game's own
+    // buttons and the stick show with it.
+    std::ofstream(folder / "input.txt") << "15 key-down 5\n16 key-up 5\n";
+    const int frames = 22;
+    const CommandRun run =
+        RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+                   Quoted(bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
+                   std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
+                   Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    const Picture frame = ReadPng(FramePath(folder / "frames", frames));
+    ASSERT_EQ(frame.width, kSquareWidth);
+    ASSERT_EQ(frame.height, kSquareHeight);
+
+    const json scene = SceneDescription();
+    const View square{double(kSquareWidth), double(kSquareHeight), 2.0 * kOrthographicSize / kSquareHeight,
+                      LandscapeCentreZ(scene)};
+    const Layout layout = LayoutFromDescription("Landscape", &square);
+    ASSERT_EQ(layout.buttons.size(), 5u);
+    for (const auto& [name, spot] : layout.buttons)
+    {
+        const Rgb got = PixelAt(frame, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_TRUE(Near(got, spot.paper, 2)) << name << " of the square layout: " << Text(got);
+    }
+    EXPECT_TRUE(Near(PixelAt(frame, layout.knobX, layout.knobY), layout.knobInk, 2)) << "the square layout's stick";
+    // The sides: the square cabinet's quads, the picture between them.
+    const json* cabinet = Named(scene["prefabs"], "SquareCabinet");
+    const json* left = Named((*cabinet)["children"], "LeftSide");
+    const Spot side = SpotAt(square, (*left)["position"][0].get<double>(), (*left)["position"][2].get<double>(),
+                             (*left)["scale"][0].get<double>(), -(*left)["scale"][2].get<double>());
+    for (double x : {side.x - side.halfWidth + 3, side.x + side.halfWidth - 3, kSquareWidth - side.x - side.halfWidth + 3})
+    {
+        const Rgb got = PixelAt(frame, x, kSquareHeight * 0.65);
+        bool stripe = false;
+        for (const Rgb& c : s_Layout.sideColours)
+            stripe = stripe || Near(got, c, 2);
+        EXPECT_TRUE(stripe) << "the square cabinet's side at x " << x << ": " << Text(got);
+    }
+    const Rgb picture = PixelAt(frame, side.x + side.halfWidth + 3, kSquareHeight * 0.65);
+    bool stripe = false;
+    for (const Rgb& c : s_Layout.sideColours)
+        stripe = stripe || Near(picture, c, 2);
+    EXPECT_FALSE(stripe) << "the picture begins where the side ends";
 }
 } // namespace
