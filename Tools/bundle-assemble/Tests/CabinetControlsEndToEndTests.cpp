@@ -308,7 +308,8 @@ std::string MouseClick(const Spot& at, int down, int up)
 // The mouse script of the drawn controls: the coin button at 11 (let go at 13), the stick's knob
 // taken at 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51
 // and the second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A,
-// the player's button) held 80-82 and Space (button C, the start) held 90-92.
+// the player's button) held 80-82 and Space (button C, the start) held 90-92; and the virtual game
+// controller's d-pad right held 95-97.
 constexpr int kKnobDown = 31, kKnobUp = 40;
 
 std::string MouseScript(const Layout& layout)
@@ -322,7 +323,8 @@ std::string MouseScript(const Layout& layout)
            std::to_string(kKnobDown) + " mouse-down" + knobAt + std::to_string(kKnobDown + 1) + " mouse-move" + knobPulled +
            std::to_string(kKnobUp) + " mouse-up" + knobPulled + MouseClick(layout.buttons.at("FirstButton"), 51, 53) +
            MouseClick(layout.buttons.at("SecondButton"), 61, 63) +
-           "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n90 key-down Space\n93 key-up Space\n";
+           "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n90 key-down Space\n93 key-up Space\n"
+           "95 controller-button dpright down\n98 controller-button dpright up\n";
 }
 
 class CabinetControlsRun : public ::testing::Test
@@ -461,10 +463,22 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
     const Rgb ringLeft = PixelAt(pulled, layout.knobX - ringAt, layout.knobY);
     EXPECT_TRUE(ringLeft.b > ringLeft.r + 40) << "the ring stays around the centre: " << Text(ringLeft);
     ASSERT_FALSE(rightFrames.empty()) << "the pulled stick holds right";
+    std::vector<int> padFrames;
+    while (!rightFrames.empty() && rightFrames.back() > knobUp)
+    {
+        padFrames.insert(padFrames.begin(), rightFrames.back());
+        rightFrames.pop_back();
+    }
+    ASSERT_FALSE(rightFrames.empty()) << "the pulled stick holds right";
     EXPECT_GE(rightFrames.front(), knobMove);
     EXPECT_LE(rightFrames.front(), knobMove + 1);
     EXPECT_EQ(rightFrames.back(), knobUp) << "released with the mouse";
     EXPECT_EQ(int(rightFrames.size()), rightFrames.back() - rightFrames.front() + 1) << "held throughout";
+    // The controller's d-pad sets the same bit while held, three frames.
+    ASSERT_EQ(padFrames.size(), 3u) << "the d-pad's right, held three frames";
+    EXPECT_GE(padFrames.front(), 95);
+    EXPECT_LE(padFrames.front(), 96);
+    EXPECT_EQ(padFrames.back(), padFrames.front() + 2);
     EXPECT_TRUE(Near(PixelAt(shot[knobUp + 1], layout.knobX, layout.knobY), layout.knobInk, 2)) << "the knob back";
 
     // The first button (the start) and the second (the player's button) by mouse, one frame each on
