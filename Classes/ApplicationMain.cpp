@@ -10,6 +10,7 @@
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/FixedStepClock.h"
 #include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
@@ -18,6 +19,7 @@
 #include "Classes/ShellPlatformServices.h"
 #include "Classes/ScriptedInput.h"
 #include "Classes/WWW/iPhoneWWW.h"
+#include "Classes/WindowAlerts.h"
 #include "Classes/ShellBindings.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -132,6 +134,7 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     SetApplicationInfo(record.info);
     SetCrossPromotionRecord(record.crossPromotion);
     MasterServerInterface::SetDefaultMasterServerHost(record.masterServerHost);
+    SetInternetReachabilityOverride(record.internetReachability);
     ShellInit(record.device.systemVersion);
     const std::unique_ptr<SQLitePreferenceStore> preferences = OpenPreferences();
     if (preferences)
@@ -189,6 +192,9 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
         gameView.height = screen.screenHeight;
         pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
         InstallShellInputAtLaunch(std::move(scriptedInput), gameView, false);
+        // Worked by hand, alerts are message boxes; a script answers them with its alert lines.
+        if (options.inputFile.empty())
+            InstallWindowAlertsAtLaunch();
     }
     else if (options.headless)
     {

@@ -13,10 +13,12 @@
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellLog.h"
+#include "Platform/Alerts/AlertPresenter.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/PlatformTouch.h"
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
 namespace
@@ -49,6 +51,7 @@ const KindRow kKinds[] = {
     {"controller-axis", kScriptedControllerAxis, 2, 2, false, "NAME VALUE", "an axis of the virtual game controller (SDL name) moves to VALUE, -1 to 1"},
     {"orientation", kScriptedOrientation, 1, 1, false, "N", "the device turns to orientation N, 1 to 6"},
     {"acceleration", kScriptedAcceleration, 3, 3, false, "X Y Z", "the device's acceleration in g along its axes, from then on"},
+    {"alert", kScriptedAlert, 1, 1, false, "N", "the open alert is answered with its button N (1: the cancel button)"},
 };
 
 SDL_Keycode KeyFromName(const std::string& name);
@@ -249,6 +252,17 @@ bool ParseLine(const std::string& line, ScriptedInputEvent& event, std::string& 
             return false;
         }
         break;
+    case kScriptedAlert:
+    {
+        long long button = 0;
+        if (!ParseWhole(arguments[0], 1, 0x7fffffff, button))
+        {
+            what = "the alert button '" + arguments[0] + "' is not a whole number of 1 or more";
+            return false;
+        }
+        event.alertButton = int(button);
+        break;
+    }
     case kScriptedFingerUp:
         break;
     }
@@ -546,6 +560,15 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
         return;
     case kScriptedAcceleration:
         return;
+    case kScriptedAlert:
+    {
+        // The user's answer where the user would give it: before the frame's input, to the alert
+        // open now. One that fits no open alert is reported and answers nothing.
+        std::string error;
+        if (!GetScriptedAlertPresenter().Answer(scripted.alertButton, error))
+            WarningString("Scripted input, frame " + std::to_string(scripted.frame) + ": " + error);
+        return;
+    }
     }
     SDL_PushEvent(&event);
 }

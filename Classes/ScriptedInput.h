@@ -8,7 +8,8 @@
 // finger-up ID, key-down NAME, key-up NAME (SDL key names), text STRING, controller-button NAME
 // down|up and controller-axis NAME VALUE (SDL game-controller names; VALUE -1..1) on a virtual game
 // controller attached on first use, orientation N (the device turned to N, 1-6), acceleration X Y Z
-// (in g along the device's axes, through the shell's motion source, from that frame on).
+// (in g along the device's axes, through the shell's motion source, from that frame on), alert N
+// (the open alert answered with its button N, through the platform's scripted alert presenter).
 // Coordinates are window points; '#' starts a comment (so a text cannot hold one). The file is
 // outside input: all of it is checked before the run.
 
@@ -36,6 +37,7 @@ enum ScriptedInputKind
     kScriptedControllerAxis,
     kScriptedOrientation,
     kScriptedAcceleration,
+    kScriptedAlert,
 };
 
 struct ScriptedInputEvent
@@ -58,13 +60,15 @@ struct ScriptedInputEvent
     int control = 0;
     bool down = false;
     int orientation = 0;
+    // The button an alert line picks, from 1.
+    int alertButton = 0;
 };
 
 // False with "FILE:LINE: what was wrong" (or "FILE: ..." for a file that cannot be read) when any
 // line is unusable: a malformed line, an unknown kind, a wrong argument count, a number that does not
 // parse or is not finite, an unknown key name, an unknown controller button or axis, a button state
-// other than down or up, an axis value outside -1..1, an orientation outside 1-6, or a frame before
-// the one above it.
+// other than down or up, an axis value outside -1..1, an orientation outside 1-6, an alert button
+// below 1, or a frame before the one above it.
 bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error);
 
 // The kinds for --help: "KIND ARGS" and what a line of it does, in the order the parser knows them.

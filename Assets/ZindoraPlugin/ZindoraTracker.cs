@@ -147,6 +147,14 @@ namespace ZindoraPlugin
                 ++clicks;
         }
 
+        // Declared before the client's Start so that the engine, which takes the first method of that
+        // name it meets as the component's start, finds this one: it would otherwise find the
+        // client's and report a script error for every tracker added. Starting the client stays the
+        // caller's, with the application identifier.
+        void Start()
+        {
+        }
+
         public void Start(long applicationIdentifier)
         {
             StartWithUser(applicationIdentifier, GetDeviceIdentifier());

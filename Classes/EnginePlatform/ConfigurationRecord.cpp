@@ -271,6 +271,7 @@ bool ParseConfigurationRecord(const std::string& text, const std::string& fileNa
     if (const Json* crossPromotion = top.Object("crossPromotion"))
         ReadCrossPromotion(*crossPromotion, fileName, read.crossPromotion, error);
     top.Text("masterServerHost", read.masterServerHost);
+    top.Integer("internetReachability", read.internetReachability, 0, 2);
     if (!error.empty())
         return false;
     record = read;

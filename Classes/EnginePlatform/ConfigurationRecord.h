@@ -60,6 +60,11 @@ struct ConfigurationRecord
     // The master server's host name, resolved when no address is set ("masterServerHost"). The
     // default is a name that never resolves, so that a fresh install sends nothing.
     std::string masterServerHost = "masterserver.invalid";
+    // What the shell reports as the internet's reachability ("internetReachability": 0 not
+    // reachable, 1 carrier, 2 local network) in place of what the interfaces say; -1 (absent): the
+    // interfaces decide. A machine with only loopback counts as offline, so tests that fetch from
+    // a server on 127.0.0.1 set it.
+    int internetReachability = -1;
 };
 
 constexpr const char* kConfigurationRecordFileName = "Configuration.json";

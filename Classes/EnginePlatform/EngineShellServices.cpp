@@ -25,6 +25,9 @@ int LookUpDeviceLanguageCode()
     return LanguageCodeForText(text);
 }
 
+// -1: the interfaces decide. Set once at start, before the engine runs.
+int g_ReachabilityOverride = -1;
+
 // -1: not looked up yet for the description of that generation. Main thread only.
 int g_LanguageCode = -1;
 unsigned g_LanguageCodeGeneration = 0;
@@ -73,8 +76,15 @@ int EngineShellServices::GetSystemLanguage()
     return GetDeviceLanguageCode();
 }
 
+void SetInternetReachabilityOverride(int reachability)
+{
+    g_ReachabilityOverride = reachability > 2 ? 2 : reachability;
+}
+
 int EngineShellServices::GetInternetReachability()
 {
+    if (g_ReachabilityOverride >= 0)
+        return g_ReachabilityOverride;
     return GetInternetReachabilityOfInterfaces();
 }
 

@@ -24,3 +24,6 @@ EngineShellServices& GetEngineShellServices();
 int GetDeviceLanguageCode();
 // 2 when an interface other than loopback is up with an address, else 0.
 int GetInternetReachabilityOfInterfaces();
+// The configuration's reachability (0 to 2) that the shell reports instead of the interfaces'; a
+// negative value gives the interfaces' answer back.
+void SetInternetReachabilityOverride(int reachability);

@@ -11,9 +11,11 @@
 
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/ScriptedInput.h"
+#include "Platform/Alerts/AlertPresenter.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/PlatformTouch.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 namespace
 {
@@ -143,6 +145,12 @@ TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
         {"1 orientation 7\n", ":1: the orientation '7' is not 1 to 6"},
         {"1 orientation 2.5\n", ":1: the orientation '2.5' is not 1 to 6"},
         {"1 orientation\n", ":1: orientation takes 1 argument, got 0"},
+        {"1 alert 0\n", ":1: the alert button '0' is not a whole number of 1 or more"},
+        {"1 alert -2\n", ":1: the alert button '-2'"},
+        {"1 alert 1.5\n", ":1: the alert button '1.5'"},
+        {"1 alert two\n", ":1: the alert button 'two'"},
+        {"1 alert\n", ":1: alert takes 1 argument, got 0"},
+        {"1 alert 1 2\n", ":1: alert takes 1 argument, got 2"},
     };
     for (const auto& c : cases)
     {
@@ -279,6 +287,39 @@ TEST_F(ScriptedInputFile, EventsArePushedIntoSDLsQueueAsTheirFramesCome)
     EXPECT_FLOAT_EQ(got[2].tfinger.x, 0.0f);
     EXPECT_TRUE(feeder.Finished());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// An alert line answers the alert open when its frame comes, as a user's tap on it; one that finds
+// no alert, or an alert without that button, answers nothing and says so.
+TEST_F(ScriptedInputFile, AlertLinesAnswerTheOpenAlertWhenTheirFrameComes)
+{
+    Write("2 alert 2\n"
+          "3 alert 1\n"
+          "4 alert 3\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, kScriptedAlert);
+    EXPECT_EQ(events[0].alertButton, 2);
+    const PlatformView view{0.0f, 0.0f, 320.0f, 480.0f};
+    ScriptedInputFeeder feeder(events, view);
+    ScriptedAlertPresenter& presenter = GetScriptedAlertPresenter();
+    std::vector<int> answers;
+    presenter.Present(AlertContent{"Quit?", "", {"Stay", "Leave"}}, [&answers](int button) { answers.push_back(button); });
+    EXPECT_EQ(feeder.PushDue(0), 0);
+    EXPECT_TRUE(answers.empty()) << "not before its frame";
+    CoreTesting::LogCapture log;
+    EXPECT_EQ(feeder.PushDue(1), 1);
+    EXPECT_EQ(answers, std::vector<int>{2});
+    EXPECT_EQ(feeder.PushDue(2), 1);
+    EXPECT_EQ(log.Count("Scripted input, frame 3: alert 1: no alert is open"), 1);
+    presenter.Present(AlertContent{"One button", "", {"OK"}}, [&answers](int button) { answers.push_back(button); });
+    EXPECT_EQ(feeder.PushDue(3), 1);
+    EXPECT_EQ(log.Count("Scripted input, frame 4: alert 3: the open alert \"One button\" has 1 button"), 1);
+    EXPECT_EQ(answers, std::vector<int>{2});
+    EXPECT_TRUE(presenter.HasAlert()) << "a refused answer leaves the alert open";
+    presenter.Dismiss();
 }
 
 TEST_F(ScriptedInputFile, TheControllerLinesDriveAVirtualControllerAndATurnIsPosted)

@@ -85,8 +85,17 @@ std::unique_ptr<GameCenterLocalStore> GameCenterLocalStore::Open(const std::stri
         sqlite3_close(database);
         return nullptr;
     }
-    if (!Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, "BEGIN IMMEDIATE") ||
-        !Execute(database, kSchema) || !Execute(database, "COMMIT"))
+    // A store that has its tables is opened without writing, so that a store another connection is
+    // writing (or holds locked) still opens and only its writes wait or fail.
+    int tables = 0;
+    {
+        Statement present(database, "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'index') AND name IN"
+                                    " ('scores', 'scores_by_category', 'best_scores', 'best_scores_ranked', 'achievements')");
+        if (present.Ok() && present.Step() == SQLITE_ROW)
+            tables = sqlite3_column_int(present.Get(), 0);
+    }
+    if (!Execute(database, "PRAGMA synchronous=FULL") ||
+        (tables != 5 && (!Execute(database, "BEGIN IMMEDIATE") || !Execute(database, kSchema) || !Execute(database, "COMMIT"))))
     {
         error = path + ": cannot prepare the game center store: " + sqlite3_errmsg(database);
         sqlite3_close(database);
@@ -239,6 +248,20 @@ bool GameCenterLocalStore::ResetAchievements(std::string& error)
     if (!Execute(m_Database, "DELETE FROM achievements"))
         return Fail(error, "cannot reset the achievements");
     return true;
+}
+
+std::vector<std::string> GameCenterLocalStore::Categories(std::string& error)
+{
+    std::vector<std::string> categories;
+    Statement query(m_Database, "SELECT DISTINCT category FROM best_scores ORDER BY category");
+    if (!query.Ok())
+    {
+        Fail(error, "cannot read the leaderboards");
+        return categories;
+    }
+    while (query.Step() == SQLITE_ROW)
+        categories.push_back(query.ColumnText(0));
+    return categories;
 }
 
 std::vector<std::string> GameCenterLocalStore::KnownPlayers(std::string& error)

@@ -56,6 +56,8 @@ public:
     std::vector<GameCenterStoredAchievement> LoadAchievements(std::string& error);
     bool ResetAchievements(std::string& error);
 
+    // Every leaderboard the store has a score in, by name.
+    std::vector<std::string> Categories(std::string& error);
     // Every player ID the store has a score of.
     std::vector<std::string> KnownPlayers(std::string& error);
     const std::string& GetPath() const { return m_Path; }

@@ -56,7 +56,8 @@ struct GameServiceScore
 };
 
 // Time scope 0 today, 1 week, 2 all time; player scope 0 global, 1 friends only. With player IDs
-// the scores of those players are asked for.
+// the scores of those players are asked for; with player IDs and no category, their scores on every
+// leaderboard the service keeps.
 struct GameServiceLeaderboardQuery
 {
     std::string category;
@@ -83,6 +84,8 @@ public:
     virtual ~GameService() = default;
     // The service can be used at all (its store opened).
     virtual bool IsLoaded() = 0;
+    // Why it cannot be used, naming what failed; empty when it can.
+    virtual std::string UnavailableReason() { return std::string(); }
     virtual void AuthenticateLocalPlayer(std::function<void(bool authenticated)> completion) = 0;
     virtual bool IsLocalPlayerAuthenticated() = 0;
     virtual bool IsLocalPlayerUnderage() = 0;

@@ -150,11 +150,14 @@ void LocalGameService::LoadScores(const GameServiceLeaderboardQuery& query,
         std::string error;
         if (query.playerIDs)
         {
-            // Those players' bests, ranked among everyone's.
-            for (const std::string& id : *query.playerIDs)
-                if (auto stored = m_Store->LoadPlayerScore(query.category, id, error))
-                    leaderboard.scores.push_back(ScoreFromStored(*stored));
-            std::sort(leaderboard.scores.begin(), leaderboard.scores.end(),
+            // Those players' bests, ranked among everyone's; on every leaderboard without a category.
+            const std::vector<std::string> categories =
+                query.category.empty() ? m_Store->Categories(error) : std::vector<std::string>{query.category};
+            for (const std::string& category : categories)
+                for (const std::string& id : *query.playerIDs)
+                    if (auto stored = m_Store->LoadPlayerScore(category, id, error))
+                        leaderboard.scores.push_back(ScoreFromStored(*stored));
+            std::stable_sort(leaderboard.scores.begin(), leaderboard.scores.end(),
                       [](const GameServiceScore& a, const GameServiceScore& b) { return a.rank < b.rank; });
         }
         else

@@ -32,6 +32,7 @@ public:
     ~LocalGameService() override;
 
     bool IsLoaded() override { return m_Store != nullptr; }
+    std::string UnavailableReason() override { return m_Store ? std::string() : m_OpenError; }
     void AuthenticateLocalPlayer(std::function<void(bool authenticated)> completion) override;
     bool IsLocalPlayerAuthenticated() override { return m_Authenticated; }
     bool IsLocalPlayerUnderage() override { return false; }

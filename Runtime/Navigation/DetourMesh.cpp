@@ -2,7 +2,15 @@
 
 #include <new>
 
+#include <recastnavigation/DetourNavMeshQuery.h>
+
 #include "Runtime/Navigation/NavigationAllocator.h"
+
+namespace
+{
+// The snapping searches look at a few polygons only.
+constexpr int kSnapQueryNodes = 64;
+} // namespace
 
 DetourMesh* DetourMesh::Create()
 {
@@ -29,4 +37,23 @@ int DetourMesh::CountLoadedTiles() const
             ++count;
     }
     return count;
+}
+
+DetourMesh::~DetourMesh()
+{
+    dtFreeNavMeshQuery(m_Query);
+}
+
+dtNavMeshQuery* DetourMesh::Query()
+{
+    if (!m_Query)
+    {
+        m_Query = dtAllocNavMeshQuery();
+        if (m_Query && dtStatusFailed(m_Query->init(this, kSnapQueryNodes)))
+        {
+            dtFreeNavMeshQuery(m_Query);
+            m_Query = nullptr;
+        }
+    }
+    return m_Query;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The owner of the run-time navigation state: the crowd on the mesh the scene's settings handed
 // over, the registered agents, and the per-frame step the player loop's navigation hook runs.
-// Made by the navigation classes' initialisation, gone at their cleanup.
-//
-// Obstacles, off-mesh links and carving are not part of this build yet.
+// Made by the navigation classes' initialisation, gone at their cleanup. It also keeps the
+// registered obstacles and off-mesh links and the carving state, made by the first mesh load.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 
@@ -11,6 +10,9 @@ class CrowdProfiler;
 class DetourMesh;
 class HeightMeshQuery;
 class NavMeshAgent;
+class NavMeshCarving;
+class NavMeshObstacle;
+class OffMeshLink;
 class NavMeshCrowd;
 class dtNavMesh;
 
@@ -30,6 +32,14 @@ public:
     void AddAgent(NavMeshAgent& agent, int& index);
     void RemoveAgent(int& index);
     int GetAgentCount() const { return (int)m_Agents.size(); }
+    void AddObstacle(NavMeshObstacle& obstacle, int& index);
+    void RemoveObstacle(int& index);
+    int GetObstacleCount() const { return (int)m_Obstacles.size(); }
+    void AddOffMeshLink(OffMeshLink& link, int& index);
+    void RemoveOffMeshLink(int& index);
+    int GetOffMeshLinkCount() const { return (int)m_Links.size(); }
+    // Null until the first LoadNavMesh.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
 
     // A null mesh, one without tiles or with tile slot 0 empty counts as no mesh.
     void LoadNavMesh(DetourMesh* mesh, HeightMeshQuery* heightQuery);
@@ -48,10 +58,25 @@ public:
     void UpdateWithDelta(float delta);
 
 private:
+    struct LinkRecord
+    {
+        int agent;
+        int tile;
+        int connection;
+        int owner;
+    };
+    void ReplaceAgents();
+    void CollectLinkRecords(dynamic_array<LinkRecord>& records);
+    void RestoreLinkRecords(const dynamic_array<LinkRecord>& records);
+    void Relink();
+    void UpdateOffMeshLinks();
     bool InitCrowd(DetourMesh* mesh, HeightMeshQuery* heightQuery, float walkableRadius);
     void SetupAvoidanceTypes();
 
     dynamic_array<NavMeshAgent*> m_Agents{kMemDynamicArray};
+    dynamic_array<NavMeshObstacle*> m_Obstacles{kMemDynamicArray};
+    dynamic_array<OffMeshLink*> m_Links{kMemDynamicArray};
+    NavMeshCarving* m_Carving = nullptr;
     NavMeshCrowd* m_Crowd = nullptr;
     CrowdProfiler* m_Profiler = nullptr;
 };

@@ -10,8 +10,10 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/NavigationAllocator.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 
 void RegisterNavMeshClasses()
 {
@@ -28,6 +30,11 @@ void RegisterNavMeshClasses()
     if (!Object::HasClassCallbacks(NavMeshSettings::ClassID))
         Object::RegisterClassCallbacks(NavMeshSettings::ClassID, &NavMeshSettings::RegisterClass,
                                        &NavMeshManager::InitClass, nullptr, &NavMeshManager::CleanupClass);
+    if (!Object::HasClassCallbacks(OffMeshLink::ClassID))
+        Object::RegisterClassCallbacks(OffMeshLink::ClassID, &OffMeshLink::RegisterClass, nullptr, nullptr, nullptr);
+    if (!Object::HasClassCallbacks(NavMeshObstacle::ClassID))
+        Object::RegisterClassCallbacks(NavMeshObstacle::ClassID, &NavMeshObstacle::RegisterClass,
+                                       &NavMeshObstacle::InitializeClass, nullptr, nullptr);
 }
 
 void RegisterNavMeshModule()

@@ -1,6 +1,7 @@
 #include "Runtime/Navigation/NavMeshSettings.h"
 
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Navigation/DetourMesh.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
@@ -53,4 +54,22 @@ DetourMesh* NavMeshSettings::GetDetourNavMesh() const
 {
     NavMesh* navMesh = m_NavMesh.Resolve();
     return navMesh ? navMesh->GetDetourMesh() : nullptr;
+}
+
+bool NavMeshSettings::ClaimOffMeshConnection(UInt32 polygon, int instanceID)
+{
+    DetourMesh* mesh = GetDetourNavMesh();
+    return mesh && mesh->SetConnectionUserId(polygon, (UInt32)instanceID);
+}
+
+UInt32 NavMeshSettings::SetOffMeshConnectionCost(UInt32 polygon, float cost)
+{
+    DetourMesh* mesh = GetDetourNavMesh();
+    return mesh ? mesh->SetConnectionCost(polygon, cost >= 0 ? cost : -1.0f) : 0;
+}
+
+UInt32 NavMeshSettings::SetOffMeshConnectionActive(UInt32 polygon, bool active)
+{
+    DetourMesh* mesh = GetDetourNavMesh();
+    return mesh ? mesh->SetConnectionActive(polygon, active) : 0;
 }

@@ -26,6 +26,14 @@ public:
     // The Detour mesh of the resolved asset, or null.
     DetourMesh* GetDetourNavMesh() const;
 
+    // The off-mesh link services; without a loaded mesh each does nothing and returns false or 0.
+    // True when the polygon is one of the mesh's baked connections, whose user value becomes the
+    // instance ID.
+    bool ClaimOffMeshConnection(UInt32 polygon, int instanceID);
+    // A negative cost is stored as -1: the layer's cost applies.
+    UInt32 SetOffMeshConnectionCost(UInt32 polygon, float cost);
+    UInt32 SetOffMeshConnectionActive(UInt32 polygon, bool active);
+
 private:
     PPtr<NavMesh> m_NavMesh;
 };

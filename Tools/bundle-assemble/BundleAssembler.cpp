@@ -401,5 +401,14 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
     for (const fs::path& image : FilesWithExtension(source, ".png"))
         if (!Copy(image, bundle / image.filename(), error))
             return false;
+    // Bytes that are no picture: a web request of them gives the substitute picture, which the
+    // content feeds' picture cache compares every download with.
+    const fs::path reference = bundle / "Data" / "FeedReference.bin";
+    const std::string referenceText = "No picture: the reference for failed picture downloads.\n";
+    if (!WriteFileBytes(reference.string(), std::vector<UInt8>(referenceText.begin(), referenceText.end())))
+    {
+        error = "Could not write " + reference.string();
+        return false;
+    }
     return true;
 }

@@ -9,6 +9,8 @@
 #include "Runtime/Navigation/Bake/NavMeshBaker.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 
 using nlohmann::json;
 
@@ -35,6 +37,16 @@ bool OptionalNumber(const json& entry, const char* key, const std::string& where
     if (!entry[key].is_number() || !std::isfinite(entry[key].get<double>()))
         return fail(where + "." + key, "must be a number");
     value = entry[key].get<float>();
+    return true;
+}
+
+bool OptionalFlag(const json& entry, const char* key, const std::string& where, bool& value, Problem& fail)
+{
+    if (!entry.contains(key))
+        return true;
+    if (!entry[key].is_boolean())
+        return fail(where + "." + key, "must be true or false");
+    value = entry[key].get<bool>();
     return true;
 }
 
@@ -132,5 +144,54 @@ bool FillNavMeshAgent(const json& entry, const std::string& where, NavMeshAgent&
             return fail(where + ".autoBraking", "must be true or false");
         agent.m_AutoBraking = entry["autoBraking"].get<bool>();
     }
+    return true;
+}
+
+bool FillNavMeshObstacle(const json& entry, const std::string& where, NavMeshObstacle& obstacle, std::string& place,
+                         std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    float radius = obstacle.GetRadius(), height = obstacle.GetHeight(), threshold = obstacle.GetMoveThreshold();
+    bool carve = obstacle.GetCarve();
+    if (!OptionalNumber(entry, "radius", where, radius, fail) || !OptionalNumber(entry, "height", where, height, fail) ||
+        !OptionalNumber(entry, "moveThreshold", where, threshold, fail) || !OptionalFlag(entry, "carve", where, carve, fail))
+        return false;
+    obstacle.SetRadius(radius);
+    obstacle.SetHeight(height);
+    obstacle.SetMoveThreshold(threshold);
+    obstacle.SetCarve(carve);
+    obstacle.CheckConsistency();
+    return true;
+}
+
+bool FillOffMeshLink(const json& entry, const std::string& where,
+                     const std::function<Corva::GameObject*(const std::string&)>& objectNamed, OffMeshLink& link,
+                     std::string& place, std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    for (const char* key : {"start", "end"})
+    {
+        Corva::GameObject* end = entry.contains(key) && entry[key].is_string() ? objectNamed(entry[key].get<std::string>()) : nullptr;
+        if (!end)
+            return fail(where + "." + key, "must name a scene object");
+        (std::string(key) == "start" ? link.m_Start : link.m_End) = PPtr<Transform>(end->GetTransform());
+    }
+    if (entry.contains("layer"))
+    {
+        const json& layer = entry["layer"];
+        if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+            return fail(where + ".layer", "must be a navigation layer, 0 to 31");
+        link.m_NavMeshLayer = (UInt32)layer.get<int>();
+    }
+    if (!OptionalNumber(entry, "costOverride", where, link.m_CostOverride, fail) ||
+        !OptionalFlag(entry, "biDirectional", where, link.m_BiDirectional, fail) ||
+        !OptionalFlag(entry, "activated", where, link.m_Activated, fail) ||
+        !OptionalFlag(entry, "autoUpdatePositions", where, link.m_AutoUpdatePositions, fail))
+        return false;
+    link.CheckConsistency();
     return true;
 }

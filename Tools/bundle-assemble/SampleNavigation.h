@@ -8,6 +8,10 @@
 //   an object's "navMeshAgent": {"radius", "height", "baseOffset", "speed", "angularSpeed",
 //                                "acceleration", "stoppingDistance", "obstacleAvoidanceType" (0-4),
 //                                "autoBraking" (each optional, the agent's defaults otherwise)}
+//   an object's "navMeshObstacle": {"radius", "height", "moveThreshold", "carve" (each optional)}
+//   an object's "offMeshLink": {"start", "end" (scene objects whose Transforms are the ends),
+//                               "layer" (0-31), "costOverride", "biDirectional", "activated",
+//                               "autoUpdatePositions" (optional but the ends)}
 // Errors name the description's place and what was wrong with it.
 
 #include <functional>
@@ -17,6 +21,8 @@
 
 class NavMesh;
 class NavMeshAgent;
+class NavMeshObstacle;
+class OffMeshLink;
 namespace Corva
 {
 class GameObject;
@@ -28,3 +34,11 @@ bool BakeNavMeshAsset(const nlohmann::json& entry, const std::string& where,
 
 bool FillNavMeshAgent(const nlohmann::json& entry, const std::string& where, NavMeshAgent& agent,
                       std::string& place, std::string& what);
+
+bool FillNavMeshObstacle(const nlohmann::json& entry, const std::string& where, NavMeshObstacle& obstacle,
+                         std::string& place, std::string& what);
+
+// The ends are named scene objects, found through objectNamed.
+bool FillOffMeshLink(const nlohmann::json& entry, const std::string& where,
+                     const std::function<Corva::GameObject*(const std::string&)>& objectNamed, OffMeshLink& link,
+                     std::string& place, std::string& what);

@@ -66,6 +66,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -1126,6 +1128,9 @@ private:
             return false;
         if (entry.contains("navMeshAgent") && !NavMeshAgentFrom(entry["navMeshAgent"], where + ".navMeshAgent", *gameObject))
             return false;
+        if (entry.contains("navMeshObstacle") &&
+            !NavMeshObstacleFrom(entry["navMeshObstacle"], where + ".navMeshObstacle", *gameObject))
+            return false;
         if (entry.contains("script") && !ScriptFrom(entry, where, *gameObject))
             return false;
         else if (!entry.contains("script") && entry.contains("fields"))
@@ -1725,6 +1730,42 @@ private:
         return true;
     }
 
+    bool NavMeshObstacleFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* obstacle = SceneObject<NavMeshObstacle>(kMemNavigation);
+        obstacle->ResetToDefaults();
+        std::string place, what;
+        if (!FillNavMeshObstacle(entry, where, *obstacle, place, what))
+            return m_Description.Fail(place, what);
+        gameObject.AddComponentInternal(*obstacle);
+        obstacle->SetEnabled(true);
+        return true;
+    }
+
+    // Off-mesh links, once every object they may name as an end exists.
+    bool OffMeshLinks(const json& root, const std::function<Corva::GameObject*(const std::string&)>& objectNamed)
+    {
+        const json& objects = List(root, "objects");
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            const json& entry = objects[i];
+            if (!entry.is_object() || !entry.contains("offMeshLink"))
+                continue;
+            const std::string where = "objects[" + std::to_string(i) + "].offMeshLink";
+            Corva::GameObject* gameObject =
+                entry.contains("name") && entry["name"].is_string() ? objectNamed(entry["name"].get<std::string>()) : nullptr;
+            if (!gameObject)
+                return m_Description.Fail(where, "belongs to an object without a unique name");
+            auto* link = SceneObject<OffMeshLink>(kMemNavigation);
+            std::string place, what;
+            if (!FillOffMeshLink(entry["offMeshLink"], where, objectNamed, *link, place, what))
+                return m_Description.Fail(place, what);
+            gameObject->AddComponentInternal(*link);
+            link->SetEnabled(true);
+        }
+        return true;
+    }
+
     // The scene's navigation mesh, baked from its objects once they all stand in place, and the
     // scene's navigation settings that load it.
     bool Navigation(const json& root)
@@ -1746,6 +1787,8 @@ private:
         std::string place, what;
         if (!BakeNavMeshAsset(entry, "navMesh", objectNamed, *mesh, place, what))
             return m_Description.Fail(place, what);
+        if (!OffMeshLinks(root, objectNamed))
+            return false;
         auto* settings = SceneObject<NavMeshSettings>(kMemBaseObject);
         settings->SetNavMesh(PPtr<NavMesh>(mesh->GetInstanceID()));
         return true;

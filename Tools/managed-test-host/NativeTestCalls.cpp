@@ -592,6 +592,8 @@ void AddNativeTestCalls()
     AddNativeGraphicsCalls();
     AddNativeStyleDrawCalls();
     AddNativeShellServiceCalls();
+    AddNativeGameServiceCalls();
+    AddNativeMessageBenchmarkCalls();
 }
 
 void SetNativeTestPendingList(const std::vector<PendingInternalCall>* calls)

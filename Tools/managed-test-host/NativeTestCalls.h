@@ -36,6 +36,10 @@ void AddNativeGraphicsCalls();
 void AddNativeInputCalls();
 // The recording URL opener and the reachability a test sets.
 void AddNativeShellServiceCalls();
+// The local game service on a store of the test's own.
+void AddNativeGameServiceCalls();
+// The message-delivery benchmark over the shell's queue (NativeMessageBenchmarkCalls.cpp).
+void AddNativeMessageBenchmarkCalls();
 // The web request tests' table (NativeWebRequestsCalls.cpp), added with the rest.
 void AddNativeWebRequestsCalls();
 // The GUI tests' style-draw capture (NativeStyleDrawCalls.cpp), added with the rest.

@@ -61,6 +61,17 @@ MonoString* TestHttpRequestHeader(MonoString* path, MonoString* name)
     return nullptr;
 }
 
+// The paths (query included) of every request the server logged, in order, one a line.
+MonoString* TestHttpRequestPaths()
+{
+    std::string text;
+    if (g_Server)
+        for (const nlohmann::json& request : g_Server->ReadRequests())
+            if (request.is_object() && request.contains("path") && request["path"].is_string())
+                text += request["path"].get<std::string>() + "\n";
+    return CreateScriptingStringFromStd(text);
+}
+
 // The references held on the request behind a managed WWW; -1 without one.
 int WWWReferenceCount(MonoObject* www)
 {
@@ -73,6 +84,7 @@ const InternalCallEntry kWebRequestsTestCalls[] = {
     CORVA_WEB_TEST_CALL(StartTestHttpServer),
     CORVA_WEB_TEST_CALL(TestHttpFilesFolder),
     CORVA_WEB_TEST_CALL(TestHttpRequestHeader),
+    CORVA_WEB_TEST_CALL(TestHttpRequestPaths),
     CORVA_WEB_TEST_CALL(WWWReferenceCount),
 };
 #undef CORVA_WEB_TEST_CALL

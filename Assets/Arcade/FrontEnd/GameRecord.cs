@@ -12,6 +12,8 @@ public struct GameRecord
     // Replaceable by stored texts (GameUtils.RefreshGameTexts).
     public string text4;
     public string text5;
+    // The game's content ships with the application, so it needs no download.
+    public bool contentShipped;
 
     public GameRecord(Type sessionType, string sceneName, string text2, string text3, string text4, string text5)
     {
@@ -21,5 +23,13 @@ public struct GameRecord
         this.text3 = text3;
         this.text4 = text4;
         this.text5 = text5;
+        this.contentShipped = false;
+    }
+
+    public GameRecord(Type sessionType, string sceneName, string text2, string text3, string text4, string text5,
+                      bool contentShipped)
+        : this(sessionType, sceneName, text2, text3, text4, text5)
+    {
+        this.contentShipped = contentShipped;
     }
 }

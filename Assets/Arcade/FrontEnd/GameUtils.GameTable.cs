@@ -29,10 +29,20 @@ public static partial class GameUtils
         { "Velgard", "1984 knight's tale", "Storm the castle" },
         { "Brixom Breaker", "1979 wall breaker", "Break every brick" },
         { "Quendal", "1985 robot arena", "Outlast the robots" },
-        { "Puck Table", "", "First to seven" },
         { "Hoop Game", "", "Sink the shots" },
-        { "Pool Table", "", "Clear the table" },
         { "Rolling Ball", "", "Roll for the rings" },
+        { "Puck Table", "", "First to seven" },
+        { "Pool Table", "", "Clear the table" },
+    };
+
+    // The prop games' classes, whose keys are their objects' leaderboard keys rather than class names.
+    static readonly string[] s_PropGameClasses = { "BasketballGame", "AlleyRollGame", "AirHockeyTable", "PoolGame" };
+
+    // Whether each row's content ships with the application, in table order.
+    static readonly bool[] s_ContentShipped =
+    {
+        false, true, true, false, false, true, false, true, true, true, false, false,
+        true, true, true, true,
     };
 
     // Stored-text keys: a game key with suffix A or B, a feed key with the prefix.
@@ -63,10 +73,12 @@ public static partial class GameUtils
         for (int i = 0; i < rows; i++)
         {
             string name = gameKeys[i];
-            Type type = scripts.GetType(name, false);
+            string className = i >= 12 ? s_PropGameClasses[i - 12] : name;
+            Type type = scripts.GetType(className, false);
             if (type == null)
-                Debug.LogWarning("Game table: no class named " + name + " in the scripts; row " + (i + 1) + " has no type");
-            table[i] = new GameRecord(type, name, s_RowTexts[i, 0], s_RowTexts[i, 1], s_RowTexts[i, 2], kSharedText5);
+                Debug.LogWarning("Game table: no class named " + className + " in the scripts; row " + (i + 1) + " has no type");
+            table[i] = new GameRecord(type, name, s_RowTexts[i, 0], s_RowTexts[i, 1], s_RowTexts[i, 2], kSharedText5,
+                s_ContentShipped[i]);
         }
         return table;
     }
@@ -103,6 +115,22 @@ public static partial class GameUtils
     {
         int row = FindRow(type);
         return row < 0 ? null : gameTable[row].text2;
+    }
+
+    // The first row of the key (ordinal); false when no row has it.
+    public static bool IsContentShippedByKey(string key)
+    {
+        for (int i = 0; i < gameTable.Length; i++)
+            if (string.Equals(gameTable[i].sceneName, key, StringComparison.Ordinal))
+                return gameTable[i].contentShipped;
+        return false;
+    }
+
+    // The first row of the class; false when no row has it.
+    public static bool IsContentShippedByType(Type type)
+    {
+        int row = FindRow(type);
+        return row >= 0 && gameTable[row].contentShipped;
     }
 
     static void TakeStoredText(string key, ref string field)

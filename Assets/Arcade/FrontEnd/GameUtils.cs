@@ -6,12 +6,13 @@ using CorvaEngine;
 public static partial class GameUtils
 {
     // The games in table order: the twelve sessions (scene name = session class name), the room's
-    // four prop games, then the room itself. Other classes index this list by position.
+    // four prop games (their objects' leaderboard keys: hoop, alley roll, air hockey, pool), then the
+    // room itself. Other classes index this list by position.
     public static readonly string[] gameKeys =
     {
         "Kovix", "Dunvelo", "Skyrax", "Morbrel", "MorbrelVariant", "Plenzo", "Trovel", "Ostrak",
         "Saldrin", "Velgard", "Brixom", "Quendal",
-        "PuckTable", "HoopGame", "PoolTable", "RollingBall",
+        "HoopGame", "RollingBall", "PuckTable", "PoolTable",
         "ArcadeRoom",
     };
 

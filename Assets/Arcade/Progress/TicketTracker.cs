@@ -7,7 +7,7 @@ using System.Collections.Generic;
 using System.Globalization;
 using CorvaEngine;
 
-public class TicketTracker : MonoBehaviour
+public partial class TicketTracker : MonoBehaviour
 {
     public delegate void TicketTotalChangedHandler(long total);
 
@@ -159,6 +159,10 @@ public class TicketTracker : MonoBehaviour
     public void StoreAchievementProgress(string identifier, float percent)
     {
         achievementProgress[identifier] = percent;
+        if (playerId != AnonymousPlayerId)
+            ScoreManager.Instance.ReportAchievement(identifier, percent);
+        else
+            KeepUntilSignIn(identifier, percent);
     }
 
     public int GetBestScore(string gameKey)
@@ -188,7 +192,7 @@ public class TicketTracker : MonoBehaviour
     {
         if (playerId == AnonymousPlayerId)
             return;
-        Debug.Log("Tickets: " + score + " for " + leaderboardId + " waits for the score manager");
+        ScoreManager.Instance.ReportScore(score, leaderboardId);
     }
 
     public void LoadProgress()

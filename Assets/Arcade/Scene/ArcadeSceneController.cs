@@ -41,6 +41,9 @@ public partial class ArcadeSceneController : MonoBehaviour
     public AudioClip ambientClip;
     public AudioClip welcomeClip;
     public AudioClip welcomeFollowUpClip;
+    // What a link poster's own material is copied from, and the overlay it draws over the picture.
+    public Material linkMaterialTemplate;
+    public Texture linkOverlayTexture;
 
     public StateEnum state;
     public List<StateEnum> history;

@@ -24,4 +24,12 @@ public interface IArcadeFrontEnd
     void ShowLeaderboard(string gameKey);
     void ShowCrossPromotionButton();
     void HideCrossPromotionButton();
+    // Whether the cross-promotion buttons are up (the promotion view hides them while it exists).
+    bool CrossPromotionButtonsVisible { get; set; }
+    // The notification settings' three switches, and clearing every notification.
+    bool NotificationSwitch(int index);
+    void SetNotificationSwitch(int index, bool on);
+    void ClearAllNotifications();
+    // Hands a picture display's movie links to its object's movie player; false when it has none.
+    bool SetMovieLinks(GameObject displayObject, string[] links);
 }

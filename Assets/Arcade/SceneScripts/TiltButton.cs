@@ -38,6 +38,8 @@ public class TiltButton : MonoBehaviour
         smoothedTilt = (tilt + (count - 1) * smoothedTilt) / count;
         if (!pressed && (smoothedTilt > upperThreshold || smoothedTilt < lowerThreshold))
         {
+            if (!MayPress(smoothedTilt))
+                return;
             pressed = true;
             Send(PointerEvent.Down);
         }
@@ -46,6 +48,13 @@ public class TiltButton : MonoBehaviour
             pressed = false;
             Send(PointerEvent.Up);
         }
+    }
+
+    // Asked only when a press is possible (released, the average outside the band): a variant may
+    // refuse the press by the average's side.
+    protected virtual bool MayPress(float average)
+    {
+        return true;
     }
 
     // A record of zeros but its event kind: no camera, ray or position.

@@ -58,6 +58,7 @@ public partial class EmuGameBase : MonoBehaviour
     public bool fadeInLandscapeLayouts = true;
     public bool firstCoinPending = true;
     public int lastTouchCount;
+    public IntPtr machineHandle;
 
     int m_PlayerIndex;
     bool m_ProgressiveSteering;

@@ -138,6 +138,13 @@ public partial class EmuGameBase
 
     public virtual void SaveHighScores(HighScores.HighScoreEntry[] entries)
     {
+        // The list is kept under the tracker's player: without a tracker nothing is stored, and the log
+        // says so rather than that it was.
+        if (TicketTracker.instance == null)
+        {
+            Debug.LogWarning("High scores of " + gameKey + ": not stored, there is no ticket tracker");
+            return;
+        }
         Debug.Log("High scores of " + gameKey + ": storing " + entries.Length + " entries");
         ArrayList list = new ArrayList();
         for (int i = 0; i < entries.Length; ++i)
@@ -145,12 +152,8 @@ public partial class EmuGameBase
             list.Add(entries[i].name);
             list.Add((double)entries[i].score);
         }
-        string text = JsonCodec.Encode(list);
-        if (TicketTracker.instance != null)
-        {
-            PlayerPrefs.SetString(HighScoresKey, text);
-            PlayerPrefs.Save();
-        }
+        PlayerPrefs.SetString(HighScoresKey, JsonCodec.Encode(list));
+        PlayerPrefs.Save();
     }
 
     // A list shorter than the machine's table is completed with the seeded entries.

@@ -1,5 +1,7 @@
 // The session's share of the sounds: creating the bank, decoding the machine's played-sound entries
 // and dispatching one frame's entries to playback.
+using System;
+using System.Collections.Generic;
 using CorvaEngine;
 
 public partial class EmuGameBase
@@ -74,5 +76,25 @@ public partial class EmuGameBase
                 break;
             }
         }
+    }
+
+    // Sounds first..last: from the files of the ROM folder when it exists (fileAddress gets the folder
+    // with '%' and spaces escaped for the address, and the number), else from the resources
+    // (resourcePath of the number) after an error naming the session.
+    protected void LoadSoundRange(int first, int last, Func<string, int, string> fileAddress, Func<int, string> resourcePath)
+    {
+        string folder = RomFolder;
+        if (System.IO.Directory.Exists(folder))
+        {
+            var files = new List<KeyValuePair<int, string>>();
+            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
+            for (int n = first; n <= last; ++n)
+                files.Add(new KeyValuePair<int, string>(n, fileAddress(encoded, n)));
+            StartCoroutine(soundBank.LoadSoundFiles(files));
+            return;
+        }
+        Debug.LogError(GetType().Name + ": no data folder " + folder + ", the sounds come from the resources");
+        for (int n = first; n <= last; ++n)
+            soundBank.RegisterResource(n, resourcePath(n));
     }
 }

@@ -84,6 +84,7 @@ public class Kovix : EmuGameBase
 
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[3];
+    bool m_Released;
 
     public Kovix()
     {
@@ -248,19 +249,8 @@ public class Kovix : EmuGameBase
 
     public override void LoadSoundTable()
     {
-        string folder = RomFolder;
-        if (System.IO.Directory.Exists(folder))
-        {
-            var files = new System.Collections.Generic.List<System.Collections.Generic.KeyValuePair<int, string>>();
-            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
-            for (int n = kFirstSound; n <= kLastSound; ++n)
-                files.Add(new System.Collections.Generic.KeyValuePair<int, string>(n, SoundAddress(encoded, n)));
-            StartCoroutine(soundBank.LoadSoundFiles(files));
-            return;
-        }
-        Debug.LogError("Kovix: no data folder " + folder + ", the sounds come from the resources");
-        for (int n = kFirstSound; n <= kLastSound; ++n)
-            soundBank.RegisterResource(n, kSoundResourcePrefix + n.ToString(System.Globalization.CultureInfo.InvariantCulture));
+        LoadSoundRange(kFirstSound, kLastSound, SoundAddress,
+                       n => kSoundResourcePrefix + n.ToString(System.Globalization.CultureInfo.InvariantCulture));
     }
 
     // Number and kind come from the entry; kind 16 forgets the tune, a stop of the tune forgets it,
@@ -477,9 +467,14 @@ public class Kovix : EmuGameBase
         Kovix_WriteMem8(0, kScoreAddress + 2);
     }
 
-    // The end of the session: a score not yet reported is reported once.
+    // The end of the session: a score not yet reported is reported once. It runs once, at the
+    // application's quit (while the ticket tracker that keeps the scores and the high-score list still
+    // lives: the objects' destruction order at quit is the registry's) or else when the session goes.
     public void ReleaseMachine()
     {
+        if (m_Released)
+            return;
+        m_Released = true;
         EndSession();
         if (machineReady)
         {
@@ -488,6 +483,11 @@ public class Kovix : EmuGameBase
                 ReportPlayStatistics(score);
         }
         Kovix_Dispose();
+    }
+
+    public void OnApplicationQuit()
+    {
+        ReleaseMachine();
     }
 
     public void OnDestroy()

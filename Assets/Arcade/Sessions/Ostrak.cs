@@ -56,7 +56,6 @@ public class Ostrak : EmuGameBase
     public const string SecondButtonName = "SecondButton";
     public const string StickName = "Stick";
     const int kUpColumn = 0, kRightColumn = 1, kDownColumn = 2, kLeftColumn = 3;
-    const float kDiagonalBand = 0.2f;
 
     public uint[,] inputBits;
     public Joystick stick;
@@ -144,20 +143,10 @@ public class Ostrak : EmuGameBase
 
     public void ReadStick(Vector2 deflection)
     {
-        float ax = Mathf.Abs(deflection.x), ay = Mathf.Abs(deflection.y);
-        if (Mathf.Abs(ax - ay) < kDiagonalBand)
-        {
-            ReadStickHorizontal(deflection.x);
-            ReadStickVertical(deflection.y);
-        }
-        else if (ay < ax)
-        {
-            ReadStickHorizontal(deflection.x);
-        }
-        else
-        {
-            ReadStickVertical(deflection.y);
-        }
+        int horizontal, vertical;
+        StickDirections(deflection, out horizontal, out vertical);
+        ReadStickHorizontal(horizontal);
+        ReadStickVertical(vertical);
     }
 
     void ReadStickHorizontal(float x)
@@ -265,21 +254,9 @@ public class Ostrak : EmuGameBase
 
     public override void LoadSoundTable()
     {
-        string folder = RomFolder;
-        if (System.IO.Directory.Exists(folder))
-        {
-            var files = new System.Collections.Generic.List<System.Collections.Generic.KeyValuePair<int, string>>();
-            string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
-            for (int n = kFirstSound; n <= kLastSound; ++n)
-                files.Add(new System.Collections.Generic.KeyValuePair<int, string>(
-                    n, string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundFileTemplate, encoded, n)));
-            StartCoroutine(soundBank.LoadSoundFiles(files));
-            return;
-        }
-        Debug.LogError("Ostrak: no data folder " + folder + ", the sounds come from the resources");
-        for (int n = kFirstSound; n <= kLastSound; ++n)
-            soundBank.RegisterResource(n, string.Format(System.Globalization.CultureInfo.InvariantCulture,
-                                                        kSoundResourceTemplate, n));
+        LoadSoundRange(kFirstSound, kLastSound,
+                       (folder, n) => string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundFileTemplate, folder, n),
+                       n => string.Format(System.Globalization.CultureInfo.InvariantCulture, kSoundResourceTemplate, n));
     }
 
     public override bool SetupScreenTexture()

@@ -1,7 +1,19 @@
 #include "Assets/Editor/NativeBridges/AlertQueue.h"
 
 #include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Platform/Alerts/AlertPresenter.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+
+AlertQueue::~AlertQueue()
+{
+    if (m_Showing)
+        m_Showing->Dismiss();
+}
+
+AlertPresenter& AlertQueue::Presenter() const
+{
+    return m_Presenter ? *m_Presenter : GetAlertPresenter();
+}
 
 void AlertQueue::Show(QueuedAlert alert)
 {
@@ -28,11 +40,21 @@ bool AlertQueue::Answer(int button, std::string& error)
     }
     QueuedAlert answered = std::move(m_Alerts.front());
     m_Alerts.pop_front();
+    // Answered from elsewhere than the presenter (a native service's own answer): it no longer shows.
+    if (m_Showing)
+    {
+        AlertPresenter* showing = m_Showing;
+        m_Showing = nullptr;
+        showing->Dismiss();
+    }
+    // Whether a waiting alert opens now: one that the answer below shows into an empty queue opens
+    // from Show, and is not opened a second time here.
+    const bool nextWaits = !m_Alerts.empty();
     if (answered.onAnswer)
         answered.onAnswer(button);
     else
         CorvaSendMessage(kManagerObject, kTapMessage, answered.buttons[button - 1].c_str());
-    if (!m_Alerts.empty())
+    if (nextWaits)
         Opened();
     return true;
 }
@@ -48,13 +70,25 @@ void AlertQueue::LogOpenAlert() const
     LogString("Alert open, not answered: \"" + open.title + "\" \"" + open.message + "\" buttons " + buttons);
 }
 
-void AlertQueue::Opened() const
+void AlertQueue::Opened()
 {
     LogOpenAlert();
+    const QueuedAlert& open = m_Alerts.front();
+    AlertPresenter& presenter = Presenter();
+    m_Showing = &presenter;
+    presenter.Present(AlertContent{open.title, open.message, open.buttons}, [this](int button) {
+        // The presenter's answer: the alert it was given no longer shows there.
+        m_Showing = nullptr;
+        std::string error;
+        if (!Answer(button, error))
+            ErrorString("The alert's answer was refused: " + error);
+    });
 }
 
 AlertQueue& GetBridgeAlertQueue()
 {
+    // Made first, so that it is gone only after the queue, which takes its alert back from it.
+    GetScriptedAlertPresenter();
     static AlertQueue queue;
     return queue;
 }

@@ -2,7 +2,8 @@
 // The utility service's alerts: one is open at a time and later ones wait their turn. Answering the
 // open alert with button N (1-based; the first is the cancel button) reports that button's title to
 // the device-utility manager as a native message and opens the next one. What is open is logged with
-// its title and buttons, so that an alert nobody answers can be seen.
+// its title and buttons, so that an alert nobody answers can be seen, and handed to the platform's
+// alert presenter, which shows it (a message box in a window) or lets the scripted input answer it.
 
 #include <deque>
 #include <functional>
@@ -18,9 +19,20 @@ struct QueuedAlert
     std::function<void(int)> onAnswer;
 };
 
+class AlertPresenter;
+
 class AlertQueue
 {
 public:
+    // Alerts are shown through presenter (not owned; it outlives the queue), by default the
+    // presenter the platform has in use when each one opens.
+    AlertQueue() = default;
+    explicit AlertQueue(AlertPresenter& presenter) : m_Presenter(&presenter) {}
+    // The alert on show is taken back from the presenter.
+    ~AlertQueue();
+    AlertQueue(const AlertQueue&) = delete;
+    AlertQueue& operator=(const AlertQueue&) = delete;
+
     // The manager's object and its tap message.
     static constexpr const char* kManagerObject = "DeviceUtilityManager";
     static constexpr const char* kTapMessage = "alertViewClickedButton";
@@ -36,9 +48,13 @@ public:
     void LogOpenAlert() const;
 
 private:
-    void Opened() const;
+    void Opened();
+    AlertPresenter& Presenter() const;
 
     std::deque<QueuedAlert> m_Alerts;
+    AlertPresenter* m_Presenter = nullptr;
+    // The presenter that shows the open alert, if any.
+    AlertPresenter* m_Showing = nullptr;
 };
 
 // The bridge's one queue.

@@ -2,8 +2,6 @@
 // localized strings from "Data/Strings/<language>.json" in the bundle, alerts through the alert
 // queue. Prompts, activity views and review requests log one line and show nothing (nothing in the
 // application calls them). String results are C-heap copies the managed marshalling frees.
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "Assets/Editor/NativeBridges/AlertQueue.h"
 #include "Assets/Editor/NativeBridges/NativeBridgeEntry.h"
+#include "Assets/Editor/NativeBridges/NativeBridgeStrings.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -19,18 +18,8 @@
 
 namespace
 {
-std::string Text(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
-
-char* CopyForManaged(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
+using NativeBridgeStrings::CopyForManaged;
+using NativeBridgeStrings::Text;
 
 // A language code names a file: letters, digits, '-' and '_' only, so that a configured language
 // cannot lead the look-up out of the strings folder.

@@ -496,5 +496,29 @@ namespace ZindoraTests
             yield return TrackerHarness.UntilServerSaw(2);
             Assert.Equal("/session/start,/event/id", TrackerHarness.Paths(), "back on the production address");
         }
+
+        // The engine looks up a component's Start when it is added: the client's own Start takes the
+        // application identifier, and must not be taken for the engine's (which would report a
+        // script error for every tracker added) nor start the client by itself.
+        [CorvaTest]
+        public static IEnumerator AddingATrackerReportsNoScriptErrorAndStartsNothing()
+        {
+            return TrackerHarness.Flatten(AddingATrackerReportsNoScriptErrorAndStartsNothingSteps());
+        }
+
+        static IEnumerator AddingATrackerReportsNoScriptErrorAndStartsNothingSteps()
+        {
+            LogWatch log = new LogWatch();
+            yield return Fresh(true);
+            yield return 1;
+            Assert.False(s_Tracker.isStarted, "the engine's start leaves the client unstarted");
+            GameObject holder = new GameObject("Plain tracker");
+            holder.AddComponent<PlainTracker>();
+            yield return 1;
+            Assert.True(holder == null, "a second tracker's object is destroyed");
+            foreach (string line in log.Lines)
+                Assert.False(line.Contains("can not take parameters"), line);
+            Assert.Equal(0, TrackerHarness.Server.Targets.Count, "nothing was sent");
+        }
     }
 }

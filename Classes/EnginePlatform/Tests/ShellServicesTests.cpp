@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Classes/EnginePlatform/DeviceDescription.h"
+#include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/EngineShellServices.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 
@@ -91,6 +92,34 @@ TEST_F(ShellServicesTest, NamesAndOperatingSystemFromTheDescription)
     EXPECT_EQ(GetEngineShellServices().GetOperatingSystemDescription(), "iPhone OS 6.1.3");
     EXPECT_EQ(GetEngineShellServices().GetDeviceName(), "Test Phone");
     EXPECT_EQ(GetEngineShellServices().GetDeviceModel(), "iPhone5,2");
+}
+
+// A machine with only loopback counts as offline; the configuration's entry is what the shell
+// reports then, and a negative one gives the interfaces their say back.
+TEST_F(ShellServicesTest, TheConfiguredReachabilityReplacesTheInterfaces)
+{
+    const int interfaces = GetInternetReachabilityOfInterfaces();
+    for (int configured : {0, 1, 2})
+    {
+        SetInternetReachabilityOverride(configured);
+        EXPECT_EQ(GetEngineShellServices().GetInternetReachability(), configured);
+    }
+    SetInternetReachabilityOverride(-1);
+    EXPECT_EQ(GetEngineShellServices().GetInternetReachability(), interfaces);
+
+    ConfigurationRecord record;
+    std::string error;
+    EXPECT_EQ(record.internetReachability, -1) << "absent: the interfaces decide";
+    ASSERT_TRUE(ParseConfigurationRecord(R"({"internetReachability": 1})", "Configuration.json", record, error)) << error;
+    EXPECT_EQ(record.internetReachability, 1);
+    for (const char* bad : {R"({"internetReachability": 3})", R"({"internetReachability": -1})",
+                            R"({"internetReachability": "2"})", R"({"internetReachability": 1.5})"})
+    {
+        ConfigurationRecord untouched;
+        EXPECT_FALSE(ParseConfigurationRecord(bad, "Configuration.json", untouched, error)) << bad;
+        EXPECT_NE(error.find("Configuration.json: field \"internetReachability\""), std::string::npos) << error;
+        EXPECT_EQ(untouched.internetReachability, -1);
+    }
 }
 
 TEST_F(ShellServicesTest, UnhandledExceptionEndsTheProcessThroughTheShellsTrap)

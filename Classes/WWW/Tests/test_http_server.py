@@ -91,6 +91,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(401, b"denied", [("WWW-Authenticate", 'Basic realm="corva"')])
         elif path == "/missing":
             self.answer(404, b"nothing here")
+        elif path == "/failing":
+            self.answer(500, b"server trouble")
         elif path == "/nolength":
             self.send_response(200)
             self.send_header("Connection", "close")

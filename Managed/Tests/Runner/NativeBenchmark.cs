@@ -24,5 +24,12 @@ namespace CorvaTests
         // behaviour (by instance ID) gets layout events at all.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern double TimeGUILayoutEvents(int rounds);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetUsesGUILayout(int instanceID, bool uses);
+
+        // The message-delivery benchmark: the messages (method names and texts, in pairs) queued
+        // through the shell's CorvaSendMessage to the named object and delivered at once; and the
+        // same batch timed by Google Benchmark for the measured object and then the baseline's,
+        // each figure in nanoseconds per message (false when a run did not report).
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool DeliverMessagesOnce(string objectName, string[] methods, string[] texts);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool RunMessageDeliveryBenchmark(string measuredObject, string baselineObject, string[] methods, string[] texts, out double measuredNs, out double baselineNs);
     }
 }

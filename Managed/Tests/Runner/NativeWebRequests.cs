@@ -16,6 +16,9 @@ namespace CorvaTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TestHttpFilesFolder();
         // The header in the server's last request for the path; null when it saw none for the path.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TestHttpRequestHeader(string path, string name);
+        // The paths (query included) of every request the server logged this run, in order, one a line.
+        // "/missing" answers 404 and "/failing" 500.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string TestHttpRequestPaths();
         // The references on the request behind the managed WWW; -1 without one.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int WWWReferenceCount(WWW www);
     }

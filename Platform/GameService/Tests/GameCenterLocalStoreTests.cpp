@@ -294,3 +294,33 @@ TEST_F(GameCenterLocalStoreTest, AWriterKilledMidWriteLeavesAnIntactStoreWithEve
         next = confirmed + 2;
     }
 }
+
+// Another connection holding the write lock (BEGIN IMMEDIATE) does not stop an existing store from
+// opening and answering; only its writes fail, with the reason, and nothing stored is lost. The
+// leaderboards are listed by name.
+TEST_F(GameCenterLocalStoreTest, AStoreLockedByAnotherWriterOpensAndReadsAndOnlyItsWritesFail)
+{
+    std::string error;
+    {
+        std::unique_ptr<GameCenterLocalStore> store = OpenStore();
+        ASSERT_TRUE(store->ReportScore("b.board", "G:1", 5, 100, error)) << error;
+        ASSERT_TRUE(store->ReportScore("a.board", "G:1", 7, 100, error)) << error;
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(m_Path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::unique_ptr<GameCenterLocalStore> store = GameCenterLocalStore::Open(m_Path, error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->Categories(error), (std::vector<std::string>{"a.board", "b.board"})) << error;
+    const auto best = store->LoadPlayerScore("a.board", "G:1", error);
+    ASSERT_TRUE(best.has_value()) << error;
+    EXPECT_EQ(best->value, 7);
+    error.clear();
+    EXPECT_FALSE(store->ReportScore("a.board", "G:1", 9, 200, error));
+    EXPECT_NE(error.find(m_Path), std::string::npos) << error;
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    error.clear();
+    EXPECT_TRUE(store->ReportScore("a.board", "G:1", 9, 200, error)) << error;
+    EXPECT_EQ(store->LoadPlayerScore("a.board", "G:1", error)->value, 9);
+}

@@ -1002,6 +1002,48 @@ void CrowdSimulation::ResolveCollisions()
             if (slot->agent.state == DT_CROWDAGENT_STATE_WALKING)
                 dtVadd(slot->agent.npos, slot->agent.npos, slot->agent.disp);
     }
+    ResolveObstacleCollisions();
+}
+
+void CrowdSimulation::ResolveObstacleCollisions()
+{
+    // Obstacles do not give way: an agent inside one (within the sum of the radii, their heights
+    // overlapping) is put back on the circle round it, after the agents have parted.
+    for (Agent* slot : m_Active)
+    {
+        dtCrowdAgent& agent = slot->agent;
+        if (agent.state != DT_CROWDAGENT_STATE_WALKING)
+            continue;
+        for (const CrowdObstacle& obstacle : m_Obstacles)
+        {
+            if (!obstacle.used)
+                continue;
+            float difference[3];
+            dtVsub(difference, agent.npos, obstacle.position);
+            if (std::fabs(difference[1]) >= (agent.params.height + obstacle.height) / 2.0f)
+                continue;
+            difference[1] = 0;
+            const float reach = agent.params.radius + obstacle.radius;
+            const float distanceSquared = dtVlenSqr(difference);
+            if (distanceSquared >= reach * reach)
+                continue;
+            float distance = std::sqrt(distanceSquared);
+            if (distance < 0.0001f)
+            {
+                // Dead centre: out sideways to the way it wanted to go, else along +x.
+                dtVset(difference, agent.dvel[2], 0, -agent.dvel[0]);
+                distance = dtVlen(difference);
+                if (distance < 0.0001f)
+                {
+                    dtVset(difference, 1, 0, 0);
+                    distance = 1;
+                }
+            }
+            const float height = agent.npos[1];
+            dtVmad(agent.npos, obstacle.position, difference, reach / distance);
+            agent.npos[1] = height;
+        }
+    }
 }
 
 void CrowdSimulation::UpdateOffMeshAnimations(float deltaTime)

@@ -9,7 +9,8 @@
 //   - stopping (a stopped agent's desired speed is 0, so it brakes on its path) and braking near
 //     the target only for agents that ask for it;
 //   - one agent at a time on an off-mesh link: the others wait at its start (state 3);
-//   - obstacles: circles every agent within reach avoids;
+//   - obstacles: circles every agent within reach avoids, and that collision resolution keeps
+//     agents out of;
 //   - an update whose per-agent phases run as job groups over contiguous slices of the active
 //     agents, each slice with its own query and avoidance query, on the engine's job scheduler.
 // Results do not depend on the number of jobs: within a phase an agent reads only what earlier
@@ -132,6 +133,7 @@ private:
     bool IsLinkTaken(dtPolyRef connection, const Agent& asking) const;
     void TriggerOffMeshConnections();
     void ResolveCollisions();
+    void ResolveObstacleCollisions();
     void UpdateOffMeshAnimations(float deltaTime);
     void RunPhase(Phase phase, float deltaTime, JobScheduler* scheduler, const std::vector<int>& slices);
     void RunSlice(Phase phase, float deltaTime, int slot, int begin, int end);

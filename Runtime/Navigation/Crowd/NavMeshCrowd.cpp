@@ -46,6 +46,7 @@ bool NavMeshCrowd::SetNavMesh(DetourMesh* mesh, float placementSize)
         return false;
     Purge();
     m_Mesh = mesh;
+    m_CostCounter = 0;
     if (!m_Simulation.Init(mesh, placementSize))
     {
         m_Mesh = nullptr;
@@ -76,6 +77,9 @@ dtQueryFilter NavMeshCrowd::FilterFor(const Slot& slot) const
     filter.setExcludeFlags(0);
     for (int a = 0; a < kAreaCount && a < DT_MAX_AREAS; ++a)
         filter.setAreaCost(a, slot.costs[a]);
+    // The areas above the layers carry the off-mesh connections' cost overrides.
+    for (int a = DetourMesh::kFirstOverrideArea; a < DT_MAX_AREAS; ++a)
+        filter.setAreaCost(a, m_Mesh ? m_Mesh->GetOverrideAreaCost(a) : 1.0f);
     return filter;
 }
 
@@ -243,6 +247,10 @@ bool NavMeshCrowd::ReplaceAgentOnMesh(int handle)
     dtCrowdAgent* agent = Editable(handle);
     if (!agent)
         return false;
+    // An agent crossing an off-mesh link keeps crossing: the manager hands it the link's new
+    // reference, and its corridor is checked again once it lands.
+    if (agent->state == DT_CROWDAGENT_STATE_OFFMESH)
+        return true;
     const dtNavMeshQuery* query = m_Simulation.GetQuery();
     const dtQueryFilter* filter = m_Simulation.GetAgentFilter(handle);
     const float* extents = m_Simulation.GetPlacementExtents();
@@ -313,10 +321,21 @@ unsigned int NavMeshCrowd::GetAgentPathCounter(int handle) const
     return slot ? slot->pathCounter : 0;
 }
 
+void NavMeshCrowd::RefreshOverrideCosts()
+{
+    if (!m_Mesh || m_Mesh->GetChangeCounter() == m_CostCounter)
+        return;
+    m_CostCounter = m_Mesh->GetChangeCounter();
+    for (size_t i = 0; i < m_Slots.size(); ++i)
+        if (m_Slots[i].used)
+            *m_Simulation.GetEditableAgentFilter((int)i) = FilterFor(m_Slots[i]);
+}
+
 void NavMeshCrowd::Update(float deltaTime, CrowdProfiler* profiler, JobScheduler* scheduler)
 {
     if (!m_Simulation.IsReady())
         return;
+    RefreshOverrideCosts();
     m_Simulation.Update(deltaTime, scheduler, profiler);
     for (size_t i = 0; i < m_Slots.size(); ++i)
     {

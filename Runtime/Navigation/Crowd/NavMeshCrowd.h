@@ -40,6 +40,7 @@ public:
     void SetHeightQuery(const HeightMeshQuery* heightQuery) { m_HeightQuery = heightQuery; }
     const dtNavMeshQuery* GetQuery() const { return m_Simulation.GetQuery(); }
     const dtNavMesh* GetNavMesh() const;
+    DetourMesh* GetDetourMesh() const { return m_Mesh; }
     const float* GetPlacementExtents() const;
 
     const dtObstacleAvoidanceParams* GetObstacleAvoidanceParams(int type) const;
@@ -81,6 +82,9 @@ public:
     // The mesh change counter the agent's path was built against (0 when none).
     unsigned int GetAgentPathCounter(int handle) const;
 
+    // Every agent's filter takes the mesh's cost overrides when its change counter moved (also
+    // at the start of every update).
+    void RefreshOverrideCosts();
     // The phases run as jobs on the scheduler when one is given (and there are enough agents).
     void Update(float deltaTime, CrowdProfiler* profiler, JobScheduler* scheduler);
     void Purge();
@@ -105,4 +109,5 @@ private:
     DetourMesh* m_Mesh = nullptr;
     const HeightMeshQuery* m_HeightQuery = nullptr;
     std::vector<Slot> m_Slots;
+    unsigned int m_CostCounter = 0;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshModule.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
@@ -90,5 +92,14 @@ BakedNavMesh Bake(const NavMeshBakeInput& input, const NavMeshBakeSettings& sett
     BakedNavMesh baked;
     EXPECT_TRUE(BakeNavMesh(input, settings, baked));
     return baked;
+}
+
+NavMesh* MakeLoadedAsset(const std::vector<UInt8>& meshSet, const char* name)
+{
+    auto* asset = static_cast<NavMesh*>(Object::Produce(NavMesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    asset->SetName(name);
+    asset->SetMeshData(meshSet.data(), meshSet.size());
+    asset->LoadData();
+    return asset;
 }
 } // namespace NavigationTesting

@@ -6,6 +6,8 @@
 
 #include "Runtime/Navigation/Bake/NavMeshBaker.h"
 
+class NavMesh;
+
 namespace NavigationTesting
 {
 // Registers the navigation classes and routes Detour's allocator, once.
@@ -28,4 +30,8 @@ NavMeshBakeInput FloorWithPatch(UInt8 area);
 
 // Bakes or fails the test.
 BakedNavMesh Bake(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings = NavMeshBakeSettings());
+
+// A registered navigation-mesh asset of that name holding the MSET bytes, loaded (its Detour mesh
+// made). Destroy it with DestroySingleObject.
+NavMesh* MakeLoadedAsset(const std::vector<UInt8>& meshSet, const char* name);
 } // namespace NavigationTesting

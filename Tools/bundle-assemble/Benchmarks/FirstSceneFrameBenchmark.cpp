@@ -12,8 +12,13 @@
 // measured frames, while the speaker's tone plays throughout (looped). The same run without the
 // speaker, in a child process of its own first, is the audio's baseline. Without SDL_AUDIODRIVER
 // the sound goes to SDL's disk driver in the scratch folder, which keeps real-time pace.
-//   FirstSceneFrameBenchmark [FRAMES [--without-speaker]]   (default 300; the first 30 are left
-//   out as warm-up; the second argument runs only the baseline)
+// The controls demo (build/ControlsDemoBundle) runs the same way in a child process of its own, its
+// screen made 1024 x 768: scripted input opens its Options panel and flicks the scroll list up and
+// down every 30 frames, so that the list coasts through the measured frames; its script update is
+// the UI manager's and the controls' work (the input pump runs before the player loop, in the
+// main thread's whole frame).
+//   FirstSceneFrameBenchmark [FRAMES [--without-speaker | --controls-demo]]   (default 300; the
+//   first 30 are left out as warm-up; the second argument runs only that part)
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -36,10 +41,12 @@
 #include "Classes/EnginePlatform/FrameReport.h"
 #include "Classes/EnginePlatform/ShellCollaborators.h"
 #include "Classes/ShellBindings.h"
+#include "Classes/ScriptedInput.h"
 #include "Classes/ShellInit.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
+#include "Platform/Input/PlatformTouch.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Audio/AudioMixerThread.h"
 #include "Runtime/Camera/CullResults.h"
@@ -125,6 +132,7 @@ struct Run
     double baselineWall = 0;
     std::vector<FrameFigures> figures;
     bool withSpeaker = true;
+    bool controlsDemo = false;
     TimedAudio* audio = nullptr;
     // The mixer thread's CPU time and the wall clock at the first measured frame.
     bool mixerMeasured = false;
@@ -203,8 +211,8 @@ void Report()
         wall.push_back(f.wall);
     }
     const double ms = 1000.0;
-    std::printf("first scene, 1024 x 768 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
-                cpu.size(), kWarmUpFrames);
+    std::printf("%s, 1024 x 768 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
+                g_Run.controlsDemo ? "controls demo, its list coasting" : "first scene", cpu.size(), kWarmUpFrames);
     std::printf("  script update        %8.3f\n", Median(script) * ms);
     std::printf("  culling              %8.3f\n", Median(cull) * ms);
     std::printf("  rendering            %8.3f\n", Median(render) * ms);
@@ -213,8 +221,14 @@ void Report()
     std::printf("  frame interval wall  %8.3f   (paced by the display link)\n", Median(wall) * ms);
     std::printf("baseline: bare 1024 x 768 blit + glFinish, CPU %.3f ms, wall %.3f ms\n", g_Run.baselineCpu * ms,
                 g_Run.baselineWall * ms);
-    std::printf("engine CPU per frame beyond the baseline: %.3f ms (goal < 2 ms)\n",
-                (Median(cpu) - g_Run.baselineCpu) * ms);
+    std::printf("engine CPU per frame beyond the baseline: %.3f ms%s\n", (Median(cpu) - g_Run.baselineCpu) * ms,
+                g_Run.controlsDemo ? "" : " (goal < 2 ms)");
+    if (g_Run.controlsDemo)
+    {
+        std::printf("controls demo script update: %.3f ms per frame (goal < 0.5 ms)\n", Median(script) * ms);
+        std::fflush(stdout);
+        return;
+    }
     double mixerCpu = 0;
     const bool mixer = g_Run.mixerMeasured && GetAudioMixerThreadCpuSeconds(mixerCpu);
     const double mixerShare =
@@ -280,6 +294,37 @@ bool WriteText(const fs::path& path, const std::string& text)
     out << text;
     return bool(out);
 }
+
+// The demo's layout is in world units of its 750 x 1334 screen (one a pixel, the camera at
+// (375, 667) showing 1334 units of height): on a 1024 x 768 screen a world point is at these
+// window points.
+std::string DemoPoint(double x, double y)
+{
+    const double scale = 768.0 / 1334.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %.1f", 512.0 + (x - 375.0) * scale, 384.0 - (y - 667.0) * scale);
+    return text;
+}
+
+// Options pressed and let go (its button at (375, 860)), then a flick on the list (centred at
+// (375, 860), 600 units high) every 30 frames, up and down in turn, released while moving so that
+// the list coasts.
+std::string DemoInput(int frames)
+{
+    std::string script = "5 mouse-move " + DemoPoint(375, 860) + "\n6 mouse-down " + DemoPoint(375, 860) +
+                         "\n8 mouse-up " + DemoPoint(375, 860) + "\n";
+    bool up = true;
+    for (int frame = 20; frame + 4 < frames; frame += 30, up = !up)
+    {
+        const double from = up ? 700 : 1000, step = up ? 60 : -60;
+        script += std::to_string(frame) + " mouse-move " + DemoPoint(375, from) + "\n";
+        script += std::to_string(frame + 1) + " mouse-down " + DemoPoint(375, from) + "\n";
+        for (int i = 1; i <= 3; ++i)
+            script += std::to_string(frame + 1 + i) + " mouse-move " + DemoPoint(375, from + step * i) + "\n";
+        script += std::to_string(frame + 4) + " mouse-up " + DemoPoint(375, from + step * 3) + "\n";
+    }
+    return script;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,23 +332,47 @@ int main(int argc, char** argv)
     if (argc > 1)
         g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
     g_Run.withSpeaker = !(argc > 2 && std::string(argv[2]) == "--without-speaker");
-    // The baseline first, in a process of its own (the engine starts once per process).
-    if (g_Run.withSpeaker)
+    g_Run.controlsDemo = argc > 2 && std::string(argv[2]) == "--controls-demo";
+    // The baseline and the controls demo first, each in a process of its own (the engine starts
+    // once per process).
+    if (g_Run.withSpeaker && !g_Run.controlsDemo)
     {
-        const std::string baseline =
-            "'" + std::string(argv[0]) + "' " + std::to_string(g_Run.frames) + " --without-speaker";
-        std::fflush(stdout);
-        if (std::system(baseline.c_str()) != 0)
-            std::fprintf(stderr, "the run without the speaker failed: %s\n", baseline.c_str());
+        for (const char* part : {"--without-speaker", "--controls-demo"})
+        {
+            const std::string child = "'" + std::string(argv[0]) + "' " + std::to_string(g_Run.frames) + " " + part;
+            std::fflush(stdout);
+            if (std::system(child.c_str()) != 0)
+                std::fprintf(stderr, "the %s run failed: %s\n", part + 2, child.c_str());
+        }
     }
     const char* scratch = std::getenv("TMPDIR");
     const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") /
-                            (g_Run.withSpeaker ? "corva-first-scene-benchmark" : "corva-first-scene-benchmark-quiet");
+                            (g_Run.controlsDemo  ? "corva-first-scene-benchmark-demo"
+                             : g_Run.withSpeaker ? "corva-first-scene-benchmark"
+                                                 : "corva-first-scene-benchmark-quiet");
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy(CORVA_SAMPLE_SOURCE, folder / "Source", fs::copy_options::recursive);
+    std::vector<ScriptedInputEvent> demoInput;
+    if (g_Run.controlsDemo)
+    {
+        // The built demo bundle on a 1024 x 768 screen, worked by its script.
+        fs::copy(CORVA_CONTROLS_DEMO_BUNDLE, folder / "Bundle", fs::copy_options::recursive);
+        WriteText(folder / "Bundle/Configuration.json",
+                  "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 1024, \"screenHeight\": 768, "
+                  "\"screenScale\": 1, \"nativeScale\": 1}}");
+        WriteText(folder / "input.txt", DemoInput(g_Run.frames));
+        std::string inputError;
+        if (!ReadScriptedInput((folder / "input.txt").string(), demoInput, inputError))
+        {
+            std::fprintf(stderr, "%s\n", inputError.c_str());
+            return 1;
+        }
+    }
+    else
+        fs::copy(CORVA_SAMPLE_SOURCE, folder / "Source", fs::copy_options::recursive);
     // The speaker's tone loops so that it plays through every measured frame; the baseline has no
     // speaker (and so no script playing anything).
+    if (!g_Run.controlsDemo)
     {
         std::ifstream in(folder / "Source/Scenes/Main.scene");
         nlohmann::json scene = nlohmann::json::parse(in);
@@ -324,17 +393,20 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (folder / "capture.raw").c_str(), 1);
     }
-    WriteText(folder / "Source/Configuration.json",
-              "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 1024, \"screenHeight\": 768, "
-              "\"screenScale\": 1, \"nativeScale\": 1}}");
-    // The tool in a process of its own: its class registry is not the application's.
-    const std::string assemble = std::string(CORVA_BUNDLE_TOOL) + " '" + (folder / "Source").string() + "' '" +
-                                 (folder / "Bundle").string() + "' " + CORVA_SAMPLE_ENGINE_DLL + " " +
-                                 CORVA_SAMPLE_SCRIPTS_DLL + " > /dev/null";
-    if (std::system(assemble.c_str()) != 0)
+    if (!g_Run.controlsDemo)
     {
-        std::fprintf(stderr, "the bundle tool failed: %s\n", assemble.c_str());
-        return 1;
+        WriteText(folder / "Source/Configuration.json",
+                  "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 1024, \"screenHeight\": 768, "
+                  "\"screenScale\": 1, \"nativeScale\": 1}}");
+        // The tool in a process of its own: its class registry is not the application's.
+        const std::string assemble = std::string(CORVA_BUNDLE_TOOL) + " '" + (folder / "Source").string() + "' '" +
+                                     (folder / "Bundle").string() + "' " + CORVA_SAMPLE_ENGINE_DLL + " " +
+                                     CORVA_SAMPLE_SCRIPTS_DLL + " > /dev/null";
+        if (std::system(assemble.c_str()) != 0)
+        {
+            std::fprintf(stderr, "the bundle tool failed: %s\n", assemble.c_str());
+            return 1;
+        }
     }
     std::string error;
     for (const char* name : {"Documents", "Library", "Caches"})
@@ -365,6 +437,10 @@ int main(int argc, char** argv)
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
+    // The demo's input through SDL's queue and the input pump, as the application's --input.
+    static PlatformView demoView{0.0f, 0.0f, 1024.0f, 768.0f};
+    if (g_Run.controlsDemo)
+        InstallShellInputAtLaunch(std::move(demoInput), demoView, true);
     CorvaAppController controller;
     RunApplication(argc, argv, controller, nullptr);
     return 0;

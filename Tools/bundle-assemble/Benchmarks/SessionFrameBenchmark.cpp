@@ -1,4 +1,5 @@
-// The game frame of one of the arcade bundle's scenes (Ostrak, or Kovix with its two machine frames),
+// The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
+// Dunvelo with its two layers, Skyrax, or Morbrel),
 // headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
@@ -8,10 +9,12 @@
 // CPU time for the whole frame. The baseline, in the same run on the same GL context after the
 // measured frames, is the same machine frame with rendering as arcade-run's runner drives it:
 // Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else (Kovix:
-// two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures). (That a
+// two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures; Dunvelo: its
+// session's machine, Dunvelo_RunForOneFrame and its two layers into 32-bit textures; Skyrax:
+// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel [BUNDLE]]]   (default 300 frames of Ostrak, the first
 //   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
 //   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
@@ -25,8 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/MachineHandles.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxEntryPoints.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -63,7 +70,7 @@ struct FrameFigures
 struct Run
 {
     int frames = 300;
-    bool kovix = false;
+    const struct BenchmarkGame* game = nullptr;
     int presented = 0;
     double lastCpu = 0;
     std::vector<FrameFigures> figures;
@@ -103,6 +110,27 @@ void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& fr
     glDeleteTextures(1, &texture);
 }
 
+// Skyrax: one frame and its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureSkyraxBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Skyrax_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Skyrax_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
 // RGBA texture, as the session's.
 void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& frame)
@@ -130,13 +158,92 @@ void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& fra
     glDeleteTextures(3, textures);
 }
 
+// Dunvelo: the session's machine (one of a kind while it lives), one frame, then its two layers, each
+// into a 512 x 512 RGBA texture, as the session's.
+void MeasureDunveloBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    void* handle = LiveMachineHandleOf("Dunvelo");
+    if (handle == nullptr)
+    {
+        std::fprintf(stderr, "SessionFrameBenchmark: the Dunvelo session's machine is not live\n");
+        return;
+    }
+    GLuint textures[2] = {0, 0};
+    glGenTextures(2, textures);
+    for (GLuint texture : textures)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Dunvelo_RunForOneFrame(handle);
+        const double ran = ThreadCpuSeconds();
+        Dunvelo_RenderBackground(handle, int(textures[0]), 512, 512);
+        Dunvelo_RenderForeground(handle, int(textures[1]), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(2, textures);
+}
+
+// Morbrel: the session's machine (one of a kind while it lives), one frame and its picture into a
+// 512 x 512 RGB texture, as the session's.
+void MeasureMorbrelBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    void* handle = LiveMachineHandleOf("Morbrel");
+    if (handle == nullptr)
+    {
+        std::fprintf(stderr, "SessionFrameBenchmark: the Morbrel session's machine is not live\n");
+        return;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Morbrel_RunForOneFrame(handle);
+        const double ran = ThreadCpuSeconds();
+        Morbrel_Render(handle, int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
+// A measured scene: its name, the ROM folder its session reads, and the machine alone.
+struct BenchmarkGame
+{
+    const char* name;
+    const char* romSource;
+    std::vector<const char*> romFiles;
+    void (*baseline)(std::vector<double>& machine, std::vector<double>& frame);
+    const char* machineLabel;
+};
+
+const BenchmarkGame kGames[] = {
+    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"}, MeasureOstrakBaseline,
+     "machine frame       "},
+    {"Kovix", CORVA_KOVIX_SESSION_ROMS, {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"},
+     MeasureKovixBaseline, "machine frames (two)"},
+    {"Dunvelo", CORVA_DUNVELO_SESSION_ROMS, {"program.bin", "graphics.bin"}, MeasureDunveloBaseline,
+     "machine frame       "},
+    {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasureSkyraxBaseline, "machine frame       "},
+    {"Morbrel", CORVA_MORBREL_SESSION_ROMS, {"tiles.bin", "alpha.bin", "eeprom.bin", "program.bin"},
+     MeasureMorbrelBaseline, "machine frame       "},
+};
+
 void MeasureBaseline()
 {
     std::vector<double> machine, frame;
-    if (g_Run.kovix)
-        MeasureKovixBaseline(machine, frame);
-    else
-        MeasureOstrakBaseline(machine, frame);
+    g_Run.game->baseline(machine, frame);
     g_Run.baselineMachine = Median(machine);
     g_Run.baselineFrame = Median(frame);
 }
@@ -153,14 +260,14 @@ void Report()
     }
     const double ms = 1000.0;
     std::printf("%s scene, 512 x 480 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
-                g_Run.kovix ? "Kovix" : "Ostrak", cpu.size(), kWarmUpFrames);
+                g_Run.game->name, cpu.size(), kWarmUpFrames);
     std::printf("  script update        %8.3f\n", Median(script) * ms);
     std::printf("  render phase         %8.3f   (scene draw, the session's machine step, end of frame)\n",
                 Median(render) * ms);
     std::printf("  present (CPU)        %8.3f\n", Median(present) * ms);
     std::printf("  main thread CPU      %8.3f   (whole frame)\n", Median(cpu) * ms);
     std::printf("baseline, the machine alone as arcade-run drives it (%d frames):\n", kBaselineFrames);
-    std::printf("  machine frame%s %8.3f\n", g_Run.kovix ? "s (two)" : "       ", g_Run.baselineMachine * ms);
+    std::printf("  %s %8.3f\n", g_Run.game->machineLabel, g_Run.baselineMachine * ms);
     std::printf("  frame + render       %8.3f   (conversion, upload, glFinish)\n", g_Run.baselineFrame * ms);
     std::printf("whole game frame / machine alone: %.2fx (goal at most 1.5x)\n",
                 Median(cpu) / std::max(1e-9, g_Run.baselineFrame));
@@ -204,28 +311,32 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
+    g_Run.game = &kGames[0];
     if (argc > 2)
     {
-        const std::string game = argv[2];
-        if (game != "Ostrak" && game != "Kovix")
+        const std::string name = argv[2];
+        std::string names;
+        g_Run.game = nullptr;
+        for (const BenchmarkGame& game : kGames)
         {
-            std::fprintf(stderr, "SessionFrameBenchmark: no scene '%s' is measured (Ostrak, Kovix)\n", game.c_str());
+            names += std::string(names.empty() ? "" : ", ") + game.name;
+            if (name == game.name)
+                g_Run.game = &game;
+        }
+        if (g_Run.game == nullptr)
+        {
+            std::fprintf(stderr, "SessionFrameBenchmark: no scene '%s' is measured (%s)\n", name.c_str(), names.c_str());
             return 2;
         }
-        g_Run.kovix = game == "Kovix";
     }
     const std::string bundle = argc > 3 ? argv[3] : CORVA_ARCADE_BUNDLE;
     const char* scratch = std::getenv("TMPDIR");
     const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-session-frame-benchmark";
     fs::remove_all(folder);
-    const fs::path roms = folder / "Roms" / (g_Run.kovix ? "Kovix" : "Ostrak");
+    const fs::path roms = folder / "Roms" / g_Run.game->name;
     fs::create_directories(roms / "Sounds");
-    if (g_Run.kovix)
-        for (const char* name : {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"})
-            fs::copy_file(fs::path(CORVA_KOVIX_SESSION_ROMS) / name, roms / name);
-    else
-        for (const char* name : {"program.bin", "tiles.bin", "sprites.bin"})
-            fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
+    for (const char* name : g_Run.game->romFiles)
+        fs::copy_file(fs::path(g_Run.game->romSource) / name, roms / name);
     for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
         fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
     fs::create_directories(folder / "Documents");
@@ -263,8 +374,8 @@ int main(int argc, char** argv)
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
-    if (g_Run.kovix)
-        SetEngineStartScene("Kovix");
+    if (g_Run.game != &kGames[0])
+        SetEngineStartScene(g_Run.game->name);
     CorvaAppController controller;
     RunApplication(argc, argv, controller, nullptr);
     return 0;

@@ -22,8 +22,8 @@
 
 #include "Platform/Audio/AudioKit.h"
 #include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/CaptureSupport.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SessionCapture.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -115,48 +115,6 @@ bool SameTopRows(const Picture& a, const Picture& b, int rows, int skipFrom = 0,
                 if (a.At(x, y)[c] != b.At(x, y)[c])
                     return false;
     return true;
-}
-
-// How a captured region differs from its clip mixed offline: the middles (L + R) / 2 compared
-// sample by sample over the whole clip, the clip's onset (its first frame above the whisper, as the
-// region's is found) on the region's first frame. The largest difference and the clip's frame it is at.
-struct ClipDifference
-{
-    double largest = 0;
-    long at = -1;
-    long onset = -1;
-};
-
-ClipDifference DifferenceFromClip(const std::vector<float>& capture, long regionStart, const std::vector<float>& clip)
-{
-    ClipDifference difference;
-    const long frames = long(clip.size() / 2);
-    for (long k = 0; k < frames && difference.onset < 0; ++k)
-        if (std::fabs(clip[2 * k] + clip[2 * k + 1]) > kWhisper)
-            difference.onset = k;
-    if (difference.onset < 0)
-    {
-        difference.largest = 1e30;
-        return difference;
-    }
-    for (long k = 0; k < frames; ++k)
-    {
-        const long c = regionStart - difference.onset + k;
-        const double captured =
-            c >= 0 && 2 * c + 1 < long(capture.size()) ? (double(capture[2 * c]) + capture[2 * c + 1]) / 2 : 1e30;
-        const double wanted = (double(clip[2 * k]) + clip[2 * k + 1]) / 2;
-        if (std::fabs(captured - wanted) > difference.largest)
-        {
-            difference.largest = std::fabs(captured - wanted);
-            difference.at = k;
-        }
-    }
-    return difference;
-}
-
-long RoundUpTo25(long tickets)
-{
-    return tickets % 25 == 0 ? tickets : tickets + 25 - tickets % 25;
 }
 
 class ArcadeSessionRun : public ::testing::Test

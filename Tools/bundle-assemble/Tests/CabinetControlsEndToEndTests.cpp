@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/CaptureSupport.h"
+#include "Tools/bundle-assemble/Tests/SessionCapture.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;

@@ -182,6 +182,65 @@ TEST_F(ControlsDemoRun, TheSameRunInAWindowWritesTheSameFrames)
     EXPECT_NE(ReadText(folder / "app.log").find("demo: text hello"), std::string::npos) << "the window's run typed too";
 }
 
+// A run in a window without --input, worked from outside as a user would with the mouse: xdotool
+// clicks Play, clicks the toggle once and drags the knob from the bar's left end to its middle, each
+// press and release a few frames apart. The handlers log their lines, and the window's picture
+// from the X server shows the toggle in its second state and the knob at the middle.
+TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
+{
+    HeadlessGLContext gl;
+    CORVA_REQUIRE_GL(gl);
+    for (const char* command : {"xvfb-run", "xwd", "xdotool", "xwininfo"})
+        ASSERT_EQ(RunCommand(std::string("command -v ") + command).status, 0) << command << " is needed (.ci/packages)";
+    const fs::path folder = Scratch("controls-demo-by-hand");
+    // Long enough for the work below at the window's own pace; the run is ended once it is done.
+    const std::string app = AppCommand(folder, "--frame-time 0.02 --frames 100000", folder / "app.log");
+    // Window points from its top left, as the input file has them.
+    const auto press = [](int x, int y) {
+        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) +
+               "; sleep 0.3; xdotool mousedown 1; sleep 0.3; ";
+    };
+    const auto moveTo = [](int x, int y) {
+        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) + "; sleep 0.3; ";
+    };
+    const std::string release = "xdotool mouseup 1; sleep 0.5; ";
+    const std::string script =
+        "SDL_VIDEODRIVER=x11 " + app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; " +
+        "w=; i=0; while [ -z \"$w\" ] && [ $i -lt 600 ]; do w=$(xwininfo -root -tree | grep -F '\"CorvaApp\":' | "
+        "awk '{print $1}' | head -n 1); i=$((i + 1)); [ -n \"$w\" ] || sleep 0.1; done; "
+        "[ -n \"$w\" ] || { echo 'no window'; kill $pid; exit 3; }; "
+        "while ! xwininfo -id $w | grep -q IsViewable; do sleep 0.05; done; sleep 2; " +
+        press(187, 117) + release + press(187, 317) + release + press(88, 407) + moveTo(138, 407) + moveTo(188, 407) +
+        release + "sleep 0.5; xwd -silent -id $w > " + Quoted(folder / "window.xwd") + "; kill $pid; wait $pid; exit 0";
+    std::string quoted;
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+                                      quoted + "'");
+    const std::string log = ReadText(folder / "app.log");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
+    size_t from = 0;
+    for (const std::string& line : {"demo: clicked Play", "demo: toggle 1", "demo: slider 0.50"})
+    {
+        const size_t at = log.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "\"" << line << "\" after the lines before it\n" << log;
+        from = at + line.size();
+    }
+    EXPECT_EQ(log.find("demo: toggle 2"), std::string::npos) << "one click, one step";
+    EXPECT_EQ(log.find("demo: clicked Options"), std::string::npos) << "no other button clicked";
+
+    // The window shows the frame at half its size: screen pixel (x, y) from the lower left is window
+    // point (x / 2, (1334 - y) / 2) from the top.
+    const Picture window = ReadXwd(folder / "window.xwd");
+    ASSERT_EQ(window.width, 375) << "no window picture: " << run.out;
+    const auto point = [&window](int x, int y) { return window.At(x / 2, (kHeight - y) / 2); };
+    EXPECT_TRUE(Near(point(375 + 55, 700), kToggle[1])) << "the toggle in its second state";
+    EXPECT_TRUE(Near(point(375, 520), kKnob)) << "the knob at the bar's middle";
+    EXPECT_TRUE(Near(point(250, 520), kSliderFilled)) << "filled left of it";
+    EXPECT_TRUE(Near(point(500, 520), kSliderEmpty)) << "empty right of it";
+    EXPECT_TRUE(Near(point(375, 1100), kButtonNormal)) << "Play let go";
+}
+
 // Each bad input file stops the run with status 2 and a message naming the file and the line.
 TEST(ControlsDemoBadInput, EachStopsTheRunWithStatusTwoNamingTheFileAndLine)
 {

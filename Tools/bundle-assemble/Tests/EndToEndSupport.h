@@ -82,7 +82,8 @@ inline Picture ReadPng(const std::filesystem::path& path)
 }
 
 // A window dump of the X server ("xwd" format: a header of big-endian words, the window name, the
-// colour map, then the rows); true colour visuals only, read through the channel masks.
+// colour map, then the rows); true colour visuals of 3 or 4 bytes a pixel only, read through the
+// channel masks.
 inline Picture ReadXwd(const std::filesystem::path& path)
 {
     Picture picture;
@@ -98,7 +99,10 @@ inline Picture ReadXwd(const std::filesystem::path& path)
     const unsigned bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
     const unsigned masks[3] = {word(14), word(15), word(16)};
     const size_t start = size_t(headerSize) + size_t(colours) * 12;
-    if (bitsPerPixel != 32 || bytes.size() < start + size_t(bytesPerLine) * height)
+    // A window's dump keeps a pixel in 4 bytes; Xvfb's whole screen in 3 (rows padded).
+    const unsigned pixelBytes = bitsPerPixel / 8;
+    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || bytesPerLine < width * pixelBytes ||
+        bytes.size() < start + size_t(bytesPerLine) * height)
         return picture;
     picture.width = int(width);
     picture.height = int(height);
@@ -106,9 +110,11 @@ inline Picture ReadXwd(const std::filesystem::path& path)
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x)
         {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * bytesPerLine + x * 4);
-            const unsigned pixel = byteOrder == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24))
-                                                  : ((unsigned(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+            const auto* p =
+                reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * bytesPerLine + x * pixelBytes);
+            unsigned pixel = 0;
+            for (unsigned i = 0; i < pixelBytes; ++i)
+                pixel |= unsigned(p[i]) << (8 * (byteOrder == 0 ? i : pixelBytes - 1 - i));
             unsigned char* out = &picture.rgba[(size_t(y) * width + x) * 4];
             for (int c = 0; c < 3; ++c)
             {

@@ -148,7 +148,11 @@ TEST_F(KovixSessionRun, TheScreenShowsTheMachinesComposedFrameThroughTheSessions
 TEST_F(KovixSessionRun, AnUnknownOrEmptySceneNameIsRefusedAtStart)
 {
     EXPECT_NE(s_Unknown.status, 0) << s_Unknown.out;
-    EXPECT_NE(s_Unknown.out.find("the bundle has no scene 'Nowhere' (its scenes: Ostrak, Kovix)"), std::string::npos)
+    // Every scene of the bundle is named, the first scene first; the rest follow by name, so the
+    // list grows as games are added.
+    EXPECT_NE(s_Unknown.out.find("the bundle has no scene 'Nowhere' (its scenes: Ostrak, "), std::string::npos)
+        << s_Unknown.out;
+    EXPECT_NE(s_Unknown.out.find(", Kovix, "), std::string::npos)
         << s_Unknown.out;
     EXPECT_NE(s_Empty.status, 0) << s_Empty.out;
     EXPECT_NE(s_Empty.out.find("--scene needs a scene's name (no path), got ''"), std::string::npos) << s_Empty.out;

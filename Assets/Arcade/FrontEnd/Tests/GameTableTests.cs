@@ -19,11 +19,13 @@ namespace FrontEndTests
             {
                 Assert.Equal(GameUtils.gameKeys[i], table[i].sceneName, "row " + (i + 1));
                 Assert.True(!string.IsNullOrEmpty(table[i].text2) && table[i].text4 != null, "row " + (i + 1) + " texts");
-                if (table[i].sessionType != null)
+                if (table[i].sessionType != null && i < 12)
                     Assert.Equal(table[i].sceneName, table[i].sessionType.Name, "the class of the row's name");
             }
             Assert.Equal(typeof(Ostrak), table[7].sessionType, "row 8's session class is in the scripts");
-            Assert.Equal(null, table[12].sessionType, "the prop games' classes are not in the scripts yet");
+            Type[] propGames = { typeof(BasketballGame), typeof(AlleyRollGame), typeof(AirHockeyTable), typeof(PoolGame) };
+            for (int i = 0; i < 4; i++)
+                Assert.Equal(propGames[i], table[12 + i].sessionType, "row " + (13 + i) + ": the prop game's class");
             foreach (int row in new[] { 3, 4, 6, 8 })
                 Assert.Equal(table[row - 1].sceneName, table[row - 1].text2, "row " + row + ": text2 is the scene name");
             for (int row = 13; row <= 16; row++)
@@ -31,6 +33,45 @@ namespace FrontEndTests
             for (int i = 1; i < table.Length; i++)
                 Assert.Equal(table[0].text5, table[i].text5, "one shared text5");
             Assert.Equal(table[0].text5, GameUtils.extraText5);
+        }
+
+        [CorvaTest]
+        public static void TheShippedContentColumnAndItsLookups()
+        {
+            string[] keys =
+            {
+                "Kovix", "Dunvelo", "Skyrax", "Morbrel", "MorbrelVariant", "Plenzo", "Trovel", "Ostrak", "Saldrin",
+                "Velgard", "Brixom", "Quendal", "HoopGame", "RollingBall", "PuckTable", "PoolTable",
+            };
+            bool[] shipped = { false, true, true, false, false, true, false, true, true, true, false, false, true, true, true, true };
+            GameRecord[] table = GameUtils.gameTable;
+            Assert.Equal(16, table.Length);
+            for (int i = 0; i < 16; i++)
+            {
+                Assert.Equal(keys[i], table[i].sceneName, "row " + i + " in the table's order");
+                Assert.Equal(shipped[i], table[i].contentShipped, "row " + i);
+                Assert.Equal(shipped[i], GameUtils.IsContentShippedByKey(keys[i]), "by key " + keys[i]);
+                if (table[i].sessionType != null)
+                    Assert.Equal(shipped[i], GameUtils.IsContentShippedByType(table[i].sessionType), "by type " + keys[i]);
+            }
+            Assert.Equal("Ostrak", table[7].sceneName, "7 then 8");
+            Assert.Equal("Saldrin", table[8].sceneName);
+            Assert.Equal(true, GameUtils.IsContentShippedByType(typeof(Ostrak)));
+            Assert.Equal(false, GameUtils.IsContentShippedByType(typeof(Kovix)));
+            Assert.Equal(true, GameUtils.IsContentShippedByType(typeof(PoolGame)), "a mini-game's class");
+            Assert.Equal(false, GameUtils.IsContentShippedByKey("NoSuchGame"), "an unknown key is found nowhere");
+            Assert.Equal(false, GameUtils.IsContentShippedByKey("ostrak"), "ordinal");
+            Assert.Equal(false, GameUtils.IsContentShippedByKey(null));
+            Assert.Equal(false, GameUtils.IsContentShippedByType(typeof(string)));
+            Assert.Equal(false, GameUtils.IsContentShippedByType(null));
+            Assert.Equal(17, GameUtils.gameKeys.Length, "the sixteen keys and one more");
+            for (int i = 12; i < 16; i++)
+                Assert.Equal("", table[i].text3, "row " + i + ": no further text");
+            Assert.Equal(2, GameUtils.editorScreenClass);
+            Assert.Equal(false, GameUtils.analyticsEcho);
+            Assert.Equal(false, GameUtils.fixedMiniGameScore);
+            Assert.Equal(3, GameUtils.feedKeysA.Length);
+            Assert.Equal(3, GameUtils.feedKeysB.Length);
         }
 
         [CorvaTest]

@@ -40,6 +40,22 @@ namespace ArcadeTests
         public void ShowLeaderboard(string gameKey) { calls.Add("ShowLeaderboard " + gameKey); }
         public void ShowCrossPromotionButton() { calls.Add("ShowCrossPromotionButton"); }
         public void HideCrossPromotionButton() { calls.Add("HideCrossPromotionButton"); }
+        public bool crossPromotionVisible;
+        public bool CrossPromotionButtonsVisible
+        {
+            get { return crossPromotionVisible; }
+            set { calls.Add("CrossPromotionButtonsVisible " + value); crossPromotionVisible = value; }
+        }
+        public readonly bool[] notificationSwitches = { true, true, true };
+        public bool NotificationSwitch(int index) { return notificationSwitches[index]; }
+        public void SetNotificationSwitch(int index, bool on) { calls.Add("SetNotificationSwitch " + index + " " + on); notificationSwitches[index] = on; }
+        public void ClearAllNotifications() { calls.Add("ClearAllNotifications"); }
+        public bool hasMoviePlayer;
+        public bool SetMovieLinks(GameObject displayObject, string[] links)
+        {
+            calls.Add("SetMovieLinks " + displayObject.name + " " + string.Join("|", links));
+            return hasMoviePlayer;
+        }
     }
 
     // Keeps the touch messages an object receives, with the ray's origin.

@@ -142,6 +142,35 @@ namespace SessionTests
             Assert.Equal(1234, session.reports[0], "the score in RAM");
         }
 
+        // At the application's quit the objects go in the registry's order, the ticket tracker possibly
+        // first: the session ends at the quit message, while the tracker still keeps the list.
+        [CorvaTest]
+        public static IEnumerator TheSessionEndsAtQuitWhileTheTicketTrackerStillKeepsTheHighScores()
+        {
+            const string key = TicketTracker.AnonymousPlayerId + "Kovix_HighScores";
+            InstallRoms();
+            SessionFixture.EnsureTracker();
+            PlayerPrefs.DeleteKey(key);
+            RecordingKovix session = MakeSession(kQuadUv);
+            session.servicesEnabled = true;
+            for (int wait = 0; wait < 20 && (session.loadingOverlay != null || !session.machineReady); ++wait)
+                yield return null;
+            Assert.True(session.machineReady, "the machine runs");
+            Assert.False(PlayerPrefs.HasKey(key), "nothing is stored at the start");
+            byte[] table = session.GetHighScoreTable();
+            session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, "QAZ", 987654), 0, table);
+            session.SetHighScoreTable(table);
+            session.gameObject.SendMessage("OnApplicationQuit", SendMessageOptions.DontRequireReceiver);
+            CorvaEngine.Object.DestroyImmediate(TicketTracker.instance.gameObject);
+            Native.ClearCapturedLog();
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            Assert.True(PlayerPrefs.GetString(key, "").StartsWith("[\"QAZ\", 987654, "),
+                        "the new entry is stored: " + PlayerPrefs.GetString(key, "none"));
+            Assert.False(SessionFixture.LogContains("High scores of Kovix"), "the session's end ran once, at the quit");
+            PlayerPrefs.DeleteKey(key);
+            RemoveRoms();
+        }
+
         [CorvaTest]
         public static IEnumerator TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirrored()
         {

@@ -12,7 +12,9 @@
 #include "Assets/Editor/NativeBridges/AlertQueue.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Platform/Alerts/AlertPresenter.h"
 #include "Platform/Folders/PlatformFolders.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
 
 extern "C" {
 void _deviceUtilityShowAlertWithTitleMessageAndButton(const char* title, const char* message, const char* buttonTitle);
@@ -101,6 +103,73 @@ TEST(AlertQueue, TextsOfAnyCharactersAndLengthPassUnchanged)
     ASSERT_TRUE(alerts.Answer(1, error)) << "the null-titled one: one empty button";
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(" + odd + ")",
                                                          "DeviceUtilityManager.alertViewClickedButton()"}));
+}
+
+// The presenter is handed each alert as it opens, and its answer is the queue's: the scripted
+// presenter stands for the user here as the --input lines do in the application.
+TEST(AlertQueue, EachOpenAlertIsPresentedAndThePresentersAnswerReportsIt)
+{
+    TakeMessages();
+    ScriptedAlertPresenter presenter;
+    std::string error;
+    {
+        AlertQueue alerts(presenter);
+        alerts.Show({"Leave the game?", "The web page opens", {"Stay", "Go"}});
+        alerts.Show({"Second", "waits", {"OK"}});
+        ASSERT_NE(presenter.GetAlert(), nullptr);
+        EXPECT_EQ(presenter.GetAlert()->title, "Leave the game?");
+        EXPECT_EQ(presenter.GetAlert()->message, "The web page opens");
+        EXPECT_EQ(presenter.GetAlert()->buttons, (std::vector<std::string>{"Stay", "Go"}));
+        ASSERT_TRUE(presenter.Answer(2, error)) << error;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(Go)"});
+        ASSERT_NE(presenter.GetAlert(), nullptr) << "the waiting alert is presented when it opens";
+        EXPECT_EQ(presenter.GetAlert()->title, "Second");
+        // Answered by the queue's owner instead: the presenter no longer shows it.
+        ASSERT_TRUE(alerts.Answer(1, error));
+        EXPECT_FALSE(presenter.HasAlert());
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(OK)"});
+
+        alerts.Show({"Left open", "", {"OK"}});
+        EXPECT_TRUE(presenter.HasAlert());
+    }
+    EXPECT_FALSE(presenter.HasAlert()) << "a queue that goes takes its alert back";
+    EXPECT_FALSE(presenter.Answer(1, error));
+}
+
+// A native service's own alert whose answer shows the next one: that one opens, is logged and is
+// presented once, whether the queue was empty or another alert waited.
+TEST(AlertQueue, AnAlertShownFromAnAnswerOpensOnce)
+{
+    struct Counting : AlertPresenter
+    {
+        void Present(const AlertContent& alert, std::function<void(int)> answer) override
+        {
+            titles.push_back(alert.title);
+            pending = std::move(answer);
+        }
+        void Dismiss() override {}
+        std::vector<std::string> titles;
+        std::function<void(int)> pending;
+    } counting;
+    for (bool another : {false, true})
+    {
+        CoreTesting::LogCapture log;
+        counting.titles.clear();
+        AlertQueue alerts(counting);
+        QueuedAlert first{"First", "", {"Next"}};
+        first.onAnswer = [&alerts](int) { alerts.Show({"From the answer", "", {"OK"}}); };
+        alerts.Show(std::move(first));
+        if (another)
+            alerts.Show({"Waiting", "", {"OK"}});
+        std::function<void(int)> answer = std::move(counting.pending);
+        answer(1);
+        const std::vector<std::string> expected =
+            another ? std::vector<std::string>{"First", "Waiting"} : std::vector<std::string>{"First", "From the answer"};
+        EXPECT_EQ(counting.titles, expected) << (another ? "with one waiting" : "into an empty queue");
+        const std::string opened = another ? "\"Waiting\"" : "\"From the answer\"";
+        EXPECT_EQ(log.Count("Alert open, not answered: " + opened), 1) << (another ? "with one waiting" : "into an empty queue");
+        EXPECT_EQ(alerts.GetWaitingCount(), another ? 1 : 0);
+    }
 }
 
 TEST(AlertQueue, AMissingStringIsItsDefault)

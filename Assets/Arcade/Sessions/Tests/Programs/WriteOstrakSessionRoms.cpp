@@ -6,6 +6,8 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/EmbeddedFile.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/Tests/OstrakTestRoms.h"
 
+#include "Assets/Arcade/Sessions/Tests/Programs/SessionRomFiles.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,19 +16,11 @@ CORVA_EMBEDDED_FILE(OstrakSessionProgram);
 
 namespace
 {
+constexpr const char* kTool = "write-ostrak-session-roms";
+
 bool WriteImage(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        fprintf(stderr, "write-ostrak-session-roms: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed)
-        fprintf(stderr, "write-ostrak-session-roms: writing %s failed\n", path.c_str());
-    return written && closed;
+    return SessionRomFiles::WriteImage(kTool, path, bytes);
 }
 } // namespace
 

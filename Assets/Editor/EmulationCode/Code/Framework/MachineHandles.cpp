@@ -94,3 +94,11 @@ int LiveMachineHandleCount()
         count += slot.machine != nullptr ? 1 : 0;
     return count;
 }
+
+void* LiveMachineHandleOf(const char* word)
+{
+    for (const LiveHandle& slot : s_Live)
+        if (slot.machine != nullptr && strcmp(slot.word, word) == 0)
+            return const_cast<void*>(slot.machine);
+    return nullptr;
+}

@@ -26,3 +26,5 @@ Machine* FindMachine(const char* entry, const void* handle, const char* word)
 
 // Number of live handles (tests).
 int LiveMachineHandleCount();
+// The live machine of the game `word`, or null (benchmarks that time the machine a session runs).
+void* LiveMachineHandleOf(const char* word);

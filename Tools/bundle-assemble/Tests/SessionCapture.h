@@ -1,7 +1,7 @@
 #pragma once
-// What the end-to-end tests of the sessions share about sound: the sounding stretches of a disk
-// capture (SDL's disk driver: float stereo at 44,100 Hz), a WAV file's length, and a spoken clip as
-// the audio kit's offline output mixes it.
+// What the session end-to-end tests share about sound captured through SDL's disk driver: its
+// samples and sounding stretches, a WAV file's length, a clip as the audio kit's offline output
+// mixes it and how a captured stretch differs from it; and the ticket rounding.
 
 #include <cmath>
 #include <cstdint>
@@ -16,6 +16,8 @@
 
 namespace EndToEnd
 {
+namespace fs = std::filesystem;
+
 // The sounding stretches of a disk capture (float stereo at 44,100 Hz): samples above a whisper,
 // gaps under a tenth of a second joined. Each: first and last sample frame. The session's clips are
 // mono and sound alike in both channels; the bundle's achievement sound has its channels in opposite
@@ -30,7 +32,7 @@ enum class CapturePart
 constexpr float kWhisper = 1e-4f;
 
 // The capture's samples, interleaved left and right.
-inline std::vector<float> CaptureSamples(const std::filesystem::path& capture)
+inline std::vector<float> CaptureSamples(const fs::path& capture)
 {
     const std::string bytes = ReadText(capture);
     std::vector<float> samples(bytes.size() / sizeof(float));
@@ -38,8 +40,7 @@ inline std::vector<float> CaptureSamples(const std::filesystem::path& capture)
     return samples;
 }
 
-inline std::vector<std::pair<long, long>> SoundingRegions(const std::filesystem::path& capture,
-                                                         CapturePart part = CapturePart::Middle)
+inline std::vector<std::pair<long, long>> SoundingRegions(const fs::path& capture, CapturePart part = CapturePart::Middle)
 {
     const std::vector<float> samples = CaptureSamples(capture);
     std::vector<std::pair<long, long>> regions;
@@ -63,7 +64,7 @@ inline std::vector<std::pair<long, long>> SoundingRegions(const std::filesystem:
 }
 
 // A WAV file's length in seconds, from its header (16-bit PCM as the spoken set is written).
-inline double WavSeconds(const std::filesystem::path& path)
+inline double WavSeconds(const fs::path& path)
 {
     const std::string bytes = ReadText(path);
     if (bytes.size() < 44)
@@ -81,7 +82,7 @@ inline double WavSeconds(const std::filesystem::path& path)
 // settings SoundBank leaves its sources at (volume 1, pan 0, pitch 1, no loop) while paused, then
 // started, as AudioSource.Play does. Interleaved stereo from the clip's first frame to one mixer
 // buffer past its end. Empty, with what failed, when the kit refuses a step.
-inline std::vector<float> OfflineClip(const std::filesystem::path& wav, float volume, std::string& problem)
+inline std::vector<float> OfflineClip(const fs::path& wav, float volume, std::string& problem)
 {
     using namespace AudioKit;
     constexpr unsigned kBuffer = 1024;
@@ -127,4 +128,45 @@ inline std::vector<float> OfflineClip(const std::filesystem::path& wav, float vo
     return mix;
 }
 
+// How a captured region differs from its clip mixed offline: the middles (L + R) / 2 compared
+// sample by sample over the whole clip, the clip's onset (its first frame above the whisper, as the
+// region's is found) on the region's first frame. The largest difference and the clip's frame it is at.
+struct ClipDifference
+{
+    double largest = 0;
+    long at = -1;
+    long onset = -1;
+};
+
+inline ClipDifference DifferenceFromClip(const std::vector<float>& capture, long regionStart, const std::vector<float>& clip)
+{
+    ClipDifference difference;
+    const long frames = long(clip.size() / 2);
+    for (long k = 0; k < frames && difference.onset < 0; ++k)
+        if (std::fabs(clip[2 * k] + clip[2 * k + 1]) > kWhisper)
+            difference.onset = k;
+    if (difference.onset < 0)
+    {
+        difference.largest = 1e30;
+        return difference;
+    }
+    for (long k = 0; k < frames; ++k)
+    {
+        const long c = regionStart - difference.onset + k;
+        const double captured =
+            c >= 0 && 2 * c + 1 < long(capture.size()) ? (double(capture[2 * c]) + capture[2 * c + 1]) / 2 : 1e30;
+        const double wanted = (double(clip[2 * k]) + clip[2 * k + 1]) / 2;
+        if (std::fabs(captured - wanted) > difference.largest)
+        {
+            difference.largest = std::fabs(captured - wanted);
+            difference.at = k;
+        }
+    }
+    return difference;
+}
+
+inline long RoundUpTo25(long tickets)
+{
+    return tickets % 25 == 0 ? tickets : tickets + 25 - tickets % 25;
+}
 } // namespace EndToEnd

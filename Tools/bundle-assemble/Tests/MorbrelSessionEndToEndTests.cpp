@@ -1,0 +1,450 @@
+// The arcade bundle's Morbrel scenes end to end, in child processes on one fresh data folder: the
+// standard game twice (--scene Morbrel) on the session test program in its ROM folder, with a
+// scripted coin, a second coin (the start), the left arrow and the action button; the later program
+// once (--scene MorbrelVariant) from the bundle's resources. The screen shows the machine's frame
+// through the session's coordinates (u mirrored and scaled into 335.5 of 512 texels, v scaled into
+// 239.5, nearest texel): the standard game's frames equal arcade-run's (given the start, arrow and
+// action at the same machine frames) at the frame the drawn counter names, but for the credits of the
+// coins, and the later program's equal the frames of the machine driven here in mode 2 through its
+// entry points. The drawn input word, game, score and high-score table are read
+// back with the program's own digits.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Assets/Arcade/Sessions/Tests/Programs/MorbrelSessionFont.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
+#include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kFrames = 560;
+constexpr int kVariantFrames = 200;
+constexpr int kMachineFrames = 600;
+// The window is 512 x 480; the camera sees 1024 units over its 480 rows and the screen quad is 716.8
+// by 512 units, centred: 336 x 240 pixels.
+constexpr int kPictureWidth = 512, kPictureRows = 480;
+constexpr int kScreenLeft = 88, kScreenTop = 120, kScreenWidth = 336, kScreenRows = 240;
+constexpr int kFrameWidth = 336, kFrameRows = 240, kTexture = 512;
+// The script (frames from 1): a coin, a second coin (pressed as the start), the left arrow held
+// three frames, the action (left Ctrl, the cabinet's first button) held ten.
+constexpr int kCoinFrame = 300, kSecondCoinFrame = 310;
+constexpr int kLeftDown = 330, kLeftUp = 333, kActionDown = 340, kActionUp = 350;
+// A game: 120 frames of 123 points.
+constexpr int kGameScore = 120 * 123;
+constexpr const char* kInput = "300 key-down 5\n302 key-up 5\n310 key-down 5\n312 key-up 5\n"
+                               "330 key-down Left\n333 key-up Left\n340 key-down Left Ctrl\n350 key-up Left Ctrl\n";
+
+// A picture in the machine's own 336 x 240 coordinates.
+struct MachinePicture
+{
+    std::vector<unsigned char> rgb = std::vector<unsigned char>(size_t(kFrameWidth) * kFrameRows * 3, 0);
+    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * kFrameWidth + x) * 3]; }
+    unsigned char* At(int x, int y) { return &rgb[(size_t(y) * kFrameWidth + x) * 3]; }
+};
+
+// The texel a window pixel of the screen region shows: u runs 0 .. 1 left to right and v 0 .. 1 top
+// to bottom over the region; u' = (1 - u) x 0.6552734375, v' = v x 0.4677734375; nearest texel:
+// floor(coordinate x 512) at the pixel's centre.
+void TexelOf(int x, int y, int& column, int& row)
+{
+    const double u = (x - kScreenLeft + 0.5) / kScreenWidth;
+    const double v = (y - kScreenTop + 0.5) / kScreenRows;
+    column = int((1.0 - u) * 0.6552734375 * kTexture);
+    row = int(v * 0.4677734375 * kTexture);
+}
+
+// The machine picture the screen region shows (every texel is some pixel's: the steps are below 1).
+MachinePicture FromScreen(const Picture& frame)
+{
+    MachinePicture machine;
+    for (int y = kScreenTop; y < kScreenTop + kScreenRows; ++y)
+        for (int x = kScreenLeft; x < kScreenLeft + kScreenWidth; ++x)
+        {
+            int column = 0, row = 0;
+            TexelOf(x, y, column, row);
+            std::memcpy(machine.At(column, row), frame.At(x, y), 3);
+        }
+    return machine;
+}
+
+MachinePicture FromPng(const Picture& frame)
+{
+    MachinePicture machine;
+    for (int y = 0; y < kFrameRows && y < frame.height; ++y)
+        for (int x = 0; x < kFrameWidth && x < frame.width; ++x)
+            std::memcpy(machine.At(x, y), frame.At(x, y), 3);
+    return machine;
+}
+
+// The hex digit in character cell (column, row), or -1.
+int DigitAt(const MachinePicture& picture, int column, int row)
+{
+    for (int d = 0; d < 16; ++d)
+    {
+        bool same = true;
+        for (int y = 0; y < 8 && same; ++y)
+            for (int x = 0; x < 8 && same; ++x)
+                same = (picture.At(8 * column + x, 8 * row + y)[0] > 128) == MorbrelSessionFont::Lit(d, x, y);
+        if (same)
+            return d;
+    }
+    return -1;
+}
+
+long HexAt(const MachinePicture& picture, int column, int row, int digits)
+{
+    long value = 0;
+    for (int k = 0; k < digits; ++k)
+    {
+        const int d = DigitAt(picture, column + k, row);
+        if (d < 0)
+            return -1;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+long Counter(const MachinePicture& p) { return HexAt(p, 1, 1, 4); }
+long InputOf(const MachinePicture& p, int player) { return HexAt(p, 7 + 3 * player, 1, 2); }
+long GameOf(const MachinePicture& p) { return HexAt(p, 1, 3, 1); }
+long CreditsOf(const MachinePicture& p) { return HexAt(p, 5, 3, 2); }
+long RecordScore(const MachinePicture& p, int i) { return HexAt(p, 1, 6 + i, 4); }
+long RecordName(const MachinePicture& p, int i) { return HexAt(p, 6, 6 + i, 4); }
+
+long RoundUpTo25(long tickets)
+{
+    return tickets % 25 == 0 ? tickets : tickets + 25 - tickets % 25;
+}
+
+// The later program driven here in mode 2, as the session drives it: the four images of its folder,
+// the start-up skip, then per frame the machine frame and the idle control word for the four players
+// and player 0; each frame's picture is the staging buffer the render fills.
+std::map<long, MachinePicture> VariantFrames(const fs::path& roms, int frames)
+{
+    std::map<long, MachinePicture> byCounter;
+    auto bytes = [&roms](const char* name) {
+        const std::string text = ReadText(roms / name);
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    const std::vector<uint8_t> tiles = bytes("tiles.bin"), alpha = bytes("alpha.bin"), eeprom = bytes("eeprom.bin"),
+                               program = bytes("program.bin");
+    void* h = Morbrel_Initialize(512, 512);
+    if (h == nullptr)
+        return byCounter;
+    const bool loaded = Morbrel_InitializeMobRom(h, tiles.data(), int(tiles.size())) &&
+                        Morbrel_InitializeAnRom(h, alpha.data(), int(alpha.size())) &&
+                        Morbrel_InitializeEEROM(h, eeprom.data(), int(eeprom.size())) &&
+                        Morbrel_InitializeFixedCPU(h, program.data(), int(program.size()), 2);
+    if (loaded)
+    {
+        Morbrel_SkipStartup(h);
+        for (int f = 0; f < frames; ++f)
+        {
+            Morbrel_RunForOneFrame(h);
+            for (int p : {0, 1, 2, 3, 0})
+                Morbrel_UpdateControls(h, p, 0);
+            Morbrel_Render(h, 1, 512, 512);
+            const StagingBuffer& staging = MorbrelStagingBuffer();
+            MachinePicture picture;
+            for (int y = 0; y < kFrameRows; ++y)
+                std::memcpy(picture.At(0, y), staging.Data() + size_t(y) * 512 * 3, size_t(kFrameWidth) * 3);
+            byCounter[Counter(picture)] = picture;
+        }
+    }
+    Morbrel_Dispose(h);
+    return byCounter;
+}
+
+class MorbrelSessionRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch("MorbrelSessionEndToEnd");
+        const fs::path data = s_Folder / "data";
+        const fs::path roms = data / "Corva" / "Roms" / "Morbrel";
+        fs::create_directories(roms / "Sounds");
+        for (const auto& entry : fs::directory_iterator(CORVA_MORBREL_SESSION_ROMS))
+            fs::copy_file(entry.path(), roms / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
+            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
+        {
+            std::ofstream input(s_Folder / "input.txt");
+            input << kInput;
+        }
+        for (int run = 0; run < 2; ++run)
+            s_Runs[run] = RunCommand(Environment(data, Out(run)) + " --headless --scene Morbrel --frames " +
+                                     std::to_string(kFrames) + " --png " + Quoted(Out(run)) + " --input " +
+                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(Out(run).string() + ".log"));
+        // The machine alone gets run 1's inputs at the machine frames that had them (see MachineInput);
+        // a first frame of it alone gives the counter its frames start from.
+        RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames 1 --png " +
+                   Quoted(s_Folder / "machine-first"));
+        s_FirstCounter = Counter(FromPng(ReadPng(FramePath(s_Folder / "machine-first", 1))));
+        {
+            std::ofstream input(s_Folder / "machine-input.txt");
+            input << MachineInput();
+        }
+        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames " +
+                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine") +
+                               " --input " + Quoted(s_Folder / "machine-input.txt"));
+        s_Prefs = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
+                             " \"select cast(key as text) || '=' || value from prefs order by 1\"");
+        s_Variant = RunCommand(Environment(data, Out(2)) + " --headless --scene MorbrelVariant --frames " +
+                               std::to_string(kVariantFrames) + " --png " + Quoted(Out(2)) + " --log " +
+                               Quoted(Out(2).string() + ".log"));
+    }
+
+    static fs::path Out(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
+
+    // The counter run 1 shows in frame f: the machine frame the session ran in frame f - 1.
+    static long ShownCounter(int f) { return Counter(FromScreen(FrameOf(0, f))); }
+
+    // arcade-run's script for the same inputs: its frame k runs the counter of its first frame + k - 1;
+    // the left arrow (bit 5) and the action (bit 1) of players 1-4 at the machine frames whose pictures
+    // run 1 shows from frame a + 2 to b + 1 (see TheScriptedInputsShow...), player 1's start (bit 0) in
+    // the start press's two frames and the session's frame after them, which frame s + 1 shows last.
+    // The coins have no counterpart: the credits differ.
+    static std::string MachineInput()
+    {
+        const long start = ShownCounter(kSecondCoinFrame + 1);
+        std::string script;
+        auto line = [&script](long counter, const std::string& control, bool pressed) {
+            script += std::to_string(counter) + " " + control + (pressed ? " pressed\n" : " released\n");
+        };
+        struct Change
+        {
+            long counter;
+            std::string control;
+            bool pressed;
+        };
+        std::vector<Change> changes;
+        changes.push_back({start - 2, "p1.bit0", true});
+        changes.push_back({start + 1, "p1.bit0", false});
+        for (int p = 1; p <= 4; ++p)
+        {
+            const std::string player = "p" + std::to_string(p);
+            changes.push_back({ShownCounter(kLeftDown + 2), player + ".bit5", true});
+            changes.push_back({ShownCounter(kLeftUp + 1) + 1, player + ".bit5", false});
+            changes.push_back({ShownCounter(kActionDown + 2), player + ".bit1", true});
+            changes.push_back({ShownCounter(kActionUp + 1) + 1, player + ".bit1", false});
+        }
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const Change& a, const Change& b) { return a.counter < b.counter; });
+        for (const Change& change : changes)
+            line(change.counter - s_FirstCounter + 1, change.control, change.pressed);
+        return script;
+    }
+
+    static std::string Environment(const fs::path& data, const fs::path& out)
+    {
+        return "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+               Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
+               CORVA_APP_BINARY;
+    }
+
+    static std::string LogOf(int run) { return ReadText(Out(run).string() + ".log"); }
+    static Picture FrameOf(int run, int f) { return ReadPng(FramePath(Out(run), f)); }
+
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+    static bool PrefsHold(const std::string& line)
+    {
+        return ("\n" + s_Prefs.out).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    static fs::path s_Folder;
+    static long s_FirstCounter;
+    static CommandRun s_Machine;
+    static CommandRun s_Runs[2];
+    static CommandRun s_Prefs;
+    static CommandRun s_Variant;
+};
+
+fs::path MorbrelSessionRun::s_Folder;
+long MorbrelSessionRun::s_FirstCounter = -1;
+CommandRun MorbrelSessionRun::s_Machine;
+CommandRun MorbrelSessionRun::s_Runs[2];
+CommandRun MorbrelSessionRun::s_Prefs;
+CommandRun MorbrelSessionRun::s_Variant;
+
+TEST_F(MorbrelSessionRun, TheRunsStartOnTheirScenesAndEndWithTheirFrames)
+{
+    ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
+    for (int run = 0; run < 3; ++run)
+    {
+        const CommandRun& result = run < 2 ? s_Runs[run] : s_Variant;
+        const int frames = run < 2 ? kFrames : kVariantFrames;
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_TRUE(fs::exists(FramePath(Out(run), frames))) << "run " << run + 1;
+        EXPECT_FALSE(fs::exists(FramePath(Out(run), frames + 1))) << "run " << run + 1;
+        EXPECT_NE(LogOf(run).find(run < 2 ? "Morbrel machine set-up succeeded" : "MorbrelVariant machine set-up succeeded"),
+                  std::string::npos) << "run " << run + 1;
+    }
+    EXPECT_EQ(LogOf(0).find("loading them from the resources"), std::string::npos) << "run 1 reads its ROM folder";
+    EXPECT_NE(LogOf(2).find("MorbrelVariant: the ROM files in"), std::string::npos) << "the later program has no folder";
+    EXPECT_NE(LogOf(2).find("MorbrelVariant: no data folder"), std::string::npos) << "its sounds are the resources'";
+}
+
+// Every frame of run 1 is the machine alone (given the same start, arrow and action at the same
+// machine frames) at the counter the frame draws, through the mirrored and scaled coordinates, but
+// for the credits the coins gave; the rest of the window is black.
+TEST_F(MorbrelSessionRun, EachFrameIsTheMachinesFrameAtTheDrawnCounterButTheCredits)
+{
+    ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const long first = s_FirstCounter;
+    ASSERT_GT(first, 0) << "arcade-run's first frame draws the counter";
+    // The credits: character cells 5 and 6 of row 3.
+    auto credits = [](int column, int row) { return row >= 24 && row < 32 && column >= 40 && column < 56; };
+    int compared = 0;
+    for (int f = 10; f <= kFrames; ++f)
+    {
+        const Picture frame = FrameOf(0, f);
+        ASSERT_EQ(frame.width, kPictureWidth);
+        ASSERT_EQ(frame.height, kPictureRows);
+        const long counter = Counter(FromScreen(frame));
+        ASSERT_GE(counter, first) << "frame " << f;
+        const int machineFrame = int(counter - first) + 1;
+        ASSERT_LE(machineFrame, kMachineFrames) << "frame " << f;
+        const Picture alone = ReadPng(FramePath(s_Folder / "machine", machineFrame));
+        ASSERT_EQ(alone.width, kFrameWidth);
+        for (int y = 0; y < kPictureRows; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
+            {
+                const bool inside = x >= kScreenLeft && x < kScreenLeft + kScreenWidth && y >= kScreenTop &&
+                                    y < kScreenTop + kScreenRows;
+                unsigned char want[3] = {0, 0, 0};
+                if (inside)
+                {
+                    int column = 0, row = 0;
+                    TexelOf(x, y, column, row);
+                    if (credits(column, row))
+                        continue;
+                    std::memcpy(want, alone.At(column, row), 3);
+                }
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(int(frame.At(x, y)[c]), int(want[c]))
+                        << "frame " << f << " (counter " << counter << ") pixel (" << x << ", " << y << ") channel " << c;
+            }
+        ++compared;
+    }
+    EXPECT_EQ(compared, kFrames - 9);
+}
+
+TEST_F(MorbrelSessionRun, TheLaterProgramsFramesAreTheMachineInMode2AtTheDrawnCounter)
+{
+    ASSERT_EQ(s_Variant.status, 0) << s_Variant.out;
+    const std::map<long, MachinePicture> machine = VariantFrames(CORVA_MORBREL_VARIANT_SESSION_ROMS, kVariantFrames + 20);
+    ASSERT_FALSE(machine.empty());
+    for (int f = 10; f <= kVariantFrames; f += 5)
+    {
+        const MachinePicture shown = FromScreen(FrameOf(2, f));
+        const long counter = Counter(shown);
+        auto found = machine.find(counter);
+        ASSERT_NE(found, machine.end()) << "frame " << f << " counter " << counter;
+        for (int y = 0; y < kFrameRows; ++y)
+            for (int x = 0; x < kFrameWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(int(shown.At(x, y)[c]), int(found->second.At(x, y)[c]))
+                        << "frame " << f << " counter " << counter << " texel (" << x << ", " << y << ")";
+    }
+}
+
+// The picture a frame presents is the one the session uploaded at the end of the frame before. One
+// machine frame an engine frame, and one more in the coin's frame (the coin entry runs a frame) and
+// two more in the second coin's (the start press runs two).
+TEST_F(MorbrelSessionRun, TheCounterAdvancesAFrameAFrameAndTheCoinAndStartRunTheirOwn)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        long before = Counter(FromScreen(FrameOf(run, 20)));
+        for (int f = 21; f <= kFrames; ++f)
+        {
+            const long counter = Counter(FromScreen(FrameOf(run, f)));
+            const long extra = f == kCoinFrame + 1 ? 1 : f == kSecondCoinFrame + 1 ? 2 : 0;
+            ASSERT_EQ(counter, before + 1 + extra) << "run " << run + 1 << " frame " << f;
+            before = counter;
+        }
+    }
+}
+
+// The drawn input of the four players: a key read after a machine frame reaches the machine in the
+// next, whose picture the frame after presents, so the left arrow held from frame a to b (its up line)
+// shows in frames a + 2 .. b + 1, the same for the action button that the cabinet poll holds. The
+// start press (the second coin) is the entry point's own: player 0's bit 0 in the start's machine
+// frames, which the next frame presents.
+TEST_F(MorbrelSessionRun, TheScriptedInputsShowInTheDrawnInputWordForTheirLifetimes)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    for (int f = kCoinFrame - 5; f <= kActionUp + 5; ++f)
+    {
+        const MachinePicture shown = FromScreen(FrameOf(0, f));
+        long want = 0;
+        if (f >= kLeftDown + 2 && f <= kLeftUp + 1)
+            want |= 0x20;
+        if (f >= kActionDown + 2 && f <= kActionUp + 1)
+            want |= 0x02;
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(InputOf(shown, p), want | (p == 0 && f == kSecondCoinFrame + 1 ? 0x01 : 0))
+                << "frame " << f << " player " << p;
+    }
+    EXPECT_EQ(CreditsOf(FromScreen(FrameOf(0, kCoinFrame + 2))), 1) << "the first coin is a credit";
+    EXPECT_EQ(GameOf(FromScreen(FrameOf(0, kSecondCoinFrame - 1))), 0) << "no game before the second coin";
+    EXPECT_EQ(GameOf(FromScreen(FrameOf(0, kSecondCoinFrame + 1))), 1) << "the second coin pressed start";
+}
+
+// The game's end is reported once (the attract loop's later changes of the watched word report
+// nothing): 14,760 points, 0.01 a point rounded up to 25 tickets. Run 1 stores the machine's table,
+// run 2 shows it from its first frames and adds its own game below the first.
+TEST_F(MorbrelSessionRun, TheScoreEarnsItsTicketsOnceAndTheTableIsKeptAcrossRuns)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        EXPECT_EQ(Count(LogOf(run), "Tickets: score " + std::to_string(kGameScore) + " in Morbrel"), 1u)
+            << "run " << run + 1;
+        EXPECT_EQ(Count(LogOf(run), "Tickets: score"), 1u) << "run " << run + 1 << ": nothing else is reported";
+    }
+    const long tickets = RoundUpTo25(long(0.01f * double(kGameScore)));
+    ASSERT_EQ(tickets, 150);
+    ASSERT_EQ(s_Prefs.status, 0) << s_Prefs.out;
+    EXPECT_TRUE(PrefsHold("anonymous_Tickets=" + std::to_string(2 * tickets))) << s_Prefs.out;
+    EXPECT_TRUE(PrefsHold("anonymousMorbrel_Best=" + std::to_string(kGameScore))) << s_Prefs.out;
+    std::string table = "[\"AAA\", " + std::to_string(kGameScore) + ", \"AAA\", " + std::to_string(kGameScore);
+    for (int i = 2; i < 40; ++i)
+        table += ", \"   \", 0";
+    EXPECT_TRUE(PrefsHold("anonymousMorbrel_HighScores=" + table + "]")) << s_Prefs.out;
+
+    // "AAA" is 1 x 1600 + 1 x 40 + 1 = 0x0669 in base 40.
+    const MachinePicture firstOfRun1 = FromScreen(FrameOf(0, 10));
+    EXPECT_EQ(RecordScore(firstOfRun1, 0), 0) << "run 1 starts on the cleared table";
+    const MachinePicture endOfRun1 = FromScreen(FrameOf(0, kFrames));
+    EXPECT_EQ(RecordScore(endOfRun1, 0), kGameScore);
+    EXPECT_EQ(RecordName(endOfRun1, 0), 0x0669);
+    const MachinePicture firstOfRun2 = FromScreen(FrameOf(1, 10));
+    EXPECT_EQ(RecordScore(firstOfRun2, 0), kGameScore) << "run 2 shows the stored table";
+    EXPECT_EQ(RecordName(firstOfRun2, 0), 0x0669);
+    EXPECT_EQ(RecordScore(firstOfRun2, 1), 0);
+    const MachinePicture endOfRun2 = FromScreen(FrameOf(1, kFrames));
+    EXPECT_EQ(RecordScore(endOfRun2, 1), kGameScore) << "run 2's game goes below the equal score";
+}
+} // namespace
