@@ -305,6 +305,28 @@ std::string MouseClick(const Spot& at, int down, int up)
            std::to_string(up) + " mouse-up" + point;
 }
 
+// The mouse script of the drawn controls: the coin button at 11 (let go at 13), the stick's knob
+// taken at 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51
+// and the second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A,
+// the player's button) held 80-82 and Space (button C, the start) held 90-92; and the virtual game
+// controller's d-pad right held 95-97.
+constexpr int kKnobDown = 31, kKnobUp = 40;
+
+std::string MouseScript(const Layout& layout)
+{
+    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
+    const int x = int(std::lround(layout.knobX / kDisplayScale));
+    const int y = int(std::lround((kHeight - layout.knobY) / kDisplayScale));
+    const std::string knobAt = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    const std::string knobPulled = " " + std::to_string(x + pull) + " " + std::to_string(y) + "\n";
+    return MouseClick(layout.buttons.at("CoinButton"), 11, 13) + std::to_string(kKnobDown - 1) + " mouse-move" + knobAt +
+           std::to_string(kKnobDown) + " mouse-down" + knobAt + std::to_string(kKnobDown + 1) + " mouse-move" + knobPulled +
+           std::to_string(kKnobUp) + " mouse-up" + knobPulled + MouseClick(layout.buttons.at("FirstButton"), 51, 53) +
+           MouseClick(layout.buttons.at("SecondButton"), 61, 63) +
+           "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n90 key-down Space\n93 key-up Space\n"
+           "95 controller-button dpright down\n98 controller-button dpright up\n";
+}
+
 class CabinetControlsRun : public ::testing::Test
 {
 protected:
@@ -324,17 +346,20 @@ protected:
 
     // Runs the script headless for `frames` frames; the frames land in folder/frames, the sound in
     // folder/capture.raw when `capture` is set (SDL's disk driver).
-    static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false)
+    static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false,
+                          bool windowed = false)
     {
         fs::create_directories(folder / "data");
         std::ofstream(folder / "input.txt") << script;
         const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
                                           : std::string("SDL_AUDIODRIVER=dummy");
-        return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio + " CORVA_BUNDLE_DIR=" +
-                          Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
-                          std::to_string(frames) +
-                          " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
-                          Quoted(folder / "app.log"));
+        const std::string app = "env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio +
+                                (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(s_Bundle) + " " +
+                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frame-time 0.0333333 --frames " +
+                                std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
+                                Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
+        return RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app
+                                   : app);
     }
 
     static Layout s_Layout;
@@ -344,29 +369,13 @@ protected:
 Layout CabinetControlsRun::s_Layout;
 fs::path CabinetControlsRun::s_Folder, CabinetControlsRun::s_Bundle;
 
-// The mouse on the drawn controls: the coin button at 11 (let go at 13), the stick's knob taken at
-// 31 and pulled right by its half size at 32 (full right) until 40, the first button at 51 and the
-// second at 61; then the keys for the same inputs: 5 (the coin) at 70, Left Ctrl (button A, the
-// player's button) held 80-82 and Space (button C, the start) held 90-92.
+// The mouse on the drawn controls and the keys for the same inputs (MouseScript).
 TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 {
     const Layout& layout = s_Layout;
     ASSERT_EQ(layout.buttons.size(), 5u) << "menu, coin, rotate, first and second button in the wide layout";
-    const Spot& coin = layout.buttons.at("CoinButton");
-    const Spot& first = layout.buttons.at("FirstButton");
-    const Spot& second = layout.buttons.at("SecondButton");
-    const int knobDown = 31, knobMove = 32, knobUp = 40;
-    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
-    const std::string knobAt = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale))) + " " +
-                               std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
-    const std::string knobPulled = " " + std::to_string(int(std::lround(layout.knobX / kDisplayScale)) + pull) + " " +
-                                   std::to_string(int(std::lround((kHeight - layout.knobY) / kDisplayScale)));
-    const std::string script = MouseClick(coin, 11, 13) + std::to_string(knobDown - 1) + " mouse-move" + knobAt + "\n" +
-                               std::to_string(knobDown) + " mouse-down" + knobAt + "\n" + std::to_string(knobMove) +
-                               " mouse-move" + knobPulled + "\n" + std::to_string(knobUp) + " mouse-up" + knobPulled + "\n" +
-                               MouseClick(first, 51, 53) + MouseClick(second, 61, 63) +
-                               "70 key-down 5\n71 key-up 5\n80 key-down Left Ctrl\n83 key-up Left Ctrl\n"
-                               "90 key-down Space\n93 key-up Space\n";
+    const int knobDown = kKnobDown, knobMove = kKnobDown + 1, knobUp = kKnobUp;
+    const std::string script = MouseScript(layout);
     const int frames = 100;
     const fs::path folder = s_Folder / "mouse";
     const CommandRun run = Run(folder, script, frames);
@@ -454,10 +463,22 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
     const Rgb ringLeft = PixelAt(pulled, layout.knobX - ringAt, layout.knobY);
     EXPECT_TRUE(ringLeft.b > ringLeft.r + 40) << "the ring stays around the centre: " << Text(ringLeft);
     ASSERT_FALSE(rightFrames.empty()) << "the pulled stick holds right";
+    std::vector<int> padFrames;
+    while (!rightFrames.empty() && rightFrames.back() > knobUp)
+    {
+        padFrames.insert(padFrames.begin(), rightFrames.back());
+        rightFrames.pop_back();
+    }
+    ASSERT_FALSE(rightFrames.empty()) << "the pulled stick holds right";
     EXPECT_GE(rightFrames.front(), knobMove);
     EXPECT_LE(rightFrames.front(), knobMove + 1);
     EXPECT_EQ(rightFrames.back(), knobUp) << "released with the mouse";
     EXPECT_EQ(int(rightFrames.size()), rightFrames.back() - rightFrames.front() + 1) << "held throughout";
+    // The controller's d-pad sets the same bit while held, three frames.
+    ASSERT_EQ(padFrames.size(), 3u) << "the d-pad's right, held three frames";
+    EXPECT_GE(padFrames.front(), 95);
+    EXPECT_LE(padFrames.front(), 96);
+    EXPECT_EQ(padFrames.back(), padFrames.front() + 2);
     EXPECT_TRUE(Near(PixelAt(shot[knobUp + 1], layout.knobX, layout.knobY), layout.knobInk, 2)) << "the knob back";
 
     // The first button (the start) and the second (the player's button) by mouse, one frame each on
@@ -563,7 +584,8 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
                      landscapeMenu.close.paper, 2))
         << "the close button";
     for (const auto& [name, spot] : wide.buttons)
-        EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2)) << name << " hidden while paused";
+        EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
+            << name << " hidden while paused";
     EXPECT_FALSE(Near(PixelAt(paused, wide.knobX, wide.knobY), wide.knobInk, 30)) << "the stick hidden while paused";
     EXPECT_FALSE(Near(PixelAt(shot[pausedTo + 2], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6,
                               landscapeMenu.close.y),
@@ -611,10 +633,12 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
         << "the menu rebuilt in landscape";
     EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
 }
+
 // The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
-// boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes. The capture (real time, as the frames are paced) sounds until the pause, is silent while
-// paused, and the clip goes on after the resume from where it stood: two stretches, apart by the
-// time the paused frames took to come, that together sound as long as the clip mixed offline does
+// boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes.
+// The capture (real time, as the frames are paced) sounds until the pause, is silent while paused,
+// and the clip goes on after the resume from where it stood: two stretches, apart by the time the
+// paused frames took to come, that together sound as long as the clip mixed offline does
 // (from its first to its last sample above the whisper; its cut loses at most the quiet samples at
 // the cut, within two mixer buffers), where a restart would sound the cut part twice.
 TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAfterTheResume)
@@ -672,5 +696,86 @@ TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAf
     EXPECT_GE(before + after, clip - buffers) << "and to its end";
     EXPECT_NEAR(gap, paused, tolerance) << "silent for as long as the machine stood still";
     EXPECT_GT(gap, (resumeAt - pauseAt) / 30.0 - tolerance) << "the frames come at 30 a second at most";
+}
+// The mouse script in a window under Xvfb writes the headless run's frames: the mouse and the keys
+// take the same path through the window's pump as through the headless one.
+TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
+{
+    ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
+    const int frames = 70;
+    const std::string script = MouseScript(s_Layout);
+    const fs::path folders[2] = {s_Folder / "mouse-headless", s_Folder / "mouse-window"};
+    for (int windowed = 0; windowed < 2; ++windowed)
+    {
+        const CommandRun run = Run(folders[windowed], script, frames, false, windowed == 1);
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(folders[windowed] / "app.log");
+    }
+    for (int f = 1; f <= frames; ++f)
+        EXPECT_EQ(ReadText(FramePath(folders[1] / "frames", f)), ReadText(FramePath(folders[0] / "frames", f)))
+            << "frame " << f << " of the window differs from the headless run's";
+    const Picture pulled = ReadPng(FramePath(folders[1] / "frames", kKnobDown + 3));
+    ASSERT_EQ(pulled.width, kWidth);
+    EXPECT_EQ(HeldOf(pulled).player & 0x08, 0x08) << "the window's stick pulled right";
+}
+// A 4:3 screen (1024 x 768 points at scale 2: 2048 x 1536 pixels, a device generation the ratio
+// classifies) takes the square cabinet: its sides, 136.5333 units each beside the picture, and the
+// square variant's landscape layout, whose buttons and stick sit where the description puts them in
+// the 1024-unit-high view. The wide layout's spots show none of its faces.
+TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
+{
+    constexpr int kSquareWidth = 2048, kSquareHeight = 1536;
+    const fs::path folder = s_Folder / "square";
+    const fs::path bundle = folder / "bundle";
+    fs::create_directories(folder);
+    fs::copy(s_Bundle, bundle, fs::copy_options::recursive);
+    json configuration = json::parse(ReadText(bundle / "Configuration.json"));
+    configuration["device"]["model"] = "iPad4,1";
+    configuration["device"]["screenWidth"] = kSquareWidth / kDisplayScale;
+    configuration["device"]["screenHeight"] = kSquareHeight / kDisplayScale;
+    std::ofstream(bundle / "Configuration.json") << configuration.dump(2);
+    fs::create_directories(folder / "data");
+    // The coin once the cabinet controller's start-up block (ten frames) is over: the game's own
+    // buttons and the stick show with it.
+    std::ofstream(folder / "input.txt") << "15 key-down 5\n16 key-up 5\n";
+    const int frames = 22;
+    const CommandRun run =
+        RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+                   Quoted(bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
+                   std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
+                   Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+    const Picture frame = ReadPng(FramePath(folder / "frames", frames));
+    ASSERT_EQ(frame.width, kSquareWidth);
+    ASSERT_EQ(frame.height, kSquareHeight);
+
+    const json scene = SceneDescription();
+    const View square{double(kSquareWidth), double(kSquareHeight), 2.0 * kOrthographicSize / kSquareHeight,
+                      LandscapeCentreZ(scene)};
+    const Layout layout = LayoutFromDescription("Landscape", &square);
+    ASSERT_EQ(layout.buttons.size(), 5u);
+    for (const auto& [name, spot] : layout.buttons)
+    {
+        const Rgb got = PixelAt(frame, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_TRUE(Near(got, spot.paper, 2)) << name << " of the square layout: " << Text(got);
+    }
+    EXPECT_TRUE(Near(PixelAt(frame, layout.knobX, layout.knobY), layout.knobInk, 2)) << "the square layout's stick";
+    // The sides: the square cabinet's quads, the picture between them.
+    const json* cabinet = Named(scene["prefabs"], "SquareCabinet");
+    const json* left = Named((*cabinet)["children"], "LeftSide");
+    const Spot side = SpotAt(square, (*left)["position"][0].get<double>(), (*left)["position"][2].get<double>(),
+                             (*left)["scale"][0].get<double>(), -(*left)["scale"][2].get<double>());
+    for (double x : {side.x - side.halfWidth + 3, side.x + side.halfWidth - 3, kSquareWidth - side.x - side.halfWidth + 3})
+    {
+        const Rgb got = PixelAt(frame, x, kSquareHeight * 0.65);
+        bool stripe = false;
+        for (const Rgb& c : s_Layout.sideColours)
+            stripe = stripe || Near(got, c, 2);
+        EXPECT_TRUE(stripe) << "the square cabinet's side at x " << x << ": " << Text(got);
+    }
+    const Rgb picture = PixelAt(frame, side.x + side.halfWidth + 3, kSquareHeight * 0.65);
+    bool stripe = false;
+    for (const Rgb& c : s_Layout.sideColours)
+        stripe = stripe || Near(picture, c, 2);
+    EXPECT_FALSE(stripe) << "the picture begins where the side ends";
 }
 } // namespace
