@@ -1,0 +1,297 @@
+// The controller step and layer evaluation on constants built here: a generic avatar, dense clips
+// whose samples the tests read back in double, one-state and two-state machines, and layers laid
+// over one another; every expected value is worked out from the clip's samples at the clip time the
+// test computes from the state's time.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Runtime/Animator/Tarvolo/ControllerEvaluation.h"
+#include "Runtime/Animator/Tarvolo/EvaluationRecords.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
+#include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
+#include "Runtime/Animator/Tarvolo/StateLeafEvaluation.h"
+#include "Runtime/Animator/Tarvolo/StateMachine.h"
+#include "Runtime/Animator/Tarvolo/Tests/DenseMuscleClip.h"
+#include "Runtime/Animator/Tarvolo/Tests/StateMachineTestSupport.h"
+#include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
+
+namespace tarvolo
+{
+namespace
+{
+using testdata::DenseMuscleClip;
+
+// The Animator's values: two positions, a rotation, a scale, three floats and an int.
+const UInt32 kValueTypes[] = {kPositionType, kPositionType, kQuaternionType, kScaleType,
+                              kFloatType,    kFloatType,    kFloatType,      kInt32Type};
+constexpr UInt32 kFrames = 11;
+constexpr float kRate = 10.0f;
+// The object references an int curve picks from.
+const SInt32 kReferences[3] = {501, 502, 503};
+
+// Curve c at frame f, linear in f so that the dense sampler's interpolation is exact.
+float Sample(UInt32 c, UInt32 f, float base)
+{
+    return base + 0.5f * (float)c + 0.1f * (float)f * (1.0f + 0.3f * (float)c);
+}
+
+// A one-second dense clip over the curves the layout names: curve indices of position 0, the
+// rotation, the scale, float 0, float 1 and the int (-1 where the clip has none).
+struct TestClip
+{
+    SInt16 position0, rotation, scale, float0, float1, intCurve;
+    std::unique_ptr<DenseMuscleClip> dense;
+    std::vector<ValueDelta> deltas;
+    SInt16 positions[2], rotations[1], scales[1], floats[3], ints[1];
+
+    TestClip(SInt16 p0, SInt16 q, SInt16 s, SInt16 f0, SInt16 f1, SInt16 i, float base, bool loop)
+        : position0(p0), rotation(q), scale(s), float0(f0), float1(f1), intCurve(i)
+    {
+        UInt32 curves = 0;
+        for (SInt16 c : {p0, q, s, f0, f1, i})
+            curves = c >= 0 && (UInt32)c + 4 > curves ? (UInt32)c + 4 : curves;
+        std::vector<float> frames(kFrames * curves);
+        for (UInt32 f = 0; f < kFrames; ++f)
+            for (UInt32 c = 0; c < curves; ++c)
+                frames[f * curves + c] = (i >= 0 && c == (UInt32)i) ? 2.0f : Sample(c, f, base);
+        dense = std::make_unique<DenseMuscleClip>(curves, frames, kRate);
+        ClipMuscleConstant& k = *dense->constant;
+        k.m_StartTime = 0.0f;
+        k.m_StopTime = 1.0f;
+        k.m_LoopTime = loop;
+        deltas.resize(curves);
+        for (UInt32 c = 0; c < curves; ++c)
+            deltas[c] = {frames[c], frames[(kFrames - 1) * curves + c]};
+        k.m_ValueArrayDeltaCount = curves;
+        k.m_ValueArrayDelta.Set(deltas.data());
+        positions[0] = p0;
+        positions[1] = -1;
+        rotations[0] = q;
+        scales[0] = s;
+        floats[0] = f0;
+        floats[1] = f1;
+        floats[2] = -1;
+        ints[0] = i;
+    }
+    void Fill(AnimationSetClip& record, SInt32 index) const
+    {
+        record.m_Clip = dense->constant.get();
+        record.m_ClipIndex = index;
+        record.m_TotalUsedOptimizedCurveCount = dense->curves;
+        record.m_PositionIndices = const_cast<SInt16*>(positions);
+        record.m_RotationIndices = const_cast<SInt16*>(rotations);
+        record.m_ScaleIndices = const_cast<SInt16*>(scales);
+        record.m_FloatIndices = const_cast<SInt16*>(floats);
+        record.m_IntIndices = const_cast<SInt16*>(ints);
+        record.m_PPtrCurveMapping = kReferences;
+        record.m_PPtrCurveMappingCount = 3;
+    }
+    double At(SInt16 c, UInt32 component, double t) const { return dense->At((UInt32)c + component, t); }
+};
+
+// The values an Animator ends with: entry by entry, expected in double.
+struct Expected
+{
+    double position0[3], position1[3], rotation[4], scale[3], floats[3];
+    SInt32 intValue;
+};
+
+// The defaults of the Animator's values, distinct from anything a clip samples.
+void FillDefaults(ValueArray& d)
+{
+    d.m_PositionValues[0] = float4(-1, -2, -3, 0);
+    d.m_PositionValues[1] = float4(-4, -5, -6, 0);
+    d.m_QuaternionValues[0] = float4(0, 0, 0, 1);
+    d.m_ScaleValues[0] = float4(2, 2, 2, 1);
+    d.m_FloatValues[0] = -7;
+    d.m_FloatValues[1] = -8;
+    d.m_FloatValues[2] = -9;
+    d.m_IntValues[0] = 77;
+}
+
+// An Animator's records over a generic avatar of three nodes and a controller of one machine per
+// layer, each machine's states playing one clip each (clip indices 0, 1, ... in layer and state order).
+struct Rig
+{
+    testdata::Arena arena;
+    memory::ChainedAllocator records;
+    AvatarConstant avatar;
+    ValueArrayConstant* values = nullptr;
+    ValueArray* defaults = nullptr;
+    testdata::Parameters parameters{{{900u, kBoolType}, {901u, kTriggerType}, {902u, kFloatType}}};
+    ControllerConstant* controller = nullptr;
+    AnimationSet* set = nullptr;
+    ControllerBindingData binding;
+    AvatarMemory* memory = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    AvatarOutput* output = nullptr;
+    ControllerMemory* controllerMemory = nullptr;
+    AnimationSetMemory* setMemory = nullptr;
+    ControllerWorkspace* cws = nullptr;
+
+    // layers[l] lists the states of layer l's machine: per state its transitions.
+    Rig(const std::vector<std::vector<std::vector<TransitionConstant*>>>& layers, const std::vector<const TestClip*>& clips,
+        const std::vector<SInt32>& blendingModes = {})
+    {
+        avatar.m_AvatarSkeleton.Set(&testdata::MakeSkeleton(arena.allocator, {-1, 0, 1}, {1, 2, 3}));
+        avatar.m_AvatarSkeletonPose.Set(&testdata::MakePose(arena.allocator, 3, 0.5f));
+        values = CreateValueArrayConstantFromTypes(kValueTypes, 8, arena.allocator);
+        defaults = CreateValueArray(values, arena.allocator);
+        FillDefaults(*defaults);
+
+        std::vector<LayerConstant*> layerConstants;
+        std::vector<StateMachineConstant*> machines;
+        UInt32 clip = 0;
+        for (size_t l = 0; l < layers.size(); ++l)
+        {
+            std::vector<StateConstant*> states;
+            for (size_t s = 0; s < layers[l].size(); ++s)
+                states.push_back(arena.State({arena.Tree({arena.Leaf(100 + clip++)})}, layers[l][s], (UInt32)(10 + s)));
+            machines.push_back(arena.Machine(states, {}));
+            LayerConstant* layer = CreateLayerConstant((UInt32)l, 0, arena.allocator);
+            layer->m_LayerBlendingMode = l < blendingModes.size() ? blendingModes[l] : 0;
+            layerConstants.push_back(layer);
+        }
+        controller = CreateControllerConstant((UInt32)layerConstants.size(), layerConstants.data(), (UInt32)machines.size(),
+                                              machines.data(), parameters.constant, parameters.values, arena.allocator);
+        set = CreateAnimationSet(*controller, (UInt32)clips.size(), records);
+        for (size_t c = 0; c < clips.size(); ++c)
+            clips[c]->Fill(set->m_ClipConstant[c], (SInt32)c);
+        set->m_DynamicFullValuesConstant = values;
+        set->m_ClipPPtrElementSize = 4;
+
+        binding.m_DynamicValuesConstant = values;
+        binding.m_DynamicValuesDefault = defaults;
+        binding.m_AvatarConstant = &avatar;
+        binding.m_ControllerConstant = controller;
+        binding.m_AnimationSet = set;
+
+        memory = CreateAvatarMemory(avatar, records);
+        input = CreateAvatarInput(avatar, records);
+        workspace = CreateAvatarWorkspace(avatar, records);
+        output = CreateAvatarOutput(avatar, true, records);
+        controllerMemory = CreateControllerMemory(*controller, avatar, *set, values, records);
+        setMemory = CreateAnimationSetMemory(*set, 0, records);
+        cws = CreateControllerWorkspace(*controller, avatar, *set, values, records);
+        memory->m_ControllerMemory.Set(controllerMemory);
+        workspace->m_ControllerWorkspace = cws;
+        output->m_DynamicValuesOutput = CreateValueArray(values, records);
+    }
+    bool Ready() const { return memory && input && workspace && output && controllerMemory && setMemory && cws; }
+
+    void Frame(float dt)
+    {
+        input->m_DeltaTime = dt;
+        ControllerStep(avatar, *input, *output, *memory, *workspace, controller, set);
+        EvaluateLayers(binding, *input, *output, *memory, *workspace, *setMemory);
+    }
+    StateMachineOutput& Machine(UInt32 s) { return *cws->m_StateMachineOutput[s]; }
+    const ValueArray& Out() const { return *output->m_DynamicValuesOutput; }
+};
+
+// What the clip gives at clip time t, the defaults where it has no curve.
+Expected FromClip(const TestClip& clip, double t)
+{
+    Expected e{{-1, -2, -3}, {-4, -5, -6}, {0, 0, 0, 1}, {2, 2, 2}, {-7, -8, -9}, 77};
+    for (UInt32 i = 0; i < 3; ++i)
+    {
+        if (clip.position0 >= 0)
+            e.position0[i] = clip.At(clip.position0, i, t);
+        if (clip.scale >= 0)
+            e.scale[i] = clip.At(clip.scale, i, t);
+    }
+    for (UInt32 i = 0; clip.rotation >= 0 && i < 4; ++i)
+        e.rotation[i] = clip.At(clip.rotation, i, t);
+    if (clip.float0 >= 0)
+        e.floats[0] = clip.At(clip.float0, 0, t);
+    if (clip.float1 >= 0)
+        e.floats[1] = clip.At(clip.float1, 0, t);
+    if (clip.intCurve >= 0)
+        e.intValue = kReferences[2];
+    return e;
+}
+
+float Lane(const float4& v, UInt32 i)
+{
+    return i == 0 ? v.x : i == 1 ? v.y : i == 2 ? v.z : v.w;
+}
+
+void ExpectValues(const ValueArray& v, const Expected& e, double tolerance = 2e-5)
+{
+    for (UInt32 i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(Lane(v.m_PositionValues[0], i), e.position0[i], tolerance) << "position 0 component " << i;
+        EXPECT_NEAR(Lane(v.m_PositionValues[1], i), e.position1[i], tolerance) << "position 1 component " << i;
+        EXPECT_NEAR(Lane(v.m_ScaleValues[0], i), e.scale[i], tolerance) << "scale component " << i;
+        EXPECT_NEAR(v.m_FloatValues[i], e.floats[i], tolerance) << "float " << i;
+    }
+    for (UInt32 i = 0; i < 4; ++i)
+        EXPECT_NEAR(Lane(v.m_QuaternionValues[0], i), e.rotation[i], tolerance) << "rotation component " << i;
+    EXPECT_EQ(v.m_IntValues[0], e.intValue);
+}
+
+// The clip time of a state's normalised time, worked out here: looping adds both offsets and keeps
+// the fraction; otherwise the time is clamped and the offsets ignored; reversing mirrors it.
+double ClipTimeOf(double stateTime, double clipOffset, double leafOffset, bool loop, bool reverse)
+{
+    double u = loop ? stateTime + clipOffset + leafOffset - std::floor(stateTime + clipOffset + leafOffset)
+                    : std::min(1.0, std::max(0.0, stateTime));
+    return reverse ? 1.0 - u : u;
+}
+} // namespace
+
+TEST(ControllerEvaluation, OneStateOneClipGivesTheClipAtItsClipTime)
+{
+    struct Case
+    {
+        const char* name;
+        bool loop;
+        float clipOffset, leafOffset;
+        bool reverse;
+        float stateTime;
+    } cases[] = {
+        {"looping, both offsets", true, 0.1f, 0.15f, false, 0.9f},
+        {"looping past the first cycle", true, 0.0f, 0.0f, false, 1.3f},
+        {"clamped at the stop", false, 0.1f, 0.15f, false, 1.7f},
+        {"clamped and reversed: the start", false, 0.0f, 0.0f, true, 1.7f},
+        {"looping and reversed", true, 0.25f, 0.0f, true, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestClip clip(0, 3, 7, 10, -1, 11, 0.25f, c.loop);
+        clip.dense->constant->m_CycleOffset = c.clipOffset;
+        Rig rig({{{}}}, {&clip});
+        ASSERT_TRUE(rig.Ready());
+        rig.input->m_DeltaTime = c.stateTime;
+        ControllerStep(rig.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, rig.controller, rig.set);
+        StateOutput& state = rig.Machine(0).m_CurrentState;
+        ASSERT_NEAR(state.m_NormalizedTime, c.stateTime, 1e-6) << "a one-second state advances by the delta time";
+        MotionSetLeafList& leaves = state.m_MotionSetLeafLists[0];
+        ASSERT_EQ(leaves.m_Count, 1u);
+        leaves.m_CycleOffsets[0] = c.leafOffset;
+        leaves.m_Reverse[0] = c.reverse;
+        // The layer values keep a mark: a single full-weight leaf of layer 0 goes straight to the output.
+        CopyValueArray(rig.defaults, rig.cws->m_LayerValues.Get());
+        rig.cws->m_LayerValues->m_FloatValues[0] = 1234.0f;
+        EvaluateLayers(rig.binding, *rig.input, *rig.output, *rig.memory, *rig.workspace, *rig.setMemory);
+
+        const double t = ClipTimeOf(c.stateTime, c.clipOffset, c.leafOffset, c.loop, c.reverse);
+        ExpectValues(rig.Out(), FromClip(clip, t));
+        EXPECT_EQ(rig.cws->m_LayerValues->m_FloatValues[0], 1234.0f) << "no copy into the layer values";
+        ASSERT_EQ(rig.cws->m_EvaluatedClipCount, 1u);
+        EXPECT_NEAR(rig.cws->m_EvaluatedClips[0].m_Time, t, 1e-6);
+        EXPECT_EQ(rig.cws->m_EvaluatedClips[0].m_Weight, 1.0f);
+        EXPECT_EQ(rig.cws->m_EvaluatedClips[0].m_Reverse, c.reverse);
+        // Only what the clip animates is flagged in the leaf mask.
+        EXPECT_TRUE(rig.cws->m_LeafMask->m_PositionValues[0]);
+        EXPECT_FALSE(rig.cws->m_LeafMask->m_PositionValues[1]);
+        EXPECT_FALSE(rig.cws->m_LeafMask->m_FloatValues[1]);
+    }
+}
+} // namespace tarvolo
