@@ -122,7 +122,7 @@ struct Rig
     AvatarConstant avatar;
     ValueArrayConstant* values = nullptr;
     ValueArray* defaults = nullptr;
-    testdata::Parameters parameters{{{900u, kBoolType}, {901u, kTriggerType}, {902u, kFloatType}}};
+    testdata::Parameters parameters{{{900u, kBoolType}, {901u, kTriggerType}, {902u, kFloatType}, {903u, kTriggerType}}};
     ControllerConstant* controller = nullptr;
     AnimationSet* set = nullptr;
     ControllerBindingData binding;
@@ -292,6 +292,145 @@ TEST(ControllerEvaluation, OneStateOneClipGivesTheClipAtItsClipTime)
         EXPECT_TRUE(rig.cws->m_LeafMask->m_PositionValues[0]);
         EXPECT_FALSE(rig.cws->m_LeafMask->m_PositionValues[1]);
         EXPECT_FALSE(rig.cws->m_LeafMask->m_FloatValues[1]);
+    }
+}
+
+// An int curve's sampled float picks an object reference; one that names no entry of the mapping
+// takes the default rather than reading past the mapping.
+TEST(ControllerEvaluation, IntValuesPickOnlyEntriesOfTheMapping)
+{
+    struct Case
+    {
+        float sampled;
+        SInt32 expected;
+        bool flagged;
+    } cases[] = {{0.0f, 501, true},
+                 {1.0f, 502, true},
+                 {2.9f, 503, true},
+                 {3.0f, 77, false},
+                 {1e10f, 77, false},
+                 {-1.0f, 77, false},
+                 {-0.5f, 77, false},
+                 {std::numeric_limits<float>::quiet_NaN(), 77, false},
+                 {std::numeric_limits<float>::infinity(), 77, false}};
+    TestClip clip(0, -1, -1, -1, -1, 3, 0.0f, true);
+    testdata::Arena arena;
+    ValueArrayConstant* constant = CreateValueArrayConstantFromTypes(kValueTypes, 8, arena.allocator);
+    ValueArray* defaults = CreateValueArray(constant, arena.allocator);
+    FillDefaults(*defaults);
+    ValueArray* values = CreateValueArray(constant, arena.allocator);
+    ValueArrayMask* mask = CreateValueArrayMask(constant, arena.allocator);
+    AnimationSetClip record;
+    clip.Fill(record, 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sampled);
+        const float buffer[4] = {1.0f, 2.0f, 3.0f, c.sampled};
+        ScatterClipValues(*defaults, record, buffer, 4, *values, *mask);
+        EXPECT_EQ(values->m_IntValues[0], c.expected);
+        EXPECT_EQ(mask->m_IntValues[0], c.flagged);
+        EXPECT_EQ(values->m_PositionValues[0].y, 2.0f);
+    }
+    // A clip without a mapping picks nothing.
+    record.m_PPtrCurveMapping = nullptr;
+    const float buffer[4] = {1.0f, 2.0f, 3.0f, 1.0f};
+    ScatterClipValues(*defaults, record, buffer, 4, *values, *mask);
+    EXPECT_EQ(values->m_IntValues[0], 77);
+}
+
+// A transition from A to B on a trigger: the trigger is consumed, one not used stays set, and during
+// the transition every value is (1 - b) A + b B with b the machine's blend factor, the defaults
+// standing in for what one of the clips lacks.
+TEST(ControllerEvaluation, TransitionBlendsTheTwoStates)
+{
+    testdata::Arena transitions;
+    TestClip a(0, -1, -1, 3, -1, 4, 0.25f, true);
+    TestClip b(2, -1, -1, 0, 1, -1, 3.0f, true);
+    ConditionConstant* onTrigger = transitions.Condition(1, 901);
+    TransitionConstant* toB = transitions.Transition(1, 0.5f, 0.0f, {onTrigger});
+    Rig rig({{{toB}, {}}}, {&a, &b});
+    ASSERT_TRUE(rig.Ready());
+    rig.parameters.SetBool(903, true);
+    rig.Frame(0.2f);
+    EXPECT_EQ(rig.controllerMemory->m_StateMachineMemory[0]->m_CurrentStateIndex, 0u);
+    ExpectValues(rig.Out(), FromClip(a, 0.2));
+
+    ValueArray& parameters = *rig.controllerMemory->m_Values;
+    parameters.m_BoolValues[rig.parameters.Entry(901).m_Index] = true;
+    parameters.m_BoolValues[rig.parameters.Entry(903).m_Index] = true;
+    rig.Frame(0.1f);
+    rig.Frame(0.1f);
+    ASSERT_TRUE(rig.controllerMemory->m_StateMachineMemory[0]->m_InTransition);
+
+    const StateMachineOutput& o = rig.Machine(0);
+    const double f = o.m_BlendFactor;
+    ASSERT_GT(f, 0.05);
+    ASSERT_LT(f, 0.95);
+    const Expected ea = FromClip(a, ClipTimeOf(o.m_CurrentState.m_NormalizedTime, 0, 0, true, false));
+    const Expected eb = FromClip(b, ClipTimeOf(o.m_NextState.m_NormalizedTime, 0, 0, true, false));
+    Expected e = ea;
+    for (UInt32 i = 0; i < 3; ++i)
+    {
+        e.position0[i] = (1 - f) * ea.position0[i] + f * eb.position0[i];
+        e.floats[i] = (1 - f) * ea.floats[i] + f * eb.floats[i];
+    }
+    e.intValue = f < 0.5 ? ea.intValue : eb.intValue;
+    ExpectValues(rig.Out(), e);
+    EXPECT_EQ(rig.cws->m_EvaluatedClipCount, 2u);
+    EXPECT_NEAR(rig.cws->m_EvaluatedClips[0].m_Weight, 1 - f, 1e-6);
+    EXPECT_NEAR(rig.cws->m_EvaluatedClips[1].m_Weight, f, 1e-6);
+    // The snapshot an interruption would start from holds the layer's result.
+    const BlendingState& snapshot = rig.controllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    EXPECT_NEAR(snapshot.m_DynamicValuesBlending->m_FloatValues[1], e.floats[1], 2e-5);
+
+    // The transition completes: B alone, and the trigger it used is consumed.
+    for (int frame = 0; frame < 10 && rig.controllerMemory->m_StateMachineMemory[0]->m_InTransition; ++frame)
+        rig.Frame(0.1f);
+    ASSERT_FALSE(rig.controllerMemory->m_StateMachineMemory[0]->m_InTransition);
+    EXPECT_EQ(rig.controllerMemory->m_StateMachineMemory[0]->m_CurrentStateIndex, 1u);
+    EXPECT_FALSE(parameters.m_BoolValues[rig.parameters.Entry(901).m_Index]) << "consumed by the transition";
+    EXPECT_TRUE(parameters.m_BoolValues[rig.parameters.Entry(903).m_Index]) << "no transition uses it";
+    rig.Frame(0.1f);
+    EXPECT_EQ(rig.cws->m_EvaluatedClipCount, 1u);
+    ExpectValues(rig.Out(), FromClip(b, ClipTimeOf(rig.Machine(0).m_CurrentState.m_NormalizedTime, 0, 0, true, false)));
+}
+
+// A base layer, an overriding layer under a mask and an additive layer, with the weights of each
+// case: the override mixes only the masked entries, the additive layer adds its clip's change from
+// the clip's start, and a layer of weight 0 changes nothing although its machine runs.
+TEST(ControllerEvaluation, OverrideUnderAMaskAndAdditiveLayers)
+{
+    struct Case
+    {
+        float overrideWeight, additiveWeight;
+    } cases[] = {{0.4f, 0.5f}, {0.0f, 0.5f}, {0.4f, 0.0f}, {1.0f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.overrideWeight << " " << c.additiveWeight);
+        TestClip base(0, -1, -1, 3, -1, -1, 0.25f, true);
+        TestClip over(0, -1, -1, 3, 4, -1, 3.0f, true);
+        TestClip add(0, -1, -1, -1, 3, -1, 5.0f, true);
+        Rig rig({{{}}, {{}}, {{}}}, {&base, &over, &add}, {0, 0, 1});
+        ASSERT_TRUE(rig.Ready());
+        ValueArrayMask* mask = CreateValueArrayMask(rig.values, rig.arena.allocator);
+        mask->m_PositionValues[0] = true;
+        mask->m_FloatValues[0] = true;
+        rig.set->m_DynamicValuesMaskArray[1] = mask;
+        rig.controllerMemory->m_LayerWeights[1] = c.overrideWeight;
+        rig.controllerMemory->m_LayerWeights[2] = c.additiveWeight;
+        rig.Frame(0.3f);
+        ASSERT_EQ(rig.controllerMemory->m_StateMachineMemory[1]->m_MotionSetAutoWeightArray[0], 1.0f);
+        EXPECT_NEAR(rig.Machine(1).m_CurrentState.m_NormalizedTime, 0.3, 1e-6) << "the machine runs at any weight";
+
+        const double t = 0.3, w1 = c.overrideWeight, w2 = c.additiveWeight;
+        const Expected eb = FromClip(base, t), eo = FromClip(over, t), ea = FromClip(add, t), a0 = FromClip(add, 0.0);
+        Expected e = eb;
+        for (UInt32 i = 0; i < 3; ++i)
+            e.position0[i] = (1 - w1) * eb.position0[i] + w1 * eo.position0[i] + w2 * (ea.position0[i] - a0.position0[i]);
+        e.floats[0] = (1 - w1) * eb.floats[0] + w1 * eo.floats[0];
+        // Float 1: the override's mask leaves it out; the additive layer adds to the default.
+        e.floats[1] = -8 + w2 * (ea.floats[1] - a0.floats[1]);
+        ExpectValues(rig.Out(), e);
     }
 }
 } // namespace tarvolo
