@@ -111,6 +111,82 @@ void CopyClipStartStopValues(const ClipMuscleConstant& constant, const Animation
     }
 }
 
+void TransferRootMotionToBone(const ControllerBindingData& binding, const xform& x, ValueArray& values,
+                              AvatarWorkspace& workspace)
+{
+    using namespace math;
+    const AvatarConstant* avatar = binding.m_AvatarConstant;
+    if (!avatar || avatar->m_RootMotionSkeleton.IsNull() || !workspace.m_RootMotionSkeletonPoseWsA ||
+        !workspace.m_RootMotionSkeletonPoseWsB || !binding.m_SkeletonTQSMap)
+        return;
+    const Skeleton& r = *avatar->m_RootMotionSkeleton;
+    SkeletonPose& local = *workspace.m_RootMotionSkeletonPoseWsA;
+    SkeletonPose& global = *workspace.m_RootMotionSkeletonPoseWsB;
+    const SInt32* map = avatar->m_RootMotionSkeletonIndexArray.Get();
+    const Skeleton* avatarSkeleton = avatar->m_AvatarSkeleton.Get();
+    const SkeletonPose* avatarPose = avatar->m_AvatarSkeletonPose.Get();
+    const UInt32 count = r.m_Count;
+    if (count < 2 || !map || avatar->m_RootMotionSkeletonIndexCount < count || local.m_Count < count ||
+        global.m_Count < count || !avatarSkeleton || !avatarPose || avatarPose->m_Count < avatarSkeleton->m_Count)
+        return;
+    const Node* nodes = r.m_Node.Get();
+    const SInt32 last = (SInt32)count - 1;
+    // The chain from the bone up to (not including) node 0; a parent that is no earlier node ends it.
+    auto parentOf = [&](SInt32 i) { return nodes[i].m_ParentId < i ? nodes[i].m_ParentId : -1; };
+    auto tqs = [&](SInt32 i, int component) -> SInt32 {
+        const SInt32 a = map[i];
+        if (a < 0 || (UInt32)a >= avatarSkeleton->m_Count)
+            return -2;
+        return binding.m_SkeletonTQSMap[3 * a + component];
+    };
+
+    xform* l = local.m_X.Get();
+    xform* g = global.m_X.Get();
+    l[0] = xform();
+    for (SInt32 i = last; i > 0; i = parentOf(i))
+    {
+        const SInt32 a = map[i];
+        const xform& rest = (a >= 0 && (UInt32)a < avatarSkeleton->m_Count) ? avatarPose->m_X[a] : xform();
+        const SInt32 p = tqs(i, 0), q = tqs(i, 1), s = tqs(i, 2);
+        l[i].t = p >= 0 && (UInt32)p < values.m_PositionCount ? values.m_PositionValues[p] : rest.t;
+        l[i].q = q >= 0 && (UInt32)q < values.m_QuaternionCount ? values.m_QuaternionValues[q] : rest.q;
+        l[i].s = s >= 0 && (UInt32)s < values.m_ScaleCount ? values.m_ScaleValues[s] : rest.s;
+    }
+    SkeletonPoseLocalToGlobal(r, local, global);
+    l[0] = x;
+    const SInt32 parent = parentOf(last);
+    if (avatar->m_RootMotionBoneIndex >= 1)
+    {
+        // Ancestors first: collect the chain above the bone, then walk it down from node 0.
+        SInt32 chain[64];
+        SInt32 n = 0;
+        for (SInt32 i = parent; i >= 0 && n < 64; i = i == 0 ? -1 : parentOf(i))
+            chain[n++] = i;
+        for (SInt32 k = n; k-- > 0;)
+        {
+            const SInt32 i = chain[k];
+            const SInt32 up = i == 0 ? -1 : parentOf(i);
+            if (up < 0)
+                g[i] = l[i];
+            else
+                StoreX(g[i], Mul(LoadX(g[up]), LoadX(l[i])));
+        }
+    }
+    if (parent >= 0)
+        StoreX(l[last], InvMul(LoadX(g[parent]), LoadX(g[last])));
+    l[0] = xform();
+    for (SInt32 i = last; i > 0; i = parentOf(i))
+    {
+        const SInt32 p = tqs(i, 0), q = tqs(i, 1), s = tqs(i, 2);
+        if (p >= 0 && (UInt32)p < values.m_PositionCount)
+            values.m_PositionValues[p] = l[i].t;
+        if (q >= 0 && (UInt32)q < values.m_QuaternionCount)
+            values.m_QuaternionValues[q] = l[i].q;
+        if (s >= 0 && (UInt32)s < values.m_ScaleCount)
+            values.m_ScaleValues[s] = l[i].s;
+    }
+}
+
 void EvaluateStateLeaves(const ControllerBindingData& binding, const AvatarInput& input, UInt32 layerIndex,
                          bool additive, float stateWeight, bool current, UInt32& n,
                          AnimationSetMemory& setMemory, AvatarWorkspace& workspace, AvatarOutput* output,
@@ -214,8 +290,12 @@ void EvaluateStateLeaves(const ControllerBindingData& binding, const AvatarInput
             {
                 ResetMotionOutput(*motion);
             }
-            // A generic root-motion bone keeps its animated values: the transfer of the root's motion
-            // out of the bone's chain is not made yet.
+            else
+            {
+                TransferRootMotionToBone(binding, motion->m_MotionStartX, *cws->m_StartValues, workspace);
+                TransferRootMotionToBone(binding, motion->m_MotionStopX, *cws->m_StopValues, workspace);
+                TransferRootMotionToBone(binding, motion->m_MotionX, values, workspace);
+            }
             const SInt32 gravity = set->m_GravityWeightIndex;
             if (gravity >= 0 && (UInt32)gravity < values.m_FloatCount && cws->m_LeafMask->m_FloatValues[gravity])
                 motion->m_GravityWeight = values.m_FloatValues[gravity];

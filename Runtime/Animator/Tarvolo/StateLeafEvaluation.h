@@ -28,4 +28,10 @@ void ScatterClipValues(const ValueArray& defaults, const AnimationSetClip& clip,
 // scale and float.
 void CopyClipStartStopValues(const ClipMuscleConstant& constant, const AnimationSetClip& clip,
                              const ValueArrayMask& mask, ValueArray& start, ValueArray& stop);
+
+// For a generic avatar with a root-motion bone: the root takes the motion's transform x while the
+// bone keeps its world transform, so the bone chain's values hold the bone relative to the moved
+// root. A root-motion skeleton of the avatar root alone leaves the values as they are.
+void TransferRootMotionToBone(const ControllerBindingData& binding, const xform& x, ValueArray& values,
+                              AvatarWorkspace& workspace);
 } // namespace tarvolo

@@ -433,4 +433,108 @@ TEST(ControllerEvaluation, OverrideUnderAMaskAndAdditiveLayers)
         ExpectValues(rig.Out(), e);
     }
 }
+
+// A generic avatar whose root-motion bone sits at depth 1 or 2 of the chain: the root takes the
+// motion while the bone keeps its world transform (worked in double here); the chain's other
+// nodes keep their values; a root-motion skeleton of the avatar root alone changes nothing.
+TEST(ControllerEvaluation, RootMotionMovesOutOfTheBoneChain)
+{
+    using namespace testdata;
+    struct Case
+    {
+        const char* name;
+        SInt32 bone;
+        UInt32 chainNodes;
+    } cases[] = {{"bone below the root", 1, 2}, {"bone two below the root", 2, 3}, {"the root alone", 0, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Arena arena;
+        AvatarConstant avatar;
+        avatar.m_AvatarSkeleton.Set(&MakeSkeleton(arena.allocator, {-1, 0, 1}, {1, 2, 3}));
+        // A rest pose of unit rotations (node 1's rotation and scale reach the chain unbound).
+        SkeletonPose& rest = MakePose(arena.allocator, 3, 0.5f);
+        for (UInt32 i = 0; i < 3; ++i)
+            rest.m_X[i].q = ToF(Normalize(FromF(rest.m_X[i].q)));
+        avatar.m_AvatarSkeletonPose.Set(&rest);
+        avatar.m_RootMotionBoneIndex = c.bone;
+        Skeleton* chain = c.chainNodes == 1 ? &MakeSkeleton(arena.allocator, {-1}, {1})
+                          : c.chainNodes == 2 ? &MakeSkeleton(arena.allocator, {-1, 0}, {1, 2})
+                                              : &MakeSkeleton(arena.allocator, {-1, 0, 1}, {1, 2, 3});
+        avatar.m_RootMotionSkeleton.Set(chain);
+        SInt32 chainMap[3] = {0, c.bone == 2 ? 1 : c.bone, 2};
+        avatar.m_RootMotionSkeletonIndexCount = c.chainNodes;
+        avatar.m_RootMotionSkeletonIndexArray.Set(chainMap);
+        AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, arena.allocator);
+        ASSERT_NE(workspace, nullptr);
+        ASSERT_NE(workspace->m_RootMotionSkeletonPoseWsA, nullptr);
+
+        // Node 1: position 1 alone bound (its rotation and scale from the rest pose); node 2: position
+        // 0, the rotation and the scale.
+        SInt32 tqs[9] = {-1, -1, -1, 1, -1, -1, 0, 0, 0};
+        if (c.bone == 1)
+        {
+            const SInt32 one[9] = {-1, -1, -1, 0, 0, 0, -1, -1, -1};
+            std::copy(one, one + 9, tqs);
+        }
+        ControllerBindingData binding;
+        binding.m_AvatarConstant = &avatar;
+        binding.m_SkeletonTQSMap = tqs;
+        ValueArrayConstant* constant = CreateValueArrayConstantFromTypes(kValueTypes, 8, arena.allocator);
+        ValueArray* values = CreateValueArray(constant, arena.allocator);
+        values->m_PositionValues[0] = float4(0.5f, -1.0f, 2.0f, 0.0f);
+        values->m_PositionValues[1] = float4(0.0f, 1.5f, -0.25f, 0.0f);
+        const D4 q = Normalize(D4{0.3, 0.1, -0.2, 0.93});
+        values->m_QuaternionValues[0] = ToF(q);
+        values->m_ScaleValues[0] = float4(1.0f, 1.5f, 1.0f, 1.0f);
+        ValueArray* before = CreateValueArray(constant, arena.allocator);
+        CopyValueArray(values, before);
+
+        xform x;
+        x.t = float4(1, 2, 3, 0);
+        x.q = ToF(Normalize(D4{0.1, 0.2, 0.3, 0.9}));
+        x.s = float4(2, 2, 2, 1);
+        TransferRootMotionToBone(binding, x, *values, *workspace);
+
+        if (c.bone == 0)
+        {
+            for (UInt32 i = 0; i < 2; ++i)
+                EXPECT_TRUE(Near4(values->m_PositionValues[i], FromF(before->m_PositionValues[i]), 0));
+            EXPECT_TRUE(Near4(values->m_QuaternionValues[0], q, 1e-7));
+            continue;
+        }
+        // The bone's world transform before (root at identity) and after (root at x).
+        const xform& rest1 = avatar.m_AvatarSkeletonPose->m_X[1];
+        auto local = [&](const ValueArray& v, int node) {
+            DX l;
+            if (node == 1 && c.bone == 2)
+            {
+                l = FromX(rest1);
+                l.t = FromF(v.m_PositionValues[1]);
+            }
+            else
+            {
+                l.t = FromF(v.m_PositionValues[0]);
+                l.q = FromF(v.m_QuaternionValues[0]);
+                l.s = FromF(v.m_ScaleValues[0]);
+            }
+            return l;
+        };
+        const DX worldBefore = c.bone == 2 ? XMul(local(*before, 1), local(*before, 2)) : local(*before, 1);
+        const DX root = FromX(x);
+        const DX worldAfter = c.bone == 2 ? XMul(root, XMul(local(*values, 1), local(*values, 2)))
+                                          : XMul(root, local(*values, 1));
+        for (double D4::*lane : {&D4::x, &D4::y, &D4::z})
+        {
+            EXPECT_NEAR(worldAfter.t.*lane, worldBefore.t.*lane, 2e-5);
+            EXPECT_NEAR(worldAfter.s.*lane, worldBefore.s.*lane, 2e-5);
+        }
+        EXPECT_NEAR(std::fabs(Dot(worldAfter.q, worldBefore.q)), 1.0, 1e-5);
+        if (c.bone == 2)
+            EXPECT_TRUE(Near4(values->m_PositionValues[1], FromF(before->m_PositionValues[1]), 1e-6))
+                << "the node above the bone keeps its value";
+        // The bone's values did change: the root's motion left them.
+        EXPECT_GT(std::fabs(values->m_PositionValues[0].x - before->m_PositionValues[0].x), 0.1f);
+    }
+}
 } // namespace tarvolo
