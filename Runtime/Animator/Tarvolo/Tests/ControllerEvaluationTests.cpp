@@ -537,4 +537,43 @@ TEST(ControllerEvaluation, RootMotionMovesOutOfTheBoneChain)
         EXPECT_GT(std::fabs(values->m_PositionValues[0].x - before->m_PositionValues[0].x), 0.1f);
     }
 }
+
+// Two leaves of weights 0.3 and 0.7 on layer 0 are blended into the layer values (no direct output),
+// and a float curve on the Animator that drives a float parameter overwrites it after the layers.
+TEST(ControllerEvaluation, TwoLeavesBlendAndCurvesDriveParameters)
+{
+    TestClip a(0, -1, -1, 3, -1, -1, 0.25f, true);
+    TestClip b(2, -1, -1, 0, 1, -1, 3.0f, true);
+    Rig rig({{{}}}, {&a, &b});
+    ASSERT_TRUE(rig.Ready());
+    // Parameter 2 (the float 902) follows float slot 0.
+    SInt32 driven[4] = {-1, -1, 0, -1};
+    rig.set->m_AdditionalCount = 4;
+    rig.set->m_AdditionalIndexArray = driven;
+
+    rig.input->m_DeltaTime = 0.4f;
+    ControllerStep(rig.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, rig.controller, rig.set);
+    MotionSetLeafList& leaves = rig.Machine(0).m_CurrentState.m_MotionSetLeafLists[0];
+    ASSERT_EQ(leaves.m_Count, 1u);
+    leaves.m_Count = 2;
+    leaves.m_ClipIndices[1] = 1;
+    leaves.m_Weights[0] = 0.3f;
+    leaves.m_Weights[1] = 0.7f;
+    leaves.m_Reverse[1] = false;
+    leaves.m_Mirror[1] = false;
+    leaves.m_CycleOffsets[1] = 0.0f;
+    EvaluateLayers(rig.binding, *rig.input, *rig.output, *rig.memory, *rig.workspace, *rig.setMemory);
+
+    const Expected ea = FromClip(a, 0.4), eb = FromClip(b, 0.4);
+    Expected e = ea;
+    for (UInt32 i = 0; i < 3; ++i)
+    {
+        e.position0[i] = 0.3 * ea.position0[i] + 0.7 * eb.position0[i];
+        e.floats[i] = 0.3 * ea.floats[i] + 0.7 * eb.floats[i];
+    }
+    ExpectValues(rig.Out(), e);
+    EXPECT_NEAR(rig.cws->m_LayerValues->m_FloatValues[0], e.floats[0], 2e-5) << "blended into the layer values";
+    const ValueArray& parameters = *rig.controllerMemory->m_Values;
+    EXPECT_NEAR(parameters.m_FloatValues[rig.parameters.Entry(902).m_Index], e.floats[0], 2e-5);
+}
 } // namespace tarvolo
