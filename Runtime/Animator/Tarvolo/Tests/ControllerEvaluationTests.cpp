@@ -576,4 +576,50 @@ TEST(ControllerEvaluation, TwoLeavesBlendAndCurvesDriveParameters)
     const ValueArray& parameters = *rig.controllerMemory->m_Values;
     EXPECT_NEAR(parameters.m_FloatValues[rig.parameters.Entry(902).m_Index], e.floats[0], 2e-5);
 }
+
+// An interrupted transition: the layer starts from the snapshot the previous frame kept, weighted
+// 1 - b, and evaluates only the new destination, weighted b (the current state is not sampled).
+TEST(ControllerEvaluation, InterruptionStartsFromTheSnapshot)
+{
+    TestClip a(0, -1, -1, 3, -1, -1, 0.25f, true);
+    TestClip b(2, -1, -1, 0, 1, -1, 3.0f, true);
+    Rig rig({{{}}}, {&a, &b});
+    ASSERT_TRUE(rig.Ready());
+    rig.input->m_DeltaTime = 0.4f;
+    ControllerStep(rig.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, rig.controller, rig.set);
+
+    StateMachineOutput& o = rig.Machine(0);
+    MotionSetLeafList& next = o.m_NextState.m_MotionSetLeafLists[0];
+    next.m_Count = 1;
+    next.m_ClipIndices[0] = 1;
+    next.m_Weights[0] = 1.0f;
+    next.m_Reverse[0] = false;
+    next.m_Mirror[0] = false;
+    next.m_CycleOffsets[0] = 0.0f;
+    o.m_NextState.m_NormalizedTime = 0.6f;
+    o.m_BlendFactor = 0.25f;
+    StateMachineMemory& m = *rig.controllerMemory->m_StateMachineMemory[0];
+    m.m_InInterruptedTransition = true;
+    m.m_InTransition = false;
+    BlendingState& snapshot = rig.controllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    CopyValueArray(rig.defaults, snapshot.m_DynamicValuesBlending.Get());
+    snapshot.m_DynamicValuesBlending->m_PositionValues[0] = float4(10, 20, 30, 0);
+    snapshot.m_DynamicValuesBlending->m_FloatValues[0] = 40;
+    SetValueArrayMask(snapshot.m_DynamicValuesBlendingMask.Get(), false);
+    snapshot.m_DynamicValuesBlendingMask->m_PositionValues[0] = true;
+    snapshot.m_DynamicValuesBlendingMask->m_FloatValues[0] = true;
+    EvaluateLayers(rig.binding, *rig.input, *rig.output, *rig.memory, *rig.workspace, *rig.setMemory);
+
+    const Expected eb = FromClip(b, 0.6);
+    Expected e = FromClip(b, 0.6);
+    const double frozen[3] = {10, 20, 30};
+    for (UInt32 i = 0; i < 3; ++i)
+        e.position0[i] = 0.75 * frozen[i] + 0.25 * eb.position0[i];
+    e.floats[0] = 0.75 * 40 + 0.25 * eb.floats[0];
+    e.floats[1] = 0.75 * -8 + 0.25 * eb.floats[1];
+    ExpectValues(rig.Out(), e);
+    ASSERT_EQ(rig.cws->m_EvaluatedClipCount, 1u) << "only the destination is sampled";
+    EXPECT_EQ(rig.cws->m_EvaluatedClips[0].m_ClipIndex, 1u);
+    EXPECT_FLOAT_EQ(rig.cws->m_EvaluatedClips[0].m_Weight, 0.25f);
+}
 } // namespace tarvolo
