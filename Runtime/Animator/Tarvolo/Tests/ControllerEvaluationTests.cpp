@@ -622,4 +622,55 @@ TEST(ControllerEvaluation, InterruptionStartsFromTheSnapshot)
     EXPECT_EQ(rig.cws->m_EvaluatedClips[0].m_ClipIndex, 1u);
     EXPECT_FLOAT_EQ(rig.cws->m_EvaluatedClips[0].m_Weight, 0.25f);
 }
+
+// The humanoid feet pivot without a controller (the layer loop is skipped, the root step runs):
+// feet at rest give the pivot weight 0.5 and the pivot halfway between the feet goals; from the
+// second evaluation the pivot's move (its height dropped) enters the root's delta, and the
+// predicted root and the accumulated root carry that delta scaled by the human's scale. A plain
+// avatar's root never moves.
+TEST(ControllerEvaluation, FeetPivotAndAvatarRoot)
+{
+    using namespace testdata;
+    memory::ChainedAllocator constants;
+    AvatarConstant& humanoid = BuildHumanoidAvatar(constants);
+    ASSERT_TRUE(AvatarIsHumanoid(humanoid));
+    const double scale = humanoid.m_Human->m_Scale;
+    AvatarMemory* memory = CreateAvatarMemory(humanoid, constants);
+    AvatarInput* input = CreateAvatarInput(humanoid, constants);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(humanoid, constants);
+    AvatarOutput* output = CreateAvatarOutput(humanoid, true, constants);
+    ASSERT_TRUE(memory && input && workspace && output && output->m_HumanPoseOutput && output->m_MotionOutput);
+    ControllerBindingData binding;
+    binding.m_AvatarConstant = &humanoid;
+    input->m_DeltaTime = 0.1f;
+    memory->m_AvatarX.t = float4(0.5f, 0, 0, 0);
+    AnimationSetMemory setMemory;
+
+    HumanPose& pose = *output->m_HumanPoseOutput;
+    pose.m_GoalArray[0].m_X.t = float4(1, 0.5f, 0, 0);
+    pose.m_GoalArray[1].m_X.t = float4(3, 0.7f, 2, 0);
+    EvaluateLayers(binding, *input, *output, *memory, *workspace, setMemory);
+    EXPECT_FLOAT_EQ(memory->m_PivotWeight, 0.5f);
+    EXPECT_TRUE(Near4(memory->m_Pivot, D4{2, 0.6, 1, 0}, 1e-6));
+    EXPECT_TRUE(Near4(output->m_MotionOutput->m_DX.t, D4{0, 0, 0, 0}, 0)) << "no pivot move on the first evaluation";
+
+    // The feet step by (1, 0, 0): the pivot moves by as much; the previous feet of the reset motion
+    // are at the origin, so the offset is the whole pivot with its height dropped.
+    memory->m_FirstEval = false;
+    pose.m_GoalArray[0].m_X.t = float4(2, 0.5f, 0, 0);
+    pose.m_GoalArray[1].m_X.t = float4(4, 0.7f, 2, 0);
+    EvaluateLayers(binding, *input, *output, *memory, *workspace, setMemory);
+    EXPECT_TRUE(Near4(output->m_MotionOutput->m_DX.t, D4{2, 0, 1, 0}, 1e-6));
+    EXPECT_TRUE(Near4(memory->m_Pivot, D4{3, 0.6, 1, 0}, 1e-6));
+    EXPECT_TRUE(Near4(workspace->m_AvatarX.t, D4{0.5 + 2 * scale, 0, scale, 0}, 1e-5));
+    EXPECT_TRUE(Near4(memory->m_AvatarX.t, D4{0.5, 0, 0, 0}, 0)) << "the predicted root leaves the memory alone";
+    AccumulateAvatarRoot(humanoid, *input, *output, *memory, *workspace);
+    EXPECT_TRUE(Near4(memory->m_AvatarX.t, D4{0.5 + 2 * scale, 0, scale, 0}, 1e-5));
+
+    AvatarConstant plain;
+    plain.m_AvatarSkeleton = humanoid.m_AvatarSkeleton;
+    const xform root = memory->m_AvatarX;
+    AccumulateAvatarRoot(plain, *input, *output, *memory, *workspace);
+    EXPECT_EQ(memory->m_AvatarX, root);
+}
 } // namespace tarvolo
