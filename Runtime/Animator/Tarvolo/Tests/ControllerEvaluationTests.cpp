@@ -402,11 +402,13 @@ TEST(ControllerEvaluation, OverrideUnderAMaskAndAdditiveLayers)
 {
     struct Case
     {
-        float overrideWeight, additiveWeight;
-    } cases[] = {{0.4f, 0.5f}, {0.0f, 0.5f}, {0.4f, 0.0f}, {1.0f, 1.0f}};
+        float overrideWeight, additiveWeight, time;
+    } cases[] = {{0.4f, 0.5f, 0.3f}, {0.0f, 0.5f, 0.3f}, {0.4f, 0.0f, 0.3f}, {1.0f, 1.0f, 0.3f},
+                 // At the additive clip's start its leaf adds nothing.
+                 {0.4f, 1.0f, 0.0f}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.overrideWeight << " " << c.additiveWeight);
+        SCOPED_TRACE(testing::Message() << c.overrideWeight << " " << c.additiveWeight << " at " << c.time);
         TestClip base(0, -1, -1, 3, -1, -1, 0.25f, true);
         TestClip over(0, -1, -1, 3, 4, -1, 3.0f, true);
         TestClip add(0, -1, -1, -1, 3, -1, 5.0f, true);
@@ -418,11 +420,11 @@ TEST(ControllerEvaluation, OverrideUnderAMaskAndAdditiveLayers)
         rig.set->m_DynamicValuesMaskArray[1] = mask;
         rig.controllerMemory->m_LayerWeights[1] = c.overrideWeight;
         rig.controllerMemory->m_LayerWeights[2] = c.additiveWeight;
-        rig.Frame(0.3f);
+        rig.Frame(c.time);
         ASSERT_EQ(rig.controllerMemory->m_StateMachineMemory[1]->m_MotionSetAutoWeightArray[0], 1.0f);
-        EXPECT_NEAR(rig.Machine(1).m_CurrentState.m_NormalizedTime, 0.3, 1e-6) << "the machine runs at any weight";
+        EXPECT_NEAR(rig.Machine(1).m_CurrentState.m_NormalizedTime, c.time, 1e-6) << "the machine runs at any weight";
 
-        const double t = 0.3, w1 = c.overrideWeight, w2 = c.additiveWeight;
+        const double t = c.time, w1 = c.overrideWeight, w2 = c.additiveWeight;
         const Expected eb = FromClip(base, t), eo = FromClip(over, t), ea = FromClip(add, t), a0 = FromClip(add, 0.0);
         Expected e = eb;
         for (UInt32 i = 0; i < 3; ++i)
