@@ -286,6 +286,9 @@ TEST(ControllerEvaluation, OneStateOneClipGivesTheClipAtItsClipTime)
         EXPECT_EQ(rig.cws->m_LayerValues->m_FloatValues[0], 1234.0f) << "no copy into the layer values";
         ASSERT_EQ(rig.cws->m_EvaluatedClipCount, 1u);
         EXPECT_NEAR(rig.cws->m_EvaluatedClips[0].m_Time, t, 1e-6);
+        // The previous time lies on the same timeline: both offsets apply to it too.
+        EXPECT_NEAR(rig.cws->m_EvaluatedClips[0].m_PreviousTime,
+                    ClipTimeOf(state.m_PreviousNormalizedTime, c.clipOffset, c.leafOffset, c.loop, c.reverse), 1e-6);
         EXPECT_EQ(rig.cws->m_EvaluatedClips[0].m_Weight, 1.0f);
         EXPECT_EQ(rig.cws->m_EvaluatedClips[0].m_Reverse, c.reverse);
         // Only what the clip animates is flagged in the leaf mask.
