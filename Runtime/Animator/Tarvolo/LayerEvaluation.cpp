@@ -4,6 +4,7 @@
 
 #include "Runtime/Animator/Tarvolo/AvatarConstant.h"
 #include "Runtime/Animator/Tarvolo/Motion.h"
+#include "Runtime/Animator/Tarvolo/RotationVector.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/StateLeafEvaluation.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
@@ -22,19 +23,6 @@ bool HasLeaves(const StateOutput& state, UInt32 motionSet)
     return state.m_MotionSetLeafLists && state.m_MotionSetLeafLists[motionSet].m_Count > 0;
 }
 
-// The angle of a rotation: the length of its rotation vector, each component 2 atan(v / w) on the
-// hemisphere of positive w.
-float RotationAngle(const float4& q)
-{
-    const float sign = q.w < 0.0f ? -1.0f : 1.0f;
-    const float w = q.w * sign;
-    if (w == 0.0f)
-        return 3.14159265f;
-    const float x = 2.0f * std::atan(q.x * sign / w), y = 2.0f * std::atan(q.y * sign / w),
-                z = 2.0f * std::atan(q.z * sign / w);
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 void FootSpeed(const xform& delta, const xform& goal, const xform& previous, float dt, float& speedT, float& speedQ)
 {
     using namespace math;
@@ -43,7 +31,7 @@ void FootSpeed(const xform& delta, const xform& goal, const xform& previous, flo
     xform r;
     StoreX(r, relative);
     const float t = std::sqrt(r.t.x * r.t.x + r.t.y * r.t.y + r.t.z * r.t.z) / dt;
-    const float q = RotationAngle(r.q) / dt;
+    const float q = RotationVectorLength(QuaternionToRotationVector(r.q)) / dt;
     speedT = t > speedT ? t : speedT;
     speedQ = q > speedQ ? q : speedQ;
 }

@@ -1,0 +1,122 @@
+// The feet stabilisation of the body output pass on the humanoid the tests build: one table of a
+// foot's stored transform, its goal's move over the frame, the foot and root speeds and the delta
+// time, each expected position and turn worked out here from the speed rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Animator/Tarvolo/BodyOutput.h"
+#include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
+#include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
+#include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
+
+namespace tarvolo
+{
+namespace
+{
+using namespace reference;
+
+float4 YawQuaternion(double angle)
+{
+    return float4(0.0f, (float)std::sin(0.5 * angle), 0.0f, (float)std::cos(0.5 * angle));
+}
+} // namespace
+
+TEST(BodyOutput, StabilizeFootFollowsTheAllowedSpeeds)
+{
+    struct Case
+    {
+        const char* name;
+        bool left;
+        float dt;
+        float footSpeed, rootStep;  // units per second; the root's move over the frame
+        float goalStep;             // the goal's distance from the stored foot, along x
+        float footTurnSpeed, goalTurn;  // radians per second; the goal's yaw from the stored foot
+        bool stabilize, firstEval;
+        double expectedStep, expectedTurn;
+    } cases[] = {
+        {"slow foot and root: planted", true, 0.1f, 0.05f, 0.004f, 0.05f, 0, 0, true, false, 0.0, 0.0},
+        {"at the threshold: planted", false, 0.1f, 0.1f, 0.0f, 0.05f, 0, 0, true, false, 0.0, 0.0},
+        {"moderate speed: part of the way", true, 0.1f, 0.3f, 0.0f, 0.1f, 0, 0, true, false, 0.03, 0.0},
+        {"foot and root speeds add", false, 0.1f, 0.2f, 0.02f, 0.1f, 0, 0, true, false, 0.04, 0.0},
+        {"fast foot doubles", true, 0.1f, 3.0f, 0.0f, 1.0f, 0, 0, true, false, 0.6, 0.0},
+        {"never past the goal", false, 0.1f, 3.0f, 0.0f, 0.5f, 0, 0, true, false, 0.5, 0.0},
+        {"slow turn: planted", true, 0.1f, 0, 0.0f, 0, 0.17f, 0.2f, true, false, 0.0, 0.0},
+        {"moderate turn: half way", false, 0.1f, 0, 0.0f, 0, 1.0f, 0.2f, true, false, 0.0, 0.1},
+        {"fast turn doubles", true, 0.1f, 0, 0.0f, 0, 2.0f, 0.5f, true, false, 0.0, 0.4},
+        {"delta time 0: unchanged", true, 0.0f, 3.0f, 0.0f, 0.5f, 2.0f, 0.5f, true, false, 0.0, 0.0},
+        {"delta time 0, right foot", false, 0.0f, 3.0f, 0.0f, 0.5f, 2.0f, 0.5f, true, false, 0.0, 0.0},
+    };
+    memory::ChainedAllocator constants;
+    AvatarConstant& avatar = testdata::BuildHumanoidAvatar(constants);
+    const double spacing = avatar.m_Human->m_FeetSpacing * avatar.m_Human->m_Scale;
+    ASSERT_GT(spacing, 0.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AvatarMemory* memory = CreateAvatarMemory(avatar, constants);
+        AvatarInput* input = CreateAvatarInput(avatar, constants);
+        AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, constants);
+        AvatarOutput* output = CreateAvatarOutput(avatar, true, constants);
+        ASSERT_TRUE(memory && input && workspace && output && output->m_HumanPoseOutput);
+        input->m_DeltaTime = c.dt;
+        input->m_StabilizeFeet = c.stabilize;
+        memory->m_FirstEval = c.firstEval;
+        memory->m_AvatarX.s = float4(1.5f, 1.5f, 1.5f, 1.0f);
+        workspace->m_AvatarX = memory->m_AvatarX;
+        workspace->m_AvatarX.t = float4(0.0f, 0.0f, c.rootStep * 1.5f, 0.0f);
+        (c.left ? workspace->m_LeftFootSpeedT : workspace->m_RightFootSpeedT) = c.footSpeed;
+        (c.left ? workspace->m_LeftFootSpeedQ : workspace->m_RightFootSpeedQ) = c.footTurnSpeed;
+        xform& stored = c.left ? memory->m_LeftFootX : memory->m_RightFootX;
+        stored.t = float4(1.0f, 0.0f, 2.0f, 0.0f);
+        stored.q = YawQuaternion(0.3);
+        HumanGoal& goal = output->m_HumanPoseOutput->m_GoalArray[c.left ? 0 : 1];
+        goal.m_X.t = float4(1.0f + c.goalStep, 0.0f, 2.0f, 0.0f);
+        goal.m_X.q = YawQuaternion(0.3 + c.goalTurn);
+        HumanGoal& other = output->m_HumanPoseOutput->m_GoalArray[c.left ? 1 : 0];
+        const xform otherBefore = other.m_X;
+
+        StabilizeFoot(c.left, avatar, *input, *memory, *workspace, *output);
+
+        const double yaw = 0.3 + c.expectedTurn;
+        EXPECT_TRUE(Near4(stored.t, D4{1.0 + c.expectedStep, 0, 2, 0}, 1e-5));
+        EXPECT_TRUE(NearRotation(stored.q, FromF(YawQuaternion(yaw)), 1e-5));
+        // The goal is the stored foot plus the spacing, turned with the foot, flat, in the root's scale.
+        const double side = c.left ? -1.0 : 1.0;
+        const D4 expected{1.0 + c.expectedStep + 1.5 * side * spacing * std::sin(yaw), 0,
+                          2 + 1.5 * side * spacing * std::cos(yaw), 0};
+        EXPECT_TRUE(Near4(goal.m_X.t, expected, 1e-5));
+        EXPECT_EQ(goal.m_WeightT, 1.0f);
+        EXPECT_EQ(goal.m_WeightR, 1.0f);
+        EXPECT_TRUE(std::isfinite(stored.t.x) && std::isfinite(stored.q.w));
+        EXPECT_EQ(other.m_X, otherBefore) << "the other foot is left alone";
+    }
+}
+
+// Without stabilisation (or on the first evaluation) the stored foot stays, the goal keeps its own
+// transform and only gains the spacing.
+TEST(BodyOutput, StabilizeFootOffOnlySpaces)
+{
+    memory::ChainedAllocator constants;
+    AvatarConstant& avatar = testdata::BuildHumanoidAvatar(constants);
+    const double spacing = avatar.m_Human->m_FeetSpacing * avatar.m_Human->m_Scale;
+    for (bool first : {false, true})
+    {
+        AvatarMemory* memory = CreateAvatarMemory(avatar, constants);
+        AvatarInput* input = CreateAvatarInput(avatar, constants);
+        AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, constants);
+        AvatarOutput* output = CreateAvatarOutput(avatar, true, constants);
+        input->m_DeltaTime = 0.1f;
+        input->m_StabilizeFeet = first;
+        memory->m_FirstEval = first;
+        workspace->m_RightFootSpeedT = 3.0f;
+        memory->m_RightFootX.t = float4(5, 5, 5, 0);
+        HumanGoal& goal = output->m_HumanPoseOutput->m_GoalArray[1];
+        goal.m_X.t = float4(1, 0.5f, 2, 0);
+        StabilizeFoot(false, avatar, *input, *memory, *workspace, *output);
+        EXPECT_TRUE(Near4(memory->m_RightFootX.t, D4{5, 5, 5, 0}, 0));
+        EXPECT_TRUE(Near4(goal.m_X.t, D4{1, 0.5, 2 + spacing, 0}, 1e-6));
+    }
+}
+} // namespace tarvolo
