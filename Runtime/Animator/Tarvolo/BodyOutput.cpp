@@ -84,4 +84,26 @@ void StabilizeFoot(bool left, const AvatarConstant& avatar, const AvatarInput& i
     spacing.y = 0.0f;
     Store(goal.m_X.t, _mm_add_ps(Load(goal.m_X.t), _mm_mul_ps(Load(spacing), Load(memory.m_AvatarX.s))));
 }
+
+void WriteGenericValuesToSkeleton(const Skeleton& skeleton, const SkeletonPose& restPose, const ValueArray& values,
+                                  const SInt32* skeletonValueMap, SkeletonPose& output, const SInt32* humanReverseMap,
+                                  UInt32 firstNode)
+{
+    UInt32 count = skeleton.m_Count;
+    count = restPose.m_Count < count ? restPose.m_Count : count;
+    count = output.m_Count < count ? output.m_Count : count;
+    if (!skeletonValueMap || restPose.m_X.IsNull() || output.m_X.IsNull())
+        return;
+    for (UInt32 n = firstNode; n < count; ++n)
+    {
+        if (humanReverseMap && humanReverseMap[n] != -1)
+            continue;
+        const xform& rest = restPose.m_X[n];
+        xform& out = output.m_X[n];
+        const SInt32 p = skeletonValueMap[3 * n], q = skeletonValueMap[3 * n + 1], s = skeletonValueMap[3 * n + 2];
+        out.t = p >= 0 && (UInt32)p < values.m_PositionCount ? values.m_PositionValues[p] : rest.t;
+        out.q = q >= 0 && (UInt32)q < values.m_QuaternionCount ? values.m_QuaternionValues[q] : rest.q;
+        out.s = s >= 0 && (UInt32)s < values.m_ScaleCount ? values.m_ScaleValues[s] : rest.s;
+    }
+}
 } // namespace tarvolo

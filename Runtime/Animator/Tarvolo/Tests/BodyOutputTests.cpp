@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Animator/Tarvolo/BodyOutput.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
@@ -117,6 +118,48 @@ TEST(BodyOutput, StabilizeFootOffOnlySpaces)
         StabilizeFoot(false, avatar, *input, *memory, *workspace, *output);
         EXPECT_TRUE(Near4(memory->m_RightFootX.t, D4{5, 5, 5, 0}, 0));
         EXPECT_TRUE(Near4(goal.m_X.t, D4{1, 0.5, 2 + spacing, 0}, 1e-6));
+    }
+}
+
+// The generic write: node 0 is left alone, bound components come from the values, unbound ones from
+// the rest pose; with a human reverse map only the nodes no human bone maps to are written.
+TEST(BodyOutput, WriteGenericValuesToSkeletonSkipsHumanNodes)
+{
+    memory::ChainedAllocator constants;
+    Skeleton& skeleton = testdata::MakeSkeleton(constants, {-1, 0, 1, 1}, {1, 2, 3, 4});
+    SkeletonPose& rest = testdata::MakePose(constants, 4, 0.5f);
+    const UInt32 types[] = {kPositionType, kPositionType, kQuaternionType, kScaleType};
+    ValueArrayConstant* constant = CreateValueArrayConstantFromTypes(types, 4, constants);
+    ValueArray* values = CreateValueArray(constant, constants);
+    values->m_PositionValues[0] = float4(7, 8, 9, 0);
+    values->m_PositionValues[1] = float4(-7, -8, -9, 0);
+    values->m_QuaternionValues[0] = float4(0, 1, 0, 0);
+    values->m_ScaleValues[0] = float4(3, 3, 3, 1);
+    // Node 0 bound too (never written); node 1 position 0 and the rotation; node 2 nothing; node 3
+    // position 1, the scale and an index past the values.
+    const SInt32 map[12] = {1, 0, 0, 0, 0, -1, -1, -1, -1, 1, 5, 0};
+    struct Case
+    {
+        const char* name;
+        const SInt32* reverse;
+        bool written[4];
+    };
+    const SInt32 human[4] = {0, 3, -1, -1};
+    const Case cases[] = {{"generic", nullptr, {false, true, true, true}},
+                          {"humanoid", human, {false, false, true, true}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SkeletonPose& output = testdata::MakePose(constants, 4, 9.0f);
+        std::vector<xform> original(output.m_X.Get(), output.m_X.Get() + 4);
+        WriteGenericValuesToSkeleton(skeleton, rest, *values, map, output, c.reverse, 1);
+        xform expected[4] = {original[0], rest.m_X[1], rest.m_X[2], rest.m_X[3]};
+        expected[1].t = values->m_PositionValues[0];
+        expected[1].q = values->m_QuaternionValues[0];
+        expected[3].t = values->m_PositionValues[1];
+        expected[3].s = values->m_ScaleValues[0];
+        for (UInt32 n = 0; n < 4; ++n)
+            EXPECT_EQ(output.m_X[n], c.written[n] ? expected[n] : original[n]) << "node " << n;
     }
 }
 } // namespace tarvolo
