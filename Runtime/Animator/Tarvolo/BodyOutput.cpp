@@ -1,5 +1,6 @@
 #include "Runtime/Animator/Tarvolo/BodyOutput.h"
 
+#include "Runtime/Animator/Tarvolo/HumanSkeleton.h"
 #include "Runtime/Animator/Tarvolo/RotationVector.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
@@ -105,5 +106,33 @@ void WriteGenericValuesToSkeleton(const Skeleton& skeleton, const SkeletonPose& 
         out.q = q >= 0 && (UInt32)q < values.m_QuaternionCount ? values.m_QuaternionValues[q] : rest.q;
         out.s = s >= 0 && (UInt32)s < values.m_ScaleCount ? values.m_ScaleValues[s] : rest.s;
     }
+}
+
+void SolveHumanIK(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                  AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    (void)input;
+    if (!controller || !AvatarIsHumanoid(avatar) || !output.m_HumanPoseOutput || !workspace.m_BodySkeletonPoseWs ||
+        !workspace.m_BodySkeletonPoseWsA || !workspace.m_BodySkeletonPoseWsB)
+        return;
+    const Human& human = *avatar.m_Human;
+    HumanPose& pose = *output.m_HumanPoseOutput;
+    const float4& look = pose.m_LookAtWeight;
+    bool needed = look.x > 0.0f || look.y > 0.0f || look.z > 0.0f || look.w > 0.0f;
+    for (const HumanGoal& goal : pose.m_GoalArray)
+        needed = needed || goal.m_WeightT > 0.0f || goal.m_WeightR > 0.0f;
+    SkeletonPose& local = *workspace.m_BodySkeletonPoseWs;
+    if (local.m_Count > 0 && !local.m_X.IsNull())
+        local.m_X[0] = pose.m_RootX;
+    if (needed)
+    {
+        SkeletonPoseLocalToGlobal(*human.m_Skeleton, local, *workspace.m_BodySkeletonPoseWsA);
+        HumanIKPass(human, pose, local, *workspace.m_BodySkeletonPoseWsA, *workspace.m_BodySkeletonPoseWsB);
+    }
+    memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
+    memory.m_RightFootX = pose.m_GoalArray[1].m_X;
+    pose.m_LookAtWeight = float4(0.0f, 0.0f, 0.0f, 0.0f);
+    for (HumanGoal& goal : pose.m_GoalArray)
+        goal.m_WeightT = goal.m_WeightR = 0.0f;
 }
 } // namespace tarvolo

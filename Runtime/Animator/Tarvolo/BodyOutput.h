@@ -14,6 +14,12 @@ namespace tarvolo
 void StabilizeFoot(bool left, const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
                    AvatarWorkspace& workspace, AvatarOutput& output);
 
+// After the scripts' IK callbacks: the human IK solved on the retargeted pose when any goal or the
+// look-at is weighted; the feet goals become the stored feet and every IK weight is consumed.
+// Nothing without a controller constant or for a generic avatar.
+void SolveHumanIK(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                  AvatarWorkspace& workspace, const ControllerConstant* controller);
+
 // Every node from firstNode on takes its bound position, rotation and scale values (the map's three
 // indices per node) or, unbound, the rest pose's; nodes the human reverse map gives a human node
 // (entry not -1) are left to the human skeleton. humanReverseMap may be null.

@@ -162,4 +162,51 @@ TEST(BodyOutput, WriteGenericValuesToSkeletonSkipsHumanNodes)
             EXPECT_EQ(output.m_X[n], c.written[n] ? expected[n] : original[n]) << "node " << n;
     }
 }
+
+// With every IK weight 0 the solver is skipped (the body poses keep what they held but the root),
+// yet the feet goals are stored and the weights stay cleared; without a controller, or for a
+// generic avatar, nothing happens. (The tests' small humanoid lacks the limbs the solver needs, so
+// weighted goals are not run here.)
+TEST(BodyOutput, SolveHumanIKStoresTheFeetAndConsumesTheWeights)
+{
+    memory::ChainedAllocator constants;
+    AvatarConstant& avatar = testdata::BuildHumanoidAvatar(constants);
+    ControllerConstant controller;
+    {
+        AvatarMemory* memory = CreateAvatarMemory(avatar, constants);
+        AvatarInput* input = CreateAvatarInput(avatar, constants);
+        AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, constants);
+        AvatarOutput* output = CreateAvatarOutput(avatar, true, constants);
+        ASSERT_TRUE(memory && input && workspace && output && workspace->m_BodySkeletonPoseWsA);
+        HumanPose& pose = *output->m_HumanPoseOutput;
+        pose.m_RootX.t = float4(0, 1, 0, 0);
+        pose.m_GoalArray[0].m_X.t = float4(-0.2f, 0.1f, 0.3f, 0);
+        pose.m_GoalArray[1].m_X.t = float4(0.2f, 0.1f, -0.3f, 0);
+        SkeletonPose& scratch = *workspace->m_BodySkeletonPoseWsA;
+        scratch.m_X[1].t = float4(42, 42, 42, 0);
+
+        // Without a controller constant nothing is touched.
+        SolveHumanIK(avatar, *input, *output, *memory, *workspace, nullptr);
+        EXPECT_EQ(memory->m_LeftFootX, xform());
+
+        SolveHumanIK(avatar, *input, *output, *memory, *workspace, &controller);
+        EXPECT_EQ(memory->m_LeftFootX, pose.m_GoalArray[0].m_X);
+        EXPECT_EQ(memory->m_RightFootX, pose.m_GoalArray[1].m_X);
+        EXPECT_EQ(workspace->m_BodySkeletonPoseWs->m_X[0], pose.m_RootX);
+        EXPECT_EQ(scratch.m_X[1].t.x, 42.0f) << "no global pose made for the solver";
+        for (const HumanGoal& goal : pose.m_GoalArray)
+        {
+            EXPECT_EQ(goal.m_WeightT, 0.0f);
+            EXPECT_EQ(goal.m_WeightR, 0.0f);
+        }
+    }
+    AvatarConstant plain;
+    plain.m_AvatarSkeleton = avatar.m_AvatarSkeleton;
+    AvatarMemory* memory = CreateAvatarMemory(plain, constants);
+    AvatarInput* input = CreateAvatarInput(plain, constants);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(plain, constants);
+    AvatarOutput* output = CreateAvatarOutput(plain, true, constants);
+    SolveHumanIK(plain, *input, *output, *memory, *workspace, &controller);
+    EXPECT_EQ(memory->m_LeftFootX, xform());
+}
 } // namespace tarvolo
