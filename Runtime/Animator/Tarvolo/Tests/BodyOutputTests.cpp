@@ -164,9 +164,9 @@ TEST(BodyOutput, WriteGenericValuesToSkeletonSkipsHumanNodes)
 }
 
 // With every IK weight 0 the solver is skipped (the body poses keep what they held but the root),
-// yet the feet goals are stored and the weights stay cleared; without a controller, or for a
-// generic avatar, nothing happens. (The tests' small humanoid lacks the limbs the solver needs, so
-// weighted goals are not run here.)
+// yet the feet goals are stored; without a controller, or for a generic avatar, nothing happens.
+// (The tests' small humanoid lacks the limbs the solver needs, so weighted goals, and with them the
+// consuming of the weights, are not run here.)
 TEST(BodyOutput, SolveHumanIKStoresTheFeetAndConsumesTheWeights)
 {
     memory::ChainedAllocator constants;
