@@ -9,6 +9,7 @@
 
 #include "Runtime/Animator/Tarvolo/BodyOutput.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
+#include "Runtime/Animator/Tarvolo/Tests/HumanoidTestRig.h"
 #include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 
@@ -208,5 +209,42 @@ TEST(BodyOutput, SolveHumanIKStoresTheFeetAndConsumesTheWeights)
     AvatarOutput* output = CreateAvatarOutput(plain, true, constants);
     SolveHumanIK(plain, *input, *output, *memory, *workspace, &controller);
     EXPECT_EQ(memory->m_LeftFootX, xform());
+}
+
+// On the full humanoid rig a weighted goal runs the solver (its global pose is made) and every
+// weight is consumed, so a script must set them again each frame.
+TEST(BodyOutput, SolveHumanIKRunsForWeightedGoalsAndConsumesThem)
+{
+    testdata::HumanoidRig rig;
+    memory::ChainedAllocator constants;
+    AvatarConstant avatar;
+    avatar.m_AvatarSkeleton.Set(&rig.skeleton);
+    avatar.m_AvatarSkeletonPose.Set(&rig.referencePose);
+    avatar.m_Human.Set(&rig.human);
+    ASSERT_TRUE(AvatarIsHumanoid(avatar));
+    ControllerConstant controller;
+    AvatarMemory* memory = CreateAvatarMemory(avatar, constants);
+    AvatarInput* input = CreateAvatarInput(avatar, constants);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, constants);
+    AvatarOutput* output = CreateAvatarOutput(avatar, true, constants);
+    ASSERT_TRUE(memory && input && workspace && output && workspace->m_BodySkeletonPoseWsA);
+    CopySkeletonPose(rig.referencePose, *workspace->m_BodySkeletonPoseWs);
+    HumanPose& pose = *output->m_HumanPoseOutput;
+    pose.m_GoalArray[0].m_X.t = float4(-0.1f, 0.05f, 0.1f, 0);
+    pose.m_GoalArray[0].m_WeightT = 0.5f;
+    pose.m_GoalArray[3].m_WeightR = 0.25f;
+    pose.m_LookAtWeight = float4(0.5f, 0, 0, 0);
+    SkeletonPose& global = *workspace->m_BodySkeletonPoseWsA;
+    global.m_X[1].t = float4(42, 42, 42, 0);
+
+    SolveHumanIK(avatar, *input, *output, *memory, *workspace, &controller);
+    EXPECT_NE(global.m_X[1].t.x, 42.0f) << "the solver's global pose is made";
+    EXPECT_EQ(memory->m_LeftFootX, pose.m_GoalArray[0].m_X);
+    EXPECT_EQ(pose.m_LookAtWeight, float4(0, 0, 0, 0));
+    for (const HumanGoal& goal : pose.m_GoalArray)
+    {
+        EXPECT_EQ(goal.m_WeightT, 0.0f);
+        EXPECT_EQ(goal.m_WeightR, 0.0f);
+    }
 }
 } // namespace tarvolo
