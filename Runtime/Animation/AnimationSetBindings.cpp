@@ -199,6 +199,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const tarvolo::ControllerConsta
         entry.m_Clip = muscle;
         entry.m_ClipIndex = (SInt32)j;
         entry.m_PPtrCurveMapping = clip->GetBindingConstant().pptrCurveMapping.data();
+        entry.m_PPtrCurveMappingCount = (UInt32)clip->GetBindingConstant().pptrCurveMapping.size();
         ClipSource& source = sources[j];
         source.muscle = muscle;
         source.bindings = &bindings;

@@ -25,6 +25,8 @@ struct AnimationSetClip
     SInt16* m_IntIndices = nullptr;
     // The clip's object-reference curve mapping (instance IDs of m_ClipPPtrElementSize bytes).
     const void* m_PPtrCurveMapping = nullptr;
+    // Entries in the mapping: an int curve's sampled float must name one of them.
+    UInt32 m_PPtrCurveMappingCount = 0;
 };
 
 struct AnimationSet
