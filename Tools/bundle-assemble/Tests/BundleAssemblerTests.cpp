@@ -275,7 +275,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"not JSON", "{\"objects\": [", "the description is not JSON"},
         {"unknown mesh", R"({"materials": [{"name": "M", "shader": "S.shader"}],
                              "objects": [{"name": "A", "mesh": "cone", "material": "M"}]})",
-         "objects[0].mesh must be \"cube\", \"sphere\", \"quad\", \"capsule\" or \"none\", got \"cone\""},
+         "objects[0].mesh must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\" or \"empty\", got \"cone\""},
         {"material not described", R"({"objects": [{"name": "A", "mesh": "cube", "material": "M"}]})",
          "objects[0].material must name a material of the description, got 'M'"},
         {"shader file missing", R"({"materials": [{"name": "M", "shader": "Missing.shader"}]})",
