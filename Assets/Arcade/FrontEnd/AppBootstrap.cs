@@ -51,6 +51,16 @@ public class AppBootstrap : MonoBehaviour
     {
         if (s_Instance != this || started)
             return;
+        // A run told to start in a game scene (--scene) replaces the front end before its first
+        // frame: the services start with the front end, so the game scene runs as it would first.
+        if (Application.loadedLevel != 0)
+        {
+            Debug.Log("Bootstrap: started in scene " + Application.loadedLevel + ", not the front end; no services");
+            ArcadeFrontEnd.Current = null;
+            s_Instance = null;
+            Destroy(gameObject);
+            return;
+        }
         started = true;
         EventTracker.EchoToConsole = GameUtils.analyticsEcho;
         EventTracker.StartSession();

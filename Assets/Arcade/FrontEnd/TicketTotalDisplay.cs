@@ -40,10 +40,20 @@ public class TicketTotalDisplay : MonoBehaviour
         StartCoroutine(Settle());
     }
 
+    // The total last shown while settled: a sign-in loads the player's own total without telling
+    // the change, and the label follows it rather than keep another player's total.
+    long m_Shown = -1;
+
     void Update()
     {
-        if (settled || label == null)
+        if (label == null)
             return;
+        if (settled)
+        {
+            if (CurrentTotal() != m_Shown)
+                ShowTotal();
+            return;
+        }
         char[] digits = new char[pendingText.Length];
         for (int i = 0; i < digits.Length; ++i)
             digits[i] = (char)('0' + RollingDigit(Random.value));
@@ -73,7 +83,9 @@ public class TicketTotalDisplay : MonoBehaviour
 
     void ShowTotal()
     {
-        if (label != null)
-            label.SetText("" + CurrentTotal().ToString(CultureInfo.InvariantCulture));
+        if (label == null)
+            return;
+        m_Shown = CurrentTotal();
+        label.SetText("" + m_Shown.ToString(CultureInfo.InvariantCulture));
     }
 }

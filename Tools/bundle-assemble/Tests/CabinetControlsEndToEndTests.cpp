@@ -331,7 +331,7 @@ protected:
         const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
                                           : std::string("SDL_AUDIODRIVER=dummy");
         return RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio + " CORVA_BUNDLE_DIR=" +
-                          Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
+                          Quoted(s_Bundle) + " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frame-time 0.0333333 --frames " +
                           std::to_string(frames) +
                           " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
                           Quoted(folder / "app.log"));
