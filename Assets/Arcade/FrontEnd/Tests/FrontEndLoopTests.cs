@@ -85,5 +85,66 @@ namespace FrontEndTests
             bridge.ShowLeaderboard("Ostrak");
             Object.DestroyImmediate(tracker.gameObject);
         }
+        static UnlockListItemSpec Spec(int price)
+        {
+            UnlockListItemSpec spec = new UnlockListItemSpec();
+            spec.resourceName = "Cabinet" + price;
+            spec.price = price;
+            return spec;
+        }
+
+        [CorvaTest]
+        public static void AnAwardUnlocksWhenItLiftsTheTotalToOrOverAPriceAndAMissingWatcherOrListUnlocksNothing()
+        {
+            UnlockWatcher.Instance = null;
+            Assert.True(!UnlockWatcher.CheckUnlocksOnInstance(0, 10000), "no watcher before the room loads");
+            GameObject room = new GameObject("UnlockList");
+            UnlockList list = room.AddComponent<UnlockList>();
+            list.entries = new UnlockListItemSpec[] { Spec(4200), Spec(150), Spec(8250), Spec(1500) };
+            list.BuildList();
+            int[] sorted = { 150, 1500, 4200, 8250 };
+            for (int i = 0; i < sorted.Length; ++i)
+                Assert.Equal(sorted[i], list.entries[i].price, "sorted entry " + i);
+            list.bannerPrefab = new GameObject("BannerTemplate");
+            UnlockWatcher watcher = new GameObject("UnlockWatcher").AddComponent<UnlockWatcher>();
+            Assert.True(UnlockWatcher.Instance == watcher, "the first watcher is the live one");
+            watcher.unlockList = list;
+            // previous, new, unlocked
+            long[][] cases =
+            {
+                new long[] { 0, 149, 0 }, new long[] { 0, 150, 1 }, new long[] { 149, 150, 1 }, new long[] { 150, 150, 0 },
+                new long[] { 150, 1499, 0 }, new long[] { 100, 1600, 1 }, new long[] { 8250, 100000, 0 }, new long[] { 0, 100000, 1 },
+            };
+            int banners = 0;
+            foreach (long[] c in cases)
+            {
+                bool unlocked = UnlockWatcher.CheckUnlocksOnInstance(c[0], c[1]);
+                Assert.Equal(c[2] == 1, unlocked, c[0] + " -> " + c[1]);
+                if (unlocked)
+                    ++banners;
+                Assert.Equal(banners, watcher.transform.childCount, "one banner under the watcher per unlock");
+            }
+            Object.DestroyImmediate(room);
+            Assert.True(!UnlockWatcher.CheckUnlocksOnInstance(0, 10000), "the room's list is gone while a game runs");
+            Object.DestroyImmediate(watcher.gameObject);
+            Object.DestroyImmediate(list.bannerPrefab);
+            Assert.True(UnlockWatcher.Instance == null, "destruction clears the live watcher");
+        }
+
+        [CorvaTest]
+        public static void TheSwayStaysWithinItsAmplitudeAndThePhaseBelowAFullTurn()
+        {
+            UnlockList list = new GameObject("UnlockList").AddComponent<UnlockList>();
+            float largest = 0f;
+            for (int frame = 0; frame < 2000; ++frame)
+            {
+                list.Sway(0.05f);
+                Assert.True(list.swayPhase >= 0f && list.swayPhase < UnlockList.FullTurn, "phase " + list.swayPhase);
+                Assert.True(Mathf.Abs(list.swayAngle) <= 35.0f, "angle " + list.swayAngle);
+                largest = Mathf.Max(largest, Mathf.Abs(list.swayAngle));
+            }
+            Assert.True(largest > 34.9f, "the sway reaches its amplitude: " + largest);
+            Object.DestroyImmediate(list.gameObject);
+        }
     }
 }
