@@ -88,6 +88,8 @@ public class AppBootstrap : MonoBehaviour
 
     static void NotificationStartUp()
     {
+        NotificationSettings.Load();
+        NotificationSettings.ResetBadge();
         NotificationSettings.ClearNotifications();
     }
 
@@ -98,6 +100,7 @@ public class AppBootstrap : MonoBehaviour
         if (paused)
         {
             HideCrossPromoButtons();
+            NotificationSettings.Save();
             iCadeBinding.SetActive(false);
             return;
         }
@@ -126,6 +129,7 @@ public class AppBootstrap : MonoBehaviour
 
     void OnApplicationQuit()
     {
+        NotificationSettings.Save();
         iCadeBinding.SetActive(false);
     }
 

@@ -102,10 +102,13 @@ public class FrontEndBridge : IArcadeFrontEnd
 
     public bool NotificationSwitch(int index)
     {
-        return true;
+        return NotificationSettings.Setting(index);
     }
 
-    public void SetNotificationSwitch(int index, bool on) { }
+    public void SetNotificationSwitch(int index, bool on)
+    {
+        NotificationSettings.SetSetting(index, on);
+    }
 
     public void ClearAllNotifications()
     {

@@ -146,5 +146,54 @@ namespace FrontEndTests
             Assert.True(largest > 34.9f, "the sway reaches its amplitude: " + largest);
             Object.DestroyImmediate(list.gameObject);
         }
+        [CorvaTest]
+        public static void NotificationSettingsReadOnUnlessStoredAsZeroAndSaveOneOrZero()
+        {
+            string[] keys = { NotificationSettings.FirstSettingKey, NotificationSettings.SecondSettingKey,
+                              NotificationSettings.ThirdSettingKey };
+            PlayerPrefs.DeleteAll();
+            NotificationSettings.Load();
+            for (int i = 0; i < 3; ++i)
+                Assert.True(NotificationSettings.Setting(i), "absent setting " + i + " reads as on");
+            NotificationSettings.Save();
+            foreach (string key in keys)
+                Assert.Equal(1, PlayerPrefs.GetInt(key, -5), key + " stored as 1");
+            // stored number, read as
+            int[] stored = { 0, 2, -1 };
+            for (int i = 0; i < 3; ++i)
+                PlayerPrefs.SetInt(keys[i], stored[i]);
+            NotificationSettings.Load();
+            Assert.True(!NotificationSettings.Setting(0), "0 reads as off");
+            Assert.True(NotificationSettings.Setting(1), "2 reads as on");
+            Assert.True(NotificationSettings.Setting(2), "-1 reads as on");
+            NotificationSettings.Save();
+            Assert.Equal(0, PlayerPrefs.GetInt(keys[0], -5));
+            Assert.Equal(1, PlayerPrefs.GetInt(keys[1], -5));
+            Assert.Equal(1, PlayerPrefs.GetInt(keys[2], -5));
+            NotificationSettings.ResetBadge();
+            PlayerPrefs.DeleteAll();
+            NotificationSettings.Load();
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheToggleSwapsItsTwoObjectsOnlyWhenBothAreThere()
+        {
+            GameObject first = new GameObject(SceneObjectToggle.FirstName);
+            SceneObjectToggle alone = new GameObject("ToggleA").AddComponent<SceneObjectToggle>();
+            yield return 1;
+            Assert.True(!alone.found, "one object is not found");
+            Assert.True(first.activeSelf, "and stays");
+            // Found by name, so both are active in the scene when it starts.
+            GameObject second = new GameObject(SceneObjectToggle.SecondName);
+            SceneObjectToggle both = new GameObject("ToggleB").AddComponent<SceneObjectToggle>();
+            yield return 1;
+            Assert.True(both.found, "both found");
+            Assert.True(!first.activeSelf, "the first goes");
+            Assert.True(second.activeSelf, "the second shows");
+            Object.DestroyImmediate(first);
+            Object.DestroyImmediate(second);
+            Object.DestroyImmediate(alone.gameObject);
+            Object.DestroyImmediate(both.gameObject);
+        }
     }
 }
