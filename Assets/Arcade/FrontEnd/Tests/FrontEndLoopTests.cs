@@ -195,5 +195,15 @@ namespace FrontEndTests
             Object.DestroyImmediate(alone.gameObject);
             Object.DestroyImmediate(both.gameObject);
         }
+        [CorvaTest]
+        public static void TheCountUpShowsTheShareOfTheTargetTruncated()
+        {
+            // t, shown amount of 200 over 1.5 s
+            float[] t = { 0f, 0.0166667f, 0.75f, 1.4999f };
+            long[] shown = { 0, 2, 100, 199 };
+            for (int i = 0; i < t.Length; ++i)
+                Assert.Equal(shown[i], TicketCountUp.AmountAt(t[i], 1.5f, 200), "t " + t[i]);
+            Assert.Equal("200 tickets", TicketCountUp.Text(200));
+        }
     }
 }
