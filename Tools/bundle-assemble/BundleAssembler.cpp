@@ -183,11 +183,75 @@ bool HoldsMainData(const fs::path& scene)
     return false;
 }
 
+// A scene may take the main data from another scene's description ("mainDataFrom": its file name in
+// the same folder): it becomes the first scene, built with that description's main data and assets
+// beside its own, and the other scene follows with its objects and assets only. So the game scenes'
+// shared resources stay in one description while the front end starts the bundle.
+constexpr const char kMainDataFromKey[] = "mainDataFrom";
+
+std::string MainDataSource(const fs::path& scene)
+{
+    std::string text;
+    if (!ReadText(scene, text))
+        return std::string();
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object() || !root.contains(kMainDataFromKey) || !root[kMainDataFromKey].is_string())
+        return std::string();
+    return root[kMainDataFromKey].get<std::string>();
+}
+
+// The first scene's description with the main data of the scene it names: every key of that scene
+// but its objects, lists joined (the named scene's entries first), the first scene's own values
+// kept for keys that are no lists.
+bool JoinMainData(const fs::path& scene, const std::string& mainDataFile, std::string& joined, std::string& error)
+{
+    const fs::path other = scene.parent_path() / mainDataFile;
+    std::string ownText, otherText;
+    if (!ReadText(scene, ownText))
+    {
+        error = "Could not read " + scene.string();
+        return false;
+    }
+    if (fs::path(mainDataFile).filename() != fs::path(mainDataFile) || !ReadText(other, otherText))
+    {
+        error = scene.string() + ": " + kMainDataFromKey + " names \"" + mainDataFile +
+                "\", which is no readable scene file of the same folder";
+        return false;
+    }
+    const nlohmann::json own = nlohmann::json::parse(ownText, nullptr, false);
+    nlohmann::json result = nlohmann::json::parse(otherText, nullptr, false);
+    if (!result.is_object())
+    {
+        error = other.string() + ": the description is not a JSON object";
+        return false;
+    }
+    result.erase("objects");
+    for (auto entry = own.begin(); entry != own.end(); ++entry)
+    {
+        if (entry.key() == kMainDataFromKey)
+            continue;
+        if (entry->is_array() && result.contains(entry.key()) && result[entry.key()].is_array())
+            for (const nlohmann::json& item : *entry)
+                result[entry.key()].push_back(item);
+        else
+            result[entry.key()] = *entry;
+    }
+    joined = result.dump();
+    return true;
+}
+
 // The scene that holds the main data is the bundle's first scene; the others follow in name order.
 // A folder where no scene or the first by name holds it keeps the name order (a second one holding it
-// is refused later, with its name).
+// is refused later, with its name). A scene that takes its main data from another comes first.
 std::vector<fs::path> ScenesInBuildOrder(std::vector<fs::path> scenes)
 {
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (!MainDataSource(scenes[i]).empty())
+        {
+            std::rotate(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(i),
+                        scenes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return scenes;
+        }
     if (scenes.empty() || HoldsMainData(scenes.front()))
         return scenes;
     for (size_t i = 1; i < scenes.size(); ++i)
@@ -334,7 +398,16 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
     EnsureToolClasses();
     FirstScene first;
     first.sharedAssets = WriteFixtureFile(FixtureFile());
-    if (!sceneFiles.empty() && !BuildFirstScene(sourceFolder, sceneFiles.front().string(), bundleFolder, first, error))
+    const std::string mainDataFile = sceneFiles.empty() ? std::string() : MainDataSource(sceneFiles.front());
+    if (!mainDataFile.empty())
+    {
+        std::string joined;
+        if (!JoinMainData(sceneFiles.front(), mainDataFile, joined, error) ||
+            !BuildSceneFromText(sourceFolder, sceneFiles.front().string(), joined, bundleFolder, first, error))
+            return false;
+    }
+    else if (!sceneFiles.empty() &&
+             !BuildFirstScene(sourceFolder, sceneFiles.front().string(), bundleFolder, first, error))
         return false;
     const struct
     {
@@ -368,7 +441,12 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
             error = "Could not read " + sceneFiles[i].string();
             return false;
         }
-        const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+        nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+        // The scene whose main data the first scene took keeps its objects and assets here.
+        const bool mainDataGiven = !mainDataFile.empty() && sceneFiles[i].filename() == fs::path(mainDataFile);
+        if (root.is_object() && mainDataGiven)
+            for (const char* key : kMainDataKeys)
+                root.erase(key);
         if (root.is_object())
             for (const char* key : kMainDataKeys)
                 if (root.contains(key))
@@ -378,7 +456,8 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
                     return false;
                 }
         FirstScene later;
-        if (!BuildFirstScene(sourceFolder, sceneFiles[i].string(), bundleFolder, later, error))
+        if (mainDataGiven ? !BuildSceneFromText(sourceFolder, sceneFiles[i].string(), root.dump(), bundleFolder, later, error)
+                          : !BuildFirstScene(sourceFolder, sceneFiles[i].string(), bundleFolder, later, error))
             return false;
         const std::string level = "level" + std::to_string(i - 1);
         const std::string shared = "sharedassets" + std::to_string(i) + ".assets";

@@ -1607,13 +1607,20 @@ private:
             AddRendererWithMaterial(*SceneObject<MeshRenderer>(kMemRenderer), gameObject, *material->second);
             return true;
         }
+        if (kind == "empty")
+        {
+            // A sprite text fills the filter it finds with a mesh of its own.
+            gameObject.AddComponentInternal(*SceneObject<MeshFilter>(kMemRenderer));
+            AddRendererWithMaterial(*SceneObject<MeshRenderer>(kMemRenderer), gameObject, *material->second);
+            return true;
+        }
         Mesh*& mesh = m_Meshes[kind];
         if (mesh == nullptr)
         {
             mesh = Asset<Mesh>(kMemGeometry);
             mesh->SetName(kind.c_str());
             if (!FillSampleMesh(*mesh, kind))
-                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\", \"capsule\" or \"none\", got \"" + kind + "\"");
+                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\" or \"empty\", got \"" + kind + "\"");
         }
         auto* filter = SceneObject<MeshFilter>(kMemRenderer);
         gameObject.AddComponentInternal(*filter);
@@ -2156,6 +2163,13 @@ bool BuildFirstScene(const std::string& sourceFolder, const std::string& sceneFi
         error = "Could not read " + sceneFile;
         return false;
     }
+    return BuildSceneFromText(sourceFolder, sceneFile, text, bundleFolder, scene, error);
+}
+
+bool BuildSceneFromText(const std::string& sourceFolder, const std::string& sceneFile, const std::string& text,
+                        const std::string& bundleFolder, FirstScene& scene, std::string& error)
+{
+    scene = FirstScene();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
     {
         scene.sharedAssets = WriteFixtureFile(FixtureFile());

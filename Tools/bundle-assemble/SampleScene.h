@@ -148,3 +148,7 @@ constexpr SInt64 kFirstSceneLocalID = 100;
 // are written below the bundle folder.
 bool BuildFirstScene(const std::string& sourceFolder, const std::string& sceneFile, const std::string& bundleFolder,
                      FirstScene& scene, std::string& error);
+// The same from a description already read (and perhaps put together from two files); errors name
+// `where`.
+bool BuildSceneFromText(const std::string& sourceFolder, const std::string& where, const std::string& text,
+                        const std::string& bundleFolder, FirstScene& scene, std::string& error);

@@ -98,14 +98,17 @@ public class MenuScreen : MonoBehaviour
     }
 
     // A prefab's buttons and cabinet mappers cannot name the scene's host: those without a target
-    // call it.
+    // call it, or the front-end actions their own object carries.
     void LinkButtons()
     {
         if (currentMenu == null || host == null)
             return;
         foreach (MenuInvokeButton button in currentMenu.GetComponentsInChildren<MenuInvokeButton>(true))
             if (button.target == null)
-                button.target = host;
+            {
+                FrontEndActions actions = button.GetComponent<FrontEndActions>();
+                button.target = actions != null ? (MonoBehaviour)actions : host;
+            }
         foreach (iCadeMessageMapper mapper in currentMenu.GetComponentsInChildren<iCadeMessageMapper>(true))
             if (mapper.target == null)
                 mapper.target = host;

@@ -114,6 +114,10 @@ public partial class TicketTracker : MonoBehaviour
         ReportScoreIfSignedIn(score, GetLeaderboardId(gameKey));
         CheckMilestones();
         SaveProgress();
+        // A missing watcher or list (the room not loaded yet, or gone while a game runs) counts as
+        // no unlock.
+        if (!UnlockWatcher.CheckUnlocksOnInstance(previous, ticketTotal) && ticketBanner == null)
+            Debug.Log("Tickets: " + Decimal(tickets) + " tickets awarded, no cabinet unlocked");
     }
 
     static string Decimal(long value)

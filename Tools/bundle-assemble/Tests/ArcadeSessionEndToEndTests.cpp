@@ -140,7 +140,7 @@ protected:
             const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
             s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                      Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --frames " + std::to_string(kFrames) +
+                                     " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frames " + std::to_string(kFrames) +
                                      " --png " + Quoted(out) + " --log " + Quoted(out.string() + ".log"));
             s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
                                       " \"select cast(key as text) || '=' || value from prefs order by 1\"");
@@ -394,7 +394,7 @@ TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShow
     fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", roms / "Ostrak", fs::copy_options::recursive);
     const int shown = 60, frames = 120;
     const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 CORVA_BUNDLE_DIR=" +
-                            Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --frames " + std::to_string(frames) +
+                            Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --scene Ostrak --frames " + std::to_string(frames) +
                             " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log");
     const std::string script = app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; while [ ! -e " +
                                Quoted(FramePath(folder / "frames", shown + 1)) +
@@ -444,7 +444,7 @@ TEST_F(ArcadeSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     const int frames = 150;
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                       Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                      " " + CORVA_APP_BINARY + " --headless --frames " + std::to_string(frames) +
+                                      " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frames " + std::to_string(frames) +
                                       " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log"));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string log = ReadText(folder / "app.log");
@@ -518,7 +518,7 @@ TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
     const int frames = 200;
     std::ofstream(folder / "input.txt") << GetParam();
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --frames " +
+                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frames " +
                                       std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                       Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
     ASSERT_EQ(run.status, 0) << run.out;
@@ -626,7 +626,7 @@ TEST_F(ArcadeSessionRun, TheKeyboardScriptInAWindowWritesTheHeadlessFrames)
         std::ofstream(folder / "input.txt") << kKeyboardScript;
         const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
                                 (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frame-time 0.0333333 --frames " + std::to_string(frames) +
+                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene Ostrak --frame-time 0.0333333 --frames " + std::to_string(frames) +
                                 " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
                                 Quoted(folder / "app.log");
         const CommandRun run = RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app

@@ -223,6 +223,44 @@ TEST(BundleAssemblerTest, TheSceneHoldingTheMainDataIsTheFirstScene)
     EXPECT_NE(ReadText(folder / "Bundle/Data/level1").find("InZ"), std::string::npos) << "Z the second";
 }
 
+// A scene that takes its main data from another comes first with that scene's main data and assets
+// and its own objects; the other follows as a level of its own objects, without its main data.
+TEST(BundleAssemblerTest, ASceneTakingAnothersMainDataIsFirstAndTheOtherFollowsWithItsObjects)
+{
+    const fs::path folder = Scratch("main-data-from");
+    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"InA\"}]}");
+    WriteText(folder / "Source/Scenes/M.scene",
+              "{\"targetGlesGraphics\": -1, \"resources\": [{\"path\": \"Notes/Kept\", \"textAsset\": \"Kept.txt\"}], "
+              "\"objects\": [{\"name\": \"InM\"}]}");
+    WriteText(folder / "Source/Kept.txt", "kept text");
+    WriteText(folder / "Source/Scenes/R.scene", "{\"mainDataFrom\": \"M.scene\", \"objects\": [{\"name\": \"InR\"}]}");
+    CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                                 (folder / "Bundle").string());
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const std::string mainData = ReadText(folder / "Bundle/Data/mainData");
+    const size_t r = mainData.find("Assets/Scenes/R.scene"), a = mainData.find("Assets/Scenes/A.scene"),
+                 m = mainData.find("Assets/Scenes/M.scene");
+    ASSERT_NE(r, std::string::npos);
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(m, std::string::npos);
+    EXPECT_LT(r, a) << "the scene taking the main data is listed first";
+    EXPECT_LT(a, m) << "the others in name order";
+    EXPECT_NE(mainData.find("InR"), std::string::npos) << "the first scene's objects are in the main data";
+    EXPECT_EQ(mainData.find("InM"), std::string::npos) << "the giving scene's objects are not";
+    EXPECT_NE(mainData.find("notes/kept"), std::string::npos) << "its resources are";
+    EXPECT_NE(ReadText(folder / "Bundle/Data/level1").find("InM"), std::string::npos) << "M is a level of its objects";
+
+    // A name that is no scene file of the folder is refused with both names.
+    WriteText(folder / "Source/Scenes/R.scene", "{\"mainDataFrom\": \"../Kept.txt\", \"objects\": []}");
+    tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
+                      (folder / "Bundle").string());
+    EXPECT_EQ(tool.status, 1) << tool.out;
+    EXPECT_NE(tool.out.find("R.scene: mainDataFrom names \"../Kept.txt\", which is no readable scene file of the same "
+                            "folder"),
+              std::string::npos)
+        << tool.out;
+}
+
 namespace
 {
 // Width and height from a PNG file's header chunk; 0 when it is not a PNG.
@@ -275,7 +313,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"not JSON", "{\"objects\": [", "the description is not JSON"},
         {"unknown mesh", R"({"materials": [{"name": "M", "shader": "S.shader"}],
                              "objects": [{"name": "A", "mesh": "cone", "material": "M"}]})",
-         "objects[0].mesh must be \"cube\", \"sphere\", \"quad\", \"capsule\" or \"none\", got \"cone\""},
+         "objects[0].mesh must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\" or \"empty\", got \"cone\""},
         {"material not described", R"({"objects": [{"name": "A", "mesh": "cube", "material": "M"}]})",
          "objects[0].material must name a material of the description, got 'M'"},
         {"shader file missing", R"({"materials": [{"name": "M", "shader": "Missing.shader"}]})",

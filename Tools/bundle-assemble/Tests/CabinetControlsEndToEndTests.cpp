@@ -355,7 +355,7 @@ protected:
                                           : std::string("SDL_AUDIODRIVER=dummy");
         const std::string app = "env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio +
                                 (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(s_Bundle) + " " +
-                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --frame-time 0.0333333 --frames " +
+                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene Ostrak --frame-time 0.0333333 --frames " +
                                 std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                 Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
         return RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app

@@ -150,7 +150,7 @@ TEST_F(KovixSessionRun, AnUnknownOrEmptySceneNameIsRefusedAtStart)
     EXPECT_NE(s_Unknown.status, 0) << s_Unknown.out;
     // Every scene of the bundle is named, the first scene first; the rest follow by name, so the
     // list grows as games are added.
-    EXPECT_NE(s_Unknown.out.find("the bundle has no scene 'Nowhere' (its scenes: Ostrak, "), std::string::npos)
+    EXPECT_NE(s_Unknown.out.find("the bundle has no scene 'Nowhere' (its scenes: Arcade, "), std::string::npos)
         << s_Unknown.out;
     EXPECT_NE(s_Unknown.out.find(", Kovix, "), std::string::npos)
         << s_Unknown.out;

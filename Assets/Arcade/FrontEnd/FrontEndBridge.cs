@@ -1,0 +1,122 @@
+// What the arcade scene's scripts ask of the front end, answered by the front end's own parts: the
+// bootstrap registers one in ArcadeFrontEnd.Current when it wakes, so the room's scripts reach the
+// cabinets, the best scores, the leaderboards and the cross-promotion buttons.
+using CorvaEngine;
+
+public class FrontEndBridge : IArcadeFrontEnd
+{
+    Color m_Tint = new Color(0f, 0f, 0f, 0f);
+    bool m_CrossPromotionVisible;
+
+    public void OfferPromotion(int occasion)
+    {
+        AppBootstrap.ShowPromoStatic(occasion);
+    }
+
+    public void SetScreenTint(Color tint)
+    {
+        m_Tint = tint;
+    }
+
+    public Color ScreenTint()
+    {
+        return m_Tint;
+    }
+
+    public void ClearTourUsedFlag() { }
+
+    public int StoredBestScore(string key)
+    {
+        TicketTracker tracker = TicketTracker.instance;
+        return tracker == null ? 0 : tracker.GetBestScore(key);
+    }
+
+    public bool FillListPanel(GameObject panel)
+    {
+        return false;
+    }
+
+    static CabinetLauncher Launcher(GameObject stopObject)
+    {
+        return stopObject == null ? null : stopObject.GetComponent<CabinetLauncher>();
+    }
+
+    public bool HasCabinet(GameObject stopObject)
+    {
+        return Launcher(stopObject) != null;
+    }
+
+    public bool CabinetDataAvailable(GameObject stopObject)
+    {
+        return Launcher(stopObject) != null;
+    }
+
+    public string CabinetGameKey(GameObject stopObject)
+    {
+        CabinetLauncher launcher = Launcher(stopObject);
+        return launcher == null ? "" : launcher.sceneName;
+    }
+
+    public void LaunchCabinet(GameObject stopObject)
+    {
+        CabinetLauncher launcher = Launcher(stopObject);
+        if (launcher != null)
+            launcher.Launch();
+    }
+
+    public GameObject BuildCabinetHud(bool dataAvailable)
+    {
+        return null;
+    }
+
+    public GameObject BuildHomeViewHud()
+    {
+        return null;
+    }
+
+    // The board the game's scores go to.
+    public void ShowLeaderboard(string gameKey)
+    {
+        TicketTracker tracker = TicketTracker.instance;
+        if (ScoreManager.Instance != null && tracker != null)
+            ScoreManager.Instance.ShowLeaderboard(1, tracker.GetLeaderboardId(gameKey));
+    }
+
+    public void ShowCrossPromotionButton()
+    {
+        m_CrossPromotionVisible = true;
+        AppBootstrap.ShowCrossPromoButtons();
+    }
+
+    public void HideCrossPromotionButton()
+    {
+        m_CrossPromotionVisible = false;
+        AppBootstrap.HideCrossPromoButtons();
+    }
+
+    public bool CrossPromotionButtonsVisible
+    {
+        get { return m_CrossPromotionVisible; }
+        set { m_CrossPromotionVisible = value; }
+    }
+
+    public bool NotificationSwitch(int index)
+    {
+        return NotificationSettings.Setting(index);
+    }
+
+    public void SetNotificationSwitch(int index, bool on)
+    {
+        NotificationSettings.SetSetting(index, on);
+    }
+
+    public void ClearAllNotifications()
+    {
+        NotificationSettings.ClearNotifications();
+    }
+
+    public bool SetMovieLinks(GameObject displayObject, string[] links)
+    {
+        return false;
+    }
+}

@@ -1,0 +1,61 @@
+// Watches ticket awards for cabinets they unlock: an award that lifts the total over a price shows
+// that cabinet's banner. Kept across scene loads; the list it reads is the room's, gone while a game
+// scene runs.
+using CorvaEngine;
+
+public class UnlockWatcher : MonoBehaviour
+{
+    static UnlockWatcher s_Instance;
+
+    public UnlockList unlockList;
+    public float bannerSlideSeconds = 3.0f;
+    public float bannerHoldSeconds = 1.0f;
+
+    public static UnlockWatcher Instance
+    {
+        get { return s_Instance; }
+        set { s_Instance = value; }
+    }
+
+    void Awake()
+    {
+        if (s_Instance != null && s_Instance != this)
+        {
+            Destroy(gameObject);
+            return;
+        }
+        s_Instance = this;
+        Application.DontDestroyOnLoad(gameObject);
+    }
+
+    void OnDestroy()
+    {
+        if (s_Instance == this)
+            s_Instance = null;
+    }
+
+    // The ticket tracker's question after an award: no watcher (the room never loaded) counts as no
+    // unlock, so the award shows its ticket banner.
+    public static bool CheckUnlocksOnInstance(long previous, long total)
+    {
+        return s_Instance != null && s_Instance.CheckUnlocks(previous, total);
+    }
+
+    // The last entry (in the list's order) whose price the award crossed shows its banner. Without
+    // the list (destroyed with the room while a game runs) nothing is unlocked here.
+    public bool CheckUnlocks(long previous, long total)
+    {
+        if (unlockList == null || unlockList.entries == null)
+            return false;
+        UnlockListItemSpec unlocked = null;
+        foreach (UnlockListItemSpec entry in unlockList.entries)
+            if (entry != null && previous < entry.price && entry.price <= total)
+                unlocked = entry;
+        if (unlocked == null)
+            return false;
+        GameObject banner = unlockList.CreateUnlockBanner(unlocked);
+        if (banner != null)
+            banner.transform.parent = transform;
+        return true;
+    }
+}
