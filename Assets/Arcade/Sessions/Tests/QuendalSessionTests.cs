@@ -208,13 +208,14 @@ namespace SessionTests
             // In the game, once the first start's held frames are over: the coin's input is held for its
             // frames, no start is pressed.
             yield return UntilCounter(Read(kCounterAddress), 8);
-            Assert.Equal(0, Read(0xC010) & 0x21, "the first coin and start let go");
+            Assert.Equal(0, Read(0xC010), "the first start let go");
+            int starts = session.starts;
             session.AddCoin();
+            Assert.Equal(starts + 1, session.starts, "the coin asks for a start");
             for (int f = 0; f < 6; ++f)
             {
                 yield return UntilCounter(Read(kCounterAddress), 1);
-                Assert.Equal(1, Read(0xC010) & 0x01, "the coin input reached the machine, frame " + f);
-                Assert.Equal(0, Read(0xC010) & 0x20, "no start in a game, frame " + f);
+                Assert.Equal(0, Read(0xC010), "no start reaches the machine in a game, frame " + f);
             }
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }

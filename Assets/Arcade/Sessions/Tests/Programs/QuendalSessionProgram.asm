@@ -1,13 +1,14 @@
 ; The Quendal session test program: a self-running demo that sets the colour registers, the visible lines
 ; and the colour boundary, switches the flicker bands off and arms the two frame
-; interrupts in mode 2 (the second of each frame counts the frame). Once per frame it copies the input
-; ports 0x10 and 0x12 (complemented: a pressed input is a 1) to RAM; between games the start input
+; interrupts in mode 2 (the second of each frame counts the frame). Once per frame it copies the start
+; bit of input port 0x10 and port 0x12 (complemented: a pressed input is a 1) to RAM; between games the start input
 ; starts a game: the game byte 0xD349 becomes 1 and the score (0xD31D, 0xD31E, packed BCD of the hundreds
 ; up) 0x45 0x12 (124,500); in the game left adds 100, right 200, up 300, down 400 and fire 1,000 each
 ; frame; after 60 frames the game byte goes back to 0 and the table at 0xD304 (ten 2-byte entries) moves
 ; one entry down under the game's score. From frame 120, every 96 frames, it sends a sound in turn:
 ; flag 3 of 0xD240, number 60 (the port-0x13 read with HL 0x9476 and E 20), flag 20 (bit 4 of 0xD242)
-; and number 128 (E 156); each flag is cleared again the frame after. It draws, from line 120, one block
+; and number 128 (E 156); each flag is cleared again the frame after (its own byte alone: a write to any
+; flag byte reports every flag still set). It draws, from line 120, one block
 ; (a video byte by four lines, colour 3 for a 1, 0 for a 0) per bit, the most significant first: the
 ; frame counter, the two input bytes; the game byte and the two score bytes; the first four bytes of the
 ; table.
@@ -20,7 +21,7 @@ IN12:   equ 0xC011      ; port 0x12, complemented
 TIMER:  equ 0xC012
 WAITLO: equ 0xC013      ; frames to the next sound (16 bits)
 SOUNDI: equ 0xC015      ; which sound is next
-CLEAR:  equ 0xC016      ; a flag to clear in the next frame
+CLEAR:  equ 0xC016      ; the flag byte to clear in the next frame (16 bits, 0: none)
 GAME:   equ 0xD349
 SCORE:  equ 0xD31D
 TABLE:  equ 0xD304
@@ -65,7 +66,8 @@ setcol: ld a, (hl)
         ld (SEEN), a
         ld (GAME), a
         ld (SOUNDI), a
-        ld (CLEAR), a
+        ld hl, 0
+        ld (CLEAR), hl
         ld hl, 120
         ld (WAITLO), hl
         ld a, 0x20
@@ -86,18 +88,20 @@ main:   ld a, (FRAMES)
         inc (hl)
         in a, (0x10)
         cpl
+        and 0x20                ; the start alone: the coin has no bit arcade-run can give
         ld (IN10), a
         in a, (0x12)
         cpl
         ld (IN12), a
-        ; A flag sent last frame is cleared.
-        ld a, (CLEAR)
-        or a
+        ; A flag sent last frame is cleared, in its own byte only: every write to a flag byte reports the
+        ; flags still set in all four.
+        ld hl, (CLEAR)
+        ld a, h
+        or l
         jr z, cleared
-        xor a
-        ld (0xD240), a
-        ld (0xD242), a
-        ld (CLEAR), a
+        ld (hl), 0
+        ld hl, 0
+        ld (CLEAR), hl
 cleared:
         ld a, (GAME)
         or a
@@ -167,14 +171,16 @@ statedone:
         ld e, 156               ; number 128
         jr portsound
 sound0: ld a, 0x08              ; flag 3
-        ld (0xD240), a
-        ld (CLEAR), a
+        ld hl, 0xD240
+        ld (hl), a
+        ld (CLEAR), hl
         jr sounddone
 sound1: ld e, 20                ; number 60
         jr portsound
 sound2: ld a, 0x10              ; flag 20
-        ld (0xD242), a
-        ld (CLEAR), a
+        ld hl, 0xD242
+        ld (hl), a
+        ld (CLEAR), hl
         jr sounddone
 portsound:
         ld hl, 0x9476
