@@ -343,24 +343,8 @@ public class Quendal : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kTextureSize, kTextureSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-            return false;
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((1f - uv[k].x) * kPictureWidth, uv[k].y * kPictureHeight);
-            mesh.uv = uv;
-        }
-        return true;
+        m_ScreenTexture = MakeScreenTexture(kTextureSize, kPictureWidth, kPictureHeight, true);
+        return m_ScreenTexture != null;
     }
 
     // The image, then the CPU start only when it loaded; the start-up skip whatever happened.

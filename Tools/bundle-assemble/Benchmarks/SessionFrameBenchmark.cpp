@@ -91,88 +91,46 @@ double Median(std::vector<double> values)
 }
 
 // The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
-// RGB texture of the same context, as the session's.
+// RGB texture of the same context, as the sessions with a static machine and an RGB screen do.
+void MeasureRgbBaseline(void (*runFrame)(), void (*render)(int, int, int), std::vector<double>& machine,
+                        std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        runFrame();
+        const double ran = ThreadCpuSeconds();
+        render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
 void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Ostrak_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Ostrak_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Ostrak_RunForOneFrame, Ostrak_Render, machine, frame);
 }
 
-// Skyrax: one frame and its picture into a 512 x 512 RGB texture, as the session's.
 void MeasureSkyraxBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Skyrax_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Skyrax_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Skyrax_RunForOneFrame, Skyrax_Render, machine, frame);
 }
 
-// Plenzo: one frame and its picture into a 512 x 512 RGB texture, as the session's.
 void MeasurePlenzoBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Plenzo_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Plenzo_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Plenzo_RunForOneFrame, Plenzo_Render, machine, frame);
 }
 
-// Quendal: one frame and its picture into a 512 x 512 RGB texture, as the session's.
 void MeasureQuendalBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Quendal_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Quendal_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Quendal_RunForOneFrame, Quendal_Render, machine, frame);
 }
 
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
