@@ -1958,18 +1958,20 @@ private:
         return true;
     }
 
-    // {"pathPattern": "Sounds/Game/{n}", "clipFiles": "Sounds/{n}.wav", "first", "last", "3D", "stream"}:
-    // for each n from first to last, a clip named by its path from the file of that number.
+    // {"pathPattern": "Sounds/Game/{n}", "clipFiles": "Sounds/{n}.wav", "first", "last", "3D", "stream",
+    // "fileOffset"}: for each n from first to last, a clip named by its path from the file of number
+    // n + fileOffset (0 when absent: a session that names a family of sounds by their index in it).
     bool ClipRun(const json& entry, const std::string& where)
     {
         std::string pathPattern, filePattern;
-        int first = 0, last = 0, loadMode = AudioClip::kDecompressOnLoad;
+        int first = 0, last = 0, loadMode = AudioClip::kDecompressOnLoad, fileOffset = 0;
         bool threeD = true;
         if (!m_Description.Text(entry, "pathPattern", where, pathPattern) ||
             !m_Description.Text(entry, "clipFiles", where, filePattern) ||
             !WholeNumber(entry, "first", where, 0, 1000000, first) ||
             !WholeNumber(entry, "last", where, first, first + 100000, last) || !Flag(entry, "3D", where, threeD) ||
-            (entry.contains("stream") && !WholeNumber(entry, "stream", where, 0, 2, loadMode)))
+            (entry.contains("stream") && !WholeNumber(entry, "stream", where, 0, 2, loadMode)) ||
+            (entry.contains("fileOffset") && !WholeNumber(entry, "fileOffset", where, 0, 1000000, fileOffset)))
             return false;
         const std::string marker = "{n}";
         if (pathPattern.find(marker) == std::string::npos || filePattern.find(marker) == std::string::npos)
@@ -1985,7 +1987,7 @@ private:
             std::vector<UInt8> bytes;
             int type = 0;
             if (!NewResourcePath(path, where + ".pathPattern") ||
-                !SoundFileBytes(numbered(filePattern, n), where + ".clipFiles", bytes, type))
+                !SoundFileBytes(numbered(filePattern, n + fileOffset), where + ".clipFiles", bytes, type))
                 return false;
             m_Resources.push_back({path, ClipAsset(fs::path(path).filename().string(), bytes, type, threeD, loadMode)});
         }

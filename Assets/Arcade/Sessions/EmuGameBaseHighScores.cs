@@ -165,7 +165,7 @@ public partial class EmuGameBase
         SetHighScoreTable(table);
     }
 
-    HighScores.HighScoreEntry SeededEntry(int i)
+    protected HighScores.HighScoreEntry SeededEntry(int i)
     {
         return new HighScores.HighScoreEntry(null, defaultInitials[i % defaultInitials.Length],
                                              (uint)(100 * (highScoreEntryCount - i)));

@@ -340,25 +340,11 @@ public class Skyrax : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kTextureSize, kTextureSize, TextureFormat.RGB24, false);
+        m_ScreenTexture = MakeScreenTexture(kTextureSize, kPictureWidth, kPictureHeight, true);
         if (m_ScreenTexture == null)
         {
             Debug.LogError("Skyrax: the screen texture could not be made");
             return false;
-        }
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((1f - uv[k].x) * kPictureWidth, uv[k].y * kPictureHeight);
-            mesh.uv = uv;
         }
         return true;
     }

@@ -1,5 +1,5 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
-// Dunvelo with its two layers, Skyrax, or Morbrel),
+// Dunvelo with its two layers, Skyrax, Morbrel, Plenzo or Quendal),
 // headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
@@ -11,10 +11,11 @@
 // Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else (Kovix:
 // two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures; Dunvelo: its
 // session's machine, Dunvelo_RunForOneFrame and its two layers into 32-bit textures; Skyrax:
-// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture). (That a
+// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture; Plenzo and Quendal the same with their
+// own entry points). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel|Plenzo|Quendal [BUNDLE]]]   (default 300 frames of Ostrak, the first
 //   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
 //   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
@@ -34,6 +35,8 @@
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -89,8 +92,9 @@ double Median(std::vector<double> values)
 }
 
 // The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
-// RGB texture of the same context, as the session's.
-void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
+// RGB texture of the same context, as the sessions with a static machine and an RGB screen do.
+void MeasureRgbBaseline(void (*runFrame)(), void (*render)(int, int, int), std::vector<double>& machine,
+                        std::vector<double>& frame)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -99,9 +103,9 @@ void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& fr
     for (int i = 0; i < kBaselineFrames; ++i)
     {
         const double start = ThreadCpuSeconds();
-        Ostrak_RunForOneFrame();
+        runFrame();
         const double ran = ThreadCpuSeconds();
-        Ostrak_Render(int(texture), 512, 512);
+        render(int(texture), 512, 512);
         glFinish();
         const double end = ThreadCpuSeconds();
         machine.push_back(ran - start);
@@ -110,25 +114,24 @@ void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& fr
     glDeleteTextures(1, &texture);
 }
 
-// Skyrax: one frame and its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    MeasureRgbBaseline(Ostrak_RunForOneFrame, Ostrak_Render, machine, frame);
+}
+
 void MeasureSkyraxBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Skyrax_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Skyrax_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Skyrax_RunForOneFrame, Skyrax_Render, machine, frame);
+}
+
+void MeasurePlenzoBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    MeasureRgbBaseline(Plenzo_RunForOneFrame, Plenzo_Render, machine, frame);
+}
+
+void MeasureQuendalBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    MeasureRgbBaseline(Quendal_RunForOneFrame, Quendal_Render, machine, frame);
 }
 
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
@@ -238,6 +241,8 @@ const BenchmarkGame kGames[] = {
     {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasureSkyraxBaseline, "machine frame       "},
     {"Morbrel", CORVA_MORBREL_SESSION_ROMS, {"tiles.bin", "alpha.bin", "eeprom.bin", "program.bin"},
      MeasureMorbrelBaseline, "machine frame       "},
+    {"Plenzo", CORVA_PLENZO_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasurePlenzoBaseline, "machine frame       "},
+    {"Quendal", CORVA_QUENDAL_SESSION_ROMS, {"program.bin"}, MeasureQuendalBaseline, "machine frame       "},
 };
 
 void MeasureBaseline()

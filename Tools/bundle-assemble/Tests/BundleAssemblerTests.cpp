@@ -428,6 +428,9 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"clip run backwards", R"({"resources": [{"pathPattern": "S/{n}", "clipFiles": "C{n}.wav", "first": 5,
                                   "last": 4}]})",
          "resources[0].last must be a whole number from 5 to 100005, got 4"},
+        {"clip run from a negative file offset", R"({"resources": [{"pathPattern": "S/{n}", "clipFiles": "C{n}.wav",
+                                                    "first": 1, "last": 1, "fileOffset": -1}]})",
+         "resources[0].fileOffset must be a whole number from 0 to 1000000, got -1"},
         {"clip run over a path taken", R"({"resources": [{"path": "S/1", "textAsset": "C.wav"},
                                           {"pathPattern": "S/{n}", "clipFiles": "C{n}.wav", "first": 1, "last": 1}]})",
          "resources[1].pathPattern must be a path no other resource has, got 'S/1'"},
@@ -521,9 +524,9 @@ TEST(BundleAssemblerTest, ATextTextureIsItsLineDrawnCentredInTheBuiltInFont)
 
 // Resources by path in the application: a text asset keeps every byte of its file (NULs and bytes
 // that are no UTF-8 included) and is found whatever the case of the path; a numbered run of clips
-// comes from its numbered files, each with its own length, rate and channels; a clip of the
-// description is a resource under a path of its own; a path not listed, or listed for another
-// type, finds nothing.
+// comes from its numbered files (or the files numbered from its offset), each with its own length,
+// rate and channels; a clip of the description is a resource under a path of its own; a path not
+// listed, or listed for another type, finds nothing.
 TEST(BundleAssemblerTest, ScriptsLoadTheResourcesTheDescriptionListsByPath)
 {
     const fs::path folder = Scratch("resources-bundle");
@@ -540,6 +543,8 @@ TEST(BundleAssemblerTest, ScriptsLoadTheResourcesTheDescriptionListsByPath)
       "resources": [
         {"path": "Roms/Test/Blob", "textAsset": "Roms/blob.bin"},
         {"pathPattern": "Sounds/Test/{n}", "clipFiles": "Sounds/{n}.wav", "first": 3, "last": 5, "3D": false},
+        {"pathPattern": "Sounds/Offset/2-{n}", "clipFiles": "Sounds/{n}.wav", "first": 0, "last": 1, "fileOffset": 4,
+         "3D": false},
         {"path": "Sounds/Named", "clip": "Named"}
       ],
       "objects": [{"name": "Reader", "script": "ResourceReader"}]
@@ -559,6 +564,8 @@ TEST(BundleAssemblerTest, ScriptsLoadTheResourcesTheDescriptionListsByPath)
              "ResourceReader: clip 4 4 40 samples at 8004 Hz, 1 channel(s)\n",
              "ResourceReader: clip 5 5 50 samples at 8005 Hz, 2 channel(s)\n",
              "ResourceReader: clip 6 missing\n",
+             "ResourceReader: offset clip 0 2-0 40 samples at 8004 Hz, 1 channel(s)\n",
+             "ResourceReader: offset clip 1 2-1 50 samples at 8005 Hz, 2 channel(s)\n",
              "ResourceReader: named clip Named 8 samples at 8000 Hz, 1 channel(s)\n",
              "ResourceReader: blob as a clip missing\n",
          })

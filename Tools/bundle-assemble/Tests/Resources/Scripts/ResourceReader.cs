@@ -11,6 +11,9 @@ public class ResourceReader : MonoBehaviour
         Debug.Log("ResourceReader: upper-case blob " + Describe((TextAsset)Resources.Load("ROMS/TEST/BLOB", typeof(TextAsset))));
         for (int n = 3; n <= 6; ++n)
             Debug.Log("ResourceReader: clip " + n + " " + Describe((AudioClip)Resources.Load("Sounds/Test/" + n, typeof(AudioClip))));
+        // A run whose files are numbered from an offset: index 0 is file 4.
+        for (int i = 0; i <= 1; ++i)
+            Debug.Log("ResourceReader: offset clip " + i + " " + Describe((AudioClip)Resources.Load("Sounds/Offset/2-" + i, typeof(AudioClip))));
         Debug.Log("ResourceReader: named clip " + Describe((AudioClip)Resources.Load("Sounds/Named", typeof(AudioClip))));
         Debug.Log("ResourceReader: blob as a clip " + Describe((AudioClip)Resources.Load("Roms/Test/Blob", typeof(AudioClip))));
     }
