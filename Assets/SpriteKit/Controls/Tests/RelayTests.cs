@@ -1,64 +1,138 @@
-// The render-texture relay on the controls' harness: a quad mesh collider in front of
-// the main camera carries the relay; a second camera, far to the side, sees a push button. A
-// press and release of the mouse through SDL at the quad point of texture coordinate (0.5, 0.25)
-// press and click that button, the pointer rewritten into the second camera's screen; with
-// manageCamera the second camera is on while used and off after the idle delay and a frame end.
+// The render-texture relay on the controls' harness: a second camera, far to the side, draws a
+// push button and a scroll list into a render texture of its own; a quad in front of the main
+// camera shows that texture and carries the relay on its mesh collider. A press and release of
+// the mouse through SDL at the quad point of texture coordinate (0.5, 0.25) press and click that
+// button, the pointer rewritten into the second camera's screen, and the button's looks are read
+// back from the texture and from the quad; the wheel over the list's part of the quad scrolls the
+// list; with manageCamera the second camera is on while used and off after the idle delay and a
+// frame end.
 using System.Collections;
+using System.Collections.Generic;
 using System.Reflection;
 using CorvaEngine;
 using CorvaTests;
+using SpriteKitTests;
 
 namespace SpriteKitControlsTests
 {
     public static class RelayTests
     {
         const float kQuadWidth = 200f, kQuadHeight = 100f;
+        // The second camera's texture: one world unit a texel, twice as wide as high as the quad.
+        const int kTargetWidth = 256, kTargetHeight = 128;
+        // Where the list stands in the texture, as a texture coordinate, and its size in texels.
+        static readonly Vector2 kListUV = new Vector2(0.8f, 0.5f);
+        const float kListWidth = 40f, kListHeight = 100f, kItemHeight = 20f;
+        const int kItems = 30;
 
         sealed class RelayScene
         {
+            public ListScene list;
             public ButtonScene buttons;
             public UIRenderTextureRelay relay;
             public Camera uiCamera;
+            public RenderTexture target;
             public UIPushButton button;
+            public ProbeList scroll;
+            public List<UIListItemButton> items;
+            public Vector2 centre;
             public Vector2 quadPoint;
             public Vector3 uiPoint;
             public Vector3 relayedPoint;
+
+            // The screen pixel of the quad where it shows this texture coordinate.
+            public Vector2 QuadPoint(Vector2 uv)
+            {
+                return new Vector2(centre.x + (uv.x - 0.5f) * kQuadWidth, centre.y + (uv.y - 0.5f) * kQuadHeight);
+            }
+
+            public void Discard() { list.Discard(); }
         }
 
         static RelayScene Make(bool manageCamera)
         {
             RelayScene s = new RelayScene();
-            s.buttons = new ButtonScene(PointerInputMode.MouseOnly);
-            Vector2 centre = new Vector2(Mathf.Round(Screen.width / 2f), Mathf.Round(Screen.height / 2f));
-            s.uiCamera = s.buttons.stage.Camera("UI Camera", new Vector3(5000f + Screen.width / 2f, Screen.height / 2f, -10f), Screen.height / 2f);
+            s.list = new ListScene(PointerInputMode.MouseOnly);
+            s.buttons = s.list.buttons;
+            s.centre = new Vector2(Mathf.Round(Screen.width / 2f), Mathf.Round(Screen.height / 2f));
+            s.uiCamera = s.buttons.stage.Camera("UI Camera", new Vector3(5000f + kTargetWidth / 2f, kTargetHeight / 2f, -10f), kTargetHeight / 2f);
+            s.target = Native.SetCameraTargetTexture(s.uiCamera, kTargetWidth, kTargetHeight);
+            Assert.True(s.target != null && s.uiCamera.targetTexture == s.target, "the second camera draws into its texture");
             s.uiCamera.ResetAspect();
+            Assert.Equal((float)kTargetWidth, s.uiCamera.pixelWidth, "the second camera's screen is its texture");
             GameObject root = s.buttons.stage.Made("UI Root");
             // The button where the second camera sees texture coordinate (0.5, 0.25).
             s.uiPoint = new Vector3(0.5f * s.uiCamera.pixelWidth, 0.25f * s.uiCamera.pixelHeight, 0f);
             Vector3 world = s.uiCamera.ScreenToWorldPoint(new Vector3(s.uiPoint.x, s.uiPoint.y, 10f));
-            // Large: a window point of the mouse is some 37 of the second camera's pixels.
-            s.button = s.buttons.Button("Relayed", new Vector2(world.x, world.y), 300f, 200f);
+            // A window point of the mouse is some 2.6 texels: the button is large beside that.
+            s.button = s.buttons.Button("Relayed", new Vector2(world.x, world.y), 80f, 40f);
             s.button.transform.parent = root.transform;
+            Vector3 listWorld = s.uiCamera.ScreenToWorldPoint(new Vector3(kListUV.x * kTargetWidth, kListUV.y * kTargetHeight, 10f));
+            Camera uiCamera = s.uiCamera;
+            s.scroll = s.list.Column("Relayed List", new Vector2(listWorld.x, listWorld.y), new Vector2(kListWidth, kListHeight), l => l.renderCamera = uiCamera);
+            s.items = s.list.Fill(s.scroll, kItems, kItemHeight, kListWidth);
+            s.scroll.transform.parent = root.transform;
 
             GameObject quad = s.buttons.stage.Made("Screen");
-            quad.transform.position = new Vector3(centre.x, centre.y, 0f);
+            quad.transform.position = new Vector3(s.centre.x, s.centre.y, 0f);
             quad.SetActive(false);
-            MeshCollider surface = quad.AddComponent(typeof(MeshCollider)) as MeshCollider;
-            surface.sharedMesh = s.buttons.stage.Keep(Surface());
+            Mesh surface = s.buttons.stage.Keep(Surface());
+            MeshCollider collider = quad.AddComponent(typeof(MeshCollider)) as MeshCollider;
+            collider.sharedMesh = surface;
+            MeshFilter filter = quad.AddComponent(typeof(MeshFilter)) as MeshFilter;
+            filter.sharedMesh = surface;
+            MeshRenderer shown = quad.AddComponent(typeof(MeshRenderer)) as MeshRenderer;
+            s.target.filterMode = SpriteHarness.kPointFilter;
+            shown.material = s.buttons.stage.Keep(SpriteHarness.SpriteMaterial(s.target));
             s.relay = quad.AddComponent(typeof(UIRenderTextureRelay)) as UIRenderTextureRelay;
             s.relay.uiCamera = s.uiCamera;
             s.relay.uiRoot = root;
             s.relay.manageCamera = manageCamera;
             quad.SetActive(true);
             // Texture coordinate (0.5, 0.25) of the quad: its centre, a quarter of its height down.
-            s.quadPoint = new Vector2(centre.x, centre.y - 0.25f * kQuadHeight);
+            s.quadPoint = s.QuadPoint(new Vector2(0.5f, 0.25f));
             // What the relay makes of the mouse the shell reports there: its texture coordinate
             // on the surface, in the second camera's pixels.
             Vector2 shell = ButtonScene.ShellPixel(s.quadPoint);
-            Vector2 uv = new Vector2((shell.x - (centre.x - kQuadWidth / 2f)) / kQuadWidth, (shell.y - (centre.y - kQuadHeight / 2f)) / kQuadHeight);
+            Vector2 uv = new Vector2((shell.x - (s.centre.x - kQuadWidth / 2f)) / kQuadWidth, (shell.y - (s.centre.y - kQuadHeight / 2f)) / kQuadHeight);
             s.relayedPoint = new Vector3(uv.x * s.uiCamera.pixelWidth, uv.y * s.uiCamera.pixelHeight, 0f);
             return s;
         }
+
+        // The texel the second camera drew at its screen point, read back from the texture.
+        static byte[] TexelAt(RelayScene s, Vector3 at)
+        {
+            byte[] texels = Native.ReadGLTextureLevel(s.target.GetNativeTextureID(), 0, kTargetWidth, kTargetHeight);
+            Assert.True(texels != null, "the render texture was read back");
+            int i = ((int)at.y * kTargetWidth + (int)at.x) * 4;
+            return new byte[] { texels[i], texels[i + 1], texels[i + 2], texels[i + 3] };
+        }
+
+        static bool Same(byte[] p, byte[] c)
+        {
+            return System.Math.Abs(p[0] - c[0]) <= 1 && System.Math.Abs(p[1] - c[1]) <= 1 && System.Math.Abs(p[2] - c[2]) <= 1;
+        }
+
+        // Which of the button cells' colours the texel shows (-1: none of them).
+        static int ButtonCellIn(RelayScene s, Vector3 at)
+        {
+            byte[] p = TexelAt(s, at);
+            for (int k = 0; k < ButtonScene.kCells; ++k)
+                if (Same(p, ButtonScene.kColours[k]))
+                    return k;
+            return -1;
+        }
+
+        static int ListCellIn(RelayScene s, Vector3 at)
+        {
+            byte[] p = TexelAt(s, at);
+            for (int k = 0; k < ListScene.kCells; ++k)
+                if (Same(p, ListScene.ColourOf(k)))
+                    return k;
+            return -1;
+        }
+
+        static string Describe(byte[] p) { return p[0] + " " + p[1] + " " + p[2]; }
 
         // The surface: a 200 x 100 quad in the xy plane, texture coordinates (0, 0) at its lower
         // left to (1, 1) at its upper right, its two triangles wound both ways so that a ray from
@@ -95,7 +169,7 @@ namespace SpriteKitControlsTests
                 s.relay.CollectObjects();
                 s.relay.CollectObjects();
                 Assert.Equal(1, RelayListeners(s.button), "collected twice: still one relay listener");
-                Assert.Equal(1, s.relay.RelayedCount, "one relayed object");
+                Assert.Equal(2 + kItems, s.relay.RelayedCount, "relayed: the button, the list and its items");
                 // After the relay: what the button handles.
                 s.button.AddInputListener((ref POINTER_INFO p) => {
                     seen = p;
@@ -122,7 +196,7 @@ namespace SpriteKitControlsTests
                 s.relay.RemoveObject(s.button);
                 Assert.Equal(1, RelayListeners(s.button), "removed: only the test's listener is left");
             }
-            finally { s.buttons.Discard(); }
+            finally { s.Discard(); }
         }
 
         [CorvaTest]
@@ -156,7 +230,91 @@ namespace SpriteKitControlsTests
                 s.relay.KeepCameraOn();
                 Assert.True(s.uiCamera.gameObject.activeSelf && !s.relay.manageCamera, "kept on for good");
             }
-            finally { s.buttons.Discard(); }
+            finally { s.Discard(); }
+        }
+        // The looks of the relayed button as the second camera draws them into its texture, and as
+        // the quad shows that texture in the main frame, frame by frame through a hover, a press
+        // and a release on the surface.
+        [CorvaTest]
+        public static IEnumerator TheRelayedButtonsLooksAreDrawnIntoTheTextureAndShownOnTheQuad()
+        {
+            RelayScene s = Make(false);
+            try
+            {
+                int clicks = 0;
+                s.button.AddChangeListener(o => ++clicks);
+                yield return null;
+                yield return null;
+                var steps = new[] {
+                    new { what = "at rest", kind = -1, held = false, state = PushButtonState.NORMAL },
+                    new { what = "hovered", kind = ButtonScene.kMouseMove, held = false, state = PushButtonState.OVER },
+                    new { what = "pressed", kind = ButtonScene.kMouseDown, held = true, state = PushButtonState.ACTIVE },
+                    new { what = "released", kind = ButtonScene.kMouseUp, held = false, state = PushButtonState.OVER },
+                };
+                foreach (var step in steps)
+                {
+                    if (step.kind >= 0)
+                    {
+                        ButtonScene.Mouse(step.kind, s.quadPoint, step.held);
+                        yield return null;
+                    }
+                    Assert.Equal((int)step.state, s.button.controlState, step.what + ": the button's state");
+                    Assert.Equal((int)step.state, ButtonCellIn(s, s.uiPoint), step.what + ": the cell drawn into the texture (" + Describe(TexelAt(s, s.uiPoint)) + ")");
+                    Assert.Equal((int)step.state, ButtonCellIn(s, s.relayedPoint), step.what + ": and under the relayed pointer");
+                    Assert.Equal((int)step.state, ButtonScene.ColourAt(s.quadPoint), step.what + ": the quad shows it (" + ButtonScene.Describe(s.quadPoint) + ")");
+                }
+                Assert.Equal(1, clicks, "one click");
+                // Beside the button the texture holds the camera's background, not a button cell.
+                Assert.Equal(-1, ButtonCellIn(s, new Vector3(4f, 4f, 0f)), "the texture's corner is no button");
+            }
+            finally { s.Discard(); }
+        }
+
+        // The wheel over the list's part of the surface reaches the list's items through the relay
+        // with its turn and scrolls the list by scrollWheelFactor units a unit of turn, in both
+        // directions; the texture then shows the items the new position brings into view. Off the
+        // surface the wheel reaches nothing.
+        [CorvaTest]
+        public static IEnumerator TheWheelOnTheSurfaceScrollsTheRelayedList()
+        {
+            RelayScene s = Make(false);
+            try
+            {
+                float[] turn = new float[1];
+                PointerInputDelegate listen = (ref POINTER_INFO p) => { if (p.movement.z != 0f) turn[0] = p.movement.z; };
+                foreach (UIListItemButton item in s.items)
+                    item.AddInputListener(listen);
+                Vector2 over = s.QuadPoint(kListUV);
+                float scrollable = kItems * kItemHeight - kListHeight;
+                // Five texels below the window's top edge.
+                Vector3 probe = new Vector3(kListUV.x * kTargetWidth, kListUV.y * kTargetHeight + kListHeight / 2f - 5f, 0f);
+                yield return null;
+                foreach (int notches in new[] { -1, 1 })
+                {
+                    s.scroll.ScrollListTo(0.5f);
+                    yield return null;
+                    turn[0] = 0f;
+                    ListScene.Wheel(over, notches);
+                    yield return null;
+                    Assert.True(turn[0] != 0f && (turn[0] > 0f) == (notches > 0), notches + ": the wheel's turn reached an item through the relay: " + turn[0]);
+                    double expected = 0.5 - turn[0] * s.scroll.scrollWheelFactor / scrollable;
+                    Assert.Near(expected, s.scroll.ScrollPosition, 1e-5, notches + ": scrollWheelFactor units a unit of turn");
+                    yield return null;
+                    // The item under the probe: the window's top at expected x scrollable along the content.
+                    int shownItem = (int)System.Math.Floor((expected * scrollable + 5.0) / kItemHeight);
+                    Assert.Equal(shownItem % 30, ListCellIn(s, probe), notches + ": the texture shows item " + shownItem + " there (" + Describe(TexelAt(s, probe)) + ")");
+                }
+                // Moved off first: the leave of the hovered item is the last event through the relay.
+                ButtonScene.Mouse(ButtonScene.kMouseMove, new Vector2(8f, 8f), false);
+                yield return null;
+                float before = s.scroll.ScrollPosition;
+                turn[0] = 0f;
+                ListScene.Wheel(new Vector2(8f, 8f), 1);
+                yield return null;
+                Assert.Equal(0f, turn[0], "off the surface no item hears the wheel");
+                Assert.Equal(before, s.scroll.ScrollPosition, "and the list stays");
+            }
+            finally { s.Discard(); }
         }
     }
 }
