@@ -51,6 +51,12 @@ namespace SpriteKitControlsTests
 
         static RelayScene Make(bool manageCamera)
         {
+            return Make(manageCamera, 0f, 1f);
+        }
+
+        // The quad's texture coordinates run from uvLow at its lower left to uvHigh at its upper right.
+        static RelayScene Make(bool manageCamera, float uvLow, float uvHigh)
+        {
             RelayScene s = new RelayScene();
             s.list = new ListScene(PointerInputMode.MouseOnly);
             s.buttons = s.list.buttons;
@@ -76,7 +82,7 @@ namespace SpriteKitControlsTests
             GameObject quad = s.buttons.stage.Made("Screen");
             quad.transform.position = new Vector3(s.centre.x, s.centre.y, 0f);
             quad.SetActive(false);
-            Mesh surface = s.buttons.stage.Keep(Surface());
+            Mesh surface = s.buttons.stage.Keep(Surface(uvLow, uvHigh));
             MeshCollider collider = quad.AddComponent(typeof(MeshCollider)) as MeshCollider;
             collider.sharedMesh = surface;
             MeshFilter filter = quad.AddComponent(typeof(MeshFilter)) as MeshFilter;
@@ -137,12 +143,12 @@ namespace SpriteKitControlsTests
         // The surface: a 200 x 100 quad in the xy plane, texture coordinates (0, 0) at its lower
         // left to (1, 1) at its upper right, its two triangles wound both ways so that a ray from
         // either side meets it.
-        static Mesh Surface()
+        static Mesh Surface(float low, float high)
         {
             float w = kQuadWidth / 2f, h = kQuadHeight / 2f;
             Mesh mesh = new Mesh();
             mesh.vertices = new Vector3[] { new Vector3(-w, -h, 0f), new Vector3(w, -h, 0f), new Vector3(w, h, 0f), new Vector3(-w, h, 0f) };
-            mesh.uv = new Vector2[] { new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f), new Vector2(0f, 1f) };
+            mesh.uv = new Vector2[] { new Vector2(low, low), new Vector2(high, low), new Vector2(high, high), new Vector2(low, high) };
             mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2 };
             return mesh;
         }
@@ -313,6 +319,40 @@ namespace SpriteKitControlsTests
                 yield return null;
                 Assert.Equal(0f, turn[0], "off the surface no item hears the wheel");
                 Assert.Equal(before, s.scroll.ScrollPosition, "and the list stays");
+            }
+            finally { s.Discard(); }
+        }
+        // Texture coordinates outside 0-1 are outside the second camera's view: the redirect finds
+        // nothing there, even where a control stands just outside that view (decoys to the left
+        // and the right); inside, the relayed button answers. The quad's coordinates run from -0.5
+        // to 1.5 here, and the pointer's hit comes from the main camera's ray onto the quad.
+        [CorvaTest]
+        public static IEnumerator TextureCoordinatesOutsideTheUnitSquareFindNoReceiver()
+        {
+            RelayScene s = Make(false, -0.5f, 1.5f);
+            try
+            {
+                UIPushButton left = s.buttons.Button("Left Decoy", new Vector2(5000f - 0.25f * kTargetWidth, 0.25f * kTargetHeight), 40f, 40f);
+                UIPushButton right = s.buttons.Button("Right Decoy", new Vector2(5000f + 1.25f * kTargetWidth, 0.25f * kTargetHeight), 40f, 40f);
+                yield return null;
+                var cases = new[] {
+                    new { uv = new Vector2(-0.25f, 0.25f), answer = (IUIObject)null, what = "left of the view" },
+                    new { uv = new Vector2(1.25f, 0.25f), answer = (IUIObject)null, what = "right of the view" },
+                    new { uv = new Vector2(0.5f, 0.25f), answer = (IUIObject)s.button, what = "inside the view" },
+                };
+                foreach (var c in cases)
+                {
+                    // The quad's fraction where it carries this coordinate.
+                    Vector2 f = new Vector2((c.uv.x + 0.5f) / 2f, (c.uv.y + 0.5f) / 2f);
+                    Vector2 pixel = s.QuadPoint(f);
+                    POINTER_INFO p = new POINTER_INFO();
+                    Assert.True(Physics.Raycast(s.buttons.camera.ScreenPointToRay(new Vector3(pixel.x, pixel.y, 0f)), out p.lastHit), c.what + ": the main camera's ray meets the quad");
+                    Assert.Near(c.uv.x, p.lastHit.textureCoord.x, 1e-3, c.what + ": the hit's u");
+                    Assert.Near(c.uv.y, p.lastHit.textureCoord.y, 1e-3, c.what + ": the hit's v");
+                    IUIObject answer = s.relay.Redirect(ref p);
+                    Assert.True(ReferenceEquals(answer, c.answer), c.what + ": the redirect's answer (" + (answer == null ? "none" : ((Component)answer).name) + ")");
+                }
+                Assert.True(left != null && right != null, "the decoys were made");
             }
             finally { s.Discard(); }
         }
