@@ -356,5 +356,84 @@ namespace SpriteKitControlsTests
             }
             finally { s.Discard(); }
         }
+        // The idle routine after a leave: a delay that is not a positive number (NaN, negative,
+        // zero) waits one frame and a frame end, as the NaN case above; a positive one
+        // keeps it on while less than that delay has passed since the leave and switches it off
+        // at the end of the first frame past it.
+        [CorvaTest]
+        public static IEnumerator TheIdleDelayKeepsTheManagedCameraOnUntilItHasPassed()
+        {
+            foreach (float delay in new[] { float.NaN, -1f, 0f, 0.2f })
+            {
+                RelayScene s = Make(true);
+                try
+                {
+                    s.relay.idleDelay = delay;
+                    yield return null;
+                    yield return null;
+                    Assert.False(s.uiCamera.gameObject.activeSelf, delay + ": off after the first frame's end");
+                    ButtonScene.Mouse(ButtonScene.kMouseMove, s.quadPoint, false);
+                    yield return null;
+                    Assert.True(s.uiCamera.gameObject.activeSelf, delay + ": on over the relayed button");
+                    ButtonScene.Mouse(ButtonScene.kMouseMove, new Vector2(8f, 8f), false);
+                    yield return null;
+                    float left = Time.time;
+                    Assert.True(s.relay.SwitchOffPending && s.uiCamera.gameObject.activeSelf, delay + ": the leave starts the wait with the camera on");
+                    if (!(delay > 0f))
+                    {
+                        yield return null;
+                        yield return null;
+                        Assert.False(s.uiCamera.gameObject.activeSelf, delay + ": off after a frame and a frame end");
+                        continue;
+                    }
+                    float previous = left;
+                    int frames = 0;
+                    while (s.uiCamera.gameObject.activeSelf && frames < 2000)
+                    {
+                        previous = Time.time;
+                        yield return null;
+                        ++frames;
+                        if (Time.time - left < delay - 1e-4f)
+                            Assert.True(s.uiCamera.gameObject.activeSelf, delay + ": on " + (Time.time - left) + " s after the leave");
+                    }
+                    Assert.False(s.uiCamera.gameObject.activeSelf, delay + ": off in the end");
+                    Assert.True(previous - left >= delay - 1e-4f, delay + ": switched off at the end of a frame " + (previous - left) + " s after the leave");
+                }
+                finally { s.Discard(); }
+            }
+        }
+
+        // The pointer the relay hands on, for texture coordinate (0.5, 0.25) on a 1024 x 768
+        // target: at (512, 192, 0) of the second camera's screen, on that camera's ray there; the
+        // first event of a press (no previous ray) moves by nothing but keeps its wheel turn.
+        [CorvaTest]
+        public static void TheRelayedPointerIsInTheSecondCamerasScreen()
+        {
+            RelayScene s = Make(false);
+            RenderTexture large = Native.SetCameraTargetTexture(s.uiCamera, 1024, 768);
+            try
+            {
+                Assert.Equal(1024f, s.uiCamera.pixelWidth, "the camera's screen is its new texture's width");
+                Assert.Equal(768f, s.uiCamera.pixelHeight, "and height");
+                Vector2 pixel = s.QuadPoint(new Vector2(0.5f, 0.25f));
+                POINTER_INFO p = new POINTER_INFO();
+                p.pointerEvent = PointerEvent.Down;
+                Assert.True(Physics.Raycast(s.buttons.camera.ScreenPointToRay(new Vector3(pixel.x, pixel.y, 0f)), out p.lastHit), "the main camera's ray meets the quad");
+                p.movement = new Vector3(3f, 4f, 0.25f);
+                s.relay.RelayPointer(ref p);
+                Assert.Near(512.0, p.position.x, 1e-2, "position x");
+                Assert.Near(192.0, p.position.y, 1e-2, "position y");
+                Assert.Equal(0f, p.position.z, "position z");
+                Assert.Equal(new Vector3(0f, 0f, 0.25f), p.movement, "the first event: no movement, the wheel kept");
+                Assert.True(p.hitCamera == s.uiCamera, "seen through the second camera");
+                Ray expected = s.uiCamera.ScreenPointToRay(new Vector3(512f, 192f, 0f));
+                Assert.True((p.currentRay.origin - expected.origin).magnitude < 0.05f, "on the second camera's ray there: " + p.currentRay.origin + " for " + expected.origin);
+            }
+            finally
+            {
+                s.Discard();
+                CorvaEngine.Object.DestroyImmediate(large);
+            }
+        }
     }
 }
