@@ -30,7 +30,7 @@ constexpr int kFrames = 90;
 const unsigned char kButtonNormal[3] = {200, 40, 40}, kButtonActive[3] = {40, 40, 200};
 const unsigned char kToggle[3][3] = {{230, 200, 20}, {20, 200, 220}, {220, 60, 220}};
 const unsigned char kKnob[3] = {255, 255, 255}, kSliderFilled[3] = {250, 150, 40}, kSliderEmpty[3] = {60, 60, 60};
-const unsigned char kItem[3] = {90, 60, 160}, kField[3] = {30, 30, 90};
+const unsigned char kItem[3] = {90, 60, 160}, kItemSelected[3] = {40, 160, 120}, kField[3] = {30, 30, 90};
 
 std::string AppCommand(const fs::path& folder, const std::string& arguments, const fs::path& log)
 {
@@ -157,6 +157,57 @@ TEST_F(ControlsDemoRun, OptionsBringsInTheListAndTheFieldAndBackTheMenu)
             white += Near(At(typed, x, y), kKnob) ? 1 : 0;
     EXPECT_GE(white, 5 * 20 * 20) << "five characters' blocks in the field";
     EXPECT_TRUE(Near(At(Frame(kFrames), 375, 1100), kButtonNormal)) << "Back brought Main back";
+}
+
+// The list after its drag and coast, and the item the click at frame 61 picked (the demo's
+// layout: the list's window 400 x 600 centred at (375, 860), so from x 175 and y 560 to 1159;
+// items 380 x 50 against its left edge (the list's alignment TopOrLeft), so from x 175 to 554,
+// item i's centre 1135 - 50 i + s when the content has moved s pixels up).
+// The window is filled with items and nothing of them is drawn outside it; the picked item, the
+// one the log names, is drawn selected, one item tall, and stays there; where it stands says
+// the list moved past the 200 pixels of the drag: it coasted.
+TEST_F(ControlsDemoRun, TheListCoastsAfterItsDragAndThePickedItemIsDrawnSelected)
+{
+    const std::string logged = "demo: item ";
+    const size_t at = s_Run.out.find(logged);
+    ASSERT_NE(at, std::string::npos) << s_Run.out;
+    const int picked = std::atoi(s_Run.out.c_str() + at + logged.size());
+    ASSERT_GT(picked, 0) << s_Run.out.substr(at, 20);
+
+    const Picture selected = Frame(64);
+    int low = -1, high = -1;
+    for (int y = 0; y < kHeight; ++y)
+        if (Near(At(selected, 375, y), kItemSelected))
+        {
+            if (low < 0)
+                low = y;
+            high = y;
+        }
+    ASSERT_GE(low, 560) << "a selected item inside the list's window";
+    ASSERT_LE(high, 1159) << "a selected item inside the list's window";
+    EXPECT_NEAR(high - low + 1, 50, 1) << "one item drawn selected: " << low << " to " << high;
+    for (int y = low; y <= high; ++y)
+        ASSERT_TRUE(Near(At(selected, 375, y), kItemSelected)) << "the selected item is whole at " << y;
+    EXPECT_TRUE(Near(At(selected, 176, (low + high) / 2), kItemSelected) && Near(At(selected, 553, (low + high) / 2), kItemSelected))
+        << "the selected item is 380 pixels wide against the window's left edge";
+    EXPECT_FALSE(Near(At(selected, 173, (low + high) / 2), kItemSelected) || Near(At(selected, 556, (low + high) / 2), kItemSelected))
+        << "and no wider";
+    const double moved = (low + high) / 2.0 - 1135.0 + 50.0 * picked;
+    EXPECT_GT(moved, 200.0 + 50.0) << "item " << picked << " stands where the content has moved " << moved
+                                   << " pixels: more than the drag's 200 and an item";
+    EXPECT_LE(moved, 200.0 * 50.0 - 600.0) << "and no further than the content's end";
+
+    for (int n : {41, 50, 64, 76})
+    {
+        const Picture frame = Frame(n);
+        for (int y = 560; y < 1160; ++y)
+            ASSERT_TRUE(Near(At(frame, 375, y), kItem) || Near(At(frame, 375, y), kItemSelected))
+                << "frame " << n << ": the window filled with items at " << y;
+        EXPECT_FALSE(Near(At(frame, 375, 1160), kItem) || Near(At(frame, 375, 559), kItem))
+            << "frame " << n << ": items are clipped to the window";
+    }
+    for (int n = 65; n <= 78; ++n)
+        EXPECT_TRUE(Near(At(Frame(n), 375, (low + high) / 2), kItemSelected)) << "frame " << n << ": the picked item stays";
 }
 
 // The same run in a window under Xvfb writes the same frames, byte for byte.
