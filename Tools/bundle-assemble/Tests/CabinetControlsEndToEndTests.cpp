@@ -240,6 +240,10 @@ struct Menu
     Spot close, panel, list;
     Rgb optionPaper{};
     std::vector<Rgb> panelColours;
+    // The option list's items, top down (the list lays them out from its top, the item spacing
+    // before each), and the paper of an item's second face, the selected one.
+    std::vector<Spot> items;
+    Rgb selectedPaper{};
 };
 
 Menu MenuFromDescription(const View& view)
@@ -275,6 +279,17 @@ Menu MenuFromDescription(const View& view)
                                child["fields"]["viewableArea"][1].get<double>());
             const json* item = Named(scene["prefabs"], child["fields"]["prefabItems"][0]["item"]);
             menu.optionPaper = paperOf(*item);
+            menu.selectedPaper =
+                ColourOf((*Named(scene["textures"], materialTexture[(*item)["material"]]))["faces"][0]["paper"]);
+            const double spacing = child["fields"]["itemSpacing"].get<double>();
+            double top = z + child["fields"]["viewableArea"][1].get<double>() / 2.0;
+            for (const json& entry : child["fields"]["prefabItems"])
+            {
+                const json& fields = (*Named(scene["prefabs"], entry["item"]))["fields"];
+                const double width = fields["width"].get<double>(), height = fields["height"].get<double>();
+                menu.items.push_back(SpotAt(view, x, top - spacing - height / 2.0, width, height));
+                top -= spacing + height;
+            }
         }
     }
     return menu;
@@ -579,7 +594,8 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     EXPECT_TRUE(PanelColour(landscapeMenu, PixelAt(paused, landscapeMenu.panel.x - landscapeMenu.panel.halfWidth + 4,
                                                    landscapeMenu.panel.y + landscapeMenu.panel.halfHeight / 2)))
         << "the menu's panel over the cabinet";
-    EXPECT_GT(PixelsOf(paused, landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "the three player choices";
+    EXPECT_GT(PixelsOf(paused, landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "the three player choices";
+    EXPECT_GT(PixelsOf(paused, landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "the stored first selected";
     EXPECT_TRUE(Near(PixelAt(paused, landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the close button";
@@ -631,9 +647,86 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the menu rebuilt in landscape";
-    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
+    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "with its option list";
+    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "its stored choice";
 }
 
+// Picking a player in the pause menu: the rotate toggle first, by mouse at 6 and 14 (its press turns
+// it), shows its second face ("locked") while the rotation is locked and its first again after; the
+// coin at 21 starts the stored player 1's game and Right is held from 30 to 130. The menu button at 40
+// pauses with the stored first choice selected; "player 2" picked at 50 shows the selected face on it
+// and becomes the session's player: after the close at 60 Right is no longer player 1's (the row shows
+// player 1's port). Opened again at 80 the menu shows the stored "player 2"; "player 1" picked at 90
+// and the close at 100 give Right back to player 1's port once the ten frames after the resume passed.
+TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShowsItsFace)
+{
+    const Layout& wide = s_Layout;
+    const json scene = SceneDescription();
+    const View view{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
+    const Menu menu = MenuFromDescription(view);
+    ASSERT_EQ(menu.items.size(), 3u) << "the three player choices";
+    const Spot& rotate = wide.buttons.at("RotateButton");
+    const Rgb lockedPaper = ColourOf((*Named(scene["textures"], "RotateFace"))["faces"][0]["paper"]);
+    const std::string script = MouseClick(rotate, 6, 7) + MouseClick(rotate, 14, 15) +
+                               MouseClick(wide.buttons.at("CoinButton"), 21, 23) + "30 key-down Right\n" +
+                               MouseClick(wide.buttons.at("MenuButton"), 40, 42) + MouseClick(menu.items[1], 50, 52) +
+                               MouseClick(menu.close, 60, 62) + MouseClick(wide.buttons.at("MenuButton"), 80, 82) +
+                               MouseClick(menu.items[0], 90, 92) + MouseClick(menu.close, 100, 102) +
+                               "130 key-up Right\n";
+    const int frames = 135;
+    const fs::path folder = s_Folder / "player-pick";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<Picture> shot(frames + 1);
+    std::vector<int> counter(frames + 1, -1);
+    std::vector<Held> held(frames + 1);
+    for (int f = 1; f <= frames; ++f)
+    {
+        shot[f] = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(shot[f].width, kWidth) << "frame " << f;
+        counter[f] = TwoDigits(shot[f], 2, 2);
+        held[f] = HeldOf(shot[f]);
+    }
+    auto faceAt = [&](int f, const Spot& spot) { return PixelAt(shot[f], spot.x - spot.halfWidth + 6, spot.y); };
+
+    EXPECT_TRUE(Near(faceAt(5, rotate), rotate.paper, 2)) << "the rotate face first: " << Text(faceAt(5, rotate));
+    EXPECT_TRUE(Near(faceAt(10, rotate), lockedPaper, 2)) << "the locked face while locked: " << Text(faceAt(10, rotate));
+    EXPECT_TRUE(Near(faceAt(18, rotate), rotate.paper, 2)) << "the rotate face again: " << Text(faceAt(18, rotate));
+
+    // The two pauses by the counter standing still.
+    std::vector<std::pair<int, int>> still;
+    for (int f = 6; f <= frames; ++f)
+        if (counter[f] >= 0 && counter[f] == counter[f - 1])
+        {
+            if (!still.empty() && still.back().second == f - 1)
+                still.back().second = f;
+            else
+                still.push_back({f, f});
+        }
+    ASSERT_EQ(still.size(), 2u) << "two pauses";
+    EXPECT_GE(still[0].first, 40);
+    EXPECT_LE(still[0].first, 42);
+    EXPECT_GE(still[1].first, 80);
+    EXPECT_LE(still[1].first, 82);
+
+    // The faces of the choices: the stored one selected when the menu opens, the picked one after.
+    const auto selected = [&](int f, int item) { return PixelsOf(shot[f], menu.items[item], menu.selectedPaper) > 2000; };
+    const auto plain = [&](int f, int item) { return PixelsOf(shot[f], menu.items[item], menu.optionPaper) > 2000; };
+    EXPECT_TRUE(selected(46, 0) && plain(46, 1) && plain(46, 2)) << "the stored player 1 selected at the first pause";
+    EXPECT_TRUE(plain(56, 0) && selected(56, 1) && plain(56, 2)) << "player 2 selected once picked";
+    EXPECT_TRUE(plain(86, 0) && selected(86, 1) && plain(86, 2)) << "the menu opened again shows the stored player 2";
+    EXPECT_TRUE(selected(96, 0) && plain(96, 1) && plain(96, 2)) << "player 1 selected once picked";
+
+    // Right on player 1's port: held before the first pause, not while player 2 plays, back after
+    // the second resume's ten frames.
+    for (int f = 32; f < still[0].first; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right before the pick, frame " << f;
+    for (int f = still[0].second + 1; f < still[1].first; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0) << "Right is player 2's after the pick, frame " << f;
+    for (int f = still[1].second + 11; f < 130; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right again, frame " << f;
+}
 // The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
 // boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes.
 // The capture (real time, as the frames are paced) sounds until the pause, is silent while paused,
