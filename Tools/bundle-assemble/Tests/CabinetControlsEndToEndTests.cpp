@@ -727,6 +727,58 @@ TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShow
     for (int f = still[1].second + 11; f < 130; ++f)
         EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right again, frame " << f;
 }
+// Two fingers at once: finger 3 taps the coin button at 11 (lifted at 13); finger 1 takes the stick's
+// knob at 31, pulls it right by its half size at 32 and holds it until 45; meanwhile finger 2 presses
+// the second button at 36 and lifts at 38. Right is held from the pull to the lift and the second
+// button's bit comes with it on the press frame, both in one frame: the stick keeps its finger while
+// another works a button.
+TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
+{
+    const Layout& layout = s_Layout;
+    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
+    const int x = int(std::lround(layout.knobX / kDisplayScale));
+    const int y = int(std::lround((kHeight - layout.knobY) / kDisplayScale));
+    const Spot& coin = layout.buttons.at("CoinButton");
+    const Spot& second = layout.buttons.at("SecondButton");
+    auto at = [](int px, int py) { return " " + std::to_string(px) + " " + std::to_string(py) + "\n"; };
+    const int grab = 31, move = 32, lift = 45, press = 36, release = 38;
+    const std::string script =
+        "11 finger-down 3" + at(coin.PointX(), coin.PointY()) + "13 finger-up 3\n" + std::to_string(grab) +
+        " finger-down 1" + at(x, y) + std::to_string(move) + " finger-move 1" + at(x + pull, y) +
+        std::to_string(press) + " finger-down 2" + at(second.PointX(), second.PointY()) + std::to_string(release) +
+        " finger-up 2\n" + std::to_string(lift) + " finger-up 1\n";
+    const int frames = 50;
+    const fs::path folder = s_Folder / "fingers";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<int> coinFrames, rightFrames, buttonFrames;
+    for (int f = 5; f <= frames; ++f)
+    {
+        const Held held = HeldOf(ReadPng(FramePath(folder / "frames", f)));
+        ASSERT_GE(held.player, 0) << "the inputs row is readable in frame " << f;
+        if (held.coin & 0x01)
+            coinFrames.push_back(f);
+        if (held.player & 0x08)
+            rightFrames.push_back(f);
+        if (held.player & 0x10)
+            buttonFrames.push_back(f);
+    }
+    ASSERT_EQ(coinFrames.size(), 1u) << "the coin by finger, one frame";
+    EXPECT_GE(coinFrames[0], 11);
+    EXPECT_LE(coinFrames[0], 12);
+    ASSERT_FALSE(rightFrames.empty()) << "the stick pulled by finger 1 holds right";
+    EXPECT_GE(rightFrames.front(), move);
+    EXPECT_LE(rightFrames.front(), move + 1);
+    EXPECT_EQ(rightFrames.back(), lift) << "released with the finger";
+    EXPECT_EQ(int(rightFrames.size()), rightFrames.back() - rightFrames.front() + 1)
+        << "held throughout, the second finger's press and lift included";
+    ASSERT_EQ(buttonFrames.size(), 1u) << "the second button by finger 2, one frame on the press";
+    EXPECT_GE(buttonFrames[0], press);
+    EXPECT_LE(buttonFrames[0], press + 1);
+    EXPECT_TRUE(buttonFrames[0] >= rightFrames.front() && buttonFrames[0] <= rightFrames.back())
+        << "the button's frame is one of the stick's";
+}
 // The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
 // boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes.
 // The capture (real time, as the frames are paced) sounds until the pause, is silent while paused,
