@@ -157,6 +157,8 @@ struct Layout
     Rgb knobInk{}, ringInk{};
     // The two colours of the cabinet's sides.
     std::vector<Rgb> sideColours;
+    // The layout's own drawn parts (the portrait one's panels above and below the picture).
+    std::map<std::string, Spot> panels;
 };
 
 Rgb ColourOf(const json& list)
@@ -221,6 +223,13 @@ Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const Vie
             layout.knobY = inset[1].get<double>() * kDisplayScale + layout.knobHalf;
             layout.knobInk = ColourOf((*Named(scene["textures"], "StickKnob"))["ink"]);
             layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
+            continue;
+        }
+        if (!child.contains("fields"))
+        {
+            layout.panels[name] = SpotAt(view, child["position"][0].get<double>(),
+                                         child["position"][2].get<double>() + kLayoutZ, child["scale"][0].get<double>(),
+                                         -child["scale"][2].get<double>());
             continue;
         }
         Spot spot = SpotAt(view, child["position"][0].get<double>(), child["position"][2].get<double>() + kLayoutZ,
@@ -633,6 +642,29 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
         EXPECT_TRUE(Near(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
             << name << " of the portrait layout: " << Text(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y));
     EXPECT_TRUE(Near(PixelAt(upright, tall.knobX, tall.knobY), tall.knobInk, 2)) << "the portrait stick";
+    // The portrait cabinet's panels fill the screen above and below the picture, in the sides'
+    // stripes: each reaches the screen's edge and the picture's, and the picture is not under them.
+    ASSERT_EQ(tall.panels.size(), 2u) << "the panels above and below the picture";
+    const double pictureTopFromBottom = kPortraitView.height - portrait.top;
+    const double pictureBottomFromBottom = pictureTopFromBottom - pictureHeight;
+    for (const auto& [name, panel] : tall.panels)
+    {
+        const bool above = panel.y > kPortraitView.height / 2.0;
+        EXPECT_NEAR(above ? panel.y + panel.halfHeight : panel.y - panel.halfHeight, above ? kPortraitView.height : 0.0,
+                    1.0)
+            << name << " reaches the screen's edge";
+        EXPECT_NEAR(above ? panel.y - panel.halfHeight : panel.y + panel.halfHeight,
+                    above ? pictureTopFromBottom : pictureBottomFromBottom, 1.0)
+            << name << " meets the picture";
+        for (double x : {6.0, kPortraitView.width - 6.0})
+            for (double y : {panel.y - panel.halfHeight + 3, panel.y + panel.halfHeight - 3})
+            {
+                bool stripe = false;
+                for (const Rgb& c : wide.sideColours)
+                    stripe = stripe || Near(PixelAt(upright, x, y), c, 2);
+                EXPECT_TRUE(stripe) << name << " at (" << x << ", " << y << "): " << Text(PixelAt(upright, x, y));
+            }
+    }
 
     // The second pause: from the portrait menu button to Escape, the menu drawn in portrait, then
     // rebuilt in landscape by the turn back.
