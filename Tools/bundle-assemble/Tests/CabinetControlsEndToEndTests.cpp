@@ -255,7 +255,8 @@ struct Menu
     Rgb selectedPaper{};
 };
 
-Menu MenuFromDescription(const View& view)
+// The registry's menu prefab of the view's orientation ("landscapeMenuPrefab" or "portraitMenuPrefab").
+Menu MenuFromDescription(const View& view, const char* registryField = "landscapeMenuPrefab")
 {
     Menu menu;
     const json scene = SceneDescription();
@@ -266,7 +267,8 @@ Menu MenuFromDescription(const View& view)
     auto paperOf = [&](const json& withMaterial) {
         return ColourOf((*Named(scene["textures"], materialTexture[withMaterial["material"]]))["paper"]);
     };
-    const json* pause = Named(scene["prefabs"], "PauseMenu");
+    const json* registry = Named(scene["prefabs"], "MenuPrefabRegistry");
+    const json* pause = Named(scene["prefabs"], (*registry)["fields"][registryField].get<std::string>());
     for (const json& child : (*pause)["children"])
     {
         const std::string name = child["name"];
@@ -538,7 +540,7 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     const json scene = SceneDescription();
     const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
     const Menu landscapeMenu = MenuFromDescription(landscapeView);
-    const Menu portraitMenu = MenuFromDescription(kPortraitView);
+    const Menu portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
     ASSERT_EQ(tall.buttons.size(), 5u) << "the portrait layout's buttons";
     // The portrait placement of the wide cabinet: the session's quad at its scale, centred at z 2.
     const json& placement = (*Named(scene["prefabs"], "WideCabinet"))["fields"]["portrait"];
@@ -676,6 +678,19 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     EXPECT_TRUE(Near(PixelAt(shot[106], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
                      portraitMenu.close.paper, 2))
         << "the menu in portrait";
+    // Its own panel, taller than the landscape one (below the counter's row, which stays readable):
+    // drawn to its ends.
+    ASSERT_GT(2 * portraitMenu.panel.halfHeight * kPortraitView.unitsPerPixel,
+              2 * landscapeMenu.panel.halfHeight * landscapeView.unitsPerPixel + 100)
+        << "the portrait panel is the taller one";
+    // (20 pixels in: the filtered texture's edge rows blend with the wrapped opposite edge.)
+    for (const double y : {portraitMenu.panel.y + portraitMenu.panel.halfHeight - 20,
+                           portraitMenu.panel.y - portraitMenu.panel.halfHeight + 20})
+        EXPECT_TRUE(PanelColour(portraitMenu, PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y)))
+            << "the portrait panel at " << y << ": "
+            << Text(PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y));
+    EXPECT_GT(PixelsOf(shot[106], portraitMenu.list, portraitMenu.optionPaper), 2 * 2000) << "its option list";
+    EXPECT_GT(PixelsOf(shot[106], portraitMenu.items[0], portraitMenu.selectedPaper), 2000) << "its stored choice";
     EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the menu rebuilt in landscape";
