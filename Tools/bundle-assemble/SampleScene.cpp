@@ -391,16 +391,49 @@ private:
     }
 
     // {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}: the
-    // line drawn centred in the built-in font's face.
+    // line drawn centred in the built-in font's face. "faces": [{"text", "ink", "paper"}, ...] adds
+    // more faces of the same size below it (the text is the first one's where a face has none), so
+    // that a control's states can show different faces of one texture (its rows from the top, the
+    // first face at texture v 0 to 1 / (faces + 1)).
     bool TextTexture(const json& entry, const std::string& where)
     {
+        std::vector<UInt8> pixels;
+        int width = 0, height = 0;
+        if (!TextFace(entry, where, nullptr, pixels, width, height))
+            return false;
+        if (!entry.contains("faces"))
+            return PictureTexture(where, entry["name"].get<std::string>(), width, height, pixels);
+        const json& faces = entry["faces"];
+        if (!faces.is_array() || faces.empty() || faces.size() > 7)
+            return m_Description.Fail(where + ".faces", "must be a list of 1 to 7 faces");
+        for (size_t i = 0; i < faces.size(); ++i)
+        {
+            const std::string at = where + ".faces[" + std::to_string(i) + "]";
+            if (!faces[i].is_object())
+                return m_Description.Fail(at, "must be {\"text\", \"ink\", \"paper\"}");
+            std::vector<UInt8> face;
+            int w = 0, h = 0;
+            if (!TextFace(faces[i], at, &entry, face, w, h))
+                return false;
+            pixels.insert(pixels.end(), face.begin(), face.end());
+        }
+        return PictureTexture(where, entry["name"].get<std::string>(), width, height * int(faces.size() + 1), pixels);
+    }
+
+    // One face of a text texture; a further face (`first` given) takes the name, the size and, when
+    // it has none, the text of the first.
+    bool TextFace(const json& entry, const std::string& where, const json* first, std::vector<UInt8>& pixels,
+                  int& width, int& height)
+    {
+        const json& sized = first ? *first : entry;
         std::string name;
         TextPictureRequest request;
-        int width = 0, height = 0, fontSize = 0;
+        int fontSize = 0;
         float ink[4], paper[4];
-        if (!m_Description.Text(entry, "name", where, name) || !m_Description.Text(entry, "text", where, request.text) ||
-            !WholeNumber(entry, "width", where, 1, 1024, width) || !WholeNumber(entry, "height", where, 1, 1024, height) ||
-            !WholeNumber(entry, "fontSize", where, 1, 512, fontSize))
+        if (!m_Description.Text(sized, "name", where, name) ||
+            !m_Description.Text(first && !entry.contains("text") ? *first : entry, "text", where, request.text) ||
+            !WholeNumber(sized, "width", where, 1, 1024, width) || !WholeNumber(sized, "height", where, 1, 1024, height) ||
+            !WholeNumber(sized, "fontSize", where, 1, 512, fontSize))
             return false;
         if (!entry.contains("ink") || !entry.contains("paper"))
             return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
@@ -418,11 +451,10 @@ private:
             request.ink[c] = ColorByte(ink[c]);
             request.paper[c] = ColorByte(paper[c]);
         }
-        std::vector<UInt8> pixels;
         std::string why;
         if (!DrawTextPicture(request, pixels, why))
             return m_Description.Fail(where, why);
-        return PictureTexture(where, name, width, height, pixels);
+        return true;
     }
 
     // {"name", "disc": {"size", "inner", "outer"}, "ink": [r, g, b, a], "paper": [r, g, b, a]}: a disc

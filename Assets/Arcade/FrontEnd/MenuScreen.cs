@@ -137,6 +137,24 @@ public class MenuScreen : MonoBehaviour
         IUIListObject item = list.GetItem(index);
         if (item != null)
             focusObject = item.gameObject;
+        list.AddChangeListener(OnOptionPicked);
+    }
+
+    // A pick in the option list is the session's option from then on (its player value, as the
+    // sessions' option is), stored at once so that the menu opened again or rebuilt by a turn
+    // shows it.
+    void OnOptionPicked(IUIObject control)
+    {
+        EmuGameBase session = host as EmuGameBase;
+        ScrollListControl list = control as ScrollListControl;
+        IUIListObject item = list != null ? list.SelectedItem : null;
+        if (session == null || item == null)
+            return;
+        focusObject = item.gameObject;
+        if (session.playerIndex == item.Index)
+            return;
+        session.playerIndex = item.Index;
+        session.SaveGameOption();
     }
 
     public void CloseMenu()

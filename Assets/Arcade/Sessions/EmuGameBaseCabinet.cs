@@ -13,6 +13,7 @@ public partial class EmuGameBase
     const string kCabinetVariantSuffix = "_Cabinet";
     const string kCoinInsertedSuffix = "_CoinInserted";
     const int kPressEvent = (int)PointerEvent.Down;
+    const int kNoPointerEvent = -1;
     const float kFadeDelaySeconds = 1f;
     const float kFadeSeconds = 5f;
 
@@ -82,6 +83,11 @@ public partial class EmuGameBase
         menuButton = BindButton(MenuButtonName, OnMenuButton) as UIPushButton;
         coinButton = BindButton(CoinButtonName, OnCoinButton) as UIPushButton;
         rotateButton = BindButton(RotateButtonName, OnRotateButton) as UICyclingToggle;
+        // The press handler sets the toggle's state itself: the toggle's own turn at the click
+        // would undo it, showing the unlocked face over a locked screen and locking it again at
+        // the next press instead of unlocking it.
+        if (rotateButton != null)
+            rotateButton.invokeOn = kNoPointerEvent;
         cabinetController = cabinet.GetComponent<iCadeController>();
     }
 

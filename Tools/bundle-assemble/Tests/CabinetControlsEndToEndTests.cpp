@@ -157,6 +157,8 @@ struct Layout
     Rgb knobInk{}, ringInk{};
     // The two colours of the cabinet's sides.
     std::vector<Rgb> sideColours;
+    // The layout's own drawn parts (the portrait one's panels above and below the picture).
+    std::map<std::string, Spot> panels;
 };
 
 Rgb ColourOf(const json& list)
@@ -223,6 +225,13 @@ Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const Vie
             layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
             continue;
         }
+        if (!child.contains("fields"))
+        {
+            layout.panels[name] = SpotAt(view, child["position"][0].get<double>(),
+                                         child["position"][2].get<double>() + kLayoutZ, child["scale"][0].get<double>(),
+                                         -child["scale"][2].get<double>());
+            continue;
+        }
         Spot spot = SpotAt(view, child["position"][0].get<double>(), child["position"][2].get<double>() + kLayoutZ,
                            child["fields"]["width"].get<double>(), child["fields"]["height"].get<double>());
         spot.paper = ColourOf((*Named(scene["textures"], materialTexture[child["material"]]))["paper"]);
@@ -240,9 +249,14 @@ struct Menu
     Spot close, panel, list;
     Rgb optionPaper{};
     std::vector<Rgb> panelColours;
+    // The option list's items, top down (the list lays them out from its top, the item spacing
+    // before each), and the paper of an item's second face, the selected one.
+    std::vector<Spot> items;
+    Rgb selectedPaper{};
 };
 
-Menu MenuFromDescription(const View& view)
+// The registry's menu prefab of the view's orientation ("landscapeMenuPrefab" or "portraitMenuPrefab").
+Menu MenuFromDescription(const View& view, const char* registryField = "landscapeMenuPrefab")
 {
     Menu menu;
     const json scene = SceneDescription();
@@ -253,7 +267,8 @@ Menu MenuFromDescription(const View& view)
     auto paperOf = [&](const json& withMaterial) {
         return ColourOf((*Named(scene["textures"], materialTexture[withMaterial["material"]]))["paper"]);
     };
-    const json* pause = Named(scene["prefabs"], "PauseMenu");
+    const json* registry = Named(scene["prefabs"], "MenuPrefabRegistry");
+    const json* pause = Named(scene["prefabs"], (*registry)["fields"][registryField].get<std::string>());
     for (const json& child : (*pause)["children"])
     {
         const std::string name = child["name"];
@@ -275,6 +290,17 @@ Menu MenuFromDescription(const View& view)
                                child["fields"]["viewableArea"][1].get<double>());
             const json* item = Named(scene["prefabs"], child["fields"]["prefabItems"][0]["item"]);
             menu.optionPaper = paperOf(*item);
+            menu.selectedPaper =
+                ColourOf((*Named(scene["textures"], materialTexture[(*item)["material"]]))["faces"][0]["paper"]);
+            const double spacing = child["fields"]["itemSpacing"].get<double>();
+            double top = z + child["fields"]["viewableArea"][1].get<double>() / 2.0;
+            for (const json& entry : child["fields"]["prefabItems"])
+            {
+                const json& fields = (*Named(scene["prefabs"], entry["item"]))["fields"];
+                const double width = fields["width"].get<double>(), height = fields["height"].get<double>();
+                menu.items.push_back(SpotAt(view, x, top - spacing - height / 2.0, width, height));
+                top -= spacing + height;
+            }
         }
     }
     return menu;
@@ -514,7 +540,7 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     const json scene = SceneDescription();
     const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
     const Menu landscapeMenu = MenuFromDescription(landscapeView);
-    const Menu portraitMenu = MenuFromDescription(kPortraitView);
+    const Menu portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
     ASSERT_EQ(tall.buttons.size(), 5u) << "the portrait layout's buttons";
     // The portrait placement of the wide cabinet: the session's quad at its scale, centred at z 2.
     const json& placement = (*Named(scene["prefabs"], "WideCabinet"))["fields"]["portrait"];
@@ -579,7 +605,8 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     EXPECT_TRUE(PanelColour(landscapeMenu, PixelAt(paused, landscapeMenu.panel.x - landscapeMenu.panel.halfWidth + 4,
                                                    landscapeMenu.panel.y + landscapeMenu.panel.halfHeight / 2)))
         << "the menu's panel over the cabinet";
-    EXPECT_GT(PixelsOf(paused, landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "the three player choices";
+    EXPECT_GT(PixelsOf(paused, landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "the three player choices";
+    EXPECT_GT(PixelsOf(paused, landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "the stored first selected";
     EXPECT_TRUE(Near(PixelAt(paused, landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the close button";
@@ -617,6 +644,29 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
         EXPECT_TRUE(Near(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
             << name << " of the portrait layout: " << Text(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y));
     EXPECT_TRUE(Near(PixelAt(upright, tall.knobX, tall.knobY), tall.knobInk, 2)) << "the portrait stick";
+    // The portrait cabinet's panels fill the screen above and below the picture, in the sides'
+    // stripes: each reaches the screen's edge and the picture's, and the picture is not under them.
+    ASSERT_EQ(tall.panels.size(), 2u) << "the panels above and below the picture";
+    const double pictureTopFromBottom = kPortraitView.height - portrait.top;
+    const double pictureBottomFromBottom = pictureTopFromBottom - pictureHeight;
+    for (const auto& [name, panel] : tall.panels)
+    {
+        const bool above = panel.y > kPortraitView.height / 2.0;
+        EXPECT_NEAR(above ? panel.y + panel.halfHeight : panel.y - panel.halfHeight, above ? kPortraitView.height : 0.0,
+                    1.0)
+            << name << " reaches the screen's edge";
+        EXPECT_NEAR(above ? panel.y - panel.halfHeight : panel.y + panel.halfHeight,
+                    above ? pictureTopFromBottom : pictureBottomFromBottom, 1.0)
+            << name << " meets the picture";
+        for (double x : {6.0, kPortraitView.width - 6.0})
+            for (double y : {panel.y - panel.halfHeight + 3, panel.y + panel.halfHeight - 3})
+            {
+                bool stripe = false;
+                for (const Rgb& c : wide.sideColours)
+                    stripe = stripe || Near(PixelAt(upright, x, y), c, 2);
+                EXPECT_TRUE(stripe) << name << " at (" << x << ", " << y << "): " << Text(PixelAt(upright, x, y));
+            }
+    }
 
     // The second pause: from the portrait menu button to Escape, the menu drawn in portrait, then
     // rebuilt in landscape by the turn back.
@@ -628,12 +678,154 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     EXPECT_TRUE(Near(PixelAt(shot[106], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
                      portraitMenu.close.paper, 2))
         << "the menu in portrait";
+    // Its own panel, taller than the landscape one (below the counter's row, which stays readable):
+    // drawn to its ends.
+    ASSERT_GT(2 * portraitMenu.panel.halfHeight * kPortraitView.unitsPerPixel,
+              2 * landscapeMenu.panel.halfHeight * landscapeView.unitsPerPixel + 100)
+        << "the portrait panel is the taller one";
+    // (20 pixels in: the filtered texture's edge rows blend with the wrapped opposite edge.)
+    for (const double y : {portraitMenu.panel.y + portraitMenu.panel.halfHeight - 20,
+                           portraitMenu.panel.y - portraitMenu.panel.halfHeight + 20})
+        EXPECT_TRUE(PanelColour(portraitMenu, PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y)))
+            << "the portrait panel at " << y << ": "
+            << Text(PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y));
+    EXPECT_GT(PixelsOf(shot[106], portraitMenu.list, portraitMenu.optionPaper), 2 * 2000) << "its option list";
+    EXPECT_GT(PixelsOf(shot[106], portraitMenu.items[0], portraitMenu.selectedPaper), 2000) << "its stored choice";
     EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the menu rebuilt in landscape";
-    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 3 * 2000) << "with its option list";
+    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "with its option list";
+    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "its stored choice";
 }
 
+// Picking a player in the pause menu: the rotate toggle first, by mouse at 6 and 14 (its press turns
+// it), shows its second face ("locked") while the rotation is locked and its first again after; the
+// coin at 21 starts the stored player 1's game and Right is held from 30 to 130. The menu button at 40
+// pauses with the stored first choice selected; "player 2" picked at 50 shows the selected face on it
+// and becomes the session's player: after the close at 60 Right is no longer player 1's (the row shows
+// player 1's port). Opened again at 80 the menu shows the stored "player 2"; "player 1" picked at 90
+// and the close at 100 give Right back to player 1's port once the ten frames after the resume passed.
+TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShowsItsFace)
+{
+    const Layout& wide = s_Layout;
+    const json scene = SceneDescription();
+    const View view{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
+    const Menu menu = MenuFromDescription(view);
+    ASSERT_EQ(menu.items.size(), 3u) << "the three player choices";
+    const Spot& rotate = wide.buttons.at("RotateButton");
+    const Rgb lockedPaper = ColourOf((*Named(scene["textures"], "RotateFace"))["faces"][0]["paper"]);
+    const std::string script = MouseClick(rotate, 6, 7) + MouseClick(rotate, 14, 15) +
+                               MouseClick(wide.buttons.at("CoinButton"), 21, 23) + "30 key-down Right\n" +
+                               MouseClick(wide.buttons.at("MenuButton"), 40, 42) + MouseClick(menu.items[1], 50, 52) +
+                               MouseClick(menu.close, 60, 62) + MouseClick(wide.buttons.at("MenuButton"), 80, 82) +
+                               MouseClick(menu.items[0], 90, 92) + MouseClick(menu.close, 100, 102) +
+                               "130 key-up Right\n";
+    const int frames = 135;
+    const fs::path folder = s_Folder / "player-pick";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<Picture> shot(frames + 1);
+    std::vector<int> counter(frames + 1, -1);
+    std::vector<Held> held(frames + 1);
+    for (int f = 1; f <= frames; ++f)
+    {
+        shot[f] = ReadPng(FramePath(folder / "frames", f));
+        ASSERT_EQ(shot[f].width, kWidth) << "frame " << f;
+        counter[f] = TwoDigits(shot[f], 2, 2);
+        held[f] = HeldOf(shot[f]);
+    }
+    auto faceAt = [&](int f, const Spot& spot) { return PixelAt(shot[f], spot.x - spot.halfWidth + 6, spot.y); };
+
+    EXPECT_TRUE(Near(faceAt(5, rotate), rotate.paper, 2)) << "the rotate face first: " << Text(faceAt(5, rotate));
+    EXPECT_TRUE(Near(faceAt(10, rotate), lockedPaper, 2)) << "the locked face while locked: " << Text(faceAt(10, rotate));
+    EXPECT_TRUE(Near(faceAt(18, rotate), rotate.paper, 2)) << "the rotate face again: " << Text(faceAt(18, rotate));
+
+    // The two pauses by the counter standing still.
+    std::vector<std::pair<int, int>> still;
+    for (int f = 6; f <= frames; ++f)
+        if (counter[f] >= 0 && counter[f] == counter[f - 1])
+        {
+            if (!still.empty() && still.back().second == f - 1)
+                still.back().second = f;
+            else
+                still.push_back({f, f});
+        }
+    ASSERT_EQ(still.size(), 2u) << "two pauses";
+    EXPECT_GE(still[0].first, 40);
+    EXPECT_LE(still[0].first, 42);
+    EXPECT_GE(still[1].first, 80);
+    EXPECT_LE(still[1].first, 82);
+
+    // The faces of the choices: the stored one selected when the menu opens, the picked one after.
+    const auto selected = [&](int f, int item) { return PixelsOf(shot[f], menu.items[item], menu.selectedPaper) > 2000; };
+    const auto plain = [&](int f, int item) { return PixelsOf(shot[f], menu.items[item], menu.optionPaper) > 2000; };
+    EXPECT_TRUE(selected(46, 0) && plain(46, 1) && plain(46, 2)) << "the stored player 1 selected at the first pause";
+    EXPECT_TRUE(plain(56, 0) && selected(56, 1) && plain(56, 2)) << "player 2 selected once picked";
+    EXPECT_TRUE(plain(86, 0) && selected(86, 1) && plain(86, 2)) << "the menu opened again shows the stored player 2";
+    EXPECT_TRUE(selected(96, 0) && plain(96, 1) && plain(96, 2)) << "player 1 selected once picked";
+
+    // Right on player 1's port: held before the first pause, not while player 2 plays, back after
+    // the second resume's ten frames.
+    for (int f = 32; f < still[0].first; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right before the pick, frame " << f;
+    for (int f = still[0].second + 1; f < still[1].first; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0) << "Right is player 2's after the pick, frame " << f;
+    for (int f = still[1].second + 11; f < 130; ++f)
+        EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right again, frame " << f;
+}
+// Two fingers at once: finger 3 taps the coin button at 11 (lifted at 13); finger 1 takes the stick's
+// knob at 31, pulls it right by its half size at 32 and holds it until 45; meanwhile finger 2 presses
+// the second button at 36 and lifts at 38. Right is held from the pull to the lift and the second
+// button's bit comes with it on the press frame, both in one frame: the stick keeps its finger while
+// another works a button.
+TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
+{
+    const Layout& layout = s_Layout;
+    const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
+    const int x = int(std::lround(layout.knobX / kDisplayScale));
+    const int y = int(std::lround((kHeight - layout.knobY) / kDisplayScale));
+    const Spot& coin = layout.buttons.at("CoinButton");
+    const Spot& second = layout.buttons.at("SecondButton");
+    auto at = [](int px, int py) { return " " + std::to_string(px) + " " + std::to_string(py) + "\n"; };
+    const int grab = 31, move = 32, lift = 45, press = 36, release = 38;
+    const std::string script =
+        "11 finger-down 3" + at(coin.PointX(), coin.PointY()) + "13 finger-up 3\n" + std::to_string(grab) +
+        " finger-down 1" + at(x, y) + std::to_string(move) + " finger-move 1" + at(x + pull, y) +
+        std::to_string(press) + " finger-down 2" + at(second.PointX(), second.PointY()) + std::to_string(release) +
+        " finger-up 2\n" + std::to_string(lift) + " finger-up 1\n";
+    const int frames = 50;
+    const fs::path folder = s_Folder / "fingers";
+    const CommandRun run = Run(folder, script, frames);
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+
+    std::vector<int> coinFrames, rightFrames, buttonFrames;
+    for (int f = 5; f <= frames; ++f)
+    {
+        const Held held = HeldOf(ReadPng(FramePath(folder / "frames", f)));
+        ASSERT_GE(held.player, 0) << "the inputs row is readable in frame " << f;
+        if (held.coin & 0x01)
+            coinFrames.push_back(f);
+        if (held.player & 0x08)
+            rightFrames.push_back(f);
+        if (held.player & 0x10)
+            buttonFrames.push_back(f);
+    }
+    ASSERT_EQ(coinFrames.size(), 1u) << "the coin by finger, one frame";
+    EXPECT_GE(coinFrames[0], 11);
+    EXPECT_LE(coinFrames[0], 12);
+    ASSERT_FALSE(rightFrames.empty()) << "the stick pulled by finger 1 holds right";
+    EXPECT_GE(rightFrames.front(), move);
+    EXPECT_LE(rightFrames.front(), move + 1);
+    EXPECT_EQ(rightFrames.back(), lift) << "released with the finger";
+    EXPECT_EQ(int(rightFrames.size()), rightFrames.back() - rightFrames.front() + 1)
+        << "held throughout, the second finger's press and lift included";
+    ASSERT_EQ(buttonFrames.size(), 1u) << "the second button by finger 2, one frame on the press";
+    EXPECT_GE(buttonFrames[0], press);
+    EXPECT_LE(buttonFrames[0], press + 1);
+    EXPECT_TRUE(buttonFrames[0] >= rightFrames.front() && buttonFrames[0] <= rightFrames.back())
+        << "the button's frame is one of the stick's";
+}
 // The sound stands still with the machine. The demo's third command (57 at tick 136, frame 107: the
 // boot skip counts 29) starts its spoken clip; Escape at 109 pauses in it and Escape at 150 resumes.
 // The capture (real time, as the frames are paced) sounds until the pause, is silent while paused,
