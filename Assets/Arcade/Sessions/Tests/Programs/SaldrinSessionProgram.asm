@@ -7,14 +7,15 @@
 ;   attract wait runs out (255 frames after power-on, then 30 after game 1 and 250 after game 2);
 ; - in a game: the game byte 0xE4A7 is 3, from the game's frame 20 on 5, and 0 again at its end; the
 ;   six-digit score at 0xE3F5 (one decimal digit a byte, most significant first) counts 25 a frame;
-;   game 1 ends at its frame 60 (score 1500), game 2 at its frame 40 (score 1000); the games alternate;
+;   game 1 ends at its frame 60 (score 1500), game 2 at its frame 44 (score 1100); the games alternate;
 ; - a finished score goes into the ten-entry table at 0xE014 (3 initials "SLD", 3 packed-BCD score
 ;   bytes, highest first): it takes the first entry it beats, the entries below move down; a score
 ;   equal to an entry it reaches is already listed and changes nothing (so a second run of the same
 ;   demo leaves its table alone);
 ; - sound commands to sound port 0x1E at fixed frames 48 apart (1.6 s at the session's 30 frames a
-;   second): T 160: 7, 208: 30, 256: 33, 304: 65, 352: 20;
-; - the screen: the whole tile map holds tile 0x20 in colour bank 1; digits are tile d (0-15) in bank 0,
+;   second): T 184: 7, 232: 30, 280: 33, 328: 65, 376: 20 (none in the frames a coin and its start
+;   run inside one engine frame near T 160, whose sounds the session does not collect);
+; - the screen: the whole tile map holds tile 0x20; digits are tile d (0-15) with attribute 0x30 (bank 3),
 ;   written so that they read left to right on the mirrored picture, starting at picture column 2 of
 ;   tile rows 2 (the frame counter, FRAMES, two hex digits), 4 (the score), 6 (the game byte, two hex
 ;   digits), 8 (the inputs held: ports 0 and 1 complemented, so that a held input is a set bit, two hex
@@ -85,7 +86,7 @@ pal:    ld a, b
         cp 64
         jr nz, pal
 
-        ; Every map entry 0x2020: tile 0x20 in bank 1.
+        ; Every map entry 0x2020: tile 0x20.
         ld hl, TILEMAP
         ld (hl), 0x20
         ld de, TILEMAP + 1
@@ -172,14 +173,14 @@ begin:  ld a, 1
 clr:    ld (hl), a
         inc hl
         djnz clr
-        ; Odd games (the first, the third, ...) last 60 frames, even ones 40.
+        ; Odd games (the first, the third, ...) last 60 frames, even ones 44.
         ld hl, GAMENO
         ld a, (hl)
         inc (hl)
         and 1
         ld bc, 60 * 256 + 30
         jr z, chosen
-        ld bc, 40 * 256 + 250
+        ld bc, 44 * 256 + 250
 chosen: ld a, b
         ld (GLEN), a
         ld a, c
@@ -361,7 +362,7 @@ put_byte:
         pop af
         jp put_digit
 
-; Tile (A & 15) in bank 0 at HL; HL moves one picture column right (one map column left).
+; Tile (A & 15) with attribute 0x30 at HL; HL moves one picture column right (one map column left).
 put_digit:
         and 0x0F
         ld (hl), a
@@ -373,11 +374,11 @@ put_digit:
         ret
 
 ; The sound schedule: frame (16 bits, little-endian), number.
-sounds: defb 160, 0, 7
-        defb 208, 0, 30
-        defb 0, 1, 33
-        defb 48, 1, 65
-        defb 96, 1, 20
+sounds: defb 184, 0, 7
+        defb 232, 0, 30
+        defb 24, 1, 33
+        defb 72, 1, 65
+        defb 120, 1, 20
         defb 0xFF, 0xFF
 
         defs 0x3CB4 - $
