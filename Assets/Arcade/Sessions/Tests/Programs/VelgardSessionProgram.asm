@@ -14,7 +14,8 @@
 ;  100: lamp 3 dark; 104: lamp 2 dark; 106: lamp 0 dark;
 ;  110: drive flag 0 (the session shifts down from the high gear);
 ;  120: sound 2; 124: sound 0 (waits for 2's clip); 200: sound 1; 204: sound 0 (replaces 1);
-;  280: sound 2; 284: sound 0; 290: sound 3 (silences 0, 1 and 2, the waiting 0 with them).
+;  280: sound 2; 281: sound 0; 282: sound 3 (silences 0, 1 and 2, the waiting 0 with them; two
+;       frames in, while clip 2 still sounds).
 ; Lamps latch on a port-4 write that clears bit 0x20 after one that set it (lamp number in bits 0-2,
 ; lit in bit 3); sounds 0-3 start on a port-4 write that sets bit 0x10 (number in bits 0-3).
 ;
@@ -266,9 +267,9 @@ schedule:
         defb EV_PORT4, 0x10, 0x00, 0
         defw 280
         defb EV_PORT4, 0x12, 0x00, 0
-        defw 284
+        defw 281
         defb EV_PORT4, 0x10, 0x00, 0
-        defw 290
+        defw 282
         defb EV_PORT4, 0x13, 0x00, 0
         defb 0xFF, 0xFF
 
