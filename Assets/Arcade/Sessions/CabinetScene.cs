@@ -1,6 +1,7 @@
 // Puts a game scene's cabinet on the screen: the cabinet prefab for the screen's shape, the
 // orthographic main camera, the session object placed on the cabinet and the selected layout
 // variant installed into the session, all again whenever the orientation changes.
+using System;
 using CorvaEngine;
 
 public class CabinetScene : MonoBehaviour
@@ -16,6 +17,10 @@ public class CabinetScene : MonoBehaviour
     const float kOrthographicSize = 512f;
     // 512 + 93.8666: the tall portrait view of 16:9 screens.
     const float kTallOrthographicSize = 605.8666f;
+
+    // Raised after each cabinet layout is installed into the session (what the front end's scene
+    // parts placed over the cabinet's controls follow).
+    public static event Action CabinetInstalled;
 
     public CabinetPlacementSet placements;
     public EmuGameBase session;
@@ -136,6 +141,9 @@ public class CabinetScene : MonoBehaviour
         if (registry != null)
             registry.CreateOrientedResult(made, session.progressiveSteering);
         session.InstallCabinet(made);
+        Action installed = CabinetInstalled;
+        if (installed != null)
+            installed();
     }
 
     static string OrientationName(int o)

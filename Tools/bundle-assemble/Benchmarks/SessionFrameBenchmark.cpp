@@ -1,5 +1,5 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
-// Dunvelo with its two layers, Skyrax, Morbrel, Plenzo or Quendal),
+// Dunvelo with its two layers, Skyrax, Morbrel, Plenzo, Quendal, Saldrin or Velgard),
 // headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
@@ -11,11 +11,11 @@
 // Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else (Kovix:
 // two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures; Dunvelo: its
 // session's machine, Dunvelo_RunForOneFrame and its two layers into 32-bit textures; Skyrax:
-// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture; Plenzo and Quendal the same with their
-// own entry points). (That a
+// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture; Plenzo, Quendal, Saldrin and Velgard
+// the same with their own entry points). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel|Plenzo|Quendal [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel|Plenzo|Quendal|Saldrin|Velgard [BUNDLE]]]   (default 300 frames of Ostrak, the first
 //   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
 //   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
@@ -34,9 +34,11 @@
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Ostrak/OstrakEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Saldrin/SaldrinEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Skyrax/SkyraxEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Velgard/VelgardEntryPoints.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -132,6 +134,48 @@ void MeasurePlenzoBaseline(std::vector<double>& machine, std::vector<double>& fr
 void MeasureQuendalBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
     MeasureRgbBaseline(Quendal_RunForOneFrame, Quendal_Render, machine, frame);
+}
+
+// Saldrin: one frame and its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureSaldrinBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Saldrin_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Saldrin_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
+// Velgard: one frame and its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureVelgardBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Velgard_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Velgard_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
 }
 
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
@@ -243,6 +287,10 @@ const BenchmarkGame kGames[] = {
      MeasureMorbrelBaseline, "machine frame       "},
     {"Plenzo", CORVA_PLENZO_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasurePlenzoBaseline, "machine frame       "},
     {"Quendal", CORVA_QUENDAL_SESSION_ROMS, {"program.bin"}, MeasureQuendalBaseline, "machine frame       "},
+    {"Saldrin", CORVA_SALDRIN_SESSION_ROMS, {"tiles.bin", "sprites.bin", "program.bin"}, MeasureSaldrinBaseline,
+     "machine frame       "},
+    {"Velgard", CORVA_VELGARD_SESSION_ROMS, {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"},
+     MeasureVelgardBaseline, "machine frame       "},
 };
 
 void MeasureBaseline()

@@ -1,0 +1,375 @@
+// The Velgard session in the engine on the real machine core running the session test program
+// (Programs/VelgardSessionProgram.asm), whose schedule writes the RAM the session watches and drives
+// the lamps (the machine has no write entry point): the end-of-game watch with the skip byte and the
+// end guard, the report at destruction, a lamp going dark releasing and hiding its held button, the
+// gear toggling once for a long hold, the machine's own high-score table; and without the machine:
+// the stick's wheel and pedal and the played-sound entries.
+using System.Collections;
+using System.Collections.Generic;
+using System.IO;
+using System.Runtime.InteropServices;
+using CorvaEngine;
+using CorvaTests;
+
+namespace SessionTests
+{
+    public class RecordingVelgard : Velgard
+    {
+        public readonly List<int> reports = new List<int>();
+        public bool holdGear;
+
+        public override void ReportPlayStatistics(int score)
+        {
+            reports.Add(score);
+        }
+
+        // The cabinet's gear button held: the bit set again before every machine frame.
+        public override void UpdateControls()
+        {
+            if (holdGear)
+                controlBits |= GearBit;
+            base.UpdateControls();
+        }
+    }
+
+    public static class VelgardSessionTests
+    {
+        [DllImport("__Internal")] static extern void Velgard_ReadMemBlock(byte[] output, int address, int length);
+        [DllImport("__Internal")] static extern int Velgard_GetGearShift();
+
+        const int kTicksAddress = 0xF301;
+
+        static string RomFolder
+        {
+            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Velgard"; }
+        }
+
+        public static void InstallRoms()
+        {
+            RemoveRoms();
+            Directory.CreateDirectory(RomFolder);
+            string source = System.Environment.GetEnvironmentVariable("CORVA_VELGARD_SESSION_ROMS");
+            foreach (string name in Velgard.RomFiles)
+                File.Copy(source + "/" + name, RomFolder + "/" + name);
+        }
+
+        static void RemoveRoms()
+        {
+            if (Directory.Exists(RomFolder))
+                Directory.Delete(RomFolder, true);
+        }
+
+        static int ReadByte(int address)
+        {
+            byte[] one = new byte[1];
+            Velgard_ReadMemBlock(one, address, 1);
+            return one[0];
+        }
+
+        static int Ticks()
+        {
+            byte[] two = new byte[2];
+            Velgard_ReadMemBlock(two, kTicksAddress, 2);
+            return two[0] | two[1] << 8;
+        }
+
+        public static RecordingVelgard MakeSession()
+        {
+            SessionFixture.EnsureScene();
+            GameObject screen = new GameObject("VelgardScreen");
+            screen.AddComponent("MeshRenderer");
+            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/VelgardScreen"" {
+    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
+    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
+}");
+            RecordingVelgard session = screen.AddComponent<RecordingVelgard>();
+            session.servicesEnabled = false;
+            return session;
+        }
+
+        static IEnumerator Started(Velgard session)
+        {
+            yield return 4;
+            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
+                yield return null;
+        }
+
+        // Engine frames until the program's tick count has reached `tick`.
+        static IEnumerator UntilTick(int tick)
+        {
+            for (int wait = 0; wait < 1000 && Ticks() < tick; ++wait)
+                yield return null;
+        }
+
+        static POINTER_INFO Pointer(PointerEvent e)
+        {
+            POINTER_INFO p = new POINTER_INFO();
+            p.pointerEvent = e;
+            return p;
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDown()
+        {
+            return Steps.Nested(TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps());
+        }
+
+        static IEnumerator TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps()
+        {
+            InstallRoms();
+            RecordingVelgard session = MakeSession();
+            yield return Started(session);
+            Assert.True(session.machineReady, "the session program starts the machine");
+            // Per machine frame: (tick, state, skip, guard, followed, reports), kept when it changes.
+            List<string> runs = new List<string>();
+            string last = "";
+            int reportTick = -1;
+            while (Ticks() < 100)
+            {
+                int tick = Ticks();
+                yield return UntilTick(tick + 1);
+                string now = ReadByte(Velgard.GameStateAddress) + "/" + ReadByte(Velgard.SkipWatchAddress) + "/" +
+                             ReadByte(Velgard.EndGuardAddress) + "/" + (session.IsGameRunning() ? 1 : 0) + "/" +
+                             session.reports.Count;
+                if (now != last)
+                    runs.Add(now);
+                if (session.reports.Count > 0 && reportTick < 0)
+                    reportTick = Ticks();
+                last = now;
+            }
+            string seen = string.Join(" ", runs.ToArray());
+            // Attract; the game; state 1 under the skip (still followed); the guard; the report.
+            Assert.Equal("1/0/0/0/0 3/0/0/1/0 1/1/0/1/0 1/0/1/1/0 1/0/0/0/1", seen, "the watch's frames");
+            Assert.Equal(90, reportTick, "reported in the frame the guard went down");
+            Assert.Equal(1, session.reports.Count, "once");
+            Assert.Equal(1234, session.reports[0], "digits 0, 0, 1, 2, 3, 4 at 0xF383");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            Assert.Equal(1, session.reports.Count, "nothing more at the end of the session");
+        }
+
+        [CorvaTest]
+        public static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothing()
+        {
+            return Steps.Nested(DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps());
+        }
+
+        static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps()
+        {
+            InstallRoms();
+            RecordingVelgard idle = MakeSession();
+            yield return Started(idle);
+            Assert.True(Ticks() < 40, "attract mode");
+            CorvaEngine.Object.DestroyImmediate(idle.gameObject);
+            Assert.Equal(0, idle.reports.Count, "attract mode: nothing reported");
+
+            RecordingVelgard session = MakeSession();
+            yield return Started(session);
+            yield return UntilTick(50);
+            Assert.True(session.IsGameRunning(), "the game is followed");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            Assert.Equal(1, session.reports.Count, "the end of the session reports once");
+            Assert.Equal(1234, session.reports[0], "the score in RAM");
+        }
+
+        [CorvaTest]
+        public static IEnumerator ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesIt()
+        {
+            return Steps.Nested(ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps());
+        }
+
+        static IEnumerator ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps()
+        {
+            InstallRoms();
+            RecordingVelgard session = MakeSession();
+            GameObject holder = new GameObject("VelgardLamp3");
+            UIPushButton lamp3 = holder.AddComponent<UIPushButton>();
+            lamp3.SetInputListener(session.OnLampButton3);
+            session.lampButtons[3] = lamp3;
+            yield return Started(session);
+            yield return UntilTick(60);
+            Assert.Equal(1, session.lampStates[3], "lamp 3 lit from tick 40");
+            Assert.False(lamp3.IsHidden(), "a lit lamp's button shows");
+            POINTER_INFO down = Pointer(PointerEvent.Down);
+            session.OnLampButton3(ref down);
+            Assert.True(session.lampButton3Held, "held");
+            // Each machine frame: the lamp, the bit and the held flag after it.
+            List<string> runs = new List<string>();
+            string last = "";
+            while (Ticks() < 104)
+            {
+                yield return UntilTick(Ticks() + 1);
+                string now = session.lampStates[3] + "/" + ((session.controlBits & Velgard.Lamp3Bit) != 0 ? 1 : 0) + "/" +
+                             (session.lampButton3Held ? 1 : 0) + "/" + (lamp3.IsHidden() ? 1 : 0);
+                if (now != last)
+                    runs.Add(now);
+                last = now;
+            }
+            Assert.Equal("1/1/1/0 0/0/0/1", string.Join(" ", runs.ToArray()),
+                         "held while lit; dark: released, let go and hidden in the same frame");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
+        [CorvaTest]
+        public static IEnumerator AGearBitHeldForManyFramesTogglesTheGearOnce()
+        {
+            return Steps.Nested(AGearBitHeldForManyFramesTogglesTheGearOnceSteps());
+        }
+
+        static IEnumerator AGearBitHeldForManyFramesTogglesTheGearOnceSteps()
+        {
+            InstallRoms();
+            RecordingVelgard session = MakeSession();
+            yield return Started(session);
+            int before = Velgard_GetGearShift();
+            session.holdGear = true;
+            int changes = 0, gear = before;
+            for (int f = 0; f < 20; ++f)
+            {
+                yield return UntilTick(Ticks() + 1);
+                int now = Velgard_GetGearShift();
+                if (now != gear)
+                    ++changes;
+                gear = now;
+            }
+            session.holdGear = false;
+            Assert.Equal(1, changes, "one toggle for the whole hold");
+            Assert.True(gear != before, "the other gear");
+            // Let go for a frame, then one more press: the next toggle.
+            yield return UntilTick(Ticks() + 2);
+            session.holdGear = true;
+            yield return UntilTick(Ticks() + 3);
+            session.holdGear = false;
+            Assert.Equal(before, Velgard_GetGearShift(), "a new press toggles back");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayout()
+        {
+            return Steps.Nested(TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps());
+        }
+
+        static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps()
+        {
+            InstallRoms();
+            RecordingVelgard session = MakeSession();
+            yield return Started(session);
+            Assert.Equal(10, session.highScoreEntryCount, "ten entries");
+            byte[] table = session.GetHighScoreTable();
+            Assert.Equal(70, table.Length, "of seven bytes");
+            // The machine's initial table: entry i "AAA" + i, 20000 - 1000 i.
+            for (int i = 0; i < 10; ++i)
+            {
+                HighScores.HighScoreEntry entry = session.DecodeHighScoreEntry(i, table);
+                Assert.Equal((uint)(20000 - 1000 * i), entry.score, "entry " + i + "'s score");
+                string initials = new string((char)('A' + i), 3);
+                Assert.Equal(initials, entry.name, "entry " + i + "'s initials");
+            }
+            // Through the machine's packed form and back.
+            byte[] written = new byte[70];
+            session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, "XYZ", 12345678u), 0, written);
+            session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, "Q", 7u), 1, written);
+            session.SetHighScoreTable(written);
+            byte[] back = session.GetHighScoreTable();
+            Assert.Equal(12345678u, session.DecodeHighScoreEntry(0, back).score, "eight digits kept");
+            Assert.Equal("XYZ", session.DecodeHighScoreEntry(0, back).name, "initials kept");
+            Assert.Equal("Q  ", session.DecodeHighScoreEntry(1, back).name, "a short name padded");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
+        [CorvaTest]
+        public static void TheStickSteersLinearlyOrProgressivelyAndPushesThePedal()
+        {
+            GameObject holder = new GameObject("VelgardStick");
+            Velgard session = holder.AddComponent<Velgard>();
+            session.servicesEnabled = false;
+            try
+            {
+                // (x, y, progressive, wheel, pedal) without a pedal button.
+                object[,] sticks = {
+                    { 0.5f, 0f, true, 1.0f, 0 }, { -0.3f, 0f, true, -0.75f, 0 }, { 0.2f, 0f, true, 0.5f, 0 },
+                    { 0.3f, 0.1f, false, 0.3f, 1 }, { -1f, -0.4f, false, -1f, 0 }, { 0f, 0f, false, 0f, 0 },
+                };
+                for (int c = 0; c < sticks.GetLength(0); ++c)
+                {
+                    session.progressiveSteering = (bool)sticks[c, 2];
+                    session.pedal = 7;
+                    session.ReadStick(new Vector2((float)sticks[c, 0], (float)sticks[c, 1]));
+                    Assert.True(Mathf.Abs((float)sticks[c, 3] - session.wheel) < 1e-6f,
+                                "stick " + c + ": wheel " + session.wheel);
+                    Assert.Equal((int)sticks[c, 4], session.pedal, "stick " + c + ": pedal");
+                }
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
+        [CorvaTest]
+        public static void TheLampButtonsSetTheirBitsByTheEventTable()
+        {
+            GameObject holder = new GameObject("VelgardButtons");
+            Velgard session = holder.AddComponent<Velgard>();
+            session.servicesEnabled = false;
+            try
+            {
+                session.oneShotControlMask = ~0;
+                session.SetupControlMask();
+                Assert.Equal(0x611, session.oneShotControlMask, "the pulse bits");
+                // (button, event, bits after starting from all of 0x100, 0x800 and 0x1000 set)
+                object[,] cases = {
+                    { 0, PointerEvent.Up, 0x1800 }, { 0, PointerEvent.UpElsewhere, 0x1900 }, { 0, PointerEvent.Hover, 0x1900 },
+                    { 3, PointerEvent.Click, 0x1100 }, { 3, PointerEvent.UpElsewhere, 0x1900 },
+                    { 4, PointerEvent.UpElsewhere, 0x0900 }, { 4, PointerEvent.Up, 0x0900 }, { 4, PointerEvent.HoverLeave, 0x1900 },
+                    { 1, PointerEvent.Down, 0x1B00 }, { 1, PointerEvent.Up, 0x1900 }, { 5, PointerEvent.Down, 0x1910 },
+                };
+                for (int c = 0; c < cases.GetLength(0); ++c)
+                {
+                    session.controlBits = 0x1900;
+                    POINTER_INFO p = Pointer((PointerEvent)cases[c, 1]);
+                    switch ((int)cases[c, 0])
+                    {
+                    case 0: session.OnLampButton0(ref p); break;
+                    case 1: session.OnLampButton1(ref p); break;
+                    case 3: session.OnLampButton3(ref p); break;
+                    case 4: session.OnLampButton4(ref p); break;
+                    default: session.OnGearButton(ref p); break;
+                    }
+                    Assert.Equal((int)cases[c, 2], session.controlBits, "case " + c);
+                }
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
+        [CorvaTest]
+        public static void TheSoundEntriesKeepTheirActionButCommand3StopsAndTakesItAway()
+        {
+            GameObject holder = new GameObject("VelgardSounds");
+            Velgard session = holder.AddComponent<Velgard>();
+            session.servicesEnabled = false;
+            try
+            {
+                session.CreateSoundBank();
+                // (entry, number, action): 0 with nothing playing is the base's; 3 is never played.
+                int[,] entries = { { (3 << 16) | 0, 0, 3 }, { (10 << 16) | 3, 3, 0 }, { (3 << 16) | 3, 3, 0 },
+                                   { (4 << 16) | 34, 34, 4 }, { 0x50, 0x50, 0 }, { (3 << 16) | 0x1FF, 0x1FF, 3 } };
+                for (int c = 0; c < entries.GetLength(0); ++c)
+                {
+                    int number, action;
+                    session.DecodePlayedSound(entries[c, 0], out number, out action);
+                    Assert.Equal(entries[c, 1], number, "entry " + c + "'s number");
+                    Assert.Equal(entries[c, 2], action, "entry " + c + "'s action");
+                }
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+    }
+}
