@@ -83,18 +83,27 @@ public partial class EmuGameBase
     // (resourcePath of the number) after an error naming the session.
     protected void LoadSoundRange(int first, int last, Func<string, int, string> fileAddress, Func<int, string> resourcePath)
     {
+        var numbers = new List<int>();
+        for (int n = first; n <= last; ++n)
+            numbers.Add(n);
+        LoadSoundNumbers(numbers, fileAddress, resourcePath);
+    }
+
+    // The same for a table of several ranges: one loading routine and at most one error for all of them.
+    protected void LoadSoundNumbers(IList<int> numbers, Func<string, int, string> fileAddress, Func<int, string> resourcePath)
+    {
         string folder = RomFolder;
         if (System.IO.Directory.Exists(folder))
         {
             var files = new List<KeyValuePair<int, string>>();
             string encoded = folder.Replace("%", "%25").Replace(" ", "%20");
-            for (int n = first; n <= last; ++n)
+            foreach (int n in numbers)
                 files.Add(new KeyValuePair<int, string>(n, fileAddress(encoded, n)));
             StartCoroutine(soundBank.LoadSoundFiles(files));
             return;
         }
         Debug.LogError(GetType().Name + ": no data folder " + folder + ", the sounds come from the resources");
-        for (int n = first; n <= last; ++n)
+        foreach (int n in numbers)
             soundBank.RegisterResource(n, resourcePath(n));
     }
 }
