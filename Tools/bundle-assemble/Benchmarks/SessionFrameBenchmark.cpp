@@ -1,5 +1,5 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
-// Dunvelo with its two layers, Skyrax or Trovel),
+// Dunvelo with its two layers, Skyrax, Trovel or Brixom),
 // headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
@@ -12,10 +12,10 @@
 // two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures; Dunvelo: its
 // session's machine, Dunvelo_RunForOneFrame and its two layers into 32-bit textures; Skyrax:
 // Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture; Trovel: Trovel_RunForOneFrame and
-// Trovel_Render into an RGB texture). (That a
+// Trovel_Render into an RGB texture; Brixom the same with its entry points). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Trovel [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Trovel|Brixom [BUNDLE]]]   (default 300 frames of Ostrak, the first
 //   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
 //   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Editor/EmulationCode/Code/Brixom/BrixomEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/MachineHandles.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixEntryPoints.h"
@@ -153,6 +154,27 @@ void MeasureTrovelBaseline(std::vector<double>& machine, std::vector<double>& fr
     glDeleteTextures(1, &texture);
 }
 
+// Brixom: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureBrixomBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Brixom_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Brixom_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
 // RGBA texture, as the session's.
 void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& frame)
@@ -231,6 +253,8 @@ const BenchmarkGame kGames[] = {
      "machine frame       "},
     {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasureSkyraxBaseline, "machine frame       "},
     {"Trovel", CORVA_TROVEL_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureTrovelBaseline,
+     "machine frame       "},
+    {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureBrixomBaseline,
      "machine frame       "},
 };
 

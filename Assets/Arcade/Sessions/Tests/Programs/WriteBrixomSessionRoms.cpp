@@ -6,8 +6,8 @@
 //   - the score at 0xF6EA is 0 from phase 0 and 123456 (bytes 0x56 0x34 0x12) from phase 40;
 //   - sound commands, one a frame and each clip of the spoken numbers over before the next: 0xFE05
 //     at phase 4 (sound 5), 0xFF07 at 60 (group sound 7), 0xFF09 at 100 (stops 7: a kind-10 entry
-//     for 8, then group sound 9), the stop prefix 0xFF7A at 120 and 0xFF0B at 121 (a kind-10 entry
-//     for 11: sound 10 stops).
+//     for 8, then group sound 9), the stop prefix 0xFF7A at 120 and 0xFF0A at 121 (a kind-10 entry
+//     for 10: sound 9 stops, before the next period's sound 5).
 
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tests/Tms34010MachineTestRom.h"
 
@@ -30,7 +30,7 @@ Tms34010SessionSchedule Schedule()
         {4, true, 0, 0xFE05},           {32, false, kGameByte, 0x18},   {40, false, kScore, 0x3456},
         {40, false, kScore + 2, 0x0012}, {48, false, kGameByte, 0x20},  {60, true, 0, 0xFF07},
         {64, false, kGameByte, 0x2F},   {96, false, kGameByte, 0x30},   {100, true, 0, 0xFF09},
-        {112, false, kGameByte, 0},     {120, true, 0, 0xFF7A},         {121, true, 0, 0xFF0B},
+        {112, false, kGameByte, 0},     {120, true, 0, 0xFF7A},         {121, true, 0, 0xFF0A},
     };
     return s;
 }
