@@ -22,6 +22,7 @@
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 #include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/Tms34010SessionPicture.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -30,11 +31,7 @@ namespace
 {
 constexpr int kFrames = 400;
 constexpr int kMachineFrames = 470;
-constexpr int kWidth = 512, kRows = 480;
-constexpr int kPictureWidth = 512, kPictureRows = 400;
 constexpr int kCoinFrame = 20;
-// The program's band: the sprite at (64 + b, 64 + (count & 7)) over rows 64-87 and columns 64-335.
-constexpr int kBandX = 64, kBandY = 64, kBandWidth = 272, kBandRows = 24;
 constexpr long kScore = 12345678;
 // The keyboard on the cabinet: 5 the coin (button G), left Alt button B (0x20, held), Space button C
 // (0x40), left Shift button D (0x10, held), left Ctrl button A (0x80), the right arrow (0x8).
@@ -42,67 +39,8 @@ const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Left Alt\n3
                             "40 key-down Space\n41 key-up Space\n50 key-down Left Shift\n56 key-up Left Shift\n"
                             "60 key-down Left Ctrl\n62 key-up Left Ctrl\n70 key-down Right\n73 key-up Right\n";
 
-// The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
-int ColumnOf(int x)
-{
-    const double u = (x + 0.5) / kWidth;
-    return int((1.0 - u) * 512.0);
-}
-
-int RowOf(int y)
-{
-    const double v = (y + 0.5) / kRows;
-    return int(v * 399.5);
-}
-
-bool Shows(const Picture& frame, const Picture& alone)
-{
-    if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureWidth || alone.height != kPictureRows)
-        return false;
-    for (int y = 0; y < kRows; ++y)
-    {
-        const int row = RowOf(y);
-        for (int x = 0; x < kWidth; ++x)
-        {
-            const unsigned char* got = frame.At(x, y);
-            const unsigned char* want = alone.At(ColumnOf(x), row);
-            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
-                return false;
-        }
-    }
-    return true;
-}
-
-int SessionXOf(int column)
-{
-    for (int x = 0; x < kWidth; ++x)
-        if (ColumnOf(x) == column)
-            return x;
-    return -1;
-}
-
-int SessionYOf(int row)
-{
-    for (int y = 0; y < kRows; ++y)
-        if (RowOf(y) == row)
-            return y;
-    return -1;
-}
-
-// The input byte the program drew: the leftmost band column holding a sprite pixel, less 64; -1 when
-// the band holds no sprite.
-long InputByteOf(const Picture& frame)
-{
-    const unsigned char* clear = frame.At(SessionXOf(kBandX + kBandWidth - 1), SessionYOf(kBandY + kBandRows - 1));
-    for (int column = kBandX; column < kBandX + kBandWidth; ++column)
-        for (int row = kBandY; row < kBandY + 16; ++row)
-        {
-            const unsigned char* p = frame.At(SessionXOf(column), SessionYOf(row));
-            if (p[0] != clear[0] || p[1] != clear[1] || p[2] != clear[2])
-                return column - kBandX;
-        }
-    return -1;
-}
+// The picture through the session's coordinates.
+constexpr Tms34010SessionPicture kView{512, 400, 512.0, 399.5};
 
 class TrovelSessionRun : public ::testing::Test
 {
@@ -142,7 +80,7 @@ protected:
         {
             bool all = true;
             for (int f = 5; f < kCoinFrame - 2 && all; ++f)
-                all = f + offset >= 1 && Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + offset)));
+                all = f + offset >= 1 && kView.Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + offset)));
             if (all)
                 s_Offset = offset;
         }
@@ -151,7 +89,7 @@ protected:
         // The coin's engine frame runs the start's machine frame and its own.
         int coinEngineFrame = 0;
         for (int f = kCoinFrame - 2; f <= kCoinFrame + 4 && !coinEngineFrame; ++f)
-            if (!Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + s_Offset))))
+            if (!kView.Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + s_Offset))))
                 coinEngineFrame = f;
         if (!coinEngineFrame)
             return;
@@ -159,7 +97,7 @@ protected:
         // Each frame's picture shows the inputs the program read in its machine frame: from the coin's
         // engine frame on, machine frame f + offset + 1.
         for (int f = coinEngineFrame; f <= kFrames; ++f)
-            s_Words.push_back({f + s_Offset + 1, InputByteOf(ReadPng(FramePath(FramesOf(0), f)))});
+            s_Words.push_back({f + s_Offset + 1, kView.InputByteOf(ReadPng(FramePath(FramesOf(0), f)))});
         std::string script = std::to_string(s_StartMachineFrame) + " bit24 pressed\n" +
                              std::to_string(s_StartMachineFrame + 1) + " bit24 released\n";
         long held = 0;
@@ -285,7 +223,7 @@ TEST_F(TrovelSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
             if (machineFrame == 0)
             {
                 for (int n = 1; n <= 8 && machineFrame == 0; ++n)
-                    if (Shows(frame, ReadPng(FramePath(s_Folder / "machine", n))))
+                    if (kView.Shows(frame, ReadPng(FramePath(s_Folder / "machine", n))))
                         machineFrame = n;
                 ASSERT_TRUE(machineFrame > 0 || f < 4) << "run " << run + 1 << ": frame " << f << " is no early machine frame";
                 continue;
@@ -293,7 +231,7 @@ TEST_F(TrovelSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
             int next = 0;
             for (int step : {1, 2})
                 if (!next && machineFrame + step <= kMachineFrames &&
-                    Shows(frame, ReadPng(FramePath(s_Folder / "machine", machineFrame + step))))
+                    kView.Shows(frame, ReadPng(FramePath(s_Folder / "machine", machineFrame + step))))
                     next = machineFrame + step;
             ASSERT_GT(next, 0) << "run " << run + 1 << ": frame " << f << " is neither of the machine's next frames after "
                                << machineFrame;

@@ -34,85 +34,53 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern void Brixom_ReadMemBlock(byte[] output, int address, int length);
 
-        // The program counts its frames in the RAM long at byte 0.
-        const int kCounterAddress = 0;
-        const int kPeriod = 128;
-
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        const int kPeriod = Tms34010SessionFixture.Period;
+        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Tms34010SessionFixture.MemoryRead kRead = Brixom_ReadMemBlock;
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Brixom"; }
+            get { return Tms34010SessionFixture.RomFolder("Brixom"); }
         }
 
         public static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_BRIXOM_SESSION_ROMS");
-            foreach (string name in Brixom.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            Tms34010SessionFixture.InstallRoms("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            Tms34010SessionFixture.RemoveRoms("Brixom");
         }
 
         static int Counter()
         {
-            byte[] b = new byte[4];
-            Brixom_ReadMemBlock(b, kCounterAddress, 4);
-            return b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+            return Tms34010SessionFixture.Counter(kRead);
         }
 
         static int GameByte()
         {
-            byte[] b = new byte[1];
-            Brixom_ReadMemBlock(b, Brixom.GameAddress, 1);
-            return b[0];
+            return Tms34010SessionFixture.ReadByte(kRead, Brixom.GameAddress);
         }
 
         public static RecordingBrixom MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("BrixomScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/BrixomScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingBrixom session = screen.AddComponent<RecordingBrixom>();
-            session.servicesEnabled = false;
-            return session;
+            return Tms34010SessionFixture.MakeSession<RecordingBrixom>("Brixom");
         }
 
-        public static IEnumerator Started(Brixom session)
+        static IEnumerator Started(Brixom session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return Tms34010SessionFixture.Started(session);
         }
 
-        // Engine frames until the program's counter has moved by `frames` from `from`.
         static IEnumerator UntilCounter(int from, int frames)
         {
-            for (int wait = 0; wait < 10 * frames && Counter() - from < frames; ++wait)
-                yield return null;
+            return Tms34010SessionFixture.UntilCounter(kRead, from, frames);
         }
 
-        // Engine frames until the counter's phase is `phase`.
         static IEnumerator UntilPhase(int phase)
         {
-            for (int wait = 0; wait < 20 * kPeriod && (Counter() & (kPeriod - 1)) != phase; ++wait)
-                yield return null;
+            return Tms34010SessionFixture.UntilPhase(kRead, phase);
         }
 
         // The watch over one whole period of the program: the game byte goes 0, 0x18, 0x20, 0x2F,

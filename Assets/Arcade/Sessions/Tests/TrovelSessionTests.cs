@@ -34,85 +34,53 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern void Trovel_ReadMemBlock(byte[] output, int address, int length);
 
-        // The program counts its frames in the RAM long at byte 0.
-        const int kCounterAddress = 0;
-        const int kPeriod = 128;
-
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        const int kPeriod = Tms34010SessionFixture.Period;
+        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Tms34010SessionFixture.MemoryRead kRead = Trovel_ReadMemBlock;
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Trovel"; }
+            get { return Tms34010SessionFixture.RomFolder("Trovel"); }
         }
 
         public static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_TROVEL_SESSION_ROMS");
-            foreach (string name in Trovel.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            Tms34010SessionFixture.InstallRoms("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            Tms34010SessionFixture.RemoveRoms("Trovel");
         }
 
         static int Counter()
         {
-            byte[] b = new byte[4];
-            Trovel_ReadMemBlock(b, kCounterAddress, 4);
-            return b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+            return Tms34010SessionFixture.Counter(kRead);
         }
 
         static int GameByte()
         {
-            byte[] b = new byte[1];
-            Trovel_ReadMemBlock(b, Trovel.GameAddress, 1);
-            return b[0];
+            return Tms34010SessionFixture.ReadByte(kRead, Trovel.GameAddress);
         }
 
         public static RecordingTrovel MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("TrovelScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/TrovelScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingTrovel session = screen.AddComponent<RecordingTrovel>();
-            session.servicesEnabled = false;
-            return session;
+            return Tms34010SessionFixture.MakeSession<RecordingTrovel>("Trovel");
         }
 
-        public static IEnumerator Started(Trovel session)
+        static IEnumerator Started(Trovel session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return Tms34010SessionFixture.Started(session);
         }
 
-        // Engine frames until the program's counter has moved by `frames` from `from`.
         static IEnumerator UntilCounter(int from, int frames)
         {
-            for (int wait = 0; wait < 10 * frames && Counter() - from < frames; ++wait)
-                yield return null;
+            return Tms34010SessionFixture.UntilCounter(kRead, from, frames);
         }
 
-        // Engine frames until the counter's phase is `phase`.
         static IEnumerator UntilPhase(int phase)
         {
-            for (int wait = 0; wait < 20 * kPeriod && (Counter() & (kPeriod - 1)) != phase; ++wait)
-                yield return null;
+            return Tms34010SessionFixture.UntilPhase(kRead, phase);
         }
 
         // The watch over one whole period of the program: the game byte goes 0, 1, 2 (still a game),
