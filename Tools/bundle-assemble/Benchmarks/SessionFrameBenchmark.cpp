@@ -1,5 +1,5 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
-// Dunvelo with its two layers, Skyrax, Morbrel, Plenzo, Quendal, Saldrin or Velgard),
+// Dunvelo with its two layers, Skyrax, Morbrel, Plenzo, Quendal, Saldrin, Velgard, Trovel or Brixom),
 // headless at 512 x 480: the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
@@ -11,11 +11,11 @@
 // Ostrak_RunForOneFrame and Ostrak_Render into a texture like the session's, nothing else (Kovix:
 // two Kovix_RunForOneFrame and Kovix_Render of its three layers into 32-bit textures; Dunvelo: its
 // session's machine, Dunvelo_RunForOneFrame and its two layers into 32-bit textures; Skyrax:
-// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture; Plenzo, Quendal, Saldrin and Velgard
-// the same with their own entry points). (That a
+// Skyrax_RunForOneFrame and Skyrax_Render into an RGB texture; Plenzo, Quendal, Saldrin, Velgard,
+// Trovel and Brixom the same with their own entry points). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [Ostrak|Kovix|Dunvelo|Skyrax|Morbrel|Plenzo|Quendal|Saldrin|Velgard [BUNDLE]]]   (default 300 frames of Ostrak, the first
+//   SessionFrameBenchmark [FRAMES [GAME [BUNDLE]]]   (GAME one of the games table's names; default 300 frames of Ostrak, the first
 //   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
 //   has no cabinet, to set the cabinet's cost against)
 #include <GLES3/gl3.h>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Editor/EmulationCode/Code/Brixom/BrixomEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Dunvelo/DunveloEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/MachineHandles.h"
 #include "Assets/Editor/EmulationCode/Code/Kovix/KovixEntryPoints.h"
@@ -39,6 +40,7 @@
 #include "Assets/Editor/EmulationCode/Code/Plenzo/PlenzoEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Quendal/QuendalEntryPoints.h"
 #include "Assets/Editor/EmulationCode/Code/Velgard/VelgardEntryPoints.h"
+#include "Assets/Editor/EmulationCode/Code/Trovel/TrovelEntryPoints.h"
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
@@ -178,6 +180,48 @@ void MeasureVelgardBaseline(std::vector<double>& machine, std::vector<double>& f
     glDeleteTextures(1, &texture);
 }
 
+// Trovel: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureTrovelBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Trovel_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Trovel_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
+// Brixom: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
+void MeasureBrixomBaseline(std::vector<double>& machine, std::vector<double>& frame)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kBaselineFrames; ++i)
+    {
+        const double start = ThreadCpuSeconds();
+        Brixom_RunForOneFrame();
+        const double ran = ThreadCpuSeconds();
+        Brixom_Render(int(texture), 512, 512);
+        glFinish();
+        const double end = ThreadCpuSeconds();
+        machine.push_back(ran - start);
+        frame.push_back(end - start);
+    }
+    glDeleteTextures(1, &texture);
+}
+
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
 // RGBA texture, as the session's.
 void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& frame)
@@ -291,6 +335,10 @@ const BenchmarkGame kGames[] = {
      "machine frame       "},
     {"Velgard", CORVA_VELGARD_SESSION_ROMS, {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"},
      MeasureVelgardBaseline, "machine frame       "},
+    {"Trovel", CORVA_TROVEL_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureTrovelBaseline,
+     "machine frame       "},
+    {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureBrixomBaseline,
+     "machine frame       "},
 };
 
 void MeasureBaseline()
@@ -392,6 +440,10 @@ int main(int argc, char** argv)
         fs::copy_file(fs::path(g_Run.game->romSource) / name, roms / name);
     for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
         fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
+    // Trovel's second family is named by its index (the README's copy of the spoken numbers).
+    if (std::string(g_Run.game->name) == "Trovel")
+        for (int n = 2; n <= 217; ++n)
+            fs::copy_file(roms / "Sounds" / (std::to_string(n) + ".wav"), roms / "Sounds" / ("Trovel-2-" + std::to_string(n) + ".wav"));
     fs::create_directories(folder / "Documents");
     if (std::getenv("SDL_AUDIODRIVER") == nullptr)
     {

@@ -99,7 +99,10 @@ void PlaceLong(std::vector<uint8_t>& image, uint32_t address, uint32_t value)
 }
 }
 
-Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)
+namespace
+{
+// The machine test program, or with a schedule the session test program (see the header).
+Tms34010MachineTestRom Build(int boardType, const Tms34010SessionSchedule* schedule)
 {
     Tms34010MachineTestRom rom;
     rom.program.assign(0x80000, 0);
@@ -156,12 +159,12 @@ Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)
         e.Store(B0, kRam, 1);
         e.Load(kInputs, B2);                             // active-low inputs
         e.Not(B2);
-        e.Andi(0x1F, B2);
+        e.Andi(schedule ? kSessionInputMask : 0x1F, B2);
         e.Store(B2, kRam + 32);
         // Clear the rectangle: fill mode 12 with colour 0, palette byte 0.
         e.Poke(kTestClearX, Dma(4), B3);
         e.Poke(kTestClearY, Dma(5), B3);
-        e.Poke(kTestClearWidth, Dma(6), B3);
+        e.Poke(schedule ? kSessionClearWidth : kTestClearWidth, Dma(6), B3);
         e.Poke(kTestClearHeight, Dma(7), B3);
         e.Poke(0, Dma(8), B3);
         e.Poke(0, Dma(9), B3);
@@ -181,10 +184,26 @@ Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)
         e.Poke(kTestSpriteSize, Dma(7), B3);
         e.Poke(1, Dma(8), B3);
         e.Poke(0x8002, Dma(0), B3);
-        // Sound command 0xFF40 + b.
-        e.MoveRegister(B2, B7);
-        e.Addi((int16_t)kTestSoundBase, B7);
-        e.Store(B7, kSound);
+        if (schedule == nullptr)
+        {
+            // Sound command 0xFF40 + b.
+            e.MoveRegister(B2, B7);
+            e.Addi((int16_t)kTestSoundBase, B7);
+            e.Store(B7, kSound);
+        }
+        else
+        {
+            // The schedule: each write happens in the frames whose count has its phase.
+            e.MoveRegister(B0, B5);
+            e.Andi(kSessionPeriod - 1, B5);
+            for (const Tms34010SessionSchedule::Write& w : schedule->writes)
+            {
+                e.Cmpi((int16_t)w.phase, B5);
+                const uint32_t skip = e.JumpLong(0xCB00);   // JRNE next
+                e.Poke(w.value, w.sound ? kSound : kRam + 8u * w.ramByte, B3);
+                e.PatchJump(skip, e.Address());
+            }
+        }
         e.Poke(0, kIntpend, B1);
         e.Word(0x0940);                                  // RETI
         e.PatchJump(toMiddle, e.Address());              // middle: next interrupt at the bottom
@@ -220,4 +239,15 @@ Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)
     for (size_t i = 0; i < rom.cmos.size(); ++i)
         rom.cmos[i] = (uint8_t)(0x10 * (i / 0x1000) + (i & 0xF));
     return rom;
+}
+}
+
+Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)
+{
+    return Build(boardType, nullptr);
+}
+
+Tms34010MachineTestRom BuildTms34010SessionTestRom(int boardType, const Tms34010SessionSchedule& schedule)
+{
+    return Build(boardType, &schedule);
 }

@@ -37,3 +37,26 @@ constexpr uint16_t kTestSoundBase = 0xFF40;
 inline uint8_t Tms34010TestSpritePixel(int x, int y) { return (uint8_t)((x * 5 + y * 3) % 11); }
 
 Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType);
+
+// The session test program is the same program with three changes: it keeps the low byte of the
+// input word (b = (NOT inputs) & 0xFF, the sprite at 64 + b in a cleared band 272 columns wide), it
+// sends no sound command of its own, and each bottom interrupt makes the writes of its schedule
+// whose phase equals count & 127: 16-bit words into work RAM (byte addresses as the machine's
+// memory-block read takes them, low byte first) or sound commands.
+constexpr int kSessionPeriod = 128;
+constexpr uint32_t kSessionInputMask = 0xFF;
+constexpr int kSessionClearWidth = 272;
+
+struct Tms34010SessionSchedule
+{
+    struct Write
+    {
+        int phase;          // 0 .. kSessionPeriod - 1
+        bool sound;         // a sound command, else a RAM word
+        uint32_t ramByte;   // even byte address of the word in work RAM
+        uint16_t value;
+    };
+    std::vector<Write> writes;
+};
+
+Tms34010MachineTestRom BuildTms34010SessionTestRom(int boardType, const Tms34010SessionSchedule& schedule);

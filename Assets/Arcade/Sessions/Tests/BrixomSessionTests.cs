@@ -1,0 +1,451 @@
+// The Brixom session in the engine on the real machine core running the session test program
+// (Programs/WriteBrixomSessionRoms.cpp), whose schedule writes the game byte, the score and the sound
+// commands (the machine has no write entry point): the end-of-game watch (only 0x30 ends a game begun
+// by 0x18), the end of the session, the coin rule, the high-score table through the machine, the
+// texture coordinates, missing and refused images; and without the machine: the two sticks with no
+// dead zone and the cabinet table, the start button, the played-sound entries and the score digits.
+using System.Collections;
+using System.Collections.Generic;
+using System.IO;
+using System.Runtime.InteropServices;
+using CorvaEngine;
+using CorvaTests;
+
+namespace SessionTests
+{
+    public class RecordingBrixom : Brixom
+    {
+        public readonly List<int> reports = new List<int>();
+        public int starts;
+
+        public override void ReportPlayStatistics(int score)
+        {
+            reports.Add(score);
+        }
+
+        public override void PressStart()
+        {
+            ++starts;
+            base.PressStart();
+        }
+    }
+
+    public static class BrixomSessionTests
+    {
+        [DllImport("__Internal")] static extern void Brixom_ReadMemBlock(byte[] output, int address, int length);
+
+        const int kPeriod = Tms34010SessionFixture.Period;
+        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Tms34010SessionFixture.MemoryRead kRead = Brixom_ReadMemBlock;
+
+        static string RomFolder
+        {
+            get { return Tms34010SessionFixture.RomFolder("Brixom"); }
+        }
+
+        public static void InstallRoms()
+        {
+            Tms34010SessionFixture.InstallRoms("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
+        }
+
+        static void RemoveRoms()
+        {
+            Tms34010SessionFixture.RemoveRoms("Brixom");
+        }
+
+        static int Counter()
+        {
+            return Tms34010SessionFixture.Counter(kRead);
+        }
+
+        static int GameByte()
+        {
+            return Tms34010SessionFixture.ReadByte(kRead, Brixom.GameAddress);
+        }
+
+        public static RecordingBrixom MakeSession()
+        {
+            return Tms34010SessionFixture.MakeSession<RecordingBrixom>("Brixom");
+        }
+
+        static IEnumerator Started(Brixom session)
+        {
+            return Tms34010SessionFixture.Started(session);
+        }
+
+        static IEnumerator UntilCounter(int from, int frames)
+        {
+            return Tms34010SessionFixture.UntilCounter(kRead, from, frames);
+        }
+
+        static IEnumerator UntilPhase(int phase)
+        {
+            return Tms34010SessionFixture.UntilPhase(kRead, phase);
+        }
+
+        // The watch over one whole period of the program: the game byte goes 0, 0x18, 0x20, 0x2F,
+        // 0x30, 0; the game is followed from the 0x18 frame and reported once, in the 0x30 frame, with
+        // the score in RAM; the values between report nothing, nor does the return to 0.
+        [CorvaTest]
+        public static IEnumerator OnlyThe30AfterThe18ReportsTheScoreOnce()
+        {
+            return Steps.Nested(OnlyThe30AfterThe18ReportsTheScoreOnceSteps());
+        }
+
+        static IEnumerator OnlyThe30AfterThe18ReportsTheScoreOnceSteps()
+        {
+            InstallRoms();
+            RecordingBrixom session = MakeSession();
+            yield return Started(session);
+            Assert.True(session.machineReady, "the session program starts the machine");
+            yield return UntilPhase(kPeriod - 8);
+            // (game byte, followed, reports) per machine frame; the expected ones from the watch's rule.
+            List<string> trace = new List<string>();
+            List<int> values = new List<int>();
+            bool followed = session.IsGameRunning();
+            int before = session.reports.Count;
+            int expectedReports = 0, reportFrame = -1, zeroFrame = -1;
+            for (int f = 0; f < kPeriod; ++f)
+            {
+                yield return UntilCounter(Counter(), 1);
+                int v = GameByte();
+                if (values.Count == 0 || values[values.Count - 1] != v)
+                    values.Add(v);
+                if (!followed && v == 0x18)
+                    followed = true;
+                else if (followed && v == 0x30)
+                {
+                    followed = false;
+                    ++expectedReports;
+                    if (zeroFrame < 0)
+                        zeroFrame = f;
+                }
+                trace.Add(v + "/" + (session.IsGameRunning() ? 1 : 0) + "/" + session.reports.Count);
+                Assert.Equal(followed, session.IsGameRunning(), "followed, frame " + f + ": " + string.Join(" ", trace.ToArray()));
+                Assert.Equal(expectedReports, session.reports.Count - before, "reports, frame " + f + ": " + string.Join(" ", trace.ToArray()));
+                if (session.reports.Count > before && reportFrame < 0)
+                    reportFrame = f;
+            }
+            Assert.Equal("0 24 32 47 48 0", string.Join(" ", values.ConvertAll(x => x.ToString()).ToArray()), "the program's game bytes");
+            Assert.Equal(zeroFrame, reportFrame, "reported in the frame the byte became 0x30");
+            Assert.Equal(1, session.reports.Count - before, "once");
+            Assert.Equal(123456, session.reports[before], "bytes 56 34 12 at 0xF6EA");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
+        // Leaving the scene: during a game the score is reported once; in attract mode nothing is.
+        [CorvaTest]
+        public static IEnumerator DestroyingTheSessionReportsAGameInProgressOnly()
+        {
+            return Steps.Nested(DestroyingTheSessionReportsAGameInProgressOnlySteps());
+        }
+
+        static IEnumerator DestroyingTheSessionReportsAGameInProgressOnlySteps()
+        {
+            // (phase to stop at, in a game, reports at destruction)
+            object[,] cases = { { 50, true, 1 }, { 70, true, 1 }, { 105, false, 0 }, { 120, false, 0 } };
+            for (int c = 0; c < cases.GetLength(0); ++c)
+            {
+                InstallRoms();
+                RecordingBrixom session = MakeSession();
+                yield return Started(session);
+                yield return UntilPhase((int)cases[c, 0]);
+                yield return UntilCounter(Counter(), 1);
+                Assert.Equal((bool)cases[c, 1], session.IsGameRunning(), "followed at phase " + cases[c, 0] + " (counter " + Counter() + ", game byte " + GameByte() + ")");
+                int before = session.reports.Count;
+                CorvaEngine.Object.DestroyImmediate(session.gameObject);
+                Assert.Equal((int)cases[c, 2], session.reports.Count - before, "reports at destruction, phase " + cases[c, 0]);
+                if ((int)cases[c, 2] == 1)
+                    Assert.Equal(123456, session.reports[session.reports.Count - 1], "the score in RAM");
+            }
+        }
+
+        // Every coin is the machine's coin frame, then a start press and its frame, in a game too.
+        [CorvaTest]
+        public static IEnumerator EveryCoinAlsoPressesStart()
+        {
+            return Steps.Nested(EveryCoinAlsoPressesStartSteps());
+        }
+
+        static IEnumerator EveryCoinAlsoPressesStartSteps()
+        {
+            InstallRoms();
+            RecordingBrixom session = MakeSession();
+            yield return Started(session);
+            Assert.True(session.machineReady, "the machine runs");
+            for (int k = 1; k <= 2; ++k)
+            {
+                int before = Counter();
+                session.AddCoin();
+                Assert.Equal(k, session.starts, "coin " + k + " pressed start");
+                Assert.Equal(before + 2, Counter(), "coin " + k + " ran the coin's frame and the start's");
+            }
+            yield return UntilPhase(50);
+            yield return UntilCounter(Counter(), 1);
+            Assert.True(session.IsGameRunning(), "in a game");
+            int inGame = Counter();
+            session.AddCoin();
+            Assert.Equal(3, session.starts, "a coin in a game presses start too");
+            Assert.Equal(inGame + 2, Counter(), "with its two frames");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
+        // The base layout through the machine: 10 records of 7 bytes (70).
+        [CorvaTest]
+        public static IEnumerator TheHighScoreTableIsTenBaseRecordsThroughTheMachine()
+        {
+            return Steps.Nested(TheHighScoreTableIsTenBaseRecordsThroughTheMachineSteps());
+        }
+
+        static IEnumerator TheHighScoreTableIsTenBaseRecordsThroughTheMachineSteps()
+        {
+            InstallRoms();
+            RecordingBrixom session = MakeSession();
+            yield return Started(session);
+            Assert.True(session.machineReady, "the machine runs");
+            Assert.Equal(10, session.highScoreEntryCount, "10 entries");
+            Assert.Equal(7, session.highScoreEntrySize, "of the base's 7 bytes");
+            Assert.Equal(70, session.GetHighScoreTable().Length, "70 bytes");
+            // (score written, name, score read back)
+            object[,] cases = { { 123456u, "ABC", 123456u }, { 0u, "XYZ", 0u }, { 99999999u, "MAX", 99999999u },
+                                { 4100u, "Q", 4100u } };
+            byte[] table = new byte[70];
+            for (int i = 0; i < 10; ++i)
+                session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, "AAA", (uint)(1000 - i)), i, table);
+            for (int c = 0; c < cases.GetLength(0); ++c)
+                session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, (string)cases[c, 1], (uint)cases[c, 0]), c, table);
+            Assert.Equal(0x40, table[0], "score 123456 little-endian: 0x0001E240");
+            Assert.Equal(0xE2, table[1], "second byte");
+            Assert.Equal(0x01, table[2], "third byte");
+            Assert.Equal((byte)'A', table[4], "the name after the score");
+            session.SetHighScoreTable(table);
+            byte[] back = session.GetHighScoreTable();
+            for (int c = 0; c < cases.GetLength(0); ++c)
+            {
+                HighScores.HighScoreEntry e = session.DecodeHighScoreEntry(c, back);
+                Assert.Equal((uint)cases[c, 2], e.score, "score of record " + c);
+                Assert.Equal(((string)cases[c, 1]).PadRight(3), e.name, "name of record " + c);
+            }
+            Assert.Equal(1000u - 9, session.DecodeHighScoreEntry(9, back).score, "the last of the 10 records");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheScreenShowsThe400By256CornerMirrored()
+        {
+            return Steps.Nested(TheScreenShowsThe400By256CornerMirroredSteps());
+        }
+
+        static IEnumerator TheScreenShowsThe400By256CornerMirroredSteps()
+        {
+            InstallRoms();
+            RecordingBrixom session = MakeSession();
+            yield return Started(session);
+            Assert.True(session.screenTexture != null, "the screen texture");
+            Assert.Equal(512, session.screenTexture.width, "512 wide");
+            Assert.Equal(512, session.screenTexture.height, "512 high");
+            Assert.True(session.GetComponent<Renderer>().material.mainTexture == session.screenTexture, "the main texture");
+            Vector2[] uv = session.GetComponent<MeshFilter>().mesh.uv;
+            for (int k = 0; k < 4; ++k)
+            {
+                Assert.Equal((1f - kQuadUv[k].x) * 399.5f / 512f, uv[k].x, "u of vertex " + k);
+                Assert.Equal(kQuadUv[k].y * 255.5f / 512f, uv[k].y, "v of vertex " + k);
+            }
+            Assert.Equal(0xFF, session.oneShotControlMask & 0xFF, "every control bit lasts one frame");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
+        // A missing or refused image idles the session and names the file; the processor is never
+        // started after it (the images of the session before are still loaded, so starting it would
+        // work): the memory read is refused for want of a processor.
+        [CorvaTest]
+        public static IEnumerator AMissingOrRefusedImageNeverStartsTheProcessor()
+        {
+            return Steps.Nested(AMissingOrRefusedImageNeverStartsTheProcessorSteps());
+        }
+
+        static IEnumerator AMissingOrRefusedImageNeverStartsTheProcessorSteps()
+        {
+            // (file, a length its loader refuses: past its area)
+            object[,] cases = { { "cmos.bin", 0x4001 }, { "image.bin", 12 * 0x40000 + 1 }, { "program.bin", 0x80001 } };
+            for (int c = 0; c < cases.GetLength(0); ++c)
+            {
+                string name = (string)cases[c, 0];
+                foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
+                {
+                    // A good session first, so that every image is loaded in the machine.
+                    InstallRoms();
+                    RecordingBrixom good = MakeSession();
+                    yield return Started(good);
+                    Assert.True(good.machineReady, "the good session runs");
+                    CorvaEngine.Object.DestroyImmediate(good.gameObject);
+                    if (length < 0)
+                        File.Delete(RomFolder + "/" + name);
+                    else
+                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                    Native.ClearCapturedLog();
+                    RecordingBrixom session = MakeSession();
+                    yield return Started(session);
+                    string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
+                    Assert.False(session.machineReady, what + ": the session idles");
+                    Assert.True(session.loadingOverlay == null, what + ": the popup goes");
+                    Assert.True(SessionFixture.LogContains(name), what + ": the log names the file");
+                    Assert.True(SessionFixture.LogContains("Brixom_SkipStartup: refused, there is no processor"),
+                                what + ": the start-up skip ran without a processor");
+                    Native.ClearCapturedLog();
+                    GameByte();
+                    Assert.True(SessionFixture.LogContains("Brixom_ReadMemBlock: refused, there is no processor"),
+                                what + ": the processor was not started");
+                    CorvaEngine.Object.DestroyImmediate(session.gameObject);
+                }
+            }
+            RemoveRoms();
+        }
+
+        [CorvaTest]
+        public static void TheSticksHaveNoDeadZone()
+        {
+            GameObject holder = new GameObject("BrixomSticks");
+            Brixom session = holder.AddComponent<Brixom>();
+            session.servicesEnabled = false;
+            try
+            {
+                // (x, y, move bits, fire bits)
+                object[,] sticks = {
+                    { 1e-6f, 0f, 0x08, 0x80 }, { -1e-6f, 0f, 0x04, 0x40 }, { 0f, 1e-6f, 0x01, 0x10 }, { 0f, -1e-6f, 0x02, 0x20 },
+                    { 0f, 0f, 0, 0 }, { 0.7f, -0.7f, 0x08 | 0x02, 0x80 | 0x20 }, { -1f, 1f, 0x04 | 0x01, 0x40 | 0x10 },
+                    { 0.01f, 0.9f, 0x08 | 0x01, 0x80 | 0x10 } };
+                for (int c = 0; c < sticks.GetLength(0); ++c)
+                {
+                    Vector2 p = new Vector2((float)sticks[c, 0], (float)sticks[c, 1]);
+                    session.controlBits = 0;
+                    session.ReadMoveStick(p);
+                    Assert.Equal((int)sticks[c, 2], session.controlBits, "move stick " + sticks[c, 0] + ", " + sticks[c, 1]);
+                    session.controlBits = 0;
+                    session.ReadFireStick(p);
+                    Assert.Equal((int)sticks[c, 3], session.controlBits, "fire stick " + sticks[c, 0] + ", " + sticks[c, 1]);
+                }
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
+        // A cabinet controller that never polls: its two snapshots are the test's.
+        static iCadeController Controller(iCadeState state)
+        {
+            GameObject holder = new GameObject("BrixomCabinetController");
+            holder.SetActive(false);
+            iCadeController controller = holder.AddComponent<iCadeController>();
+            controller.inputBlocked = false;
+            controller.current = state;
+            controller.previous = state;
+            return controller;
+        }
+
+        [CorvaTest]
+        public static void TheCabinetMovesAndFires()
+        {
+            GameObject holder = new GameObject("BrixomCabinet");
+            Brixom session = holder.AddComponent<Brixom>();
+            session.servicesEnabled = false;
+            try
+            {
+                // (held input: 0-3 up, down, left, right, 4-9 buttons A-F; bits)
+                int[,] cases = {
+                    { 0, 0x01 }, { 1, 0x02 }, { 2, 0x04 }, { 3, 0x08 }, { 4, 0x40 }, { 5, 0x40 }, { 6, 0x10 }, { 7, 0x20 },
+                    { 8, 0x80 }, { 9, 0x80 }, { -1, 0 } };
+                for (int c = 0; c < cases.GetLength(0); ++c)
+                {
+                    int held = cases[c, 0];
+                    iCadeState state = new iCadeState();
+                    state.JoystickUp = held == 0;
+                    state.JoystickDown = held == 1;
+                    state.JoystickLeft = held == 2;
+                    state.JoystickRight = held == 3;
+                    state.ButtonA = held == 4;
+                    state.ButtonB = held == 5;
+                    state.ButtonC = held == 6;
+                    state.ButtonD = held == 7;
+                    state.ButtonE = held == 8;
+                    state.ButtonF = held == 9;
+                    iCadeController controller = Controller(state);
+                    session.cabinetController = controller;
+                    session.controlBits = 0;
+                    session.PollCabinetController();
+                    Assert.Equal(cases[c, 1], session.controlBits, "cabinet case " + c);
+                    CorvaEngine.Object.DestroyImmediate(controller.gameObject);
+                }
+            }
+            finally
+            {
+                session.cabinetController = null;
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
+        class StartCountingBrixom : Brixom
+        {
+            public int starts;
+
+            public override void PressStart()
+            {
+                ++starts;
+            }
+        }
+
+        [CorvaTest]
+        public static void TheStartButtonPressesStartOnItsPress()
+        {
+            GameObject holder = new GameObject("BrixomStart");
+            StartCountingBrixom session = holder.AddComponent<StartCountingBrixom>();
+            session.servicesEnabled = false;
+            try
+            {
+                // (event, starts after it)
+                object[,] events = {
+                    { PointerEvent.Down, 1 }, { PointerEvent.Up, 1 }, { PointerEvent.Click, 1 }, { PointerEvent.UpElsewhere, 1 },
+                    { PointerEvent.Hover, 1 }, { PointerEvent.Down, 2 } };
+                for (int e = 0; e < events.GetLength(0); ++e)
+                {
+                    POINTER_INFO p = new POINTER_INFO();
+                    p.pointerEvent = (PointerEvent)events[e, 0];
+                    session.OnStartButton(ref p);
+                    Assert.Equal((int)events[e, 1], session.starts, "after " + events[e, 0]);
+                    Assert.Equal(0, session.controlBits, "no control bit");
+                }
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
+        [CorvaTest]
+        public static void PlayedSoundsCarryTheirKindAndStopsNameTheSoundBelow()
+        {
+            Brixom session = new GameObject("BrixomSounds").AddComponent<Brixom>();
+            // (entry, number, kind)
+            int[,] entries = {
+                { (10 << 16) | 5, 4, 10 }, { (13 << 16) | 300, 299, 13 }, { 5, 5, 0 }, { (3 << 16) | 345, 345, 3 },
+                { (14 << 16) | 7, 7, 14 }, { (10 << 16) | 11, 10, 10 } };
+            for (int c = 0; c < entries.GetLength(0); ++c)
+            {
+                int number, kind;
+                session.DecodePlayedSound(entries[c, 0], out number, out kind);
+                Assert.Equal(entries[c, 1], number, "number of entry " + c);
+                Assert.Equal(entries[c, 2], kind, "kind of entry " + c);
+            }
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            // (bytes at 0xF6EA, score): the last byte the most significant.
+            object[,] scores = {
+                { new byte[] { 0x56, 0x34, 0x12 }, 123456 }, { new byte[] { 0x01, 0, 0 }, 1 }, { new byte[] { 0, 0, 0x10 }, 100000 },
+                { new byte[] { 0x99, 0x99, 0x99 }, 999999 } };
+            for (int c = 0; c < scores.GetLength(0); ++c)
+                Assert.Equal((int)scores[c, 1], Brixom.BcdScore((byte[])scores[c, 0]), "score case " + c);
+            Assert.Equal("file://F/Sounds/345.wav", Brixom.SoundFileAddress("F", 345), "the last sound's file");
+            Assert.Equal(345, Brixom.LastSound - Brixom.FirstSound + 1, "345 sounds");
+        }
+    }
+}
