@@ -1,0 +1,96 @@
+// Drives the end-to-end hoop game as the arcade scene would: at Start it puts the camera
+// controller on the main camera with its touch input on, gives the game's root its spawn-point
+// child and the game, makes the scene's ball template a ball (kinematic, no gravity), and registers
+// a score keeper and an analytics recorder that write lines to the log. At frame 2 it selects the
+// game as the camera controller does, at frame 3 it starts it as the start button does. It logs
+// each change of the game's score and the frame in which a ball was thrown.
+using System.Collections.Generic;
+using System.Globalization;
+using CorvaEngine;
+
+public class HoopDriverAnalytics : IAnalyticsSink
+{
+    static void Record(string line) { Debug.Log("Hoop driver: recorded " + line); }
+
+    public void StartSession(string key) { }
+    public void SetSessionReportsOnCloseEnabled(bool enabled) { }
+    public void SetSessionReportsOnPauseEnabled(bool enabled) { }
+    public void InitializeAdSpaces(bool enableTestAds) { }
+    public void LogEvent(string eventName, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
+    public void LogEventWithParameters(string eventName, Dictionary<string, string> parameters, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
+    public void EndTimedEvent(string eventName, Dictionary<string, string> parameters) { Record("EndTimedEvent " + eventName); }
+}
+
+public class HoopDriverScores : IScoreRecordKeeper
+{
+    public void RecordScore(int score, string key) { Debug.Log("Hoop driver: recorded score " + score + " " + key + " at frame " + Time.frameCount); }
+}
+
+public class HoopGameDriver : MonoBehaviour
+{
+    public const string kKey = "HoopGame";
+    public static readonly Vector3 kSpawnOffset = new Vector3(0f, 0.9f, 0f);
+    int m_Frame;
+    int m_Score;
+    int m_Thrown;
+    BasketballGame m_Game;
+
+    static string Show(Vector3 v)
+    {
+        return v.x.ToString("R", CultureInfo.InvariantCulture) + " " + v.y.ToString("R", CultureInfo.InvariantCulture) + " " +
+               v.z.ToString("R", CultureInfo.InvariantCulture);
+    }
+
+    void Start()
+    {
+        EventTracker.Sink = new HoopDriverAnalytics();
+        ScoreRecordKeeper.Instance = new HoopDriverScores();
+        CameraTouchController controller = Camera.main.gameObject.AddComponent<CameraTouchController>();
+        controller.touchInputOn = true;
+
+        GameObject root = GameObject.Find("HoopGame");
+        GameObject spawn = new GameObject(ArcadeSceneNames.BallSpawnPoint);
+        spawn.transform.parent = root.transform;
+        spawn.transform.localPosition = kSpawnOffset;
+        GameObject template = GameObject.Find("BallTemplate");
+        Rigidbody body = template.GetComponent<Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        template.AddComponent<Basketball>();
+        m_Game = root.AddComponent<BasketballGame>();
+        m_Game.leaderboardKey = kKey;
+        m_Game.ballPrefab = template;
+        Debug.Log("Hoop driver: ready, spawn at " + Show(m_Game.spawnPoint) + ", fixed step " +
+                  Time.fixedDeltaTime.ToString("R", CultureInfo.InvariantCulture));
+    }
+
+    void Update()
+    {
+        ++m_Frame;
+        if (m_Frame == 2)
+        {
+            m_Game.Activate();
+            Debug.Log("Hoop driver: selected");
+        }
+        else if (m_Frame == 3)
+        {
+            m_Game.StartGame();
+            Debug.Log("Hoop driver: started at frame " + Time.frameCount);
+        }
+        if (m_Game.score != m_Score)
+        {
+            m_Score = m_Game.score;
+            Debug.Log("Hoop driver: score " + m_Score + " at frame " + Time.frameCount);
+        }
+        int thrown = 0;
+        foreach (Component found in m_Game.GetComponentsInChildren(typeof(Basketball), true))
+        {
+            Basketball ball = (Basketball)found;
+            if (ball.thrown)
+                ++thrown;
+        }
+        if (thrown > m_Thrown)
+            Debug.Log("Hoop driver: thrown at frame " + Time.frameCount);
+        m_Thrown = thrown;
+    }
+}
