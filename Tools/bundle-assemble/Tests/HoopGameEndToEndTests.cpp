@@ -10,7 +10,8 @@
 // ball's path (semi-implicit Euler: the force acts for one step); and it puts the scoring trigger
 // where that path is 0.5 s after the release. The frames show the ball under the finger during the
 // drag and in flight within 3 pixels of the worked path; the log holds the start and timed events,
-// one basket and, after the 60 s game, one score of 2 under the game's key.
+// one basket (the score text set to 2) and, after the 60 s game, one score of 2 under the game's
+// key, and the texts reset after the blinks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,8 +32,9 @@ using namespace EndToEnd;
 namespace
 {
 constexpr int kWidth = 568, kHeight = 320;
-// 60 s of game from frame 3 at 1/30 s a frame, and a little more for the score record.
-constexpr int kFrames = 1830;
+// 60 s of game from frame 3 at 1/30 s a frame, the score record, then the ten blinks of 0.5 s and
+// the reset.
+constexpr int kFrames = 1980;
 constexpr double kStep = 0.02;
 constexpr double kMass = 1.25;
 constexpr double kGravity = 9.81;
@@ -136,6 +138,7 @@ std::string SceneText(const Throw& t)
   "textures": [{"name": "Red", "size": 8, "cell": 8, "colors": [[255, 0, 0, 255], [255, 0, 0, 255]]}],
   "materials": [{"name": "Red", "shader": "Shaders/Textured.shader", "colors": {"_Color": [1, 1, 1, 1]}, "textures": {"_MainTex": "Red"}}],
   "scripts": [{"class": "HoopGameDriver", "assembly": "HoopGameDriver.dll"}],
+  "resources": [{"path": "Fonts/Digits", "textAsset": "Digits.fnt"}],
   "objects": [
     {"name": "Driver", "script": "HoopGameDriver"},
     )" << CameraObject().dump() << R"(,
@@ -204,6 +207,13 @@ protected:
         const fs::path source = s_Folder / "Source";
         WriteFile(source / "Configuration.json", R"({"device": {"systemVersion": "8.1", "screenWidth": 568, "screenHeight": 320, "screenScale": 1, "nativeScale": 1}})");
         WriteFile(source / "Scenes/Main.scene", SceneText(s_Throw));
+        // A font of the ten digits for the game's texts.
+        std::ostringstream font;
+        font << "info face=\"Digits\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=1,1\n"
+             << "common lineHeight=20 base=14 scaleW=256 scaleH=256 pages=1 packed=0\npage id=0 file=\"digits.png\"\nchars count=10\n";
+        for (int k = 0; k < 10; ++k)
+            font << "char id=" << 48 + k << " x=" << 16 * k << " y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\n";
+        WriteFile(source / "Digits.fnt", font.str());
         fs::create_directories(source / "Shaders");
         fs::copy_file(fs::path(CORVA_SAMPLE_SHADERS) / "Textured.shader", source / "Shaders" / "Textured.shader",
                       fs::copy_options::overwrite_existing);
@@ -307,9 +317,15 @@ TEST_F(HoopGameRun, TheLogHoldsTheEventsOneBasketAndTheScoreRecordedAfterTheGame
     EXPECT_LT(started, timed);
     const std::vector<std::string> thrown = LinesWith(s_Log, "Hoop driver: thrown at frame");
     ASSERT_EQ(thrown.size(), 1u) << s_Log;
-    const std::vector<std::string> baskets = LinesWith(s_Log, "Hoop driver: score ");
-    ASSERT_EQ(baskets.size(), 1u) << s_Log;
-    EXPECT_NE(baskets[0].find("Hoop driver: score 2 at frame"), std::string::npos) << baskets[0];
+    // The score text changes once in the game, to 2 (two points a basket with more than 15 s left),
+    // and back to 0 at the reset after the blinks.
+    const std::vector<std::string> texts = LinesWith(s_Log, "Hoop driver: score text ");
+    ASSERT_EQ(texts.size(), 2u) << s_Log;
+    const std::vector<std::string> baskets{texts[0]};
+    EXPECT_NE(baskets[0].find("Hoop driver: score text 2 at frame"), std::string::npos) << baskets[0];
+    EXPECT_NE(baskets[0].find("points text 2"), std::string::npos) << baskets[0];
+    EXPECT_NE(texts[1].find("Hoop driver: score text 0 at frame"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find("time text 600,"), std::string::npos) << "the clock back at 60.0 s: " << texts[1];
     // The basket comes before the trigger's place on the path, 0.5 s (15 frames) after the release.
     int throwFrame = 0, basketFrame = 0;
     ASSERT_EQ(std::sscanf(thrown[0].c_str() + thrown[0].find("at frame"), "at frame %d", &throwFrame), 1);
@@ -329,5 +345,9 @@ TEST_F(HoopGameRun, TheLogHoldsTheEventsOneBasketAndTheScoreRecordedAfterTheGame
     ASSERT_EQ(std::sscanf(scores[0].c_str() + scores[0].find("at frame"), "at frame %d", &recordFrame), 1);
     EXPECT_GE(recordFrame - startFrame, 1800) << scores[0];
     EXPECT_LE(recordFrame - startFrame, 1802) << scores[0];
+    // The time text shows the time left x 10 rounded: 1/30 s off the clock each frame since the start.
+    int timeText = 0;
+    ASSERT_EQ(std::sscanf(baskets[0].c_str() + baskets[0].find("time text"), "time text %d", &timeText), 1) << baskets[0];
+    EXPECT_NEAR(timeText, std::lround((60.0 - (basketFrame - startFrame) / 30.0) * 10.0), 1) << baskets[0];
 }
 } // namespace

@@ -1,9 +1,10 @@
 // Drives the end-to-end hoop game as the arcade scene would: at Start it puts the camera
 // controller on the main camera with its touch input on, gives the game's root its spawn-point
-// child and the game, makes the scene's ball template a ball (kinematic, no gravity), and registers
+// child and the game, makes the scene's ball template a ball (kinematic, no gravity), gives the
+// game its score, points and time texts (sprite texts in the bundle's digits font), and registers
 // a score keeper and an analytics recorder that write lines to the log. At frame 2 it selects the
 // game as the camera controller does, at frame 3 it starts it as the start button does. It logs
-// each change of the game's score and the frame in which a ball was thrown.
+// each change of the score text and the frame in which a ball was thrown.
 using System.Collections.Generic;
 using System.Globalization;
 using CorvaEngine;
@@ -31,7 +32,7 @@ public class HoopGameDriver : MonoBehaviour
     public const string kKey = "HoopGame";
     public static readonly Vector3 kSpawnOffset = new Vector3(0f, 0.9f, 0f);
     int m_Frame;
-    int m_Score;
+    string m_ScoreText;
     int m_Thrown;
     BasketballGame m_Game;
 
@@ -39,6 +40,18 @@ public class HoopGameDriver : MonoBehaviour
     {
         return v.x.ToString("R", CultureInfo.InvariantCulture) + " " + v.y.ToString("R", CultureInfo.InvariantCulture) + " " +
                v.z.ToString("R", CultureInfo.InvariantCulture);
+    }
+
+    static SpriteText MakeText(string name, TextAsset font)
+    {
+        GameObject holder = new GameObject(name);
+        holder.SetActive(false);
+        holder.AddComponent(typeof(MeshFilter));
+        holder.AddComponent(typeof(MeshRenderer));
+        SpriteText text = holder.AddComponent(typeof(SpriteText)) as SpriteText;
+        text.fontAsset = font;
+        holder.SetActive(true);
+        return text;
     }
 
     void Start()
@@ -60,6 +73,10 @@ public class HoopGameDriver : MonoBehaviour
         m_Game = root.AddComponent<BasketballGame>();
         m_Game.leaderboardKey = kKey;
         m_Game.ballPrefab = template;
+        TextAsset font = Resources.Load("Fonts/Digits") as TextAsset;
+        m_Game.scoreText = MakeText("ScoreText", font);
+        m_Game.pointsText = MakeText("PointsText", font);
+        m_Game.timeText = MakeText("TimeText", font);
         Debug.Log("Hoop driver: ready, spawn at " + Show(m_Game.spawnPoint) + ", fixed step " +
                   Time.fixedDeltaTime.ToString("R", CultureInfo.InvariantCulture));
     }
@@ -77,11 +94,11 @@ public class HoopGameDriver : MonoBehaviour
             m_Game.StartGame();
             Debug.Log("Hoop driver: started at frame " + Time.frameCount);
         }
-        if (m_Game.score != m_Score)
-        {
-            m_Score = m_Game.score;
-            Debug.Log("Hoop driver: score " + m_Score + " at frame " + Time.frameCount);
-        }
+        string shown = m_Game.scoreText.Text;
+        if (m_Frame > 3 && shown != m_ScoreText)
+            Debug.Log("Hoop driver: score text " + shown + " at frame " + Time.frameCount + ", time text " + m_Game.timeText.Text +
+                      ", points text " + m_Game.pointsText.Text);
+        m_ScoreText = shown;
         int thrown = 0;
         foreach (Component found in m_Game.GetComponentsInChildren(typeof(Basketball), true))
         {
