@@ -160,17 +160,6 @@ void WriteFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(text) != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
-
 // The red pixels' centre, leaving out those within `skip` pixels of `away` (the next ball waiting
 // at the spawn point); (-1, -1) when there are none.
 Point2 RedCentre(const Picture& picture, const Point2& away, double skip, int& count)
@@ -188,13 +177,6 @@ Point2 RedCentre(const Picture& picture, const Point2& away, double skip, int& c
             ++count;
         }
     return count ? Point2{sx / count, sy / count} : Point2{-1, -1};
-}
-
-double SegmentDistance(const Point2& p, const Point2& a, const Point2& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const double s = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + s * dx), p.y - (a.y + s * dy));
 }
 
 class HoopGameRun : public ::testing::Test

@@ -107,17 +107,6 @@ int Misfits(const Picture& picture, const Point2& centre, double radius)
     return misfits;
 }
 
-std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(text) != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
-
 class TableHockeyRun : public ::testing::Test
 {
 protected:

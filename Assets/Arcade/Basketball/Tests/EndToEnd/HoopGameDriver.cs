@@ -5,27 +5,8 @@
 // a score keeper and an analytics recorder that write lines to the log. At frame 2 it selects the
 // game as the camera controller does, at frame 3 it starts it as the start button does. It logs
 // each change of the score text and the frame in which a ball was thrown.
-using System.Collections.Generic;
 using System.Globalization;
 using CorvaEngine;
-
-public class HoopDriverAnalytics : IAnalyticsSink
-{
-    static void Record(string line) { Debug.Log("Hoop driver: recorded " + line); }
-
-    public void StartSession(string key) { }
-    public void SetSessionReportsOnCloseEnabled(bool enabled) { }
-    public void SetSessionReportsOnPauseEnabled(bool enabled) { }
-    public void InitializeAdSpaces(bool enableTestAds) { }
-    public void LogEvent(string eventName, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
-    public void LogEventWithParameters(string eventName, Dictionary<string, string> parameters, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
-    public void EndTimedEvent(string eventName, Dictionary<string, string> parameters) { Record("EndTimedEvent " + eventName); }
-}
-
-public class HoopDriverScores : IScoreRecordKeeper
-{
-    public void RecordScore(int score, string key) { Debug.Log("Hoop driver: recorded score " + score + " " + key + " at frame " + Time.frameCount); }
-}
 
 public class HoopGameDriver : MonoBehaviour
 {
@@ -56,8 +37,8 @@ public class HoopGameDriver : MonoBehaviour
 
     void Start()
     {
-        EventTracker.Sink = new HoopDriverAnalytics();
-        ScoreRecordKeeper.Instance = new HoopDriverScores();
+        EventTracker.Sink = new LoggedAnalytics("Hoop driver");
+        ScoreRecordKeeper.Instance = new LoggedScores("Hoop driver");
         CameraTouchController controller = Camera.main.gameObject.AddComponent<CameraTouchController>();
         controller.touchInputOn = true;
 
