@@ -1,6 +1,6 @@
 #pragma once
 // What the end-to-end tests of the bundle tool's scenes share: scratch folders, files as text, the
-// lines of a log that hold a text, and frame file names; frames read back from PNG files; and a scene description's geometry
+// application's folders, the lines of a log that hold a text, and frame file names; frames read back from PNG files; and a scene description's geometry
 // (placements, the camera's world-to-clip matrix, projected points and their convex hulls), worked
 // out from the description alone.
 
@@ -57,6 +57,14 @@ inline std::vector<std::string> LinesWith(const std::string& log, const std::str
 inline std::string Quoted(const std::filesystem::path& path)
 {
     return "'" + path.string() + "'";
+}
+
+// The environment that runs the application on a bundle with its documents, library and caches
+// in the scratch folder: "env NAME=VALUE ... " to put before the command.
+inline std::string ApplicationFolders(const std::filesystem::path& bundle, const std::filesystem::path& folder)
+{
+    return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
+           " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " ";
 }
 
 // The application's name of frame n of a --png folder.

@@ -210,9 +210,7 @@ protected:
         input << kRelease << " mouse-up " << at(s_Throw.finger[3]) << "\n";
         WriteFile(s_Folder / "input.txt", input.str());
         fs::create_directories(s_Folder / "frames");
-        s_Run = RunCommand("env CORVA_BUNDLE_DIR=" + Quoted(s_Folder / "Bundle") + " CORVA_DOCUMENTS_DIR=" + Quoted(s_Folder / "Documents") +
-                           " CORVA_LIBRARY_DIR=" + Quoted(s_Folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(s_Folder / "Caches") +
-                           " " + CORVA_APP_BINARY + " --frames " + std::to_string(kFrames) +
+        s_Run = RunCommand(ApplicationFolders(s_Folder / "Bundle", s_Folder) + CORVA_APP_BINARY + " --frames " + std::to_string(kFrames) +
                            " --frame-time 0.0333333 --headless --input " + Quoted(s_Folder / "input.txt") + " --png " +
                            Quoted(s_Folder / "frames") + " --log " + Quoted(s_Folder / "app.log"));
         s_Log = ReadText(s_Folder / "app.log");
