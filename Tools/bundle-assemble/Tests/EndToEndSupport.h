@@ -1,6 +1,6 @@
 #pragma once
-// What the end-to-end tests of the bundle tool's scenes share: scratch folders, files as text and
-// frame file names; frames read back from PNG files; and a scene description's geometry
+// What the end-to-end tests of the bundle tool's scenes share: scratch folders, files as text, the
+// application's folders, the lines of a log that hold a text, and frame file names; frames read back from PNG files; and a scene description's geometry
 // (placements, the camera's world-to-clip matrix, projected points and their convex hulls), worked
 // out from the description alone.
 
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,29 @@ inline std::string ReadText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The lines of a log that hold the text, in their order.
+inline std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 inline std::string Quoted(const std::filesystem::path& path)
 {
     return "'" + path.string() + "'";
+}
+
+// The environment that runs the application on a bundle with its documents, library and caches
+// in the scratch folder: "env NAME=VALUE ... " to put before the command.
+inline std::string ApplicationFolders(const std::filesystem::path& bundle, const std::filesystem::path& folder)
+{
+    return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
+           " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " ";
 }
 
 // The application's name of frame n of a --png folder.
@@ -346,6 +367,15 @@ inline std::vector<Point2> Hull(std::vector<Point2> points)
     return hull;
 }
 
+// The distance from a point to the segment from a to b (to a when the two ends coincide).
+inline double SegmentDistance(const Point2& p, const Point2& a, const Point2& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    t = std::fmax(0.0, std::fmin(1.0, t));
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
 // Signed distance of a point to a convex outline (counter-clockwise in picture axes): positive inside.
 inline double SignedDistance(const std::vector<Point2>& hull, const Point2& p)
 {
@@ -355,10 +385,7 @@ inline double SignedDistance(const std::vector<Point2>& hull, const Point2& p)
     {
         const Point2& a = hull[i];
         const Point2& b = hull[(i + 1) % hull.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-        double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-        t = std::fmax(0.0, std::fmin(1.0, t));
-        nearest = std::fmin(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+        nearest = std::fmin(nearest, SegmentDistance(p, a, b));
         if (Cross(a, b, p) < 0)
             inside = false;
     }

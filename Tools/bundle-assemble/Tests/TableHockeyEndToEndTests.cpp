@@ -107,17 +107,6 @@ int Misfits(const Picture& picture, const Point2& centre, double radius)
     return misfits;
 }
 
-std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(text) != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
-
 class TableHockeyRun : public ::testing::Test
 {
 protected:
@@ -148,9 +137,7 @@ protected:
         input << kTiltFrame << " acceleration 0.6 0 0\n" << kTiltFrame + 12 << " acceleration 0 0 0\n";
         WriteFile(s_Folder / "input.txt", input.str());
         fs::create_directories(s_Folder / "frames");
-        s_Run = RunCommand("env CORVA_BUNDLE_DIR=" + Quoted(s_Folder / "Bundle") + " CORVA_DOCUMENTS_DIR=" + Quoted(s_Folder / "Documents") +
-                           " CORVA_LIBRARY_DIR=" + Quoted(s_Folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(s_Folder / "Caches") +
-                           " " + CORVA_APP_BINARY + " --frames " + std::to_string(kFrames) +
+        s_Run = RunCommand(ApplicationFolders(s_Folder / "Bundle", s_Folder) + CORVA_APP_BINARY + " --frames " + std::to_string(kFrames) +
                            " --frame-time 0.0333333 --headless --input " + Quoted(s_Folder / "input.txt") + " --png " +
                            Quoted(s_Folder / "frames") + " --log " + Quoted(s_Folder / "app.log"));
         s_Log = ReadText(s_Folder / "app.log");

@@ -1,5 +1,6 @@
 // The physics air-hockey game's flow: the landscape lock while selected, the serves and the guard's
-// mask, the analytics bracket of StartGame, and seven goals each way with the scores they record.
+// mask, the analytics bracket of StartGame, seven goals each way with the scores they record, and
+// the replay button that the game over brings up and that starts the next game.
 using System.Collections;
 using CorvaEngine;
 using CorvaTests;
@@ -150,6 +151,72 @@ namespace ArcadeTests
                 yield return PuckTableFixture.Frames(0.5f);
                 Assert.Equal(0, t.scores.records.Count, "recorded once");
             }
+            t.puck.isActive = false;
+        }
+
+        // The scene controller with the camera controller's heads-up holding the start and replay
+        // buttons, both hidden, and the table selected, as a close-up of it leaves them.
+        static UIPushButton ReplayButtonOf(PuckTableFixture t)
+        {
+            t.scene.BuildRig();
+            t.scene.AddController();
+            t.scene.controller.cameraController = t.scene.cameraController;
+            GameObject holder = SceneFixture.Make("HudHolder");
+            UIPushButton start = SceneFixture.Make(ArcadeSceneNames.StartButton, Vector3.zero, holder).AddComponent<UIPushButton>();
+            UIPushButton replay = SceneFixture.Make(ArcadeSceneNames.ReplayButton, Vector3.zero, holder).AddComponent<UIPushButton>();
+            start.Hide(true);
+            replay.Hide(true);
+            t.scene.cameraController.hud = holder;
+            t.scene.cameraController.selectedTouchable = t.puck;
+            return replay;
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheGameOverShowsTheReplayButtonWhichStartsTheNextGame()
+        {
+            PuckTableFixture t = PuckTableFixture.Build();
+            UIPushButton replay = ReplayButtonOf(t);
+            t.Goal(1, PuckGoalMarker.PlayerSide);
+            t.opponent.enabled = false;
+            t.opponent.transform.position = t.At(0.6f, -1.2f);
+            yield return 2;
+            t.puck.isActive = true;
+            t.scene.cameraController.StartSelectedGame();
+            for (int goal = 0; goal < 7; ++goal)
+            {
+                foreach (object step in PuckTableFixture.Until(() => t.puck.inPlay, 4f))
+                    yield return step;
+                Assert.True(t.puck.inPlay, "goal " + goal + ": served");
+                Assert.True(replay.IsHidden(), "goal " + goal + ": no replay button during the game");
+                GoalAt(t, 1);
+                foreach (object step in PuckTableFixture.FixedStep())
+                    yield return step;
+            }
+            Assert.Equal(0, t.puck.playerLives, "the player lost");
+            float over = Time.time;
+            Assert.True(replay.IsHidden() && !t.puck.replayButtonShown, "not at once");
+            while (replay.IsHidden() && Time.time < over + 1f)
+                yield return null;
+            Assert.Near(0.1, Time.time - over, 1.5 / 60.0, "the replay button 0.1 s after the game over");
+            Assert.True(t.puck.replayButtonShown, "and its flag");
+            Assert.True(t.puck.inputLocked, "the input stays locked until the replay");
+
+            // The button's press starts the selected game: the button goes, the lives and the input
+            // come back, the events of a new game are reported and the first serve comes at once.
+            t.scene.analytics.Take();
+            t.scores.records.Clear();
+            t.scene.cameraController.StartSelectedGame();
+            Assert.True(replay.IsHidden() && !t.puck.replayButtonShown, "the replay button hidden by the press");
+            Assert.Equal(7, t.puck.playerLives, "full lives again");
+            Assert.Equal(7, t.puck.opponentLives, "for both");
+            Assert.False(t.puck.inputLocked, "input unlocked");
+            Assert.Equal("LogEvent PuckGameStarted untimed | LogEvent PuckGameTime timed",
+                         string.Join(" | ", t.scene.analytics.Take()), "event 69 and the timed 73 again");
+            foreach (object step in PuckTableFixture.Until(() => t.puck.inPlay, 4f))
+                yield return step;
+            Assert.True(t.puck.inPlay, "the next game's first serve");
+            Assert.True(replay.IsHidden(), "no replay button during the next game");
+            Assert.Equal(0, t.scores.records.Count, "nothing recorded by the replay");
             t.puck.isActive = false;
         }
     }

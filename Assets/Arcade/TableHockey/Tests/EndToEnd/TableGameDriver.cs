@@ -6,26 +6,7 @@
 // start button does. Each frame it seeds the engine's generator again, so that every serve gets the
 // same push whatever else draws from it, and logs a goal (with where the puck crossed) when a
 // side's lives drop; the tilt button's press logs the frame it came in.
-using System.Collections.Generic;
 using CorvaEngine;
-
-public class TableDriverAnalytics : IAnalyticsSink
-{
-    static void Record(string line) { Debug.Log("Table driver: recorded " + line); }
-
-    public void StartSession(string key) { }
-    public void SetSessionReportsOnCloseEnabled(bool enabled) { }
-    public void SetSessionReportsOnPauseEnabled(bool enabled) { }
-    public void InitializeAdSpaces(bool enableTestAds) { }
-    public void LogEvent(string eventName, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
-    public void LogEventWithParameters(string eventName, Dictionary<string, string> parameters, bool timed) { Record("LogEvent " + eventName + (timed ? " timed" : "")); }
-    public void EndTimedEvent(string eventName, Dictionary<string, string> parameters) { Record("EndTimedEvent " + eventName); }
-}
-
-public class TableDriverScores : IScoreRecordKeeper
-{
-    public void RecordScore(int score, string key) { Debug.Log("Table driver: recorded score " + score + " " + key); }
-}
 
 public class TableGameDriver : MonoBehaviour
 {
@@ -45,8 +26,8 @@ public class TableGameDriver : MonoBehaviour
         ui.inputMode = PointerInputMode.TouchOnly;
         ui.cameraEntries = new UICameraEntry[] { new UICameraEntry { entryCamera = camera } };
 
-        EventTracker.Sink = new TableDriverAnalytics();
-        ScoreRecordKeeper.Instance = new TableDriverScores();
+        EventTracker.Sink = new LoggedAnalytics("Table driver");
+        ScoreRecordKeeper.Instance = new LoggedScores("Table driver");
         m_Table = gameObject.AddComponent<AirHockeyTable>();
         m_Table.leaderboardKey = kKey;
         m_Table.tableRoot = GameObject.Find("TableRoot").transform;
