@@ -932,7 +932,7 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
     const int frames = 22;
     const CommandRun run =
         RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                   Quoted(bundle) + " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
+                   Quoted(bundle) + " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frame-time 0.0333333 --frames " +
                    std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                    Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
