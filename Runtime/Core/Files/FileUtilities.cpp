@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -173,13 +174,22 @@ bool GetFolderContents(const std::string& folder, std::set<std::string>& out)
     return true;
 }
 
+// Another process (a parallel test, a second instance) may make the same folder between the check
+// and mkdir; a folder that exists when mkdir says so is the success the caller asked for.
+static bool MakeFolder(const std::string& path)
+{
+    if (mkdir(PathToAbsolutePath(path).c_str(), 0755) == 0)
+        return true;
+    return errno == EEXIST && IsDirectoryCreated(path);
+}
+
 bool CreateDirectory(const std::string& path)
 {
     if (IsFileCreated(path))
         return false;
     if (IsDirectoryCreated(path))
         return true;
-    return mkdir(PathToAbsolutePath(path).c_str(), 0755) == 0;
+    return MakeFolder(path);
 }
 
 bool CreateDirectoryRecursive(const std::string& path)
@@ -192,7 +202,7 @@ bool CreateDirectoryRecursive(const std::string& path)
             return true;
         if (IsFileCreated(path))
             return false;
-        return mkdir(PathToAbsolutePath(path).c_str(), 0755) == 0;
+        return MakeFolder(path);
     }
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0)

@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/Files/Tests/TempFolder.h"
@@ -52,6 +55,32 @@ TEST_F(FolderTest, CreateDirectoryRecursive)
     WriteText("a/file", "x");
     EXPECT_FALSE(CreateDirectoryRecursive(Path("a/file")));
     EXPECT_FALSE(CreateDirectoryRecursive(Path("a/file/deeper")));
+}
+
+// Parallel tests and processes make the same folders at once: whoever loses the race to mkdir must
+// still report the folder made.
+TEST_F(FolderTest, CreateDirectoryRecursiveRacingItselfSucceedsOnBothSides)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        const std::string path = Path("race" + std::to_string(round) + "/a/b/c/d/e");
+        std::atomic<int> ready{0};
+        bool results[4] = {false, false, false, false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                ready.fetch_add(1);
+                while (ready.load() < 4)
+                {
+                }
+                results[t] = CreateDirectoryRecursive(path);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int t = 0; t < 4; ++t)
+            ASSERT_TRUE(results[t]) << "round " << round << ", thread " << t;
+        ASSERT_TRUE(IsDirectoryCreated(path));
+    }
 }
 
 TEST_F(FolderTest, DeleteRecursivelyWithoutFollowingLinks)
