@@ -115,7 +115,7 @@ namespace PlatformBridgeTests
             GameCenterManager.EnsureInstance();
             GameObject manager = GameObject.Find("GameCenterManager");
             Assert.True(manager != null && manager.GetComponent<GameCenterManager>() != null, "the class makes its object");
-            Assert.Equal(1, UnityObjects(), "one manager");
+            Assert.Equal(1, ManagerObjectCount(), "one manager");
             List<string> heard = new List<string>();
             List<Action> removers = new List<Action>();
             for (int i = 0; i < s_Paired.GetLength(0); i++)
@@ -174,7 +174,7 @@ namespace PlatformBridgeTests
             }
         }
 
-        static int UnityObjects()
+        static int ManagerObjectCount()
         {
             return CorvaEngine.Object.FindObjectsOfType(typeof(GameCenterManager)).Length;
         }

@@ -53,13 +53,8 @@ namespace FeedTests
             picture.SetPixels(pixels);
             picture.Apply();
             byte[] png = picture.EncodeToPNG();
-            UnityObjectDestroy(picture);
+            CorvaEngine.Object.DestroyImmediate(picture);
             return png;
-        }
-
-        static void UnityObjectDestroy(CorvaEngine.Object made)
-        {
-            CorvaEngine.Object.DestroyImmediate(made);
         }
 
         // The first texel of a picture as 0xRRGGBBAA.

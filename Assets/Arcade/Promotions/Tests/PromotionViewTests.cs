@@ -173,12 +173,7 @@ namespace PromotionTests
             f.viewObject.SendMessage("OnApplicationFocus", true);
             yield return null;
             Assert.True(f.viewObject != null, "not taken: stays");
-            UnityDestroy(f.viewObject);
-        }
-
-        static void UnityDestroy(GameObject made)
-        {
-            CorvaEngine.Object.DestroyImmediate(made);
+            CorvaEngine.Object.DestroyImmediate(f.viewObject);
         }
     }
 }
