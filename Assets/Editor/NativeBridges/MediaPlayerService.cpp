@@ -127,6 +127,7 @@ void MediaPlayerService::ShowMediaPicker()
     }
     LogString("Media picker open (" + std::to_string(songs.size()) + " songs in " + m_Library->Folder() + "):" + list);
     m_PickerOpen = true;
+    m_Offered = std::make_unique<MusicLibrary>(*m_Library);
     SetEnginePaused(true);
     GetMediaPickerPresenter().Present(songs, [this](const MediaPickerAnswer& answer) { PickerAnswered(answer); });
 }
@@ -134,10 +135,13 @@ void MediaPlayerService::ShowMediaPicker()
 void MediaPlayerService::PickerAnswered(const MediaPickerAnswer& answer)
 {
     m_PickerOpen = false;
+    const std::unique_ptr<MusicLibrary> offered = std::move(m_Offered);
+    if (!offered)
+        return;
     std::vector<size_t> picked;
     for (int number : answer.picked)
     {
-        if (number >= 1 && size_t(number) <= m_Library->Songs().size())
+        if (number >= 1 && size_t(number) <= offered->Songs().size())
             picked.push_back(size_t(number - 1));
     }
     if (answer.cancelled || picked.empty())
@@ -149,23 +153,23 @@ void MediaPlayerService::PickerAnswered(const MediaPickerAnswer& answer)
     else if (m_DoNotAutoPlay)
     {
         LogString("Media picker: " + std::to_string(picked.size()) + " songs picked, handed over unplayed");
-        Report("mediaPlayerDidPickRawMediaItems", MusicSongListJson(*m_Library, picked));
+        Report("mediaPlayerDidPickRawMediaItems", MusicSongListJson(*offered, picked));
     }
     else
     {
         LogString("Media picker: " + std::to_string(picked.size()) + " songs picked, playing \"" +
-                  Offered(m_Library->Songs()[picked.front()]) + "\"");
-        StartQueue(picked);
+                  Offered(offered->Songs()[picked.front()]) + "\"");
+        StartQueue(*offered, picked);
         Report("mediaPlayerDidPickMediaItems", std::to_string(picked.size()));
     }
     SetEnginePaused(false);
 }
 
-void MediaPlayerService::StartQueue(const std::vector<size_t>& songs)
+void MediaPlayerService::StartQueue(const MusicLibrary& library, const std::vector<size_t>& songs)
 {
     std::vector<MusicSong> queue;
     for (size_t index : songs)
-        queue.push_back(m_Library->Songs()[index]);
+        queue.push_back(library.Songs()[index]);
     m_Queued = int(queue.size());
     Current().SetQueue(std::move(queue));
     Current().Play();
@@ -197,7 +201,7 @@ void MediaPlayerService::PlayPlaylist(const std::string& persistentId)
     const MusicPlaylist* playlist = m_Library->FindPlaylist(identifier);
     if (!playlist || playlist->songs.empty())
         return;
-    StartQueue(playlist->songs);
+    StartQueue(*m_Library, playlist->songs);
 }
 
 void MediaPlayerService::SetRepeatAndShuffle(int repeatMode, int shuffleMode)

@@ -62,9 +62,12 @@ public:
 private:
     void Prepare();
     void PickerAnswered(const MediaPickerAnswer& answer);
-    void StartQueue(const std::vector<size_t>& songs);
+    void StartQueue(const MusicLibrary& library, const std::vector<size_t>& songs);
 
     std::unique_ptr<MusicLibrary> m_Library;
+    // The library as the open picker offered it: the answer's numbers count in it, whatever later
+    // calls read in the meantime.
+    std::unique_ptr<MusicLibrary> m_Offered;
     std::unique_ptr<MusicPlayer> m_Application;
     std::unique_ptr<MusicPlayer> m_System;
     AudioKit::System m_SetSystem;
