@@ -22,22 +22,31 @@ bool IsPlaylistFile(const fs::path& path)
     return extension == ".m3u" || extension == ".m3u8";
 }
 
+// The parts of a '/'-separated path, empty ones kept.
+std::vector<std::string> PathParts(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;)
+    {
+        const size_t to = path.find('/', from);
+        parts.push_back(path.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        if (to == std::string::npos)
+            return parts;
+        from = to + 1;
+    }
+}
+
 // A path inside the folder: relative, no empty, "." or ".." part, no backslash or NUL. Anything else
 // could name a place outside the folder (or, through the same file, two addresses).
 bool IsPlainRelativePath(const std::string& path)
 {
-    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+    if (path.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
         return false;
-    size_t from = 0;
-    while (from <= path.size())
+    for (const std::string& part : PathParts(path))
     {
-        size_t to = path.find('/', from);
-        if (to == std::string::npos)
-            to = path.size();
-        const std::string part = path.substr(from, to - from);
         if (part.empty() || part == "." || part == "..")
             return false;
-        from = to + 1;
     }
     return true;
 }
@@ -68,26 +77,20 @@ std::string Tag(SNDFILE* file, int kind)
 // "a/b/../c" and "./c" as the folder's relative form; false when it would leave the folder.
 bool Normalised(const std::string& path, std::string& normal)
 {
-    std::vector<std::string> parts;
-    size_t from = 0;
-    while (from <= path.size())
+    std::vector<std::string> kept;
+    for (const std::string& part : PathParts(path))
     {
-        size_t to = path.find('/', from);
-        if (to == std::string::npos)
-            to = path.size();
-        const std::string part = path.substr(from, to - from);
         if (part == "..")
         {
-            if (parts.empty())
+            if (kept.empty())
                 return false;
-            parts.pop_back();
+            kept.pop_back();
         }
         else if (!part.empty() && part != ".")
-            parts.push_back(part);
-        from = to + 1;
+            kept.push_back(part);
     }
     normal.clear();
-    for (const std::string& part : parts)
+    for (const std::string& part : kept)
         normal += (normal.empty() ? "" : "/") + part;
     return !normal.empty();
 }

@@ -12,7 +12,7 @@
 #include <sndfile.h>
 
 #include "Assets/Editor/NativeBridges/MediaPlayerService.h"
-#include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Assets/Editor/NativeBridges/Tests/QueuedMessages.h"
 #include "Platform/Audio/Tests/AudioKitTestSupport.h"
 #include "Platform/MusicLibrary/MediaPicker.h"
 #include "Platform/MusicLibrary/MusicLibrary.h"
@@ -53,19 +53,16 @@ void _mediaPlayerExportSongFromLibraryAsAAC(const char* assetURL, const char* fi
 
 namespace
 {
-// The queued messages as "method(payload)" (all to the manager's object), and the queue emptied.
+// The queued messages as "method(payload)", every one addressed to the manager's object.
 std::vector<std::string> TakeMessages()
 {
-    SendMessageQueue& queue = GetSendMessageQueue();
-    Mutex::AutoLock lock(queue.GetMutex());
+    const std::string object = "MediaPlayerManager.";
     std::vector<std::string> messages;
-    for (int i = 0; i < queue.CountLocked(); ++i)
+    for (const std::string& message : TakeQueuedMessages())
     {
-        QueuedScriptMessage& message = queue.EntryAt(i);
-        EXPECT_STREQ(message.objectName.GetText(), "MediaPlayerManager");
-        messages.push_back(std::string(message.methodName.GetText()) + "(" + message.argument.text.GetText() + ")");
+        EXPECT_EQ(message.rfind(object, 0), 0u) << message;
+        messages.push_back(message.substr(message.rfind(object, 0) == 0 ? object.size() : 0));
     }
-    queue.ClearLocked();
     return messages;
 }
 
