@@ -43,6 +43,16 @@ void MusicPlayer::SetSystem(AudioKit::System system)
         m_Group = AudioKit::ChannelGroup();
 }
 
+void MusicPlayer::SystemGone()
+{
+    m_Channel = AudioKit::Channel();
+    m_Sound = AudioKit::Sound();
+    m_Group = AudioKit::ChannelGroup();
+    m_System = AudioKit::System();
+    m_Seeking = 0;
+    m_State = kStopped;
+}
+
 void MusicPlayer::SetQueue(std::vector<MusicSong> songs)
 {
     ReleaseChannel();

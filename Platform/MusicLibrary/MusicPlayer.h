@@ -28,12 +28,18 @@ public:
 
     // name: the player's channel group's.
     explicit MusicPlayer(std::string name);
+    // Releases what it has on its system, which must still be alive then.
     ~MusicPlayer();
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-    // The kit system to play on (a default handle: none, and nothing plays). Changing it stops.
+    // The kit system to play on (a default handle: none, and nothing plays). Changing it stops, and
+    // releases what the player had on the old system, which must still be alive.
     void SetSystem(AudioKit::System system);
+    // The system was released under the player (its kit and every handle on it are gone): the
+    // player forgets them without a call and stops.
+    AudioKit::System GetSystem() const { return m_System; }
+    void SystemGone();
 
     // The new queue, from its first song, stopped.
     void SetQueue(std::vector<MusicSong> songs);

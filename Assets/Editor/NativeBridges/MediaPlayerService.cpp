@@ -14,6 +14,7 @@
 #include "Platform/MusicLibrary/MusicPlayer.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Memory/LabelledNew.h"
 
 namespace
 {
@@ -68,14 +69,7 @@ void MediaPlayerService::Prepare()
 {
     m_Library = std::make_unique<MusicLibrary>(MusicLibraryFolder());
     m_Library->Scan();
-    AudioKit::System system = m_SetSystem;
-    if (!system)
-    {
-        AudioManager* audio = GetAudioManagerIfExists();
-        system = audio ? audio->GetFMODSystem() : AudioKit::System();
-    }
-    m_Application->SetSystem(system);
-    m_System->SetSystem(system);
+    FollowSystem();
     if (!m_Hooked)
     {
         if (Application* application = GetSharedApplication())
@@ -86,8 +80,25 @@ void MediaPlayerService::Prepare()
     }
 }
 
+void MediaPlayerService::FollowSystem()
+{
+    if (m_SetSystem)
+        return;
+    AudioManager* audio = GetAudioManagerIfExists();
+    const AudioKit::System engine = audio ? audio->GetFMODSystem() : AudioKit::System();
+    for (MusicPlayer* player : {m_Application.get(), m_System.get()})
+    {
+        if (player->GetSystem() == engine)
+            continue;
+        // The engine keeps one system at a time: the one the player had was released with its kit.
+        player->SystemGone();
+        player->SetSystem(engine);
+    }
+}
+
 MusicPlayer& MediaPlayerService::Current()
 {
+    FollowSystem();
     return m_UseApplication ? *m_Application : *m_System;
 }
 
@@ -98,6 +109,7 @@ MusicPlayer& MediaPlayerService::ApplicationPlayer()
 
 MusicPlayer& MediaPlayerService::SystemPlayer()
 {
+    FollowSystem();
     return *m_System;
 }
 
@@ -251,12 +263,13 @@ void MediaPlayerService::ExportSongAsAac(const std::string&, const std::string&,
 
 void MediaPlayerService::Update()
 {
+    FollowSystem();
     m_Application->Update();
     m_System->Update();
 }
 
 MediaPlayerService& GetMediaPlayerService()
 {
-    static MediaPlayerService service;
-    return service;
+    static MediaPlayerService* service = NewObjectWithLabel<MediaPlayerService>(kMemAudio);
+    return *service;
 }

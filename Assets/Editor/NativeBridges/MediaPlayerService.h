@@ -61,6 +61,8 @@ public:
 
 private:
     void Prepare();
+    // The players on the system in use: the one set, else the engine's as it is now.
+    void FollowSystem();
     void PickerAnswered(const MediaPickerAnswer& answer);
     void StartQueue(const MusicLibrary& library, const std::vector<size_t>& songs);
 
@@ -78,5 +80,6 @@ private:
     int m_Queued = 0;
 };
 
-// The process's service, made on first use.
+// The process's service, made on first use and never destroyed: at exit the engine's audio system
+// is gone before static objects are, and the players' handles with it.
 MediaPlayerService& GetMediaPlayerService();

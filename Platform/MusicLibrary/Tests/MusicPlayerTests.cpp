@@ -160,3 +160,30 @@ TEST(MusicPlayer, SkipsSeekingAndTwoPlayersOnOneSystem)
     EXPECT_TRUE(system.IsPlaying());
     EXPECT_FLOAT_EQ(world.Left(512)[100], 0.25f);
 }
+
+TEST(MusicPlayer, APlayerWhoseSystemWasReleasedForgetsItAndPlaysOnTheNextOne)
+{
+    const std::string folder = WriteSongs();
+    MusicLibrary library(folder);
+    library.Scan();
+    MusicPlayer player("Application music");
+    {
+        AudioKitTest::OfflineSystem first(512);
+        player.SetSystem(first.system);
+        player.SetQueue(library.Songs());
+        player.Play();
+        EXPECT_FLOAT_EQ(first.Render(512)[200], 0.25f);
+    }
+    // The kit went with its system: nothing of it may be touched again.
+    player.SystemGone();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_FALSE(player.GetSystem());
+    player.Play();
+    player.Update();
+    AudioKitTest::OfflineSystem second(512);
+    player.SetSystem(second.system);
+    player.Play();
+    EXPECT_EQ(player.Current()->title, "A") << "the queue is kept";
+    EXPECT_FLOAT_EQ(second.Render(512)[200], 0.25f);
+    player.SetSystem(AudioKit::System());
+}
