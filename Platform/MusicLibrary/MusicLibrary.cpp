@@ -123,7 +123,9 @@ void MusicLibrary::Scan()
     for (fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error))
     {
         const fs::path path = walk->path();
-        if (!walk->is_regular_file(error))
+        // Anything but a file (a link to nothing among them) is passed over without ending the walk.
+        std::error_code kind;
+        if (!walk->is_regular_file(kind))
             continue;
         const std::string relative = path.lexically_relative(folder).generic_string();
         if (!IsPlainRelativePath(relative))

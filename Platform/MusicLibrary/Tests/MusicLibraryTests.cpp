@@ -43,6 +43,9 @@ struct LibraryFolder
         WriteTone(outside, {"elsewhere.wav", 220.0, 0.1, 44100, 1, 0.5, "Elsewhere", "", "", ""});
         fs::create_symlink(fs::path(outside) / "elsewhere.wav", fs::path(folder) / "link-out.wav");
         fs::create_directory_symlink(outside, fs::path(folder) / "linked-folder");
+        // Links to nothing, one in each folder, wherever the walk meets them.
+        fs::create_symlink(fs::path(outside) / "gone.wav", fs::path(folder) / "Rock/aa-gone.wav");
+        fs::create_symlink(fs::path(outside) / "gone.wav", fs::path(folder) / "zz-gone.wav");
         WriteText(fs::path(folder) / "Road trip.m3u",
                   "#EXTM3U\n# a comment\nuntagged.wav\r\n  Rock/a-side.wav\nmissing.wav\n../MusicLibraryOutside/elsewhere.wav\n" +
                       (fs::path(outside) / "elsewhere.wav").string() + "\n" + (fs::path(folder) / "Rock/b-side.wav").string() +
