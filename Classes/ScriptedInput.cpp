@@ -18,6 +18,7 @@
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/PlatformTouch.h"
+#include "Platform/MusicLibrary/MediaPicker.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 
@@ -36,6 +37,9 @@ struct KindRow
     const char* meaning;
 };
 
+// "pick" and the songs a picker line can name.
+constexpr int kMaxPickerArguments = 1 + 256;
+
 const KindRow kKinds[] = {
     {"mouse-move", kScriptedMouseMove, 2, 2, false, "X Y", "the mouse moves to X Y"},
     {"mouse-down", kScriptedMouseDown, 2, 3, false, "X Y [BUTTON]", "a mouse button goes down (0 left, 1 right, 2 middle)"},
@@ -52,6 +56,7 @@ const KindRow kKinds[] = {
     {"orientation", kScriptedOrientation, 1, 1, false, "N", "the device turns to orientation N, 1 to 6"},
     {"acceleration", kScriptedAcceleration, 3, 3, false, "X Y Z", "the device's acceleration in g along its axes, from then on"},
     {"alert", kScriptedAlert, 1, 1, false, "N", "the open alert is answered with its button N (1: the cancel button)"},
+    {"picker", kScriptedPicker, 1, kMaxPickerArguments, false, "pick N...|cancel", "the open media picker is answered: songs N... picked (from 1), or cancelled"},
 };
 
 SDL_Keycode KeyFromName(const std::string& name);
@@ -263,6 +268,28 @@ bool ParseLine(const std::string& line, ScriptedInputEvent& event, std::string& 
         event.alertButton = int(button);
         break;
     }
+    case kScriptedPicker:
+        if (arguments[0] == "cancel" && count == 1)
+        {
+            event.pickerCancel = true;
+            break;
+        }
+        if (arguments[0] != "pick" || count < 2)
+        {
+            what = "a picker line is 'picker pick N...' or 'picker cancel'";
+            return false;
+        }
+        for (int i = 1; i < count; ++i)
+        {
+            long long song = 0;
+            if (!ParseWhole(arguments[size_t(i)], 1, 0x7fffffff, song))
+            {
+                what = "the song '" + arguments[size_t(i)] + "' is not a whole number of 1 or more";
+                return false;
+            }
+            event.pickedSongs.push_back(int(song));
+        }
+        break;
     case kScriptedFingerUp:
         break;
     }
@@ -415,6 +442,22 @@ ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events,
 int ScriptedInputFeeder::PushDue(int framesPresented)
 {
     int pushed = 0;
+    // The engine presents no frame while the picker is open: the next picker line is the user's
+    // answer whatever its frame, and the lines before it wait until the frames go on.
+    if (GetScriptedMediaPicker().IsOpen())
+    {
+        for (size_t i = m_Next; i < m_Events.size(); ++i)
+        {
+            if (m_Events[i].kind == kScriptedPicker)
+            {
+                const ScriptedInputEvent answer = m_Events[i];
+                m_Events.erase(m_Events.begin() + std::ptrdiff_t(i));
+                Push(answer);
+                ++pushed;
+                break;
+            }
+        }
+    }
     while (m_Next < m_Events.size() && m_Events[m_Next].frame <= framesPresented + 1)
     {
         Push(m_Events[m_Next++]);
@@ -569,6 +612,16 @@ void ScriptedInputFeeder::Push(const ScriptedInputEvent& scripted)
             WarningString("Scripted input, frame " + std::to_string(scripted.frame) + ": " + error);
         return;
     }
+    case kScriptedPicker:
+    {
+        MediaPickerAnswer answer;
+        answer.cancelled = scripted.pickerCancel;
+        answer.picked = scripted.pickedSongs;
+        std::string error;
+        if (!GetScriptedMediaPicker().Answer(answer, error))
+            WarningString("Scripted input, frame " + std::to_string(scripted.frame) + ": " + error);
+        return;
+    }
     }
     SDL_PushEvent(&event);
 }
@@ -596,6 +649,12 @@ void InstallShellInputAtLaunch(std::vector<ScriptedInputEvent> events, const Pla
             SetMotionSource(s_Pending.motion);
         }
     }
+    // The picker waits for the script's answers while it has some to come, and takes the whole
+    // library when it has none.
+    int pickerLines = 0;
+    for (const ScriptedInputEvent& event : events)
+        pickerLines += event.kind == kScriptedPicker ? 1 : 0;
+    GetScriptedMediaPicker().ExpectAnswers(pickerLines);
     s_Pending.events = std::move(events);
     s_Pending.view = &gameView;
     s_Pending.withInputPump = withInputPump;

@@ -9,7 +9,10 @@
 // down|up and controller-axis NAME VALUE (SDL game-controller names; VALUE -1..1) on a virtual game
 // controller attached on first use, orientation N (the device turned to N, 1-6), acceleration X Y Z
 // (in g along the device's axes, through the shell's motion source, from that frame on), alert N
-// (the open alert answered with its button N, through the platform's scripted alert presenter).
+// (the open alert answered with its button N, through the platform's scripted alert presenter),
+// picker pick N... and picker cancel (the open media picker answered: the songs numbered N, from 1,
+// picked, or a cancel; while the picker is open the engine presents no frame, so the next picker
+// line answers it whatever its frame).
 // Coordinates are window points; '#' starts a comment (so a text cannot hold one). The file is
 // outside input: all of it is checked before the run.
 
@@ -38,6 +41,7 @@ enum ScriptedInputKind
     kScriptedOrientation,
     kScriptedAcceleration,
     kScriptedAlert,
+    kScriptedPicker,
 };
 
 struct ScriptedInputEvent
@@ -62,13 +66,17 @@ struct ScriptedInputEvent
     int orientation = 0;
     // The button an alert line picks, from 1.
     int alertButton = 0;
+    // A picker line: cancelled, or the songs picked (from 1, in the line's order).
+    bool pickerCancel = false;
+    std::vector<int> pickedSongs;
 };
 
 // False with "FILE:LINE: what was wrong" (or "FILE: ..." for a file that cannot be read) when any
 // line is unusable: a malformed line, an unknown kind, a wrong argument count, a number that does not
 // parse or is not finite, an unknown key name, an unknown controller button or axis, a button state
 // other than down or up, an axis value outside -1..1, an orientation outside 1-6, an alert button
-// below 1, or a frame before the one above it.
+// below 1, a picker line other than "pick" with song numbers of 1 or more or a lone "cancel", or a
+// frame before the one above it.
 bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error);
 
 // The kinds for --help: "KIND ARGS" and what a line of it does, in the order the parser knows them.

@@ -11,6 +11,7 @@
 
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/ScriptedInput.h"
+#include "Platform/MusicLibrary/MediaPicker.h"
 #include "Platform/Alerts/AlertPresenter.h"
 #include "Platform/AppHost/NotificationCenter.h"
 #include "Platform/Input/FakeMotionSource.h"
@@ -151,6 +152,12 @@ TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
         {"1 alert two\n", ":1: the alert button 'two'"},
         {"1 alert\n", ":1: alert takes 1 argument, got 0"},
         {"1 alert 1 2\n", ":1: alert takes 1 argument, got 2"},
+        {"1 picker\n", ":1: picker takes 1 or 257 arguments, got 0"},
+        {"1 picker pick\n", ":1: a picker line is 'picker pick N...' or 'picker cancel'"},
+        {"1 picker cancel 2\n", ":1: a picker line is 'picker pick N...' or 'picker cancel'"},
+        {"1 picker choose 1\n", ":1: a picker line is 'picker pick N...' or 'picker cancel'"},
+        {"1 picker pick 1 0\n", ":1: the song '0' is not a whole number of 1 or more"},
+        {"1 picker pick 2.5\n", ":1: the song '2.5' is not a whole number of 1 or more"},
     };
     for (const auto& c : cases)
     {
@@ -320,6 +327,54 @@ TEST_F(ScriptedInputFile, AlertLinesAnswerTheOpenAlertWhenTheirFrameComes)
     EXPECT_EQ(answers, std::vector<int>{2});
     EXPECT_TRUE(presenter.HasAlert()) << "a refused answer leaves the alert open";
     presenter.Dismiss();
+}
+
+// A picker line answers the open media picker. The picker stops the frames, so while it is open the
+// next picker line answers it whatever its frame, ahead of the lines before it; a line that finds
+// no picker, or names a song the picker does not offer, answers nothing and says so.
+TEST_F(ScriptedInputFile, PickerLinesAnswerTheOpenPickerEvenAheadOfTheirFrame)
+{
+    Write("2 picker pick 3 1\n"
+          "4 mouse-move 1 1\n"
+          "9 picker cancel\n"
+          "10 picker pick 5\n");
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInput(path, events, error)) << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, kScriptedPicker);
+    EXPECT_EQ(events[0].pickedSongs, (std::vector<int>{3, 1}));
+    EXPECT_FALSE(events[0].pickerCancel);
+    EXPECT_TRUE(events[2].pickerCancel);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const PlatformView view{0.0f, 0.0f, 320.0f, 480.0f};
+    ScriptedInputFeeder feeder(events, view);
+    ScriptedMediaPicker& picker = GetScriptedMediaPicker();
+    picker.ExpectAnswers(3);
+    std::vector<std::string> answers;
+    const auto record = [&answers](const MediaPickerAnswer& answer) {
+        std::string text = answer.cancelled ? "cancel" : "pick";
+        for (int song : answer.picked)
+            text += " " + std::to_string(song);
+        answers.push_back(text);
+    };
+    CoreTesting::LogCapture log;
+    EXPECT_EQ(feeder.PushDue(1), 1);
+    EXPECT_EQ(log.Count("Scripted input, frame 2: no media picker is open"), 1);
+    picker.Present({"A", "B", "C"}, record);
+    EXPECT_EQ(feeder.PushDue(2), 1) << "the cancel of frame 9 comes ahead of the mouse line while the picker is open";
+    EXPECT_EQ(answers, std::vector<std::string>{"cancel"});
+    picker.Present({"A", "B", "C"}, record);
+    EXPECT_EQ(feeder.PushDue(2), 1);
+    EXPECT_EQ(log.Count("Scripted input, frame 10: the media picker offers 3 songs, not song 5; no answer is left to come, "
+                        "so every song is picked"),
+              1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"cancel", "pick 1 2 3"})) << "the engine is never left waiting";
+    EXPECT_FALSE(picker.IsOpen());
+    EXPECT_EQ(feeder.PushDue(3), 1) << "the mouse line, at its frame";
+    EXPECT_TRUE(feeder.Finished());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(ScriptedInputFile, TheControllerLinesDriveAVirtualControllerAndATurnIsPosted)

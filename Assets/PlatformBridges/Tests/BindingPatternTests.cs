@@ -26,9 +26,9 @@ namespace PlatformBridgeTests
         }
 
         [CorvaTest]
-        public static void TheMusicPlayerIsNeverPlayingHere()
+        public static void TheMusicPlayerIsNotPlayingUntilAsked()
         {
-            Assert.False(MediaPlayerBinding.IsPlaying(), "the native answers 0: no music player on this platform");
+            Assert.False(MediaPlayerBinding.IsPlaying(), "the native answers 0: nothing was picked or played");
         }
 
         // Off the phone the cross-promotion binding reaches no native: the like button's login reads

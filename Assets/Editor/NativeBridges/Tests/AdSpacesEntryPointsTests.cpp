@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Assets/Editor/NativeBridges/AdSpacesBridge.h"
-#include "Classes/EnginePlatform/SendMessageQueue.h"
+#include "Assets/Editor/NativeBridges/Tests/QueuedMessages.h"
 #include "Platform/Ads/FakeAdSpaces.h"
 #include "Platform/Ads/NoAdSpaces.h"
 
@@ -26,28 +26,12 @@ void _adSpacesRemoveAdFromSpace(const char* space);
 
 namespace
 {
-// The queued messages as "object.method(payload)", and the queue emptied.
-std::vector<std::string> TakeMessages()
-{
-    SendMessageQueue& queue = GetSendMessageQueue();
-    Mutex::AutoLock lock(queue.GetMutex());
-    std::vector<std::string> messages;
-    for (int i = 0; i < queue.CountLocked(); ++i)
-    {
-        QueuedScriptMessage& message = queue.EntryAt(i);
-        messages.push_back(std::string(message.objectName.GetText()) + "." + message.methodName.GetText() + "(" +
-                           message.argument.text.GetText() + ")");
-    }
-    queue.ClearLocked();
-    return messages;
-}
-
 struct InstalledFake
 {
     InstalledFake()
     {
         SetBridgeAdSpaceService(&fake);
-        TakeMessages();
+        TakeQueuedMessages();
     }
     ~InstalledFake() { SetBridgeAdSpaceService(nullptr); }
     FakeAdSpaces fake;
@@ -76,7 +60,7 @@ TEST(AdSpacesEntryPoints, CallsReachTheServiceUnchangedWithNullTextsEmpty)
     installed.fake.available.insert("menu");
     EXPECT_EQ(_adSpacesIsAdAvailableForSpace("menu", 3), 1);
     EXPECT_EQ(_adSpacesIsAdAvailableForSpace("pause", 3), 0);
-    EXPECT_TRUE(TakeMessages().empty()) << "no report without the network's part";
+    EXPECT_TRUE(TakeQueuedMessages().empty()) << "no report without the network's part";
 }
 
 TEST(AdSpacesEntryPoints, EveryReportBecomesAMessageToTheManagerWithTheSpace)
@@ -95,12 +79,12 @@ TEST(AdSpacesEntryPoints, EveryReportBecomesAMessageToTheManagerWithTheSpace)
         "AdSpacesManager.spaceDidFailToRender(menu)",      "AdSpacesManager.videoDidFinish(menu)",
         "AdSpacesManager.spaceDidReceiveAd()",
     };
-    EXPECT_EQ(TakeMessages(), expected);
+    EXPECT_EQ(TakeQueuedMessages(), expected);
 }
 
 TEST(AdSpacesEntryPoints, TheLocalServiceFailsEveryFetchAndHasNoAds)
 {
-    TakeMessages();
+    TakeQueuedMessages();
     _adSpacesInitialize(0);
     _adSpacesFetchAdForSpace("menu", 1);
     _adSpacesFetchAndDisplayAdForSpace("pause", 2);
@@ -108,7 +92,7 @@ TEST(AdSpacesEntryPoints, TheLocalServiceFailsEveryFetchAndHasNoAds)
     EXPECT_EQ(_adSpacesIsAdAvailableForSpace("menu", 1), 0);
     const std::vector<std::string> expected = {"AdSpacesManager.spaceDidFailToReceiveAd(menu)",
                                                "AdSpacesManager.spaceDidFailToReceiveAd(pause)"};
-    EXPECT_EQ(TakeMessages(), expected);
+    EXPECT_EQ(TakeQueuedMessages(), expected);
 }
 
 TEST(AdSpacesEntryPoints, TheLocalServiceKeepsTheTargetingData)

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Assets/Editor/NativeBridges/AlertQueue.h"
+#include "Assets/Editor/NativeBridges/Tests/QueuedMessages.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
-#include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Platform/Alerts/AlertPresenter.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
@@ -26,25 +26,11 @@ char* _deviceUtilityGetCurrentLanguage();
 
 namespace
 {
-std::vector<std::string> TakeMessages()
-{
-    SendMessageQueue& queue = GetSendMessageQueue();
-    Mutex::AutoLock lock(queue.GetMutex());
-    std::vector<std::string> messages;
-    for (int i = 0; i < queue.CountLocked(); ++i)
-    {
-        QueuedScriptMessage& message = queue.EntryAt(i);
-        messages.push_back(std::string(message.objectName.GetText()) + "." + message.methodName.GetText() + "(" +
-                           message.argument.text.GetText() + ")");
-    }
-    queue.ClearLocked();
-    return messages;
-}
 } // namespace
 
 TEST(AlertQueue, OneIsOpenAtATimeAndAnAnswerReportsTheButtonsTitle)
 {
-    TakeMessages();
+    TakeQueuedMessages();
     AlertQueue alerts;
     std::string error;
     EXPECT_FALSE(alerts.Answer(1, error));
@@ -68,21 +54,21 @@ TEST(AlertQueue, OneIsOpenAtATimeAndAnAnswerReportsTheButtonsTitle)
         EXPECT_FALSE(alerts.Answer(r.button, error)) << r.button;
         EXPECT_EQ(error, r.error);
     }
-    EXPECT_TRUE(TakeMessages().empty()) << "a refused answer reports nothing";
+    EXPECT_TRUE(TakeQueuedMessages().empty()) << "a refused answer reports nothing";
 
     ASSERT_TRUE(alerts.Answer(2, error)) << error;
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(Go)"});
+    EXPECT_EQ(TakeQueuedMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(Go)"});
     ASSERT_NE(alerts.GetOpenAlert(), nullptr);
     EXPECT_EQ(alerts.GetOpenAlert()->title, "Second") << "the waiting alert opens";
     EXPECT_EQ(alerts.GetWaitingCount(), 0);
     ASSERT_TRUE(alerts.Answer(1, error));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(OK)"});
+    EXPECT_EQ(TakeQueuedMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(OK)"});
     EXPECT_FALSE(alerts.HasOpenAlert());
 }
 
 TEST(AlertQueue, TextsOfAnyCharactersAndLengthPassUnchanged)
 {
-    TakeMessages();
+    TakeQueuedMessages();
     std::string longTitle(100000, 'x');
     std::string odd = "\"quoted\" \\ %s %n \n\t caf\xC3\xA9 \xF0\x9F\x8E\xAE";
     AlertQueue& alerts = GetBridgeAlertQueue();
@@ -91,7 +77,7 @@ TEST(AlertQueue, TextsOfAnyCharactersAndLengthPassUnchanged)
         std::string error;
         alerts.Answer(1, error);
     }
-    TakeMessages();
+    TakeQueuedMessages();
     _deviceUtilityShowAlertWithTitleMessageAndButtons(longTitle.c_str(), odd.c_str(), odd.c_str(), nullptr);
     _deviceUtilityShowAlertWithTitleMessageAndButton(nullptr, nullptr, nullptr);
     ASSERT_NE(alerts.GetOpenAlert(), nullptr);
@@ -101,7 +87,7 @@ TEST(AlertQueue, TextsOfAnyCharactersAndLengthPassUnchanged)
     std::string error;
     ASSERT_TRUE(alerts.Answer(1, error));
     ASSERT_TRUE(alerts.Answer(1, error)) << "the null-titled one: one empty button";
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(" + odd + ")",
+    EXPECT_EQ(TakeQueuedMessages(), (std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(" + odd + ")",
                                                          "DeviceUtilityManager.alertViewClickedButton()"}));
 }
 
@@ -109,7 +95,7 @@ TEST(AlertQueue, TextsOfAnyCharactersAndLengthPassUnchanged)
 // presenter stands for the user here as the --input lines do in the application.
 TEST(AlertQueue, EachOpenAlertIsPresentedAndThePresentersAnswerReportsIt)
 {
-    TakeMessages();
+    TakeQueuedMessages();
     ScriptedAlertPresenter presenter;
     std::string error;
     {
@@ -121,13 +107,13 @@ TEST(AlertQueue, EachOpenAlertIsPresentedAndThePresentersAnswerReportsIt)
         EXPECT_EQ(presenter.GetAlert()->message, "The web page opens");
         EXPECT_EQ(presenter.GetAlert()->buttons, (std::vector<std::string>{"Stay", "Go"}));
         ASSERT_TRUE(presenter.Answer(2, error)) << error;
-        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(Go)"});
+        EXPECT_EQ(TakeQueuedMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(Go)"});
         ASSERT_NE(presenter.GetAlert(), nullptr) << "the waiting alert is presented when it opens";
         EXPECT_EQ(presenter.GetAlert()->title, "Second");
         // Answered by the queue's owner instead: the presenter no longer shows it.
         ASSERT_TRUE(alerts.Answer(1, error));
         EXPECT_FALSE(presenter.HasAlert());
-        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(OK)"});
+        EXPECT_EQ(TakeQueuedMessages(), std::vector<std::string>{"DeviceUtilityManager.alertViewClickedButton(OK)"});
 
         alerts.Show({"Left open", "", {"OK"}});
         EXPECT_TRUE(presenter.HasAlert());
