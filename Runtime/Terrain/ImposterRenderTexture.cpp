@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreePrototypeData.h"
 
@@ -16,7 +17,19 @@ ImposterRenderTexture::ImposterRenderTexture(TreeDatabase& database)
     : m_Database(&database), m_LastPitch(std::numeric_limits<float>::infinity()),
       m_LastYaw(std::numeric_limits<float>::infinity())
 {
+    m_CameraMatrix.SetIdentity();
+    RenderTexture::AdjustInternalUseCount(1);
+    m_RenderTexturesAvailable = RenderTexture::IsEnabled();
+    // The layout costs nothing and the billboard vertices read it even while no atlas exists.
     m_Width = ComputeLayout(database.GetPrototypeData(), m_Rects);
+    RenderTexture::AdjustInternalUseCount(-1);
+}
+
+ImposterRenderTexture::~ImposterRenderTexture() = default;
+
+bool ImposterRenderTexture::UpdateImposters(Camera&)
+{
+    return false;
 }
 
 int ImposterRenderTexture::ComputeLayout(const std::vector<TreePrototypeData>& prototypes, std::vector<Rectf>& rects)

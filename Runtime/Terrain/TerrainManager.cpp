@@ -4,12 +4,14 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -32,7 +34,23 @@ void DestroyTreeRenderer(TreeRenderer* renderer)
     DeleteObjectWithLabel(renderer, kMemTerrain);
 }
 
-TerrainVegetationFactory g_VegetationFactory{&CreateTreeRenderer, &DestroyTreeRenderer, nullptr, nullptr};
+DetailRenderer* CreateDetailRenderer(TerrainInstance& terrain)
+{
+    if (!terrain.terrainData.Resolve())
+        return nullptr;
+    const Vector3f position = terrain.gameObject && terrain.gameObject->GetTransform()
+                                  ? terrain.gameObject->GetTransform()->GetPosition()
+                                  : terrain.position;
+    return NewObjectWithLabel<DetailRenderer>(kMemTerrain, terrain.terrainData, position, terrain.lightmapIndex);
+}
+
+void DestroyDetailRenderer(DetailRenderer* renderer)
+{
+    DeleteObjectWithLabel(renderer, kMemTerrain);
+}
+
+TerrainVegetationFactory g_VegetationFactory{&CreateTreeRenderer, &DestroyTreeRenderer, &CreateDetailRenderer,
+                                             &DestroyDetailRenderer};
 
 int TimeManagerFrameCount()
 {
@@ -184,6 +202,10 @@ void TerrainInstance::ApplyPendingChanges()
                 entry.trees->ReloadTrees();
     if (pendingChanges & kRebuildRenderers)
         for (TerrainCameraRenderers& entry : cameraRenderers)
+            if (entry.details)
+                entry.details->ReloadAllDetails();
+    if (pendingChanges & kRebuildRenderers)
+        for (TerrainCameraRenderers& entry : cameraRenderers)
             if (entry.terrain)
                 entry.terrain->ReloadAll();
     pendingChanges = 0;
@@ -198,6 +220,8 @@ void TerrainInstance::SetLightmapIndex(int index)
             entry.terrain->SetLightmapIndex(index);
         if (entry.trees)
             entry.trees->SetLightmapIndex(index);
+        if (entry.details)
+            entry.details->SetLightmapIndex(index);
     }
 }
 
@@ -296,8 +320,20 @@ void TerrainManager::CullAllTerrains(int layerMask)
         if (terrain->drawFlags & TerrainInstance::kDrawHeightmap)
             entry->terrain->Render(entry->camera, terrain->GetLayer(), terrain->castShadows != 0,
                                    terrain->templateMaterial.Resolve());
-        // The detail and tree draws (with the directional lights of the terrain's layer) need the
-        // detail and tree renderers, which no entry holds yet.
+        if (!terrain->drawTreesAndFoliage)
+            continue;
+        const int layer = terrain->GetLayer();
+        if ((terrain->drawFlags & TerrainInstance::kDrawDetails) && terrain->detailDistance > 0.001f && entry->details)
+            entry->details->Render(*entry->camera, terrain->detailDistance, layer, (float)terrain->detailSetting,
+                                   terrain->detailFlag);
+        if ((terrain->drawFlags & TerrainInstance::kDrawTrees) && terrain->treeDistance > 0.001f && entry->trees)
+        {
+            dynamic_array<Light*> lights(kMemTempAlloc);
+            if (LightManager* manager = GetLightManager())
+                manager->GetLightsOfType(1, layer, lights);
+            entry->trees->Render(*entry->camera, lights, terrain->billboardStartDistance, terrain->treeDistance,
+                                 terrain->crossFadeLength, layer);
+        }
     }
 }
 
