@@ -1,5 +1,7 @@
 #include "Runtime/Terrain/DetailDatabase.h"
 
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Terrain/TerrainStepRecorder.h"
 
 DetailDatabase::DetailDatabase(TerrainData* owner, TreeDatabase* treeDatabase)
@@ -7,7 +9,13 @@ DetailDatabase::DetailDatabase(TerrainData* owner, TreeDatabase* treeDatabase)
 {
 }
 
-DetailDatabase::~DetailDatabase() = default;
+DetailDatabase::~DetailDatabase()
+{
+    // The engine's cleanup may have destroyed the atlas already.
+    if (m_Atlas && FindInstanceID(m_AtlasID) == m_Atlas)
+        DestroySingleObject(m_Atlas);
+    m_Atlas = nullptr;
+}
 
 void DetailDatabase::SetDirty()
 {

@@ -150,6 +150,7 @@ private:
     int m_PatchSamples = 8;
     dynamic_array<Vector3f> m_RandomRotations{kMemTerrain};
     Texture2D* m_Atlas = nullptr;
+    int m_AtlasID = 0;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;

@@ -202,6 +202,7 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
         return;
     details.UpdateIfDirty();
     const DetailPropertyIDs& ids = IDs();
+    // Without an atlas the materials show their texture's default.
     for (Corva::Material* material : m_Materials)
         if (material && material->HasProperty(ids.mainTex))
             material->SetTexture(ids.mainTex, (Texture*)details.GetAtlasTexture());

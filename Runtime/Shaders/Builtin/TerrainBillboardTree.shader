@@ -9,7 +9,7 @@ Shader "Hidden/TerrainEngine/BillboardTree" {
         _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" { }
     }
     SubShader {
-        Tags { "Queue" = "Transparent-100" "RenderType" = "TreeBillboard" }
+        Tags { "RenderType" = "TreeBillboard" }
         Pass {
             Cull Off
             Program "vp" {

@@ -1,5 +1,6 @@
 // The engine's grass billboards: every vertex of a grass quad stands at the instance position and is
-// spread across the camera's right and up axes by its tangent's x and y; the pixel is the atlas
+// spread across the camera's right and up axes by its tangent's x and y (the device binds the tangent
+// channel to _glesTANGENT by name); the pixel is the atlas
 // colour times the vertex colour, dropped where the atlas alpha is under _Cutoff:
 //   corner = position + _CameraRight.xyz x tangent.x + _CameraUp.xyz x tangent.y
 //   colour = _MainTex (uv).rgb x colour.rgb
@@ -9,7 +10,7 @@ Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
         _Cutoff ("Cutoff", Float) = 0.5
     }
     SubShader {
-        Tags { "Queue" = "Geometry+200" "RenderType" = "GrassBillboard" }
+        Tags { "RenderType" = "GrassBillboard" }
         Pass {
             Cull Off
             Program "vp" {
@@ -17,7 +18,6 @@ Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
                     Bind "vertex" Vertex
                     Bind "color" Color
                     Bind "texcoord" TexCoord0
-                    Bind "tangent" Tangent
                     SetTexture 0 [_MainTex] 2D 0
 "!!GLES
 #ifdef VERTEX
@@ -57,7 +57,6 @@ void main()
                     Bind "vertex" Vertex
                     Bind "color" Color
                     Bind "texcoord" TexCoord0
-                    Bind "tangent" Tangent
                     SetTexture 0 [_MainTex] 2D 0
 "!!GLES3#version 300 es
 #ifdef VERTEX

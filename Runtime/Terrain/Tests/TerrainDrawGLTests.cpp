@@ -50,6 +50,13 @@
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Camera/IntermediateRendererPools.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 namespace
 {
@@ -67,6 +74,9 @@ void EnsureWorld()
         RegisterLightClass();
         RegisterRenderSettingsClass();
         RegisterTerrainClasses();
+        Mesh::RegisterClassCallbacks();
+        MeshFilter::RegisterMeshFilterClass();
+        MeshRenderer::RegisterMeshRendererClass();
         GameObjectTesting::EnsureEngineInitialized();
         Object::InitializeAllClasses();
         Camera::InitializeClass();
@@ -992,4 +1002,229 @@ TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
             EXPECT_EQ(array[0]->GetInstanceID(), kept);
         }
     }
+}
+
+namespace
+{
+int LinearSpace()
+{
+    return kLinearColorSpace;
+}
+
+const float* GlobalVector(const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return Lumacrest::GetGlobalProperties()->GetVectorValue(property.index);
+}
+
+// One colour scaled by the tree renderer's _Scale: every pixel of a mesh tree is _Color.
+const char* kTreeShader = R"(Shader "Test/TreeFlat" {
+    Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _Scale;
+void main() { gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz * _Scale.xyz, 1.0); }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = _Color; }
+#endif
+" }
+            SubProgram "gles3 " { Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _Scale;
+void main() { gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz * _Scale.xyz, 1.0); }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
+#endif
+" } } } }
+    Fallback Off
+})";
+} // namespace
+
+TEST_F(TerrainDrawGL, TreeLightSlotsTakeTheFirstFourDirectionalLightsInTheirColourSpace)
+{
+    Prepare();
+    // Six lights, each turned about y by 20 degrees more than the last.
+    std::vector<Light*> made;
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    for (int i = 0; i < 6; ++i)
+    {
+        Corva::GameObject& object = MakeObject("slot light", Vector3f(0, 0, 0));
+        GameObjectTesting::TransformOf(object).SetLocalEulerAngles(Vector3f(30.0f, 20.0f * (float)i, 0.0f));
+        auto* slot = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        slot->ResetToDefaults();
+        slot->SetType(kLightDirectional);
+        slot->SetColor(ColorRGBAf(0.5f, 0.03f, 2.5f, 0.25f));
+        slot->SetIntensity(0.5f + 0.25f * (float)i);
+        object.AddComponentInternal(*slot);
+        object.Activate();
+        lights.push_back(slot);
+    }
+    const char* const directionNames[4] = {"_TerrainTreeLightDirections0", "_TerrainTreeLightDirections1",
+                                           "_TerrainTreeLightDirections2", "_TerrainTreeLightDirections3"};
+    const char* const colourNames[4] = {"_TerrainTreeLightColors0", "_TerrainTreeLightColors1",
+                                        "_TerrainTreeLightColors2", "_TerrainTreeLightColors3"};
+    // The light shines along its rotated +z: pitch p, yaw q give (sin q cos p, -sin p, cos q cos p).
+    auto direction = [](int i) {
+        const double p = 30.0 * kPi / 180.0, q = 20.0 * i * kPi / 180.0;
+        return std::array<double, 3>{-std::sin(q) * std::cos(p), std::sin(p), -std::cos(q) * std::cos(p)};
+    };
+    TreeRenderer::PublishLights(lights);
+    for (int i = 0; i < 4; ++i)
+    {
+        const float* d = GlobalVector(directionNames[i]);
+        const float* c = GlobalVector(colourNames[i]);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(c, nullptr);
+        const std::array<double, 3> expected = direction(i);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(d[k], expected[(size_t)k], 1e-5) << "slot " << i << " axis " << k;
+        EXPECT_EQ(d[3], 0.0f);
+        const double intensity = 0.5 + 0.25 * i;
+        const double gamma[4] = {0.5 * intensity, 0.03 * intensity, 2.5 * intensity, 0.25 * intensity};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(c[k], gamma[k], 1e-6) << "gamma space keeps the colour, slot " << i;
+    }
+
+    // One light: the other slots go dark and keep their directions.
+    lights.resize_uninitialized(1);
+    SetActiveColorSpaceSource(&LinearSpace);
+    TreeRenderer::PublishLights(lights);
+    const float* first = GlobalVector(colourNames[0]);
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : c < 1.0 ? std::pow((c + 0.055) / 1.055, 2.4) : std::pow(c, 2.4);
+    };
+    EXPECT_NEAR(first[0], linear(0.25), 1e-5);
+    EXPECT_NEAR(first[1], 0.015 / 12.92, 1e-7) << "at or under 0.04045 the linear part";
+    EXPECT_NEAR(first[2], std::pow(1.25, 2.4), 1e-5) << "from 1 on the plain power";
+    EXPECT_NEAR(first[3], 0.125, 1e-7) << "alpha is not converted";
+    for (int i = 1; i < 4; ++i)
+    {
+        const float* c = GlobalVector(colourNames[i]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(c[k], 0.0f) << "slot " << i << " is dark";
+        const std::array<double, 3> expected = direction(i);
+        const float* d = GlobalVector(directionNames[i]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(d[k], expected[(size_t)k], 1e-5) << "slot " << i << " keeps its direction";
+    }
+    SetActiveColorSpaceSource(&GammaSpace);
+}
+
+TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
+{
+    Prepare();
+    // A flat blue terrain 64 x 64 at height 0.
+    Texture2D& blue = FlatTexture(0, 0, 255);
+    TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
+
+    // The tree: a quad 2 wide and 3 high standing in the x-y plane on its base.
+    Shader* treeShader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    assets.push_back(treeShader);
+    ASSERT_TRUE(treeShader->SetScriptText(kTreeShader, true));
+    Corva::Material* bark = Corva::Material::CreateMaterial(*treeShader, 0);
+    assets.push_back(bark);
+    ShaderPropertyName colorName;
+    colorName.Init("_Color");
+    bark->SetColor(colorName.index, ColorRGBAf(1.0f, 1.0f, 0.0f, 1.0f));
+    Mesh* quad = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    assets.push_back(quad);
+    quad->ResetToDefaults();
+    const Vector3f corners[4] = {Vector3f(-1, 0, 0), Vector3f(-1, 3, 0), Vector3f(1, 3, 0), Vector3f(1, 0, 0)};
+    quad->SetVertices(corners, 4);
+    const SInt32 triangles[6] = {0, 1, 2, 2, 3, 0};
+    ASSERT_TRUE(quad->SetTrianglesFromScript(triangles, 6));
+    quad->RecalculateBounds();
+    Corva::GameObject& prefab = MakeObject("tree prefab", Vector3f(0, 0, 0));
+    auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    filter->ResetToDefaults();
+    prefab.AddComponentInternal(*filter);
+    filter->SetSharedMesh(PPtr<Mesh>(quad));
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+    renderer->ResetToDefaults();
+    prefab.AddComponentInternal(*renderer);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialEntry(PPtr<Corva::Material>(bark), 0);
+    TreeDatabase& trees = data.GetTreeDatabase();
+    TreePrototype prototype;
+    prototype.prefab = PPtr<Corva::GameObject>(&prefab);
+    trees.GetTreePrototypes().push_back(prototype);
+    // Near: 1.5 wide, 2 high, green halved by its colour. Far: beyond the billboard start.
+    TreeInstance near;
+    near.position = Vector3f(44.0f / 64, 0, 20.0f / 64);
+    near.widthScale = 1.5f;
+    near.heightScale = 2.0f;
+    near.color = ColorRGBA32(255, 128, 255, 255);
+    trees.GetInstances().push_back(near);
+    TreeInstance far = near;
+    far.position = Vector3f(40.0f / 64, 0, 56.0f / 64);
+    trees.GetInstances().push_back(far);
+
+    // Grass: 4 x 4 patches of 8 x 8 samples, two quads a sample in patch (1, 0) only.
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetPatchLayout(4, 8);
+    details.GetPatches().resize(16);
+    DetailPatch& patch = details.GetPatches()[1];
+    patch.layerIndices.push_back(0);
+    patch.numberOfObjects.resize_initialized(64, 2);
+    DetailPrototype grass;
+    grass.prototypeTexture = PPtr<Texture2D>(&FlatTexture(255, 255, 255));
+    grass.renderMode = DetailDatabase::kBillboardGrass;
+    grass.minWidth = grass.maxWidth = 1.0f;
+    grass.minHeight = grass.maxHeight = 1.0f;
+    grass.healthyColor = grass.dryColor = ColorRGBAf(0, 1, 0, 1);
+    details.GetDetailPrototypes().push_back(std::move(grass));
+    data.OnAfterLoad(0);
+
+    TerrainInstanceSettings s = Settings(7, 1000.0f);
+    s.billboardStartDistance = 60.0f;
+    s.treeDistance = 70.0f;
+    s.detailDistance = 120.0f;
+    AddTerrain(data, Vector3f(0, 0, 0), s);
+    PlaceCamera(Vector3f(32, 30, -30), Vector3f(40, 0, 0));
+    RenderFrame();
+    RenderFrame();
+
+    // The near tree (51 from the camera) is a mesh: _Color times its tint, (1, 128/255, 0), and as
+    // wide as 1.5 times its mesh.
+    const Colour tree{1.0, 128.0 / 255.0, 0.0};
+    ExpectColour(PixelAt(Vector3f(44.0f, 3.0f, 20.0f)), tree, "the near tree's centre");
+    ExpectColour(PixelAt(Vector3f(44.0f + 1.3f, 3.0f, 20.0f)), tree, "inside the scaled width");
+    ExpectColour(PixelAt(Vector3f(44.0f, 5.7f, 20.0f)), tree, "inside the scaled height");
+    const std::vector<int> beside = PixelAt(Vector3f(44.0f + 1.7f, 3.0f, 20.0f));
+    EXPECT_FALSE(beside[0] > 200 && beside[1] > 100 && beside[2] < 50) << "beyond the scaled width";
+    // The far tree (86 away) is beyond the billboard start without imposters: nothing there.
+    const std::vector<int> farPixel = PixelAt(Vector3f(40.0f, 2.0f, 56.0f));
+    EXPECT_FALSE(farPixel[0] > 200 && farPixel[1] > 100 && farPixel[2] < 50) << "the far tree is not drawn";
+
+    // Grass: green where patch (1, 0) lies (x 16..32, z 0..16), none over the other patches.
+    auto greenIn = [&](float x0, float x1, float z0, float z1) {
+        int green = 0;
+        for (float z = z0 + 1; z < z1; z += 2)
+            for (float x = x0 + 1; x < x1; x += 2)
+            {
+                const std::vector<int> p = PixelAt(Vector3f(x, 0.3f, z));
+                if (p[1] > 100 && p[1] > p[2] + 40 && p[0] < 60)
+                    ++green;
+            }
+        return green;
+    };
+    EXPECT_GT(greenIn(16, 32, 2, 16), 10) << "grass over the patch with counts";
+    EXPECT_EQ(greenIn(32, 48, 2, 16), 0) << "no grass over the empty patch beside it";
+    EXPECT_EQ(greenIn(0, 14, 2, 16), 0) << "no grass over the empty patch on the other side";
+    EXPECT_EQ(greenIn(18, 30, 20, 30), 0) << "no grass beyond it";
+    terrains.back()->ClearRenderers();
 }
