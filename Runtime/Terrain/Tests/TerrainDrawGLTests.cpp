@@ -1006,6 +1006,13 @@ TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
 
 namespace
 {
+const float* BlockVector(const ShaderPropertyBlock& block, const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return block.FindVector(property.index);
+}
+
 int LinearSpace()
 {
     return kLinearColorSpace;
@@ -1210,6 +1217,45 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     const std::vector<int> farPixel = PixelAt(Vector3f(40.0f, 2.0f, 56.0f));
     EXPECT_FALSE(farPixel[0] > 200 && farPixel[1] > 100 && farPixel[2] < 50) << "the far tree is not drawn";
 
+    // What the frame wrote into the near tree's renderer: fully faded in, so it casts shadows and is
+    // not squashed; its scale and tint; no wind, so no bend.
+    TreeRenderer* treeRenderer = terrains.back()->cameraRenderers[0].trees;
+    ASSERT_NE(nullptr, treeRenderer);
+    EXPECT_EQ((std::vector<int32_t>{0}), std::vector<int32_t>(treeRenderer->GetMeshTrees().begin(),
+                                                               treeRenderer->GetMeshTrees().end()));
+    const SceneNode& entry = treeRenderer->GetRenderers()[0];
+    EXPECT_TRUE(entry.renderer->GetCastShadows());
+    EXPECT_TRUE(entry.renderer->GetReceiveShadows());
+    EXPECT_EQ(-1, entry.renderer->GetLightmapIndexInt());
+    const ShaderPropertyBlock* block = entry.renderer->GetCustomProperties();
+    ASSERT_NE(nullptr, block);
+    const float* scale = BlockVector(*block, "_Scale");
+    ASSERT_NE(nullptr, scale);
+    EXPECT_EQ(1.5f, scale[0]);
+    EXPECT_EQ(2.0f, scale[1]);
+    EXPECT_EQ(1.5f, scale[2]);
+    EXPECT_EQ(1.0f, scale[3]);
+    ShaderPropertyName squashName, cutoffName, bendName;
+    squashName.Init("_SquashAmount");
+    cutoffName.Init("_Cutoff");
+    bendName.Init("_TerrainEngineBendTree");
+    EXPECT_EQ(1.0f, *block->FindFloat(squashName.index));
+    EXPECT_EQ(0.5f, *block->FindFloat(cutoffName.index)) << "no cutoff of its own: 0.5";
+    const float* bend = block->Find(bendName.index, 4, 4);
+    ASSERT_NE(nullptr, bend);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(i % 5 == 0 ? 1.0f : 0.0f, bend[i], 1e-6f) << "element " << i;
+    ColorRGBAf tint;
+    ASSERT_TRUE(block->GetColor(colorName.index, tint));
+    EXPECT_FLOAT_EQ(1.0f, tint.r);
+    EXPECT_FLOAT_EQ(128.0f / 255.0f, tint.g);
+    EXPECT_FLOAT_EQ(0.0f, tint.b);
+    const float* squashPlane = BlockVector(*block, "_SquashPlaneNormal");
+    const Vector3f forward = camera->GetGameObject()->GetTransform()->TransformDirection(Vector3f(0, 0, 1));
+    EXPECT_NEAR(forward.x, squashPlane[0], 1e-6f);
+    EXPECT_NEAR(forward.y, squashPlane[1], 1e-6f);
+    EXPECT_NEAR(forward.z, squashPlane[2], 1e-6f);
+
     // Grass: green where patch (1, 0) lies (x 16..32, z 0..16), none over the other patches.
     auto greenIn = [&](float x0, float x1, float z0, float z1) {
         int green = 0;
@@ -1227,4 +1273,122 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     EXPECT_EQ(greenIn(0, 14, 2, 16), 0) << "no grass over the empty patch on the other side";
     EXPECT_EQ(greenIn(18, 30, 20, 30), 0) << "no grass beyond it";
     terrains.back()->ClearRenderers();
+}
+
+
+TEST_F(TerrainDrawGL, DetailWindowCollectModeDensityAndCameraAxes)
+{
+    Prepare();
+    // The window: N = 4 patches over 64, camera at (24, _, 8): centre patch (2, 1).
+    DetailRenderer::Window w = DetailRenderer::ComputeWindow(Vector3f(24, 5, 8), Vector3f(64, 10, 64), 4, 0.0f);
+    EXPECT_EQ(1, w.minX);
+    EXPECT_EQ(3, w.maxX);
+    EXPECT_EQ(0, w.minZ);
+    EXPECT_EQ(2, w.maxZ);
+    // 20 reaches ceil(4 x 20 / 64) + 1 = 3 patches each way, clamped to the grid.
+    w = DetailRenderer::ComputeWindow(Vector3f(24, 5, 8), Vector3f(64, 10, 64), 4, 20.0f);
+    EXPECT_EQ(0, w.minX);
+    EXPECT_EQ(3, w.maxX);
+    EXPECT_EQ(0, w.minZ);
+    EXPECT_EQ(3, w.maxZ);
+    // Far off the grid on either side: every bound clamps to the nearest edge patch.
+    w = DetailRenderer::ComputeWindow(Vector3f(-1000, 5, 10000), Vector3f(64, 10, 64), 4, 10.0f);
+    EXPECT_EQ(0, w.minX);
+    EXPECT_EQ(0, w.maxX);
+    EXPECT_EQ(3, w.minZ);
+    EXPECT_EQ(3, w.maxZ);
+    w = DetailRenderer::ComputeWindow(Vector3f(-1e30f, 5, 1e30f), Vector3f(64, 10, 64), 4, 1e30f);
+    EXPECT_GE(w.minX, 0);
+    EXPECT_LE(w.maxX, 3);
+    EXPECT_GE(w.minZ, 0);
+    EXPECT_LE(w.maxZ, 3);
+
+    // Every patch holds one quad a sample.
+    Texture2D& blue = FlatTexture(0, 0, 255);
+    TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetPatchLayout(4, 8);
+    details.GetPatches().resize(16);
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        patch.layerIndices.push_back(0);
+        patch.numberOfObjects.resize_initialized(64, 1);
+    }
+    DetailPrototype grass;
+    grass.prototypeTexture = PPtr<Texture2D>(&FlatTexture(255, 255, 255));
+    grass.renderMode = DetailDatabase::kWavingGrass;
+    details.GetDetailPrototypes().push_back(std::move(grass));
+    data.OnAfterLoad(0);
+    const PPtr<TerrainData> asset(data.GetInstanceID());
+
+    // Collect mode, camera over patch (0, 0) looking along +z with view distance 0: only the
+    // window x 0..1, z 0..1 is examined.
+    PlaceCamera(Vector3f(4, 3, 4), Vector3f(0, 0, 0));
+    {
+        DetailRenderer renderer(asset, Vector3f(0, 0, 0), -1);
+        renderer.Render(*camera, 0.0f, 0, 1.7f, true);
+        std::vector<int> keys;
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+            keys.push_back(entry.first);
+        EXPECT_EQ((std::vector<int>{0, 1, 4, 5}), keys);
+        const DetailPatchEntry& first = renderer.GetEntries(DetailDatabase::kWavingGrass).begin()->second;
+        ASSERT_NE(nullptr, first.mesh);
+        EXPECT_EQ(64u * 4, first.mesh->GetVertexCount()) << "density 1.7 builds as 1";
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kVertexLit))
+            EXPECT_TRUE(entry.second.empty) << "no vertex-lit layer";
+        // The camera moves over patch (3, 3), whose nearest corner index is 4: the window is that
+        // patch alone and the first window's entries are dropped.
+        PlaceCamera(Vector3f(60, 3, 60), Vector3f(0, 0, 0));
+        renderer.Render(*camera, 0.0f, 0, 1.0f, true);
+        keys.clear();
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+            keys.push_back(entry.first);
+        EXPECT_EQ((std::vector<int>{15}), keys);
+
+        // _WaveAndDistance: no waving for the vertex-lit material.
+        const float* wave1 = BlockVector(renderer.GetProperties(DetailDatabase::kVertexLit), "_WaveAndDistance");
+        const float* wave2 = BlockVector(renderer.GetProperties(DetailDatabase::kWavingGrass), "_WaveAndDistance");
+        ASSERT_NE(nullptr, wave1);
+        ASSERT_NE(nullptr, wave2);
+        EXPECT_EQ(0.0f, wave1[2]);
+        EXPECT_FLOAT_EQ(details.GetWavingGrassAmount() * 6.0f, wave2[2]);
+        EXPECT_FLOAT_EQ(details.GetWavingGrassSpeed() * 0.4f, wave2[1]);
+        const float* position = BlockVector(renderer.GetProperties(DetailDatabase::kWavingGrass), "_CameraPosition");
+        EXPECT_FLOAT_EQ(60.0f, position[0]);
+        EXPECT_FLOAT_EQ(3.0f, position[1]);
+        EXPECT_FLOAT_EQ(60.0f, position[2]);
+    }
+    {
+        // Density -0.2 draws as 0: no instance reaches a dither threshold, so every patch is empty.
+        DetailRenderer renderer(asset, Vector3f(0, 0, 0), -1);
+        renderer.Render(*camera, 30.0f, 0, -0.2f, false);
+        EXPECT_EQ(16u, renderer.GetEntries(DetailDatabase::kWavingGrass).size()) << "without collect every patch";
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+            EXPECT_TRUE(entry.second.empty);
+    }
+    {
+        // Looking straight down: world up leaves nothing once the view axis is removed; the
+        // camera's own axes stand in, up (0, 0, 1) and right (1, 0, 0) for a pitch of 90 degrees.
+        DetailRenderer renderer(asset, Vector3f(0, 0, 0), -1);
+        PlaceCamera(Vector3f(30, 20, 30), Vector3f(90, 0, 0));
+        renderer.Render(*camera, 30.0f, 0, 1.0f, true);
+        const float* up = BlockVector(renderer.GetProperties(DetailDatabase::kBillboardGrass), "_CameraUp");
+        const float* right = BlockVector(renderer.GetProperties(DetailDatabase::kBillboardGrass), "_CameraRight");
+        ASSERT_NE(nullptr, up);
+        ASSERT_NE(nullptr, right);
+        EXPECT_NEAR(0.0f, up[0], 1e-5f);
+        EXPECT_NEAR(0.0f, up[1], 1e-5f);
+        EXPECT_NEAR(1.0f, up[2], 1e-5f);
+        EXPECT_NEAR(1.0f, right[0], 1e-5f);
+        EXPECT_NEAR(0.0f, right[1], 1e-5f);
+        EXPECT_NEAR(0.0f, right[2], 1e-5f);
+        // A camera pitched 30 degrees: world up with the view axis removed is the camera's up.
+        PlaceCamera(Vector3f(30, 20, 30), Vector3f(30, 0, 0));
+        renderer.Render(*camera, 30.0f, 0, 1.0f, true);
+        up = BlockVector(renderer.GetProperties(DetailDatabase::kBillboardGrass), "_CameraUp");
+        const double p = 30.0 * kPi / 180.0;
+        EXPECT_NEAR(0.0, up[0], 1e-5);
+        EXPECT_NEAR(std::cos(p), up[1], 1e-5);
+        EXPECT_NEAR(std::sin(p), up[2], 1e-5);
+    }
 }
