@@ -75,7 +75,7 @@ namespace
 int s_InternalUseCount = 0;
 }
 
-void RenderTexture::AdjustInternalUseCount(int delta) { s_InternalUseCount += delta; }
+void RenderTexture::AdjustInternalUseCount(bool raise) { s_InternalUseCount += raise ? 1 : -1; }
 
 int RenderTexture::GetInternalUseCount() { return s_InternalUseCount; }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/Shader.h"
 
+#include "Runtime/Shaders/Material.h"
+
 #include <atomic>
 #include <cstddef>
 
@@ -188,6 +190,11 @@ void Shader::DeleteDefaultRuntimeShader()
     }
     delete shared;
     Lumacrest::CleanupShaderSystem();
+}
+
+bool Shader::IsPassEnabledForQuality(int passIndex, const Corva::Material& material) const
+{
+    return passIndex >= 0 && passIndex < material.GetPassCount();
 }
 
 bool Shader::IsSupported() const

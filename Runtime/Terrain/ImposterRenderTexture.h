@@ -9,6 +9,10 @@
 #include "Runtime/Core/Math/Rect.h"
 
 class Camera;
+namespace Corva
+{
+class GameObject;
+}
 class RenderTexture;
 class TreeDatabase;
 class TreePrototypeData;
@@ -29,6 +33,12 @@ public:
     // Re-renders the pictures when the camera turned by 0.1 degree or more (or the atlas lost its
     // surfaces); true when the atlas texture object was replaced.
     bool UpdateImposters(Camera& camera);
+    // One prototype's imposter materials drawn into its rectangle of the atlas.
+    void RenderPrototype(const Rectf& rect, TreePrototypeData& prototype);
+    // The atlas: "Tree Imposter Texture", colour and depth, sRGB in linear space, no mip maps on
+    // the ES devices.
+    static RenderTexture* CreateImposterRenderTexture(int width, int height);
+    Camera* GetCamera() const { return m_Camera; }
 
     // The atlas width and each prototype's rectangle in normalized texture units.
     static int ComputeLayout(const std::vector<TreePrototypeData>& prototypes, std::vector<Rectf>& rects);
@@ -58,6 +68,10 @@ private:
     bool m_Enabled = false;
     bool m_RenderTexturesAvailable = false;
     RenderTexture* m_Texture = nullptr;
+    int m_TextureID = 0;
+    Camera* m_Camera = nullptr;
+    Corva::GameObject* m_CameraObject = nullptr;
+    int m_CameraObjectID = 0;
     Matrix4x4f m_CameraMatrix;
     float m_LastPitch;
     float m_LastYaw;

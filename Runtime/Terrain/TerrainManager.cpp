@@ -270,12 +270,14 @@ bool TerrainManager::SampleHeight(Object* object, const Vector3f& terrainPositio
 
 void TerrainManager::CullAllTerrains(int layerMask)
 {
-    m_CulledTerrains.clear();
+    // A list of this call's own: drawing the trees renders the imposter camera, whose cull comes
+    // back here while this pass is still walking its terrains.
+    TerrainInstanceList culled;
     for (TerrainInstance* terrain : m_Terrains)
     {
         if ((((UInt32)layerMask >> (terrain->GetLayer() & 31)) & 1u) == 0)
             continue;
-        m_CulledTerrains.push_back(terrain);
+        culled.push_back(terrain);
         if (terrain->gameObject && terrain->gameObject->GetTransform())
         {
             const Vector3f now = terrain->gameObject->GetTransform()->GetPosition();
@@ -298,7 +300,7 @@ void TerrainManager::CullAllTerrains(int layerMask)
                                                      ? 3.4028235e38f
                                                      : terrain->basemapDistance);
     }
-    for (TerrainInstance* terrain : m_CulledTerrains)
+    for (TerrainInstance* terrain : culled)
     {
         TerrainRenderer* renderer = terrain->GetTerrainRenderer();
         if (renderer && (terrain->drawFlags & TerrainInstance::kDrawHeightmap))
@@ -306,13 +308,13 @@ void TerrainManager::CullAllTerrains(int layerMask)
                                    CurrentRendererOf(terrain->rightNeighbor),
                                    CurrentRendererOf(terrain->bottomNeighbor));
     }
-    for (TerrainInstance* terrain : m_CulledTerrains)
+    for (TerrainInstance* terrain : culled)
     {
         TerrainRenderer* renderer = terrain->GetTerrainRenderer();
         if (renderer && (terrain->drawFlags & TerrainInstance::kDrawHeightmap))
             renderer->EnforceNeighborLOD();
     }
-    for (TerrainInstance* terrain : m_CulledTerrains)
+    for (TerrainInstance* terrain : culled)
     {
         TerrainCameraRenderers* entry = terrain->GetRenderers();
         if (!entry)
@@ -355,7 +357,6 @@ void TerrainManager::RemoveTerrain(TerrainInstance* terrain)
     auto found = std::find(m_Terrains.begin(), m_Terrains.end(), terrain);
     if (found != m_Terrains.end())
         m_Terrains.erase(found);
-    m_CulledTerrains.remove(terrain);
     if (m_ActiveTerrain == terrain)
         m_ActiveTerrain = nullptr;
 }

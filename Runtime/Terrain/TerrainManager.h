@@ -155,7 +155,6 @@ public:
     void CollectTreeRenderers(CullResults& results) override;
 
 private:
-    TerrainInstanceList m_CulledTerrains;
     TerrainInstanceList m_Terrains;
     TerrainInstance* m_ActiveTerrain = nullptr;
 };

@@ -91,8 +91,8 @@ float GammaToLinear(float c)
 // Counts the engine in as a user of render textures for as long as it lives.
 struct InternalRenderTextureUse
 {
-    InternalRenderTextureUse() { RenderTexture::AdjustInternalUseCount(1); }
-    ~InternalRenderTextureUse() { RenderTexture::AdjustInternalUseCount(-1); }
+    InternalRenderTextureUse() { RenderTexture::AdjustInternalUseCount(true); }
+    ~InternalRenderTextureUse() { RenderTexture::AdjustInternalUseCount(false); }
 };
 
 Transform* TransformOf(Corva::Component* component)

@@ -54,8 +54,11 @@
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/TreePrototypeData.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 
 namespace
@@ -1391,4 +1394,187 @@ TEST_F(TerrainDrawGL, DetailWindowCollectModeDensityAndCameraAxes)
         EXPECT_NEAR(std::cos(p), up[1], 1e-5);
         EXPECT_NEAR(std::sin(p), up[2], 1e-5);
     }
+}
+
+namespace
+{
+// The imposter pictures: one colour, the prototype's, everywhere its mesh covers.
+const char* kImposterShader = R"(Shader "Test/TreeImposter" {
+    Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = vec4(_Color.rgb, 1.0); }
+#endif
+" }
+            SubProgram "gles3 " { Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(_Color.rgb, 1.0); }
+#endif
+" } } } }
+    Fallback Off
+})";
+} // namespace
+
+TEST_F(TerrainDrawGL, ImposterAtlasHoldsEachPrototypeInItsRectangleAndRedrawsOnATurn)
+{
+    Prepare();
+    Texture2D& blue = FlatTexture(0, 0, 255);
+    TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
+    // Two prototypes, the quad 2 wide and 3 high: width 1.9 (1.9 times its widest reach), aspect
+    // 1.9 / 3, so each takes 256 x 0.633 + 1 texels: 326 in all, nearest power of two 256.
+    auto makeShader = [&](const std::string& text) {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        assets.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text, true));
+        return shader;
+    };
+    // The tree shader names its billboard shader through the script mapper.
+    auto* mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::ClassID, 0, kMemManager, kCreateAndRegister));
+    SetGlobalManager(kScriptMapperSlot, mapper);
+    struct MapperScope
+    {
+        ScriptMapper* mapper;
+        ~MapperScope()
+        {
+            SetGlobalManager(kScriptMapperSlot, nullptr);
+            DestroySingleObject(mapper);
+        }
+    } mapperScope{mapper};
+    Shader* imposterShader = makeShader(kImposterShader);
+    mapper->AddShader(imposterShader);
+    std::string treeText = kTreeShader;
+    treeText.replace(treeText.rfind("Fallback Off"), 12, "Dependency \"BillboardShader\" = \"Test/TreeImposter\"\n    Fallback Off");
+    Shader* treeShader = makeShader(treeText);
+    ASSERT_EQ(imposterShader, treeShader->GetDependency("BillboardShader"));
+    Mesh* quad = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    assets.push_back(quad);
+    quad->ResetToDefaults();
+    const Vector3f corners[4] = {Vector3f(-1, 0, 0), Vector3f(-1, 3, 0), Vector3f(1, 3, 0), Vector3f(1, 0, 0)};
+    quad->SetVertices(corners, 4);
+    const SInt32 triangles[6] = {0, 1, 2, 2, 3, 0};
+    ASSERT_TRUE(quad->SetTrianglesFromScript(triangles, 6));
+    quad->RecalculateBounds();
+    ShaderPropertyName colorName;
+    colorName.Init("_Color");
+    const ColorRGBAf colours[2] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1)};
+    for (const ColorRGBAf& colour : colours)
+    {
+        Corva::Material* bark = Corva::Material::CreateMaterial(*treeShader, 0);
+        assets.push_back(bark);
+        bark->SetColor(colorName.index, colour);
+        Corva::GameObject& prefab = MakeObject("tree prefab", Vector3f(0, 0, 0));
+        auto* filter =
+            static_cast<MeshFilter*>(Object::Produce(MeshFilter::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        filter->ResetToDefaults();
+        prefab.AddComponentInternal(*filter);
+        filter->SetSharedMesh(PPtr<Mesh>(quad));
+        auto* renderer =
+            static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+        renderer->ResetToDefaults();
+        prefab.AddComponentInternal(*renderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialEntry(PPtr<Corva::Material>(bark), 0);
+        TreePrototype prototype;
+        prototype.prefab = PPtr<Corva::GameObject>(&prefab);
+        data.GetTreeDatabase().GetTreePrototypes().push_back(prototype);
+    }
+    data.OnAfterLoad(0);
+    std::vector<TreePrototypeData>& prototypes = data.GetTreeDatabase().GetPrototypeData();
+    ASSERT_EQ(2u, prototypes.size());
+    ASSERT_NEAR(1.9f / 3.0f, prototypes[0].aspectRatio, 1e-6f);
+
+    ImposterRenderTexture imposter(data.GetTreeDatabase());
+    ASSERT_TRUE(imposter.IsEnabled());
+    ASSERT_NE(nullptr, imposter.GetTexture());
+    EXPECT_STREQ("Tree Imposter Texture", imposter.GetTexture()->GetName());
+    EXPECT_EQ(256, imposter.GetWidth());
+    EXPECT_EQ(256, imposter.GetTexture()->GetWidth());
+    EXPECT_EQ(256, imposter.GetTexture()->GetHeight());
+    EXPECT_FALSE(imposter.GetTexture()->GetMipMap()) << "no mip maps on the ES devices";
+    ASSERT_NE(nullptr, imposter.GetCamera());
+    EXPECT_EQ(0u, imposter.GetCamera()->GetCullingMask());
+    EXPECT_FALSE(imposter.GetCamera()->GetEnabled());
+    EXPECT_STREQ("Imposter Camera", imposter.GetCamera()->GetGameObject()->GetName());
+
+    auto readAtlas = [&]() {
+        RenderTexture* atlas = imposter.GetTexture();
+        RenderTexture::SetActive(atlas);
+        std::vector<UInt8> pixels(256u * 256u * 4u);
+        ImageReference image(256, 256, 256 * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(GetGfxDevice().ReadbackImage(image, 0, 0, 256, 256, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        return pixels;
+    };
+    auto at = [](const std::vector<UInt8>& pixels, int x, int y) {
+        const size_t i = ((size_t)y * 256u + (size_t)x) * 4u;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    PlaceCamera(Vector3f(0, 5, -20), Vector3f(0, 0, 0));
+    RenderFrame();
+    EXPECT_FALSE(imposter.UpdateImposters(*camera)) << "the same texture stays";
+    std::vector<UInt8> pixels = readAtlas();
+    // The rectangles: share = 256 a / sum of (256 a + 1), each (offset + 1/256, 0, share - 2/256, 1).
+    // Every column more than a texel from a rectangle's edge shows the prototype or the background
+    // (0.2, 0.2, 0.2).
+    const double a = 1.9 / 3.0, sum = 2.0 * (256.0 * a + 1.0), share = 256.0 * a / sum;
+    const double edges[2][2] = {{1.0 / 256.0, share - 1.0 / 256.0}, {share + 1.0 / 256.0, 2.0 * share - 1.0 / 256.0}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const Rectf& r = imposter.GetRects()[(size_t)i];
+        EXPECT_NEAR(edges[i][0], r.x, 1e-6);
+        EXPECT_NEAR(edges[i][1] - edges[i][0], r.width, 1e-6);
+        EXPECT_EQ(0.0f, r.y);
+        EXPECT_EQ(1.0f, r.height);
+    }
+    const std::vector<int> background{51, 51, 51};
+    const std::vector<int> red{255, 0, 0}, green{0, 255, 0};
+    int checked = 0;
+    for (int x = 0; x < 256; ++x)
+    {
+        const double centre = (x + 0.5) / 256.0;
+        const std::vector<int>* expected = &background;
+        bool nearEdge = false;
+        for (int i = 0; i < 2; ++i)
+        {
+            if (centre > edges[i][0] && centre < edges[i][1])
+                expected = i == 0 ? &red : &green;
+            nearEdge = nearEdge || std::fabs(centre - edges[i][0]) < 1.0 / 256 || std::fabs(centre - edges[i][1]) < 1.0 / 256;
+        }
+        if (nearEdge)
+            continue;
+        ++checked;
+        for (int y : {2, 128, 253})
+            EXPECT_EQ(*expected, at(pixels, x, y)) << "column " << x << " row " << y;
+    }
+    EXPECT_GT(checked, 240);
+
+    // A new colour reaches the atlas only when the camera turns by 0.1 degree or more.
+    prototypes[0].colors[0] = ColorRGBAf(0, 0, 1, 1);
+    PlaceCamera(Vector3f(0, 5, -20), Vector3f(0, 0.05f, 0));
+    imposter.UpdateImposters(*camera);
+    EXPECT_EQ(red, at(readAtlas(), 64, 128)) << "0.05 degree keeps the pictures";
+    PlaceCamera(Vector3f(0, 5, -20), Vector3f(0, 0.2f, 0));
+    imposter.UpdateImposters(*camera);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), at(readAtlas(), 64, 128)) << "0.2 degree draws them again";
+    // The imposter camera turned with the rendering camera: its right axis is the camera's.
+    const Vector3f right = camera->GetGameObject()->GetTransform()->TransformDirection(Vector3f(1, 0, 0));
+    EXPECT_NEAR(right.x, imposter.GetCameraMatrix().m_Data[0], 1e-5f);
+    EXPECT_NEAR(right.z, imposter.GetCameraMatrix().m_Data[2], 1e-5f);
 }
