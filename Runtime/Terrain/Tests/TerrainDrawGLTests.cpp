@@ -1064,6 +1064,42 @@ void main() { _glesFragColor = _Color; }
 })";
 } // namespace
 
+namespace
+{
+// The imposter pictures: one colour, the prototype's, everywhere its mesh covers.
+const char* kImposterShader = R"(Shader "Test/TreeImposter" {
+    Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = vec4(_Color.rgb, 1.0); }
+#endif
+" }
+            SubProgram "gles3 " { Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(_Color.rgb, 1.0); }
+#endif
+" } } } }
+    Fallback Off
+})";
+} // namespace
+
 TEST_F(TerrainDrawGL, TreeLightSlotsTakeTheFirstFourDirectionalLightsInTheirColourSpace)
 {
     Prepare();
@@ -1141,10 +1177,29 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     Texture2D& blue = FlatTexture(0, 0, 255);
     TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
 
-    // The tree: a quad 2 wide and 3 high standing in the x-y plane on its base.
+    // The tree: a quad 2 wide and 3 high standing in the x-y plane on its base; its shader names
+    // the imposter shader as its billboard shader through the script mapper.
+    auto* mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::ClassID, 0, kMemManager, kCreateAndRegister));
+    SetGlobalManager(kScriptMapperSlot, mapper);
+    struct MapperScope
+    {
+        ScriptMapper* mapper;
+        ~MapperScope()
+        {
+            SetGlobalManager(kScriptMapperSlot, nullptr);
+            DestroySingleObject(mapper);
+        }
+    } mapperScope{mapper};
+    Shader* imposterShader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    assets.push_back(imposterShader);
+    ASSERT_TRUE(imposterShader->SetScriptText(kImposterShader, true));
+    mapper->AddShader(imposterShader);
+    std::string treeText = kTreeShader;
+    treeText.replace(treeText.rfind("Fallback Off"), 12,
+                     "Dependency \"BillboardShader\" = \"Test/TreeImposter\"\n    Fallback Off");
     Shader* treeShader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
     assets.push_back(treeShader);
-    ASSERT_TRUE(treeShader->SetScriptText(kTreeShader, true));
+    ASSERT_TRUE(treeShader->SetScriptText(treeText, true));
     Corva::Material* bark = Corva::Material::CreateMaterial(*treeShader, 0);
     assets.push_back(bark);
     ShaderPropertyName colorName;
@@ -1182,6 +1237,10 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     TreeInstance far = near;
     far.position = Vector3f(40.0f / 64, 0, 56.0f / 64);
     trees.GetInstances().push_back(far);
+    // Between the billboard start and the tree distance: a billboard.
+    TreeInstance billboard = near;
+    billboard.position = Vector3f(20.0f / 64, 0, 34.0f / 64);
+    trees.GetInstances().push_back(billboard);
 
     // Grass: 4 x 4 patches of 8 x 8 samples, two quads a sample in patch (1, 0) only.
     DetailDatabase& details = data.GetDetailDatabase();
@@ -1216,7 +1275,23 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     ExpectColour(PixelAt(Vector3f(44.0f, 5.7f, 20.0f)), tree, "inside the scaled height");
     const std::vector<int> beside = PixelAt(Vector3f(44.0f + 1.7f, 3.0f, 20.0f));
     EXPECT_FALSE(beside[0] > 200 && beside[1] > 100 && beside[2] < 50) << "beyond the scaled width";
-    // The far tree (86 away) is beyond the billboard start without imposters: nothing there.
+    // The billboard (64.1 away): a quad across the imposter camera's right and up axes (those of
+    // the rendering camera: right (1, 0, 0), up (0, cos 40, sin 40)) from the tree's base, 1.5 x 1.9
+    // wide and 2 x 3 high, showing the tree's picture times its colour.
+    const Vector3f base(20.0f, 0.0f, 34.0f);
+    const double pitch = 40.0 * kPi / 180.0;
+    const Vector3f up(0.0f, (float)std::cos(pitch), (float)std::sin(pitch));
+    for (float across : {-1.1f, 0.0f, 1.1f})
+        for (float along : {1.0f, 3.0f, 5.0f})
+            ExpectColour(PixelAt(base + Vector3f(across, 0, 0) + up * along), tree,
+                         "the billboard at " + std::to_string(across) + ", " + std::to_string(along));
+    for (const Vector3f& outside : {base + Vector3f(1.8f, 0, 0) + up * 3.0f, base + Vector3f(-1.8f, 0, 0) + up * 3.0f,
+                                    base + up * 6.6f})
+    {
+        const std::vector<int> p = PixelAt(outside);
+        EXPECT_FALSE(p[0] > 200 && p[1] > 100 && p[2] < 50) << "outside the billboard";
+    }
+    // The far tree (86 away) is beyond the tree distance: nothing there.
     const std::vector<int> farPixel = PixelAt(Vector3f(40.0f, 2.0f, 56.0f));
     EXPECT_FALSE(farPixel[0] > 200 && farPixel[1] > 100 && farPixel[2] < 50) << "the far tree is not drawn";
 
@@ -1396,41 +1471,6 @@ TEST_F(TerrainDrawGL, DetailWindowCollectModeDensityAndCameraAxes)
     }
 }
 
-namespace
-{
-// The imposter pictures: one colour, the prototype's, everywhere its mesh covers.
-const char* kImposterShader = R"(Shader "Test/TreeImposter" {
-    Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
-    SubShader { Pass { Cull Off
-        Program "vp" {
-            SubProgram "gles " { Bind "vertex" Vertex
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragColor = vec4(_Color.rgb, 1.0); }
-#endif
-" }
-            SubProgram "gles3 " { Bind "vertex" Vertex
-"!!GLES3#version 300 es
-#ifdef VERTEX
-in highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-out lowp vec4 _glesFragColor;
-void main() { _glesFragColor = vec4(_Color.rgb, 1.0); }
-#endif
-" } } } }
-    Fallback Off
-})";
-} // namespace
 
 TEST_F(TerrainDrawGL, ImposterAtlasHoldsEachPrototypeInItsRectangleAndRedrawsOnATurn)
 {
