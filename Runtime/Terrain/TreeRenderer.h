@@ -54,6 +54,8 @@ public:
     static void SubmitMeshTreeRenderer(SceneNode& entry, int layer, bool shadows, int lightmapIndex,
                                        const ShaderPropertyBlock& block);
     Corva::Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
+    // Trees drawn as billboards in the last frame: those of the visible nodes and the loose ones.
+    size_t GetBillboardCount() const;
     const ShaderPropertyBlock& GetBillboardProperties() const { return m_BillboardProperties; }
 
     // After the tree set or the prototypes changed: a fresh spatial tree and fresh renderers.
@@ -136,6 +138,7 @@ private:
     float m_SqrMeshDistance = 0.0f;
     float m_BillboardStart = 0.0f;
     int m_LightmapIndex = -1;
+    size_t m_LooseBillboardCount = 0;
     dynamic_array<Mesh*> m_LooseBillboardMeshes{kMemTerrain};
     ImposterRenderTexture* m_Imposter = nullptr;
     dynamic_array<int32_t> m_MeshTrees{kMemTerrain};

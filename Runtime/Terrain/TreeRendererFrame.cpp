@@ -234,6 +234,7 @@ void TreeRenderer::Render(Camera& camera, const dynamic_array<Light*>& lights, f
     for (TreeNode* node : m_VisibleNodes)
         for (Mesh* mesh : node->billboardMeshes)
             DrawBillboardMesh(*mesh, m_BillboardMaterial, layer, camera, m_BillboardProperties);
+    m_LooseBillboardCount = imposters ? billboards.size() : 0;
     if (imposters && !billboards.empty())
     {
         const size_t meshes = GenerateLooseBillboards(billboards);
@@ -306,6 +307,14 @@ void TreeRenderer::Render(Camera& camera, const dynamic_array<Light*>& lights, f
             SubmitMeshTreeRenderer(entry, layer, alpha >= 1.0f, lightmapIndex, block);
         }
     }
+}
+
+size_t TreeRenderer::GetBillboardCount() const
+{
+    size_t count = m_LooseBillboardCount;
+    for (const TreeNode* node : m_VisibleNodes)
+        count += node->trees.size();
+    return count;
 }
 
 void TreeRenderer::BindImposterTexture()
