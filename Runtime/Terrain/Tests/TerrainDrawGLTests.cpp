@@ -1334,6 +1334,33 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     EXPECT_NEAR(forward.y, squashPlane[1], 1e-6f);
     EXPECT_NEAR(forward.z, squashPlane[2], 1e-6f);
 
+    // The camera values every billboard draw shares: the imposter camera's axes (it turned with
+    // the rendering camera), the squash scale (0.1 below a pitch of 40 degrees), 1 - cos(pitch) and
+    // the squared tree distance.
+    const ShaderPropertyBlock& shared = treeRenderer->GetBillboardProperties();
+    const float* cameraRight = BlockVector(shared, "_TreeBillboardCameraRight");
+    const float* cameraUp = BlockVector(shared, "_TreeBillboardCameraUp");
+    const float* cameraFront = BlockVector(shared, "_TreeBillboardCameraFront");
+    const float* cameraPos = BlockVector(shared, "_TreeBillboardCameraPos");
+    const float* distances = BlockVector(shared, "_TreeBillboardDistances");
+    ASSERT_TRUE(cameraRight && cameraUp && cameraFront && cameraPos && distances);
+    const float* m = treeRenderer->GetImposter()->GetCameraMatrix().m_Data;
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(m[k], cameraRight[k]);
+        EXPECT_EQ(m[4 + k], cameraUp[k]);
+        EXPECT_EQ(m[8 + k], cameraFront[k]);
+    }
+    EXPECT_NEAR(1.0f, cameraRight[0], 1e-5f);
+    EXPECT_NEAR(std::cos(pitch), cameraUp[1], 1e-5);
+    EXPECT_NEAR(0.1f, cameraUp[3], 1e-6f) << "squash scale at 40 degrees";
+    EXPECT_NEAR(1.0 - std::cos(pitch), cameraPos[3], 1e-5) << "pitch term";
+    EXPECT_NEAR(32.0f, cameraPos[0], 1e-4f);
+    EXPECT_NEAR(30.0f, cameraPos[1], 1e-4f);
+    EXPECT_NEAR(-30.0f, cameraPos[2], 1e-4f);
+    EXPECT_EQ(70.0f * 70.0f, distances[0]);
+    EXPECT_EQ(1u, treeRenderer->GetBillboardCount()) << "the one tree between 60 and 70";
+
     // Grass: green where patch (1, 0) lies (x 16..32, z 0..16), none over the other patches.
     auto greenIn = [&](float x0, float x1, float z0, float z1) {
         int green = 0;
