@@ -122,6 +122,20 @@ void DetailDatabase::SetupPrototypes()
     std::vector<Texture2D*> textures;
     RefreshPrototypeMeshes(textures);
     ValidatePatches();
+    if (m_Atlas && m_AtlasFromLoadingThread)
+    {
+        m_AtlasFromLoadingThread = false;
+        // Packed on the loading thread: registered, set up and uploaded here with its rectangles.
+        AssignRuntimeInstanceID(*m_Atlas);
+        m_AtlasID = m_Atlas->GetInstanceID();
+        m_Atlas->SetHideFlags(13);
+        m_Atlas->SetWrapMode(1);
+        const std::vector<Rectf> rects = m_AtlasRects;
+        RemapPrototypeUVs(rects);
+        m_Atlas->OnAfterLoad(0);
+        m_PrototypesDirty = false;
+        return;
+    }
     if (m_Atlas && FindInstanceID(m_AtlasID) != m_Atlas)
         m_Atlas = nullptr;
     if (!m_Atlas)

@@ -417,6 +417,47 @@ TEST_F(DetailPatches, PrototypeTexturesArePackedAndUVsMoveIntoTheirRectangles)
     }
 }
 
+TEST_F(DetailPatches, AnAtlasPackedOnTheLoadingThreadIsFinishedByTheFirstSetUp)
+{
+    Texture2D* red = CreateTexture2D(kMemTexture);
+    owned.push_back(red);
+    ASSERT_TRUE(red->InitTexture(8, 8, kTexFormatRGBA32, 0, 1));
+    for (int i = 0; i < 64; ++i)
+    {
+        UInt8* pixel = red->GetRawImageData() + 4 * i;
+        pixel[0] = 200;
+        pixel[1] = pixel[2] = 10;
+        pixel[3] = 255;
+    }
+    AddQuadPrototype();
+    Details().GetDetailPrototypes()[0].prototypeTexture = PPtr<Texture2D>(red);
+    // A source that is no texture: no atlas is made on the loading thread.
+    Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(red));
+    Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(terrain->GetInstanceID()));
+    Details().GenerateTextureAtlasThreaded();
+    EXPECT_EQ(nullptr, Details().GetAtlasTexture());
+    Details().GetPreloadTextureAtlasData().resize_uninitialized(1);
+    Details().GenerateTextureAtlasThreaded();
+    Texture2D* atlas = Details().GetAtlasTexture();
+    ASSERT_NE(nullptr, atlas);
+    ASSERT_EQ(1u, Details().GetAtlasRects().size());
+    const Rectf packed = Details().GetAtlasRects()[0];
+    EXPECT_FLOAT_EQ(8.0f, packed.width * atlas->GetDataWidth());
+    // The first set-up registers it and moves the rebuilt quad's UVs into the packed rectangle.
+    Prepare();
+    EXPECT_EQ(atlas, Details().GetAtlasTexture()) << "the loading thread's atlas is kept";
+    EXPECT_EQ(atlas, FindInstanceID(atlas->GetInstanceID())) << "registered by the set-up";
+    const auto& uvs = Details().GetDetailPrototypes()[0].uvs;
+    ASSERT_EQ(4u, uvs.size());
+    EXPECT_FLOAT_EQ(packed.x + packed.width, uvs[2].x);
+    EXPECT_FLOAT_EQ(packed.y + packed.height, uvs[2].y);
+    std::vector<ColorRGBA32> pixels((size_t)atlas->GetDataWidth() * (size_t)atlas->GetDataHeight());
+    ASSERT_TRUE(atlas->GetPixels32(0, pixels.data()));
+    const int cx = (int)((packed.x + 0.5f * packed.width) * atlas->GetDataWidth());
+    const int cy = (int)((packed.y + 0.5f * packed.height) * atlas->GetDataHeight());
+    EXPECT_EQ(200, pixels[(size_t)cy * (size_t)atlas->GetDataWidth() + (size_t)cx].r);
+}
+
 // Counts and indices from a file are checked before anything is read with them.
 TEST_F(DetailPatches, DisagreeingPatchDataIsRefusedNamingTheAsset)
 {
