@@ -419,43 +419,58 @@ TEST_F(DetailPatches, PrototypeTexturesArePackedAndUVsMoveIntoTheirRectangles)
 
 TEST_F(DetailPatches, AnAtlasPackedOnTheLoadingThreadIsFinishedByTheFirstSetUp)
 {
-    Texture2D* red = CreateTexture2D(kMemTexture);
-    owned.push_back(red);
-    ASSERT_TRUE(red->InitTexture(8, 8, kTexFormatRGBA32, 0, 1));
-    for (int i = 0; i < 64; ++i)
+    auto flat = [&](int width, int height, UInt8 r) {
+        Texture2D* made = CreateTexture2D(kMemTexture);
+        owned.push_back(made);
+        EXPECT_TRUE(made->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        for (int i = 0; i < width * height; ++i)
+        {
+            UInt8* pixel = made->GetRawImageData() + 4 * i;
+            pixel[0] = r;
+            pixel[1] = pixel[2] = 10;
+            pixel[3] = 255;
+        }
+        return made;
+    };
+    Texture2D* sources[2] = {flat(8, 8, 200), flat(16, 8, 90)};
+    for (Texture2D* source : sources)
     {
-        UInt8* pixel = red->GetRawImageData() + 4 * i;
-        pixel[0] = 200;
-        pixel[1] = pixel[2] = 10;
-        pixel[3] = 255;
+        AddQuadPrototype();
+        Details().GetDetailPrototypes().back().prototypeTexture = PPtr<Texture2D>(source);
+        Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(source));
     }
-    AddQuadPrototype();
-    Details().GetDetailPrototypes()[0].prototypeTexture = PPtr<Texture2D>(red);
     // A source that is no texture: no atlas is made on the loading thread.
-    Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(red));
     Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(terrain->GetInstanceID()));
     Details().GenerateTextureAtlasThreaded();
     EXPECT_EQ(nullptr, Details().GetAtlasTexture());
-    Details().GetPreloadTextureAtlasData().resize_uninitialized(1);
+    Details().GetPreloadTextureAtlasData().resize_uninitialized(2);
     Details().GenerateTextureAtlasThreaded();
     Texture2D* atlas = Details().GetAtlasTexture();
     ASSERT_NE(nullptr, atlas);
-    ASSERT_EQ(1u, Details().GetAtlasRects().size());
-    const Rectf packed = Details().GetAtlasRects()[0];
-    EXPECT_FLOAT_EQ(8.0f, packed.width * atlas->GetDataWidth());
-    // The first set-up registers it and moves the rebuilt quad's UVs into the packed rectangle.
+    const std::vector<Rectf> packed = Details().GetAtlasRects();
+    ASSERT_EQ(2u, packed.size());
+    // The first set-up keeps that atlas, registers it and moves the rebuilt quads' UVs into the
+    // rectangles packed on the loading thread.
     Prepare();
     EXPECT_EQ(atlas, Details().GetAtlasTexture()) << "the loading thread's atlas is kept";
     EXPECT_EQ(atlas, FindInstanceID(atlas->GetInstanceID())) << "registered by the set-up";
-    const auto& uvs = Details().GetDetailPrototypes()[0].uvs;
-    ASSERT_EQ(4u, uvs.size());
-    EXPECT_FLOAT_EQ(packed.x + packed.width, uvs[2].x);
-    EXPECT_FLOAT_EQ(packed.y + packed.height, uvs[2].y);
     std::vector<ColorRGBA32> pixels((size_t)atlas->GetDataWidth() * (size_t)atlas->GetDataHeight());
     ASSERT_TRUE(atlas->GetPixels32(0, pixels.data()));
-    const int cx = (int)((packed.x + 0.5f * packed.width) * atlas->GetDataWidth());
-    const int cy = (int)((packed.y + 0.5f * packed.height) * atlas->GetDataHeight());
-    EXPECT_EQ(200, pixels[(size_t)cy * (size_t)atlas->GetDataWidth() + (size_t)cx].r);
+    for (int i = 0; i < 2; ++i)
+    {
+        const Rectf& r = packed[(size_t)i];
+        EXPECT_FLOAT_EQ((float)sources[i]->GetDataWidth(), r.width * atlas->GetDataWidth()) << "prototype " << i;
+        EXPECT_LT(r.width * r.height, 1.0f) << "two textures share the atlas";
+        const auto& uvs = Details().GetDetailPrototypes()[(size_t)i].uvs;
+        ASSERT_EQ(4u, uvs.size());
+        EXPECT_FLOAT_EQ(r.x, uvs[0].x) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.y, uvs[0].y) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.x + r.width, uvs[2].x) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.y + r.height, uvs[2].y) << "prototype " << i;
+        const int cx = (int)((r.x + 0.5f * r.width) * atlas->GetDataWidth());
+        const int cy = (int)((r.y + 0.5f * r.height) * atlas->GetDataHeight());
+        EXPECT_EQ(sources[i]->GetRawImageData()[0], pixels[(size_t)cy * (size_t)atlas->GetDataWidth() + (size_t)cx].r);
+    }
 }
 
 // Counts and indices from a file are checked before anything is read with them.
