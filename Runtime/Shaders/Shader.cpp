@@ -1,7 +1,5 @@
 #include "Runtime/Shaders/Shader.h"
 
-#include "Runtime/Shaders/Material.h"
-
 #include <atomic>
 #include <cstddef>
 
@@ -192,9 +190,11 @@ void Shader::DeleteDefaultRuntimeShader()
     Lumacrest::CleanupShaderSystem();
 }
 
-bool Shader::IsPassEnabledForQuality(int passIndex, const Corva::Material& material) const
+bool Shader::IsPassEnabledForQuality(int passIndex, const Corva::Material&) const
 {
-    return passIndex >= 0 && passIndex < material.GetPassCount();
+    if (m_RuntimeShader == nullptr || m_RuntimeShader->GetSubShaderCount() == 0)
+        return false;
+    return passIndex >= 0 && passIndex < m_RuntimeShader->GetSubShader(m_RuntimeShader->GetActiveSubShaderIndex()).GetPassCount();
 }
 
 bool Shader::IsSupported() const
