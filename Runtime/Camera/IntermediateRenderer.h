@@ -19,6 +19,8 @@ public:
     // The transform never changes.
     void RefreshTransformInfo() override {}
     int GetLayer() const override { return m_Layer; }
+    // For renderers kept across frames (the terrain's mesh trees), which take each frame's layer.
+    void SetLayer(int layer) { m_Layer = layer; }
     int GetMaterialCount() const override { return 1; }
     PPtr<Corva::Material> GetMaterial(int) const override { return m_Material; }
     int GetSubsetIndex(int index) const override { return index; }

@@ -70,6 +70,15 @@ void RenderTexture::Transfer(TransferFunction& transfer)
 
 bool RenderTexture::IsEnabled() { return GetGraphicsCaps().hasRenderToTexture; }
 
+namespace
+{
+int s_InternalUseCount = 0;
+}
+
+void RenderTexture::AdjustInternalUseCount(bool raise) { s_InternalUseCount += raise ? 1 : -1; }
+
+int RenderTexture::GetInternalUseCount() { return s_InternalUseCount; }
+
 RenderTexture* RenderTexture::GetActive() { return GetGfxDevice().GetActiveRenderTexture(); }
 
 int RenderTexture::CountLoadedRenderTextures() { return LoadedTextures().size_slow(); }

@@ -31,6 +31,10 @@ public:
 
     // Render textures work where the device renders into textures at all.
     static bool IsEnabled();
+    // Engine code that draws into render textures of its own for a while (the tree imposters)
+    // counts itself in and out; the count says how many such users are at work.
+    static void AdjustInternalUseCount(bool raise);
+    static int GetInternalUseCount();
 
     // Each refuses, logging why, while the texture is created.
     void SetWidth(int width);

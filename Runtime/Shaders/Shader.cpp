@@ -190,6 +190,13 @@ void Shader::DeleteDefaultRuntimeShader()
     Lumacrest::CleanupShaderSystem();
 }
 
+bool Shader::IsPassEnabledForQuality(int passIndex, const Corva::Material&) const
+{
+    if (m_RuntimeShader == nullptr || m_RuntimeShader->GetSubShaderCount() == 0)
+        return false;
+    return passIndex >= 0 && passIndex < m_RuntimeShader->GetSubShader(m_RuntimeShader->GetActiveSubShaderIndex()).GetPassCount();
+}
+
 bool Shader::IsSupported() const
 {
     return m_RuntimeShader != s_DefaultRuntimeShader;

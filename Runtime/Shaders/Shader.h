@@ -10,6 +10,11 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Objects/TextAsset.h"
 
+namespace Corva
+{
+class Material;
+}
+
 class ShaderChannelBindings;
 
 namespace Lumacrest
@@ -49,6 +54,9 @@ public:
 
     // False when the shader draws with the error shader's runtime shader.
     bool IsSupported() const;
+    // Whether the material's pass may draw at the current quality level. No pass of this system's
+    // shaders is limited by quality, so every pass the material's active sub-shader has may.
+    bool IsPassEnabledForQuality(int passIndex, const Corva::Material& material) const;
     void Parse(const std::string& text);
     void UpdateShadowPasses();
     Lumacrest::Pass* FindPassWithLightMode(int lightMode) const;

@@ -150,6 +150,9 @@ private:
     int m_PatchSamples = 8;
     dynamic_array<Vector3f> m_RandomRotations{kMemTerrain};
     Texture2D* m_Atlas = nullptr;
+    int m_AtlasID = 0;
+    // Packed on the loading thread and not registered yet.
+    bool m_AtlasFromLoadingThread = false;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;

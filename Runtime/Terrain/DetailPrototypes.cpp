@@ -6,6 +6,9 @@
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
+#include "Runtime/Core/Atlas/TexturePacking.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Graphics/PackableTexture2D.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/DetailDatabase.h"
@@ -119,5 +122,55 @@ void DetailDatabase::SetupPrototypes()
     std::vector<Texture2D*> textures;
     RefreshPrototypeMeshes(textures);
     ValidatePatches();
+    if (m_Atlas && m_AtlasFromLoadingThread)
+    {
+        m_AtlasFromLoadingThread = false;
+        // Packed on the loading thread: registered, set up and uploaded here with its rectangles.
+        AssignRuntimeInstanceID(*m_Atlas);
+        m_AtlasID = m_Atlas->GetInstanceID();
+        m_Atlas->SetHideFlags(13);
+        m_Atlas->SetWrapMode(1);
+        const std::vector<Rectf> rects = m_AtlasRects;
+        RemapPrototypeUVs(rects);
+        m_Atlas->OnAfterLoad(0);
+        m_PrototypesDirty = false;
+        return;
+    }
+    if (m_Atlas && FindInstanceID(m_AtlasID) != m_Atlas)
+        m_Atlas = nullptr;
+    if (!m_Atlas)
+    {
+        m_Atlas = CreateTexture2D(kMemTexture);
+        if (!m_Atlas)
+        {
+            m_PrototypesDirty = false;
+            return;
+        }
+        m_AtlasID = m_Atlas->GetInstanceID();
+        m_Atlas->SetHideFlags(13);
+        m_Atlas->InitTexture(2, 2, kTexFormatARGB32, 1, 1);
+        m_Atlas->SetWrapMode(1);
+    }
+    // The atlas reads as linear data when any source does.
+    int colorSpace = 0;
+    for (Texture2D* texture : textures)
+        if (texture && texture->GetStoredColorSpace() != 0)
+            colorSpace = 1;
+    m_Atlas->SetStoredColorSpaceNoApply(colorSpace);
+    std::vector<PackableTexture2D> views;
+    views.reserve(textures.size());
+    std::vector<PackableTexture*> sources(textures.size(), nullptr);
+    for (size_t i = 0; i < textures.size(); ++i)
+        if (textures[i])
+        {
+            views.emplace_back(*textures[i]);
+            sources[i] = &views.back();
+        }
+    std::vector<Rectf> rects(textures.size(), Rectf(0, 0, 0, 0));
+    PackableTexture2D atlas(*m_Atlas);
+    if (!textures.empty() && !PackTextures(atlas, 2048, (int)textures.size(), sources.data(), rects.data(), 0, true,
+                                           false))
+        rects.assign(textures.size(), Rectf(0, 0, 0, 0));
+    RemapPrototypeUVs(rects);
     m_PrototypesDirty = false;
 }

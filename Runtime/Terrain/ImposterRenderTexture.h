@@ -5,8 +5,15 @@
 
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 
+class Camera;
+namespace Corva
+{
+class GameObject;
+}
+class RenderTexture;
 class TreeDatabase;
 class TreePrototypeData;
 
@@ -19,6 +26,19 @@ public:
     static constexpr float kRerenderAngle = 0.0017453292f;
 
     explicit ImposterRenderTexture(TreeDatabase& database);
+    ~ImposterRenderTexture();
+    ImposterRenderTexture(const ImposterRenderTexture&) = delete;
+    ImposterRenderTexture& operator=(const ImposterRenderTexture&) = delete;
+
+    // Re-renders the pictures when the camera turned by 0.1 degree or more (or the atlas lost its
+    // surfaces); true when the atlas texture object was replaced.
+    bool UpdateImposters(Camera& camera);
+    // One prototype's imposter materials drawn into its rectangle of the atlas.
+    void RenderPrototype(const Rectf& rect, TreePrototypeData& prototype);
+    // The atlas: "Tree Imposter Texture", colour and depth, sRGB in linear space, no mip maps on
+    // the ES devices.
+    static RenderTexture* CreateImposterRenderTexture(int width, int height);
+    Camera* GetCamera() const { return m_Camera; }
 
     // The atlas width and each prototype's rectangle in normalized texture units.
     static int ComputeLayout(const std::vector<TreePrototypeData>& prototypes, std::vector<Rectf>& rects);
@@ -34,6 +54,11 @@ public:
     int GetWidth() const { return m_Width; }
     // Render textures were available and the atlas exists.
     bool IsEnabled() const { return m_Enabled; }
+    // What the device said of render textures when this imposter was made.
+    bool WereRenderTexturesAvailable() const { return m_RenderTexturesAvailable; }
+    RenderTexture* GetTexture() const { return m_Texture; }
+    // The imposter camera's camera-to-world matrix at the last render; identity before.
+    const Matrix4x4f& GetCameraMatrix() const { return m_CameraMatrix; }
     float GetLastPitch() const { return m_LastPitch; }
 
 private:
@@ -41,6 +66,13 @@ private:
     std::vector<Rectf> m_Rects;
     int m_Width = 0;
     bool m_Enabled = false;
+    bool m_RenderTexturesAvailable = false;
+    RenderTexture* m_Texture = nullptr;
+    int m_TextureID = 0;
+    Camera* m_Camera = nullptr;
+    Corva::GameObject* m_CameraObject = nullptr;
+    int m_CameraObjectID = 0;
+    Matrix4x4f m_CameraMatrix;
     float m_LastPitch;
     float m_LastYaw;
 };

@@ -19,6 +19,14 @@ extern "C" const unsigned char corva_terrain_first_pass_shader[];
 extern "C" const size_t corva_terrain_first_pass_shader_size;
 extern "C" const unsigned char corva_terrain_add_pass_shader[];
 extern "C" const size_t corva_terrain_add_pass_shader_size;
+extern "C" const unsigned char corva_terrain_billboard_tree_shader[];
+extern "C" const size_t corva_terrain_billboard_tree_shader_size;
+extern "C" const unsigned char corva_terrain_detail_billboard_shader[];
+extern "C" const size_t corva_terrain_detail_billboard_shader_size;
+extern "C" const unsigned char corva_terrain_detail_vertexlit_shader[];
+extern "C" const size_t corva_terrain_detail_vertexlit_shader_size;
+extern "C" const unsigned char corva_terrain_detail_waving_shader[];
+extern "C" const size_t corva_terrain_detail_waving_shader_size;
 
 namespace
 {
@@ -68,12 +76,30 @@ void CopyTemplate(Corva::Material& material, Corva::Material& templateMaterial)
 Shader* FindTerrainShader(const char* name)
 {
     const std::string wanted(name);
-    if (wanted == kFirstPassName)
-        return FindShaderOrEmbedded(name, s_FirstPassShader, corva_terrain_first_pass_shader,
-                                    corva_terrain_first_pass_shader_size);
-    if (wanted == kAddPassName)
-        return FindShaderOrEmbedded(name, s_AddPassShader, corva_terrain_add_pass_shader,
-                                    corva_terrain_add_pass_shader_size);
+    struct Embedded
+    {
+        const char* name;
+        int* cachedID;
+        const unsigned char* text;
+        const size_t* size;
+    };
+    static int s_BillboardTreeShader = 0, s_DetailBillboardShader = 0, s_DetailVertexlitShader = 0,
+               s_DetailWavingShader = 0;
+    const Embedded shaders[] = {
+        {kFirstPassName, &s_FirstPassShader, corva_terrain_first_pass_shader, &corva_terrain_first_pass_shader_size},
+        {kAddPassName, &s_AddPassShader, corva_terrain_add_pass_shader, &corva_terrain_add_pass_shader_size},
+        {"Hidden/TerrainEngine/BillboardTree", &s_BillboardTreeShader, corva_terrain_billboard_tree_shader,
+         &corva_terrain_billboard_tree_shader_size},
+        {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass", &s_DetailBillboardShader,
+         corva_terrain_detail_billboard_shader, &corva_terrain_detail_billboard_shader_size},
+        {"Hidden/TerrainEngine/Details/Vertexlit", &s_DetailVertexlitShader, corva_terrain_detail_vertexlit_shader,
+         &corva_terrain_detail_vertexlit_shader_size},
+        {"Hidden/TerrainEngine/Details/WavingDoublePass", &s_DetailWavingShader, corva_terrain_detail_waving_shader,
+         &corva_terrain_detail_waving_shader_size},
+    };
+    for (const Embedded& shader : shaders)
+        if (wanted == shader.name)
+            return FindShaderOrEmbedded(name, *shader.cachedID, shader.text, *shader.size);
     if (ScriptMapper* mapper = GetScriptMapperIfExists())
         if (Shader* shader = mapper->FindShader(wanted))
             return shader;

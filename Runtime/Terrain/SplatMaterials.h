@@ -51,6 +51,7 @@ private:
 };
 
 // The shader of the name from the game's data when the script mapper has it, else the engine's
-// own terrain shaders ("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "...-AddPass") and its
-// "Diffuse"; null for any other name the data lacks.
+// own terrain shaders ("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "...-AddPass", the tree
+// billboards' "Hidden/TerrainEngine/BillboardTree" and the three "Hidden/TerrainEngine/Details/..."
+// shaders) and its "Diffuse"; null for any other name the data lacks.
 Shader* FindTerrainShader(const char* name);

@@ -4,12 +4,14 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -32,7 +34,23 @@ void DestroyTreeRenderer(TreeRenderer* renderer)
     DeleteObjectWithLabel(renderer, kMemTerrain);
 }
 
-TerrainVegetationFactory g_VegetationFactory{&CreateTreeRenderer, &DestroyTreeRenderer, nullptr, nullptr};
+DetailRenderer* CreateDetailRenderer(TerrainInstance& terrain)
+{
+    if (!terrain.terrainData.Resolve())
+        return nullptr;
+    const Vector3f position = terrain.gameObject && terrain.gameObject->GetTransform()
+                                  ? terrain.gameObject->GetTransform()->GetPosition()
+                                  : terrain.position;
+    return NewObjectWithLabel<DetailRenderer>(kMemTerrain, terrain.terrainData, position, terrain.lightmapIndex);
+}
+
+void DestroyDetailRenderer(DetailRenderer* renderer)
+{
+    DeleteObjectWithLabel(renderer, kMemTerrain);
+}
+
+TerrainVegetationFactory g_VegetationFactory{&CreateTreeRenderer, &DestroyTreeRenderer, &CreateDetailRenderer,
+                                             &DestroyDetailRenderer};
 
 int TimeManagerFrameCount()
 {
@@ -184,6 +202,10 @@ void TerrainInstance::ApplyPendingChanges()
                 entry.trees->ReloadTrees();
     if (pendingChanges & kRebuildRenderers)
         for (TerrainCameraRenderers& entry : cameraRenderers)
+            if (entry.details)
+                entry.details->ReloadAllDetails();
+    if (pendingChanges & kRebuildRenderers)
+        for (TerrainCameraRenderers& entry : cameraRenderers)
             if (entry.terrain)
                 entry.terrain->ReloadAll();
     pendingChanges = 0;
@@ -198,6 +220,8 @@ void TerrainInstance::SetLightmapIndex(int index)
             entry.terrain->SetLightmapIndex(index);
         if (entry.trees)
             entry.trees->SetLightmapIndex(index);
+        if (entry.details)
+            entry.details->SetLightmapIndex(index);
     }
 }
 
@@ -246,12 +270,14 @@ bool TerrainManager::SampleHeight(Object* object, const Vector3f& terrainPositio
 
 void TerrainManager::CullAllTerrains(int layerMask)
 {
-    m_CulledTerrains.clear();
+    // A list of this call's own: drawing the trees renders the imposter camera, whose cull comes
+    // back here while this pass is still walking its terrains.
+    TerrainInstanceList culled;
     for (TerrainInstance* terrain : m_Terrains)
     {
         if ((((UInt32)layerMask >> (terrain->GetLayer() & 31)) & 1u) == 0)
             continue;
-        m_CulledTerrains.push_back(terrain);
+        culled.push_back(terrain);
         if (terrain->gameObject && terrain->gameObject->GetTransform())
         {
             const Vector3f now = terrain->gameObject->GetTransform()->GetPosition();
@@ -274,7 +300,7 @@ void TerrainManager::CullAllTerrains(int layerMask)
                                                      ? 3.4028235e38f
                                                      : terrain->basemapDistance);
     }
-    for (TerrainInstance* terrain : m_CulledTerrains)
+    for (TerrainInstance* terrain : culled)
     {
         TerrainRenderer* renderer = terrain->GetTerrainRenderer();
         if (renderer && (terrain->drawFlags & TerrainInstance::kDrawHeightmap))
@@ -282,13 +308,13 @@ void TerrainManager::CullAllTerrains(int layerMask)
                                    CurrentRendererOf(terrain->rightNeighbor),
                                    CurrentRendererOf(terrain->bottomNeighbor));
     }
-    for (TerrainInstance* terrain : m_CulledTerrains)
+    for (TerrainInstance* terrain : culled)
     {
         TerrainRenderer* renderer = terrain->GetTerrainRenderer();
         if (renderer && (terrain->drawFlags & TerrainInstance::kDrawHeightmap))
             renderer->EnforceNeighborLOD();
     }
-    for (TerrainInstance* terrain : m_CulledTerrains)
+    for (TerrainInstance* terrain : culled)
     {
         TerrainCameraRenderers* entry = terrain->GetRenderers();
         if (!entry)
@@ -296,8 +322,20 @@ void TerrainManager::CullAllTerrains(int layerMask)
         if (terrain->drawFlags & TerrainInstance::kDrawHeightmap)
             entry->terrain->Render(entry->camera, terrain->GetLayer(), terrain->castShadows != 0,
                                    terrain->templateMaterial.Resolve());
-        // The detail and tree draws (with the directional lights of the terrain's layer) need the
-        // detail and tree renderers, which no entry holds yet.
+        if (!terrain->drawTreesAndFoliage)
+            continue;
+        const int layer = terrain->GetLayer();
+        if ((terrain->drawFlags & TerrainInstance::kDrawDetails) && terrain->detailDistance > 0.001f && entry->details)
+            entry->details->Render(*entry->camera, terrain->detailDistance, layer, (float)terrain->detailSetting,
+                                   terrain->detailFlag);
+        if ((terrain->drawFlags & TerrainInstance::kDrawTrees) && terrain->treeDistance > 0.001f && entry->trees)
+        {
+            dynamic_array<Light*> lights(kMemTempAlloc);
+            if (LightManager* manager = GetLightManager())
+                manager->GetLightsOfType(1, layer, lights);
+            entry->trees->Render(*entry->camera, lights, terrain->billboardStartDistance, terrain->treeDistance,
+                                 terrain->crossFadeLength, layer);
+        }
     }
 }
 
@@ -319,7 +357,6 @@ void TerrainManager::RemoveTerrain(TerrainInstance* terrain)
     auto found = std::find(m_Terrains.begin(), m_Terrains.end(), terrain);
     if (found != m_Terrains.end())
         m_Terrains.erase(found);
-    m_CulledTerrains.remove(terrain);
     if (m_ActiveTerrain == terrain)
         m_ActiveTerrain = nullptr;
 }

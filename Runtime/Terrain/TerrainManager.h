@@ -60,7 +60,7 @@ struct TerrainInstanceSettings
     float billboardStartDistance = 50.0f;
     float crossFadeLength = 5.0f;
     float detailDistance = 80.0f;
-    int detailSetting = 0;
+    float detailSetting = 1.0f;
     bool castShadows = true;
     bool drawTreesAndFoliage = true;
     bool detailFlag = false;
@@ -115,7 +115,7 @@ public:
     float billboardStartDistance;
     float crossFadeLength;
     float detailDistance;
-    int detailSetting;
+    float detailSetting;
     UInt8 castShadows;
     UInt8 drawTreesAndFoliage;
     UInt8 detailFlag;
@@ -155,7 +155,6 @@ public:
     void CollectTreeRenderers(CullResults& results) override;
 
 private:
-    TerrainInstanceList m_CulledTerrains;
     TerrainInstanceList m_Terrains;
     TerrainInstance* m_ActiveTerrain = nullptr;
 };

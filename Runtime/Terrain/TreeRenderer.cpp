@@ -15,12 +15,14 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeMeshIntermediateRenderer.h"
@@ -51,6 +53,20 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPositi
     m_TerrainPosition = terrainPosition;
     m_LightmapIndex = lightmapIndex;
     m_Imposter = NewObjectWithLabel<ImposterRenderTexture>(kMemTerrain, database);
+    Shader* shader = FindTerrainShader("Hidden/TerrainEngine/BillboardTree");
+    if (!shader)
+    {
+        LogEngineMessage("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
+                         "shader in Graphics settings.",
+                         0, __FILE__, __LINE__, kLogModeError, 0, 0);
+        shader = FindTerrainShader("Diffuse");
+    }
+    if (shader)
+    {
+        m_BillboardMaterial = Corva::Material::CreateMaterial(*shader, 13);
+        m_BillboardMaterialID = m_BillboardMaterial ? m_BillboardMaterial->GetInstanceID() : 0;
+        BindImposterTexture();
+    }
     if (!database.GetInstances().empty() && !prototypes.empty())
         BuildTree();
 }
@@ -67,6 +83,10 @@ TreeRenderer::~TreeRenderer()
         DestroySingleObject(mesh);
     m_LooseBillboardMeshes.clear();
     ClearInstanceRenderers();
+    // The engine's cleanup may have taken the material already.
+    if (m_BillboardMaterial && FindInstanceID(m_BillboardMaterialID) == m_BillboardMaterial)
+        DestroySingleObject(m_BillboardMaterial);
+    m_BillboardMaterial = nullptr;
     DeleteObjectWithLabel(m_Imposter, kMemTerrain);
     DeleteObjectWithLabel(m_Root, kMemTerrain);
 }

@@ -10,8 +10,15 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Memory/LinearBlockAllocator.h"
+#include "Runtime/Shaders/PropertyBlocks/ShaderPropertyBlock.h"
 
+class Camera;
 class ImposterRenderTexture;
+class Light;
+namespace Corva
+{
+class Material;
+}
 struct Quaternionf;
 struct Vector4f;
 class Mesh;
@@ -31,6 +38,25 @@ public:
     ~TreeRenderer();
     TreeRenderer(const TreeRenderer&) = delete;
     TreeRenderer& operator=(const TreeRenderer&) = delete;
+
+    // One camera's frame: the distances, the cull, the light slots, the billboard draws and the
+    // properties of every mesh tree's renderers (the camera collects those afterwards).
+    void Render(Camera& camera, const dynamic_array<Light*>& lights, float billboardStart, float treeDistance,
+                float crossFadeLength, int layer);
+    // Up to four directional lights' directions and colours on the global sheet for the tree shaders.
+    static void PublishLights(const dynamic_array<Light*>& lights);
+    // The five camera vectors every billboard draw shares (left as they were without imposters).
+    void UpdateBillboardCameraProperties(Camera& camera);
+    // Queues a billboard mesh for the camera, reading the shared block itself.
+    static void DrawBillboardMesh(Mesh& mesh, Corva::Material* material, int layer, Camera& camera,
+                                  ShaderPropertyBlock& block);
+    // The frame's layer, shadows, lightmap index and a copy of block on one mesh-tree renderer.
+    static void SubmitMeshTreeRenderer(SceneNode& entry, int layer, bool shadows, int lightmapIndex,
+                                       const ShaderPropertyBlock& block);
+    Corva::Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
+    // Trees drawn as billboards in the last frame: those of the visible nodes and the loose ones.
+    size_t GetBillboardCount() const;
+    const ShaderPropertyBlock& GetBillboardProperties() const { return m_BillboardProperties; }
 
     // After the tree set or the prototypes changed: a fresh spatial tree and fresh renderers.
     void ReloadTrees();
@@ -98,8 +124,12 @@ private:
     void BuildTree();
     Vector3f GetTreeWorldPosition(int treeIndex) const;
     void SetBillboardIndices(Mesh& mesh, const int32_t* order, size_t count);
+    void BindImposterTexture();
 
     TreeDatabase* m_Database = nullptr;
+    Corva::Material* m_BillboardMaterial = nullptr;
+    int m_BillboardMaterialID = 0;
+    ShaderPropertyBlock m_BillboardProperties;
     Vector3f m_TerrainSize{0, 0, 0};
     Vector3f m_TerrainPosition{0, 0, 0};
     TreeNode* m_Root = nullptr;
@@ -108,6 +138,7 @@ private:
     float m_SqrMeshDistance = 0.0f;
     float m_BillboardStart = 0.0f;
     int m_LightmapIndex = -1;
+    size_t m_LooseBillboardCount = 0;
     dynamic_array<Mesh*> m_LooseBillboardMeshes{kMemTerrain};
     ImposterRenderTexture* m_Imposter = nullptr;
     dynamic_array<int32_t> m_MeshTrees{kMemTerrain};

@@ -70,6 +70,7 @@
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Terrain/TerrainCollider.h"
+#include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Tools/bundle-assemble/SampleAnimation.h"
 #include "Tools/bundle-assemble/SampleNavigation.h"
@@ -1399,8 +1400,118 @@ private:
                     return false;
                 trees.GetInstances().push_back(tree);
             }
+            if (entry.contains("treeGrid") &&
+                !TreeGridFrom(entry["treeGrid"], where + ".treeGrid", prototypes.size(), heightmap, trees))
+                return false;
+            if (entry.contains("details") && !DetailsFrom(entry["details"], where + ".details", terrain->GetDetailDatabase()))
+                return false;
             if (!m_Terrains.insert({name, terrain}).second)
                 return m_Description.Fail(where + ".name", "must be a name no other terrain has, got '" + name + "'");
+        }
+        return true;
+    }
+
+    // Rows of trees: count[0] x count[1] of one prototype evenly from "from" to "to" (normalised
+    // x and z over the terrain), standing on the heightmap, all of one width and height scale.
+    bool TreeGridFrom(const json& grid, const std::string& where, size_t prototypeCount, const Heightmap& heightmap,
+                      TreeDatabase& trees)
+    {
+        float from[2], to[2], count[2], prototype = 0, width = 1, height = 1;
+        if (!grid.is_object() || !grid.contains("from") || !grid.contains("to") || !grid.contains("count") ||
+            !m_Description.Floats(grid["from"], where + ".from", 2, from) ||
+            !m_Description.Floats(grid["to"], where + ".to", 2, to) ||
+            !m_Description.Floats(grid["count"], where + ".count", 2, count))
+            return m_Description.Fail(where, "needs from [x, z], to [x, z] and count [columns, rows]");
+        if (!OptionalNumber(grid, "prototype", where, prototype) || !OptionalNumber(grid, "widthScale", where, width) ||
+            !OptionalNumber(grid, "heightScale", where, height))
+            return false;
+        if (prototype != std::floor(prototype) || prototype < 0 || prototype >= float(prototypeCount))
+            return m_Description.Fail(where + ".prototype", "must be the index of a tree prototype");
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            if (count[axis] != std::floor(count[axis]) || count[axis] < 1 || count[axis] > 200)
+                return m_Description.Fail(where + ".count", "must be whole numbers of 1 to 200");
+            if (!(from[axis] >= 0 && from[axis] <= 1 && to[axis] >= 0 && to[axis] <= 1))
+                return m_Description.Fail(where, "from and to must lie on the terrain (0..1)");
+        }
+        const int columns = int(count[0]), rows = int(count[1]);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+            {
+                TreeInstance tree;
+                const float u = columns > 1 ? float(column) / float(columns - 1) : 0.0f;
+                const float v = rows > 1 ? float(row) / float(rows - 1) : 0.0f;
+                const float x = from[0] + (to[0] - from[0]) * u, z = from[1] + (to[1] - from[1]) * v;
+                tree.position = Vector3f(x, heightmap.GetInterpolatedHeight(x, z) / heightmap.GetSize().y, z);
+                tree.index = int(prototype);
+                tree.widthScale = width;
+                tree.heightScale = height;
+                trees.GetInstances().push_back(tree);
+            }
+        return true;
+    }
+
+    // One grass layer of the description's texture: patchCount x patchCount patches of samples x
+    // samples counts, "count" in every sample inside each area (normalised from/to over the
+    // terrain) and none elsewhere.
+    bool DetailsFrom(const json& details, const std::string& where, DetailDatabase& database)
+    {
+        float patchCount = 4, samples = 8, width[2] = {1, 1}, height[2] = {1, 1}, healthy[4] = {255, 255, 255, 255},
+              dry[4] = {255, 255, 255, 255};
+        if (!details.is_object() || !details.contains("texture") || !details["texture"].is_string())
+            return m_Description.Fail(where + ".texture", "must name a texture of the description");
+        auto texture = m_Textures.find(details["texture"].get<std::string>());
+        if (texture == m_Textures.end())
+            return m_Description.Fail(where + ".texture", "must name a texture of the description");
+        if (!OptionalNumber(details, "patchCount", where, patchCount) || !OptionalNumber(details, "samples", where, samples) ||
+            (details.contains("width") && !m_Description.Floats(details["width"], where + ".width", 2, width)) ||
+            (details.contains("height") && !m_Description.Floats(details["height"], where + ".height", 2, height)) ||
+            (details.contains("healthyColor") &&
+             !m_Description.Floats(details["healthyColor"], where + ".healthyColor", 4, healthy)) ||
+            (details.contains("dryColor") && !m_Description.Floats(details["dryColor"], where + ".dryColor", 4, dry)))
+            return false;
+        if (patchCount != std::floor(patchCount) || patchCount < 1 || patchCount > 64 || samples != std::floor(samples) ||
+            samples < 1 || samples > 64)
+            return m_Description.Fail(where, "patchCount and samples must be whole numbers of 1 to 64");
+        DetailPrototype prototype;
+        prototype.prototypeTexture = PPtr<Texture2D>(texture->second->GetInstanceID());
+        prototype.renderMode = DetailDatabase::kBillboardGrass;
+        prototype.minWidth = width[0];
+        prototype.maxWidth = width[1];
+        prototype.minHeight = height[0];
+        prototype.maxHeight = height[1];
+        prototype.healthyColor = ColorRGBAf(healthy[0] / 255, healthy[1] / 255, healthy[2] / 255, healthy[3] / 255);
+        prototype.dryColor = ColorRGBAf(dry[0] / 255, dry[1] / 255, dry[2] / 255, dry[3] / 255);
+        database.GetDetailPrototypes().push_back(std::move(prototype));
+        const int n = int(patchCount), side = int(samples), grid = n * side;
+        database.SetPatchLayout(n, side);
+        database.GetPatches().assign(size_t(n) * size_t(n), DetailPatch());
+        const json& areas = List(details, "areas");
+        for (size_t a = 0; a < areas.size(); ++a)
+        {
+            const std::string at = where + ".areas[" + std::to_string(a) + "]";
+            float from[2], to[2], count = 1;
+            if (!areas[a].is_object() || !areas[a].contains("from") || !areas[a].contains("to") ||
+                !m_Description.Floats(areas[a]["from"], at + ".from", 2, from) ||
+                !m_Description.Floats(areas[a]["to"], at + ".to", 2, to) || !OptionalNumber(areas[a], "count", at, count))
+                return m_Description.Fail(at, "needs from [x, z] and to [x, z]");
+            if (count != std::floor(count) || count < 0 || count > 255)
+                return m_Description.Fail(at + ".count", "must be a whole number of 0 to 255");
+            // Sample (gx, gz) of the terrain's grid is inside when its cell's centre is.
+            for (int gz = 0; gz < grid; ++gz)
+                for (int gx = 0; gx < grid; ++gx)
+                {
+                    const float u = (float(gx) + 0.5f) / float(grid), v = (float(gz) + 0.5f) / float(grid);
+                    if (u < from[0] || u > to[0] || v < from[1] || v > to[1])
+                        continue;
+                    DetailPatch& patch = database.GetPatches()[size_t(gx / side) + size_t(gz / side) * size_t(n)];
+                    if (patch.numberOfObjects.empty())
+                    {
+                        patch.layerIndices.push_back(0);
+                        patch.numberOfObjects.resize_initialized(size_t(side) * size_t(side), 0);
+                    }
+                    patch.numberOfObjects[size_t(gz % side) * size_t(side) + size_t(gx % side)] = UInt8(count);
+                }
         }
         return true;
     }
@@ -1412,7 +1523,8 @@ private:
         if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_string() ||
             m_Terrains.find(entry["data"].get<std::string>()) == m_Terrains.end())
             return m_Description.Fail(where + ".data", "must name a terrain of the description");
-        for (const char* key : {"pixelError", "basemapDistance", "lodLimit"})
+        for (const char* key : {"pixelError", "basemapDistance", "lodLimit", "billboardStartDistance", "treeDistance",
+                                "crossFadeLength", "detailDistance", "detailDensity"})
         {
             float value = 0;
             if (!OptionalNumber(entry, key, where, value))

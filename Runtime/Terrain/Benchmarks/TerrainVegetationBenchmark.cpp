@@ -1,4 +1,8 @@
-// The vegetation's per-frame and per-patch costs against plain baselines in the same run:
+// The vegetation's per-frame and per-patch costs against plain baselines in the same run, on the
+// real GL ES 3.0 device (llvmpipe, surfaceless) so that billboards and imposters are live:
+// - TreeRenderFrame: TreeRenderer::Render plus CollectTreeRenderers for 10,000 trees with a camera
+//   in the middle, the queued billboard draws emptied each time; with billboard start 0 (no mesh
+//   trees) and with 50 and a cross-fade of 5 (mesh trees' cost apart, by the difference);
 // - the tree cull and collection for 10,000 trees with the camera in the middle of the terrain,
 //   against a loop over the same trees that computes each squared horizontal distance and
 //   appends the index; once with the mesh distance 0 (every tree beyond it) and once with the
@@ -7,9 +11,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
+
+#include "Platform/Graphics/HeadlessBackBuffer.h"
+#include "Platform/Graphics/HeadlessGLContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Camera/Culling/IntermediateRendererList.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/GLES30/RenderTargetsGLES30.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Math/Plane.h"
@@ -26,16 +48,63 @@ namespace
 constexpr float kSize = 1024.0f;
 constexpr int kTrees = 10000;
 
+constexpr int kWidth = 512;
+constexpr int kHeight = 384;
+
 struct World
 {
+    std::unique_ptr<HeadlessGLContext> context;
+    std::unique_ptr<HeadlessBackBuffer> back;
     TerrainData* terrain = nullptr;
     TerrainTesting::ShaderScope* shaders = nullptr;
     TreeRenderer* trees = nullptr;
     Texture2D* texture = nullptr;
+    Camera* camera = nullptr;
 
     World()
     {
+        setenv("EGL_PLATFORM", "surfaceless", 0);
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
+        context = std::make_unique<HeadlessGLContext>(3);
+        if (!context->Valid())
+        {
+            std::fprintf(stderr, "no GL context: %s\n", context->Error().c_str());
+            std::exit(1);
+        }
+        SetGfxDevice(CreateGfxDeviceGLES30());
+        back = std::make_unique<HeadlessBackBuffer>(kWidth, kHeight);
+        const RenderSurfaceHandle color = CreateExternalColorSurfaceGLES3(RenderSurfaceHandle(), 0,
+                                                                          back->ColorRenderbuffer(), kWidth, kHeight,
+                                                                          true, 1, true);
+        const RenderSurfaceHandle depth = CreateExternalDepthSurfaceGLES3(
+            RenderSurfaceHandle(), 0, back->DepthStencilRenderbuffer(), kWidth, kHeight, true, 1, true);
+        SetExternalRenderTargetGLES3(color, depth, back->Framebuffer());
+        SetBackBufferSurfacesGLES3(color, depth);
+        RegisterRenderTextureClass();
+        RegisterCameraClass();
+        RegisterLightClass();
         TerrainTesting::EnsureTerrainEngine();
+        GameObjectTesting::EnsureEngineInitialized();
+        Object::InitializeAllClasses();
+        Camera::InitializeClass();
+        GetMessageHandler()->Initialize();
+        Lumacrest::InitShaderSystem();
+        InstallRenderManager();
+        CreateCullingScene();
+        CreateRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, float(kWidth), float(kHeight)));
+        GetGfxDevice().SetViewport(0, 0, kWidth, kHeight);
+        Corva::GameObject& cameraObject = GameObjectTesting::MakeGameObject("camera", false);
+        camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        camera->ResetToDefaults();
+        cameraObject.AddComponentInternal(*camera);
+        camera->SetFov(60.0f);
+        camera->SetNear(0.3f);
+        camera->SetFar(5000.0f);
+        GameObjectTesting::TransformOf(cameraObject).SetLocalPosition(Vector3f(kSize / 2, 10, kSize / 2));
+        GameObjectTesting::TransformOf(cameraObject).SetLocalEulerAngles(Vector3f(5, 30, 0));
+        cameraObject.Activate();
+        GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
         shaders = new TerrainTesting::ShaderScope();
         Shader* shader = shaders->MakeShader(R"(Shader "Bench/Bark" { SubShader { Pass { } } })");
         terrain = &TerrainTesting::NewTerrainData("Bench", 129, 129, 0, Vector3f(kSize / 128, 100, kSize / 128),
@@ -116,6 +185,41 @@ void TreeCullAndCollect(benchmark::State& state, float meshDistance)
                                                                        benchmark::Counter::kInvert);
 }
 
+// The frame as the terrain manager runs it for a camera, then the camera's collection.
+void TreeRenderFrame(benchmark::State& state, float billboardStart, float crossFade)
+{
+    World& world = GetWorld();
+    TreeRenderer& renderer = *world.trees;
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    dynamic_array<SceneNode> entries(kMemTerrain);
+    dynamic_array<AABB> bounds(kMemTerrain);
+    IntermediateRendererList& queued = world.camera->GetIntermediateRenderers();
+    GetGfxDevice().BeginFrame();
+    for (auto _ : state)
+    {
+        entries.resize_uninitialized(0);
+        bounds.resize_uninitialized(0);
+        renderer.Render(*world.camera, lights, billboardStart, 5000.0f, crossFade, 0);
+        renderer.CollectTreeRenderers(entries, bounds);
+        benchmark::DoNotOptimize(entries.data());
+        queued.Resize(0);
+    }
+    GetGfxDevice().EndFrame();
+    state.counters["meshTrees"] = (double)renderer.GetMeshTrees().size();
+    state.counters["billboards"] = (double)renderer.GetBillboardCount();
+    state.counters["ns/tree"] = benchmark::Counter((double)kTrees, benchmark::Counter::kIsIterationInvariantRate |
+                                                                       benchmark::Counter::kInvert);
+}
+
+void BM_TreeRenderFrameNoMeshTrees(benchmark::State& state)
+{
+    TreeRenderFrame(state, 0.0f, 0.0f);
+}
+void BM_TreeRenderFrameStart50Fade5(benchmark::State& state)
+{
+    TreeRenderFrame(state, 50.0f, 5.0f);
+}
+
 void BM_TreeCullAllBeyondMeshDistance(benchmark::State& state)
 {
     TreeCullAndCollect(state, 0.0f);
@@ -179,6 +283,8 @@ void BM_DetailPatchMemcpy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TreePlainDistanceLoop);
+BENCHMARK(BM_TreeRenderFrameNoMeshTrees);
+BENCHMARK(BM_TreeRenderFrameStart50Fade5);
 BENCHMARK(BM_TreeCullAllBeyondMeshDistance);
 BENCHMARK(BM_TreeCullMeshDistance55);
 BENCHMARK(BM_DetailPatchMemcpy);

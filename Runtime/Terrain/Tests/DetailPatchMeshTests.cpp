@@ -63,6 +63,8 @@ protected:
     {
         DestroySingleObject(terrain);
         DestroySingleObject(texture);
+        for (Texture2D* made : owned)
+            DestroySingleObject(made);
         for (Mesh* mesh : meshes)
             DestroySingleObject(mesh);
     }
@@ -109,6 +111,7 @@ protected:
     TerrainData* terrain = nullptr;
     Texture2D* texture = nullptr;
     std::vector<Mesh*> meshes;
+    std::vector<Texture2D*> owned;
 };
 } // namespace
 
@@ -333,23 +336,140 @@ TEST_F(DetailPatches, PrototypesWithoutTheirPiecesContributeNothing)
     EXPECT_TRUE(Details().GetDetailPrototypes()[1].vertices.empty());
 }
 
-TEST_F(DetailPatches, UVsMoveIntoTheAtlasRectangles)
+TEST_F(DetailPatches, PrototypeTexturesArePackedAndUVsMoveIntoTheirRectangles)
 {
+    // Two textures of their own colours and sizes, and a prototype whose texture is missing.
+    auto flat = [&](int width, int height, UInt8 r, UInt8 g, UInt8 b) {
+        Texture2D* made = CreateTexture2D(kMemTexture);
+        owned.push_back(made);
+        EXPECT_TRUE(made->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        for (int i = 0; i < width * height; ++i)
+        {
+            UInt8* pixel = made->GetRawImageData() + 4 * i;
+            pixel[0] = r;
+            pixel[1] = g;
+            pixel[2] = b;
+            pixel[3] = 255;
+        }
+        return made;
+    };
+    Texture2D* red = flat(8, 8, 200, 10, 10);
+    Texture2D* blue = flat(16, 8, 10, 10, 200);
     AddQuadPrototype();
     AddQuadPrototype();
+    AddQuadPrototype();
+    Details().GetDetailPrototypes()[0].prototypeTexture = PPtr<Texture2D>(red);
+    Details().GetDetailPrototypes()[1].prototypeTexture = PPtr<Texture2D>(blue);
+    Details().GetDetailPrototypes()[2].prototypeTexture = PPtr<Texture2D>();
     Prepare();
-    Details().RemapPrototypeUVs({Rectf(0.5f, 0.25f, 0.5f, 0.5f), Rectf(0, 0, 0, 0)});
-    const auto& first = Details().GetDetailPrototypes()[0].uvs;
-    const Vector2f expected[4] = {{0.5f, 0.25f}, {0.5f, 0.75f}, {1.0f, 0.75f}, {1.0f, 0.25f}};
-    for (int i = 0; i < 4; ++i)
+    Texture2D* atlas = Details().GetAtlasTexture();
+    ASSERT_NE(nullptr, atlas);
+    const std::vector<Rectf>& rects = Details().GetAtlasRects();
+    ASSERT_EQ(3u, rects.size());
+    const int width = atlas->GetDataWidth(), height = atlas->GetDataHeight();
+    const Texture2D* sources[2] = {red, blue};
+    for (int i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(expected[i].x, first[i].x);
-        EXPECT_EQ(expected[i].y, first[i].y);
+        const Rectf& r = rects[(size_t)i];
+        // Unscaled: each rectangle is its texture's size in atlas texels, inside the atlas.
+        EXPECT_FLOAT_EQ(r.width * width, (float)sources[i]->GetDataWidth()) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.height * height, (float)sources[i]->GetDataHeight()) << "prototype " << i;
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x + r.width, 1.0f);
+        EXPECT_LE(r.y + r.height, 1.0f);
+        // The quad's UVs (0, 0), (0, 1), (1, 1), (1, 0) land on the rectangle's corners.
+        const auto& uvs = Details().GetDetailPrototypes()[(size_t)i].uvs;
+        ASSERT_EQ(4u, uvs.size());
+        const Vector2f expected[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height},
+                                      {r.x + r.width, r.y}};
+        for (int v = 0; v < 4; ++v)
+        {
+            EXPECT_FLOAT_EQ(expected[v].x, uvs[(size_t)v].x) << "prototype " << i << " vertex " << v;
+            EXPECT_FLOAT_EQ(expected[v].y, uvs[(size_t)v].y) << "prototype " << i << " vertex " << v;
+        }
+        // The atlas holds the texture's colour inside its rectangle.
+        std::vector<ColorRGBA32> pixels((size_t)width * (size_t)height);
+        ASSERT_TRUE(atlas->GetPixels32(0, pixels.data()));
+        const int cx = (int)((r.x + 0.5f * r.width) * width), cy = (int)((r.y + 0.5f * r.height) * height);
+        const ColorRGBA32 got = pixels[(size_t)cy * (size_t)width + (size_t)cx];
+        const UInt8* want = sources[i]->GetRawImageData();
+        EXPECT_EQ(want[0], got.r) << "prototype " << i;
+        EXPECT_EQ(want[1], got.g) << "prototype " << i;
+        EXPECT_EQ(want[2], got.b) << "prototype " << i;
     }
-    for (const Vector2f& uv : Details().GetDetailPrototypes()[1].uvs)
+    const Rectf& none = rects[2];
+    EXPECT_EQ(0.0f, none.x + none.y + none.width + none.height) << "no texture, the zero rectangle";
+    for (const Vector2f& uv : Details().GetDetailPrototypes()[2].uvs)
     {
         EXPECT_EQ(0.0f, uv.x);
         EXPECT_EQ(0.0f, uv.y);
+    }
+    // A rectangle given afresh maps the rebuilt quad the same way.
+    std::vector<Texture2D*> textures;
+    Details().RefreshPrototypeMeshes(textures);
+    Details().RemapPrototypeUVs({Rectf(0.5f, 0.25f, 0.5f, 0.5f), Rectf(0, 0, 0, 0)});
+    const Vector2f expected[4] = {{0.5f, 0.25f}, {0.5f, 0.75f}, {1.0f, 0.75f}, {1.0f, 0.25f}};
+    for (int v = 0; v < 4; ++v)
+    {
+        EXPECT_EQ(expected[v].x, Details().GetDetailPrototypes()[0].uvs[(size_t)v].x);
+        EXPECT_EQ(expected[v].y, Details().GetDetailPrototypes()[0].uvs[(size_t)v].y);
+    }
+}
+
+TEST_F(DetailPatches, AnAtlasPackedOnTheLoadingThreadIsFinishedByTheFirstSetUp)
+{
+    auto flat = [&](int width, int height, UInt8 r) {
+        Texture2D* made = CreateTexture2D(kMemTexture);
+        owned.push_back(made);
+        EXPECT_TRUE(made->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        for (int i = 0; i < width * height; ++i)
+        {
+            UInt8* pixel = made->GetRawImageData() + 4 * i;
+            pixel[0] = r;
+            pixel[1] = pixel[2] = 10;
+            pixel[3] = 255;
+        }
+        return made;
+    };
+    Texture2D* sources[2] = {flat(8, 8, 200), flat(16, 8, 90)};
+    for (Texture2D* source : sources)
+    {
+        AddQuadPrototype();
+        Details().GetDetailPrototypes().back().prototypeTexture = PPtr<Texture2D>(source);
+        Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(source));
+    }
+    // A source that is no texture: no atlas is made on the loading thread.
+    Details().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(terrain->GetInstanceID()));
+    Details().GenerateTextureAtlasThreaded();
+    EXPECT_EQ(nullptr, Details().GetAtlasTexture());
+    Details().GetPreloadTextureAtlasData().resize_uninitialized(2);
+    Details().GenerateTextureAtlasThreaded();
+    Texture2D* atlas = Details().GetAtlasTexture();
+    ASSERT_NE(nullptr, atlas);
+    const std::vector<Rectf> packed = Details().GetAtlasRects();
+    ASSERT_EQ(2u, packed.size());
+    // The first set-up keeps that atlas, registers it and moves the rebuilt quads' UVs into the
+    // rectangles packed on the loading thread.
+    Prepare();
+    EXPECT_EQ(atlas, Details().GetAtlasTexture()) << "the loading thread's atlas is kept";
+    EXPECT_EQ(atlas, FindInstanceID(atlas->GetInstanceID())) << "registered by the set-up";
+    std::vector<ColorRGBA32> pixels((size_t)atlas->GetDataWidth() * (size_t)atlas->GetDataHeight());
+    ASSERT_TRUE(atlas->GetPixels32(0, pixels.data()));
+    for (int i = 0; i < 2; ++i)
+    {
+        const Rectf& r = packed[(size_t)i];
+        EXPECT_FLOAT_EQ((float)sources[i]->GetDataWidth(), r.width * atlas->GetDataWidth()) << "prototype " << i;
+        EXPECT_LT(r.width * r.height, 1.0f) << "two textures share the atlas";
+        const auto& uvs = Details().GetDetailPrototypes()[(size_t)i].uvs;
+        ASSERT_EQ(4u, uvs.size());
+        EXPECT_FLOAT_EQ(r.x, uvs[0].x) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.y, uvs[0].y) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.x + r.width, uvs[2].x) << "prototype " << i;
+        EXPECT_FLOAT_EQ(r.y + r.height, uvs[2].y) << "prototype " << i;
+        const int cx = (int)((r.x + 0.5f * r.width) * atlas->GetDataWidth());
+        const int cy = (int)((r.y + 0.5f * r.height) * atlas->GetDataHeight());
+        EXPECT_EQ(sources[i]->GetRawImageData()[0], pixels[(size_t)cy * (size_t)atlas->GetDataWidth() + (size_t)cx].r);
     }
 }
 

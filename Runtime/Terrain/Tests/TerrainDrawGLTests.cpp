@@ -50,6 +50,16 @@
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Camera/IntermediateRendererPools.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/MeshFilter.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Shaders/Lumacrest/PropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/TreePrototypeData.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 namespace
 {
@@ -67,6 +77,9 @@ void EnsureWorld()
         RegisterLightClass();
         RegisterRenderSettingsClass();
         RegisterTerrainClasses();
+        Mesh::RegisterClassCallbacks();
+        MeshFilter::RegisterMeshFilterClass();
+        MeshRenderer::RegisterMeshRendererClass();
         GameObjectTesting::EnsureEngineInitialized();
         Object::InitializeAllClasses();
         Camera::InitializeClass();
@@ -992,4 +1005,643 @@ TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
             EXPECT_EQ(array[0]->GetInstanceID(), kept);
         }
     }
+}
+
+namespace
+{
+const float* BlockVector(const ShaderPropertyBlock& block, const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return block.FindVector(property.index);
+}
+
+int LinearSpace()
+{
+    return kLinearColorSpace;
+}
+
+const float* GlobalVector(const char* name)
+{
+    ShaderPropertyName property;
+    property.Init(name);
+    return Lumacrest::GetGlobalProperties()->GetVectorValue(property.index);
+}
+
+// One colour scaled by the tree renderer's _Scale: every pixel of a mesh tree is _Color.
+const char* kTreeShader = R"(Shader "Test/TreeFlat" {
+    Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _Scale;
+void main() { gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz * _Scale.xyz, 1.0); }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = _Color; }
+#endif
+" }
+            SubProgram "gles3 " { Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _Scale;
+void main() { gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz * _Scale.xyz, 1.0); }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
+#endif
+" } } } }
+    Fallback Off
+})";
+} // namespace
+
+namespace
+{
+// The imposter pictures: one colour, the prototype's, everywhere its mesh covers.
+const char* kImposterShader = R"(Shader "Test/TreeImposter" {
+    Properties { _Color ("Main Color", Color) = (1, 1, 1, 1) }
+    SubShader { Pass { Cull Off
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = vec4(_Color.rgb, 1.0); }
+#endif
+" }
+            SubProgram "gles3 " { Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(_Color.rgb, 1.0); }
+#endif
+" } } } }
+    Fallback Off
+})";
+} // namespace
+
+TEST_F(TerrainDrawGL, TreeLightSlotsTakeTheFirstFourDirectionalLightsInTheirColourSpace)
+{
+    Prepare();
+    // Six lights, each turned about y by 20 degrees more than the last.
+    std::vector<Light*> made;
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    for (int i = 0; i < 6; ++i)
+    {
+        Corva::GameObject& object = MakeObject("slot light", Vector3f(0, 0, 0));
+        GameObjectTesting::TransformOf(object).SetLocalEulerAngles(Vector3f(30.0f, 20.0f * (float)i, 0.0f));
+        auto* slot = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        slot->ResetToDefaults();
+        slot->SetType(kLightDirectional);
+        slot->SetColor(ColorRGBAf(0.5f, 0.03f, 2.5f, 0.25f));
+        slot->SetIntensity(0.5f + 0.25f * (float)i);
+        object.AddComponentInternal(*slot);
+        object.Activate();
+        lights.push_back(slot);
+    }
+    const char* const directionNames[4] = {"_TerrainTreeLightDirections0", "_TerrainTreeLightDirections1",
+                                           "_TerrainTreeLightDirections2", "_TerrainTreeLightDirections3"};
+    const char* const colourNames[4] = {"_TerrainTreeLightColors0", "_TerrainTreeLightColors1",
+                                        "_TerrainTreeLightColors2", "_TerrainTreeLightColors3"};
+    // The light shines along its rotated +z: pitch p, yaw q give (sin q cos p, -sin p, cos q cos p).
+    auto direction = [](int i) {
+        const double p = 30.0 * kPi / 180.0, q = 20.0 * i * kPi / 180.0;
+        return std::array<double, 3>{-std::sin(q) * std::cos(p), std::sin(p), -std::cos(q) * std::cos(p)};
+    };
+    TreeRenderer::PublishLights(lights);
+    for (int i = 0; i < 4; ++i)
+    {
+        const float* d = GlobalVector(directionNames[i]);
+        const float* c = GlobalVector(colourNames[i]);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(c, nullptr);
+        const std::array<double, 3> expected = direction(i);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(d[k], expected[(size_t)k], 1e-5) << "slot " << i << " axis " << k;
+        EXPECT_EQ(d[3], 0.0f);
+        const double intensity = 0.5 + 0.25 * i;
+        const double gamma[4] = {0.5 * intensity, 0.03 * intensity, 2.5 * intensity, 0.25 * intensity};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(c[k], gamma[k], 1e-6) << "gamma space keeps the colour, slot " << i;
+    }
+
+    // One light: the other slots go dark and keep their directions.
+    lights.resize_uninitialized(1);
+    SetActiveColorSpaceSource(&LinearSpace);
+    TreeRenderer::PublishLights(lights);
+    const float* first = GlobalVector(colourNames[0]);
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : c < 1.0 ? std::pow((c + 0.055) / 1.055, 2.4) : std::pow(c, 2.4);
+    };
+    EXPECT_NEAR(first[0], linear(0.25), 1e-5);
+    EXPECT_NEAR(first[1], 0.015 / 12.92, 1e-7) << "at or under 0.04045 the linear part";
+    EXPECT_NEAR(first[2], std::pow(1.25, 2.4), 1e-5) << "from 1 on the plain power";
+    EXPECT_NEAR(first[3], 0.125, 1e-7) << "alpha is not converted";
+    for (int i = 1; i < 4; ++i)
+    {
+        const float* c = GlobalVector(colourNames[i]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(c[k], 0.0f) << "slot " << i << " is dark";
+        const std::array<double, 3> expected = direction(i);
+        const float* d = GlobalVector(directionNames[i]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(d[k], expected[(size_t)k], 1e-5) << "slot " << i << " keeps its direction";
+    }
+    SetActiveColorSpaceSource(&GammaSpace);
+}
+
+TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
+{
+    Prepare();
+    // A flat blue terrain 64 x 64 at height 0.
+    Texture2D& blue = FlatTexture(0, 0, 255);
+    TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
+
+    // The tree: a quad 2 wide and 3 high standing in the x-y plane on its base; its shader names
+    // the imposter shader as its billboard shader through the script mapper.
+    auto* mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::ClassID, 0, kMemManager, kCreateAndRegister));
+    SetGlobalManager(kScriptMapperSlot, mapper);
+    struct MapperScope
+    {
+        ScriptMapper* mapper;
+        ~MapperScope()
+        {
+            SetGlobalManager(kScriptMapperSlot, nullptr);
+            DestroySingleObject(mapper);
+        }
+    } mapperScope{mapper};
+    Shader* imposterShader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    assets.push_back(imposterShader);
+    ASSERT_TRUE(imposterShader->SetScriptText(kImposterShader, true));
+    mapper->AddShader(imposterShader);
+    std::string treeText = kTreeShader;
+    treeText.replace(treeText.rfind("Fallback Off"), 12,
+                     "Dependency \"BillboardShader\" = \"Test/TreeImposter\"\n    Fallback Off");
+    Shader* treeShader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+    assets.push_back(treeShader);
+    ASSERT_TRUE(treeShader->SetScriptText(treeText, true));
+    Corva::Material* bark = Corva::Material::CreateMaterial(*treeShader, 0);
+    assets.push_back(bark);
+    ShaderPropertyName colorName;
+    colorName.Init("_Color");
+    bark->SetColor(colorName.index, ColorRGBAf(1.0f, 1.0f, 0.0f, 1.0f));
+    Mesh* quad = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    assets.push_back(quad);
+    quad->ResetToDefaults();
+    const Vector3f corners[4] = {Vector3f(-1, 0, 0), Vector3f(-1, 3, 0), Vector3f(1, 3, 0), Vector3f(1, 0, 0)};
+    quad->SetVertices(corners, 4);
+    const SInt32 triangles[6] = {0, 1, 2, 2, 3, 0};
+    ASSERT_TRUE(quad->SetTrianglesFromScript(triangles, 6));
+    quad->RecalculateBounds();
+    Corva::GameObject& prefab = MakeObject("tree prefab", Vector3f(0, 0, 0));
+    auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    filter->ResetToDefaults();
+    prefab.AddComponentInternal(*filter);
+    filter->SetSharedMesh(PPtr<Mesh>(quad));
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+    renderer->ResetToDefaults();
+    prefab.AddComponentInternal(*renderer);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialEntry(PPtr<Corva::Material>(bark), 0);
+    TreeDatabase& trees = data.GetTreeDatabase();
+    TreePrototype prototype;
+    prototype.prefab = PPtr<Corva::GameObject>(&prefab);
+    trees.GetTreePrototypes().push_back(prototype);
+    // Near: 1.5 wide, 2 high, green halved by its colour. Far: beyond the billboard start.
+    TreeInstance near;
+    near.position = Vector3f(44.0f / 64, 0, 20.0f / 64);
+    near.widthScale = 1.5f;
+    near.heightScale = 2.0f;
+    near.color = ColorRGBA32(255, 128, 255, 255);
+    trees.GetInstances().push_back(near);
+    TreeInstance far = near;
+    far.position = Vector3f(40.0f / 64, 0, 56.0f / 64);
+    trees.GetInstances().push_back(far);
+    // Between the billboard start and the tree distance: a billboard.
+    TreeInstance billboard = near;
+    billboard.position = Vector3f(20.0f / 64, 0, 34.0f / 64);
+    trees.GetInstances().push_back(billboard);
+
+    // Grass: 4 x 4 patches of 8 x 8 samples, two quads a sample in patch (1, 0) only.
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetPatchLayout(4, 8);
+    details.GetPatches().resize(16);
+    DetailPatch& patch = details.GetPatches()[1];
+    patch.layerIndices.push_back(0);
+    patch.numberOfObjects.resize_initialized(64, 2);
+    DetailPrototype grass;
+    grass.prototypeTexture = PPtr<Texture2D>(&FlatTexture(255, 255, 255));
+    grass.renderMode = DetailDatabase::kBillboardGrass;
+    grass.minWidth = grass.maxWidth = 1.0f;
+    grass.minHeight = grass.maxHeight = 1.0f;
+    grass.healthyColor = grass.dryColor = ColorRGBAf(0, 1, 0, 1);
+    details.GetDetailPrototypes().push_back(std::move(grass));
+    data.OnAfterLoad(0);
+
+    TerrainInstanceSettings s = Settings(7, 1000.0f);
+    s.billboardStartDistance = 60.0f;
+    s.treeDistance = 70.0f;
+    s.detailDistance = 120.0f;
+    AddTerrain(data, Vector3f(0, 0, 0), s);
+    PlaceCamera(Vector3f(32, 30, -30), Vector3f(40, 0, 0));
+    RenderFrame();
+    RenderFrame();
+
+    // The near tree (51 from the camera) is a mesh: _Color times its tint, (1, 128/255, 0), and as
+    // wide as 1.5 times its mesh.
+    const Colour tree{1.0, 128.0 / 255.0, 0.0};
+    ExpectColour(PixelAt(Vector3f(44.0f, 3.0f, 20.0f)), tree, "the near tree's centre");
+    ExpectColour(PixelAt(Vector3f(44.0f + 1.3f, 3.0f, 20.0f)), tree, "inside the scaled width");
+    ExpectColour(PixelAt(Vector3f(44.0f, 5.7f, 20.0f)), tree, "inside the scaled height");
+    const std::vector<int> beside = PixelAt(Vector3f(44.0f + 1.7f, 3.0f, 20.0f));
+    EXPECT_FALSE(beside[0] > 200 && beside[1] > 100 && beside[2] < 50) << "beyond the scaled width";
+    // The billboard (64.1 away): a quad across the imposter camera's right and up axes (those of
+    // the rendering camera: right (1, 0, 0), up (0, cos 40, sin 40)) from the tree's base, 1.5 x 1.9
+    // wide and 2 x 3 high, showing the tree's picture times its colour.
+    const Vector3f base(20.0f, 0.0f, 34.0f);
+    const double pitch = 40.0 * kPi / 180.0;
+    const Vector3f up(0.0f, (float)std::cos(pitch), (float)std::sin(pitch));
+    for (float across : {-1.1f, 0.0f, 1.1f})
+        for (float along : {1.0f, 3.0f, 5.0f})
+            ExpectColour(PixelAt(base + Vector3f(across, 0, 0) + up * along), tree,
+                         "the billboard at " + std::to_string(across) + ", " + std::to_string(along));
+    for (const Vector3f& outside : {base + Vector3f(1.8f, 0, 0) + up * 3.0f, base + Vector3f(-1.8f, 0, 0) + up * 3.0f,
+                                    base + up * 6.6f})
+    {
+        const std::vector<int> p = PixelAt(outside);
+        EXPECT_FALSE(p[0] > 200 && p[1] > 100 && p[2] < 50) << "outside the billboard";
+    }
+    // The far tree (86 away) is beyond the tree distance: nothing there.
+    const std::vector<int> farPixel = PixelAt(Vector3f(40.0f, 2.0f, 56.0f));
+    EXPECT_FALSE(farPixel[0] > 200 && farPixel[1] > 100 && farPixel[2] < 50) << "the far tree is not drawn";
+
+    // What the frame wrote into the near tree's renderer: fully faded in, so it casts shadows and is
+    // not squashed; its scale and tint; no wind, so no bend.
+    TreeRenderer* treeRenderer = terrains.back()->cameraRenderers[0].trees;
+    ASSERT_NE(nullptr, treeRenderer);
+    EXPECT_EQ((std::vector<int32_t>{0}), std::vector<int32_t>(treeRenderer->GetMeshTrees().begin(),
+                                                               treeRenderer->GetMeshTrees().end()));
+    const SceneNode& entry = treeRenderer->GetRenderers()[0];
+    EXPECT_TRUE(entry.renderer->GetCastShadows());
+    EXPECT_TRUE(entry.renderer->GetReceiveShadows());
+    EXPECT_EQ(-1, entry.renderer->GetLightmapIndexInt());
+    const ShaderPropertyBlock* block = entry.renderer->GetCustomProperties();
+    ASSERT_NE(nullptr, block);
+    const float* scale = BlockVector(*block, "_Scale");
+    ASSERT_NE(nullptr, scale);
+    EXPECT_EQ(1.5f, scale[0]);
+    EXPECT_EQ(2.0f, scale[1]);
+    EXPECT_EQ(1.5f, scale[2]);
+    EXPECT_EQ(1.0f, scale[3]);
+    ShaderPropertyName squashName, cutoffName, bendName;
+    squashName.Init("_SquashAmount");
+    cutoffName.Init("_Cutoff");
+    bendName.Init("_TerrainEngineBendTree");
+    EXPECT_EQ(1.0f, *block->FindFloat(squashName.index));
+    EXPECT_EQ(0.5f, *block->FindFloat(cutoffName.index)) << "no cutoff of its own: 0.5";
+    const float* bend = block->Find(bendName.index, 4, 4);
+    ASSERT_NE(nullptr, bend);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(i % 5 == 0 ? 1.0f : 0.0f, bend[i], 1e-6f) << "element " << i;
+    ColorRGBAf tint;
+    ASSERT_TRUE(block->GetColor(colorName.index, tint));
+    EXPECT_FLOAT_EQ(1.0f, tint.r);
+    EXPECT_FLOAT_EQ(128.0f / 255.0f, tint.g);
+    EXPECT_FLOAT_EQ(0.0f, tint.b);
+    const float* squashPlane = BlockVector(*block, "_SquashPlaneNormal");
+    const Vector3f forward = camera->GetGameObject()->GetTransform()->TransformDirection(Vector3f(0, 0, 1));
+    EXPECT_NEAR(forward.x, squashPlane[0], 1e-6f);
+    EXPECT_NEAR(forward.y, squashPlane[1], 1e-6f);
+    EXPECT_NEAR(forward.z, squashPlane[2], 1e-6f);
+
+    // The camera values every billboard draw shares: the imposter camera's axes (it turned with
+    // the rendering camera), the squash scale (0.1 below a pitch of 40 degrees), 1 - cos(pitch) and
+    // the squared tree distance.
+    const ShaderPropertyBlock& shared = treeRenderer->GetBillboardProperties();
+    const float* cameraRight = BlockVector(shared, "_TreeBillboardCameraRight");
+    const float* cameraUp = BlockVector(shared, "_TreeBillboardCameraUp");
+    const float* cameraFront = BlockVector(shared, "_TreeBillboardCameraFront");
+    const float* cameraPos = BlockVector(shared, "_TreeBillboardCameraPos");
+    const float* distances = BlockVector(shared, "_TreeBillboardDistances");
+    ASSERT_TRUE(cameraRight && cameraUp && cameraFront && cameraPos && distances);
+    const float* m = treeRenderer->GetImposter()->GetCameraMatrix().m_Data;
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(m[k], cameraRight[k]);
+        EXPECT_EQ(m[4 + k], cameraUp[k]);
+        EXPECT_EQ(m[8 + k], cameraFront[k]);
+    }
+    EXPECT_NEAR(1.0f, cameraRight[0], 1e-5f);
+    EXPECT_NEAR(std::cos(pitch), cameraUp[1], 1e-5);
+    EXPECT_NEAR(0.1f, cameraUp[3], 1e-6f) << "squash scale at 40 degrees";
+    EXPECT_NEAR(1.0 - std::cos(pitch), cameraPos[3], 1e-5) << "pitch term";
+    EXPECT_NEAR(32.0f, cameraPos[0], 1e-4f);
+    EXPECT_NEAR(30.0f, cameraPos[1], 1e-4f);
+    EXPECT_NEAR(-30.0f, cameraPos[2], 1e-4f);
+    EXPECT_EQ(70.0f * 70.0f, distances[0]);
+    EXPECT_EQ(1u, treeRenderer->GetBillboardCount()) << "the one tree between 60 and 70";
+
+    // Grass: green where patch (1, 0) lies (x 16..32, z 0..16), none over the other patches.
+    auto greenIn = [&](float x0, float x1, float z0, float z1) {
+        int green = 0;
+        for (float z = z0 + 1; z < z1; z += 2)
+            for (float x = x0 + 1; x < x1; x += 2)
+            {
+                const std::vector<int> p = PixelAt(Vector3f(x, 0.3f, z));
+                if (p[1] > 100 && p[1] > p[2] + 40 && p[0] < 60)
+                    ++green;
+            }
+        return green;
+    };
+    EXPECT_GT(greenIn(16, 32, 2, 16), 10) << "grass over the patch with counts";
+    EXPECT_EQ(greenIn(32, 48, 2, 16), 0) << "no grass over the empty patch beside it";
+    EXPECT_EQ(greenIn(0, 14, 2, 16), 0) << "no grass over the empty patch on the other side";
+    EXPECT_EQ(greenIn(18, 30, 20, 30), 0) << "no grass beyond it";
+    terrains.back()->ClearRenderers();
+}
+
+
+TEST_F(TerrainDrawGL, DetailWindowCollectModeDensityAndCameraAxes)
+{
+    Prepare();
+    // The window: N = 4 patches over 64, camera at (24, _, 8): centre patch (2, 1).
+    DetailRenderer::Window w = DetailRenderer::ComputeWindow(Vector3f(24, 5, 8), Vector3f(64, 10, 64), 4, 0.0f);
+    EXPECT_EQ(1, w.minX);
+    EXPECT_EQ(3, w.maxX);
+    EXPECT_EQ(0, w.minZ);
+    EXPECT_EQ(2, w.maxZ);
+    // 20 reaches ceil(4 x 20 / 64) + 1 = 3 patches each way, clamped to the grid.
+    w = DetailRenderer::ComputeWindow(Vector3f(24, 5, 8), Vector3f(64, 10, 64), 4, 20.0f);
+    EXPECT_EQ(0, w.minX);
+    EXPECT_EQ(3, w.maxX);
+    EXPECT_EQ(0, w.minZ);
+    EXPECT_EQ(3, w.maxZ);
+    // Far off the grid on either side: every bound clamps to the nearest edge patch.
+    w = DetailRenderer::ComputeWindow(Vector3f(-1000, 5, 10000), Vector3f(64, 10, 64), 4, 10.0f);
+    EXPECT_EQ(0, w.minX);
+    EXPECT_EQ(0, w.maxX);
+    EXPECT_EQ(3, w.minZ);
+    EXPECT_EQ(3, w.maxZ);
+    w = DetailRenderer::ComputeWindow(Vector3f(-1e30f, 5, 1e30f), Vector3f(64, 10, 64), 4, 1e30f);
+    EXPECT_GE(w.minX, 0);
+    EXPECT_LE(w.maxX, 3);
+    EXPECT_GE(w.minZ, 0);
+    EXPECT_LE(w.maxZ, 3);
+
+    // Every patch holds one quad a sample.
+    Texture2D& blue = FlatTexture(0, 0, 255);
+    TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetPatchLayout(4, 8);
+    details.GetPatches().resize(16);
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        patch.layerIndices.push_back(0);
+        patch.numberOfObjects.resize_initialized(64, 1);
+    }
+    DetailPrototype grass;
+    grass.prototypeTexture = PPtr<Texture2D>(&FlatTexture(255, 255, 255));
+    grass.renderMode = DetailDatabase::kWavingGrass;
+    details.GetDetailPrototypes().push_back(std::move(grass));
+    data.OnAfterLoad(0);
+    const PPtr<TerrainData> asset(data.GetInstanceID());
+
+    // Collect mode, camera over patch (0, 0) looking along +z with view distance 0: only the
+    // window x 0..1, z 0..1 is examined.
+    PlaceCamera(Vector3f(4, 3, 4), Vector3f(0, 0, 0));
+    {
+        DetailRenderer renderer(asset, Vector3f(0, 0, 0), -1);
+        renderer.Render(*camera, 0.0f, 0, 1.7f, true);
+        std::vector<int> keys;
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+            keys.push_back(entry.first);
+        EXPECT_EQ((std::vector<int>{0, 1, 4, 5}), keys);
+        const DetailPatchEntry& first = renderer.GetEntries(DetailDatabase::kWavingGrass).begin()->second;
+        ASSERT_NE(nullptr, first.mesh);
+        EXPECT_EQ(64u * 4, first.mesh->GetVertexCount()) << "density 1.7 builds as 1";
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kVertexLit))
+            EXPECT_TRUE(entry.second.empty) << "no vertex-lit layer";
+        // The camera moves over patch (3, 3), whose nearest corner index is 4: the window is that
+        // patch alone and the first window's entries are dropped.
+        PlaceCamera(Vector3f(60, 3, 60), Vector3f(0, 0, 0));
+        renderer.Render(*camera, 0.0f, 0, 1.0f, true);
+        keys.clear();
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+            keys.push_back(entry.first);
+        EXPECT_EQ((std::vector<int>{15}), keys);
+
+        // _WaveAndDistance: no waving for the vertex-lit material.
+        const float* wave1 = BlockVector(renderer.GetProperties(DetailDatabase::kVertexLit), "_WaveAndDistance");
+        const float* wave2 = BlockVector(renderer.GetProperties(DetailDatabase::kWavingGrass), "_WaveAndDistance");
+        ASSERT_NE(nullptr, wave1);
+        ASSERT_NE(nullptr, wave2);
+        EXPECT_EQ(0.0f, wave1[2]);
+        EXPECT_FLOAT_EQ(details.GetWavingGrassAmount() * 6.0f, wave2[2]);
+        EXPECT_FLOAT_EQ(details.GetWavingGrassSpeed() * 0.4f, wave2[1]);
+        const float* position = BlockVector(renderer.GetProperties(DetailDatabase::kWavingGrass), "_CameraPosition");
+        EXPECT_FLOAT_EQ(60.0f, position[0]);
+        EXPECT_FLOAT_EQ(3.0f, position[1]);
+        EXPECT_FLOAT_EQ(60.0f, position[2]);
+    }
+    {
+        // Density -0.2 draws as 0: no instance reaches a dither threshold, so every patch is empty.
+        DetailRenderer renderer(asset, Vector3f(0, 0, 0), -1);
+        renderer.Render(*camera, 30.0f, 0, -0.2f, false);
+        EXPECT_EQ(16u, renderer.GetEntries(DetailDatabase::kWavingGrass).size()) << "without collect every patch";
+        for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+            EXPECT_TRUE(entry.second.empty);
+    }
+    {
+        // Looking straight down: world up leaves nothing once the view axis is removed; the
+        // camera's own axes stand in, up (0, 0, 1) and right (1, 0, 0) for a pitch of 90 degrees.
+        DetailRenderer renderer(asset, Vector3f(0, 0, 0), -1);
+        PlaceCamera(Vector3f(30, 20, 30), Vector3f(90, 0, 0));
+        renderer.Render(*camera, 30.0f, 0, 1.0f, true);
+        const float* up = BlockVector(renderer.GetProperties(DetailDatabase::kBillboardGrass), "_CameraUp");
+        const float* right = BlockVector(renderer.GetProperties(DetailDatabase::kBillboardGrass), "_CameraRight");
+        ASSERT_NE(nullptr, up);
+        ASSERT_NE(nullptr, right);
+        EXPECT_NEAR(0.0f, up[0], 1e-5f);
+        EXPECT_NEAR(0.0f, up[1], 1e-5f);
+        EXPECT_NEAR(1.0f, up[2], 1e-5f);
+        EXPECT_NEAR(1.0f, right[0], 1e-5f);
+        EXPECT_NEAR(0.0f, right[1], 1e-5f);
+        EXPECT_NEAR(0.0f, right[2], 1e-5f);
+        // A camera pitched 30 degrees: world up with the view axis removed is the camera's up.
+        PlaceCamera(Vector3f(30, 20, 30), Vector3f(30, 0, 0));
+        renderer.Render(*camera, 30.0f, 0, 1.0f, true);
+        up = BlockVector(renderer.GetProperties(DetailDatabase::kBillboardGrass), "_CameraUp");
+        const double p = 30.0 * kPi / 180.0;
+        EXPECT_NEAR(0.0, up[0], 1e-5);
+        EXPECT_NEAR(std::cos(p), up[1], 1e-5);
+        EXPECT_NEAR(std::sin(p), up[2], 1e-5);
+    }
+}
+
+
+TEST_F(TerrainDrawGL, ImposterAtlasHoldsEachPrototypeInItsRectangleAndRedrawsOnATurn)
+{
+    Prepare();
+    Texture2D& blue = FlatTexture(0, 0, 255);
+    TerrainData& data = MakeTerrainData(17, 0, Vector3f(4, 10, 4), [](double, double) { return 0.0; }, blue);
+    // Two prototypes, the quad 2 wide and 3 high: width 1.9 (1.9 times its widest reach), aspect
+    // 1.9 / 3, so each takes 256 x 0.633 + 1 texels: 326 in all, nearest power of two 256.
+    auto makeShader = [&](const std::string& text) {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
+        assets.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text, true));
+        return shader;
+    };
+    // The tree shader names its billboard shader through the script mapper.
+    auto* mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::ClassID, 0, kMemManager, kCreateAndRegister));
+    SetGlobalManager(kScriptMapperSlot, mapper);
+    struct MapperScope
+    {
+        ScriptMapper* mapper;
+        ~MapperScope()
+        {
+            SetGlobalManager(kScriptMapperSlot, nullptr);
+            DestroySingleObject(mapper);
+        }
+    } mapperScope{mapper};
+    Shader* imposterShader = makeShader(kImposterShader);
+    mapper->AddShader(imposterShader);
+    std::string treeText = kTreeShader;
+    treeText.replace(treeText.rfind("Fallback Off"), 12, "Dependency \"BillboardShader\" = \"Test/TreeImposter\"\n    Fallback Off");
+    Shader* treeShader = makeShader(treeText);
+    ASSERT_EQ(imposterShader, treeShader->GetDependency("BillboardShader"));
+    Mesh* quad = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    assets.push_back(quad);
+    quad->ResetToDefaults();
+    const Vector3f corners[4] = {Vector3f(-1, 0, 0), Vector3f(-1, 3, 0), Vector3f(1, 3, 0), Vector3f(1, 0, 0)};
+    quad->SetVertices(corners, 4);
+    const SInt32 triangles[6] = {0, 1, 2, 2, 3, 0};
+    ASSERT_TRUE(quad->SetTrianglesFromScript(triangles, 6));
+    quad->RecalculateBounds();
+    ShaderPropertyName colorName;
+    colorName.Init("_Color");
+    const ColorRGBAf colours[2] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1)};
+    for (const ColorRGBAf& colour : colours)
+    {
+        Corva::Material* bark = Corva::Material::CreateMaterial(*treeShader, 0);
+        assets.push_back(bark);
+        bark->SetColor(colorName.index, colour);
+        Corva::GameObject& prefab = MakeObject("tree prefab", Vector3f(0, 0, 0));
+        auto* filter =
+            static_cast<MeshFilter*>(Object::Produce(MeshFilter::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        filter->ResetToDefaults();
+        prefab.AddComponentInternal(*filter);
+        filter->SetSharedMesh(PPtr<Mesh>(quad));
+        auto* renderer =
+            static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::ClassID, 0, kMemRenderer, kCreateAndRegister));
+        renderer->ResetToDefaults();
+        prefab.AddComponentInternal(*renderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialEntry(PPtr<Corva::Material>(bark), 0);
+        TreePrototype prototype;
+        prototype.prefab = PPtr<Corva::GameObject>(&prefab);
+        data.GetTreeDatabase().GetTreePrototypes().push_back(prototype);
+    }
+    data.OnAfterLoad(0);
+    std::vector<TreePrototypeData>& prototypes = data.GetTreeDatabase().GetPrototypeData();
+    ASSERT_EQ(2u, prototypes.size());
+    ASSERT_NEAR(1.9f / 3.0f, prototypes[0].aspectRatio, 1e-6f);
+
+    ImposterRenderTexture imposter(data.GetTreeDatabase());
+    ASSERT_TRUE(imposter.IsEnabled());
+    ASSERT_NE(nullptr, imposter.GetTexture());
+    EXPECT_STREQ("Tree Imposter Texture", imposter.GetTexture()->GetName());
+    EXPECT_EQ(256, imposter.GetWidth());
+    EXPECT_EQ(256, imposter.GetTexture()->GetWidth());
+    EXPECT_EQ(256, imposter.GetTexture()->GetHeight());
+    EXPECT_FALSE(imposter.GetTexture()->GetMipMap()) << "no mip maps on the ES devices";
+    ASSERT_NE(nullptr, imposter.GetCamera());
+    EXPECT_EQ(0u, imposter.GetCamera()->GetCullingMask());
+    EXPECT_FALSE(imposter.GetCamera()->GetEnabled());
+    EXPECT_STREQ("Imposter Camera", imposter.GetCamera()->GetGameObject()->GetName());
+
+    auto readAtlas = [&]() {
+        RenderTexture* atlas = imposter.GetTexture();
+        RenderTexture::SetActive(atlas);
+        std::vector<UInt8> pixels(256u * 256u * 4u);
+        ImageReference image(256, 256, 256 * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(GetGfxDevice().ReadbackImage(image, 0, 0, 256, 256, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        return pixels;
+    };
+    auto at = [](const std::vector<UInt8>& pixels, int x, int y) {
+        const size_t i = ((size_t)y * 256u + (size_t)x) * 4u;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    PlaceCamera(Vector3f(0, 5, -20), Vector3f(0, 0, 0));
+    RenderFrame();
+    EXPECT_FALSE(imposter.UpdateImposters(*camera)) << "the same texture stays";
+    std::vector<UInt8> pixels = readAtlas();
+    // The rectangles: share = 256 a / sum of (256 a + 1), each (offset + 1/256, 0, share - 2/256, 1).
+    // Every column more than a texel from a rectangle's edge shows the prototype or the background
+    // (0.2, 0.2, 0.2).
+    const double a = 1.9 / 3.0, sum = 2.0 * (256.0 * a + 1.0), share = 256.0 * a / sum;
+    const double edges[2][2] = {{1.0 / 256.0, share - 1.0 / 256.0}, {share + 1.0 / 256.0, 2.0 * share - 1.0 / 256.0}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const Rectf& r = imposter.GetRects()[(size_t)i];
+        EXPECT_NEAR(edges[i][0], r.x, 1e-6);
+        EXPECT_NEAR(edges[i][1] - edges[i][0], r.width, 1e-6);
+        EXPECT_EQ(0.0f, r.y);
+        EXPECT_EQ(1.0f, r.height);
+    }
+    const std::vector<int> background{51, 51, 51};
+    const std::vector<int> red{255, 0, 0}, green{0, 255, 0};
+    int checked = 0;
+    for (int x = 0; x < 256; ++x)
+    {
+        const double centre = (x + 0.5) / 256.0;
+        const std::vector<int>* expected = &background;
+        bool nearEdge = false;
+        for (int i = 0; i < 2; ++i)
+        {
+            if (centre > edges[i][0] && centre < edges[i][1])
+                expected = i == 0 ? &red : &green;
+            nearEdge = nearEdge || std::fabs(centre - edges[i][0]) < 1.0 / 256 || std::fabs(centre - edges[i][1]) < 1.0 / 256;
+        }
+        if (nearEdge)
+            continue;
+        ++checked;
+        for (int y : {2, 128, 253})
+            EXPECT_EQ(*expected, at(pixels, x, y)) << "column " << x << " row " << y;
+    }
+    EXPECT_GT(checked, 240);
+
+    // A new colour reaches the atlas only when the camera turns by 0.1 degree or more.
+    prototypes[0].colors[0] = ColorRGBAf(0, 0, 1, 1);
+    PlaceCamera(Vector3f(0, 5, -20), Vector3f(0, 0.05f, 0));
+    imposter.UpdateImposters(*camera);
+    EXPECT_EQ(red, at(readAtlas(), 64, 128)) << "0.05 degree keeps the pictures";
+    PlaceCamera(Vector3f(0, 5, -20), Vector3f(0, 0.2f, 0));
+    imposter.UpdateImposters(*camera);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), at(readAtlas(), 64, 128)) << "0.2 degree draws them again";
+    // The imposter camera turned with the rendering camera: its right axis is the camera's.
+    const Vector3f right = camera->GetGameObject()->GetTransform()->TransformDirection(Vector3f(1, 0, 0));
+    EXPECT_NEAR(right.x, imposter.GetCameraMatrix().m_Data[0], 1e-5f);
+    EXPECT_NEAR(right.z, imposter.GetCameraMatrix().m_Data[2], 1e-5f);
 }

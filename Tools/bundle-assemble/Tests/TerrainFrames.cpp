@@ -2,7 +2,8 @@
 // scene's terrains registered as the terrain component would register them: one terrain record per
 // game object whose description entry has "terrain" (its asset by name, its settings and neighbours
 // from the description). Nothing else in this system adds terrains. The records join at the first
-// presented frame's report, before the next frame is drawn; they stay until the process ends (the
+// presented frame's report, before the next frame is drawn, and every later report prints how the
+// first camera drew each terrain's trees; they stay until the process ends (the
 // run's end goes straight from the engine's cleanup to the exit, and a record let go of then would
 // reach for the device that went with it).
 //   terrain-frames SCENE-DESCRIPTION [application options]   (the bundle is CORVA_BUNDLE_DIR)
@@ -21,6 +22,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 using nlohmann::json;
 
@@ -77,6 +79,11 @@ void RegisterTerrains()
         settings.pixelError = NumberOr(terrain, "pixelError", settings.pixelError);
         settings.basemapDistance = NumberOr(terrain, "basemapDistance", settings.basemapDistance);
         settings.lodLimit = FloatToIntSaturated(NumberOr(terrain, "lodLimit", float(settings.lodLimit)));
+        settings.billboardStartDistance = NumberOr(terrain, "billboardStartDistance", settings.billboardStartDistance);
+        settings.treeDistance = NumberOr(terrain, "treeDistance", settings.treeDistance);
+        settings.crossFadeLength = NumberOr(terrain, "crossFadeLength", settings.crossFadeLength);
+        settings.detailDistance = NumberOr(terrain, "detailDistance", settings.detailDistance);
+        settings.detailSetting = NumberOr(terrain, "detailDensity", settings.detailSetting);
         g_Run.terrains.push_back(new TerrainInstance(gameObject, PPtr<TerrainData>(data->GetInstanceID()), settings));
         manager->AddTerrainAndSetActive(g_Run.terrains.back());
         byName[name] = g_Run.terrains.back();
@@ -100,10 +107,29 @@ void RegisterTerrains()
     }
 }
 
+// Each presented frame after the first: how the first camera drew each terrain's trees, so that a
+// run shows which were meshes and which billboards.
+void ReportTrees()
+{
+    for (size_t i = 0; i < g_Run.terrains.size(); ++i)
+    {
+        const TerrainInstance& terrain = *g_Run.terrains[i];
+        if (terrain.cameraRenderers.empty() || !terrain.cameraRenderers[0].trees)
+            continue;
+        const TreeRenderer& trees = *terrain.cameraRenderers[0].trees;
+        std::printf("terrain-frames: terrain %zu trees: %zu meshes, %zu billboards\n", i, trees.GetMeshTrees().size(),
+                    trees.GetBillboardCount());
+    }
+    std::fflush(stdout);
+}
+
 void RegisterOnce()
 {
     if (g_Run.registered)
+    {
+        ReportTrees();
         return;
+    }
     g_Run.registered = true;
     RegisterTerrains();
 }
