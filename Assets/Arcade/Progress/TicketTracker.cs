@@ -123,7 +123,8 @@ public partial class TicketTracker : MonoBehaviour
             if (registry == null)
                 return;
             ticketBanner = registry.CreateTicketBanner(tickets);
-            registry.SlideBanner(ticketBanner, kBannerSlideSeconds, kBannerHoldSeconds);
+            if (ticketBanner != null)
+                registry.SlideBanner(ticketBanner, kBannerSlideSeconds, kBannerHoldSeconds);
         }
     }
 
