@@ -53,12 +53,14 @@ public class ScrollingTextList : MonoBehaviour
     {
         if (list == null)
             return;
-        list.ClearList(true);
         AddLines(list.viewableArea.x, sizeFactor);
     }
 
+    // A build replaces the lines of the one before (the anchors may build before the list starts).
     void AddLines(float width, float sizeFactor)
     {
+        if (list.Count > 0)
+            list.ClearList(true);
         if (lines == null || itemPrefab == null)
             return;
         foreach (TextLine line in lines)

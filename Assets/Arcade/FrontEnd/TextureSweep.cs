@@ -11,6 +11,9 @@ public class TextureSweep : MonoBehaviour
 
     public float delay = 2.0f;
     public float duration = 1.0f;
+    // What was last given to the sign's material.
+    public Color tint = new Color(0f, 0f, 0f, 0f);
+    public Vector2 offset = RestOffset;
 
     public void OnEnable()
     {
@@ -27,7 +30,15 @@ public class TextureSweep : MonoBehaviour
         return renderer != null ? renderer.material : null;
     }
 
-    void OnStateChanged()
+    void Apply(Material material, Color c, Vector2 o)
+    {
+        tint = c;
+        offset = o;
+        material.SetColor(TintProperty, c);
+        material.SetTextureOffset(TextureProperty, o);
+    }
+
+    public void OnStateChanged()
     {
         ArcadeSceneController scene = ArcadeSceneController.Instance;
         if (scene != null && scene.IsAtHomeView())
@@ -37,8 +48,10 @@ public class TextureSweep : MonoBehaviour
         }
         StopAllCoroutines();
         Material material = SignMaterial();
-        if (material != null)
-            material.SetTextureOffset(TextureProperty, RestOffset);
+        if (material == null)
+            return;
+        offset = RestOffset;
+        material.SetTextureOffset(TextureProperty, RestOffset);
     }
 
     // The sweep's offset t seconds in.
@@ -52,15 +65,14 @@ public class TextureSweep : MonoBehaviour
         Material material = SignMaterial();
         if (material == null)
             yield break;
-        Color tint = new Color(0f, 0f, 0f, 0f);
-        material.SetColor(TintProperty, tint);
-        material.SetTextureOffset(TextureProperty, Vector2.zero);
+        Color c = Color.clear;
+        Apply(material, c, Vector2.zero);
         yield return new WaitForSeconds(delay);
-        tint.a = 1.0f;
-        material.SetColor(TintProperty, tint);
+        c.a = 1.0f;
+        Apply(material, c, Vector2.zero);
         for (float t = 0f; t < duration; t += Time.deltaTime)
         {
-            material.SetTextureOffset(TextureProperty, new Vector2(OffsetAt(t, duration), 0f));
+            Apply(material, c, new Vector2(OffsetAt(t, duration), 0f));
             yield return new WaitForEndOfFrame();
         }
     }
