@@ -1,7 +1,7 @@
 // The one table of the specialised menus (kinds 1 to 5): the registry parts each is built from and
-// their places per orientation. Positions are in the menu plane's units (x across the screen, z up
-// it, y the height above the scene); the scale of each part is the row's times the screen-shape
-// table's (ScreenShapeScaler). Kind 1 is the option list, 2 the player list of the first coin, 3 help
+// their places per orientation. Positions are in the sprite plane, where the sprite camera looks
+// along +z at (1000, 400) one unit a pixel (the plane the banners slide in); the scale of each part
+// is the row's times the screen-shape table's (ScreenShapeScaler), across x and y. Kind 1 is the option list, 2 the player list of the first coin, 3 help
 // and credits, 4 the achievements, 5 the unlock showcase; every one ends in the close bar.
 using CorvaEngine;
 
@@ -23,10 +23,10 @@ public static class MenuLayoutTable
     // The analytics event each kind reports when it is built, kinds 1 to 5.
     public static readonly int[] OpenedEvents = { 20, 22, 25, 32, 34 };
 
-    static readonly Vector3 s_Close = new Vector3(0f, 40f, -190f);
-    static readonly Vector3 s_ClosePortrait = new Vector3(0f, 40f, -300f);
-    static readonly Vector3 s_Body = new Vector3(0f, 30f, 20f);
-    static readonly Vector3 s_BodyPortrait = new Vector3(0f, 30f, 40f);
+    static readonly Vector3 s_Close = new Vector3(1000f, 215f, -400f);
+    static readonly Vector3 s_ClosePortrait = new Vector3(1000f, 190f, -400f);
+    static readonly Vector3 s_Body = new Vector3(1000f, 420f, -400f);
+    static readonly Vector3 s_BodyPortrait = new Vector3(1000f, 440f, -400f);
 
     public static readonly MenuPartPlacement[] Rows =
     {
@@ -52,7 +52,6 @@ public static class MenuLayoutTable
     {
         Vector3 shape = ScreenShapeScaler.DefaultScale(shapeClass, landscape, width, height);
         float s = landscape ? row.landscapeScale : row.portraitScale;
-        // The shape table scales the screen plane's two axes; here they are x and z.
-        return new Vector3(s * shape.x, 1f, s * shape.y);
+        return new Vector3(s * shape.x, s * shape.y, 1f);
     }
 }

@@ -129,6 +129,12 @@ public partial class MenuScreen : MonoBehaviour
             FrontEndActions actions = button.GetComponent<FrontEndActions>();
             button.target = actions != null ? (MonoBehaviour)actions : host;
         }
+        foreach (MenuListItemButton item in currentMenu.GetComponentsInChildren<MenuListItemButton>(true))
+            if (item.target == null)
+            {
+                FrontEndActions actions = item.GetComponent<FrontEndActions>();
+                item.target = actions != null ? (MonoBehaviour)actions : host;
+            }
         if (host == null)
             return;
         foreach (iCadeMessageMapper mapper in currentMenu.GetComponentsInChildren<iCadeMessageMapper>(true))

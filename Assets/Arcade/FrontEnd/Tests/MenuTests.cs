@@ -167,7 +167,7 @@ namespace FrontEndTests
                     Transform part = menu.transform.GetChild(i);
                     Assert.Equal(s_Parts[kind][i], PartName(part), "kind " + kind + " part " + i);
                     // Landscape, 16:9: the table's landscape place at the table's scale, 1.
-                    Vector3 expected = i == 0 ? new Vector3(0f, 30f, 20f) : new Vector3(0f, 40f, -190f);
+                    Vector3 expected = i == 0 ? new Vector3(1000f, 420f, -400f) : new Vector3(1000f, 215f, -400f);
                     Close(expected, part.localPosition, "kind " + kind + " part " + i + " placed");
                     Close(new Vector3(1f, 1f, 1f), part.localScale, "kind " + kind + " part " + i + " scale");
                 }
@@ -222,9 +222,9 @@ namespace FrontEndTests
             Assert.Equal(1, CloseCounter.heard["PanelA"], "the old one closed once");
             Transform panel = menus.currentMenu.transform.GetChild(0);
             Assert.Equal("PanelA", PartName(panel));
-            Close(new Vector3(0f, 30f, 40f), panel.localPosition, "the portrait place");
-            // 16:9 upright: two thirds across the screen plane (x and z), the height kept.
-            Close(new Vector3(0.6666667f, 1f, 0.6666667f), panel.localScale, "the portrait scale of class 2");
+            Close(new Vector3(1000f, 440f, -400f), panel.localPosition, "the portrait place");
+            // 16:9 upright: two thirds across the sprite plane, the depth kept.
+            Close(new Vector3(0.6666667f, 0.6666667f, 1f), panel.localScale, "the portrait scale of class 2");
             menus.CloseMenu();
             CloseCounter.heard.Clear();
             MenuFixture.Screen(3);
