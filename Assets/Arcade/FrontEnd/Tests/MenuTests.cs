@@ -27,6 +27,15 @@ namespace FrontEndTests
         }
     }
 
+    // Hears the player and tab messages sent to its object.
+    public class MessageRecorder : MonoBehaviour
+    {
+        public readonly List<string> heard = new List<string>();
+
+        public void SetSessionPlayer(int player) { heard.Add("player " + player); }
+        public void OnTabSelected(int tab) { heard.Add("tab " + tab); }
+    }
+
     public static class MenuFixture
     {
         static GameObject s_Templates;
@@ -452,6 +461,100 @@ namespace FrontEndTests
             registry.ticketBannerPrefab = before;
             Object.Destroy(tracker.gameObject);
             PlayerPrefs.DeleteAll();
+            yield return 1;
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheMenuHostSubclassesForwardLinkAndHalveTheirBody()
+        {
+            MenuFixture.Screen(1);
+            MenuPrefabRegistry registry = MenuFixture.Registry();
+            PlayerForwardMenuScreen forwarder = (PlayerForwardMenuScreen)MenuFixture.Host(typeof(PlayerForwardMenuScreen));
+            MessageRecorder heard = forwarder.gameObject.AddComponent<MessageRecorder>();
+            LinkedMenuScreen linked = (LinkedMenuScreen)MenuFixture.Host(typeof(LinkedMenuScreen));
+            PortraitHalfMenuScreen halving = (PortraitHalfMenuScreen)MenuFixture.Host(typeof(PortraitHalfMenuScreen));
+            GameObject portraitBefore = registry.portraitMenuPrefab;
+            GameObject menu = MenuFixture.Template("HalvedMenu");
+            GameObject body = new GameObject(PortraitHalfMenuScreen.BodyName);
+            body.transform.parent = menu.transform;
+            registry.portraitMenuPrefab = menu;
+            yield return 1;
+            forwarder.ForwardPlayer2();
+            forwarder.ForwardPlayer0();
+            forwarder.ForwardPlayer1();
+            Assert.Equal("player 2|player 0|player 1", string.Join("|", heard.heard.ToArray()), "to the host's object, in order");
+            FrontEndActions linkedActions = linked.GetComponent<FrontEndActions>();
+            Assert.True(linkedActions.menuScreen == linked, "the host's menu link is this host");
+            halving.OpenMenu(1, 0);
+            Transform halved = halving.currentMenu.transform.Find(PortraitHalfMenuScreen.BodyName);
+            Close(new Vector3(0.5f, 0.5f, 0.5f), halved.localScale, "halved upright");
+            Assert.True(halving.currentMenu.transform.Find(MenuScreen.FrontEndCloseName) == null, "the base callback still runs");
+            halving.CloseMenu();
+            registry.portraitMenuPrefab = portraitBefore;
+            foreach (MenuScreen host in new MenuScreen[] { forwarder, linked, halving })
+                Object.Destroy(host.gameObject);
+            yield return 1;
+        }
+
+        [CorvaTest]
+        public static IEnumerator ThePageActionsOpenTheirKindsAndTheTabActionsSendTheirNumbers()
+        {
+            MenuFixture.Screen(3);
+            AnalyticsRecorder recorder = AnalyticsRecorder.Install();
+            MenuScreen menus = MenuFixture.Host(typeof(LinkedMenuScreen));
+            GameObject tabsObject = new GameObject("Tabs");
+            FrontEndTabActions tabs = tabsObject.AddComponent<FrontEndTabActions>();
+            MessageRecorder heard = tabsObject.AddComponent<MessageRecorder>();
+            yield return 1;
+            FrontEndActions actions = menus.GetComponent<FrontEndActions>();
+            actions.ShowPanelPage3();
+            Assert.Equal(3, menus.CurrentMenuKind());
+            recorder.lines.Clear();
+            actions.ReportedPage4();
+            Assert.Equal(4, menus.CurrentMenuKind());
+            Assert.True(recorder.lines[0].Contains(FrontEndActions.PageEventPrefix + "4"), "the named event first: " + recorder.lines[0]);
+            actions.ShowPanelPage0();
+            Assert.Equal(0, menus.CurrentMenuKind());
+            menus.CloseMenu();
+            tabs.SelectTab3();
+            tabs.SelectTab0();
+            Assert.Equal("tab 3|tab 0", string.Join("|", heard.heard.ToArray()));
+            Object.Destroy(tabsObject);
+            Object.Destroy(menus.gameObject);
+            yield return 1;
+        }
+
+        [CorvaTest]
+        public static IEnumerator TheOptionListTakesItsSiblingsInTheEntryOrderBetweenItsSpacers()
+        {
+            List<string> moved = MenuListBuilder.OrderedNames(true);
+            Assert.Equal(MenuListBuilder.EntryNames[1], moved[0], "the first goes last");
+            Assert.Equal(MenuListBuilder.EntryNames[0], moved[7]);
+            GameObject part = new GameObject("OptionsPart");
+            // The siblings in another order than the list's.
+            for (int i = MenuListBuilder.EntryNames.Length - 1; i >= 0; --i)
+            {
+                GameObject entry = new GameObject(MenuListBuilder.EntryNames[i]);
+                entry.transform.parent = part.transform;
+                entry.AddComponent<MenuListItemButton>();
+            }
+            GameObject listObject = new GameObject("MenuList");
+            listObject.transform.parent = part.transform;
+            ScrollListControl list = listObject.AddComponent<ScrollListControl>();
+            list.touchScroll = false;
+            MenuListBuilder builder = listObject.AddComponent<MenuListBuilder>();
+            GameObject spacer = MenuFixture.Template("OptionSpacer");
+            spacer.AddComponent<UIListItemButton>();
+            builder.spacerPrefab = spacer;
+            yield return 1;
+            Assert.Equal(11, list.Count, "two spacers, eight entries, one spacer");
+            for (int i = 0; i < 11; ++i)
+            {
+                string expected = i < 2 || i == 10 ? ListItemNavigation.SpacerName : MenuListBuilder.EntryNames[i - 2];
+                Assert.Equal(expected, list.GetItem(i).gameObject.name, "item " + i);
+            }
+            Assert.True(list.GetItem(2).gameObject.GetComponent<iCadeActionMapper>() != null, "the entries walk by the cabinet");
+            Object.Destroy(part);
             yield return 1;
         }
     }
