@@ -64,10 +64,13 @@ public class ScreenFadeOverlay : MonoBehaviour
         return c != Color.clear;
     }
 
-    // The overlay's rectangle: the portrait-measured screen and ten points beyond it on every side.
+    // The overlay's rectangle: ten points beyond the screen on every side. The screen is measured as
+    // held upright; held landscape its width is the longer side, so both sides take the longer of
+    // the two (the upright measures alone left the right part of a landscape screen unfaded).
     public static Rect OverlayRect()
     {
-        return new Rect(-10f, -10f, GameUtils.GetScreenWidth() + 20f, GameUtils.GetScreenHeight() + 20f);
+        float side = Mathf.Max(GameUtils.GetScreenWidth(), GameUtils.GetScreenHeight());
+        return new Rect(-10f, -10f, side + 20f, side + 20f);
     }
 
     public void OnGUI()
