@@ -21,14 +21,7 @@ public class IconRowList : MonoBehaviour
     void AddSpacers()
     {
         for (int i = 0; i < SpacersAtEachEnd; ++i)
-        {
-            GameObject spacer = spacerPrefab != null ? Instantiate(spacerPrefab) as GameObject : null;
-            if (spacer == null)
-                continue;
-            spacer.name = ListItemNavigation.SpacerName;
-            list.AddItem(spacer);
-            MenuLayer.Apply(spacer);
-        }
+            MenuLayer.AddSpacer(list, spacerPrefab);
     }
 
     void Build()

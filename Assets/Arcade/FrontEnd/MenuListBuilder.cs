@@ -39,23 +39,11 @@ public class MenuListBuilder : MonoBehaviour
         return names;
     }
 
-    void AddSpacer()
-    {
-        if (spacerPrefab == null)
-            return;
-        GameObject spacer = Instantiate(spacerPrefab) as GameObject;
-        if (spacer == null)
-            return;
-        spacer.name = ListItemNavigation.SpacerName;
-        list.AddItem(spacer);
-        MenuLayer.Apply(spacer);
-    }
-
     void Build()
     {
         list.Start();
-        AddSpacer();
-        AddSpacer();
+        MenuLayer.AddSpacer(list, spacerPrefab);
+        MenuLayer.AddSpacer(list, spacerPrefab);
         Transform parent = transform.parent;
         foreach (string entry in OrderedNames(MusicEntryLast()))
         {
@@ -65,7 +53,7 @@ public class MenuListBuilder : MonoBehaviour
             list.AddItem(sibling.gameObject);
             MenuLayer.Apply(sibling.gameObject);
         }
-        AddSpacer();
+        MenuLayer.AddSpacer(list, spacerPrefab);
         ListItemNavigation.Attach(list);
     }
 }

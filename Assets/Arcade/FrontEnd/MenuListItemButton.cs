@@ -18,17 +18,11 @@ public class MenuListItemButton : UIListItemButton
         AddInputListener(OnPointer);
     }
 
+    // A release that moved too far is no click any more (the list's tap test made it a plain release).
     void OnPointer(ref POINTER_INFO pointer)
     {
-        if (pointer.pointerEvent == PointerEvent.Down)
-        {
-            GameUtils.PlaySoundAtCamera(pressSound);
+        if (pointer.pointerEvent == PointerEvent.Click && !pointer.tapCandidate)
             return;
-        }
-        if (pointer.pointerEvent != PointerEvent.Click || !pointer.tapCandidate)
-            return;
-        GameUtils.PlaySoundAtCamera(releaseSound);
-        if (target != null && !string.IsNullOrEmpty(methodName))
-            target.Invoke(methodName, delay);
+        MenuButtonInvoke.OnPointer(ref pointer, pressSound, releaseSound, target, methodName, delay);
     }
 }

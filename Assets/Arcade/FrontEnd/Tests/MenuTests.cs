@@ -33,6 +33,7 @@ namespace FrontEndTests
         public readonly List<string> heard = new List<string>();
 
         public void SetSessionPlayer(int player) { heard.Add("player " + player); }
+        public void Picked() { heard.Add("picked"); }
         public void OnTabSelected(int tab) { heard.Add("tab " + tab); }
     }
 
@@ -555,6 +556,39 @@ namespace FrontEndTests
             }
             Assert.True(list.GetItem(2).gameObject.GetComponent<iCadeActionMapper>() != null, "the entries walk by the cabinet");
             Object.Destroy(part);
+            yield return 1;
+        }
+
+        [CorvaTest]
+        public static IEnumerator AListItemCallsItsMethodOnATapAndNotAfterADragPastTheThreshold()
+        {
+            GameObject listObject = new GameObject("TappedList");
+            ScrollListControl list = listObject.AddComponent<ScrollListControl>();
+            list.touchScroll = false;
+            list.dragThreshold = 10f;
+            GameObject itemObject = new GameObject("TappedItem");
+            MenuListItemButton item = itemObject.AddComponent<MenuListItemButton>();
+            MessageRecorder heard = new GameObject("Receiver").AddComponent<MessageRecorder>();
+            item.target = heard;
+            item.methodName = "Picked";
+            list.sceneItems = new GameObject[] { itemObject };
+            yield return 1;
+            // pointer moved from its press, heard
+            object[][] cases = { new object[] { 0f, "picked" }, new object[] { 9f, "picked" }, new object[] { 11f, "" } };
+            foreach (object[] c in cases)
+            {
+                heard.heard.Clear();
+                POINTER_INFO tap = new POINTER_INFO();
+                tap.pointerEvent = PointerEvent.Click;
+                tap.pressPosition = new Vector3(100f, 100f, 0f);
+                tap.position = new Vector3(100f + (float)c[0], 100f, 0f);
+                item.HandlePointer(ref tap);
+                yield return 2;
+                Assert.Equal((string)c[1], string.Join("|", heard.heard.ToArray()), "moved " + c[0]);
+            }
+            Object.Destroy(listObject);
+            Object.Destroy(itemObject);
+            Object.Destroy(heard.gameObject);
             yield return 1;
         }
     }
