@@ -389,5 +389,25 @@ namespace FrontEndTests
             Object.Destroy(sign);
             yield return 1;
         }
+
+        [CorvaTest]
+        public static IEnumerator AMissingSlideAndACurtainWithoutARendererAreSkipped()
+        {
+            GameObject curtain = new GameObject("BareCurtain");
+            GameObject showObject = new GameObject("IntroShow");
+            IntroSlideShow show = showObject.AddComponent<IntroSlideShow>();
+            show.slides = new GameObject[] { null, MenuFixture.Template("SlideAfterGap") };
+            show.curtain = curtain;
+            show.slideSeconds = 0.1f;
+            show.fadeInSeconds = 0.05f;
+            show.fadeOutSeconds = 0.05f;
+            yield return 1;
+            Assert.True(show.currentSlide == null && show.nextIndex == 1, "the missing slide shows nothing");
+            yield return 8;
+            Assert.True(show.currentSlide != null && show.currentSlide.name == "SlideAfterGap(Clone)", "the next one shows");
+            yield return 20;
+            Assert.True(showObject == null, "the show ends with its bare curtain");
+            Object.Destroy(curtain);
+        }
     }
 }

@@ -591,5 +591,35 @@ namespace FrontEndTests
             Object.Destroy(heard.gameObject);
             yield return 1;
         }
+
+        [CorvaTest]
+        public static IEnumerator ARegistryWithoutPartsOpensEveryKindAsAnEmptyRootWithAnErrorAPart()
+        {
+            MenuFixture.Screen(3);
+            MenuPrefabRegistry registry = MenuFixture.Registry();
+            GameObject[] kept = { registry.listPartA, registry.listPartB, registry.listPartC, registry.panelPrefabA,
+                                  registry.panelPrefabB, registry.namedPartsLibrary };
+            registry.listPartA = registry.listPartB = registry.listPartC = null;
+            registry.panelPrefabA = registry.panelPrefabB = registry.namedPartsLibrary = null;
+            MenuScreen menus = MenuFixture.Host(typeof(MenuScreen));
+            yield return 1;
+            for (int kind = 1; kind <= 5; ++kind)
+            {
+                LogWatch log = new LogWatch();
+                menus.OpenMenu(3, kind);
+                Assert.True(menus.currentMenu != null && menus.currentMenu.transform.childCount == 0, "kind " + kind + ": an empty root");
+                Assert.Equal(kind, menus.CurrentMenuKind());
+                Assert.True(log.Count >= 2, "kind " + kind + ": an error a missing part: " + string.Join(" / ", log.Lines.ToArray()));
+                menus.CloseMenu();
+            }
+            registry.listPartA = kept[0];
+            registry.listPartB = kept[1];
+            registry.listPartC = kept[2];
+            registry.panelPrefabA = kept[3];
+            registry.panelPrefabB = kept[4];
+            registry.namedPartsLibrary = kept[5];
+            Object.Destroy(menus.gameObject);
+            yield return 1;
+        }
     }
 }
