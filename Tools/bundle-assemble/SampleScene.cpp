@@ -1629,6 +1629,19 @@ private:
         camera->SetFar(farClip);
         camera->SetClearFlags(kCameraClearSolidColor);
         camera->SetBackgroundColor(ColorRGBAf(clear[0], clear[1], clear[2], clear[3]));
+        // A camera drawn over another (the room's sprite camera) clears only depth and comes later.
+        bool depthOnly = false;
+        if (!OptionalFlag(entry, "clearDepthOnly", where, depthOnly))
+            return false;
+        if (depthOnly)
+            camera->SetClearFlags(kCameraClearDepthOnly);
+        if (entry.contains("depth"))
+        {
+            float depth = 0;
+            if (!m_Description.Number(entry, "depth", where, depth))
+                return false;
+            camera->SetDepth(depth);
+        }
         camera->SetEnabled(true);
         if (entry.contains("guiLayer"))
         {

@@ -4,7 +4,7 @@
 // makes the action do nothing.
 using CorvaEngine;
 
-public class FrontEndActions : MonoBehaviour
+public partial class FrontEndActions : MonoBehaviour
 {
     // The analytics key the cabinet actions report the focused cabinet under.
     public const string CabinetKey = "cabinet";

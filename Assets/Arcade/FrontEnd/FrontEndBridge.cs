@@ -13,14 +13,16 @@ public class FrontEndBridge : IArcadeFrontEnd
         AppBootstrap.ShowPromoStatic(occasion);
     }
 
+    // The tint is the fade overlay's colour while the scene has an overlay.
     public void SetScreenTint(Color tint)
     {
         m_Tint = tint;
+        ScreenFadeOverlay.SetColor(tint);
     }
 
     public Color ScreenTint()
     {
-        return m_Tint;
+        return ScreenFadeOverlay.Instance != null ? ScreenFadeOverlay.GetColor() : m_Tint;
     }
 
     public void ClearTourUsedFlag() { }

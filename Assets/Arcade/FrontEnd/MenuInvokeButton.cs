@@ -19,15 +19,6 @@ public class MenuInvokeButton : UIPushButton
 
     void OnPointer(ref POINTER_INFO pointer)
     {
-        if (pointer.pointerEvent == PointerEvent.Down)
-        {
-            GameUtils.PlaySoundAtCamera(pressSound);
-            return;
-        }
-        if (pointer.pointerEvent != PointerEvent.Click)
-            return;
-        GameUtils.PlaySoundAtCamera(releaseSound);
-        if (target != null && !string.IsNullOrEmpty(methodName))
-            target.Invoke(methodName, delay);
+        MenuButtonInvoke.OnPointer(ref pointer, pressSound, releaseSound, target, methodName, delay);
     }
 }

@@ -1,17 +1,19 @@
 // The host of the menus of one scene object: it opens one menu at a time, rebuilds it when the
 // screen orientation changes and runs the callbacks its subclass registered. Kind 0 is the default
-// menu (the orientation's prefab); kinds 1 to 5 are the specialised menus, opened here as empty
-// roots until their builders come with the front end.
+// menu (the orientation's prefab); kinds 1 to 5 are the specialised menus, built from the
+// registry's parts (MenuScreen.Builders.cs).
 using System;
 using CorvaEngine;
 
-public class MenuScreen : MonoBehaviour
+public partial class MenuScreen : MonoBehaviour
 {
     // The child a default menu loses after it was made (the front end's own close).
     public const string FrontEndCloseName = "FrontEndClose";
     // The list of a session's default menu that shows the session's option.
     public const string OptionListName = "OptionList";
-    const string kClosedMessage = "OnMenuClosed";
+    public const string ClosedMessage = "OnMenuClosed";
+    // The method a menu's close bar names; its button calls it on this host.
+    public const string CloseMethod = "CloseMenu";
     const float kFocusScale = 1.5f;
 
     public GameObject focusObject;
@@ -23,7 +25,7 @@ public class MenuScreen : MonoBehaviour
 
     public void Start()
     {
-        host = GetComponent<EmuGameBase>();
+        host = FindHost();
         registry = MenuPrefabRegistry.Instance;
         if (host == null)
             Debug.LogError(name + ": the menu screen has no host on its object");
@@ -39,6 +41,15 @@ public class MenuScreen : MonoBehaviour
     public void OnDisable()
     {
         OrientationManager.OrientationChanged -= OnOrientationChanged;
+    }
+
+    // A game session's menus show its settings; the room's show the front end's actions.
+    MonoBehaviour FindHost()
+    {
+        MonoBehaviour session = GetComponent<EmuGameBase>();
+        if (session != null)
+            return session;
+        return GetComponent<FrontEndActions>();
     }
 
     public virtual void OnMenuHostReady() { }
@@ -79,7 +90,10 @@ public class MenuScreen : MonoBehaviour
         menuKind = kind;
         if (kind >= 1 && kind <= 5)
         {
-            currentMenu = new GameObject("Menu" + kind);
+            if (registry == null)
+                registry = MenuPrefabRegistry.Instance;
+            currentMenu = BuildMenu(kind);
+            LinkButtons();
         }
         else
         {
@@ -101,14 +115,28 @@ public class MenuScreen : MonoBehaviour
     // call it, or the front-end actions their own object carries.
     void LinkButtons()
     {
-        if (currentMenu == null || host == null)
+        if (currentMenu == null)
             return;
         foreach (MenuInvokeButton button in currentMenu.GetComponentsInChildren<MenuInvokeButton>(true))
-            if (button.target == null)
+        {
+            if (button.target != null)
+                continue;
+            if (button.methodName == CloseMethod)
             {
-                FrontEndActions actions = button.GetComponent<FrontEndActions>();
-                button.target = actions != null ? (MonoBehaviour)actions : host;
+                button.target = this;
+                continue;
             }
+            FrontEndActions actions = button.GetComponent<FrontEndActions>();
+            button.target = actions != null ? (MonoBehaviour)actions : host;
+        }
+        foreach (MenuListItemButton item in currentMenu.GetComponentsInChildren<MenuListItemButton>(true))
+            if (item.target == null)
+            {
+                FrontEndActions actions = item.GetComponent<FrontEndActions>();
+                item.target = actions != null ? (MonoBehaviour)actions : host;
+            }
+        if (host == null)
+            return;
         foreach (iCadeMessageMapper mapper in currentMenu.GetComponentsInChildren<iCadeMessageMapper>(true))
             if (mapper.target == null)
                 mapper.target = host;
@@ -118,10 +146,15 @@ public class MenuScreen : MonoBehaviour
     // an empty list leaves nothing in focus.
     void SelectStoredOption()
     {
+        SelectStoredOption(OptionListName);
+    }
+
+    void SelectStoredOption(string listName)
+    {
         EmuGameBase session = host as EmuGameBase;
         if (currentMenu == null || session == null)
             return;
-        Transform child = ChildSearch.FindBelow(currentMenu.transform, OptionListName);
+        Transform child = ChildSearch.FindBelow(currentMenu.transform, listName);
         ScrollListControl list = child != null ? child.GetComponent<ScrollListControl>() : null;
         if (list == null)
             return;
@@ -161,7 +194,7 @@ public class MenuScreen : MonoBehaviour
     {
         if (currentMenu == null)
             return;
-        currentMenu.transform.BroadcastMessage(kClosedMessage, null, SendMessageOptions.DontRequireReceiver);
+        currentMenu.transform.BroadcastMessage(ClosedMessage, null, SendMessageOptions.DontRequireReceiver);
         Destroy(currentMenu);
         currentMenu = null;
         focusObject = null;

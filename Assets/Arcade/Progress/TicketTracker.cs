@@ -117,8 +117,19 @@ public partial class TicketTracker : MonoBehaviour
         // A missing watcher or list (the room not loaded yet, or gone while a game runs) counts as
         // no unlock.
         if (!UnlockWatcher.CheckUnlocksOnInstance(previous, ticketTotal) && ticketBanner == null)
+        {
             Debug.Log("Tickets: " + Decimal(tickets) + " tickets awarded, no cabinet unlocked");
+            MenuPrefabRegistry registry = MenuPrefabRegistry.Instance;
+            if (registry == null)
+                return;
+            ticketBanner = registry.CreateTicketBanner(tickets);
+            if (ticketBanner != null)
+                registry.SlideBanner(ticketBanner, kBannerSlideSeconds, kBannerHoldSeconds);
+        }
     }
+
+    const float kBannerSlideSeconds = 3.0f;
+    const float kBannerHoldSeconds = 1.0f;
 
     static string Decimal(long value)
     {
@@ -157,6 +168,12 @@ public partial class TicketTracker : MonoBehaviour
             SessionEvents.LogEventWithParams(SessionEvents.AchievementCompleted, "achievement", identifier);
             GameUtils.PlaySoundAtCamera(achievementSound);
         }
+        if (quiet)
+            return;
+        MenuPrefabRegistry registry = MenuPrefabRegistry.Instance;
+        GameObject banner = registry != null ? registry.CreateAchievementBanner(identifier) : null;
+        if (banner != null)
+            registry.SlideBanner(banner, kBannerSlideSeconds, kBannerHoldSeconds);
     }
 
     // The service hears of it only from a signed-in player, through the score manager.

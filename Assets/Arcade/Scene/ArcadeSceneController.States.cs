@@ -1,5 +1,6 @@
 // The states: changing and going back through the history, each state's entry actions and panel,
 // and the leave actions of the arcade view.
+using System;
 using CorvaEngine;
 
 public partial class ArcadeSceneController
@@ -18,7 +19,13 @@ public partial class ArcadeSceneController
             history.RemoveAt(0);
         state = next;
         EnterState(false);
+        Action changed = StateChanged;
+        if (changed != null)
+            changed();
     }
+
+    // Raised after every change of state, for the scene's decorations that follow it.
+    public static event Action StateChanged;
 
     public void GoBack()
     {

@@ -1,0 +1,146 @@
+// The room's menus end to end, in one short headless child run on a fresh data folder: a scripted
+// mouse taps the room's help button, the help menu (kind 3) is built in the sprite plane, and a tap
+// on its close bar closes it again. The frames are read back: the help panel's and the close bar's
+// paper colours where the layout table puts them, and the room as it was once the menu is closed.
+// Where each thing shows is worked out from the scene descriptions: the room's camera looks straight
+// down with 2 x orthographicSize units over the 480 pixel rows, the sprite camera looks along +z at
+// its position over 2 x its orthographicSize units; the script speaks in points (pixels / 2).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kWidth = 512;
+constexpr int kHeight = 480;
+constexpr double kPointsPerPixel = 0.5;
+constexpr int kFrames = 70;
+constexpr int kHelpTapFrame = 10;
+constexpr int kCloseTapFrame = 40;
+// The menu layout table's landscape places in the sprite plane: the body and the close bar.
+constexpr double kBodyX = 1000, kBodyY = 420;
+constexpr double kCloseX = 1000, kCloseY = 215;
+// A spot of the help panel's face away from its centred word: 130 units left of and 140 above the
+// centre of the 300 x 330 panel.
+constexpr double kPanelSpotDX = -130, kPanelSpotDY = 140;
+// A spot of the close bar's face at its left end (the bar is 240 wide).
+constexpr double kCloseSpotDX = -105;
+
+json Description(const char* file)
+{
+    return json::parse(ReadText(fs::path(CORVA_ARCADE_SOURCE) / "Scenes" / file));
+}
+
+const json& Named(const json& list, const std::string& name)
+{
+    for (const json& entry : list)
+        if (entry.value("name", "") == name)
+            return entry;
+    static const json none;
+    ADD_FAILURE() << "no entry named " << name;
+    return none;
+}
+
+void WriteTextFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Pixel
+{
+    int x;
+    int y;
+};
+
+std::string Tap(Pixel at, int frame)
+{
+    const int x = int(std::lround(at.x * kPointsPerPixel)), y = int(std::lround(at.y * kPointsPerPixel));
+    const std::string where = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return std::to_string(frame) + " mouse-move" + where + std::to_string(frame + 1) + " mouse-down" + where +
+           std::to_string(frame + 2) + " mouse-up" + where;
+}
+
+std::array<int, 3> Paper(const json& scene, const std::string& texture)
+{
+    const json& paper = Named(scene["textures"], texture)["paper"];
+    return {paper[0].get<int>(), paper[1].get<int>(), paper[2].get<int>()};
+}
+
+bool Shows(const Picture& frame, Pixel at, const std::array<int, 3>& rgb)
+{
+    const unsigned char* p = frame.At(at.x, at.y);
+    return std::abs(p[0] - rgb[0]) <= 2 && std::abs(p[1] - rgb[1]) <= 2 && std::abs(p[2] - rgb[2]) <= 2;
+}
+
+std::string Describe(const Picture& frame, Pixel at)
+{
+    const unsigned char* p = frame.At(at.x, at.y);
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ") at " +
+           std::to_string(at.x) + ", " + std::to_string(at.y);
+}
+
+TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarClosesIt)
+{
+    const fs::path folder = Scratch("MenuEndToEnd");
+    const json room = Description("Arcade.scene");
+    const json ostrak = Description("Ostrak.scene");
+    const json& mainCamera = Named(room["objects"], "Main Camera");
+    const double roomPixels = kHeight / (2.0 * mainCamera["camera"]["orthographicSize"].get<double>());
+    const json& help = Named(room["objects"], "HelpButton")["position"];
+    const Pixel helpAt{int(std::lround(kWidth / 2.0 + help[0].get<double>() * roomPixels)),
+                       int(std::lround(kHeight / 2.0 - help[2].get<double>() * roomPixels))};
+    const json& spriteCamera = Named(room["objects"], "SpriteCamera");
+    const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
+    const double camX = spriteCamera["position"][0].get<double>(), camY = spriteCamera["position"][1].get<double>();
+    auto sprite = [&](double x, double y) {
+        return Pixel{int(std::lround(kWidth / 2.0 + (x - camX) * spritePixels)),
+                     int(std::lround(kHeight / 2.0 - (y - camY) * spritePixels))};
+    };
+    const Pixel panelSpot = sprite(kBodyX + kPanelSpotDX, kBodyY + kPanelSpotDY);
+    const Pixel closeAt = sprite(kCloseX, kCloseY);
+    const Pixel closeSpot = sprite(kCloseX + kCloseSpotDX, kCloseY);
+
+    WriteTextFile(folder / "input.txt", Tap(helpAt, kHelpTapFrame) + Tap(closeAt, kCloseTapFrame));
+    const fs::path data = folder / "data", out = folder / "frames";
+    fs::create_directories(data);
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
+                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
+                                      " --headless --frame-time 0.0166667 --frames " + std::to_string(kFrames) +
+                                      " --input " + Quoted(folder / "input.txt") + " --png " + Quoted(out) +
+                                      " --log " + Quoted(folder / "run.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    const std::array<int, 3> panelPaper = Paper(ostrak, "HelpPanelFace");
+    const std::array<int, 3> closePaper = Paper(ostrak, "CloseFace");
+    const Picture before = ReadPng(FramePath(out, kHelpTapFrame - 2));
+    EXPECT_FALSE(Shows(before, panelSpot, panelPaper)) << "no menu before the tap: " << Describe(before, panelSpot);
+    EXPECT_FALSE(Shows(before, closeSpot, closePaper)) << Describe(before, closeSpot);
+
+    const Picture open = ReadPng(FramePath(out, kCloseTapFrame - 2));
+    EXPECT_TRUE(Shows(open, panelSpot, panelPaper)) << "the help panel: " << Describe(open, panelSpot);
+    EXPECT_TRUE(Shows(open, closeSpot, closePaper)) << "its close bar: " << Describe(open, closeSpot);
+
+    // Closed, the room shows again where the panel and the bar were.
+    const Picture closed = ReadPng(FramePath(out, kFrames));
+    for (Pixel at : {panelSpot, closeSpot})
+    {
+        const unsigned char* now = closed.At(at.x, at.y);
+        const unsigned char* then = before.At(at.x, at.y);
+        EXPECT_TRUE(now[0] == then[0] && now[1] == then[1] && now[2] == then[2])
+            << "after the close " << Describe(closed, at) << " against " << Describe(before, at);
+    }
+    fs::remove_all(folder);
+}
+} // namespace
