@@ -160,12 +160,6 @@ void Animator::OnTransformChanged(int mask)
         memory->m_AvatarX.s = LossyScale(*transform);
 }
 
-void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
-                               float unscaledDeltaTime)
-{
-    AnimatorManager::RunUpdate(animators, count, deltaTime, firstPass, secondPass, unscaledDeltaTime);
-}
-
 Avatar* Animator::GetAvatar() const
 {
     return m_Avatar.Resolve();
@@ -481,7 +475,7 @@ void Animator::SetVisible(bool visible)
     memory.m_FirstEval = true;
     memory.m_SkeletonPoseOutputReady = false;
     Animator* self = this;
-    UpdateAnimators(&self, 1, delta, firstEval ? 1 : 0, 1, 0.0f);
+    AnimatorManager::RunUpdate(&self, 1, delta, firstEval ? 1 : 0, 1, 0.0f);
 }
 
 template <class TransferFunction>

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Runtime/Animator/Tarvolo/MathTypes.h"
 #include "Runtime/Animator/Tarvolo/Memory.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Objects/ObjectLink.h"
@@ -86,7 +87,9 @@ public:
     void RemoveFromManager() override;
     virtual void OnTransformChanged(int mask);
 
-    // The batched update of the evaluation (delta, run first pass, run second pass, unscaled delta).
+    // The batched update of the evaluation (delta, run first pass, run second pass, unscaled delta):
+    // the evaluation, IK and write-back jobs on the job scheduler, the events, root motion and
+    // messages on the calling (main) thread between the job groups.
     static void UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
                                 float unscaledDeltaTime);
 
@@ -120,6 +123,10 @@ public:
     const std::vector<Renderer*>& GetRenderers() const { return m_Renderers; }
     tarvolo::memory::ChainedAllocator& GetSamplingAllocator() { return m_SamplingAllocator; }
     int GetNormalListIndex() const { return m_NormalListIndex; }
+    // The root motion of the latest first pass: world delta position (w 0) and delta rotation.
+    const tarvolo::float4& GetDeltaPosition() const { return m_DeltaPosition; }
+    const tarvolo::float4& GetDeltaRotation() const { return m_DeltaRotation; }
+    void SetApplyRootMotion(bool value) { m_ApplyRootMotion = value; }
     int GetPhysicsListIndex() const { return m_PhysicsListIndex; }
 
     static void InitializeClass();
@@ -127,6 +134,12 @@ public:
 
 private:
     friend class AnimatorManager;
+    friend struct AnimatorPass;
+    // Still this Animator's evaluation set with a controller (a message may have cleared it).
+    bool IsBoundForEvaluation() const;
+    void FireAnimationEvents();
+    void ApplyRootMotion();
+    void ApplyBuiltinRootMotion(Transform& transform);
     static void RendererEvent(void* userData, Object* object, int eventKind);
     void ClearRenderers();
     void RecomputeVisibility();
@@ -154,6 +167,9 @@ private:
     bool m_HasTransformHierarchy = true;
     // A binding attempt failed; cleared by what can make the next one succeed.
     bool m_BindingFailed = false;
+    // Written by this Animator's evaluation job only.
+    tarvolo::float4 m_DeltaPosition{0.0f, 0.0f, 0.0f, 0.0f};
+    tarvolo::float4 m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 void RegisterAnimatorClass();
