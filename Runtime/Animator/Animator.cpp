@@ -282,6 +282,11 @@ void Animator::InitializeBindings()
                 set.avatarWorkspace->m_ControllerWorkspace = tarvolo::CreateControllerWorkspace(
                     *controllerConstant, *avatarConstant, animationSet, values, allocator);
                 set.avatarOutput->m_DynamicValuesOutput = tarvolo::CreateValueArray(values, allocator);
+                // Until the first evaluation the output holds what the scene shows, so that a write
+                // before it (a pass that binds it anew) changes nothing.
+                if (set.avatarOutput->m_DynamicValuesOutput && set.genericBindings->bindingData->defaultValues)
+                    tarvolo::CopyValueArray(set.genericBindings->bindingData->defaultValues,
+                                            set.avatarOutput->m_DynamicValuesOutput);
                 if (controllerConstant->m_LayerCount)
                     set.avatarInput->m_GotoStateInfos =
                         allocator.ConstructArray<tarvolo::GotoStateInfo>(controllerConstant->m_LayerCount);

@@ -1,0 +1,445 @@
+// The Animators' update pass on game objects built in the test, with controllers of one layer
+// playing dense generic clips whose samples the tests interpolate themselves: the bound transforms
+// and the root's own curves at the clip time worked out from the steps, the time modes, a test
+// handler component that receives the root-motion messages (and destroys, disables or clears
+// Animators of the same list from inside them), and 50 Animators (some nested in others) giving
+// the same transforms byte for byte with four worker threads and with none.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorAssetBuilders.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/AnimatorMoveRecord.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
+#include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
+#include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Messages/BuiltinMessages.h"
+#include "Runtime/Core/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
+
+namespace
+{
+using GameObjectTesting::MakeGameObject;
+using GameObjectTesting::TransformOf;
+
+// Receives "OnAnimatorMove" (it claims the message in its mask) and "OnAnimatorMoveBuiltin", logs
+// them and runs the action the test gives it.
+class AnimatorMoveHandler : public Corva::Component
+{
+    CORVA_OBJECT_CLASS(AnimatorMoveHandler, Corva::Component, 218)
+public:
+    AnimatorMoveHandler(int label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetSupportedMessageMask() const override { return m_ClaimsMove ? kSupportsOnAnimatorMove : 0; }
+
+    bool m_ClaimsMove = true;
+    std::string m_Tag;
+    std::function<void()> m_Action;
+};
+CORVA_IMPLEMENT_OBJECT_CLASS(AnimatorMoveHandler, false)
+
+std::vector<std::string> g_Log;
+
+void OnMove(Object* receiver, int, MessageData&)
+{
+    auto* handler = static_cast<AnimatorMoveHandler*>(receiver);
+    g_Log.push_back(handler->m_Tag + ":move");
+    if (handler->m_Action)
+        handler->m_Action();
+}
+
+void EnsureInitialized()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterAnimationClipClass();
+    RegisterAnimatorControllerClass();
+    RegisterAnimatorClass();
+    RegisterAvatarClass();
+    Object::RegisterClassCallbacks(AnimatorMoveHandler::ClassID, &AnimatorMoveHandler::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+    MeshRendererTesting::EnsureEngineInitialized();
+    RegisterMessageCallback(AnimatorMoveHandler::ClassID, kOnAnimatorMove, &OnMove, 0);
+    GetMessageHandler()->Initialize();
+}
+
+constexpr UInt32 kFrames = 11;
+constexpr float kRate = 10.0f;
+
+// Per frame f: Arm position (0.1 f, 1, -0.05 f^2 + seed), the root position (seed, 0, 0.2 f) and
+// rotation about y by 0.1 f; extra bindings reach into a nested Animator's hierarchy.
+std::vector<float> WalkFrames(float seed, bool nestedBindings)
+{
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+    {
+        const float x = (float)f;
+        for (float v : {0.1f * x, 1.0f, -0.05f * x * x + seed})
+            frames.push_back(v);
+        for (float v : {seed, 0.0f, 0.2f * x})
+            frames.push_back(v);
+        const float half = 0.05f * x;
+        for (float v : {0.0f, std::sin(half), 0.0f, std::cos(half)})
+            frames.push_back(v);
+        if (nestedBindings)
+            for (float v : {0.3f * x, seed, 0.5f, 2.0f - x, x, seed})
+                frames.push_back(v);
+    }
+    return frames;
+}
+
+// Curve c of WalkFrames at clip time t, interpolated between the frames as a dense clip does.
+double Sampled(const std::vector<float>& frames, UInt32 curves, UInt32 c, double t)
+{
+    const double x = t * kRate;
+    const UInt32 left = std::min<UInt32>((UInt32)std::floor(x), kFrames - 1);
+    const UInt32 right = std::min<UInt32>(left + 1, kFrames - 1);
+    const double f = x - std::floor(x);
+    return frames[left * curves + c] + f * (frames[right * curves + c] - frames[left * curves + c]);
+}
+
+class AnimatorUpdate : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureInitialized();
+        g_Log.clear();
+    }
+    void TearDown() override
+    {
+        for (Corva::GameObject* g : objects)
+            if (FindInstanceID(ids[g]) == g)
+                GameObjectTesting::DestroyHierarchy(*g);
+        for (AnimatorController* c : controllers)
+            DestroySingleObject(c);
+        for (AnimationClip* c : clips)
+            DestroySingleObject(c);
+    }
+
+    AnimationClip& Clip(const char* name, const std::vector<float>& frames, bool nestedBindings)
+    {
+        auto* clip =
+            static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        clip->SetName(name);
+        std::vector<GenericBinding> bindings = {AnimatorAssetBuilders::TransformBinding("Arm", 1),
+                                                AnimatorAssetBuilders::TransformBinding("", 1),
+                                                AnimatorAssetBuilders::TransformBinding("", 2)};
+        if (nestedBindings)
+        {
+            bindings.push_back(AnimatorAssetBuilders::TransformBinding("Arm/Sub", 1));
+            bindings.push_back(AnimatorAssetBuilders::TransformBinding("Arm/Sub/Arm", 1));
+        }
+        AnimatorAssetBuilders::SetDenseGenericCurves(*clip, bindings, frames, kFrames, kRate, true);
+        clips.push_back(clip);
+        return *clip;
+    }
+
+    AnimatorController& Controller(AnimationClip& clip)
+    {
+        auto* controller = static_cast<AnimatorController*>(
+            Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        AnimatorAssetBuilders::SetOneLayerController(*controller, {&clip});
+        controllers.push_back(controller);
+        return *controller;
+    }
+
+    Corva::GameObject& Node(const char* name, Corva::GameObject* parent = nullptr)
+    {
+        Corva::GameObject& g = MakeGameObject(name);
+        if (parent)
+            TransformOf(g).SetParent(&TransformOf(*parent));
+        else
+            objects.push_back(&g);
+        ids[&g] = g.GetInstanceID();
+        return g;
+    }
+
+    // A walker: the Animator's object with an Arm child (and a Sub below the Arm when asked).
+    Animator& Walker(const char* name, AnimatorController& controller, Corva::GameObject* parent = nullptr)
+    {
+        Corva::GameObject& g = Node(name, parent);
+        Node("Arm", &g);
+        auto* animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        animator->ResetToDefaults();
+        animator->SetController(&controller);
+        g.AddComponentInternal(*animator);
+        animator->OnAfterLoad(0);
+        return *animator;
+    }
+
+    static Transform& Arm(Animator& animator) { return *TransformOf(*animator.GetGameObject()).GetChild(0); }
+
+    std::vector<Corva::GameObject*> objects;
+    std::map<Corva::GameObject*, int> ids;
+    std::vector<AnimatorController*> controllers;
+    std::vector<AnimationClip*> clips;
+};
+
+void ExpectNear(const Vector3f& actual, double x, double y, double z, double tolerance = 1e-5)
+{
+    EXPECT_NEAR(actual.x, x, tolerance);
+    EXPECT_NEAR(actual.y, y, tolerance);
+    EXPECT_NEAR(actual.z, z, tolerance);
+}
+
+// Each frame the state advances by its step (looping over the one-second clip): the Arm takes the
+// clip's position at that time and, without root motion, the root its own curves; the avatar root
+// follows the transform. m_FirstEval clears after the first second pass with a step above 0.
+TEST_F(AnimatorUpdate, BoundTransformsAndRootCurvesTakeTheClipAtTheStateTime)
+{
+    const std::vector<float> frames = WalkFrames(0.25f, false);
+    Animator& a = Walker("Walker", Controller(Clip("Walk", frames, false)));
+    ASSERT_TRUE(a.IsInitialized());
+    ASSERT_TRUE(a.IsVisible());
+    Animator* list[1] = {&a};
+    const UInt32 curves = 10;
+    EXPECT_TRUE(a.GetEvaluationSet().avatarMemory->m_FirstEval);
+
+    // A step of 0 runs both passes and leaves the first evaluation pending.
+    Animator::UpdateAnimators(list, 1, 0.0f, 1, 1, 0.0f);
+    EXPECT_TRUE(a.GetEvaluationSet().avatarMemory->m_FirstEval);
+    ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, curves, 0, 0), 1, Sampled(frames, curves, 2, 0));
+
+    double time = 0;
+    for (int k = 0; k < 9; ++k)
+    {
+        SCOPED_TRACE(k);
+        const float step = 0.13f;
+        Animator::UpdateAnimators(list, 1, step, 1, 1, 0.0f);
+        time = std::fmod(time + step, 1.0);
+        ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, curves, 0, time), 1, Sampled(frames, curves, 2, time));
+        const Transform& root = TransformOf(*a.GetGameObject());
+        ExpectNear(root.GetLocalPosition(), 0.25, 0, Sampled(frames, curves, 5, time));
+        const Quaternionf q = root.GetLocalRotation();
+        const double qy = Sampled(frames, curves, 7, time), qw = Sampled(frames, curves, 9, time);
+        const double length = std::sqrt(qy * qy + qw * qw);
+        EXPECT_NEAR(q.y, qy / length, 1e-5);
+        EXPECT_NEAR(q.w, qw / length, 1e-5);
+        const tarvolo::xform& x = a.GetEvaluationSet().avatarMemory->m_AvatarX;
+        EXPECT_NEAR(x.t.z, root.GetLocalPosition().z, 1e-6) << "the avatar root follows the transform";
+        EXPECT_FALSE(a.GetEvaluationSet().avatarMemory->m_FirstEval);
+    }
+    // Without root motion the deltas stay at rest.
+    EXPECT_EQ(a.GetDeltaPosition(), tarvolo::float4(0, 0, 0, 0));
+    EXPECT_EQ(a.GetDeltaRotation(), tarvolo::float4(0, 0, 0, 1));
+
+    // Unscaled time: the unscaled step drives it even with a step of 0; the normal mode stands still.
+    a.SetUpdateMode(Animator::kUnscaledTime);
+    Animator::UpdateAnimators(list, 1, 0.0f, 1, 1, 0.2f);
+    time = std::fmod(time + 0.2, 1.0);
+    ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, curves, 0, time), 1, Sampled(frames, curves, 2, time));
+    a.SetUpdateMode(Animator::kNormal);
+    Animator::UpdateAnimators(list, 1, 0.0f, 1, 1, 0.2f);
+    ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, curves, 0, time), 1, Sampled(frames, curves, 2, time));
+
+    // Only the first pass: the state advances, nothing is written back.
+    const Vector3f before = Arm(a).GetLocalPosition();
+    Animator::UpdateAnimators(list, 1, 0.1f, 1, 0, 0.0f);
+    EXPECT_EQ(Arm(a).GetLocalPosition(), before);
+    Animator::UpdateAnimators(list, 1, 0.0f, 0, 1, 0.0f);
+    time = std::fmod(time + 0.1, 1.0);
+    ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, curves, 0, time), 1, Sampled(frames, curves, 2, time));
+}
+
+// A script-like handler of "OnAnimatorMove" takes the move: the root's curves are not applied and
+// the avatar root follows where the handler put the object.
+TEST_F(AnimatorUpdate, AnOnAnimatorMoveReceiverMovesTheObjectItself)
+{
+    const std::vector<float> frames = WalkFrames(0.5f, false);
+    Animator& a = Walker("Mover", Controller(Clip("Walk", frames, false)));
+    auto* handler = static_cast<AnimatorMoveHandler*>(
+        Object::Produce(AnimatorMoveHandler::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+    handler->m_Tag = "mover";
+    Transform& root = TransformOf(*a.GetGameObject());
+    handler->m_Action = [&root] { root.SetPosition(Vector3f(7, 8, 9)); };
+    a.GetGameObject()->AddComponentInternal(*handler);
+    ASSERT_TRUE(a.GetGameObject()->GetSupportedMessages() & kSupportsOnAnimatorMove);
+    ASSERT_TRUE(a.IsInitialized());
+    Animator* list[1] = {&a};
+    Animator::UpdateAnimators(list, 1, 0.3f, 1, 1, 0.0f);
+    EXPECT_EQ(g_Log, std::vector<std::string>({"mover:move"}));
+    EXPECT_EQ(root.GetPosition(), Vector3f(7, 8, 9));
+    const tarvolo::xform& x = a.GetEvaluationSet().avatarMemory->m_AvatarX;
+    EXPECT_EQ(x.t, tarvolo::float4(7, 8, 9, 0));
+    // The Arm is still animated.
+    ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, 10, 0, 0.3), 1, Sampled(frames, 10, 2, 0.3));
+}
+
+// Handlers of the first Animator destroy, disable or clear the second of the same list. An
+// immediate destroy of the component is refused while the message runs; a hierarchy torn down
+// anyway (or the bindings cleared) makes the rest of the pass skip what is gone; a disabled
+// Animator still finishes the pass.
+TEST_F(AnimatorUpdate, HandlersThatDestroyDisableOrClearAnimatorsOfTheList)
+{
+    enum Kind
+    {
+        kDestroyComponent,
+        kDestroyHierarchy,
+        kDisable,
+        kClear,
+        kDestroyOwnHierarchy
+    };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        bool secondRuns;
+    } cases[] = {{"component destroy refused", kDestroyComponent, true},
+                 {"hierarchy destroyed", kDestroyHierarchy, false},
+                 {"disabled", kDisable, true},
+                 {"cleared", kClear, false},
+                 {"own hierarchy destroyed", kDestroyOwnHierarchy, true}};
+    const std::vector<float> frames = WalkFrames(0.0f, false);
+    AnimatorController& controller = Controller(Clip("Walk", frames, false));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_Log.clear();
+        CoreTesting::LogCapture log;
+        Animator& first = Walker("First", controller);
+        Animator& second = Walker("Second", controller);
+        Transform* secondArm = &Arm(second);
+        const int secondID = second.GetInstanceID();
+        auto* handler = static_cast<AnimatorMoveHandler*>(
+            Object::Produce(AnimatorMoveHandler::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        handler->m_Tag = "first";
+        Animator* firstPointer = &first;
+        Animator* secondPointer = &second;
+        handler->m_Action = [&c, firstPointer, secondPointer] {
+            switch (c.kind)
+            {
+            case kDestroyComponent: DestroyObjectChecked(secondPointer, false); break;
+            case kDestroyHierarchy: GameObjectTesting::DestroyHierarchy(*secondPointer->GetGameObject()); break;
+            case kDisable: secondPointer->SetEnabled(false); break;
+            case kClear: secondPointer->ClearBindings(); break;
+            case kDestroyOwnHierarchy: GameObjectTesting::DestroyHierarchy(*firstPointer->GetGameObject()); break;
+            }
+        };
+        first.GetGameObject()->AddComponentInternal(*handler);
+        auto* secondHandler = static_cast<AnimatorMoveHandler*>(
+            Object::Produce(AnimatorMoveHandler::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        secondHandler->m_Tag = "second";
+        second.GetGameObject()->AddComponentInternal(*secondHandler);
+        ASSERT_TRUE(first.IsInitialized() && second.IsInitialized());
+        Animator* list[2] = {&first, &second};
+        secondArm->SetLocalPosition(Vector3f(42, 42, 42));
+
+        Animator::UpdateAnimators(list, 2, 0.4f, 1, 1, 0.0f);
+
+        EXPECT_EQ(g_Log, c.secondRuns ? std::vector<std::string>({"first:move", "second:move"})
+                                      : std::vector<std::string>({"first:move"}));
+        const std::vector<std::string> lines = log.Take();
+        EXPECT_EQ(lines.size(), c.kind == kDestroyComponent ? 1u : 0u);
+        if (c.kind == kDestroyHierarchy)
+        {
+            EXPECT_EQ(FindInstanceID(secondID), nullptr);
+            continue;
+        }
+        EXPECT_EQ(FindInstanceID(secondID), &second);
+        if (c.secondRuns)
+            ExpectNear(secondArm->GetLocalPosition(), Sampled(frames, 10, 0, 0.4), 1, Sampled(frames, 10, 2, 0.4));
+        else
+            EXPECT_EQ(secondArm->GetLocalPosition(), Vector3f(42, 42, 42)) << "bound again, it writes what it found";
+        // A cleared Animator binds again on the next pass and plays on from its start.
+        if (c.kind == kClear)
+        {
+            handler->m_Action = nullptr;
+            Animator::UpdateAnimators(list, 2, 0.1f, 1, 1, 0.0f);
+            ExpectNear(secondArm->GetLocalPosition(), Sampled(frames, 10, 0, 0.1), 1, Sampled(frames, 10, 2, 0.1));
+        }
+    }
+}
+
+// Tranforms' local positions and rotations as bytes, in hierarchy order.
+void AppendBytes(Transform& transform, std::vector<unsigned char>& bytes)
+{
+    const Vector3f p = transform.GetLocalPosition();
+    const Quaternionf q = transform.GetLocalRotation();
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(&p);
+    const unsigned char* qb = reinterpret_cast<const unsigned char*>(&q);
+    bytes.insert(bytes.end(), pb, pb + sizeof(p));
+    bytes.insert(bytes.end(), qb, qb + sizeof(q));
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        AppendBytes(*transform.GetChild(i), bytes);
+}
+
+// 50 Animators with clips of their own, every fifth nested below the previous one's Arm (whose clip
+// also binds the nested one's Arm), over 100 frames: four worker threads and none give the same
+// bytes. The nested Animators come first in the list, yet their Arms end at their own clips'
+// values: they write back after the outer ones.
+TEST_F(AnimatorUpdate, FiftyAnimatorsGiveTheSameTransformsWithAndWithoutWorkers)
+{
+    ASSERT_EQ(GetJobScheduler(), nullptr);
+    auto run = [this](int processors) -> std::vector<unsigned char> {
+        CreateJobSchedulerForProcessors(processors);
+        std::vector<Animator*> animators, nested;
+        std::vector<std::vector<float>> nestedFrames;
+        std::vector<Corva::GameObject*> roots;
+        for (int i = 0; i < 50; ++i)
+        {
+            const std::string name = "Walk" + std::to_string(i);
+            const std::vector<float> frames = WalkFrames(0.01f * (float)i, true);
+            AnimatorController& controller = Controller(Clip(name.c_str(), frames, true));
+            Corva::GameObject* parent = i % 5 == 4 ? Arm(*animators.back()).GetGameObject() : nullptr;
+            Animator& a = Walker(parent ? "Sub" : name.c_str(), controller, parent);
+            animators.push_back(&a);
+            if (parent)
+            {
+                nested.push_back(&a);
+                nestedFrames.push_back(frames);
+            }
+            else
+                roots.push_back(a.GetGameObject());
+        }
+        // The outer Animators bind again, now that their hierarchies hold the nested ones.
+        for (Animator* a : animators)
+            a->ClearBindings();
+        EXPECT_TRUE(animators[3]->IsInitialized());
+        EXPECT_EQ(animators[3]->GetEvaluationSet().genericBindings->transformCount, 5u) << "the Sub and its Arm";
+        std::vector<Animator*> list(nested);
+        for (Animator* a : animators)
+            if (std::find(nested.begin(), nested.end(), a) == nested.end())
+                list.push_back(a);
+        double time = 0.0;
+        for (int frame = 0; frame < 100; ++frame)
+        {
+            const float step = 0.01f + 0.001f * (float)(frame % 7);
+            Animator::UpdateAnimators(list.data(), (int)list.size(), step, 1, 0, 0.0f);
+            Animator::UpdateAnimators(list.data(), (int)list.size(), step, 0, 1, 0.0f);
+            time = std::fmod(time + step, 1.0);
+        }
+        for (size_t n = 0; n < nested.size(); ++n)
+            ExpectNear(Arm(*nested[n]).GetLocalPosition(), Sampled(nestedFrames[n], 16, 0, time), 1,
+                       Sampled(nestedFrames[n], 16, 2, time), 1e-4);
+        std::vector<unsigned char> bytes;
+        for (Corva::GameObject* root : roots)
+            AppendBytes(TransformOf(*root), bytes);
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), processors - 1);
+        DestroyJobScheduler();
+        return bytes;
+    };
+    const std::vector<unsigned char> threaded = run(5);
+    const std::vector<unsigned char> inPlace = run(1);
+    ASSERT_EQ(threaded.size(), inPlace.size());
+    ASSERT_GT(threaded.size(), 0u);
+    EXPECT_TRUE(std::memcmp(threaded.data(), inPlace.data(), threaded.size()) == 0);
+}
+} // namespace
