@@ -1,5 +1,7 @@
 #include "Runtime/Animator/Animator.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animator/AnimatorManager.h"
@@ -509,6 +511,8 @@ void Animator::InitializeClass()
     RegisterMessageCallback(ClassID, kOnDidModifyMotion, &HandleModification, 0);
     RegisterMessageCallback(ClassID, kOnDidAddComponent, &HandleDidAddComponent, 0);
     AnimatorManager::InitClass();
+    // The events of animator clips reach the scripts of the Animator's game object.
+    SetAnimationEventFireFunction(&AnimationEvent::FireOnTarget);
     tarvolo::RegisterControllerConstantFieldRenames();
     tarvolo::RegisterAvatarConstantFieldRenames();
     tarvolo::InitCRC32Table();

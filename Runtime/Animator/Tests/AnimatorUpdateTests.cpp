@@ -44,6 +44,7 @@ class AnimatorMoveHandler : public Corva::Component
 {
     CORVA_OBJECT_CLASS(AnimatorMoveHandler, Corva::Component, 218)
 public:
+    static void InitializeClass();
     AnimatorMoveHandler(int label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetSupportedMessageMask() const override { return m_ClaimsMove ? kSupportsOnAnimatorMove : 0; }
 
@@ -54,6 +55,13 @@ public:
 CORVA_IMPLEMENT_OBJECT_CLASS(AnimatorMoveHandler, false)
 
 std::vector<std::string> g_Log;
+void OnMove(Object* receiver, int, MessageData&);
+
+// Before the message handler is built, as every class's initialisation.
+void AnimatorMoveHandler::InitializeClass()
+{
+    RegisterMessageCallback(ClassID, kOnAnimatorMove, &OnMove, 0);
+}
 
 void OnMove(Object* receiver, int, MessageData&)
 {
@@ -73,11 +81,9 @@ void EnsureInitialized()
     RegisterAnimatorControllerClass();
     RegisterAnimatorClass();
     RegisterAvatarClass();
-    Object::RegisterClassCallbacks(AnimatorMoveHandler::ClassID, &AnimatorMoveHandler::RegisterClass, nullptr, nullptr,
-                                   nullptr);
+    Object::RegisterClassCallbacks(AnimatorMoveHandler::ClassID, &AnimatorMoveHandler::RegisterClass,
+                                   &AnimatorMoveHandler::InitializeClass, nullptr, nullptr);
     MeshRendererTesting::EnsureEngineInitialized();
-    RegisterMessageCallback(AnimatorMoveHandler::ClassID, kOnAnimatorMove, &OnMove, 0);
-    GetMessageHandler()->Initialize();
 }
 
 constexpr UInt32 kFrames = 11;
