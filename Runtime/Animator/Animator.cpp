@@ -9,6 +9,7 @@
 #include "Runtime/Animator/AvatarRootSearch.h"
 #include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Animator/TarvoloAnimation.h"
 #include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/Human.h"
 #include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
@@ -513,6 +514,7 @@ void Animator::InitializeClass()
     AnimatorManager::InitClass();
     // The events of animator clips reach the scripts of the Animator's game object.
     SetAnimationEventFireFunction(&AnimationEvent::FireOnTarget);
+    InstallTarvoloAnimation();
     tarvolo::RegisterControllerConstantFieldRenames();
     tarvolo::RegisterAvatarConstantFieldRenames();
     tarvolo::InitCRC32Table();
@@ -523,6 +525,7 @@ void Animator::InitializeClass()
 void Animator::CleanupClass()
 {
     AnimatorManager::CleanupClass();
+    RemoveTarvoloAnimation();
     CleanupHumanNameTables();
 }
 

@@ -23,7 +23,13 @@
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/AnimatorMoveRecord.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
+#include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
+#include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
+#include "Runtime/Animator/TarvoloAnimation.h"
+#include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
 #include "Runtime/Core/GameObjects/DestroyObjectChecked.h"
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -447,5 +453,217 @@ TEST_F(AnimatorUpdate, FiftyAnimatorsGiveTheSameTransformsWithAndWithoutWorkers)
     ASSERT_EQ(threaded.size(), inPlace.size());
     ASSERT_GT(threaded.size(), 0u);
     EXPECT_TRUE(std::memcmp(threaded.data(), inPlace.data(), threaded.size()) == 0);
+}
+
+// The skinning bridge on an Animator without a transform hierarchy over an avatar of three nodes
+// (the root, Bone1 and Bone1/Bone2, named by their path hashes): every matrix is worked out here
+// from the poses in double precision and made a TRS matrix of the engine's matrix type.
+class SkinningBridge : public AnimatorUpdate
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorUpdate::SetUp();
+        avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        avatar->SetName("RigAvatar");
+        tarvolo::memory::ChainedAllocator& constants = avatar->GetConstantAllocator();
+        auto* constant = constants.Construct<tarvolo::AvatarConstant>();
+        constant->m_AvatarSkeleton.Set(&tarvolo::testdata::MakeSkeleton(
+            constants, {-1, 0, 1}, {0, tarvolo::CRC32String("Bone1"), tarvolo::CRC32String("Bone1/Bone2")}));
+        tarvolo::SkeletonPose* pose = constants.Construct<tarvolo::SkeletonPose>();
+        tarvolo::xform* xs = constants.ConstructArray<tarvolo::xform>(3);
+        xs[1].t = tarvolo::float4(0, 1, 0, 0);
+        xs[1].q = tarvolo::float4(0, 0, std::sin(0.15f), std::cos(0.15f));
+        xs[2].t = tarvolo::float4(0.5f, 1, 0, 0);
+        xs[2].q = tarvolo::float4(std::sin(0.1f), 0, 0, std::cos(0.1f));
+        xs[2].s = tarvolo::float4(1, 2, 1, 1);
+        pose->m_Count = 3;
+        pose->m_X.Set(xs);
+        rest.assign(xs, xs + 3);
+        constant->m_AvatarSkeletonPose.Set(pose);
+        constant->m_DefaultPose.Set(pose);
+        UInt32* names = constants.ConstructArray<UInt32>(3);
+        names[0] = 0, names[1] = tarvolo::CRC32String("Bone1"), names[2] = tarvolo::CRC32String("Bone2");
+        constant->m_SkeletonNameIDCount = 3;
+        constant->m_SkeletonNameIDArray.Set(names);
+        avatar->SetAsset(constant);
+    }
+    void TearDown() override
+    {
+        AnimatorUpdate::TearDown();
+        DestroySingleObject(avatar);
+    }
+
+    Animator& Optimised(const char* name, AnimatorController* controller, bool withAvatar = true)
+    {
+        Corva::GameObject& g = Node(name);
+        TransformOf(g).SetPosition(Vector3f(1, 2, 3));
+        TransformOf(g).SetRotation(Quaternionf(0, std::sin(0.25f), 0, std::cos(0.25f)));
+        auto* animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        animator->ResetToDefaults();
+        animator->SetHasTransformHierarchy(false);
+        if (withAvatar)
+            animator->SetAvatar(avatar);
+        if (controller)
+            animator->SetController(controller);
+        g.AddComponentInternal(*animator);
+        animator->OnAfterLoad(0);
+        return *animator;
+    }
+
+    // The TRS matrix of a transform worked out in double.
+    static Matrix4x4f TRS(const tarvolo::reference::DX& x)
+    {
+        Matrix4x4f m;
+        const tarvolo::reference::D4 q = tarvolo::reference::Normalize(x.q);
+        m.SetTRS(Vector3f((float)x.t.x, (float)x.t.y, (float)x.t.z),
+                 Quaternionf((float)q.x, (float)q.y, (float)q.z, (float)q.w),
+                 Vector3f((float)x.s.x, (float)x.s.y, (float)x.s.z));
+        return m;
+    }
+    static void ExpectMatrix(const Matrix4x4f& actual, const Matrix4x4f& expected, double tolerance = 1e-5)
+    {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
+    }
+    tarvolo::reference::DX World() const
+    {
+        tarvolo::reference::DX w;
+        w.t = {1, 2, 3, 0};
+        w.q = {0, std::sin(0.25), 0, std::cos(0.25)};
+        return w;
+    }
+
+    Avatar* avatar = nullptr;
+    std::vector<tarvolo::xform> rest;
+};
+
+// Bones map to skeleton nodes by path hash; one unknown hash stops the mapping with one error, the
+// indices before it written, its own -1 and the later ones untouched. With a transform hierarchy
+// the bones are transforms: false without a message.
+TEST_F(SkinningBridge, PathHashesToIndices)
+{
+    TarvoloAnimation bridge;
+    Animator& a = Optimised("Rig", nullptr);
+    CoreTesting::LogCapture log;
+    const UInt32 hashes[4] = {tarvolo::CRC32String("Bone1/Bone2"), 0, tarvolo::CRC32String("Nope"),
+                              tarvolo::CRC32String("Bone1")};
+    int indices[4] = {99, 99, 99, 99};
+    EXPECT_TRUE(bridge.PathHashesToIndices(a, hashes, 2, indices));
+    EXPECT_EQ(indices[0], 2);
+    EXPECT_EQ(indices[1], 0);
+    EXPECT_TRUE(bridge.PathHashesToIndices(a, hashes, 0, indices));
+    EXPECT_TRUE(log.Take().empty());
+    indices[0] = indices[1] = 99;
+    EXPECT_FALSE(bridge.PathHashesToIndices(a, hashes, 4, indices));
+    EXPECT_EQ(indices[0], 2);
+    EXPECT_EQ(indices[1], 0);
+    EXPECT_EQ(indices[2], -1);
+    EXPECT_EQ(indices[3], 99);
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("The input bones do not match the skeleton of the Avatar(RigAvatar).\nPlease check if the "
+                            "Avatar is generated in optimized mode, or if the Avatar is valid for the attached "
+                            "SkinnedMeshRenderer."),
+              std::string::npos)
+        << lines[0];
+
+    Animator& withHierarchy = Walker("Walker", Controller(Clip("Walk", WalkFrames(0, false), false)));
+    EXPECT_FALSE(bridge.PathHashesToIndices(withHierarchy, hashes, 1, indices));
+    EXPECT_TRUE(log.Take().empty());
+}
+
+// Before any evaluation the matrices come from the avatar's default pose with its root at the
+// Animator's world transform; an Animator without avatar has none; indices outside the pose give
+// identity matrices.
+TEST_F(SkinningBridge, CalculateSkinMatricesFallsBackToTheDefaultPose)
+{
+    using namespace tarvolo::reference;
+    TarvoloAnimation bridge;
+    Animator& a = Optimised("Rig", nullptr);
+    EXPECT_EQ(bridge.GetGlobalSkeletonPose(a), nullptr);
+    const int bones[4] = {2, 1, 0, 5};
+    Matrix4x4f out[4];
+    ASSERT_TRUE(bridge.CalculateSkinMatrices(a, bones, 4, out));
+    const DX g0 = World();
+    const DX g1 = XMul(g0, FromX(rest[1]));
+    const DX g2 = XMul(g1, FromX(rest[2]));
+    ExpectMatrix(out[0], TRS(g2));
+    ExpectMatrix(out[1], TRS(g1));
+    ExpectMatrix(out[2], TRS(g0));
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    ExpectMatrix(out[3], identity, 0);
+
+    Animator& bare = Optimised("Bare", nullptr, false);
+    Matrix4x4f untouched[1];
+    untouched[0].SetTranslate(Vector3f(9, 9, 9));
+    EXPECT_FALSE(bridge.CalculateSkinMatrices(bare, bones, 1, untouched));
+    EXPECT_FALSE(bridge.CalculateSkinMatrices(bare, bones, 0, untouched));
+    EXPECT_EQ(untouched[0][12], 9.0f);
+}
+
+// After an update the write-back made the global pose (the clip drives Bone1's position, the rest
+// comes from the rest pose, the root is m_AvatarX): the matrices and the job's products
+// base x TRS(pose) x bind pose follow it, identity for an index outside the pose; a bone count of
+// 0 writes nothing.
+TEST_F(SkinningBridge, TheGlobalPoseDrivesTheMatricesAndTheJob)
+{
+    using namespace tarvolo::reference;
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Bend");
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+        for (float v : {0.1f * (float)f, 1.0f, 0.0f})
+            frames.push_back(v);
+    AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {AnimatorAssetBuilders::TransformBinding("Bone1", 1)}, frames,
+                                                 kFrames, kRate, true);
+    clips.push_back(clip);
+    Animator& a = Optimised("Rig", &Controller(*clip));
+    ASSERT_TRUE(a.IsInitialized());
+    Animator* list[1] = {&a};
+    Animator::UpdateAnimators(list, 1, 0.35f, 1, 1, 0.0f);
+    const void* pose = TarvoloAnimation().GetGlobalSkeletonPose(a);
+    ASSERT_NE(pose, nullptr);
+
+    DX l1 = FromX(rest[1]);
+    l1.t = {Sampled(frames, 3, 0, 0.35), Sampled(frames, 3, 1, 0.35), Sampled(frames, 3, 2, 0.35), 0};
+    const DX g0 = World();
+    const DX g1 = XMul(g0, l1);
+    const DX g2 = XMul(g1, FromX(rest[2]));
+
+    TarvoloAnimation bridge;
+    const int bones[3] = {1, 2, -1};
+    Matrix4x4f out[3];
+    ASSERT_TRUE(bridge.CalculateSkinMatrices(a, bones, 3, out));
+    ExpectMatrix(out[0], TRS(g1));
+    ExpectMatrix(out[1], TRS(g2));
+    Matrix4x4f untouched;
+    untouched.SetTranslate(Vector3f(9, 9, 9));
+    EXPECT_TRUE(bridge.CalculateSkinMatrices(a, bones, 0, &untouched));
+    EXPECT_EQ(untouched[12], 9.0f);
+
+    SkinnedMeshAnimatorJob job;
+    job.pose = pose;
+    job.boneIndices = bones;
+    job.rootMatrix.SetTranslate(Vector3f(-1, -2, -3));
+    job.boneCount = 3;
+    Matrix4x4f bind[3], skin[3];
+    for (int i = 0; i < 3; ++i)
+        bind[i].SetTRS(Vector3f(0, -(float)i, 0.5f), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    job.bindPoses = bind;
+    job.outMatrices = skin;
+    bridge.GetSkinMatricesJobFunction()(&job);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const Matrix4x4f bones3[3] = {TRS(g1), TRS(g2), identity};
+    for (int i = 0; i < 3; ++i)
+    {
+        Matrix4x4f expected;
+        MultiplyMatrices4x4(&job.rootMatrix, &bones3[i], &expected);
+        Matrix4x4f withBind;
+        MultiplyMatrices4x4(&expected, &bind[i], &withBind);
+        ExpectMatrix(skin[i], withBind, 2e-5);
+    }
 }
 } // namespace
