@@ -67,7 +67,7 @@ tarvolo::float4 LossyScale(Transform& t)
 
 Animator::Animator(int memoryLabel, ObjectCreationMode mode)
     : Behaviour(memoryLabel, mode), m_EvaluationAllocator(kMemAnimation), m_SamplingAllocator(kSamplingBlockSize),
-      m_AvatarLink(this), m_ControllerLink(this)
+      m_AvatarLink(this), m_ControllerLink(this), m_Recorder((MemoryLabel)memoryLabel)
 {
 }
 

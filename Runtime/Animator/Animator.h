@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Runtime/Animator/AvatarPlayback.h"
 #include "Runtime/Animator/Tarvolo/MathTypes.h"
 #include "Runtime/Animator/Tarvolo/Memory.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
@@ -31,11 +32,6 @@ struct ControllerWorkspace;
 struct AnimationSetMemory;
 struct SkeletonPose;
 } // namespace tarvolo
-
-// The recorder of avatar playback; nothing records or plays back yet, so it holds nothing.
-struct AvatarPlayback
-{
-};
 
 // Everything one evaluation reads and writes; all null when unbound.
 struct AnimatorEvaluationSet
@@ -123,6 +119,7 @@ public:
     const std::vector<Renderer*>& GetRenderers() const { return m_Renderers; }
     tarvolo::memory::ChainedAllocator& GetSamplingAllocator() { return m_SamplingAllocator; }
     int GetNormalListIndex() const { return m_NormalListIndex; }
+    AvatarPlayback& GetRecorder() { return m_Recorder; }
     // The root motion of the latest first pass: world delta position (w 0) and delta rotation.
     const tarvolo::float4& GetDeltaPosition() const { return m_DeltaPosition; }
     const tarvolo::float4& GetDeltaRotation() const { return m_DeltaRotation; }
