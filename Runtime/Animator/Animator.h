@@ -51,6 +51,15 @@ struct AnimatorEvaluationSet
     bool ownsAvatarConstant = false;
 };
 
+// The clip list of the controller met last in a pass, and whether any of its clips has events.
+struct AnimatorClipCache
+{
+    RuntimeAnimatorController* controller = nullptr;
+    int controllerID = 0;
+    std::vector<PPtr<class AnimationClip>> clips;
+    bool anyEvents = false;
+};
+
 class Animator : public Behaviour
 {
     CORVA_OBJECT_CLASS(Animator, Behaviour, 95)
@@ -134,7 +143,7 @@ private:
     friend struct AnimatorPass;
     // Still this Animator's evaluation set with a controller (a message may have cleared it).
     bool IsBoundForEvaluation() const;
-    void FireAnimationEvents();
+    void FireAnimationEvents(AnimatorClipCache& cache);
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion(Transform& transform);
     static void RendererEvent(void* userData, Object* object, int eventKind);

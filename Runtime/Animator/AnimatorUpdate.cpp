@@ -245,9 +245,10 @@ struct AnimatorPass
                 animator.m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
         }
         RunGroup(list, &EvaluationJob, false);
+        AnimatorClipCache clips;
         for (PassEntry& entry : list)
             if (Bound(entry))
-                entry.animator->FireAnimationEvents();
+                entry.animator->FireAnimationEvents(clips);
         for (PassEntry& entry : list)
             if (Bound(entry))
                 entry.animator->ApplyRootMotion();
@@ -372,12 +373,25 @@ bool Animator::IsBoundForEvaluation() const
            set.avatarWorkspace->m_ControllerWorkspace;
 }
 
-void Animator::FireAnimationEvents()
+void Animator::FireAnimationEvents(AnimatorClipCache& cache)
 {
     RuntimeAnimatorController* controller = m_Controller.Resolve();
     if (!controller)
         return;
-    const RuntimeAnimatorController::AnimationClipVector clips = controller->GetAnimationClips();
+    // Animators of one controller share its clip list: it is asked for once per pass.
+    if (cache.controller != controller || cache.controllerID != controller->GetInstanceID())
+    {
+        cache.controller = controller;
+        cache.controllerID = controller->GetInstanceID();
+        cache.clips = controller->GetAnimationClips();
+        cache.anyEvents = false;
+        for (const PPtr<AnimationClip>& reference : cache.clips)
+            if (AnimationClip* clip = reference.Resolve())
+                cache.anyEvents = cache.anyEvents || clip->HasEvents();
+    }
+    if (!cache.anyEvents)
+        return;
+    const RuntimeAnimatorController::AnimationClipVector clips = cache.clips;
     const int selfID = GetInstanceID();
     for (UInt32 i = 0;; ++i)
     {
@@ -397,6 +411,8 @@ void Animator::FireAnimationEvents()
             FireAnimationEventsInRange(*clip, entry.m_Time, entry.m_PreviousTime, this);
         else
             FireAnimationEventsInRange(*clip, entry.m_PreviousTime, entry.m_Time, this);
+        // The handler may have changed the controller's clips: ask again for the next Animator.
+        cache.controller = nullptr;
     }
 }
 
