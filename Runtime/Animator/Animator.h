@@ -100,6 +100,11 @@ public:
 
     void InitializeBindings();
     void ClearBindings();
+    // The clip posed onto the object through a throw-away one-layer controller in the sampling
+    // set, at time unchanged; 0 when the caller must sample the clip's curves itself (a legacy
+    // clip, or one without muscle data, which leaves a humanoid in its neutral pose first).
+    int SampleClipWithBindings(class AnimationClip& clip, float time);
+    const AnimatorEvaluationSet& GetSamplingSet() const { return m_SamplingSet; }
     // Bound, or bound now; an attempt that failed is not repeated until a reference changes, a
     // modification message arrives or the Animator is activated again.
     bool IsInitialized();
@@ -150,6 +155,12 @@ private:
     void ClearRenderers();
     void RecomputeVisibility();
     void ReleaseBindingAllocator();
+    // The two halves of a set's binding, into the given allocator: the avatar side (false when
+    // a record could not be made) and the controller side (all or nothing).
+    bool BuildAvatarSide(AnimatorEvaluationSet& set, tarvolo::memory::Allocator& allocator, bool link);
+    bool BuildControllerSide(AnimatorEvaluationSet& set, tarvolo::memory::Allocator& allocator,
+                             const tarvolo::ControllerConstant* controllerConstant, AnimationSetBindings* bindings,
+                             bool allowConstantTrimming);
     bool IsActiveInHierarchy();
     bool InWrongList() const;
 

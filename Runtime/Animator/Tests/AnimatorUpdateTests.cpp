@@ -22,6 +22,8 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/AnimatorMoveRecord.h"
+#include "Runtime/Animator/SampleAnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
@@ -665,5 +667,106 @@ TEST_F(SkinningBridge, TheGlobalPoseDrivesTheMatricesAndTheJob)
         MultiplyMatrices4x4(&expected, &bind[i], &withBind);
         ExpectMatrix(skin[i], withBind, 2e-5);
     }
+}
+
+// A legacy clip of position curves on Arm (x from 0 to 2 over two seconds, linear) and, when asked,
+// a rotation curve whose keys are all (0, 0, 0, 0) and a one-key scale curve.
+AnimationClip& LegacyArmClip(std::vector<AnimationClip*>& clips, bool oneKeyOnly)
+{
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Legacy");
+    clip->SetAnimationType(AnimationClip::kLegacy);
+    Vector3Curve position;
+    position.path = "Arm";
+    KeyframeTpl<Vector3f> first(0.0f, Vector3f(0, 1, 0)), last(2.0f, Vector3f(2, 1, 0));
+    first.inSlope = first.outSlope = last.inSlope = last.outSlope = Vector3f(1, 0, 0);
+    position.curve.GetKeys().push_back(first);
+    if (!oneKeyOnly)
+        position.curve.GetKeys().push_back(last);
+    position.curve.InvalidateCache();
+    clip->GetPositionCurves().push_back(position);
+    if (!oneKeyOnly)
+    {
+        QuaternionCurve rotation;
+        rotation.path = "Arm";
+        KeyframeTpl<Quaternionf> a(0.0f, Quaternionf(0, 0, 0, 0)), b(2.0f, Quaternionf(0, 0, 0, 0));
+        a.inSlope = a.outSlope = b.inSlope = b.outSlope = Quaternionf(0, 0, 0, 0);
+        rotation.curve.GetKeys().push_back(a);
+        rotation.curve.GetKeys().push_back(b);
+        rotation.curve.InvalidateCache();
+        clip->GetRotationCurves().push_back(rotation);
+    }
+    Vector3Curve scale;
+    scale.path = "Arm";
+    scale.curve.GetKeys().push_back(KeyframeTpl<Vector3f>(0.0f, Vector3f(5, 5, 5)));
+    scale.curve.InvalidateCache();
+    clip->GetScaleCurves().push_back(scale);
+    clip->OnAfterLoad(0);
+    clips.push_back(clip);
+    return *clip;
+}
+
+// Without an Animator the curves are written at the wrapped time: clamped past the end, wrapped when
+// looping; a rotation evaluating to (0, 0, 0, 0) writes the identity; curves of one key are skipped.
+TEST_F(AnimatorUpdate, SampleAnimationClipWritesCurvesWithoutAnAnimator)
+{
+    Corva::GameObject& g = Node("Plain");
+    Corva::GameObject& arm = Node("Arm", &g);
+    TransformOf(arm).SetLocalRotation(Quaternionf(0, 0.6f, 0, 0.8f));
+    TransformOf(arm).SetLocalScale(Vector3f(1, 2, 3));
+    AnimationClip& clip = LegacyArmClip(clips, false);
+    struct Case
+    {
+        float time;
+        int wrap;
+        float x;
+    } cases[] = {{0.5f, 0, 0.5f}, {3.5f, 8, 2.0f}, {3.5f, 2, 1.5f}, {-1.0f, 1, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        SampleAnimationClip(g, clip, c.time, c.wrap);
+        ExpectNear(TransformOf(arm).GetLocalPosition(), c.x, 1, 0);
+        EXPECT_EQ(TransformOf(arm).GetLocalRotation(), Quaternionf(0, 0, 0, 1));
+        EXPECT_EQ(TransformOf(arm).GetLocalScale(), Vector3f(1, 2, 3)) << "a one-key curve is skipped";
+    }
+    AnimationClip& oneKey = LegacyArmClip(clips, true);
+    TransformOf(arm).SetLocalPosition(Vector3f(7, 7, 7));
+    SampleAnimationClip(g, oneKey, 0.5f, 0);
+    EXPECT_EQ(TransformOf(arm).GetLocalPosition(), Vector3f(7, 7, 7));
+}
+
+// Through an Animator: an animator clip is played in the sampling set at the time as given and its
+// values written (the root's own curves too); the evaluation set is left alone. A legacy clip on
+// the same object builds nothing and is sampled as curves.
+TEST_F(AnimatorUpdate, SampleAnimationClipGoesThroughTheAnimator)
+{
+    const std::vector<float> frames = WalkFrames(0.75f, false);
+    AnimationClip& walk = Clip("Walk", frames, false);
+    Animator& a = Walker("Walker", Controller(walk));
+    ASSERT_TRUE(a.IsInitialized());
+    const tarvolo::AvatarMemory* evaluationMemory = a.GetEvaluationSet().avatarMemory;
+
+    // The legacy clip: nothing built, the curves written by the caller.
+    AnimationClip& legacy = LegacyArmClip(clips, false);
+    EXPECT_EQ(a.SampleClipWithBindings(legacy, 0.5f), 0);
+    EXPECT_EQ(a.GetSamplingSet().avatarConstant, nullptr);
+    SampleAnimationClip(*a.GetGameObject(), legacy, 0.5f, 0);
+    ExpectNear(Arm(a).GetLocalPosition(), 0.5, 1, 0);
+
+    for (float time : {0.35f, 0.8f})
+    {
+        SCOPED_TRACE(time);
+        SampleAnimationClip(*a.GetGameObject(), walk, time, kWrapLoop);
+        ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, 10, 0, time), 1, Sampled(frames, 10, 2, time));
+        ExpectNear(TransformOf(*a.GetGameObject()).GetLocalPosition(), 0.75, 0, Sampled(frames, 10, 5, time));
+        EXPECT_NE(a.GetSamplingSet().avatarMemory, nullptr);
+    }
+    // The caller's wrap mode is not applied on this road: 1.25 s of the one-second clip is its end.
+    SampleAnimationClip(*a.GetGameObject(), walk, 1.25f, kWrapLoop);
+    ExpectNear(Arm(a).GetLocalPosition(), Sampled(frames, 10, 0, 1.0), 1, Sampled(frames, 10, 2, 1.0));
+    EXPECT_EQ(a.GetEvaluationSet().avatarMemory, evaluationMemory);
+    EXPECT_TRUE(a.GetEvaluationSet().avatarMemory->m_FirstEval) << "the evaluation set was not evaluated";
+    a.ClearBindings();
+    EXPECT_EQ(a.GetSamplingSet().avatarMemory, nullptr);
 }
 } // namespace
