@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/ScriptWorld.h"
 
 namespace
@@ -159,6 +162,48 @@ TEST_F(AnimatorScripts, AnOnAnimatorMoveScriptMovesTheObject)
         EXPECT_EQ(p.y, 2.0f) << "the script's placement, not the clip's";
         EXPECT_EQ(a.GetEvaluationSet().avatarMemory->m_AvatarX.t.x, p.x);
     }
+    DestroyObjectChecked(&g, false);
+}
+
+// GameObject.SampleAnimation from C# on an object without Animator: the clip's position curve at the
+// time under the clip's wrap mode; a null or destroyed object or clip raises into the script.
+TEST_F(AnimatorScripts, SampleAnimationFromAScript)
+{
+    Corva::GameObject& g = ScriptWorld::MakeGameObject("Posed");
+    Corva::GameObject& arm = ScriptWorld::MakeGameObject("Arm");
+    ScriptWorld::SetParent(arm, g);
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Legacy");
+    clip->SetAnimationType(AnimationClip::kLegacy);
+    clip->SetWrapMode(2);
+    Vector3Curve position;
+    position.path = "Arm";
+    KeyframeTpl<Vector3f> first(0.0f, Vector3f(0, 1, 0)), last(2.0f, Vector3f(2, 1, 0));
+    first.inSlope = first.outSlope = last.inSlope = last.outSlope = Vector3f(1, 0, 0);
+    position.curve.GetKeys().push_back(first);
+    position.curve.GetKeys().push_back(last);
+    position.curve.InvalidateCache();
+    clip->GetPositionCurves().push_back(position);
+    clip->OnAfterLoad(0);
+    clips.push_back(clip);
+
+    auto call = [](MonoObject* target, MonoObject* clipObject, float time) {
+        void* arguments[3] = {target, clipObject, &time};
+        return ScriptingStringToStd((MonoString*)ScriptWorld::CallScript("SampleAnimationCaller", "Sample", arguments));
+    };
+    MonoObject* gameObject = ScriptingWrapperFor(&g);
+    MonoObject* clipObject = ScriptingWrapperFor(clip);
+    // 2.5 s of the looping two-second clip is 0.5 s.
+    EXPECT_EQ(call(gameObject, clipObject, 2.5f), "ok");
+    const Vector3f p = arm.GetTransform()->GetLocalPosition();
+    EXPECT_NEAR(p.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.y, 1.0f, 1e-6f);
+    EXPECT_NE(call(nullptr, clipObject, 0.5f), "ok");
+    EXPECT_NE(call(gameObject, nullptr, 0.5f), "ok");
+    EXPECT_NE(call(gameObject, clipObject, std::numeric_limits<float>::quiet_NaN()), "") << "NaN reaches no index";
+    clips.pop_back();
+    DestroySingleObject(clip);
+    EXPECT_NE(call(gameObject, clipObject, 0.5f), "ok") << "a destroyed clip";
     DestroyObjectChecked(&g, false);
 }
 } // namespace

@@ -19,3 +19,20 @@ public class AnimatorMoveScript : MonoBehaviour
         transform.position = new Vector3(moves, 2, 3);
     }
 }
+
+// GameObject.SampleAnimation from a script: "ok", or the name of the exception it raised.
+public static class SampleAnimationCaller
+{
+    public static string Sample(GameObject target, AnimationClip clip, float time)
+    {
+        try
+        {
+            target.SampleAnimation(clip, time);
+            return "ok";
+        }
+        catch (System.Exception e)
+        {
+            return e.GetType().Name;
+        }
+    }
+}
