@@ -28,6 +28,9 @@
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
 #include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
+#include "Runtime/Animator/Tarvolo/Tests/HumanoidTestRig.h"
+#include "Runtime/Animator/Tarvolo/BlendTree.h"
+#include "Runtime/Animator/Tarvolo/StateMachine.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 #include "Runtime/Animator/TarvoloAnimation.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
@@ -54,9 +57,13 @@ class AnimatorMoveHandler : public Corva::Component
 public:
     static void InitializeClass();
     AnimatorMoveHandler(int label, ObjectCreationMode mode) : Component(label, mode) {}
-    int GetSupportedMessageMask() const override { return m_ClaimsMove ? kSupportsOnAnimatorMove : 0; }
+    int GetSupportedMessageMask() const override
+    {
+        return (m_ClaimsMove ? kSupportsOnAnimatorMove : 0) | (m_ClaimsIK ? kSupportsOnAnimatorIK : 0);
+    }
 
     bool m_ClaimsMove = true;
+    bool m_ClaimsIK = false;
     std::string m_Tag;
     std::function<void()> m_Action;
 };
@@ -64,11 +71,16 @@ CORVA_IMPLEMENT_OBJECT_CLASS(AnimatorMoveHandler, false)
 
 std::vector<std::string> g_Log;
 void OnMove(Object* receiver, int, MessageData&);
+void OnIK(Object* receiver, int, MessageData& data)
+{
+    g_Log.push_back(static_cast<AnimatorMoveHandler*>(receiver)->m_Tag + ":ik:" + std::to_string(data.value));
+}
 
 // Before the message handler is built, as every class's initialisation.
 void AnimatorMoveHandler::InitializeClass()
 {
     RegisterMessageCallback(ClassID, kOnAnimatorMove, &OnMove, 0);
+    RegisterMessageCallback(ClassID, kOnAnimatorIK, &OnIK, kParamInt);
 }
 
 void OnMove(Object* receiver, int, MessageData&)
@@ -768,5 +780,85 @@ TEST_F(AnimatorUpdate, SampleAnimationClipGoesThroughTheAnimator)
     EXPECT_TRUE(a.GetEvaluationSet().avatarMemory->m_FirstEval) << "the evaluation set was not evaluated";
     a.ClearBindings();
     EXPECT_EQ(a.GetSamplingSet().avatarMemory, nullptr);
+}
+
+// A humanoid Animator (the tests' full rig as its avatar) with a controller of three layers over one
+// state: "OnAnimatorIK" reaches the object once a frame, with 2, when only layer 2 has the IK pass,
+// and never when no layer has it.
+TEST_F(AnimatorUpdate, OnAnimatorIKIsSentPerLayerWithTheIKPass)
+{
+    static tarvolo::testdata::HumanoidRig rig;
+    static std::vector<SInt32> identity;
+    static tarvolo::AvatarConstant constant;
+    identity.resize(rig.skeleton.m_Count);
+    for (size_t i = 0; i < identity.size(); ++i)
+        identity[i] = (SInt32)i;
+    constant.m_AvatarSkeleton.Set(&rig.skeleton);
+    constant.m_AvatarSkeletonPose.Set(&rig.referencePose);
+    constant.m_DefaultPose.Set(&rig.referencePose);
+    constant.m_Human.Set(&rig.human);
+    constant.m_HumanSkeletonIndexCount = constant.m_HumanSkeletonReverseIndexCount = (UInt32)identity.size();
+    constant.m_HumanSkeletonIndexArray.Set(identity.data());
+    constant.m_HumanSkeletonReverseIndexArray.Set(identity.data());
+    auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    avatar->SetAsset(&constant);
+    AnimationClip& clip = Clip("Walk", WalkFrames(0, false), false);
+
+    for (bool withIK : {true, false})
+    {
+        SCOPED_TRACE(withIK);
+        auto* controller = static_cast<AnimatorController*>(
+            Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        controllers.push_back(controller);
+        tarvolo::memory::ChainedAllocator& al = controller->GetConstantAllocator();
+        const UInt32 id = tarvolo::CRC32String("Walk");
+        tarvolo::BlendTreeConstant* tree = tarvolo::CreateSingleClipBlendTree(0, al);
+        tarvolo::StateConstant* state =
+            tarvolo::CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &tree, 1, id, id, 0, true, al);
+        tarvolo::StateMachineConstant* machine = tarvolo::CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, al);
+        tarvolo::LayerConstant* layers[3];
+        for (int l = 0; l < 3; ++l)
+        {
+            layers[l] = tarvolo::CreateLayerConstant(0, 0, al);
+            tarvolo::SetFullHumanPoseMask(layers[l]->m_BodyMask);
+            layers[l]->m_DefaultWeight = 1.0f;
+            layers[l]->m_IKPass = withIK && l == 2;
+        }
+        tarvolo::ValueArrayConstant* parameters = tarvolo::CreateValueArrayConstantFromTypes(nullptr, 0, al);
+        tarvolo::ControllerConstant* c = tarvolo::CreateControllerConstant(
+            3, layers, 1, &machine, parameters, tarvolo::CreateValueArray(parameters, al), al);
+        controller->SetControllerConstant(c, (UInt32)sizeof(*c));
+        controller->GetClipReferences() = {PPtr<AnimationClip>(&clip), PPtr<AnimationClip>(&clip),
+                                           PPtr<AnimationClip>(&clip)};
+
+        Corva::GameObject& g = Node("Humanoid");
+        auto* animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        animator->ResetToDefaults();
+        animator->SetAvatar(avatar);
+        animator->SetController(controller);
+        g.AddComponentInternal(*animator);
+        auto* handler = static_cast<AnimatorMoveHandler*>(
+            Object::Produce(AnimatorMoveHandler::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        handler->m_Tag = "h";
+        handler->m_ClaimsMove = false;
+        handler->m_ClaimsIK = true;
+        g.AddComponentInternal(*handler);
+        animator->OnAfterLoad(0);
+        ASSERT_TRUE(animator->IsHuman());
+        ASSERT_TRUE(animator->IsInitialized());
+        Animator* list[1] = {animator};
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            g_Log.clear();
+            Animator::UpdateAnimators(list, 1, 0.1f, 1, 1, 0.0f);
+            EXPECT_EQ(g_Log, withIK ? std::vector<std::string>({"h:ik:2"}) : std::vector<std::string>());
+            const tarvolo::ControllerWorkspace& cws =
+                *animator->GetEvaluationSet().avatarWorkspace->m_ControllerWorkspace;
+            EXPECT_EQ(cws.m_DoWrite, 0) << "every write-back ran";
+        }
+        animator->SetController(nullptr);
+        animator->SetAvatar(nullptr);
+    }
+    DestroySingleObject(avatar);
 }
 } // namespace
