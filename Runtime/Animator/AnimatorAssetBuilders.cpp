@@ -30,9 +30,10 @@ GenericBinding TransformBinding(const char* path, UInt32 channel)
 }
 
 void SetDenseGenericCurves(AnimationClip& clip, const std::vector<GenericBinding>& bindings,
-                           const std::vector<float>& frames, UInt32 frameCount, float sampleRate, bool loop)
+                           const std::vector<float>& frames, UInt32 frameCount, float sampleRate, bool loop,
+                           UInt32 extraCurves)
 {
-    UInt32 curves = 0;
+    UInt32 curves = extraCurves;
     for (const GenericBinding& binding : bindings)
         curves += ComponentCount(binding);
     tarvolo::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();

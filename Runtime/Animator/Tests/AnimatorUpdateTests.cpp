@@ -31,6 +31,8 @@
 #include "Runtime/Animator/Tarvolo/Tests/HumanoidTestRig.h"
 #include "Runtime/Animator/Tarvolo/BlendTree.h"
 #include "Runtime/Animator/Tarvolo/StateMachine.h"
+#include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
+#include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 #include "Runtime/Animator/TarvoloAnimation.h"
 #include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
@@ -64,6 +66,9 @@ public:
 
     bool m_ClaimsMove = true;
     bool m_ClaimsIK = false;
+    // "OnAnimatorMoveBuiltin": the records received, and whether to take the motion.
+    std::vector<AnimatorMoveRecord> m_Records;
+    bool m_Handles = false;
     std::string m_Tag;
     std::function<void()> m_Action;
 };
@@ -71,6 +76,14 @@ CORVA_IMPLEMENT_OBJECT_CLASS(AnimatorMoveHandler, false)
 
 std::vector<std::string> g_Log;
 void OnMove(Object* receiver, int, MessageData&);
+void OnMoveBuiltin(Object* receiver, int, MessageData& data)
+{
+    auto* handler = static_cast<AnimatorMoveHandler*>(receiver);
+    AnimatorMoveRecord& record = *reinterpret_cast<AnimatorMoveRecord*>(data.value);
+    handler->m_Records.push_back(record);
+    if (handler->m_Handles)
+        record.handled = true;
+}
 void OnIK(Object* receiver, int, MessageData& data)
 {
     g_Log.push_back(static_cast<AnimatorMoveHandler*>(receiver)->m_Tag + ":ik:" + std::to_string(data.value));
@@ -81,6 +94,7 @@ void AnimatorMoveHandler::InitializeClass()
 {
     RegisterMessageCallback(ClassID, kOnAnimatorMove, &OnMove, 0);
     RegisterMessageCallback(ClassID, kOnAnimatorIK, &OnIK, kParamInt);
+    RegisterMessageCallback(ClassID, kOnAnimatorMoveBuiltin, &OnMoveBuiltin, kParamRootMotion);
 }
 
 void OnMove(Object* receiver, int, MessageData&)
@@ -855,6 +869,85 @@ TEST_F(AnimatorUpdate, OnAnimatorIKIsSentPerLayerWithTheIKPass)
             const tarvolo::ControllerWorkspace& cws =
                 *animator->GetEvaluationSet().avatarWorkspace->m_ControllerWorkspace;
             EXPECT_EQ(cws.m_DoWrite, 0) << "every write-back ran";
+        }
+        animator->SetController(nullptr);
+        animator->SetAvatar(nullptr);
+    }
+    DestroySingleObject(avatar);
+}
+
+// Built-in root motion of a generic avatar whose root-motion bone is its node 1: the clip's motion
+// curves move 2 units along z a second, so each step of dt moves the root by 2 dt (worked out from
+// the curves; the clip keeps no rotation). The handler of "OnAnimatorMoveBuiltin" receives the
+// record (delta, rotation, gravity weight 0, handled false); when it takes the motion the Animator
+// leaves the transform alone.
+TEST_F(AnimatorUpdate, BuiltinRootMotionSendsItsRecordAndMovesTheRoot)
+{
+    auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    tarvolo::memory::ChainedAllocator& constants = avatar->GetConstantAllocator();
+    tarvolo::Skeleton& skeleton =
+        tarvolo::testdata::MakeSkeleton(constants, {-1, 0}, {0, tarvolo::CRC32String("Hips")});
+    tarvolo::SkeletonPose* pose = constants.Construct<tarvolo::SkeletonPose>();
+    pose->m_Count = 2;
+    pose->m_X.Set(constants.ConstructArray<tarvolo::xform>(2));
+    tarvolo::Skeleton& chain = tarvolo::testdata::MakeSkeleton(constants, {-1}, {0});
+    tarvolo::SkeletonPose* chainPose = constants.Construct<tarvolo::SkeletonPose>();
+    chainPose->m_Count = 1;
+    chainPose->m_X.Set(constants.ConstructArray<tarvolo::xform>(1));
+    tarvolo::AvatarConstant* constant = tarvolo::CreateAvatarConstant(&skeleton, pose, pose, nullptr, &chain, 1,
+                                                                      tarvolo::xform(), constants);
+    ASSERT_NE(constant, nullptr);
+    constant->m_RootMotionSkeletonPose.Set(chainPose);
+    avatar->SetAsset(constant);
+
+    // Hips position (3 curves), then the motion's position (3) and rotation (4).
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Stride");
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+        for (float v : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.2f * (float)f, 0.0f, 0.0f, 0.0f, 1.0f})
+            frames.push_back(v);
+    AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {AnimatorAssetBuilders::TransformBinding("Hips", 1)}, frames,
+                                                 kFrames, kRate, false, 7);
+    tarvolo::ClipMuscleConstant& muscle = *clip->GetMuscleClip();
+    for (int c = 0; c < 7; ++c)
+        muscle.m_IndexArray[c] = 3 + c;
+    muscle.m_MotionStopX.t = tarvolo::float4(0, 0, 2, 0);
+    clips.push_back(clip);
+
+    for (bool handles : {false, true})
+    {
+        SCOPED_TRACE(handles);
+        Corva::GameObject& g = Node("Strider");
+        Node("Hips", &g);
+        auto* animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        animator->ResetToDefaults();
+        animator->SetAvatar(avatar);
+        animator->SetController(&Controller(*clip));
+        g.AddComponentInternal(*animator);
+        auto* handler = static_cast<AnimatorMoveHandler*>(
+            Object::Produce(AnimatorMoveHandler::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+        handler->m_ClaimsMove = false;
+        handler->m_Handles = handles;
+        g.AddComponentInternal(*handler);
+        animator->OnAfterLoad(0);
+        ASSERT_TRUE(animator->IsInitialized());
+        Animator* list[1] = {animator};
+        double z = 0.0;
+        for (int frame = 1; frame <= 3; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            Animator::UpdateAnimators(list, 1, 0.1f, 1, 1, 0.0f);
+            ASSERT_EQ(handler->m_Records.size(), (size_t)frame);
+            const AnimatorMoveRecord& record = handler->m_Records.back();
+            ExpectNear(record.deltaPosition, 0, 0, 0.2);
+            EXPECT_NEAR(record.targetRotation.w, 1.0f, 1e-6f);
+            EXPECT_EQ(record.gravityWeight, 0.0f);
+            EXPECT_FALSE(record.handled);
+            if (!handles)
+                z += 0.2;
+            ExpectNear(TransformOf(g).GetPosition(), 0, 0, z);
+            EXPECT_NEAR(animator->GetDeltaPosition().z, 0.2f, 1e-5f);
         }
         animator->SetController(nullptr);
         animator->SetAvatar(nullptr);
