@@ -124,6 +124,18 @@ bool EventFrom(const json& entry, const std::string& where, AnimationClip& clip,
     clip.AddEvent(event);
     return true;
 }
+// The entry's optional "events" list into the clip.
+bool EventsFrom(const json& entry, const std::string& where, AnimationClip& clip, Problem& fail)
+{
+    if (!entry.contains("events"))
+        return true;
+    if (!entry["events"].is_array())
+        return fail(where + ".events", "must be a list");
+    for (size_t i = 0; i < entry["events"].size(); ++i)
+        if (!EventFrom(entry["events"][i], where + ".events[" + std::to_string(i) + "]", clip, fail))
+            return false;
+    return true;
+}
 } // namespace
 
 bool FillAnimationClip(const json& entry, const std::string& where, AnimationClip& clip, std::string& place,
@@ -156,14 +168,8 @@ bool FillAnimationClip(const json& entry, const std::string& where, AnimationCli
             if (!CurveFrom(entry["curves"][i], where + ".curves[" + std::to_string(i) + "]", clip, fail))
                 return false;
     }
-    if (entry.contains("events"))
-    {
-        if (!entry["events"].is_array())
-            return fail(where + ".events", "must be a list");
-        for (size_t i = 0; i < entry["events"].size(); ++i)
-            if (!EventFrom(entry["events"][i], where + ".events[" + std::to_string(i) + "]", clip, fail))
-                return false;
-    }
+    if (!EventsFrom(entry, where, clip, fail))
+        return false;
     return true;
 }
 
@@ -287,14 +293,8 @@ bool FillAnimatorClip(const json& entry, const std::string& where, AnimationClip
     AnimatorAssetBuilders::SetDenseGenericCurves(clip, bindings, frames, (UInt32)entry["frames"].size(), rate, loop);
     if (!clip.GetRuntimeMuscleClip())
         return fail(where, "could not be built");
-    if (entry.contains("events"))
-    {
-        if (!entry["events"].is_array())
-            return fail(where + ".events", "must be a list");
-        for (size_t i = 0; i < entry["events"].size(); ++i)
-            if (!EventFrom(entry["events"][i], where + ".events[" + std::to_string(i) + "]", clip, fail))
-                return false;
-    }
+    if (!EventsFrom(entry, where, clip, fail))
+        return false;
     return true;
 }
 
