@@ -17,6 +17,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
+#include "Runtime/Animator/Tarvolo/StateMachine.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -138,6 +139,32 @@ TEST_F(AnimatorScripts, EventsFireOncePerFrameRange)
         std::string expected;
         for (const auto& [time, text] : {std::pair{0.25, "Step;"}, std::pair{0.75, "Late:0.5;"}})
             if (previous < current && time > previous && time <= current)
+                expected += text;
+        EXPECT_EQ(ScriptWorld::TakeTrace(), expected);
+    }
+    DestroyObjectChecked(&g, false);
+}
+
+// Played backwards (state speed -1) the clip's time runs from its end down, and each frame's range
+// is given with its ends exchanged: frame k covers clip times (1 - 0.2 k, 1 - 0.2 (k - 1)] of each
+// loop, so 0.75 s fires in frames 2 and 7, 0.25 s in frames 4 and 9.
+TEST_F(AnimatorScripts, ReversedEventsFireInTheExchangedRange)
+{
+    Corva::GameObject& g = ScriptWorld::MakeGameObject("Reverser");
+    ScriptWorld::AddScript(g, "AnimatorEventScript");
+    Animator& a = Playing(g, Clip({Event(0.25f, "Step"), Event(0.75f, "Late", 0.5f)}));
+    auto* constant = const_cast<tarvolo::ControllerConstant*>(controllers.back()->GetControllerConstant());
+    constant->m_StateMachineArray[0]->m_StateConstantArray[0]->m_Speed = -1.0f;
+    ASSERT_TRUE(a.IsInitialized());
+    Animator* list[1] = {&a};
+    for (int frame = 1; frame <= 10; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        Animator::UpdateAnimators(list, 1, 0.2f, 1, 1, 0.0f);
+        const double high = 1.0 - std::fmod((frame - 1) * 0.2, 1.0), low = 1.0 - std::fmod(frame * 0.2 + 1e-9, 1.0);
+        std::string expected;
+        for (const auto& [time, text] : {std::pair{0.25, "Step;"}, std::pair{0.75, "Late:0.5;"}})
+            if (low < high && time > low && time <= high)
                 expected += text;
         EXPECT_EQ(ScriptWorld::TakeTrace(), expected);
     }
