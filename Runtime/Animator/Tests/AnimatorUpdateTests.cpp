@@ -566,6 +566,18 @@ protected:
     std::vector<tarvolo::xform> rest;
 };
 
+// The Animator class initialisation installed the bridge as the engine's IAnimation; the clean-up
+// removes it (null again) and the next initialisation installs a fresh one.
+TEST_F(SkinningBridge, TheClassInstallsAndRemovesTheBridge)
+{
+    ASSERT_NE(GetIAnimation(), nullptr);
+    EXPECT_NE(dynamic_cast<TarvoloAnimation*>(GetIAnimation()), nullptr);
+    RemoveTarvoloAnimation();
+    EXPECT_EQ(GetIAnimation(), nullptr);
+    InstallTarvoloAnimation();
+    EXPECT_NE(dynamic_cast<TarvoloAnimation*>(GetIAnimation()), nullptr);
+}
+
 // Bones map to skeleton nodes by path hash; one unknown hash stops the mapping with one error, the
 // indices before it written, its own -1 and the later ones untouched. With a transform hierarchy
 // the bones are transforms: false without a message.
