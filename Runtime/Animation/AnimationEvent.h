@@ -9,6 +9,10 @@
 
 class Animation;
 class AnimationState;
+namespace Corva
+{
+class Component;
+}
 
 struct AnimationEvent
 {
@@ -24,6 +28,10 @@ struct AnimationEvent
 
     // Calls the event's method on every script of the component's game object that has it.
     static void Fire(AnimationEvent& event, AnimationState& state, Animation& component);
+    // The same for the component an animator clip plays on (the state is null for an Animator's
+    // clips); what the clips' event firing calls once installed as its fire function.
+    static void FireOnTarget(AnimationEvent& event, AnimationState* state, Object* target);
+    static void FireOnComponent(AnimationEvent& event, AnimationState* state, Corva::Component& component);
 
     static const char* GetTypeString() { return "AnimationEvent"; }
     template <class TransferFunction>

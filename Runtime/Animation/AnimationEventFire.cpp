@@ -7,6 +7,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -77,6 +78,17 @@ bool AddArgument(ScriptingInvocation& invocation, ScriptingMethod* method, Anima
 
 void AnimationEvent::Fire(AnimationEvent& event, AnimationState& state, Animation& component)
 {
+    FireOnComponent(event, &state, component);
+}
+
+void AnimationEvent::FireOnTarget(AnimationEvent& event, AnimationState* state, Object* target)
+{
+    if (target && Object::IsDerivedFrom(target->GetClassID(), Corva::Component::ClassID))
+        FireOnComponent(event, state, *static_cast<Corva::Component*>(target));
+}
+
+void AnimationEvent::FireOnComponent(AnimationEvent& event, AnimationState* state, Corva::Component& component)
+{
     Corva::GameObject* gameObject = component.GetGameObject();
     if (!gameObject || !gameObject->IsActiveInHierarchy())
         return;
@@ -104,7 +116,7 @@ void AnimationEvent::Fire(AnimationEvent& event, AnimationState& state, Animatio
         const int scriptID = script.GetInstanceID();
         const unsigned char disallow = GetDisallowImmediateDestroy();
         SetDisallowImmediateDestroy(1);
-        event.stateSender = &state;
+        event.stateSender = state;
         MonoObject* result = invocation.Invoke();
         SetDisallowImmediateDestroy(disallow);
         if (result && script.SurvivedScriptCall(scriptID))

@@ -365,7 +365,9 @@ AnimationSetBindings* CreateAnimationSetBindings(const tarvolo::ControllerConsta
         if (!(made = mask != nullptr))
             break;
         const tarvolo::SkeletonMask* skeletonMask = controller->m_LayerArray[l]->m_SkeletonMask.Get();
-        if (!skeletonMask)
+        // A file cannot hold a null link (a missing mask is read as an empty one): a mask without
+        // entries lets everything through, as no mask does.
+        if (!skeletonMask || skeletonMask->m_Count == 0)
         {
             tarvolo::SetValueArrayMask(mask, true);
             continue;

@@ -1,5 +1,7 @@
 #include "Runtime/Animator/Animator.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animator/AnimatorManager.h"
@@ -7,6 +9,7 @@
 #include "Runtime/Animator/AvatarRootSearch.h"
 #include "Runtime/Animator/HumanNameTables.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Animator/TarvoloAnimation.h"
 #include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/Human.h"
 #include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
@@ -64,7 +67,7 @@ tarvolo::float4 LossyScale(Transform& t)
 
 Animator::Animator(int memoryLabel, ObjectCreationMode mode)
     : Behaviour(memoryLabel, mode), m_EvaluationAllocator(kMemAnimation), m_SamplingAllocator(kSamplingBlockSize),
-      m_AvatarLink(this), m_ControllerLink(this)
+      m_AvatarLink(this), m_ControllerLink(this), m_Recorder((MemoryLabel)memoryLabel)
 {
 }
 
@@ -160,12 +163,6 @@ void Animator::OnTransformChanged(int mask)
         memory->m_AvatarX.s = LossyScale(*transform);
 }
 
-void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
-                               float unscaledDeltaTime)
-{
-    AnimatorManager::RunUpdate(animators, count, deltaTime, firstPass, secondPass, unscaledDeltaTime);
-}
-
 Avatar* Animator::GetAvatar() const
 {
     return m_Avatar.Resolve();
@@ -209,20 +206,15 @@ Transform& Animator::GetAvatarRoot()
     return root ? *root : own;
 }
 
-void Animator::InitializeBindings()
+bool Animator::BuildAvatarSide(AnimatorEvaluationSet& set, tarvolo::memory::Allocator& allocator, bool link)
 {
-    if (!IsActiveInHierarchy())
-        return;
-    ClearBindings();
-    tarvolo::memory::Allocator& allocator = m_EvaluationAllocator;
-    AnimatorEvaluationSet& set = m_EvaluationSet;
-
     Avatar* avatar = GetAvatar();
     const tarvolo::AvatarConstant* avatarConstant = nullptr;
     if (avatar)
     {
         avatarConstant = avatar->GetAsset();
-        m_AvatarLink.LinkTo(avatar->GetUsers());
+        if (link)
+            m_AvatarLink.LinkTo(avatar->GetUsers());
     }
     if (!avatarConstant)
     {
@@ -233,10 +225,7 @@ void Animator::InitializeBindings()
     set.avatarConstant = avatarConstant;
     set.sharedControllerMemory = 0;
     if (!avatarConstant)
-    {
-        m_BindingFailed = true;
-        return;
-    }
+        return false;
     set.avatarMemory = tarvolo::CreateAvatarMemory(*avatarConstant, allocator);
     set.avatarInput = tarvolo::CreateAvatarInput(*avatarConstant, allocator);
     set.avatarWorkspace = tarvolo::CreateAvatarWorkspace(*avatarConstant, allocator);
@@ -252,49 +241,52 @@ void Animator::InitializeBindings()
         set.avatarMemory->m_AvatarX.q = WorldRotation(own);
         set.avatarMemory->m_AvatarX.s = LossyScale(own);
     }
+    return set.avatarMemory && set.avatarInput && set.avatarWorkspace && set.avatarOutput && set.avatarBindings;
+}
 
-    RuntimeAnimatorController* controller = m_Controller.Resolve();
+bool Animator::BuildControllerSide(AnimatorEvaluationSet& set, tarvolo::memory::Allocator& allocator,
+                                   const tarvolo::ControllerConstant* controllerConstant, AnimationSetBindings* bindings,
+                                   bool allowConstantTrimming)
+{
     bool bound = false;
-    if (controller && set.avatarMemory && set.avatarInput && set.avatarWorkspace && set.avatarOutput &&
-        set.avatarBindings)
+    if (controllerConstant && bindings && bindings->animationSet)
     {
-        m_ControllerLink.LinkTo(controller->GetUsers());
-        const tarvolo::ControllerConstant* controllerConstant = controller->GetControllerConstant();
-        AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
-        if (controllerConstant && bindings)
+        Transform& avatarRoot = GetAvatarRoot();
+        const tarvolo::AvatarConstant& avatarConstant = *set.avatarConstant;
+        set.controllerConstant = controllerConstant;
+        set.animationSetBindings = bindings;
+        const tarvolo::AnimationSet& animationSet = *bindings->animationSet;
+        set.genericBindings =
+            m_HasTransformHierarchy
+                ? AnimatorBindings::CreateControllerBindingSet(*bindings, avatarRoot, avatarConstant, *controllerConstant,
+                                                               allowConstantTrimming, allocator)
+                : AnimatorBindings::CreateOptimizedControllerBindingSet(
+                      *bindings, avatarRoot, avatarConstant, *controllerConstant, allowConstantTrimming, allocator);
+        if (set.genericBindings)
         {
-            set.controllerConstant = controllerConstant;
-            set.animationSetBindings = bindings;
-            const tarvolo::AnimationSet& animationSet = *bindings->animationSet;
-            set.genericBindings =
-                m_HasTransformHierarchy
-                    ? AnimatorBindings::CreateControllerBindingSet(*bindings, avatarRoot, *avatarConstant,
-                                                                   *controllerConstant,
-                                                                   m_AllowConstantClipSamplingOptimization, allocator)
-                    : AnimatorBindings::CreateOptimizedControllerBindingSet(
-                          *bindings, avatarRoot, *avatarConstant, *controllerConstant,
-                          m_AllowConstantClipSamplingOptimization, allocator);
-            if (set.genericBindings)
-            {
-                // This Animator's value layout: the set's, without the constant transform curves
-                // that already show in its scene.
-                const tarvolo::ValueArrayConstant* values = set.genericBindings->bindingData->valueConstant;
-                tarvolo::ControllerMemory* memory = tarvolo::CreateControllerMemory(
-                    *controllerConstant, *avatarConstant, animationSet, values, allocator);
-                set.avatarMemory->m_ControllerMemory.Set(memory);
-                // With every constant trimmed the clips need their varying curves only.
-                set.animationSetMemory =
-                    tarvolo::CreateAnimationSetMemory(animationSet, set.genericBindings->defaultsOnly ? 1 : 0, allocator);
-                set.avatarWorkspace->m_ControllerWorkspace = tarvolo::CreateControllerWorkspace(
-                    *controllerConstant, *avatarConstant, animationSet, values, allocator);
-                set.avatarOutput->m_DynamicValuesOutput = tarvolo::CreateValueArray(values, allocator);
-                if (controllerConstant->m_LayerCount)
-                    set.avatarInput->m_GotoStateInfos =
-                        allocator.ConstructArray<tarvolo::GotoStateInfo>(controllerConstant->m_LayerCount);
-                bound = memory && set.animationSetMemory && set.avatarWorkspace->m_ControllerWorkspace &&
-                        set.avatarOutput->m_DynamicValuesOutput &&
-                        (controllerConstant->m_LayerCount == 0 || set.avatarInput->m_GotoStateInfos);
-            }
+            // This Animator's value layout: the set's, without the constant transform curves that
+            // already show in its scene.
+            const tarvolo::ValueArrayConstant* values = set.genericBindings->bindingData->valueConstant;
+            tarvolo::ControllerMemory* memory =
+                tarvolo::CreateControllerMemory(*controllerConstant, avatarConstant, animationSet, values, allocator);
+            set.avatarMemory->m_ControllerMemory.Set(memory);
+            // With every constant trimmed the clips need their varying curves only.
+            set.animationSetMemory =
+                tarvolo::CreateAnimationSetMemory(animationSet, set.genericBindings->defaultsOnly ? 1 : 0, allocator);
+            set.avatarWorkspace->m_ControllerWorkspace = tarvolo::CreateControllerWorkspace(
+                *controllerConstant, avatarConstant, animationSet, values, allocator);
+            set.avatarOutput->m_DynamicValuesOutput = tarvolo::CreateValueArray(values, allocator);
+            // Until the first evaluation the output holds what the scene shows, so that a write
+            // before it (a pass that binds it anew) changes nothing.
+            if (set.avatarOutput->m_DynamicValuesOutput && set.genericBindings->bindingData->defaultValues)
+                tarvolo::CopyValueArray(set.genericBindings->bindingData->defaultValues,
+                                        set.avatarOutput->m_DynamicValuesOutput);
+            if (controllerConstant->m_LayerCount)
+                set.avatarInput->m_GotoStateInfos =
+                    allocator.ConstructArray<tarvolo::GotoStateInfo>(controllerConstant->m_LayerCount);
+            bound = memory && set.animationSetMemory && set.avatarWorkspace->m_ControllerWorkspace &&
+                    set.avatarOutput->m_DynamicValuesOutput &&
+                    (controllerConstant->m_LayerCount == 0 || set.avatarInput->m_GotoStateInfos);
         }
     }
     if (!bound)
@@ -304,28 +296,38 @@ void Animator::InitializeBindings()
         set.animationSetMemory = nullptr;
         AnimatorBindings::DestroyControllerBindingSet(set.genericBindings, allocator);
         set.genericBindings = nullptr;
-        if (set.avatarWorkspace)
-        {
-            tarvolo::DestroyControllerWorkspace(set.avatarWorkspace->m_ControllerWorkspace, allocator);
-            set.avatarWorkspace->m_ControllerWorkspace = nullptr;
-        }
-        if (set.avatarMemory)
-        {
-            tarvolo::DestroyControllerMemory(set.avatarMemory->m_ControllerMemory.Get(), allocator);
-            set.avatarMemory->m_ControllerMemory.Set(nullptr);
-        }
-        if (set.avatarOutput)
-        {
-            tarvolo::DestroyValueArray(set.avatarOutput->m_DynamicValuesOutput, allocator);
-            set.avatarOutput->m_DynamicValuesOutput = nullptr;
-        }
-        if (set.avatarInput)
-        {
-            allocator.Deallocate(set.avatarInput->m_GotoStateInfos);
-            set.avatarInput->m_GotoStateInfos = nullptr;
-        }
+        tarvolo::DestroyControllerWorkspace(set.avatarWorkspace->m_ControllerWorkspace, allocator);
+        set.avatarWorkspace->m_ControllerWorkspace = nullptr;
+        tarvolo::DestroyControllerMemory(set.avatarMemory->m_ControllerMemory.Get(), allocator);
+        set.avatarMemory->m_ControllerMemory.Set(nullptr);
+        tarvolo::DestroyValueArray(set.avatarOutput->m_DynamicValuesOutput, allocator);
+        set.avatarOutput->m_DynamicValuesOutput = nullptr;
+        allocator.Deallocate(set.avatarInput->m_GotoStateInfos);
+        set.avatarInput->m_GotoStateInfos = nullptr;
         set.controllerConstant = nullptr;
         set.animationSetBindings = nullptr;
+    }
+    return bound;
+}
+
+void Animator::InitializeBindings()
+{
+    if (!IsActiveInHierarchy())
+        return;
+    ClearBindings();
+    tarvolo::memory::Allocator& allocator = m_EvaluationAllocator;
+    AnimatorEvaluationSet& set = m_EvaluationSet;
+    if (!BuildAvatarSide(set, allocator, true))
+    {
+        m_BindingFailed = true;
+        return;
+    }
+    bool bound = false;
+    if (RuntimeAnimatorController* controller = m_Controller.Resolve())
+    {
+        m_ControllerLink.LinkTo(controller->GetUsers());
+        bound = BuildControllerSide(set, allocator, controller->GetControllerConstant(),
+                                    controller->GetAnimationSetBindings(), m_AllowConstantClipSamplingOptimization);
     }
     m_BindingFailed = !bound;
 }
@@ -481,7 +483,7 @@ void Animator::SetVisible(bool visible)
     memory.m_FirstEval = true;
     memory.m_SkeletonPoseOutputReady = false;
     Animator* self = this;
-    UpdateAnimators(&self, 1, delta, firstEval ? 1 : 0, 1, 0.0f);
+    AnimatorManager::RunUpdate(&self, 1, delta, firstEval ? 1 : 0, 1, 0.0f);
 }
 
 template <class TransferFunction>
@@ -510,6 +512,9 @@ void Animator::InitializeClass()
     RegisterMessageCallback(ClassID, kOnDidModifyMotion, &HandleModification, 0);
     RegisterMessageCallback(ClassID, kOnDidAddComponent, &HandleDidAddComponent, 0);
     AnimatorManager::InitClass();
+    // The events of animator clips reach the scripts of the Animator's game object.
+    SetAnimationEventFireFunction(&AnimationEvent::FireOnTarget);
+    InstallTarvoloAnimation();
     tarvolo::RegisterControllerConstantFieldRenames();
     tarvolo::RegisterAvatarConstantFieldRenames();
     tarvolo::InitCRC32Table();
@@ -520,6 +525,7 @@ void Animator::InitializeClass()
 void Animator::CleanupClass()
 {
     AnimatorManager::CleanupClass();
+    RemoveTarvoloAnimation();
     CleanupHumanNameTables();
 }
 

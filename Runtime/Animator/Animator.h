@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "Runtime/Animator/AvatarPlayback.h"
+#include "Runtime/Animator/Tarvolo/MathTypes.h"
 #include "Runtime/Animator/Tarvolo/Memory.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Objects/ObjectLink.h"
@@ -31,11 +33,6 @@ struct AnimationSetMemory;
 struct SkeletonPose;
 } // namespace tarvolo
 
-// The recorder of avatar playback; nothing records or plays back yet, so it holds nothing.
-struct AvatarPlayback
-{
-};
-
 // Everything one evaluation reads and writes; all null when unbound.
 struct AnimatorEvaluationSet
 {
@@ -52,6 +49,15 @@ struct AnimatorEvaluationSet
     AnimationSetBindings* animationSetBindings = nullptr;
     UInt32 sharedControllerMemory = 0;
     bool ownsAvatarConstant = false;
+};
+
+// The clip list of the controller met last in a pass, and whether any of its clips has events.
+struct AnimatorClipCache
+{
+    RuntimeAnimatorController* controller = nullptr;
+    int controllerID = 0;
+    std::vector<PPtr<class AnimationClip>> clips;
+    bool anyEvents = false;
 };
 
 class Animator : public Behaviour
@@ -86,12 +92,19 @@ public:
     void RemoveFromManager() override;
     virtual void OnTransformChanged(int mask);
 
-    // The batched update of the evaluation (delta, run first pass, run second pass, unscaled delta).
+    // The batched update of the evaluation (delta, run first pass, run second pass, unscaled delta):
+    // the evaluation, IK and write-back jobs on the job scheduler, the events, root motion and
+    // messages on the calling (main) thread between the job groups.
     static void UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
                                 float unscaledDeltaTime);
 
     void InitializeBindings();
     void ClearBindings();
+    // The clip posed onto the object through a throw-away one-layer controller in the sampling
+    // set, at time unchanged; 0 when the caller must sample the clip's curves itself (a legacy
+    // clip, or one without muscle data, which leaves a humanoid in its neutral pose first).
+    int SampleClipWithBindings(class AnimationClip& clip, float time);
+    const AnimatorEvaluationSet& GetSamplingSet() const { return m_SamplingSet; }
     // Bound, or bound now; an attempt that failed is not repeated until a reference changes, a
     // modification message arrives or the Animator is activated again.
     bool IsInitialized();
@@ -120,6 +133,11 @@ public:
     const std::vector<Renderer*>& GetRenderers() const { return m_Renderers; }
     tarvolo::memory::ChainedAllocator& GetSamplingAllocator() { return m_SamplingAllocator; }
     int GetNormalListIndex() const { return m_NormalListIndex; }
+    AvatarPlayback& GetRecorder() { return m_Recorder; }
+    // The root motion of the latest first pass: world delta position (w 0) and delta rotation.
+    const tarvolo::float4& GetDeltaPosition() const { return m_DeltaPosition; }
+    const tarvolo::float4& GetDeltaRotation() const { return m_DeltaRotation; }
+    void SetApplyRootMotion(bool value) { m_ApplyRootMotion = value; }
     int GetPhysicsListIndex() const { return m_PhysicsListIndex; }
 
     static void InitializeClass();
@@ -127,10 +145,22 @@ public:
 
 private:
     friend class AnimatorManager;
+    friend struct AnimatorPass;
+    // Still this Animator's evaluation set with a controller (a message may have cleared it).
+    bool IsBoundForEvaluation() const;
+    void FireAnimationEvents(AnimatorClipCache& cache);
+    void ApplyRootMotion();
+    void ApplyBuiltinRootMotion(Transform& transform);
     static void RendererEvent(void* userData, Object* object, int eventKind);
     void ClearRenderers();
     void RecomputeVisibility();
     void ReleaseBindingAllocator();
+    // The two halves of a set's binding, into the given allocator: the avatar side (false when
+    // a record could not be made) and the controller side (all or nothing).
+    bool BuildAvatarSide(AnimatorEvaluationSet& set, tarvolo::memory::Allocator& allocator, bool link);
+    bool BuildControllerSide(AnimatorEvaluationSet& set, tarvolo::memory::Allocator& allocator,
+                             const tarvolo::ControllerConstant* controllerConstant, AnimationSetBindings* bindings,
+                             bool allowConstantTrimming);
     bool IsActiveInHierarchy();
     bool InWrongList() const;
 
@@ -154,6 +184,9 @@ private:
     bool m_HasTransformHierarchy = true;
     // A binding attempt failed; cleared by what can make the next one succeed.
     bool m_BindingFailed = false;
+    // Written by this Animator's evaluation job only.
+    tarvolo::float4 m_DeltaPosition{0.0f, 0.0f, 0.0f, 0.0f};
+    tarvolo::float4 m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 void RegisterAnimatorClass();

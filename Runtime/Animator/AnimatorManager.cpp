@@ -73,8 +73,11 @@ UpdateAnimatorsFunction AnimatorManager::GetUpdateFunction()
 void AnimatorManager::RunUpdate(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
                                 float unscaledDeltaTime)
 {
-    if (g_UpdateFunction && count > 0)
-        g_UpdateFunction(animators, count, deltaTime, firstPass, secondPass, unscaledDeltaTime);
+    if (count <= 0)
+        return;
+    // Tests may put their own update in place of the Animators' own.
+    UpdateAnimatorsFunction update = g_UpdateFunction ? g_UpdateFunction : &Animator::UpdateAnimators;
+    update(animators, count, deltaTime, firstPass, secondPass, unscaledDeltaTime);
 }
 
 bool AnimatorManager::TimeGate(float deltaTime, float timeScale, double unscaledDeltaTime)

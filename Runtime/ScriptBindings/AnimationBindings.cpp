@@ -11,6 +11,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveKeyOperations.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animator/SampleAnimationClip.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -53,6 +55,14 @@ MonoObject* StateToScripting(AnimationState* state)
     if (!state || !manager)
         return nullptr;
     return ScriptingObjectWithHandle::GetOrCreate(&state->GetScriptingHandle(), manager->GetCommonClasses().animationState);
+}
+
+// GameObject.SampleAnimation: both objects checked, the clip's own wrap mode.
+void GameObject_SampleAnimation(MonoObject* self, MonoObject* clip, float time)
+{
+    Corva::GameObject& gameObject = *ScriptingObjectToObjectOrRaise<Corva::GameObject>(self);
+    AnimationClip& animationClip = Clip(clip);
+    SampleAnimationClip(gameObject, animationClip, time, animationClip.GetWrapMode());
 }
 
 // Animation.
@@ -524,6 +534,7 @@ const InternalCallEntry kAnimationCalls[] = {
     ANIMATION_CALL(AnimationCurve, set_preWrapMode),
     ANIMATION_CALL(AnimationCurve, get_postWrapMode),
     ANIMATION_CALL(AnimationCurve, set_postWrapMode),
+    ANIMATION_CALL(GameObject, SampleAnimation),
 };
 #undef ANIMATION_CALL
 } // namespace

@@ -5,6 +5,9 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorAssetBuilders.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 
 using nlohmann::json;
@@ -121,6 +124,18 @@ bool EventFrom(const json& entry, const std::string& where, AnimationClip& clip,
     clip.AddEvent(event);
     return true;
 }
+// The entry's optional "events" list into the clip.
+bool EventsFrom(const json& entry, const std::string& where, AnimationClip& clip, Problem& fail)
+{
+    if (!entry.contains("events"))
+        return true;
+    if (!entry["events"].is_array())
+        return fail(where + ".events", "must be a list");
+    for (size_t i = 0; i < entry["events"].size(); ++i)
+        if (!EventFrom(entry["events"][i], where + ".events[" + std::to_string(i) + "]", clip, fail))
+            return false;
+    return true;
+}
 } // namespace
 
 bool FillAnimationClip(const json& entry, const std::string& where, AnimationClip& clip, std::string& place,
@@ -153,14 +168,8 @@ bool FillAnimationClip(const json& entry, const std::string& where, AnimationCli
             if (!CurveFrom(entry["curves"][i], where + ".curves[" + std::to_string(i) + "]", clip, fail))
                 return false;
     }
-    if (entry.contains("events"))
-    {
-        if (!entry["events"].is_array())
-            return fail(where + ".events", "must be a list");
-        for (size_t i = 0; i < entry["events"].size(); ++i)
-            if (!EventFrom(entry["events"][i], where + ".events[" + std::to_string(i) + "]", clip, fail))
-                return false;
-    }
+    if (!EventsFrom(entry, where, clip, fail))
+        return false;
     return true;
 }
 
@@ -214,6 +223,125 @@ bool FillAnimation(const json& entry, const std::string& where,
         if (!IsWrapMode(entry["wrapMode"]))
             return fail(where + ".wrapMode", "must be 0, 1, 2, 4 or 8");
         animation.SetWrapMode(entry["wrapMode"].get<int>());
+    }
+    return true;
+}
+
+bool FillAnimatorClip(const json& entry, const std::string& where, AnimationClip& clip, std::string& place,
+                      std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        return fail(where + ".name", "must be a text");
+    clip.SetName(entry["name"].get<std::string>().c_str());
+    float rate = 30.0f;
+    if (entry.contains("sampleRate"))
+    {
+        if (!FiniteNumber(entry["sampleRate"]) || !(entry["sampleRate"].get<double>() > 0))
+            return fail(where + ".sampleRate", "must be a number above 0");
+        rate = entry["sampleRate"].get<float>();
+    }
+    bool loop = true;
+    if (entry.contains("loop"))
+    {
+        if (!entry["loop"].is_boolean())
+            return fail(where + ".loop", "must be true or false");
+        loop = entry["loop"].get<bool>();
+    }
+    if (!entry.contains("bindings") || !entry["bindings"].is_array() || entry["bindings"].empty())
+        return fail(where + ".bindings", "must be a list of at least one binding");
+    std::vector<GenericBinding> bindings;
+    size_t perFrame = 0;
+    for (size_t i = 0; i < entry["bindings"].size(); ++i)
+    {
+        const json& b = entry["bindings"][i];
+        const std::string at = where + ".bindings[" + std::to_string(i) + "]";
+        if (!b.is_object())
+            return fail(at, "must be an object");
+        std::string path;
+        if (b.contains("path"))
+        {
+            if (!b["path"].is_string())
+                return fail(at + ".path", "must be a text");
+            path = b["path"].get<std::string>();
+        }
+        const std::string channel = b.contains("channel") && b["channel"].is_string() ? b["channel"].get<std::string>() : "";
+        const UInt32 code = channel == "position" ? 1 : channel == "rotation" ? 2 : channel == "scale" ? 3 : 0;
+        if (!code)
+            return fail(at + ".channel", "must be \"position\", \"rotation\" or \"scale\"");
+        bindings.push_back(AnimatorAssetBuilders::TransformBinding(path.c_str(), code));
+        perFrame += code == 2 ? 4 : 3;
+    }
+    if (!entry.contains("frames") || !entry["frames"].is_array() || entry["frames"].size() < 2)
+        return fail(where + ".frames", "must be a list of at least two frames");
+    std::vector<float> frames;
+    for (size_t f = 0; f < entry["frames"].size(); ++f)
+    {
+        const json& frame = entry["frames"][f];
+        const std::string at = where + ".frames[" + std::to_string(f) + "]";
+        if (!frame.is_array() || frame.size() != perFrame)
+            return fail(at, "must hold " + std::to_string(perFrame) + " numbers, one per curve of the bindings");
+        for (const json& v : frame)
+        {
+            if (!FiniteNumber(v))
+                return fail(at, "must hold finite numbers");
+            frames.push_back(v.get<float>());
+        }
+    }
+    AnimatorAssetBuilders::SetDenseGenericCurves(clip, bindings, frames, (UInt32)entry["frames"].size(), rate, loop);
+    if (!clip.GetRuntimeMuscleClip())
+        return fail(where, "could not be built");
+    if (!EventsFrom(entry, where, clip, fail))
+        return false;
+    return true;
+}
+
+bool FillAnimatorController(const json& entry, const std::string& where,
+                            const std::function<AnimationClip*(const std::string&)>& clipNamed,
+                            AnimatorController& controller, std::string& place, std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        return fail(where + ".name", "must be a text");
+    controller.SetName(entry["name"].get<std::string>().c_str());
+    if (!entry.contains("clips") || !entry["clips"].is_array() || entry["clips"].empty())
+        return fail(where + ".clips", "must be a list of at least one animator clip");
+    std::vector<AnimationClip*> clips;
+    for (size_t i = 0; i < entry["clips"].size(); ++i)
+    {
+        const json& name = entry["clips"][i];
+        AnimationClip* clip = name.is_string() ? clipNamed(name.get<std::string>()) : nullptr;
+        if (!clip)
+            return fail(where + ".clips[" + std::to_string(i) + "]", "must name an animator clip");
+        clips.push_back(clip);
+    }
+    AnimatorAssetBuilders::SetOneLayerController(controller, clips);
+    if (!controller.GetControllerConstant())
+        return fail(where, "could not be built");
+    return true;
+}
+
+bool FillAnimator(const json& entry, const std::string& where,
+                  const std::function<AnimatorController*(const std::string&)>& controllerNamed, Animator& animator,
+                  std::string& place, std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    AnimatorController* controller =
+        entry.contains("controller") && entry["controller"].is_string() ? controllerNamed(entry["controller"].get<std::string>()) : nullptr;
+    if (!controller)
+        return fail(where + ".controller", "must name an animator controller");
+    animator.SetController(controller);
+    if (entry.contains("applyRootMotion"))
+    {
+        if (!entry["applyRootMotion"].is_boolean())
+            return fail(where + ".applyRootMotion", "must be true or false");
+        animator.SetApplyRootMotion(entry["applyRootMotion"].get<bool>());
     }
     return true;
 }

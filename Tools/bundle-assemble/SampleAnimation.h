@@ -13,6 +13,16 @@
 //   an object's "animation": {"clips": ["<clip name>", ...], "clip": "<default clip>" (default the
 //                             first), "playAutomatically" (default true), "cullingType": 0 | 1,
 //                             "wrapMode": 0 | 1 | 2 | 4 | 8}
+//   "animatorClips": [{"name", "sampleRate" (above 0, default 30), "loop" (default true),
+//                      "bindings": [{"path" (default "", the animated object itself),
+//                                    "channel": "position" | "rotation" | "scale"}],
+//                      "frames": [[the values of every binding in order: 3 per position or scale,
+//                                  4 per rotation (x, y, z, w)], ...] (at least two frames),
+//                      "events": as a legacy clip's}]  dense curves with generic bindings, played by
+//                     Animators
+//   "animatorControllers": [{"name", "clips": ["<animator clip>", ...]}]  one layer, one state per
+//                     clip (the first the default), no parameters
+//   an object's "animator": {"controller": "<animator controller>", "applyRootMotion" (default true)}
 // Errors name the description's place and what was wrong with it.
 
 #include <functional>
@@ -22,6 +32,8 @@
 
 class Animation;
 class AnimationClip;
+class Animator;
+class AnimatorController;
 
 bool FillAnimationClip(const nlohmann::json& entry, const std::string& where, AnimationClip& clip,
                        std::string& place, std::string& what);
@@ -29,3 +41,14 @@ bool FillAnimationClip(const nlohmann::json& entry, const std::string& where, An
 bool FillAnimation(const nlohmann::json& entry, const std::string& where,
                    const std::function<AnimationClip*(const std::string&)>& clipNamed, Animation& animation,
                    std::string& place, std::string& what);
+
+bool FillAnimatorClip(const nlohmann::json& entry, const std::string& where, AnimationClip& clip, std::string& place,
+                      std::string& what);
+
+bool FillAnimatorController(const nlohmann::json& entry, const std::string& where,
+                            const std::function<AnimationClip*(const std::string&)>& clipNamed,
+                            AnimatorController& controller, std::string& place, std::string& what);
+
+bool FillAnimator(const nlohmann::json& entry, const std::string& where,
+                  const std::function<AnimatorController*(const std::string&)>& controllerNamed, Animator& animator,
+                  std::string& place, std::string& what);

@@ -21,6 +21,8 @@
 #include "Runtime/Audio/AudioSource.h"
 // After the audio kit's declarations: the animation headers bring the engine's logging macros.
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
@@ -226,7 +228,7 @@ public:
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Clips(root) || !AnimationClips(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Navigation(root) || !ScriptFieldValues() ||
+            !Clips(root) || !AnimationClips(root) || !AnimatorClips(root) || !AnimatorControllers(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Navigation(root) || !ScriptFieldValues() ||
             !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
@@ -1157,6 +1159,8 @@ private:
             return false;
         if (entry.contains("echoFilter") && !EchoFilterFrom(entry["echoFilter"], where + ".echoFilter", *gameObject))
             return false;
+        if (entry.contains("animator") && !AnimatorFrom(entry["animator"], where + ".animator", *gameObject))
+            return false;
         if (entry.contains("animation") && !AnimationFrom(entry["animation"], where + ".animation", *gameObject))
             return false;
         if (entry.contains("navMeshAgent") && !NavMeshAgentFrom(entry["navMeshAgent"], where + ".navMeshAgent", *gameObject))
@@ -1882,6 +1886,66 @@ private:
         return true;
     }
 
+    // Animator clips and the one-layer controllers that play them.
+    bool AnimatorClips(const json& root)
+    {
+        const json& clips = List(root, "animatorClips");
+        if (!clips.is_array())
+            return m_Description.Fail("animatorClips", "must be a list");
+        for (size_t i = 0; i < clips.size(); ++i)
+        {
+            const std::string where = "animatorClips[" + std::to_string(i) + "]";
+            auto* clip = Asset<AnimationClip>(kMemAnimation);
+            clip->ResetToDefaults();
+            std::string place, what;
+            if (!FillAnimatorClip(clips[i], where, *clip, place, what))
+                return m_Description.Fail(place, what);
+            if (!m_AnimatorClips.emplace(clip->GetName(), clip).second)
+                return m_Description.Fail(where + ".name", "'" + std::string(clip->GetName()) + "' names a clip already");
+        }
+        return true;
+    }
+
+    bool AnimatorControllers(const json& root)
+    {
+        const json& controllers = List(root, "animatorControllers");
+        if (!controllers.is_array())
+            return m_Description.Fail("animatorControllers", "must be a list");
+        auto clipNamed = [this](const std::string& name) -> AnimationClip* {
+            auto found = m_AnimatorClips.find(name);
+            return found == m_AnimatorClips.end() ? nullptr : found->second;
+        };
+        for (size_t i = 0; i < controllers.size(); ++i)
+        {
+            const std::string where = "animatorControllers[" + std::to_string(i) + "]";
+            auto* controller = Asset<AnimatorController>(kMemAnimation);
+            controller->ResetToDefaults();
+            std::string place, what;
+            if (!FillAnimatorController(controllers[i], where, clipNamed, *controller, place, what))
+                return m_Description.Fail(place, what);
+            if (!m_AnimatorControllers.emplace(controller->GetName(), controller).second)
+                return m_Description.Fail(where + ".name",
+                                          "'" + std::string(controller->GetName()) + "' names a controller already");
+        }
+        return true;
+    }
+
+    bool AnimatorFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        auto* animator = SceneObject<Animator>(kMemAnimation);
+        animator->ResetToDefaults();
+        gameObject.AddComponentInternal(*animator);
+        animator->SetEnabled(true);
+        std::string place, what;
+        auto controllerNamed = [this](const std::string& name) -> AnimatorController* {
+            auto found = m_AnimatorControllers.find(name);
+            return found == m_AnimatorControllers.end() ? nullptr : found->second;
+        };
+        if (!FillAnimator(entry, where, controllerNamed, *animator, place, what))
+            return m_Description.Fail(place, what);
+        return true;
+    }
+
     bool NavMeshAgentFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
     {
         auto* agent = SceneObject<NavMeshAgent>(kMemNavigation);
@@ -2281,6 +2345,8 @@ private:
     std::map<std::string, Mesh*> m_Meshes;
     std::map<std::string, AudioClip*> m_Clips;
     std::map<std::string, AnimationClip*> m_AnimationClips;
+    std::map<std::string, AnimationClip*> m_AnimatorClips;
+    std::map<std::string, AnimatorController*> m_AnimatorControllers;
     // Resource paths as written, with their assets; the lower-cased paths taken.
     std::vector<std::pair<std::string, Object*>> m_Resources;
     std::set<std::string> m_ResourceKeys;

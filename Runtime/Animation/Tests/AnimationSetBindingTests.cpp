@@ -274,6 +274,20 @@ TEST_F(SetBindingsTest, LayerMasksControllerValuesAndGravityWeight)
     EXPECT_EQ(set.m_AdditionalIndexArray[3], -1);
 }
 
+// A layer read from a file always has a skeleton mask record (a missing mask is written as an
+// empty one): a mask without entries lets every value through, as no mask does.
+TEST_F(SetBindingsTest, AnEmptySkeletonMaskLetsEverythingThrough)
+{
+    tarvolo::SkeletonMask* empty = constants.Construct<tarvolo::SkeletonMask>();
+    controller->m_LayerArray[0]->m_SkeletonMask.Set(empty);
+    Add({Transform(0x1234, 1), Transform(0x9999, 2), Reference(212, 0x1234, 4)}, 7);
+    const tarvolo::AnimationSet& set = Build();
+    const tarvolo::ValueArrayMask& mask = *set.m_DynamicValuesMaskArray[0];
+    EXPECT_TRUE(mask.m_PositionValues[0]);
+    EXPECT_TRUE(mask.m_QuaternionValues[0]);
+    EXPECT_TRUE(mask.m_IntValues[0]);
+}
+
 TEST_F(SetBindingsTest, NoGravityWeightAndClipsThatCannotContribute)
 {
     CoreTesting::LogCapture log;

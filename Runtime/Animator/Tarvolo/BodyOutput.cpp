@@ -52,7 +52,97 @@ void MoveFootTowards(const xform& target, xform& foot, float footT, float footQ,
         Store(foot.q, Normalize4(QuatMul(Load(foot.q), Load(part))));
     }
 }
+// The workspace's human skeleton poses and the output's human poses a humanoid step needs.
+bool HasHumanRecords(const AvatarConstant& avatar, const AvatarOutput& output, const AvatarWorkspace& workspace)
+{
+    return AvatarIsHumanoid(avatar) && output.m_HumanPoseOutput && output.m_HumanPoseBaseOutput &&
+           workspace.m_BodySkeletonPoseWs && workspace.m_BodySkeletonPoseWsA && workspace.m_BodySkeletonPoseWsB;
+}
+
+// The human skeleton's poses must hold every node the kernels walk.
+bool PosesCover(const Skeleton& skeleton, const AvatarWorkspace& workspace)
+{
+    for (const SkeletonPose* pose :
+         {workspace.m_BodySkeletonPoseWs, workspace.m_BodySkeletonPoseWsA, workspace.m_BodySkeletonPoseWsB})
+        if (pose->m_Count < skeleton.m_Count || pose->m_X.IsNull())
+            return false;
+    return skeleton.m_Count > 0;
+}
 } // namespace
+
+void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                       AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    if (!controller || !HasHumanRecords(avatar, output, workspace))
+        return;
+    const Human& human = *avatar.m_Human;
+    if (!PosesCover(*human.m_Skeleton, workspace) || human.m_SkeletonPose.IsNull() ||
+        human.m_SkeletonPose->m_Count < human.m_Skeleton->m_Count)
+        return;
+    const xform x = memory.m_AvatarX;
+    HumanPose layered;
+    const HumanPose* layeredPose = nullptr;
+    if (input.m_LayersAffectMassCenter)
+        CopyHumanPose(*output.m_HumanPoseBaseOutput, *output.m_HumanPoseOutput, false);
+    else if (controller->m_LayerCount >= 2)
+    {
+        CopyHumanPose(layered, *output.m_HumanPoseOutput, false);
+        layeredPose = &layered;
+    }
+    HumanPoseToSkeletonPose(human, *output.m_HumanPoseBaseOutput, layeredPose, x, *output.m_HumanPoseOutput,
+                            *workspace.m_BodySkeletonPoseWs, *workspace.m_BodySkeletonPoseWsA);
+    if (workspace.m_IKOnFeet)
+    {
+        StabilizeFoot(true, avatar, input, memory, workspace, output);
+        StabilizeFoot(false, avatar, input, memory, workspace, output);
+    }
+}
+
+void WriteHumanSkeletonToAvatar(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                                AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    (void)input;
+    (void)controller;
+    if (!AvatarIsHumanoid(avatar) || !workspace.m_BodySkeletonPoseWs || !workspace.m_BodySkeletonPoseWsA ||
+        !workspace.m_BodySkeletonPoseWsB || !output.m_SkeletonPoseOutput || avatar.m_AvatarSkeleton.IsNull() ||
+        avatar.m_AvatarSkeletonPose.IsNull() || avatar.m_HumanSkeletonIndexArray.IsNull())
+        return;
+    const Human& human = *avatar.m_Human;
+    const Skeleton& humanSkeleton = *human.m_Skeleton;
+    const Skeleton& avatarSkeleton = *avatar.m_AvatarSkeleton;
+    SkeletonPose& out = *output.m_SkeletonPoseOutput;
+    if (!PosesCover(humanSkeleton, workspace) || out.m_X.IsNull() || out.m_Count < avatarSkeleton.m_Count ||
+        avatarSkeleton.m_Count == 0)
+        return;
+    SkeletonPose& twisted = *workspace.m_BodySkeletonPoseWsA;
+    CopySkeletonPose(*workspace.m_BodySkeletonPoseWs, twisted);
+    HumanTwistPass(human, twisted, *workspace.m_BodySkeletonPoseWsB);
+
+    CopySkeletonPose(*avatar.m_AvatarSkeletonPose, out);
+    out.m_X[0] = memory.m_AvatarX;
+    // A map that names no avatar node (or one past the pose) has nothing to write into.
+    const UInt32 mapped = avatar.m_HumanSkeletonIndexCount < humanSkeleton.m_Count ? avatar.m_HumanSkeletonIndexCount
+                                                                                     : humanSkeleton.m_Count;
+    const SInt32* map = avatar.m_HumanSkeletonIndexArray.Get();
+    auto inAvatar = [&](SInt32 node) { return node >= 0 && (UInt32)node < avatarSkeleton.m_Count; };
+    if (mapped == 0 || !inAvatar(map[0]))
+        return;
+    const SInt32 h = map[0];
+    // The hips (human node 1) keep their place in the world while their parent becomes the avatar
+    // node that carries the human root: both into globals, then back into locals under that node.
+    const bool hips = humanSkeleton.m_Count > 1;
+    SkeletonPoseComputeGlobal(avatarSkeleton, out, out, h, 0);
+    if (hips)
+        SkeletonPoseComputeGlobal(humanSkeleton, twisted, twisted, 1, 0);
+    twisted.m_X[0] = out.m_X[h];
+    SkeletonPoseComputeLocal(avatarSkeleton, out, out, h, 0);
+    if (hips)
+        SkeletonPoseComputeLocal(humanSkeleton, twisted, twisted, 1, 0);
+    twisted.m_X[0] = out.m_X[h];
+    for (UInt32 i = 0; i < mapped; ++i)
+        if (inAvatar(map[i]))
+            out.m_X[map[i]] = twisted.m_X[i];
+}
 
 void StabilizeFoot(bool left, const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
                    AvatarWorkspace& workspace, AvatarOutput& output)

@@ -478,6 +478,19 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"animation culling unknown", R"({"animationClips": [{"name": "C"}],
                                          "objects": [{"name": "A", "animation": {"clips": ["C"], "cullingType": 2}}]})",
          "objects[0].animation.cullingType must be 0 or 1"},
+        {"animator clip channel unknown", R"({"animatorClips": [{"name": "M", "bindings": [{"channel": "colour"}],
+                                            "frames": [[0, 0, 0], [1, 1, 1]]}]})",
+         "animatorClips[0].bindings[0].channel must be \"position\", \"rotation\" or \"scale\""},
+        {"animator clip frame too short", R"({"animatorClips": [{"name": "M", "bindings": [{"channel": "rotation"}],
+                                            "frames": [[0, 0, 0, 1], [0, 0, 1]]}]})",
+         "animatorClips[0].frames[1] must hold 4 numbers, one per curve of the bindings"},
+        {"animator clip of one frame", R"({"animatorClips": [{"name": "M", "bindings": [{"channel": "position"}],
+                                         "frames": [[0, 0, 0]]}]})",
+         "animatorClips[0].frames must be a list of at least two frames"},
+        {"animator controller of an unknown clip", R"({"animatorControllers": [{"name": "K", "clips": ["Nope"]}]})",
+         "animatorControllers[0].clips[0] must name an animator clip"},
+        {"animator of an unknown controller", R"({"objects": [{"name": "A", "animator": {"controller": "K"}}]})",
+         "objects[0].animator.controller must name an animator controller"},
     };
     for (const auto& bad : cases)
     {

@@ -248,3 +248,249 @@ TEST(BodyOutput, SolveHumanIKRunsForWeightedGoalsAndConsumesThem)
     }
 }
 } // namespace tarvolo
+
+namespace tarvolo
+{
+namespace
+{
+using namespace reference;
+
+// The full humanoid rig under an avatar of its own: node 0 the scene root, node 1 the rig's root
+// (the human root's node), the rig's other nodes after it, and a prop below the scene root that no
+// human bone maps to. The index maps are the builders'.
+struct RigAvatar
+{
+    testdata::HumanoidRig rig;
+    std::vector<Node> nodes;
+    std::vector<UInt32> ids;
+    std::vector<xform> rest;
+    Skeleton skeleton;
+    SkeletonPose restPose;
+    std::vector<SInt32> forward, reverse;
+    AvatarConstant avatar;
+    memory::ChainedAllocator allocator;
+    AvatarMemory* memory = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    AvatarOutput* output = nullptr;
+
+    explicit RigAvatar(unsigned seed) : rig(0, seed)
+    {
+        Random random(seed + 17);
+        nodes.push_back(Node());
+        ids.push_back(1);
+        for (UInt32 i = 0; i < rig.skeleton.m_Count; ++i)
+        {
+            Node node;
+            node.m_ParentId = rig.nodes[i].m_ParentId + 1;
+            nodes.push_back(node);
+            ids.push_back(rig.ids[i]);
+        }
+        Node prop;
+        prop.m_ParentId = 0;
+        nodes.push_back(prop);
+        ids.push_back(7);
+        for (size_t i = 0; i < nodes.size(); ++i)
+        {
+            xform x;
+            x.t = random.Vector(-1.0f, 1.0f);
+            x.t.w = 0.0f;
+            x.q = random.UnitQuaternion();
+            const float s = random.Uniform(0.5f, 2.0f);
+            x.s = float4(s, s, s, 1.0f);
+            rest.push_back(x);
+        }
+        skeleton.m_Count = (UInt32)nodes.size();
+        skeleton.m_Node.Set(nodes.data());
+        skeleton.m_ID.Set(ids.data());
+        restPose.m_Count = skeleton.m_Count;
+        restPose.m_X.Set(rest.data());
+        forward.assign(rig.skeleton.m_Count, -1);
+        reverse.assign(skeleton.m_Count, -1);
+        BuildSkeletonIndexMap(forward.data(), rig.skeleton, skeleton);
+        InvertIndexMap(reverse.data(), forward.data(), rig.skeleton, skeleton);
+        avatar.m_AvatarSkeleton.Set(&skeleton);
+        avatar.m_AvatarSkeletonPose.Set(&restPose);
+        avatar.m_DefaultPose.Set(&restPose);
+        avatar.m_Human.Set(&rig.human);
+        avatar.m_HumanSkeletonIndexCount = (UInt32)forward.size();
+        avatar.m_HumanSkeletonIndexArray.Set(forward.data());
+        avatar.m_HumanSkeletonReverseIndexCount = (UInt32)reverse.size();
+        avatar.m_HumanSkeletonReverseIndexArray.Set(reverse.data());
+        memory = CreateAvatarMemory(avatar, allocator);
+        input = CreateAvatarInput(avatar, allocator);
+        workspace = CreateAvatarWorkspace(avatar, allocator);
+        output = CreateAvatarOutput(avatar, true, allocator);
+    }
+};
+
+xform RandomLocal(Random& random)
+{
+    xform x;
+    x.t = random.Vector(-0.3f, 0.3f);
+    x.t.w = 0.0f;
+    x.q = random.UnitQuaternion();
+    return x;
+}
+} // namespace
+
+// The twisted human skeleton lands in the avatar's output: node 0 at m_AvatarX, the human root's
+// node keeping its rest local, the hips re-expressed under it so their global stays where the human
+// skeleton put them, every other mapped node the twist pose's local, and the prop its rest.
+TEST(BodyOutput, WriteHumanSkeletonToAvatarPlacesTheTwistedPose)
+{
+    RigAvatar a(3);
+    ASSERT_TRUE(a.memory && a.input && a.workspace && a.output && a.output->m_SkeletonPoseOutput);
+    ASSERT_EQ(a.forward[0], 1);
+    ASSERT_EQ(a.forward[1], 2);
+    Random random(99);
+    SkeletonPose& pose0 = *a.workspace->m_BodySkeletonPoseWs;
+    for (UInt32 i = 0; i < pose0.m_Count; ++i)
+        pose0.m_X[i] = RandomLocal(random);
+    pose0.m_X[0].t = float4(0.5f, 1.0f, -0.25f, 0.0f);
+    a.memory->m_AvatarX.t = float4(3.0f, 0.0f, -2.0f, 0.0f);
+    a.memory->m_AvatarX.q = random.UnitQuaternion();
+    a.memory->m_AvatarX.s = float4(1.5f, 1.5f, 1.5f, 1.0f);
+
+    // The twist pose, by the twist kernel over a copy of pose 0.
+    std::vector<xform> twistX(pose0.m_X.Get(), pose0.m_X.Get() + pose0.m_Count), scratchX(twistX);
+    SkeletonPose twist, scratch;
+    twist.m_Count = scratch.m_Count = pose0.m_Count;
+    twist.m_X.Set(twistX.data());
+    scratch.m_X.Set(scratchX.data());
+    HumanTwistPass(a.rig.human, twist, scratch);
+    bool twisted = false;
+    for (UInt32 i = 0; i < pose0.m_Count; ++i)
+        twisted = twisted || !(twistX[i] == pose0.m_X[i]);
+    ASSERT_TRUE(twisted) << "the pose must carry twist for the test to see it distributed";
+
+    WriteHumanSkeletonToAvatar(a.avatar, *a.input, *a.output, *a.memory, *a.workspace, nullptr);
+
+    const SkeletonPose& out = *a.output->m_SkeletonPoseOutput;
+    EXPECT_TRUE(NearX(out.m_X[0], FromX(a.memory->m_AvatarX), 0));
+    EXPECT_TRUE(NearX(out.m_X[1], FromX(a.rest[1]), 1e-5)) << "the human root's node keeps its rest local";
+    const DX rootGlobal = XMul(FromX(a.memory->m_AvatarX), FromX(a.rest[1]));
+    const DX hipsGlobal = XMul(FromX(twistX[0]), FromX(twistX[1]));
+    EXPECT_TRUE(NearX(out.m_X[2], XInvMul(rootGlobal, hipsGlobal), 1e-4)) << "the hips";
+    for (UInt32 i = 2; i < pose0.m_Count; ++i)
+        EXPECT_TRUE(NearX(out.m_X[(UInt32)a.forward[i]], FromX(twistX[i]), 1e-6)) << "human node " << i;
+    EXPECT_TRUE(NearX(out.m_X[a.skeleton.m_Count - 1], FromX(a.rest.back()), 0)) << "the prop";
+
+    // A generic avatar writes nothing.
+    AvatarConstant plain;
+    plain.m_AvatarSkeleton = a.avatar.m_AvatarSkeleton;
+    plain.m_AvatarSkeletonPose = a.avatar.m_AvatarSkeletonPose;
+    SkeletonPose& written = *a.output->m_SkeletonPoseOutput;
+    const xform before = written.m_X[3];
+    written.m_X[3].t.x += 1.0f;
+    WriteHumanSkeletonToAvatar(plain, *a.input, *a.output, *a.memory, *a.workspace, nullptr);
+    EXPECT_EQ(written.m_X[3].t.x, before.t.x + 1.0f);
+}
+
+// Index maps from a file that name nodes past the avatar skeleton (or a human root past it) are
+// skipped: nothing outside the output pose is written, and the other nodes still are.
+TEST(BodyOutput, WriteHumanSkeletonToAvatarSkipsMapEntriesOutsideTheAvatar)
+{
+    RigAvatar a(4);
+    ASSERT_TRUE(a.output && a.output->m_SkeletonPoseOutput);
+    const UInt32 count = a.skeleton.m_Count;
+    // The output pose with one guard transform past its end.
+    std::vector<xform> guarded(count + 1);
+    guarded[count].t = float4(42, 42, 42, 42);
+    SkeletonPose& out = *a.output->m_SkeletonPoseOutput;
+    out.m_X.Set(guarded.data());
+    a.forward[5] = (SInt32)count;
+    a.forward[6] = -7;
+    WriteHumanSkeletonToAvatar(a.avatar, *a.input, *a.output, *a.memory, *a.workspace, nullptr);
+    EXPECT_EQ(guarded[count].t, float4(42, 42, 42, 42));
+    EXPECT_TRUE(NearX(out.m_X[(UInt32)a.forward[7]], FromX(a.workspace->m_BodySkeletonPoseWsA->m_X[7]), 0));
+
+    a.forward[0] = (SInt32)count + 3;
+    for (UInt32 i = 0; i < count; ++i)
+        guarded[i] = xform();
+    WriteHumanSkeletonToAvatar(a.avatar, *a.input, *a.output, *a.memory, *a.workspace, nullptr);
+    EXPECT_EQ(guarded[count].t, float4(42, 42, 42, 42));
+    EXPECT_TRUE(NearX(out.m_X[0], FromX(a.memory->m_AvatarX), 0)) << "the rest and the root are still written";
+    EXPECT_TRUE(NearX(out.m_X[count - 1], FromX(a.rest.back()), 0));
+}
+
+// The retarget passes the layered pose only with two or more layers, and with the all-layers flag
+// retargets the whole output pose as the base; feet IK then stabilises both feet. Expected: the
+// retarget kernel called with the arguments each case names.
+TEST(BodyOutput, RetargetHumanPoseChoosesBaseAndLayeredPoses)
+{
+    struct Case
+    {
+        const char* name;
+        UInt32 layers;
+        bool allLayers, feetIK;
+    } cases[] = {{"one layer", 1, false, false},
+                 {"two layers", 2, false, false},
+                 {"all layers drive the body", 2, true, false},
+                 {"feet IK", 1, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RigAvatar a(5);
+        ASSERT_TRUE(a.output && a.output->m_HumanPoseOutput && a.output->m_HumanPoseBaseOutput);
+        Random random(11);
+        HumanPose& base = *a.output->m_HumanPoseBaseOutput;
+        HumanPose& full = *a.output->m_HumanPoseOutput;
+        for (int m = 0; m < kHumanMuscleCount; ++m)
+        {
+            base.m_DoFArray[m] = random.Uniform(-0.5f, 0.5f);
+            full.m_DoFArray[m] = random.Uniform(-0.5f, 0.5f);
+        }
+        base.m_RootX.t = float4(0, 1, 0, 0);
+        full.m_RootX.t = float4(0.2f, 0.9f, 0.1f, 0);
+        for (int g = 0; g < kHumanGoalCount; ++g)
+        {
+            base.m_GoalArray[g].m_X = RandomLocal(random);
+            full.m_GoalArray[g].m_X = RandomLocal(random);
+        }
+        a.memory->m_AvatarX.t = float4(1, 0, 2, 0);
+        a.memory->m_AvatarX.q = random.UnitQuaternion();
+        a.input->m_LayersAffectMassCenter = c.allLayers ? 1 : 0;
+        a.workspace->m_IKOnFeet = c.feetIK;
+        ControllerConstant controller;
+        controller.m_LayerCount = c.layers;
+
+        // The expected pose 0 and output pose from the kernel with this case's arguments.
+        const HumanPose fullBefore = full;
+        HumanPose expectedBase = c.allLayers ? fullBefore : base, expectedOut;
+        std::vector<xform> localX(a.rig.skeleton.m_Count), globalX(a.rig.skeleton.m_Count);
+        SkeletonPose local, global;
+        local.m_Count = global.m_Count = a.rig.skeleton.m_Count;
+        local.m_X.Set(localX.data());
+        global.m_X.Set(globalX.data());
+        HumanPoseToSkeletonPose(a.rig.human, expectedBase, c.layers >= 2 && !c.allLayers ? &fullBefore : nullptr,
+                                a.memory->m_AvatarX, expectedOut, local, global);
+
+        // Nothing without a controller constant.
+        RetargetHumanPose(a.avatar, *a.input, *a.output, *a.memory, *a.workspace, nullptr);
+        EXPECT_EQ(a.workspace->m_BodySkeletonPoseWs->m_X[1], xform());
+
+        RetargetHumanPose(a.avatar, *a.input, *a.output, *a.memory, *a.workspace, &controller);
+        for (UInt32 i = 0; i < local.m_Count; ++i)
+            EXPECT_EQ(a.workspace->m_BodySkeletonPoseWs->m_X[i], localX[i]) << "node " << i;
+        EXPECT_EQ(full.m_RootX, expectedOut.m_RootX);
+        if (c.allLayers)
+        {
+            EXPECT_EQ(base.m_DoFArray[3], fullBefore.m_DoFArray[3]) << "the base pose became the output pose";
+        }
+        // Stabilising sets both feet goals' weights (the output pose's goals start unweighted).
+        EXPECT_EQ(full.m_GoalArray[0].m_WeightT, c.feetIK ? 1.0f : 0.0f);
+        EXPECT_EQ(full.m_GoalArray[1].m_WeightR, c.feetIK ? 1.0f : 0.0f);
+    }
+
+    // A generic avatar is left alone.
+    RigAvatar a(6);
+    AvatarConstant plain;
+    plain.m_AvatarSkeleton = a.avatar.m_AvatarSkeleton;
+    ControllerConstant controller;
+    controller.m_LayerCount = 1;
+    a.output->m_HumanPoseOutput->m_RootX.t.x = 5.0f;
+    RetargetHumanPose(plain, *a.input, *a.output, *a.memory, *a.workspace, &controller);
+    EXPECT_EQ(a.output->m_HumanPoseOutput->m_RootX.t.x, 5.0f);
+}
+} // namespace tarvolo
