@@ -37,11 +37,7 @@ struct GameScene
     const char* roms;        // the images the bundle holds for the scene
     int machineFramesPerFrame;
     bool still;              // the picture never changes: no counter to follow
-    // The quad in window pixels.
-    int left, top, width, rows;
-    // The picture's extent in texels along u and v; u' = 1 - u first when mirrored.
-    double across, down;
-    bool mirrored;
+    ScreenQuad quad;
     // Picture rows the session writes itself (a seeded high-score table), left out; [skipFrom, skipTo).
     int skipFrom, skipTo;
 };
@@ -52,42 +48,41 @@ std::string PrintName(const ::testing::TestParamInfo<GameScene>& info)
 }
 
 const GameScene kScenes[] = {
-    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, false, 0, 0, 512, 480, 512.0, 480.0, false, 0, 0},
-    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, false, 0, 0, 512, 480, 512.0, 480.0, true, 0, 0},
-    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, true, 76, 0, 360, 480, 383.0, 512.0, true, 0, 0},
-    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, false, 88, 120, 336, 240, 335.5, 239.5, true, 0, 0},
-    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, false, 88, 120, 336, 240, 335.5, 239.5, true, 0, 0},
-    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, false, 0, 0, 512, 480, 299.5, 239.5, true, 0, 0},
-    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, false, 0, 0, 512, 480, 307.5, 239.5, true, 0, 0},
-    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, false, 0, 0, 512, 480, 319.5, 207.5, true, 0, 0},
+    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 480.0, false}, 0, 0},
+    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 480.0, true}, 0, 0},
+    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, true, {76, 0, 360, 480, 383.0, 512.0, true}, 0, 0},
+    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, false, {88, 120, 336, 240, 335.5, 239.5, true}, 0, 0},
+    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, false, {88, 120, 336, 240, 335.5, 239.5, true}, 0, 0},
+    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, false, {0, 0, 512, 480, 299.5, 239.5, true}, 0, 0},
+    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, false, {0, 0, 512, 480, 307.5, 239.5, true}, 0, 0},
+    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, false, {0, 0, 512, 480, 319.5, 207.5, true}, 0, 0},
     // The session seeds the machine's high-score table (tile rows 10-19) with its own records.
-    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, false, 0, 0, 512, 480, 512.0, 479.5, false, 160, 320},
-    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, false, 0, 0, 512, 480, 477.5, 479.5, false, 0, 0},
-    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, false, 0, 0, 512, 480, 512.0, 399.5, true, 0, 0},
-    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, false, 0, 0, 512, 480, 399.5, 255.5, true, 0, 0},
+    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 479.5, false}, 160, 320},
+    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, false, {0, 0, 512, 480, 477.5, 479.5, false}, 0, 0},
+    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 399.5, true}, 0, 0},
+    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, false, {0, 0, 512, 480, 399.5, 255.5, true}, 0, 0},
 };
 
 // How many window pixels differ from the machine picture as the scene shows it (stopping past
-// `enough`), the skipped rows aside.
+// `enough`), the skipped rows aside; black outside the quad and past the picture.
 int Differences(const GameScene& scene, const Picture& frame, const Picture& alone, int enough)
 {
     if (frame.width != kWidth || frame.height != kRows || alone.width == 0)
         return kWidth * kRows;
+    static const unsigned char black[3] = {0, 0, 0};
+    const ScreenQuad& quad = scene.quad;
     int differences = 0;
     for (int y = 0; y < kRows; ++y)
     {
-        const bool insideRows = y >= scene.top && y < scene.top + scene.rows;
-        const int row = insideRows ? int((y - scene.top + 0.5) / scene.rows * scene.down) : -1;
+        const int row = quad.Inside(quad.left, y) ? quad.RowOf(y) : -1;
         if (row >= scene.skipFrom && row < scene.skipTo)
             continue;
         for (int x = 0; x < kWidth; ++x)
         {
-            static const unsigned char black[3] = {0, 0, 0};
             const unsigned char* want = black;
-            if (insideRows && x >= scene.left && x < scene.left + scene.width)
+            if (row >= 0 && quad.Inside(x, y))
             {
-                const double u = (x - scene.left + 0.5) / scene.width;
-                const int column = int((scene.mirrored ? 1.0 - u : u) * scene.across);
+                const int column = quad.ColumnOf(x);
                 if (column < alone.width && row < alone.height)
                     want = alone.At(column, row);
             }

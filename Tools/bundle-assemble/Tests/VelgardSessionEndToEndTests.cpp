@@ -46,32 +46,8 @@ const char* const kScript = "40 key-down Left Ctrl\n55 key-up Left Ctrl\n60 key-
 // drive flag falls at tick 110.
 constexpr int kBootTicks = 29, kDriveFlagOffTick = 110;
 
-// The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
-int ColumnOf(int x)
-{
-    return int((x + 0.5) / kWidth * 477.5);
-}
-
-int RowOf(int y)
-{
-    return int((y + 0.5) / kRows * 479.5);
-}
-
-int SessionXOf(int column)
-{
-    for (int x = 0; x < kWidth; ++x)
-        if (ColumnOf(x) == column)
-            return x;
-    return -1;
-}
-
-int SessionYOf(int row)
-{
-    for (int y = 0; y < kRows; ++y)
-        if (RowOf(y) == row)
-            return y;
-    return -1;
-}
+// The picture through the session's coordinates.
+const ScreenQuad kQuad{0, 0, kWidth, kRows, 477.5, 479.5, false};
 
 bool Shows(const Picture& frame, const Picture& alone)
 {
@@ -81,7 +57,7 @@ bool Shows(const Picture& frame, const Picture& alone)
         for (int x = 0; x < kWidth; ++x)
         {
             const unsigned char* got = frame.At(x, y);
-            const unsigned char* want = alone.At(ColumnOf(x), RowOf(y));
+            const unsigned char* want = alone.At(kQuad.ColumnOf(x), kQuad.RowOf(y));
             if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
                 return false;
         }
@@ -103,7 +79,7 @@ int DigitModFourAt(const Picture& frame, int c, int r)
             for (int i = 0; i < 8 && same; ++i)
             {
                 const int p = (g + i + 2 * j) % 4;
-                const int x = SessionXOf(x0 + 2 * i), y = SessionYOf(y0 + 2 * (7 - j));
+                const int x = kQuad.WindowXOf(x0 + 2 * i), y = kQuad.WindowYOf(y0 + 2 * (7 - j));
                 if (p != 0 && (x < 0 || y < 0 || frame.At(x, y)[0] != kColours[p][0] ||
                                frame.At(x, y)[1] != kColours[p][1] || frame.At(x, y)[2] != kColours[p][2]))
                     same = false;

@@ -373,19 +373,16 @@ namespace SessionTests
                     session.InstallCabinet(cabinet);
                     Assert.Equal(Colour(new Color(1f, 1f, 0f, alpha)), Colour(session.pressedColour), where + ": pressed");
                     Assert.Equal(Colour(new Color(1f, 1f, 1f, alpha)), Colour(session.releasedColour), where + ": released");
+                    PointerInputDelegate[] handlers = {
+                        session.OnUpButton, session.OnDownButton, session.OnLeftButton, session.OnRightButton,
+                    };
                     for (int b = 0; b < pad.Length; ++b)
                     {
                         POINTER_INFO down = Pointer(PointerEvent.Down), up = Pointer(PointerEvent.Up);
-                        if (b == 0) session.OnUpButton(ref down);
-                        else if (b == 1) session.OnDownButton(ref down);
-                        else if (b == 2) session.OnLeftButton(ref down);
-                        else session.OnRightButton(ref down);
+                        handlers[b](ref down);
                         foreach (SpriteRoot layer in pad[b].layers)
                             Assert.Equal(Colour(new Color(1f, 1f, 0f, alpha)), Colour(layer.color), where + ": " + pad[b].name + " pressed");
-                        if (b == 0) session.OnUpButton(ref up);
-                        else if (b == 1) session.OnDownButton(ref up);
-                        else if (b == 2) session.OnLeftButton(ref up);
-                        else session.OnRightButton(ref up);
+                        handlers[b](ref up);
                         foreach (SpriteRoot layer in pad[b].layers)
                             Assert.Equal(Colour(new Color(1f, 1f, 1f, alpha)), Colour(layer.color), where + ": " + pad[b].name + " released");
                     }
