@@ -316,6 +316,10 @@ public class Velgard : EmuGameBase
     }
 
     // In the high gear with the drive flag at 0 the session shifts down: a press of the gear button.
+    // A hidden (or disabled) toggle hands no press to its listener, so the press reaches the handler
+    // here as well; the handler only sets the bit, so a toggle that did pass it on does no harm.
+    // Without this the gear stayed high while the buttons are hidden (before the first coin) and the
+    // message repeated every frame.
     public void ReadGearShift()
     {
         if (gearButton == null || Velgard_GetGearShift() == 0 || ReadDriveFlag() != 0)
@@ -324,6 +328,7 @@ public class Velgard : EmuGameBase
         POINTER_INFO press = new POINTER_INFO();
         press.pointerEvent = PointerEvent.Down;
         gearButton.ReceivePointer(press);
+        OnGearButton(ref press);
     }
 
     public override void ApplyFrameRateSetting()

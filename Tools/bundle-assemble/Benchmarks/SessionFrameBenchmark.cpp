@@ -479,8 +479,8 @@ int main(int argc, char** argv)
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
-    if (g_Run.game != &kGames[0])
-        SetEngineStartScene(g_Run.game->name);
+    // Every game by its scene's name: the bundle's first scene is the arcade room.
+    SetEngineStartScene(g_Run.game->name);
     CorvaAppController controller;
     RunApplication(argc, argv, controller, nullptr);
     return 0;

@@ -264,6 +264,28 @@ TEST_F(BrixomSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToThe
     EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string((games[0] + games[1]) * tickets))) << s_Prefs[1].out;
 }
 
+// At each game's end the demo puts its record (123,456, "BRX") first in the machine's 10-entry
+// table, the others one down; the session stores the table at the quit (a game still running then
+// reports after it), and run 2 starts from the stored table: its games' records go on top of run 1's,
+// over the seeded entries.
+TEST_F(BrixomSessionRun, EachGameEndPutsTheDemosRecordFirstAndRunTwoStartsFromTheStoredTable)
+{
+    const std::string report = "Brixom: game over, score " + std::to_string(kScore);
+    int ended = 0;
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const std::string log = LogOf(run);
+        const size_t stored = log.find("High scores of Brixom: storing 10 entries");
+        ASSERT_NE(stored, std::string::npos) << "run " << run + 1 << ": the changed table is stored";
+        const int games = Occurrences(log.substr(0, stored), report);
+        EXPECT_GE(games, 1) << "run " << run + 1;
+        ended += games;
+        EXPECT_TRUE(PrefsHold(run, "anonymousBrixom_HighScores=" + StoredTableText(ended, "BRX", kScore, 10)))
+            << "run " << run + 1 << ": " << ended << " records of the demo\n" << s_Prefs[run].out;
+    }
+}
+
 // The machine starts at its frame 150, past the first period's sound 5: the capture begins with group
 // sound 7 (kind 14, looping, from "7.wav"), which group sound 9 replaces; the stop of 10 (kind 10)
 // stops 9 before the second period's sound 5 ("5.wav"), so the two stretches are apart.

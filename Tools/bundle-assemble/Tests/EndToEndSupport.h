@@ -152,6 +152,40 @@ inline Picture ReadXwd(const std::filesystem::path& path)
     return picture;
 }
 
+// Where a game scene shows its machine's picture: the screen quad in window pixels, the picture's
+// extent in texels along u and v (u' = 1 - u first when mirrored), sampled at the nearest texel at
+// each pixel's centre.
+struct ScreenQuad
+{
+    int left, top, width, rows;
+    double across, down;
+    bool mirrored;
+
+    bool Inside(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + rows; }
+    int ColumnOf(int x) const
+    {
+        const double u = (x - left + 0.5) / width;
+        return int((mirrored ? 1.0 - u : u) * across);
+    }
+    int RowOf(int y) const { return int((y - top + 0.5) / rows * down); }
+
+    // The window pixel that shows picture column (row) first; -1 when none does.
+    int WindowXOf(int column) const
+    {
+        for (int x = left; x < left + width; ++x)
+            if (ColumnOf(x) == column)
+                return x;
+        return -1;
+    }
+    int WindowYOf(int row) const
+    {
+        for (int y = top; y < top + rows; ++y)
+            if (RowOf(y) == row)
+                return y;
+        return -1;
+    }
+};
+
 struct Vec3
 {
     double x, y, z;

@@ -3,12 +3,30 @@
 // screen quad filling it) seen as the machine's picture through the session's coordinates, mirrored
 // left to right (u' = (1 - u) x its width in texels / 512, v' = v x its rows in texels / 512, nearest
 // texel), and the input byte the session test program draws (its sprite at column 64 + b of the
-// cleared band at rows 64-87, columns 64-335).
+// cleared band at rows 64-87, columns 64-335); and the high-score table the session stores after
+// the demo put its record first a number of times.
+
+#include <string>
 
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace EndToEnd
 {
+// The stored table as the preferences hold it: `records` copies of the demo's record first, then the
+// seeded entries (100 x (entries - i) points, the initials ACE to JAY in turn) moved down as many.
+inline std::string StoredTableText(int records, const std::string& initials, long score, int entries)
+{
+    static const char* const kSeededInitials[] = {"ACE", "BOB", "CAT", "DAN", "EVE", "FOX", "GUS", "HAL", "IVY", "JAY"};
+    std::string text;
+    for (int i = 0; i < entries; ++i)
+    {
+        const int seeded = i - records;
+        text += std::string(i ? ", " : "[") + "\"" + (seeded < 0 ? initials : kSeededInitials[seeded % 10]) + "\", " +
+                std::to_string(seeded < 0 ? score : 100L * (entries - seeded));
+    }
+    return text + "]";
+}
+
 struct Tms34010SessionPicture
 {
     static constexpr int kWidth = 512, kRows = 480;

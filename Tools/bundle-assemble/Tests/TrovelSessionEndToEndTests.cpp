@@ -264,6 +264,28 @@ TEST_F(TrovelSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToThe
     EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string((games[0] + games[1]) * tickets))) << s_Prefs[1].out;
 }
 
+// At each game's end the demo puts its record (12,345,678, "TRV") first in the machine's 20-entry
+// table, the others one down; the session stores the table at the quit (a game still running then
+// reports after it), and run 2 starts from the stored table: its games' records go on top of run 1's,
+// over the seeded entries.
+TEST_F(TrovelSessionRun, EachGameEndPutsTheDemosRecordFirstAndRunTwoStartsFromTheStoredTable)
+{
+    const std::string report = "Trovel: game over, score " + std::to_string(kScore);
+    int ended = 0;
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const std::string log = LogOf(run);
+        const size_t stored = log.find("High scores of Trovel: storing 20 entries");
+        ASSERT_NE(stored, std::string::npos) << "run " << run + 1 << ": the changed table is stored";
+        const int games = Occurrences(log.substr(0, stored), report);
+        EXPECT_GE(games, 1) << "run " << run + 1;
+        ended += games;
+        EXPECT_TRUE(PrefsHold(run, "anonymousTrovel_HighScores=" + StoredTableText(ended, "TRV", kScore, 20)))
+            << "run " << run + 1 << ": " << ended << " records of the demo\n" << s_Prefs[run].out;
+    }
+}
+
 // The session loads its 425 files one after another in the frames after its start, the second family
 // last: the first period's group sound comes before its file is there and plays nothing. So the
 // capture holds sound 5 ("5.wav") of the first two periods, then the second period's group sound 263

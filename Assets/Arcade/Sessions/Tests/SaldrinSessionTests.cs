@@ -3,8 +3,8 @@
 // has no write entry point): the end-of-game watch over the game byte's 0, 3, 5, 0, the report at
 // destruction, the coin's start, the left and right repeats and the one-frame up and down steps as the
 // machine frames see them, the high-score records in the machine's layout, missing and refused
-// images; and without the machine: the stick's ±0.5 thresholds, the cabinet controller, the digit
-// score and the played-sound entries.
+// images; and without the machine: the pad's tints in portrait and landscape, the stick's ±0.5
+// thresholds, the cabinet controller, the digit score and the played-sound entries.
 using System.Collections;
 using System.Collections.Generic;
 using System.IO;
@@ -320,6 +320,83 @@ namespace SessionTests
                 }
             }
             RemoveRoms();
+        }
+
+        // A pad button of the cabinet with two sprite layers, both black until the session tints them.
+        static UIPushButton PadButton(GameObject cabinet, string name)
+        {
+            UIPushButton button = CabinetFixture.Button(cabinet, name);
+            button.layers = new SpriteRoot[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                GameObject layer = new GameObject(name + "Layer" + i);
+                layer.transform.parent = button.transform;
+                button.layers[i] = layer.AddComponent<PixelRegionSprite>();
+                button.layers[i].color = new Color(0f, 0f, 0f, 1f);
+            }
+            return button;
+        }
+
+        static string Colour(Color c)
+        {
+            return string.Format(System.Globalization.CultureInfo.InvariantCulture, "{0}/{1}/{2}/{3}", c.r, c.g, c.b, c.a);
+        }
+
+        // The cabinet's pad: a press tints every layer of the four direction buttons yellow, the release
+        // white; in landscape (orientations 3 and 4) both colours are half transparent, in portrait
+        // (1 and 2) opaque. The action button keeps its own colours.
+        [CorvaTest]
+        public static void ThePadIsTintedYellowWhilePressedAndWhiteAfterHalfTransparentInLandscape()
+        {
+            int keep = OrientationManager.currentOrientation;
+            GameObject holder = new GameObject("SaldrinTints");
+            Saldrin session = holder.AddComponent<Saldrin>();
+            session.servicesEnabled = false;
+            try
+            {
+                // (orientation, alpha)
+                object[,] orientations = {
+                    { OrientationManager.Portrait, 1f }, { OrientationManager.PortraitUpsideDown, 1f },
+                    { OrientationManager.LandscapeLeft, 0.5f }, { OrientationManager.LandscapeRight, 0.5f },
+                };
+                for (int o = 0; o < orientations.GetLength(0); ++o)
+                {
+                    OrientationManager.currentOrientation = (int)orientations[o, 0];
+                    float alpha = (float)orientations[o, 1];
+                    string where = "orientation " + orientations[o, 0];
+                    GameObject cabinet = new GameObject("SaldrinCabinet" + o);
+                    UIPushButton action = PadButton(cabinet, Saldrin.ActionButtonName);
+                    UIPushButton[] pad = {
+                        PadButton(cabinet, Saldrin.UpButtonName), PadButton(cabinet, Saldrin.DownButtonName),
+                        PadButton(cabinet, Saldrin.LeftButtonName), PadButton(cabinet, Saldrin.RightButtonName),
+                    };
+                    session.InstallCabinet(cabinet);
+                    Assert.Equal(Colour(new Color(1f, 1f, 0f, alpha)), Colour(session.pressedColour), where + ": pressed");
+                    Assert.Equal(Colour(new Color(1f, 1f, 1f, alpha)), Colour(session.releasedColour), where + ": released");
+                    PointerInputDelegate[] handlers = {
+                        session.OnUpButton, session.OnDownButton, session.OnLeftButton, session.OnRightButton,
+                    };
+                    for (int b = 0; b < pad.Length; ++b)
+                    {
+                        POINTER_INFO down = Pointer(PointerEvent.Down), up = Pointer(PointerEvent.Up);
+                        handlers[b](ref down);
+                        foreach (SpriteRoot layer in pad[b].layers)
+                            Assert.Equal(Colour(new Color(1f, 1f, 0f, alpha)), Colour(layer.color), where + ": " + pad[b].name + " pressed");
+                        handlers[b](ref up);
+                        foreach (SpriteRoot layer in pad[b].layers)
+                            Assert.Equal(Colour(new Color(1f, 1f, 1f, alpha)), Colour(layer.color), where + ": " + pad[b].name + " released");
+                    }
+                    POINTER_INFO press = Pointer(PointerEvent.Down);
+                    session.OnActionButton(ref press);
+                    foreach (SpriteRoot layer in action.layers)
+                        Assert.Equal(Colour(new Color(0f, 0f, 0f, 1f)), Colour(layer.color), where + ": the action button is not tinted");
+                }
+            }
+            finally
+            {
+                OrientationManager.currentOrientation = keep;
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
         }
 
         [CorvaTest]

@@ -244,6 +244,42 @@ namespace SessionTests
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }
 
+        // The drive flag falls at tick 110 with the gear high: the session shifts down in the next
+        // machine frame, also while its gear toggle is hidden (as before the first coin), and once.
+        [CorvaTest]
+        public static IEnumerator TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggle()
+        {
+            return Steps.Nested(TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps());
+        }
+
+        static IEnumerator TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps()
+        {
+            InstallRoms();
+            RecordingVelgard session = MakeSession();
+            GameObject holder = new GameObject("VelgardGear");
+            UICyclingToggle gear = holder.AddComponent<UICyclingToggle>();
+            gear.SetInputListener(session.OnGearButton);
+            session.gearButton = gear;
+            yield return Started(session);
+            gear.Hide(true);
+            yield return UntilTick(60);
+            Assert.Equal(1, ReadByte(Velgard.DriveFlagAddress), "driving from tick 40");
+            session.holdGear = true;
+            yield return UntilTick(Ticks() + 2);
+            session.holdGear = false;
+            Assert.Equal(1, Velgard_GetGearShift(), "the high gear");
+            yield return UntilTick(109);
+            Assert.Equal(1, Velgard_GetGearShift(), "still high while the flag holds");
+            yield return UntilTick(111);
+            Assert.Equal(0, ReadByte(Velgard.DriveFlagAddress), "the flag is down");
+            Assert.Equal(0, Velgard_GetGearShift(), "shifted down");
+            Assert.True(gear.IsHidden(), "through the hidden toggle");
+            yield return UntilTick(120);
+            Assert.Equal(0, Velgard_GetGearShift(), "and it stays low");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            CorvaEngine.Object.DestroyImmediate(holder);
+        }
+
         [CorvaTest]
         public static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayout()
         {

@@ -7,7 +7,9 @@
 //   - sound commands, one a frame and each clip of the spoken numbers over before the next: 0xFE05
 //     at phase 4 (sound 5), 0xFF07 at 60 (group sound 7), 0xFF09 at 100 (stops 7: a kind-10 entry
 //     for 8, then group sound 9), the stop prefix 0xFF7A at 120 and 0xFF0A at 121 (a kind-10 entry
-//     for 10: sound 9 stops, before the next period's sound 5).
+//     for 10: sound 9 stops, before the next period's sound 5);
+//   - at phase 96, the game's end, its record (123456, "BRX") goes first into the machine's
+//     10-entry CMOS table, the others one down (AddTms34010HighScoreInsert).
 
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tests/Tms34010MachineTestRom.h"
 
@@ -20,6 +22,9 @@ namespace
 {
 constexpr const char* kTool = "write-brixom-session-roms";
 constexpr uint32_t kGameByte = 0xF76E, kScore = 0xF6EA;
+constexpr int kEntries = 10;
+constexpr uint32_t kRecordScore = 123456;
+const char kRecordInitials[4] = "BRX";
 constexpr size_t kImageRomBytes = 12 * 0x40000;
 
 Tms34010SessionSchedule Schedule()
@@ -29,9 +34,13 @@ Tms34010SessionSchedule Schedule()
         {0, false, kGameByte, 0},       {0, false, kScore, 0},          {0, false, kScore + 2, 0},
         {4, true, 0, 0xFE05},           {32, false, kGameByte, 0x18},   {40, false, kScore, 0x3456},
         {40, false, kScore + 2, 0x0012}, {48, false, kGameByte, 0x20},  {60, true, 0, 0xFF07},
-        {64, false, kGameByte, 0x2F},   {96, false, kGameByte, 0x30},   {100, true, 0, 0xFF09},
-        {112, false, kGameByte, 0},     {120, true, 0, 0xFF7A},         {121, true, 0, 0xFF0A},
+        {64, false, kGameByte, 0x2F},   {96, false, kGameByte, 0x30},
     };
+    AddTms34010HighScoreInsert(s, 96, kEntries, kRecordScore, kRecordInitials);
+    s.writes.insert(s.writes.end(), {
+        {100, true, 0, 0xFF09},         {112, false, kGameByte, 0},     {120, true, 0, 0xFF7A},
+        {121, true, 0, 0xFF0A},
+    });
     return s;
 }
 } // namespace

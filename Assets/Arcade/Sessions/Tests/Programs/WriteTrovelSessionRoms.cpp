@@ -7,7 +7,9 @@
 //   - sound commands, one a frame and each clip of the spoken numbers over before the next: 0xFF05 at
 //     phase 4 (sound 5), the second bank at 60, 0xFF07 at 61 (group sound 263), 0xFF09 at 100 (stops
 //     263: a kind-10 entry for 264, then group sound 265), the first bank at 120 and 0xFF00 at 121
-//     (everything stops).
+//     (everything stops);
+//   - at phase 96, the game's end, its record (12345678, "TRV") goes first into the machine's
+//     20-entry CMOS table, the others one down (AddTms34010HighScoreInsert).
 
 #include "Assets/Editor/EmulationCode/Code/TMS34010/Tests/Tms34010MachineTestRom.h"
 
@@ -20,6 +22,9 @@ namespace
 {
 constexpr const char* kTool = "write-trovel-session-roms";
 constexpr uint32_t kGameByte = 0x17B6, kScore = 0x16DA;
+constexpr int kEntries = 20;
+constexpr uint32_t kRecordScore = 12345678;
+const char kRecordInitials[4] = "TRV";
 constexpr size_t kImageRomBytes = 0x800000;
 
 Tms34010SessionSchedule Schedule()
@@ -29,9 +34,12 @@ Tms34010SessionSchedule Schedule()
         {0, false, kGameByte, 0},      {0, false, kScore, 0},          {0, false, kScore + 2, 0},
         {4, true, 0, 0xFF05},          {32, false, kGameByte, 1},      {40, false, kScore, 0x5678},
         {40, false, kScore + 2, 0x1234}, {60, true, 0, 0xFD00},        {61, true, 0, 0xFF07},
-        {64, false, kGameByte, 2},     {96, false, kGameByte, 0},      {100, true, 0, 0xFF09},
-        {120, true, 0, 0xFE00},        {121, true, 0, 0xFF00},
+        {64, false, kGameByte, 2},     {96, false, kGameByte, 0},
     };
+    AddTms34010HighScoreInsert(s, 96, kEntries, kRecordScore, kRecordInitials);
+    s.writes.insert(s.writes.end(), {
+        {100, true, 0, 0xFF09},         {120, true, 0, 0xFE00},        {121, true, 0, 0xFF00},
+    });
     return s;
 }
 } // namespace

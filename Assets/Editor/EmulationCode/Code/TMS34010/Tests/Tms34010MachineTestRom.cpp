@@ -16,7 +16,7 @@ const uint32_t kVeblnk = 0xC0000050, kVsblnk = 0xC0000060, kVtotal = 0xC0000070,
 const int B8 = 24;
 const uint32_t kDma = 0x01A80000;   // register n at + 16n
 const uint32_t kRam = 0x01000000, kInputs = 0x01C00000, kSound = 0x01E00000, kBoardControl = 0x01F00000;
-const uint32_t kColourRam = 0x01800000, kImageRom = 0x02000000;
+const uint32_t kColourRam = 0x01800000, kImageRom = 0x02000000, kCmosWindow = 0x01400000;
 
 uint32_t Dma(int n) { return kDma + 16u * (uint32_t)n; }
 
@@ -120,7 +120,8 @@ Tms34010MachineTestRom Build(int boardType, const Tms34010SessionSchedule* sched
         e.Poke(vsblnk, kVsblnk, A0);
         e.Poke(vsblnk, kDpyint, A0);
         e.Poke(vtotal, kVtotal, A0);
-        e.Poke(0x0070, kBoardControl, A0);               // bit 5 palette writes, bit 4 no erase, page 1
+        // Bit 5 palette writes, bit 4 no erase, bits 6-7 the CMOS page.
+        e.Poke((uint16_t)(0x0030 | (schedule ? kSessionCmosPage : 1) << 6), kBoardControl, A0);
         e.Movi(0x01100000, SP);
         e.Movi(kColourRam, A4);
         e.Movi(1, A5);
@@ -193,16 +194,32 @@ Tms34010MachineTestRom Build(int boardType, const Tms34010SessionSchedule* sched
         }
         else
         {
-            // The schedule: each write happens in the frames whose count has its phase.
+            // The schedule: each write happens in the frames whose count has its phase; neighbours
+            // of one phase share its test.
             e.MoveRegister(B0, B5);
             e.Andi(kSessionPeriod - 1, B5);
-            for (const Tms34010SessionSchedule::Write& w : schedule->writes)
+            uint32_t skip = 0;
+            for (size_t i = 0; i < schedule->writes.size(); ++i)
             {
-                e.Cmpi((int16_t)w.phase, B5);
-                const uint32_t skip = e.JumpLong(0xCB00);   // JRNE next
-                e.Poke(w.value, w.sound ? kSound : kRam + 8u * w.ramByte, B3);
-                e.PatchJump(skip, e.Address());
+                const Tms34010SessionSchedule::Write& w = schedule->writes[i];
+                if (i == 0 || w.phase != schedule->writes[i - 1].phase)
+                {
+                    if (i != 0)
+                        e.PatchJump(skip, e.Address());
+                    e.Cmpi((int16_t)w.phase, B5);
+                    skip = e.JumpLong(0xCB00);               // JRNE past the phase's writes
+                }
+                const uint32_t target = w.sound ? kSound : (w.cmos ? kCmosWindow : kRam) + 8u * w.ramByte;
+                if (w.copyFromByte >= 0)
+                {
+                    e.Load(kCmosWindow + 8u * (uint32_t)w.copyFromByte, B7);
+                    e.Store(B7, target);
+                }
+                else
+                    e.Poke(w.value, target, B3);
             }
+            if (!schedule->writes.empty())
+                e.PatchJump(skip, e.Address());
         }
         e.Poke(0, kIntpend, B1);
         e.Word(0x0940);                                  // RETI
@@ -240,6 +257,30 @@ Tms34010MachineTestRom Build(int boardType, const Tms34010SessionSchedule* sched
         rom.cmos[i] = (uint8_t)(0x10 * (i / 0x1000) + (i & 0xF));
     return rom;
 }
+}
+
+void AddTms34010HighScoreInsert(Tms34010SessionSchedule& schedule, int phase, int entries, uint32_t score,
+                                const char (&initials)[4])
+{
+    const auto entryByte = [](int i, int k) { return (uint32_t)(16 + 16 * i + k); };
+    for (int i = entries - 2; i >= 0; --i)
+        for (int k = 0; k < 16; k += 2)
+            schedule.writes.push_back({phase, false, entryByte(i + 1, k), 0, true, (int)entryByte(i, k)});
+    uint8_t bytes[7];
+    for (int k = 0; k < 4; ++k)
+    {
+        const uint32_t pair = score / (k == 0 ? 1000000 : k == 1 ? 10000 : k == 2 ? 100 : 1) % 100;
+        bytes[k] = (uint8_t)(pair / 10 << 4 | pair % 10);
+    }
+    for (int k = 0; k < 3; ++k)
+        bytes[4 + k] = (uint8_t)initials[k];
+    uint32_t sum = 0;
+    for (int k = 0; k < 7; ++k)
+    {
+        sum += bytes[k];
+        schedule.writes.push_back({phase, false, entryByte(0, 2 * k), bytes[k], true});
+    }
+    schedule.writes.push_back({phase, false, entryByte(0, 14), (uint16_t)(uint8_t)~sum, true});
 }
 
 Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType)

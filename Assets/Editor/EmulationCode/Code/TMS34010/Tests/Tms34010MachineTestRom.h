@@ -38,14 +38,17 @@ inline uint8_t Tms34010TestSpritePixel(int x, int y) { return (uint8_t)((x * 5 +
 
 Tms34010MachineTestRom BuildTms34010MachineTestRom(int boardType);
 
-// The session test program is the same program with three changes: it keeps the low byte of the
+// The session test program is the same program with four changes: it keeps the low byte of the
 // input word (b = (NOT inputs) & 0xFF, the sprite at 64 + b in a cleared band 272 columns wide), it
-// sends no sound command of its own, and each bottom interrupt makes the writes of its schedule
-// whose phase equals count & 127: 16-bit words into work RAM (byte addresses as the machine's
-// memory-block read takes them, low byte first) or sound commands.
+// sends no sound command of its own, it shows CMOS page 2 (where the boards keep their high-score
+// table) instead of page 1, and each bottom interrupt makes the writes of its schedule whose phase
+// equals count & 127, in their order: 16-bit words into work RAM (byte addresses as the machine's
+// memory-block read takes them, low byte first) or into the CMOS window (its byte addresses), a word
+// copied from one CMOS window address to another, or sound commands.
 constexpr int kSessionPeriod = 128;
 constexpr uint32_t kSessionInputMask = 0xFF;
 constexpr int kSessionClearWidth = 272;
+constexpr int kSessionCmosPage = 2;
 
 struct Tms34010SessionSchedule
 {
@@ -53,10 +56,19 @@ struct Tms34010SessionSchedule
     {
         int phase;          // 0 .. kSessionPeriod - 1
         bool sound;         // a sound command, else a RAM word
-        uint32_t ramByte;   // even byte address of the word in work RAM
+        uint32_t ramByte;   // even byte address of the word in work RAM (in the CMOS window with `cmos`)
         uint16_t value;
+        bool cmos = false;
+        int copyFromByte = -1;  // 0 or more: the word at this CMOS window byte instead of `value`
     };
     std::vector<Write> writes;
 };
+
+// The writes that put a record first in the boards' CMOS high-score table, as a game does at its
+// end: entries 0 .. entries - 2 move one down (entry i is the 16 bytes from byte 16 + 16 i; the score
+// in packed BCD, most significant first, in bytes 0, 2, 4 and 6, the initials in 8, 10 and 12, the
+// check byte, the complement of their sum, in 14), then the record fills entry 0.
+void AddTms34010HighScoreInsert(Tms34010SessionSchedule& schedule, int phase, int entries, uint32_t score,
+                                const char (&initials)[4]);
 
 Tms34010MachineTestRom BuildTms34010SessionTestRom(int boardType, const Tms34010SessionSchedule& schedule);

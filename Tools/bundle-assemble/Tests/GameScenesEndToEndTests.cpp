@@ -1,0 +1,156 @@
+// Every game scene of the arcade bundle end to end, one table row a scene: the application starts on
+// the scene by --scene (headless, 120 frames, a fresh data folder, so the session plays the bundle's
+// own copies of its test program's images and clips), and arcade-run runs the same images alone. From
+// the tenth frame on, each frame is one of the machine's frames seen through the session's coordinates
+// (the quad's place in the window, u mirrored or not and scaled into the picture's texels, v scaled,
+// nearest texel; black outside the quad), each a later machine frame than the frame before, so the
+// machine advances and its drawn counter is arcade-run's; and the terminal, which shows the run's
+// warnings, errors and exceptions, shows only the session's notes that it reads the resources.
+//
+// Each session test program draws its frame counter, so two machine frames never look alike; the
+// Kovix scene runs the machine's own test ROM set, a still picture, and only its picture is compared.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr int kFrames = 120;
+constexpr int kFirstCompared = 10;
+constexpr int kWidth = 512, kRows = 480;
+
+// Where a scene shows its machine's picture and how the quad's texture coordinates reach it.
+struct GameScene
+{
+    const char* scene;
+    const char* machine;     // arcade-run's word
+    const char* roms;        // the images the bundle holds for the scene
+    int machineFramesPerFrame;
+    bool still;              // the picture never changes: no counter to follow
+    ScreenQuad quad;
+    // Picture rows the session writes itself (a seeded high-score table), left out; [skipFrom, skipTo).
+    int skipFrom, skipTo;
+};
+
+std::string PrintName(const ::testing::TestParamInfo<GameScene>& info)
+{
+    return info.param.scene;
+}
+
+const GameScene kScenes[] = {
+    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 480.0, false}, 0, 0},
+    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 480.0, true}, 0, 0},
+    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, true, {76, 0, 360, 480, 383.0, 512.0, true}, 0, 0},
+    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, false, {88, 120, 336, 240, 335.5, 239.5, true}, 0, 0},
+    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, false, {88, 120, 336, 240, 335.5, 239.5, true}, 0, 0},
+    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, false, {0, 0, 512, 480, 299.5, 239.5, true}, 0, 0},
+    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, false, {0, 0, 512, 480, 307.5, 239.5, true}, 0, 0},
+    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, false, {0, 0, 512, 480, 319.5, 207.5, true}, 0, 0},
+    // The session seeds the machine's high-score table (tile rows 10-19) with its own records.
+    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 479.5, false}, 160, 320},
+    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, false, {0, 0, 512, 480, 477.5, 479.5, false}, 0, 0},
+    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 399.5, true}, 0, 0},
+    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, false, {0, 0, 512, 480, 399.5, 255.5, true}, 0, 0},
+};
+
+// How many window pixels differ from the machine picture as the scene shows it (stopping past
+// `enough`), the skipped rows aside; black outside the quad and past the picture.
+int Differences(const GameScene& scene, const Picture& frame, const Picture& alone, int enough)
+{
+    if (frame.width != kWidth || frame.height != kRows || alone.width == 0)
+        return kWidth * kRows;
+    static const unsigned char black[3] = {0, 0, 0};
+    const ScreenQuad& quad = scene.quad;
+    int differences = 0;
+    for (int y = 0; y < kRows; ++y)
+    {
+        const int row = quad.Inside(quad.left, y) ? quad.RowOf(y) : -1;
+        if (row >= scene.skipFrom && row < scene.skipTo)
+            continue;
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const unsigned char* want = black;
+            if (row >= 0 && quad.Inside(x, y))
+            {
+                const int column = quad.ColumnOf(x);
+                if (column < alone.width && row < alone.height)
+                    want = alone.At(column, row);
+            }
+            const unsigned char* got = frame.At(x, y);
+            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
+                if (++differences > enough)
+                    return differences;
+        }
+    }
+    return differences;
+}
+
+class GameScenesRun : public ::testing::TestWithParam<GameScene>
+{
+};
+
+TEST_P(GameScenesRun, TheSceneShowsItsMachineAdvancingAsArcadeRunDrawsItWithNoErrorLogged)
+{
+    const GameScene& scene = GetParam();
+    const fs::path folder = Scratch((std::string("GameScenesEndToEnd-") + scene.scene).c_str());
+    const CommandRun run =
+        RunCommand(ApplicationFolders(CORVA_ARCADE_BUNDLE, folder) + "SDL_AUDIODRIVER=dummy " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene " +
+                   scene.scene + " --frames " + std::to_string(kFrames) + " --png " + Quoted(folder / "frames") +
+                   " --log " + Quoted(folder / "app.log"));
+    const int machineFrames = scene.machineFramesPerFrame * kFrames + 40;
+    const CommandRun machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " " + scene.machine + " " + Quoted(scene.roms) +
+                                          " --frames " + std::to_string(machineFrames) + " --png " +
+                                          Quoted(folder / "machine"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(machine.status, 0) << machine.out;
+    EXPECT_TRUE(fs::exists(FramePath(folder / "frames", kFrames)));
+    EXPECT_FALSE(fs::exists(FramePath(folder / "frames", kFrames + 1)));
+    // Only the notes that the ROM folder and the sound folder are missing, and the sprite controls'
+    // note on the cabinet buttons' short transition sets, reach the terminal.
+    std::istringstream terminal(run.out);
+    std::string line;
+    while (std::getline(terminal, line))
+    {
+        const bool expected = line.empty() || line == " " || line.rfind("(Filename: ", 0) == 0 ||
+                              line.rfind("corva-arcade: bundle ", 0) == 0 ||
+                              line.find("; loading them from the resources") != std::string::npos ||
+                              line.find(", the sounds come from the resources") != std::string::npos ||
+                              line.find("has too few entries in its transition sets") != std::string::npos;
+        EXPECT_TRUE(expected) << scene.scene << ": the terminal shows \"" << line << "\"";
+    }
+
+    std::vector<Picture> pictures(size_t(machineFrames) + 1);
+    for (int k = 1; k <= machineFrames; ++k)
+        pictures[size_t(k)] = ReadPng(FramePath(folder / "machine", k));
+    int last = 0;
+    for (int f = kFirstCompared; f <= kFrames; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(folder / "frames", f));
+        int found = 0, fewest = kWidth * kRows, fewestAt = 0;
+        for (int k = scene.still ? machineFrames : last + 1; k <= machineFrames && !found; ++k)
+        {
+            const int differences = Differences(scene, frame, pictures[size_t(k)], fewest);
+            if (differences == 0)
+                found = k;
+            else if (differences < fewest)
+                fewest = differences, fewestAt = k;
+        }
+        ASSERT_GT(found, 0) << scene.scene << ": frame " << f << " is no machine frame after " << last
+                            << " (the nearest, " << fewestAt << ", differs in " << fewest << " pixels)";
+        last = found;
+    }
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, GameScenesRun, ::testing::ValuesIn(kScenes), PrintName);
+} // namespace
