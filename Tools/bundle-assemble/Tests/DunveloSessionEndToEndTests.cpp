@@ -2,7 +2,7 @@
 // scene by --scene and runs the session test program
 // (Assets/Arcade/Sessions/Tests/Programs/DunveloSessionProgram.s) from the ROM folder beside its
 // Documents folder, twice on one fresh data folder, played by a keyboard script on the cabinet: a
-// coin, the first button held, the second button tapped, the stick pushed right. Each frame's counter
+// coin, the first button held, the second button tapped, the stick pushed each way. Each frame's counter
 // and the input the program saw are read back from its tiles; arcade-run then runs the same images
 // with the inputs the script gives at the machine frames the program saw them, and every frame of the
 // session is the machine's frame of its counter seen through the session's mirrored coordinates
@@ -34,9 +34,13 @@ constexpr int kMachineFrames = 460;
 constexpr int kWidth = 512, kRows = 480;
 
 // The keyboard on the cabinet: 5 the coin (button G), left Ctrl button A (the first button, held),
-// Space button C (the second button), the right arrow the stick's right.
+// Space button C (the second button), the arrows the stick: right, left, up, down, then up and left
+// together.
 const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Left Ctrl\n40 key-up Left Ctrl\n"
-                            "50 key-down Space\n51 key-up Space\n60 key-down Right\n70 key-up Right\n";
+                            "50 key-down Space\n51 key-up Space\n60 key-down Right\n70 key-up Right\n"
+                            "80 key-down Left\n83 key-up Left\n90 key-down Up\n92 key-up Up\n"
+                            "100 key-down Down\n104 key-up Down\n"
+                            "110 key-down Up\n110 key-down Left\n112 key-up Up\n112 key-up Left\n";
 
 // Tile t of the program is filled with pixel t; in colour bank 1 it shows palette entry 0x20 + t,
 // the program's entry i being the nine-bit colour (37 i + 5) & 0x1FF (red bits 6-8, green 0-2, blue
@@ -170,11 +174,21 @@ protected:
     }
 
     // The machine frames (counters) of a run in which the input byte's `inputMask` bits were low,
-    // or the stick byte's low nibble was `nibble`.
-    static Stretch InputStretch(int run, int inputMask, int nibble = -1)
+    // or the stick byte's low nibble was `nibble`, or its high nibble `highNibble`.
+    static Stretch InputStretch(int run, int inputMask, int nibble = -1, int highNibble = -1)
     {
-        Stretch s;
-        int last = -2;
+        return StretchOf(run, [&](const Shown& shown) {
+            if (highNibble >= 0)
+                return (shown.stick >> 4) == highNibble;
+            return nibble < 0 ? (shown.input & inputMask) == 0 : (shown.stick & 0xF) == nibble;
+        });
+    }
+
+    // The counters of a run's frames (once the machine has had its first controls) for which `on` holds.
+    template <typename Predicate>
+    static std::vector<int> CountersWhere(int run, Predicate on)
+    {
+        std::vector<int> counters;
         bool idle = false;
         for (const Shown& shown : s_Shown[run])
         {
@@ -182,17 +196,25 @@ protected:
                 continue;
             // Before its first control update the machine holds the program load's bytes (0xFF).
             idle = idle || (shown.input == 0xFF && shown.stick == 0x88);
-            if (!idle)
-                continue;
-            const bool on = nibble < 0 ? (shown.input & inputMask) == 0 : (shown.stick & 0xF) == nibble;
-            if (!on)
-                continue;
-            if (shown.counter != last + 1)
+            if (idle && on(shown))
+                counters.push_back(shown.counter);
+        }
+        return counters;
+    }
+
+    template <typename Predicate>
+    static Stretch StretchOf(int run, Predicate on)
+    {
+        Stretch s;
+        int last = -2;
+        for (int counter : CountersWhere(run, on))
+        {
+            if (counter != last + 1)
                 ++s.runs;
             if (s.first < 0)
-                s.first = shown.counter;
+                s.first = counter;
             ++s.frames;
-            last = shown.counter;
+            last = counter;
         }
         return s;
     }
@@ -201,20 +223,32 @@ protected:
     // counter c is arcade-run's frame c - (first counter) + 1's predecessor, c - first counter.
     static std::string MachineScript(int run)
     {
+        // (control bit, input byte bits low, stick low nibble, stick high nibble): the coin, the two
+        // buttons, right, left, down and up (the machine's nibble is 15 for right and down, 7 for left
+        // and up).
         struct Control
         {
-            int bit, inputMask, nibble;
+            int bit, inputMask, nibble, highNibble;
         };
-        const Control controls[] = {{2, 0x01, -1}, {9, 0x20, -1}, {8, 0x10, -1}, {4, 0, 15}};
+        const Control controls[] = {{2, 0x01, -1, -1}, {9, 0x20, -1, -1}, {8, 0x10, -1, -1}, {4, 0, 15, -1},
+                                    {5, 0, 7, -1},     {6, 0, -1, 15},    {7, 0, -1, 7}};
         std::string script;
         for (const Control& c : controls)
         {
-            const Stretch s = InputStretch(run, c.inputMask, c.nibble);
-            if (s.first < 0)
-                continue;
-            const int from = s.first - s_FirstCounter;
-            script += std::to_string(from) + " bit" + std::to_string(c.bit) + " pressed\n";
-            script += std::to_string(from + s.frames) + " bit" + std::to_string(c.bit) + " released\n";
+            const std::vector<int> counters = CountersWhere(run, [&](const Shown& shown) {
+                if (c.highNibble >= 0)
+                    return (shown.stick >> 4) == c.highNibble;
+                return c.nibble < 0 ? (shown.input & c.inputMask) == 0 : (shown.stick & 0xF) == c.nibble;
+            });
+            // Each stretch of frames pressed from its first counter and released after its last.
+            for (size_t i = 0; i < counters.size(); ++i)
+            {
+                if (i == 0 || counters[i] != counters[i - 1] + 1)
+                    script += std::to_string(counters[i] - s_FirstCounter) + " bit" + std::to_string(c.bit) + " pressed\n";
+                if (i + 1 == counters.size() || counters[i + 1] != counters[i] + 1)
+                    script += std::to_string(counters[i] + 1 - s_FirstCounter) + " bit" + std::to_string(c.bit) +
+                              " released\n";
+            }
         }
         // arcade-run takes its changes in frame order.
         std::vector<std::pair<int, std::string>> lines;
@@ -293,6 +327,30 @@ TEST_F(DunveloSessionRun, TheScriptedInputsShowForTheirLifetimes)
         EXPECT_EQ(first.first - coin.first, 11) << "run " << run + 1;
         EXPECT_EQ(second.first - coin.first, 31) << "run " << run + 1;
         EXPECT_EQ(right.first - coin.first, 41) << "run " << run + 1;
+    }
+}
+
+// Every direction of the stick, as the stick byte the program drew: (stick byte, frames, the frame of
+// its key after the coin's, plus one for the coin's own frame). The byte's high nibble is up (7) or
+// down (15), its low one left (7) or right (15), 8 at rest; up and left together set both.
+TEST_F(DunveloSessionRun, EveryStickDirectionShowsInTheStickByteForItsKeysFrames)
+{
+    const int cases[][3] = {{0x8F, 10, 41}, {0x87, 3, 61}, {0x78, 2, 71}, {0xF8, 4, 81}, {0x77, 2, 91}};
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const Stretch coin = InputStretch(run, 0x01);
+        ASSERT_GE(coin.first, 0) << "run " << run + 1 << ": no coin shown";
+        for (const auto& c : cases)
+        {
+            const Stretch s = StretchOf(run, [&](const Shown& shown) { return shown.stick == c[0]; });
+            EXPECT_EQ(s.frames, c[1]) << "run " << run + 1 << ": stick byte 0x" << std::hex << c[0];
+            EXPECT_EQ(s.runs, 1) << "run " << run + 1 << ": stick byte 0x" << std::hex << c[0];
+            EXPECT_EQ(s.first - coin.first, c[2]) << "run " << run + 1 << ": stick byte 0x" << std::hex << c[0];
+        }
+        // At rest otherwise.
+        const Stretch moved = StretchOf(run, [](const Shown& shown) { return shown.stick != 0x88; });
+        EXPECT_EQ(moved.frames, 10 + 3 + 2 + 4 + 2) << "run " << run + 1;
     }
 }
 

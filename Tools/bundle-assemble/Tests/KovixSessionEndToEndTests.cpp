@@ -1,33 +1,122 @@
 // The arcade bundle's Kovix scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session on the machine's test ROM set, once from the bundle's resource
-// images (no ROM folder) and once from the ROM folder beside its Documents folder, both on one fresh
-// data folder; arcade-run runs the same images alone. The screen region of every frame, once the
-// program has drawn its picture, is the machine's composed frame seen through the session's
-// coordinates: the quad's u mirrored and scaled into the 384 of 512 texels, nearest texel.
+// scene by --scene and runs the session test program (Programs/WriteKovixSessionRoms.cpp) from the ROM
+// folder beside its Documents folder, twice on one fresh data folder, and once more from the bundle's
+// resource images; arcade-run runs the same images alone. The program draws its frame counter, inputs,
+// game and the first two high-score records as hex digits (frame cell (X, Y) of the rotated 384 x 512
+// frame, digit d in red 16 d, green 16 (15 - d), blue 128), read back through the session's
+// coordinates: the quad's u mirrored and scaled into the 384 of 512 texels, nearest texel. Each frame's
+// screen region is arcade-run's frame of the counter the session's frame shows, two machine frames on
+// from the frame before; the capture holds the program's sound commands as their clips, the second
+// tune cutting the first short and the stop-all cutting the second; the game the program plays by
+// itself reports its score, which the preferences keep as tickets and as the first high-score record,
+// and the second run's machine shows the stored table from its start.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SessionCapture.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
 
 namespace
 {
-constexpr int kFrames = 40;
-// Two machine frames an engine frame: arcade-run runs as many.
-constexpr int kMachineFrames = 2 * kFrames;
-// The program fills its video RAM in its first frames and then spins: from here on every frame is
-// the same picture.
-constexpr int kSteadyFrom = 4;
+constexpr int kFrames = 340;
+constexpr int kResourceFrames = 60;
+constexpr int kMachineFrames = 780;
 // The camera sees 2 world units over the 480 rows; the quad is 1.5 by 2, centred.
 constexpr int kPictureWidth = 512, kPictureRows = 480;
 constexpr int kScreenLeft = 76, kScreenWidth = 360;
 constexpr int kTexture = 512, kFrameWidth = 384, kFrameRows = 512;
+
+// The texel a picture pixel shows: the quad's u runs 0 .. 1 left to right and v 0 .. 1 top to
+// bottom over the screen region; the session's coordinates are u' = (1 - u) x 383/512, v' = v;
+// nearest texel: floor(coordinate x 512) at the pixel's centre.
+int ColumnOf(int x)
+{
+    const double u = (x - kScreenLeft + 0.5) / kScreenWidth;
+    return int((1.0 - u) * 0.748046875 * kTexture);
+}
+
+int RowOf(int y)
+{
+    return int((y + 0.5) / kPictureRows * kTexture);
+}
+
+// A session pixel showing the middle of frame cell (x, y) (texel 2-5 of its 8), -1 when none does.
+int SessionXOfCell(int x)
+{
+    for (int px = kScreenLeft; px < kScreenLeft + kScreenWidth; ++px)
+        if (ColumnOf(px) / 8 == x && ColumnOf(px) % 8 >= 2 && ColumnOf(px) % 8 <= 5)
+            return px;
+    return -1;
+}
+
+int SessionYOfCell(int y)
+{
+    for (int py = 0; py < kPictureRows; ++py)
+        if (RowOf(py) / 8 == y && RowOf(py) % 8 >= 2 && RowOf(py) % 8 <= 5)
+            return py;
+    return -1;
+}
+
+// The digit drawn in a cell, -1 when the cell shows none; `session` reads through the coordinates.
+int DigitAt(const Picture& picture, int x, int y, bool session)
+{
+    const int px = session ? SessionXOfCell(x) : 8 * x + 4, py = session ? SessionYOfCell(y) : 8 * y + 4;
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+        return -1;
+    const unsigned char* p = picture.At(px, py);
+    for (int d = 0; d < 16; ++d)
+        if (p[0] == 16 * d && p[1] == 16 * (15 - d) && p[2] == 128)
+            return d;
+    return -1;
+}
+
+// The value of the `digits` digits from cell (x, y) on, -1 when one is unreadable.
+long ValueAt(const Picture& picture, int x, int y, int digits, bool session = true)
+{
+    long value = 0;
+    for (int i = 0; i < digits; ++i)
+    {
+        const int d = DigitAt(picture, x + i, y, session);
+        if (d < 0)
+            return -1;
+        value = value << 4 | d;
+    }
+    return value;
+}
+
+long CounterOf(const Picture& picture, bool session = true)
+{
+    return ValueAt(picture, 1, 1, 4, session);
+}
+
+// A high-score record as drawn: the 24-bit score and the three initials' bytes.
+struct DrawnRecord
+{
+    long score;
+    long initials[3];
+};
+
+DrawnRecord RecordAt(const Picture& picture, int record)
+{
+    const int y = 9 + 2 * record;
+    return {ValueAt(picture, 1, y, 6), {ValueAt(picture, 8, y, 2), ValueAt(picture, 11, y, 2), ValueAt(picture, 14, y, 2)}};
+}
+
+bool IsRecord(const DrawnRecord& drawn, long score, const char* initials)
+{
+    return drawn.score == score && drawn.initials[0] == initials[0] && drawn.initials[1] == initials[1] &&
+           drawn.initials[2] == initials[2];
+}
 
 class KovixSessionRun : public ::testing::Test
 {
@@ -36,25 +125,33 @@ protected:
     {
         s_Folder = Scratch("KovixSessionEndToEnd");
         const fs::path data = s_Folder / "data";
+        const fs::path roms = data / "Corva" / "Roms" / "Kovix";
+        fs::create_directories(roms / "Sounds");
+        for (const char* name : {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"})
+            fs::copy_file(fs::path(CORVA_KOVIX_SESSION_ROMS) / name, roms / name);
+        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
+            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
         s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Kovix " + Quoted(CORVA_KOVIX_SESSION_ROMS) +
-                               " --frames " + std::to_string(kMachineFrames) + " --png " +
-                               Quoted(s_Folder / "machine"));
+                               " --frames " + std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"));
         for (int run = 0; run < 2; ++run)
         {
-            if (run == 1)
-            {
-                const fs::path roms = data / "Corva" / "Roms" / "Kovix";
-                fs::create_directories(roms);
-                for (const char* name : {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"})
-                    fs::copy_file(fs::path(CORVA_KOVIX_SESSION_ROMS) / name, roms / name);
-            }
-            const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
+            const fs::path out = FramesOf(run);
             s_Runs[run] = RunCommand(Environment(data, out) + " --headless --scene Kovix --frames " +
                                      std::to_string(kFrames) + " --png " + Quoted(out) + " --log " +
                                      Quoted(out.string() + ".log"));
+            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
+                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
         }
+        const fs::path resources = s_Folder / "resources";
+        s_Resources = RunCommand(Environment(resources / "data", resources) + " --headless --scene Kovix --frames " +
+                                 std::to_string(kResourceFrames) + " --png " + Quoted(resources) + " --log " +
+                                 Quoted(resources.string() + ".log"));
         s_Unknown = RunCommand(Environment(data, s_Folder / "unknown") + " --headless --scene Nowhere --frames 2");
         s_Empty = RunCommand(Environment(data, s_Folder / "empty") + " --headless --scene= --frames 2");
+        // arcade-run's frames by the counter they show.
+        if (s_Machine.status == 0)
+            for (int f = 1; f <= kMachineFrames; ++f)
+                s_MachineFrameOf[CounterOf(ReadPng(FramePath(s_Folder / "machine", f)), false)] = f;
     }
 
     static std::string Environment(const fs::path& data, const fs::path& out)
@@ -65,33 +162,32 @@ protected:
     }
 
     static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
+    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
+    static bool PrefsHold(int run, const std::string& line)
+    {
+        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
+    }
 
     static fs::path s_Folder;
     static CommandRun s_Machine;
     static CommandRun s_Runs[2];
+    static CommandRun s_Prefs[2];
+    static CommandRun s_Resources;
     static CommandRun s_Unknown;
     static CommandRun s_Empty;
+    static std::map<long, int> s_MachineFrameOf;
 };
 
 fs::path KovixSessionRun::s_Folder;
 CommandRun KovixSessionRun::s_Machine;
 CommandRun KovixSessionRun::s_Runs[2];
+CommandRun KovixSessionRun::s_Prefs[2];
+CommandRun KovixSessionRun::s_Resources;
 CommandRun KovixSessionRun::s_Unknown;
 CommandRun KovixSessionRun::s_Empty;
+std::map<long, int> KovixSessionRun::s_MachineFrameOf;
 
-// The texel a picture pixel shows: the quad's u runs 0 .. 1 left to right and v 0 .. 1 top to
-// bottom over the screen region; the session's coordinates are u' = (1 - u) x 383/512, v' = v;
-// nearest texel: floor(coordinate x 512) at the pixel's centre.
-void TexelOf(int x, int y, int& column, int& row)
-{
-    const double u = (x - kScreenLeft + 0.5) / kScreenWidth;
-    const double v = (y + 0.5) / kPictureRows;
-    column = int((1.0 - u) * 0.748046875 * kTexture);
-    row = int(v * kTexture);
-}
-
-TEST_F(KovixSessionRun, BothRunsStartOnTheKovixSceneAndEndWithTheirFrames)
+TEST_F(KovixSessionRun, EveryRunStartsOnTheKovixSceneAndEndsWithItsFrames)
 {
     ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
     for (int run = 0; run < 2; ++run)
@@ -103,45 +199,190 @@ TEST_F(KovixSessionRun, BothRunsStartOnTheKovixSceneAndEndWithTheirFrames)
         EXPECT_NE(log.find("Kovix machine set-up succeeded"), std::string::npos) << "run " << run + 1;
         EXPECT_EQ(log.find("Session Ostrak"), std::string::npos) << "run " << run + 1 << ": the first scene is left out";
         EXPECT_EQ(log.find("is corrupted"), std::string::npos) << "run " << run + 1;
+        EXPECT_EQ(log.find("loading them from the resources"), std::string::npos) << "run " << run + 1 << " reads its ROM folder";
     }
-    EXPECT_NE(LogOf(0).find("loading them from the resources"), std::string::npos) << "run 1 has no ROM folder";
-    EXPECT_EQ(LogOf(1).find("loading them from the resources"), std::string::npos) << "run 2 reads its ROM folder";
+    ASSERT_EQ(s_Resources.status, 0) << s_Resources.out;
+    EXPECT_NE(ReadText(s_Folder / "resources.log").find("loading them from the resources"), std::string::npos)
+        << "without a ROM folder the bundle's images are read";
 }
 
-TEST_F(KovixSessionRun, TheScreenShowsTheMachinesComposedFrameThroughTheSessionsCoordinates)
+// The counter the session shows goes up by two every frame (two machine frames an engine frame), and
+// the screen region is arcade-run's frame of that counter, mapped through the session's coordinates;
+// outside it the picture is black. The two high-score rows (frame rows 72-95) differ: the session puts
+// its table into the machine, arcade-run does not; they are the table test's. So does the steering sum
+// (cells 4-5 of row 3) until the game clears it: putting the table in, the machine sweeps the wheel.
+// The resource run's frames are the first run's.
+TEST_F(KovixSessionRun, EachFrameIsTheMachinesFrameOfItsCounterTwoOnFromTheOneBefore)
 {
     ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
-    const Picture alone = ReadPng(FramePath(s_Folder / "machine", kMachineFrames));
-    ASSERT_EQ(alone.width, kFrameWidth);
-    ASSERT_EQ(alone.height, kFrameRows);
+    const Picture first = ReadPng(FramePath(s_Folder / "machine", 1));
+    ASSERT_EQ(first.width, kFrameWidth);
+    ASSERT_EQ(first.height, kFrameRows);
+    ASSERT_EQ(s_MachineFrameOf.size(), size_t(kMachineFrames)) << "arcade-run counts one a frame";
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        for (int f = kSteadyFrom; f <= kFrames; ++f)
+        long previous = -1;
+        for (int f = 1; f <= kFrames; ++f)
         {
             const Picture frame = ReadPng(FramePath(FramesOf(run), f));
             ASSERT_EQ(frame.width, kPictureWidth) << "run " << run + 1 << " frame " << f;
             ASSERT_EQ(frame.height, kPictureRows) << "run " << run + 1 << " frame " << f;
+            const long counter = CounterOf(frame);
+            if (counter < 0)
+            {
+                // The first frames may come before the first machine step.
+                ASSERT_LT(previous, 0) << "run " << run + 1 << " frame " << f << ": no counter after frame " << f - 1;
+                ASSERT_LT(f, 4) << "run " << run + 1 << ": no counter by frame " << f;
+                continue;
+            }
+            if (previous >= 0)
+            {
+                ASSERT_EQ(counter, previous + 2) << "run " << run + 1 << " frame " << f << ": two machine frames a frame";
+            }
+            previous = counter;
+            const auto found = s_MachineFrameOf.find(counter);
+            ASSERT_NE(found, s_MachineFrameOf.end()) << "run " << run + 1 << " frame " << f << ": counter " << counter;
+            const Picture alone = ReadPng(FramePath(s_Folder / "machine", found->second));
             for (int y = 0; y < kPictureRows; ++y)
                 for (int x = 0; x < kPictureWidth; ++x)
                 {
-                    const unsigned char* got = frame.At(x, y);
                     const bool inside = x >= kScreenLeft && x < kScreenLeft + kScreenWidth;
-                    unsigned char want[3] = {0, 0, 0};
-                    if (inside)
-                    {
-                        int column = 0, row = 0;
-                        TexelOf(x, y, column, row);
-                        ASSERT_LT(column, kFrameWidth);
-                        for (int c = 0; c < 3; ++c)
-                            want[c] = alone.At(column, row)[c];
-                    }
+                    if (inside && ((RowOf(y) >= 72 && RowOf(y) < 96) || (RowOf(y) / 8 == 3 && ColumnOf(x) / 8 >= 4 &&
+                                                                             ColumnOf(x) / 8 <= 5)))
+                        continue;
+                    const unsigned char* got = frame.At(x, y);
+                    const unsigned char* want = inside ? alone.At(ColumnOf(x), RowOf(y)) : nullptr;
                     for (int c = 0; c < 3; ++c)
-                        ASSERT_EQ(int(got[c]), int(want[c]))
-                            << "run " << run + 1 << " frame " << f << " pixel (" << x << ", " << y << ") channel " << c
-                            << (inside ? " inside" : " outside") << " the screen";
+                        ASSERT_EQ(int(got[c]), want ? int(want[c]) : 0)
+                            << "run " << run + 1 << " frame " << f << " (counter " << counter << ") pixel (" << x << ", "
+                            << y << ") channel " << c << (inside ? " inside" : " outside") << " the screen";
                 }
         }
+    }
+    ASSERT_EQ(s_Resources.status, 0) << s_Resources.out;
+    for (int f = 1; f <= kResourceFrames; ++f)
+        ASSERT_EQ(ReadText(FramePath(s_Folder / "resources", f)), ReadText(FramePath(FramesOf(0), f)))
+            << "frame " << f << " from the resource images differs from the ROM folder's";
+}
+
+// The program's game (from its frame 300, 120 frames, no points pressed) scores 5000: 0.01 a point,
+// rounded up to 25, is 50 tickets a run. Run 1 starts on the session's seeded table (ACE 2500, BOB
+// 2400, ...) and puts ABC 5000 first; run 2's machine has the stored list from its first frame and
+// puts a second ABC 5000 first.
+TEST_F(KovixSessionRun, TheGamesScoreEarnsTicketsAndTheStoredTableComesBackInTheSecondRun)
+{
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+    const long score = 5000;
+    const long tickets = RoundUpTo25(long(double(0.01f) * double(score)));
+    ASSERT_EQ(tickets, 50);
+    const char* seeded[] = {"ACE", "BOB", "CAT", "DAN", "EVE", "FOX", "GUS", "HAL", "IVY", "JAY"};
+    auto list = [&](int games) {
+        std::string text = "[";
+        for (int i = 0; i < 25; ++i)
+        {
+            const bool ours = i < games;
+            text += std::string(i ? ", " : "") + "\"" + (ours ? "ABC" : seeded[(i - games) % 10]) + "\", " +
+                    std::to_string(ours ? score : 100 * (25 - (i - games)));
+        }
+        return text + "]";
+    };
+    EXPECT_TRUE(PrefsHold(0, "anonymousKovix_HighScores=" + list(1))) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(tickets))) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(0, "anonymousKovix_Best=" + std::to_string(score))) << s_Prefs[0].out;
+    EXPECT_TRUE(PrefsHold(1, "anonymousKovix_HighScores=" + list(2))) << s_Prefs[1].out;
+    EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string(2 * tickets))) << s_Prefs[1].out;
+
+    // The drawn records: before the game's end, then after it.
+    for (int run = 0; run < 2; ++run)
+    {
+        int before = 0, after = 0;
+        for (int f = 4; f <= kFrames; ++f)
+        {
+            const Picture frame = ReadPng(FramePath(FramesOf(run), f));
+            const DrawnRecord r0 = RecordAt(frame, 0), r1 = RecordAt(frame, 1);
+            const bool ended = after > 0 || IsRecord(r1, run == 0 ? 2500 : score, run == 0 ? "ACE" : "ABC");
+            std::string where = "run " + std::to_string(run + 1) + " frame " + std::to_string(f);
+            if (!ended)
+            {
+                ASSERT_TRUE(IsRecord(r0, run == 0 ? 2500 : score, run == 0 ? "ACE" : "ABC")) << where << ": record 0";
+                ASSERT_TRUE(IsRecord(r1, run == 0 ? 2400 : 2500, run == 0 ? "BOB" : "ACE")) << where << ": record 1";
+                ++before;
+            }
+            else
+            {
+                ASSERT_TRUE(IsRecord(r0, score, "ABC")) << where << ": record 0 after the game";
+                ++after;
+            }
+        }
+        EXPECT_GT(before, 20) << "run " << run + 1 << " shows its starting table until its game ends";
+        EXPECT_GT(after, 100) << "run " << run + 1 << " shows the game's record after it";
+    }
+}
+
+// The program's commands at its frames 400, 544, 580, 616 and 760: 64 (once), tune 138, tune 139,
+// stop-all, 65. The capture holds three stretches: clip 64; clip 138 cut short where clip 139 starts,
+// which the stop-all cuts short in turn; clip 65.
+TEST_F(KovixSessionRun, TheCaptureHoldsTheClipsInOrderTheSecondTuneAndTheStopAllCuttingShort)
+{
+    const double rounding = 0.5 / 32768;
+    auto clip = [](int number) {
+        std::string problem;
+        const std::vector<float> mix = OfflineClip(
+            fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(number) + ".wav"), 1.0f, problem);
+        EXPECT_FALSE(mix.empty()) << problem;
+        return mix;
+    };
+    const std::vector<float> clip64 = clip(64), clip138 = clip(138), clip139 = clip(139), clip65 = clip(65);
+    ASSERT_FALSE(clip64.empty() || clip138.empty() || clip139.empty() || clip65.empty());
+    // The middle of frame k of an interleaved mix, 0 past its end.
+    auto middle = [](const std::vector<float>& mix, long k) {
+        return k >= 0 && 2 * k + 1 < long(mix.size()) ? (double(mix[2 * k]) + mix[2 * k + 1]) / 2 : 0.0;
+    };
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const fs::path raw = FramesOf(run).string() + ".raw";
+        const auto regions = SoundingRegions(raw);
+        ASSERT_EQ(regions.size(), 3u) << "run " << run + 1;
+        const std::vector<float> capture = CaptureSamples(raw);
+        EXPECT_LE(DifferenceFromClip(capture, regions[0].first, clip64).largest, rounding) << "run " << run + 1 << ": clip 64";
+        EXPECT_LE(DifferenceFromClip(capture, regions[2].first, clip65).largest, rounding) << "run " << run + 1 << ": clip 65";
+
+        // Clip 138 from the second stretch's start (its onset there) up to the first frame it differs.
+        const ClipDifference head = DifferenceFromClip(capture, regions[1].first, clip138);
+        ASSERT_GE(head.onset, 0);
+        const long start138 = regions[1].first - head.onset;
+        long cut = start138;
+        while (cut - start138 < long(clip138.size() / 2) && std::fabs(middle(capture, cut) - middle(clip138, cut - start138)) <= rounding)
+            ++cut;
+        const long played138 = cut - start138;
+        EXPECT_GT(played138, 44100 / 5) << "run " << run + 1 << ": tune 138 plays for a while";
+        EXPECT_LT(played138, long(clip138.size() / 2) - 4410) << "run " << run + 1 << ": and is cut short";
+        // Clip 139 starts where 138 stopped (at most a mixer buffer before the first differing frame)
+        // and plays until the stop-all: the best start is the one it agrees with longest.
+        long best = -1, bestLength = -1;
+        for (long start = cut - 1024; start <= cut; ++start)
+        {
+            long k = 0;
+            while (k < long(clip139.size() / 2) && std::fabs(middle(capture, start + k) - middle(clip139, k)) <= rounding)
+                ++k;
+            if (k > bestLength)
+            {
+                bestLength = k;
+                best = start;
+            }
+        }
+        EXPECT_GT(bestLength, 44100 / 5) << "run " << run + 1 << ": tune 139 follows 138 at frame " << best;
+        EXPECT_LT(bestLength, long(clip139.size() / 2) - 4410) << "run " << run + 1 << ": the stop-all cuts 139 short";
+        // After the stop-all, nothing until the stretch ends.
+        for (long k = best + bestLength; k <= regions[1].second; ++k)
+            ASSERT_LE(std::fabs(middle(capture, k)), 2 * rounding) << "run " << run + 1 << ": sound after the stop-all at " << k;
+        double rest = 0;
+        for (long k = bestLength; k < long(clip139.size() / 2); ++k)
+            rest += std::fabs(middle(clip139, k));
+        EXPECT_GT(rest, 1.0) << "clip 139 had more to say";
     }
 }
 
@@ -152,8 +393,7 @@ TEST_F(KovixSessionRun, AnUnknownOrEmptySceneNameIsRefusedAtStart)
     // list grows as games are added.
     EXPECT_NE(s_Unknown.out.find("the bundle has no scene 'Nowhere' (its scenes: Arcade, "), std::string::npos)
         << s_Unknown.out;
-    EXPECT_NE(s_Unknown.out.find(", Kovix, "), std::string::npos)
-        << s_Unknown.out;
+    EXPECT_NE(s_Unknown.out.find(", Kovix, "), std::string::npos) << s_Unknown.out;
     EXPECT_NE(s_Empty.status, 0) << s_Empty.out;
     EXPECT_NE(s_Empty.out.find("--scene needs a scene's name (no path), got ''"), std::string::npos) << s_Empty.out;
 }

@@ -7,10 +7,13 @@
 // action at the same machine frames) at the frame the drawn counter names, but for the credits of the
 // coins, and the later program's equal the frames of the machine driven here in mode 2 through its
 // entry points. The drawn input word, game, score and high-score table are read
-// back with the program's own digits.
+// back with the program's own digits; the standard runs' captures hold the program's scheduled sounds
+// as their clips (36 through its shared file, the loop 50 turning).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -22,6 +25,7 @@
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SessionCapture.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -179,6 +183,11 @@ protected:
             fs::copy_file(entry.path(), roms / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
             fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
+        // The shared files as the README fills them (each the spoken number of its first sound), and 36
+        // without its own file, so that it falls back on shared file 1.
+        fs::copy_file(roms / "Sounds" / "35.wav", roms / "Sounds" / "shared-1-a.wav");
+        fs::copy_file(roms / "Sounds" / "47.wav", roms / "Sounds" / "shared-4.wav");
+        fs::remove(roms / "Sounds" / "36.wav");
         {
             std::ofstream input(s_Folder / "input.txt");
             input << kInput;
@@ -446,5 +455,62 @@ TEST_F(MorbrelSessionRun, TheScoreEarnsItsTicketsOnceAndTheTableIsKeptAcrossRuns
     EXPECT_EQ(RecordScore(firstOfRun2, 1), 0);
     const MachinePicture endOfRun2 = FromScreen(FrameOf(1, kFrames));
     EXPECT_EQ(RecordScore(endOfRun2, 1), kGameScore) << "run 2's game goes below the equal score";
+}
+// The standard program's commands at its frames 480, 540, 600, 660 and 720 (12, 36, 100, the loop 50
+// and its stop 51; 200 at 780 lies past the runs): the capture holds clip 12, clip 35 (36 has no file
+// of its own and falls back on shared file 1, the spoken 35), clip 100, each as the audio kit's offline
+// output mixes it, and shared file 4 (the spoken 47) looping: a turn every clip's length, the same
+// samples each turn. (The capture's clock is the mixer's, so where the stop falls differs from run to
+// run; the runs end too soon after it to show that no turn follows.)
+TEST_F(MorbrelSessionRun, TheCaptureHoldsTheScheduledClipsTheSharedFallbackAndTheLoopsTurns)
+{
+    const double rounding = 0.5 / 32768;
+    const fs::path spoken = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken";
+    auto clipOf = [&](int number) {
+        std::string problem;
+        const std::vector<float> clip = OfflineClip(spoken / (std::to_string(number) + ".wav"), 1.0f, problem);
+        EXPECT_FALSE(clip.empty()) << problem;
+        return clip;
+    };
+    const int once[] = {12, 35, 100};
+    const std::vector<float> loop = clipOf(47);
+    ASSERT_FALSE(loop.empty());
+    // The loop's file is 22,050 Hz: a turn lasts twice its samples at the mixer's 44,100 Hz.
+    const long turn = std::lround(44100 * WavSeconds(spoken / "47.wav"));
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const fs::path raw = Out(run).string() + ".raw";
+        const auto regions = SoundingRegions(raw);
+        ASSERT_GE(regions.size(), 5u) << "run " << run + 1 << ": three clips and the loop's turns";
+        ASSERT_LE(regions.size(), 6u) << "run " << run + 1 << ": the stop comes 60 frames after the loop";
+        const std::vector<float> capture = CaptureSamples(raw);
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::vector<float> clip = clipOf(once[i]);
+            ASSERT_FALSE(clip.empty());
+            const ClipDifference difference = DifferenceFromClip(capture, regions[i].first, clip);
+            EXPECT_LE(difference.largest, rounding)
+                << "run " << run + 1 << ": stretch " << i << " is not clip " << once[i] << " (at " << difference.at << ")";
+        }
+        // Turn k starts k turns after the first (its onset where the clip's is) and is the clip up to
+        // the end of its stretch.
+        const ClipDifference first = DifferenceFromClip(capture, regions[3].first, loop);
+        ASSERT_GE(first.onset, 0);
+        const long loopStart = regions[3].first - first.onset;
+        for (size_t k = 3; k < regions.size(); ++k)
+        {
+            const long start = loopStart + long(k - 3) * turn;
+            EXPECT_NEAR(double(regions[k].first), double(start + first.onset), 2.0)
+                << "run " << run + 1 << ": turn " << k - 2 << " one turn after the one before";
+            double largest = 0;
+            for (long f = 0; f < turn && start + f <= regions[k].second; ++f)
+            {
+                const double captured = (double(capture[2 * (start + f)]) + capture[2 * (start + f) + 1]) / 2;
+                largest = std::max(largest, std::fabs(captured - (double(loop[2 * f]) + loop[2 * f + 1]) / 2));
+            }
+            EXPECT_LE(largest, rounding) << "run " << run + 1 << ": turn " << k - 2 << " is not clip 47";
+        }
+    }
 }
 } // namespace

@@ -2,8 +2,8 @@
 // scene by --scene and runs the session test program (Programs/WriteSkyraxSessionRoms.cpp) from the ROM
 // folder beside its Documents folder, twice on one fresh data folder, played by a keyboard script on
 // the cabinet: a coin (which the session turns into the machine's coin frame and a start frame), the
-// first action, a turn and forward. The input word the program drew is read back from its digit
-// blocks; arcade-run runs the same images, idle and then with the coin and the drawn inputs at the
+// first action, a turn and forward, then the arrows. The input word the program drew is read back from
+// its digit blocks; arcade-run runs the same images, idle and then with the coin and the drawn inputs at the
 // machine frames the program read them; every frame of the session is one of the machine's frames, in
 // order, seen through the session's coordinates: u' = (1 - u) x 299.5/512 (mirrored) and
 // v' = v x 239.5/512 on a quad filling the 512 x 480 window, nearest texel. The capture holds the
@@ -34,8 +34,15 @@ constexpr int kPictureWidth = 300, kPictureRows = 240;
 constexpr int kCoinFrame = 20;
 // The keyboard on the cabinet: 5 the coin (button G), left Alt button B (the first action, 0x1),
 // Space button C (the turn, 0x40), left Shift button D (forward, 0x2, held).
+// After the game the arrows: up, down, left, right, then up and right together (left and right are
+// forward or the turn by the facing).
 const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Left Alt\n35 key-up Left Alt\n"
-                            "40 key-down Space\n41 key-up Space\n50 key-down Left Shift\n56 key-up Left Shift\n";
+                            "40 key-down Space\n41 key-up Space\n50 key-down Left Shift\n56 key-up Left Shift\n"
+                            "100 key-down Up\n103 key-up Up\n112 key-down Down\n114 key-up Down\n"
+                            "124 key-down Left\n128 key-up Left\n136 key-down Right\n140 key-up Right\n"
+                            "148 key-down Up\n148 key-down Right\n150 key-up Up\n150 key-up Right\n";
+// The arrows' engine frames begin here; the game's keys come before.
+constexpr int kArrowsFrom = 95;
 
 // Colour register d holds d x 0x11; the board's colour of a register byte b: red and green from
 // three bits each, blue from two.
@@ -186,7 +193,11 @@ protected:
         // the coin's engine frame on, machine frame f + offset + 1 (the coin's frame itself shows
         // nowhere; the start's shows in the coin's engine frame).
         for (int f = coinEngineFrame; f <= kFrames; ++f)
-            s_Words.push_back({f + s_Offset + 1, InputWordOf(ReadPng(FramePath(FramesOf(0), f)))});
+        {
+            const Picture frame = ReadPng(FramePath(FramesOf(0), f));
+            s_Words.push_back({f + s_Offset + 1, InputWordOf(frame)});
+            s_Facings.push_back(ByteAt(frame, 12, 144));
+        }
         std::string script = std::to_string(s_CoinMachineFrame) + " bit12 pressed\n" +
                              std::to_string(s_CoinMachineFrame + 1) + " bit12 released\n";
         long held = 0;
@@ -224,14 +235,19 @@ protected:
     static int s_CoinMachineFrame;
     // (machine frame, the input word the program drew for it) from the coin on, run 1.
     static std::vector<std::pair<int, long>> s_Words;
+    // The facing byte each of those frames drew.
+    static std::vector<int> s_Facings;
 
-    // The machine frames of run 1 in which the drawn word had `bit` set, and in how many stretches.
+    // The machine frames of run 1 before the arrows in which the drawn word had `bit` set, and in how
+    // many stretches.
     static int FramesWith(long bit, int& stretches)
     {
         int frames = 0, last = -2;
         stretches = 0;
         for (const auto& word : s_Words)
         {
+            if (word.first >= kArrowsFrom + s_Offset + 1)
+                break;
             if (word.second < 0 || !(word.second & bit))
                 continue;
             if (word.first != last + 1)
@@ -251,6 +267,7 @@ CommandRun SkyraxSessionRun::s_Machine;
 int SkyraxSessionRun::s_Offset = SkyraxSessionRun::kNoOffset;
 int SkyraxSessionRun::s_CoinMachineFrame = 0;
 std::vector<std::pair<int, long>> SkyraxSessionRun::s_Words;
+std::vector<int> SkyraxSessionRun::s_Facings;
 
 TEST_F(SkyraxSessionRun, BothRunsStartOnTheSkyraxSceneAndEndWithTheirFrames)
 {
@@ -284,6 +301,54 @@ TEST_F(SkyraxSessionRun, TheDrawnInputsShowTheScriptedPressesForTheirLifetimes)
     }
     EXPECT_EQ(s_Words.front().first, s_CoinMachineFrame + 1) << "the start's frame follows the coin's";
     EXPECT_EQ(s_Words.front().second, 0x20) << "the start alone";
+}
+
+// The arrows on the cabinet, one window of engine frames each (key down to a few frames after its
+// key up): (first, last engine frame of the key, up held, down held, horizontal held). Up sets 0x10000
+// and down 0x80 in each frame their key is down; left is the turn (0x40) while the ship faces right
+// (facing byte 3, read after the frame before) and forward (0x2) while it faces left, right the other
+// way round; up and right together set both.
+TEST_F(SkyraxSessionRun, EveryArrowShowsItsBitsForItsFramesLeftAndRightByTheFacing)
+{
+    ASSERT_GT(s_CoinMachineFrame, 0) << "the coin changed no frame";
+    struct Case
+    {
+        int from, to, up, down, horizontal;
+        bool left;
+    };
+    const Case cases[] = {{100, 103, 3, 0, 0, false}, {112, 114, 0, 2, 0, false}, {124, 128, 0, 0, 4, true},
+                          {136, 140, 0, 0, 4, false}, {148, 150, 2, 0, 2, false}};
+    int turns = 0, forwards = 0;
+    for (const Case& c : cases)
+    {
+        int up = 0, down = 0, horizontal = 0;
+        for (size_t i = 1; i < s_Words.size(); ++i)
+        {
+            const int engineFrame = s_Words[i].first - s_Offset - 1;
+            if (engineFrame < c.from - 2 || engineFrame > c.to + 4)
+                continue;
+            const long word = s_Words[i].second;
+            ASSERT_GE(word, 0) << "machine frame " << s_Words[i].first;
+            ASSERT_EQ(s_Words[i - 1].first, s_Words[i].first - 1) << "the frame before is the machine's frame before";
+            up += (word & 0x10000) != 0;
+            down += (word & 0x80) != 0;
+            const bool turn = (word & 0x40) != 0, forward = (word & 0x2) != 0;
+            ASSERT_FALSE(turn && forward) << "machine frame " << s_Words[i].first << ": one of them at a time";
+            if (!turn && !forward)
+                continue;
+            ++horizontal;
+            const bool facingRight = s_Facings[i - 1] == 3;
+            EXPECT_EQ(turn, c.left == facingRight) << "machine frame " << s_Words[i].first << ": facing "
+                                                   << s_Facings[i - 1] << (c.left ? ", left" : ", right");
+            turns += turn;
+            forwards += forward;
+        }
+        EXPECT_EQ(up, c.up) << "keys from engine frame " << c.from;
+        EXPECT_EQ(down, c.down) << "keys from engine frame " << c.from;
+        EXPECT_EQ(horizontal, c.horizontal) << "keys from engine frame " << c.from;
+    }
+    EXPECT_GT(turns, 0) << "a turn among the arrows";
+    EXPECT_GT(forwards, 0) << "and a forward";
 }
 
 // Each frame is the machine's next frame, or three further at the coin (its coin and start frames run

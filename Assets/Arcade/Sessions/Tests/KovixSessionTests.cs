@@ -1,7 +1,8 @@
-// The Kovix session in the engine on the real machine core running its test ROM set: the finished-game
-// watch through the machine's RAM (written through its entry point), the end of a session with a score
-// not yet reported, missing and refused images, the layer textures and mirrored coordinates, the
-// steering readings, tunes, and the bezel stretch.
+// The Kovix session in the engine on the real machine core running its session test program: the
+// finished-game watch through the machine's RAM (written through its entry point), what the program
+// reads of the session's control bits, wheel and pedal and the game they play, the end of a session
+// with a score not yet reported, missing and refused images, the layer textures and mirrored
+// coordinates, the steering readings, tunes, and the bezel stretch.
 using System.Collections;
 using System.Collections.Generic;
 using System.IO;
@@ -481,6 +482,84 @@ namespace SessionTests
             session.servicesEnabled = true;
             session.MachineStep();
             Assert.Equal(2, session.collections, "two in one machine step");
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            RemoveRoms();
+        }
+
+        static int ProgramWord(int address)
+        {
+            byte[] two = new byte[2];
+            Kovix_ReadMemBlock(two, address, 2);
+            return two[0] | two[1] << 8;
+        }
+
+        // The test program's RAM: control bits it read, steering sum, pedal, frames with 0x2 and with
+        // 0x8, its game state (see Programs/WriteKovixSessionRoms.cpp).
+        const int kProgramInputs = 0x0C02, kProgramSteering = 0x0C06, kProgramPedal = 0x0C08, kProgramHeld2 = 0x0C0A,
+                  kProgramHeld8 = 0x0C0C;
+
+        // Each step passes the control word, wheel and pedal once and runs two machine frames: a held
+        // bit counts twice a step, a one-shot bit lasts the step and is gone after it, the wheel's turn
+        // is read once a step, the pedal 0.3 reads 254 - 0.3 x 254 truncated (177), at rest 254. The
+        // machine applies wheel and pedal with the control word, which the session passes before them,
+        // so they reach the board a step later. The game 0x8 starts scores 5000 and 100 a frame of 0x2,
+        // and its end reports that once.
+        [CorvaTest]
+        public static IEnumerator TheProgramReadsTheSessionsBitsWheelAndPedalAndPlaysTheirGame()
+        {
+            InstallRoms();
+            RecordingKovix session = MakeSession(kQuadUv);
+            yield return 4;
+            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
+                yield return null;
+            Assert.True(session.machineReady, "the machine runs");
+            // All within one frame, so that the frame loop's own steps do not come between.
+            session.controlBits = 0;
+            session.MachineStep();
+            Assert.Equal(0, ProgramWord(kProgramHeld8) + ProgramWord(kProgramHeld2), "nothing held yet");
+            session.controlBits = 0x8;
+            session.MachineStep();
+            session.MachineStep();
+            Assert.Equal(4, ProgramWord(kProgramHeld8), "0x8 held two steps: four machine frames");
+            byte[] state = new byte[1];
+            Kovix_ReadMemBlock(state, 0x0E04, 1);
+            Assert.Equal(1, (int)state[0], "the game runs");
+            session.controlBits = 0x2 | 0x1;
+            session.MachineStep();
+            Assert.Equal(0x3, ProgramWord(kProgramInputs), "the one-shot bit in the step's frames");
+            Assert.Equal(0x2, session.controlBits, "and cleared after the step, the held bit kept");
+            session.MachineStep();
+            session.MachineStep();
+            Assert.Equal(0x2, ProgramWord(kProgramInputs), "the one-shot bit gone");
+            Assert.Equal(6, ProgramWord(kProgramHeld2), "0x2 held three steps");
+            session.controlBits = 0;
+            session.wheel = -4;
+            for (int i = 0; i < 3; ++i)
+                session.MachineStep();
+            session.wheel = 4;
+            session.MachineStep();
+            session.wheel = 0;
+            session.MachineStep();
+            Assert.Equal(0xFFFF & (-4 * 3 + 4), ProgramWord(kProgramSteering), "the wheel's turns added up once a step");
+            session.pedal = 0.3f;
+            session.MachineStep();
+            Assert.Equal(254, ProgramWord(kProgramPedal), "the pressed pedal is not on the board yet");
+            session.MachineStep();
+            Assert.Equal(177, ProgramWord(kProgramPedal), "the pedal pressed");
+            session.pedal = 0f;
+            session.MachineStep();
+            session.MachineStep();
+            Assert.Equal(254, ProgramWord(kProgramPedal), "the pedal at rest");
+            Assert.Equal(0, session.reports.Count, "nothing reported during the game");
+            // The game's 120 frames end 60 steps after its start (14 of them so far).
+            for (int i = 0; i < 48; ++i)
+                session.MachineStep();
+            Assert.Equal(1, session.reports.Count, "the end reported");
+            Assert.Equal(5000 + 6 * 100, session.reports[0], "5000 and six frames of 0x2");
+            Assert.Equal(0, ScoreBytes(), "the score bytes cleared");
+            for (int i = 0; i < 10; ++i)
+                session.MachineStep();
+            Assert.Equal(1, session.reports.Count, "once");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
             RemoveRoms();
         }
