@@ -44,6 +44,14 @@ public partial class FrontEndActions
             scene.HideSocialBadge(false);
     }
 
+    public void SelectShowcaseCabinet()
+    {
+        Transform parent = transform.parent;
+        CabinetShowcase showcase = parent == null ? null : parent.GetComponent<CabinetShowcase>();
+        if (showcase != null)
+            showcase.Select();
+    }
+
     public void ContextPage0()
     {
         ParamEvent(55, CabinetKey, EventTracker.GamePrefix ?? "");

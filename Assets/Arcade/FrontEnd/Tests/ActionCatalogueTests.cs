@@ -20,7 +20,9 @@ namespace FrontEndTests
         public sealed class CountingSession : EmuGameBase
         {
             public int coins;
-            public override void AddCoin() { ++coins; }
+            // Whether the last coin went in while the game was still paused.
+            public bool coinWhilePaused;
+            public override void AddCoin() { ++coins; coinWhilePaused = paused; }
         }
 
         struct Row
@@ -271,7 +273,7 @@ namespace FrontEndTests
                 if (session.playerIndex != 0)
                     effects.Add("player " + session.playerIndex);
                 if (session.coins != 0)
-                    effects.Add("coins " + session.coins);
+                    effects.Add("coins " + session.coins + (session.coinWhilePaused ? "" : " after the resume"));
                 if (!session.paused)
                     effects.Add("resumed");
             }
