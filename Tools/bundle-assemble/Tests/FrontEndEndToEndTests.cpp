@@ -6,7 +6,8 @@
 // game service has signed the player in. Where each part shows is worked out from the scene descriptions: the room's camera
 // looks straight down with an orthographic view of 2 x orthographicSize units over the 480 pixel
 // rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
-// digits are the cells of the room's digit font, each digit's cell a colour of its own.
+// digits are the cells of the room's digit font, each digit's cell a colour of its own. The first
+// run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -101,15 +102,21 @@ protected:
         WriteText(s_Folder / "input.txt", script);
         const fs::path data = s_Folder / "data";
         fs::create_directories(data);
-        for (int run = 0; run < 2; ++run)
+        const fs::path windowData = s_Folder / "window-data";
+        fs::create_directories(windowData);
+        for (int run = 0; run < 3; ++run)
         {
-            const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --frame-time 0.0166667 --frames " +
-                                     std::to_string(run == 0 ? kFrames : kSecondRunFrames) +
-                                     (run == 0 ? " --input " + Quoted(s_Folder / "input.txt") : std::string()) +
-                                     " --png " + Quoted(out) + " --log " + Quoted(out.string() + ".log"));
+            const bool windowed = run == 2;
+            const fs::path out = s_Folder / (windowed ? std::string("window") : "run" + std::to_string(run + 1));
+            const std::string app =
+                "env XDG_DATA_HOME=" + Quoted(windowed ? windowData : data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                Quoted(out.string() + ".raw") + (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" +
+                Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") +
+                " --frame-time 0.0166667 --frames " + std::to_string(run == 1 ? kSecondRunFrames : kFrames) +
+                (run != 1 ? " --input " + Quoted(s_Folder / "input.txt") : std::string()) + " --png " + Quoted(out) +
+                " --log " + Quoted(out.string() + ".log");
+            s_Runs[run] = RunCommand(windowed ? "timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app
+                                              : app);
         }
     }
 
@@ -151,12 +158,12 @@ protected:
     }
 
     static fs::path s_Folder;
-    static CommandRun s_Runs[2];
+    static CommandRun s_Runs[3];
     static double s_RoomPixelsPerUnit;
 };
 
 fs::path FrontEndRun::s_Folder;
-CommandRun FrontEndRun::s_Runs[2];
+CommandRun FrontEndRun::s_Runs[3];
 double FrontEndRun::s_RoomPixelsPerUnit = 1.0;
 
 // The demo's games report 80 x 37 and 40 x 37 at Ostrak's rate of 0.04 tickets a point, each award
@@ -214,5 +221,17 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(log.find("Cabinet launch"), std::string::npos);
+}
+// The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
+// every frame is the headless run's, byte for byte.
+TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
+{
+    ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
+    int differing = 0;
+    for (int f = 1; f <= kFrames; ++f)
+        if (ReadText(FramePath(s_Folder / "window", f)) != ReadText(FramePath(s_Folder / "run1", f)) && ++differing <= 5)
+            ADD_FAILURE() << "frame " << f << " of the window differs from the headless run's";
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(ReadText(s_Folder / "window.log").find("Front end: leaving the game for Arcade"), std::string::npos);
 }
 } // namespace
