@@ -3,7 +3,8 @@
 // cabinet, then the play button; the Ostrak scene runs the session test program from the resources,
 // whose demo reports its two scores; Escape opens the pause menu and a tap on its leave button loads
 // the room again, where the ticket label shows the new total. A second run shows that total once the
-// game service has signed the player in. Where each part shows is worked out from the scene descriptions: the room's camera
+// game service has signed the player in. The room's buttons are tapped where the bundle's
+// "Layout.json" puts them; the rest is worked out from the scene descriptions: the room's camera
 // looks straight down with an orthographic view of 2 x orthographicSize units over the 480 pixel
 // rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
 // digits are the cells of the room's digit font, each digit's cell a colour of its own. The first
@@ -78,13 +79,14 @@ protected:
         const json& camera = Named(room["objects"], "Main Camera");
         const double size = camera["camera"]["orthographicSize"].get<double>();
         s_RoomPixelsPerUnit = kHeight / (2.0 * size);
-        auto roomPoint = [&](const json& object) {
-            const json& p = object["position"];
-            return Point{int(std::lround((kWidth / 2.0 + p[0].get<double>() * s_RoomPixelsPerUnit) * kPointsPerPixel)),
-                         int(std::lround((kHeight / 2.0 - p[2].get<double>() * s_RoomPixelsPerUnit) * kPointsPerPixel))};
+        // The room's buttons where the bundle's "Layout.json" puts them.
+        const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
+        auto roomPoint = [&](const char* name) {
+            const json& button = layout["buttons"][name];
+            return Point{int(std::lround(button["centerX"].get<double>())), int(std::lround(button["centerY"].get<double>()))};
         };
-        const Point cabinet = roomPoint(Named(room["objects"], "OstrakCabinet"));
-        const Point play = roomPoint(Named(room["objects"], "PlayButton"));
+        const Point cabinet = roomPoint("OstrakCabinet");
+        const Point play = roomPoint("PlayButton");
         // The pause menu sits at the origin, the game's camera at its cabinet scene's position.
         const json& screen = Named(ostrak["objects"], "OstrakScreen");
         double cameraZ = 0;
