@@ -7,7 +7,7 @@
 // "Layout.json" puts them; the rest is worked out from the scene descriptions: the room's camera
 // looks straight down with an orthographic view of 2 x orthographicSize units over the 480 pixel
 // rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
-// digits are the cells of the room's digit font, each digit's cell a colour of its own. The first
+// digits are the built-in font's glyphs, each digit in an ink of its own. The first
 // run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
 #include <gtest/gtest.h>
 
@@ -35,8 +35,10 @@ constexpr int kHeight = 480;
 constexpr double kPointsPerPixel = 0.5;
 // The game camera's orthographic view is 1024 units high.
 constexpr double kGameViewUnits = 1024.0;
-// The label's font: glyphs 28 pixels high at size 32 on a 36 pixel line, advance 22.
+// The label's font: the built-in font's digits at 32 pixels, none wider than this or higher than
+// its line.
 constexpr int kGlyphAdvance = 22;
+constexpr int kGlyphRows = 40;
 
 json Description(const char* file)
 {
@@ -129,32 +131,36 @@ protected:
 
     static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
 
-    // The label's text read from its glyphs: each glyph's middle has its digit's cell colour.
+    // The label's text read from its glyphs: each digit's glyph is drawn in an ink of its own, so
+    // the columns right of the label's origin, over the glyphs' rows, that hold a pixel of a digit's
+    // ink are that digit's; a column without any (the glyphs' side bearings, where the edges only
+    // blend with the floor) parts two glyphs.
     static std::string LabelOf(const Picture& frame)
     {
         const json room = Description("Arcade.scene");
         const json& label = Named(room["objects"], "TicketTotal");
-        const json& font = Named(room["textures"], "TicketFont")["grid"];
+        const json& inks = Named(room["textures"], "TicketFont")["inks"];
         const int left = int(std::lround(kWidth / 2.0 + label["position"][0].get<double>() * s_RoomPixelsPerUnit));
         const int top = int(std::lround(kHeight / 2.0 - label["position"][2].get<double>() * s_RoomPixelsPerUnit));
         std::string text;
-        for (int i = 0; i < 12; ++i)
+        int previous = -1;
+        for (int x = std::max(0, left - 4); x < std::min(frame.width, left + 12 * kGlyphAdvance); ++x)
         {
-            const int x = left + kGlyphAdvance * i + kGlyphAdvance / 2, y = top - 16;
-            if (x >= frame.width || y < 0)
-                break;
-            const unsigned char* pixel = frame.At(x, y);
             int digit = -1;
-            for (int d = 0; d < 10; ++d)
+            for (int y = std::max(0, top - kGlyphRows); y < std::min(frame.height, top + 8) && digit < 0; ++y)
             {
-                const json& c = font[d];
-                if (std::abs(pixel[0] - c[0].get<int>()) <= 8 && std::abs(pixel[1] - c[1].get<int>()) <= 8 &&
-                    std::abs(pixel[2] - c[2].get<int>()) <= 8)
-                    digit = d;
+                const unsigned char* pixel = frame.At(x, y);
+                for (int d = 0; d < 10 && digit < 0; ++d)
+                {
+                    const json& c = inks[d];
+                    if (std::abs(pixel[0] - c[0].get<int>()) <= 8 && std::abs(pixel[1] - c[1].get<int>()) <= 8 &&
+                        std::abs(pixel[2] - c[2].get<int>()) <= 8)
+                        digit = d;
+                }
             }
-            if (digit < 0)
-                break;
-            text += char('0' + digit);
+            if (digit >= 0 && digit != previous)
+                text += char('0' + digit);
+            previous = digit;
         }
         return text;
     }
@@ -225,15 +231,26 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     EXPECT_EQ(log.find("Cabinet launch"), std::string::npos);
 }
 // The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
-// every frame is the headless run's, byte for byte.
+// every frame is the headless run's, byte for byte, but where a scene loaded in the background
+// became ready a frame sooner or later (the loader keeps its own time): such a frame is the
+// headless run's frame before or after it, and there are no more than two a load.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
-    int differing = 0;
+    int shifted = 0;
     for (int f = 1; f <= kFrames; ++f)
-        if (ReadText(FramePath(s_Folder / "window", f)) != ReadText(FramePath(s_Folder / "run1", f)) && ++differing <= 5)
-            ADD_FAILURE() << "frame " << f << " of the window differs from the headless run's";
-    EXPECT_EQ(differing, 0);
+    {
+        const std::string window = ReadText(FramePath(s_Folder / "window", f));
+        ASSERT_FALSE(window.empty()) << "frame " << f << " of the window";
+        if (window == ReadText(FramePath(s_Folder / "run1", f)))
+            continue;
+        ++shifted;
+        EXPECT_TRUE((f > 1 && window == ReadText(FramePath(s_Folder / "run1", f - 1))) ||
+                    (f < kFrames && window == ReadText(FramePath(s_Folder / "run1", f + 1))))
+            << "frame " << f << " of the window is none of the headless run's around it";
+    }
+    // The two loads: the game's scene and the room's again.
+    EXPECT_LE(shifted, 4);
     EXPECT_NE(ReadText(s_Folder / "window.log").find("Front end: leaving the game for Arcade"), std::string::npos);
 }
 } // namespace
