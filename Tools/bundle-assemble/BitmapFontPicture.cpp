@@ -3,24 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "Tools/bundle-assemble/FreeTypeFace.h"
 
 namespace
 {
-struct FontFace
-{
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FontFace()
-    {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
-
 constexpr int kPadding = 2;
 } // namespace
 
@@ -43,9 +29,8 @@ bool DrawBitmapFont(const BitmapFontRequest& request, std::vector<UInt8>& rgba, 
             error = std::string("the characters must be printable ASCII, each once; '") + c + "' is not";
             return false;
         }
-    FontFace font;
-    if (FT_Init_FreeType(&font.library) != 0 || FT_New_Face(font.library, request.fontFile.c_str(), 0, &font.face) != 0 ||
-        FT_Set_Pixel_Sizes(font.face, 0, FT_UInt(request.pixelSize)) != 0)
+    FreeTypeFace font;
+    if (!font.Open(request.fontFile, request.pixelSize))
     {
         error = "the font " + request.fontFile + " cannot be opened at " + std::to_string(request.pixelSize) + " pixels";
         return false;

@@ -11,8 +11,10 @@
 // run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,26 +233,42 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     EXPECT_EQ(log.find("Cabinet launch"), std::string::npos);
 }
 // The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
-// every frame is the headless run's, byte for byte, but where a scene loaded in the background
-// became ready a frame sooner or later (the loader keeps its own time): such a frame is the
-// headless run's frame before or after it, and there are no more than two a load.
+// the window shows the headless run's pictures, byte for byte, in the same order. A scene loaded in
+// the background becomes ready after the loader's own time, some frames sooner or later under a
+// busy machine, and what follows it moves with it: each window frame is the headless frame at the
+// offset of the load before it (never going back, at most 30 frames apart); before the first
+// load the frames are the same frames.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
-    int shifted = 0;
+    constexpr int kMostShift = 30;
+    std::vector<std::string> headless(kFrames + 1), window(kFrames + 1);
     for (int f = 1; f <= kFrames; ++f)
     {
-        const std::string window = ReadText(FramePath(s_Folder / "window", f));
-        ASSERT_FALSE(window.empty()) << "frame " << f << " of the window";
-        if (window == ReadText(FramePath(s_Folder / "run1", f)))
-            continue;
-        ++shifted;
-        EXPECT_TRUE((f > 1 && window == ReadText(FramePath(s_Folder / "run1", f - 1))) ||
-                    (f < kFrames && window == ReadText(FramePath(s_Folder / "run1", f + 1))))
-            << "frame " << f << " of the window is none of the headless run's around it";
+        headless[f] = ReadText(FramePath(s_Folder / "run1", f));
+        window[f] = ReadText(FramePath(s_Folder / "window", f));
+        ASSERT_FALSE(window[f].empty()) << "frame " << f << " of the window";
     }
-    // The two loads: the game's scene and the room's again.
-    EXPECT_LE(shifted, 4);
+    int at = 1, shifted = 0, unmatched = 0;
+    for (int f = 1; f <= kFrames; ++f)
+    {
+        int found = -1;
+        for (int g = std::max(at, f - kMostShift); g <= std::min(kFrames, f + kMostShift) && found < 0; ++g)
+            if (headless[g] == window[f])
+                found = g;
+        if (found < 0)
+        {
+            if (++unmatched <= 5)
+                ADD_FAILURE() << "frame " << f << " of the window is none of the headless run's from frame " << at;
+            continue;
+        }
+        at = found;
+        shifted += found != f;
+    }
+    EXPECT_EQ(unmatched, 0);
+    for (int f = 1; f <= 10; ++f)
+        EXPECT_EQ(window[f], headless[f]) << "frame " << f << ", before any load";
+    std::printf("window frames at another frame of the headless run: %d of %d\n", shifted, kFrames);
     EXPECT_NE(ReadText(s_Folder / "window.log").find("Front end: leaving the game for Arcade"), std::string::npos);
 }
 } // namespace

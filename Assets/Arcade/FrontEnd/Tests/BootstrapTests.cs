@@ -124,6 +124,15 @@ namespace FrontEndTests
                         + Application.loadedLevel + ")");
         }
 
+        // Started, with a pop-up template and no promotion of the start's.
+        static IEnumerable StartedWithPopup(TextureFileCache cache, Action<AppBootstrap> take)
+        {
+            AppBootstrap bootstrap = null;
+            foreach (object step in Started(cache, made => { bootstrap = made; take(made); })) yield return step;
+            bootstrap.promoPopupPrefab = FeedFixture.Make("PromotionTemplate");
+            AppFlags.Promotions.Clear();
+        }
+
         [CorvaTest]
         public static IEnumerator TheStartSequenceRunsItsFifteenStepsInOrder()
         {
@@ -241,12 +250,9 @@ namespace FrontEndTests
         {
             TextureFileCache cache = Prepare();
             AppBootstrap bootstrap = null;
-            GameObject template = FeedFixture.Make("PromotionTemplate");
             try
             {
-                foreach (object step in Started(cache, made => bootstrap = made)) yield return step;
-                bootstrap.promoPopupPrefab = template;
-                AppFlags.Promotions.Clear();
+                foreach (object step in StartedWithPopup(cache, made => bootstrap = made)) yield return step;
                 NewsFeedDef item = ServedPromotion("resumePromotion");
                 AppFlags.AddPromotion(item);
                 AppFlags.EnsurePromotionStats();
@@ -280,12 +286,9 @@ namespace FrontEndTests
         {
             TextureFileCache cache = Prepare();
             AppBootstrap bootstrap = null;
-            GameObject template = FeedFixture.Make("PromotionTemplate");
             try
             {
-                foreach (object step in Started(cache, made => bootstrap = made)) yield return step;
-                bootstrap.promoPopupPrefab = template;
-                AppFlags.Promotions.Clear();
+                foreach (object step in StartedWithPopup(cache, made => bootstrap = made)) yield return step;
                 PlayerPrefs.DeleteKey(FeedNames.PromotionStatsKey);
                 Take();
                 bootstrap.SendMessage("OnLevelWasLoaded", 3);
